@@ -1,0 +1,120 @@
+#include "OruLib/MemFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace Kova {
+
+MemFile::MemFile(const void* data, int size)
+    // Never written through: the cast only lets an owning file share the field.
+    : mData(static_cast<uint8_t*>(const_cast<void*>(data))), mSize(std::max(size, 0))
+{
+}
+
+MemFile::~MemFile()
+{
+    MemFile::Close();
+}
+
+MemFile* MemFile::Create(uint8_t* data, int size, const char* mode, bool owns)
+{
+    MemFile* file = IsBinaryMode(mode) ? new MemFile(data, size) : new MemFileAscii(data, size);
+    file->mOwnsData = owns;
+    return file;
+}
+
+int MemFile::Seek(int offset, int whence)
+{
+    int64_t target = mPos;
+    if (whence == SEEK_SET)
+        target = offset;
+    else if (whence == SEEK_CUR)
+        target = int64_t(mPos) + offset;
+    else if (whence == SEEK_END)
+        target = int64_t(mSize) + offset;
+    mPos = static_cast<int>(std::clamp<int64_t>(target, 0, mSize));
+    return 0;
+}
+
+int MemFile::Tell()
+{
+    return mPos;
+}
+
+int MemFile::Read(void* buffer, int elementSize, int count)
+{
+    if (elementSize <= 0 || count <= 0 || mData == nullptr)
+        return 0;
+    const int64_t remaining = mSize - mPos;
+    if (remaining < int64_t(elementSize) * count)
+        count = static_cast<int>(remaining / elementSize);
+    const size_t bytes = size_t(elementSize) * size_t(count);
+    if (bytes > 0)
+        std::memcpy(buffer, mData + mPos, bytes);
+    mPos += static_cast<int>(bytes);
+    return count;
+}
+
+int MemFile::GetChar()
+{
+    if (mPos >= mSize || mData == nullptr)
+        return -1;
+    return mData[mPos++];
+}
+
+int MemFile::UngetChar(int ch)
+{
+    if (mPos > 0)
+        --mPos;
+    return ch;
+}
+
+char* MemFile::GetLine(char* buffer, int bufferSize)
+{
+    return ReadLineByChars(*this, buffer, bufferSize);
+}
+
+bool MemFile::IsEof()
+{
+    return mPos >= mSize;
+}
+
+int MemFile::Close()
+{
+    if (mData == nullptr)
+        return -1;
+    if (mOwnsData)
+        delete[] mData;
+    mData = nullptr;
+    mOwnsData = false;
+    // Nothing is left to read once the block is gone.
+    mSize = 0;
+    mPos = 0;
+    return 0;
+}
+
+MemFile* MemFile::AsMemFile()
+{
+    return this;
+}
+
+int MemFile::GetSize()
+{
+    return mSize;
+}
+
+MemFileAscii::MemFileAscii(const void* data, int size) : MemFile(data, size) {}
+
+MemFileAscii::~MemFileAscii() = default;
+
+int MemFileAscii::GetChar()
+{
+    int ch;
+    do
+        ch = MemFile::GetChar();
+    while (ch == '\r');
+    return ch;
+}
+
+} // namespace Kova

@@ -1,0 +1,210 @@
+#include "OruLib/MemFile.h"
+#include "OruLib/PFile.h"
+#include "OruLib/StdioFile.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace Kova;
+using Kova::Test::TempFolder;
+
+namespace {
+
+const std::string kBytes = "a\r\nb\r\r\nlast";
+const std::string kPadding = "0123456789"; // surrounds the window in its stream
+
+// Builds a file holding kBytes in the given mode.
+using Maker = PFILE* (*)(const TempFolder&, const char* mode);
+
+PFILE* MakeMem(const TempFolder&, const char* mode)
+{
+    auto* block = new uint8_t[kBytes.size()];
+    std::memcpy(block, kBytes.data(), kBytes.size());
+    return MemFile::Create(block, int(kBytes.size()), mode, true);
+}
+
+PFILE* MakeWindow(const TempFolder& folder, const char* mode)
+{
+    const std::string path = folder.Write("pak", kPadding + kBytes + kPadding);
+    return StdioFilePiece::Open(path, int(kPadding.size()), int(kBytes.size()), mode);
+}
+
+std::string ReadAllChars(PFILE& file)
+{
+    std::string out;
+    for (int ch = file.GetChar(); ch >= 0; ch = file.GetChar())
+        out += char(ch);
+    return out;
+}
+
+std::vector<std::string> ReadAllLines(PFILE& file)
+{
+    std::vector<std::string> lines;
+    char buffer[64];
+    while (file.GetLine(buffer, sizeof buffer) != nullptr)
+        lines.emplace_back(buffer);
+    return lines;
+}
+
+class PFileKinds : public testing::TestWithParam<Maker> {
+protected:
+    std::unique_ptr<PFILE> Open(bool text)
+    {
+        return std::unique_ptr<PFILE>(GetParam()(mFolder, text ? "r" : "rb"));
+    }
+    TempFolder mFolder;
+};
+
+} // namespace
+
+TEST_P(PFileKinds, ReadGivesRawBytesInBothModes)
+{
+    for (bool text : {false, true}) {
+        auto file = Open(text);
+        ASSERT_NE(file, nullptr);
+        std::string bytes(kBytes.size() + 5, '\0');
+        EXPECT_EQ(file->Read(bytes.data(), 1, int(bytes.size())), int(kBytes.size()));
+        bytes.resize(kBytes.size());
+        EXPECT_EQ(bytes, kBytes);
+        EXPECT_TRUE(file->IsEof());
+    }
+}
+
+TEST_P(PFileKinds, TextModeDropsCarriageReturnsInCharsAndLines)
+{
+    auto binary = Open(false);
+    EXPECT_EQ(ReadAllChars(*binary), kBytes);
+    auto text = Open(true);
+    EXPECT_EQ(ReadAllChars(*text), "a\nb\nlast");
+
+    auto lines = Open(true);
+    EXPECT_EQ(ReadAllLines(*lines), (std::vector<std::string>{"a\n", "b\n", "last"}));
+    auto rawLines = Open(false);
+    EXPECT_EQ(ReadAllLines(*rawLines), (std::vector<std::string>{"a\r\n", "b\r\r\n", "last"}));
+}
+
+TEST_P(PFileKinds, ReadCountsWholeElementsOnly)
+{
+    auto file = Open(false);
+    char buffer[16];
+    EXPECT_EQ(file->Read(buffer, 4, 4), 2); // 11 bytes hold two whole 4-byte elements
+    EXPECT_EQ(file->Tell(), 8);
+    EXPECT_EQ(file->Read(buffer, 4, 1), 0);
+}
+
+TEST_P(PFileKinds, SeekTellAndSizeAreRelativeToTheFile)
+{
+    auto file = Open(false);
+    EXPECT_EQ(file->GetSize(), int(kBytes.size()));
+    EXPECT_EQ(file->Seek(-4, SEEK_END), 0);
+    EXPECT_EQ(file->Tell(), int(kBytes.size()) - 4);
+    EXPECT_EQ(file->GetChar(), 'l');
+    EXPECT_EQ(file->UngetChar('l'), 'l');
+    EXPECT_EQ(file->GetChar(), 'l');
+    EXPECT_EQ(file->Seek(2, SEEK_SET), 0);
+    EXPECT_EQ(file->GetSize(), int(kBytes.size()));
+    EXPECT_EQ(file->Tell(), 2);
+    EXPECT_EQ(file->Seek(-5, SEEK_SET), 0); // clamped to the start
+    EXPECT_EQ(file->Tell(), 0);
+    EXPECT_EQ(file->Seek(10, SEEK_END), 0); // clamped to the end
+    EXPECT_EQ(file->Tell(), int(kBytes.size()));
+    EXPECT_TRUE(file->IsEof());
+    EXPECT_EQ(file->GetChar(), -1);
+}
+
+TEST_P(PFileKinds, LineBufferOfOneHoldsOnlyTheTerminator)
+{
+    auto file = Open(true);
+    file->Seek(0, SEEK_END);
+    char buffer[4] = "xyz";
+    EXPECT_EQ(file->GetLine(buffer, 1), buffer);
+    EXPECT_EQ(buffer[0], '\0');
+    char untouched[4] = "xyz";
+    EXPECT_EQ(file->GetLine(untouched, 4), nullptr);
+    EXPECT_STREQ(untouched, "xyz");
+}
+
+TEST_P(PFileKinds, LongLinesAreSplitAtTheBuffer)
+{
+    auto file = Open(false);
+    file->Seek(7, SEEK_SET);
+    char buffer[3];
+    EXPECT_STREQ(file->GetLine(buffer, 3), "la");
+    EXPECT_STREQ(file->GetLine(buffer, 3), "st");
+    EXPECT_EQ(file->GetLine(buffer, 3), nullptr);
+}
+
+TEST_P(PFileKinds, CloseTwiceReportsTheSecond)
+{
+    auto file = Open(false);
+    EXPECT_EQ(file->Close(), 0);
+    EXPECT_EQ(file->Close(), -1);
+    EXPECT_EQ(file->GetChar(), -1);
+    char buffer[4];
+    EXPECT_EQ(file->Read(buffer, 1, 4), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PFileKinds,
+                         testing::Values(&MakeMem, &MakeWindow),
+                         [](const auto& info) { return info.index == 0 ? "Memory" : "Window"; });
+
+TEST(PFile, ModeChoosesTheTextClass)
+{
+    uint8_t byte = 'x';
+    std::unique_ptr<MemFile> text(MemFile::Create(&byte, 1, "r", false));
+    std::unique_ptr<MemFile> binary(MemFile::Create(&byte, 1, "rB", false));
+    EXPECT_NE(dynamic_cast<MemFileAscii*>(text.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<MemFileAscii*>(binary.get()), nullptr);
+    EXPECT_EQ(text->AsMemFile(), text.get());
+}
+
+TEST(PFile, TakenBlockOutlivesTheFile)
+{
+    auto* block = new uint8_t[3]{1, 2, 3};
+    PFILE* file = MemFile::Create(block, 3, "rb", true);
+    MemFile* mem = file->AsMemFile();
+    ASSERT_NE(mem, nullptr);
+    std::unique_ptr<uint8_t[]> taken(mem->mData);
+    mem->mOwnsData = false;
+    EXPECT_EQ(PFileClose(file), 0);
+    EXPECT_EQ(taken[2], 3);
+}
+
+TEST(PFile, WindowRejectsUnknownWhence)
+{
+    TempFolder folder;
+    std::unique_ptr<PFILE> file(MakeWindow(folder, "rb"));
+    file->Seek(3, SEEK_SET);
+    EXPECT_EQ(file->Seek(0, 7), -1);
+    EXPECT_EQ(file->Tell(), 3);
+}
+
+TEST(PFile, WindowOpenFailsCleanly)
+{
+    TempFolder folder;
+    EXPECT_EQ(StdioFilePiece::Open(folder / "missing", 0, 4, "rb"), nullptr);
+    const std::string path = folder.Write("f", "abc");
+    EXPECT_EQ(StdioFilePiece::Open(path, -1, 4, "rb"), nullptr);
+    EXPECT_EQ(StdioFilePiece::Open(path, 0, -4, "rb"), nullptr);
+}
+
+TEST(PFile, DiskFileThroughPFileOpen)
+{
+    TempFolder folder;
+    ASSERT_EQ(gPakInterface, nullptr);
+    const std::string path = folder.Write("disk.txt", "line1\nline2\n");
+    PFILE* file = PFileOpen(path, "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->AsMemFile(), nullptr);
+    char buffer[16];
+    EXPECT_STREQ(file->GetLine(buffer, sizeof buffer), "line1\n");
+    const int pos = file->Tell();
+    EXPECT_EQ(file->GetSize(), 12);
+    EXPECT_EQ(file->Tell(), pos);
+    EXPECT_EQ(PFileClose(file), 0);
+    EXPECT_EQ(PFileOpen(folder / "none.txt", "rb"), nullptr);
+    EXPECT_EQ(PFileClose(nullptr), -1);
+}
