@@ -113,7 +113,7 @@ const AudioFileProcs kMemoryProcs{
     [](void* buffer, uint32_t length, void* user) -> uint32_t {
       auto* f = static_cast<MemoryFile*>(user);
       size_t n = std::min<size_t>(length, f->mSize - f->mPos);
-      std::memcpy(buffer, f->mData + f->mPos, n);
+      if (n > 0) std::memcpy(buffer, f->mData + f->mPos, n);
       f->mPos += n;
       return uint32_t(n);
     },

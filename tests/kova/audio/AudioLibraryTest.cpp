@@ -186,7 +186,7 @@ const AudioFileProcs kMemoryProcs{
     [](void* buffer, uint32_t length, void* user) -> uint32_t {
       auto* f = static_cast<MemoryFile*>(user);
       size_t n = std::min<size_t>(length, f->bytes.size() - f->pos);
-      std::memcpy(buffer, f->bytes.data() + f->pos, n);
+      if (n > 0) std::memcpy(buffer, f->bytes.data() + f->pos, n);
       f->pos += n;
       return uint32_t(n);
     },

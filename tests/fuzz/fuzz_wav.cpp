@@ -1,0 +1,16 @@
+// Feeds arbitrary bytes to the WAV reader.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "KovaAppFramework/audio/WavReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Kova::PcmSound pcm;
+  std::string error;
+  if (Kova::ReadWav(data, size, pcm, error) && pcm.mChannels > 0) {
+    volatile int16_t sink = pcm.mSamples.empty() ? 0 : pcm.mSamples.back();
+    (void)sink;
+  }
+  return 0;
+}
