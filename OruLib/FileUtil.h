@@ -1,0 +1,121 @@
+#pragma once
+// Folders, path manipulation on byte strings, whole-file reading and writing,
+// folder creation, file times and listings, and the hand-offs to the system.
+// Paths accept both "/" and "\\" as separators; the platform writes "/".
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kova {
+
+class Buffer;
+class DataSync;
+
+// --- Well-known folders ---------------------------------------------------
+
+// The base of the settings, trace files, demos and user-data files; ends
+// with "/" unless it is empty.
+const std::string& GetUserDataFolder();
+// Sets the user-data folder (a "/" is added when missing).
+void SetUserDataFolder(const std::string& path);
+// The decoded-sound cache: the user-data folder + "cached/" unless set.
+const std::string& GetCacheFolder();
+void SetCacheFolder(const std::string& path);
+// A folder for scratch files ("temp/" at start).
+std::string GetTempFolder();
+void SetTempFolder(const std::string& path);
+// The process's working folder.
+std::string GetCurrentFolder();
+// Changes the working folder; true on success.
+[[nodiscard]] bool ChangeFolder(const std::string& path);
+
+// --- Paths -----------------------------------------------------------------
+
+// The path ending in one separator ("\\" when backslash, else "/"); an empty
+// path stays empty and a path already ending in a separator is unchanged.
+std::string PathWithSlash(const std::string& path, bool backslash);
+// In place: a trailing separator becomes the chosen one, else it is appended.
+void PathSetSlash(std::string& path, bool backslash);
+// A copy without one trailing separator.
+std::string PathWithoutSlash(const std::string& path);
+// Removes one trailing separator in place.
+void PathStripSlash(std::string& path);
+// In place: every "\\" becomes "/" (forward) or every "/" becomes "\\".
+void FixSlashes(std::string& path, bool forward);
+// The copy form of FixSlashes.
+std::string FixSlashesCopy(const std::string& path, bool forward);
+// The part after the last separator; with stripExtension, without the
+// extension that follows the last separator.
+std::string PathFileName(const std::string& path, bool stripExtension = false);
+// The part before the last separator (with it when keepSlash); empty when
+// there is no separator.
+std::string PathFolder(const std::string& path, bool keepSlash);
+// The extension with its dot, when the last "." follows the last separator.
+std::string PathExtension(const std::string& path);
+// The path without its extension.
+std::string PathWithoutExtension(const std::string& path);
+// Splits into folder (with its separator), name and extension (with its dot,
+// lower-cased when asked).
+void PathSplit(const std::string& path, std::string& folder, std::string& name,
+               std::string& extension, bool lowerExtension);
+// Resolves a relative path against a folder, folding only its leading "."
+// and ".." components.
+std::string PathResolve(const std::string& relativePath, const std::string& baseFolder);
+// The path resolved against the working folder.
+std::string PathAbsolute(const std::string& path);
+
+// --- Files -----------------------------------------------------------------
+
+// Reads a whole file (pak or disk) into the buffer; false when it cannot be
+// opened or read.
+[[nodiscard]] bool ReadFileToBuffer(const std::string& path, Buffer& buffer);
+// Reads a whole file (pak or disk) and hands the block to the sync for
+// reading; a memory file's block is taken without a copy.
+[[nodiscard]] bool ReadFileToSync(const std::string& path, DataSync& sync);
+// Writes a whole file, creating its folders. The bytes go to a temporary
+// file in the same folder that is flushed and then renamed over the old
+// file, so a crash leaves either the old or the new file whole. False on any
+// failure (the old file is then untouched).
+[[nodiscard]] bool WriteFileBytes(const std::string& path, const void* data, int64_t size);
+// WriteFileBytes with the buffer's bytes.
+[[nodiscard]] bool WriteBufferToFile(const std::string& path, const Buffer& buffer);
+// Creates every folder on the path; true only when the last one was created
+// by this call (an existing folder gives false).
+bool CreateFolders(const std::string& path);
+// Deletes a file; true on success.
+[[nodiscard]] bool RemoveFile(const std::string& path);
+// True when the path names a file or a folder.
+bool FileExists(const std::string& path);
+// The size in bytes (low 32 bits); 0 when the path cannot be examined.
+uint32_t FileSize(const std::string& path);
+// The modification time in seconds (1 for a time of 0); 0 when the path
+// cannot be examined.
+int32_t GetFileTime(const std::string& path);
+// Sets the access and modification times; true on success.
+[[nodiscard]] bool SetFileTime(const std::string& path, int32_t time);
+// Appends the folder's entries: files by name, subfolders (when withFolders)
+// as the name followed by "/".
+void ListFolder(const std::string& path, std::vector<std::string>& names, bool withFolders);
+// Deletes every file in the folder and its subfolders, keeping the folders;
+// false when the folder cannot be opened.
+bool DeleteFolderFiles(const std::string& path);
+
+// --- Hand-offs to the system --------------------------------------------------
+
+// Opens a document with the desktop's opener (xdg-open, started directly
+// with the path as one argument, never through a shell); false when it
+// could not be started.
+bool OpenWithSystem(const std::string& path);
+// No mail client is started on this platform: always false.
+bool MakeMailLink(const std::string& subject, const std::string& body);
+// No browser is started from here: always false, so callers take their
+// fallback.
+bool LaunchBrowser(const std::string& url);
+// Called after a user-data file's folders exist and before it is written;
+// nothing to do on this platform (false).
+bool FileWriteHook(const std::string& path);
+// Called after a player's profile folder is created; nothing to do (false).
+bool FolderCreatedHook(const std::string& path);
+
+} // namespace Kova
