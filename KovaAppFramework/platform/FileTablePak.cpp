@@ -1,0 +1,115 @@
+#include "KovaAppFramework/platform/FileTablePak.h"
+
+#include "OruLib/FileUtil.h"
+#include "OruLib/MemFile.h"
+#include "OruLib/StdioFile.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <zlib.h>
+
+namespace Kova {
+
+namespace {
+
+bool IsReadMode(const char* mode)
+{
+    return mode != nullptr && (std::strchr(mode, 'r') != nullptr || std::strchr(mode, 'R') != nullptr);
+}
+
+// Deflate cannot shrink data by more than about 1032 to 1: a larger claimed
+// size is damage, and must not make us allocate it.
+bool PlausibleUnpackedSize(const KovaFileTableInfo& info)
+{
+    return info.mUnpackedSize > 0 && info.mUnpackedSize <= KovaFileTablePak::kMaxUnpackedSize &&
+           int64_t(info.mUnpackedSize) <= int64_t(info.mStoredSize) * 1032 + 64;
+}
+
+} // namespace
+
+KovaFileTablePak::KovaFileTablePak(const KovaFileTable* table, int64_t dataBase,
+                                   const std::string& pakPath)
+    : mTable(table), mDataBase(dataBase), mPakPath(pakPath)
+{
+}
+
+const KovaFileTableInfo* KovaFileTablePak::FindPakEntry(const std::string& path, bool& bad) const
+{
+    bad = false;
+    const KovaFileTableInfo* info = mTable->FindEntry(path);
+    if (info == nullptr || !info->mInPak)
+        return nullptr;
+    const int64_t start = mDataBase + info->mDataOffset;
+    bad = info->mDataOffset < 0 || info->mStoredSize < 0 || info->mUnpackedSize < 0 ||
+          start + info->mStoredSize > mTable->mFileSize || start > INT_MAX;
+    return bad ? nullptr : info;
+}
+
+PFILE* KovaFileTablePak::Open(const std::string& path, const char* mode, bool noFallback)
+{
+    if (IsReadMode(mode)) {
+        bool bad = false;
+        const KovaFileTableInfo* info = FindPakEntry(path, bad);
+        if (bad)
+            return nullptr;
+        if (info != nullptr && info->mUnpackedSize == 0)
+            return StdioFilePiece::Open(mPakPath, int(mDataBase + info->mDataOffset),
+                                        info->mStoredSize, mode);
+        if (info != nullptr)
+            return OpenCompressed(*info, mode);
+    }
+    return noFallback ? nullptr : StdioFile::Open(path, mode);
+}
+
+PFILE* KovaFileTablePak::OpenCompressed(const KovaFileTableInfo& info, const char* mode) const
+{
+    if (!PlausibleUnpackedSize(info))
+        return nullptr;
+    std::unique_ptr<StdioFilePiece> window(
+        StdioFilePiece::Open(mPakPath, int(mDataBase + info.mDataOffset), info.mStoredSize, "rb"));
+    if (!window)
+        return nullptr;
+    std::unique_ptr<uint8_t[]> stored(new uint8_t[std::max(info.mStoredSize, 1)]);
+    const bool read = window->Read(stored.get(), 1, info.mStoredSize) == info.mStoredSize;
+    window.reset();
+    if (!read)
+        return nullptr;
+    std::unique_ptr<uint8_t[]> unpacked(new uint8_t[info.mUnpackedSize]);
+    uLongf produced = uLongf(info.mUnpackedSize);
+    if (uncompress(unpacked.get(), &produced, stored.get(), uLong(info.mStoredSize)) != Z_OK ||
+        produced != uLongf(info.mUnpackedSize))
+        return nullptr;
+    return MemFile::Create(unpacked.release(), info.mUnpackedSize, mode, true);
+}
+
+int KovaFileTablePak::GetFileTime(const std::string& path)
+{
+    bool bad = false;
+    if (const KovaFileTableInfo* info = FindPakEntry(path, bad))
+        return info->mFileTime == 0 ? 1 : info->mFileTime;
+    return bad ? 0 : Kova::GetFileTime(path); // a damaged entry does not open, so it does not exist
+}
+
+bool KovaFileTablePak::FindInPak(const std::string& path, std::string& pakPath, int& offset, int& size)
+{
+    bool bad = false;
+    const KovaFileTableInfo* info = FindPakEntry(path, bad);
+    if (info == nullptr)
+        return false;
+    pakPath = mPakPath;
+    offset = int(mDataBase + info->mDataOffset);
+    size = info->mStoredSize;
+    return true;
+}
+
+bool OpenPak(const std::string& path, int32_t offset)
+{
+    if (!LoadGlobalFileTable(path, offset) || !gFileTable->mHasPakData)
+        return false;
+    delete gPakInterface;
+    gPakInterface = new KovaFileTablePak(gFileTable, int64_t(offset) + gFileTable->mTableSize, path);
+    return true;
+}
+
+} // namespace Kova

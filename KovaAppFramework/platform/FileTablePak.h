@@ -1,0 +1,45 @@
+#pragma once
+// The pak reader that PFileOpen consults: entries of the loaded table are
+// served from the pak file, every other name from the disk.
+
+#include "KovaAppFramework/platform/FileTable.h"
+#include "OruLib/PFile.h"
+
+#include <string>
+
+namespace Kova {
+
+// Serves the entries of a table from the pak file at mPakPath.
+class KovaFileTablePak : public PakInterface {
+public:
+    // table is not owned; dataBase is the absolute offset of the data area.
+    KovaFileTablePak(const KovaFileTable* table, int64_t dataBase, const std::string& pakPath);
+
+    // Read modes look in the pak first; a pak entry that cannot be opened or
+    // inflated gives null without trying the disk. Names the pak does not
+    // hold (and write modes) go to the disk unless noFallback.
+    PFILE* Open(const std::string& path, const char* mode, bool noFallback) override;
+    int GetFileTime(const std::string& path) override;
+    bool FindInPak(const std::string& path, std::string& pakPath, int& offset, int& size) override;
+
+    // The largest entry this reader inflates.
+    static constexpr int32_t kMaxUnpackedSize = 512 * 1024 * 1024;
+
+private:
+    // The entry for path when its bytes are in the pak and lie inside the pak
+    // file; null otherwise. bad is set for an in-pak entry that fails the checks.
+    const KovaFileTableInfo* FindPakEntry(const std::string& path, bool& bad) const;
+    PFILE* OpenCompressed(const KovaFileTableInfo& info, const char* mode) const;
+
+    const KovaFileTable* mTable;
+    int64_t mDataBase; // absolute offset of the data area
+    std::string mPakPath;
+};
+
+// Opens the pak at path with its table at offset: loads gFileTable and, when
+// the table says the pak holds data, installs a KovaFileTablePak as
+// gPakInterface. A table without data stays loaded for lookups but the
+// result is false; a missing or damaged pak gives false and no table.
+[[nodiscard]] bool OpenPak(const std::string& path, int32_t offset);
+
+} // namespace Kova

@@ -1,0 +1,189 @@
+#include "KovaAppFramework/platform/FileTable.h"
+#include "KovaAppFramework/platform/FileTablePak.h"
+#include "KovaAppFramework/platform/PakWriter.h"
+#include "OruLib/PFile.h"
+#include "tests/oru/files/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace Kova;
+using Kova::Test::ReadDiskFile;
+using Kova::Test::TempFolder;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// A small pak with one raw and one compressed entry, as bytes.
+std::string SamplePak(const TempFolder& folder)
+{
+    PakWriter writer;
+    writer.AddFile("raw.txt", Bytes("raw bytes here"), 1, PakWriter::Storage::Raw);
+    writer.AddFile("zip.txt", Bytes(std::string(300, 'q')), 1, PakWriter::Storage::Compressed);
+    std::string error;
+    EXPECT_TRUE(writer.Write(folder / "sample.pak", error));
+    return ReadDiskFile(folder / "sample.pak");
+}
+
+int32_t TableSize(const std::string& pak)
+{
+    int32_t size = 0;
+    std::memcpy(&size, pak.data() + 4, 4);
+    return size;
+}
+
+// Opens name from the pak file at path with the table read from it.
+std::unique_ptr<PFILE> OpenEntry(const std::string& path, const std::string& name)
+{
+    KovaFileTable table;
+    if (!LoadFileTable(table, path, 0))
+        return nullptr;
+    KovaFileTablePak pak(&table, table.mTableSize, path);
+    return std::unique_ptr<PFILE>(pak.Open(name, "rb", true));
+}
+
+// Rewrites one entry's record fields in a loaded table and saves the pak
+// again with the original data area.
+std::string WithEntry(const TempFolder& folder, const std::string& pak, const std::string& name,
+                      void (*change)(KovaFileTableInfo&))
+{
+    KovaFileTable table;
+    EXPECT_TRUE(LoadFileTable(table, folder / "sample.pak", 0));
+    change(table.mEntries.at(name));
+    std::vector<uint8_t> block = BuildFileTableBlock(table, false);
+    std::string changed(block.begin(), block.end());
+    EXPECT_EQ(changed.size(), size_t(TableSize(pak)));
+    return folder.Write("changed.pak", changed + pak.substr(size_t(TableSize(pak))));
+}
+
+} // namespace
+
+TEST(PakDamage, EveryTruncationOfTheTableMeansNoPak)
+{
+    TempFolder folder;
+    const std::string pak = SamplePak(folder);
+    for (int32_t length = 0; length < TableSize(pak); ++length) {
+        const std::string path = folder.Write("cut.pak", pak.substr(0, size_t(length)));
+        KovaFileTable table;
+        table.SetEntry("stale", {});
+        EXPECT_FALSE(LoadFileTable(table, path, 0)) << length;
+        EXPECT_TRUE(table.mEntries.empty()) << length;
+    }
+}
+
+TEST(PakDamage, TruncatedDataOpensAsNull)
+{
+    TempFolder folder;
+    const std::string pak = SamplePak(folder);
+    for (size_t length = size_t(TableSize(pak)); length < pak.size(); ++length) {
+        const std::string path = folder.Write("cut.pak", pak.substr(0, length));
+        KovaFileTable table;
+        ASSERT_TRUE(LoadFileTable(table, path, 0));
+        KovaFileTablePak reader(&table, table.mTableSize, path);
+        for (const char* name : {"raw.txt", "zip.txt"}) {
+            const KovaFileTableInfo& info = table.mEntries.at(name);
+            const bool whole = size_t(table.mTableSize + info.mDataOffset + info.mStoredSize) <= length;
+            std::unique_ptr<PFILE> file(reader.Open(name, "rb", false));
+            EXPECT_EQ(file != nullptr, whole) << name << " cut at " << length;
+            EXPECT_EQ(reader.GetFileTime(name) != 0, whole) << name << " cut at " << length;
+        }
+    }
+}
+
+TEST(PakDamage, WrongTagOrVersionMeansNoPak)
+{
+    TempFolder folder;
+    const std::string pak = SamplePak(folder);
+    std::string badTag = pak;
+    badTag[0] = 'X';
+    std::string badVersion = pak;
+    badVersion[8] = 3;
+    std::string hugeSize = pak;
+    hugeSize[7] = 0x7F;
+    for (const std::string& bytes : {badTag, badVersion, hugeSize}) {
+        KovaFileTable table;
+        EXPECT_FALSE(LoadFileTable(table, folder.Write("bad.pak", bytes), 0));
+        EXPECT_TRUE(table.mEntries.empty());
+    }
+    KovaFileTable table;
+    EXPECT_FALSE(LoadFileTable(table, folder / "missing.pak", 0));
+}
+
+TEST(PakDamage, EntriesPointingOutsideThePakOpenAsNull)
+{
+    TempFolder folder;
+    const std::string pak = SamplePak(folder);
+    using Change = void (*)(KovaFileTableInfo&);
+    const Change changes[] = {
+        [](KovaFileTableInfo& i) { i.mDataOffset = 1 << 30; },
+        [](KovaFileTableInfo& i) { i.mDataOffset = -5; },
+        [](KovaFileTableInfo& i) { i.mStoredSize += 100000; },
+        [](KovaFileTableInfo& i) { i.mStoredSize = -1; },
+    };
+    for (const char* name : {"raw.txt", "zip.txt"}) {
+        for (Change change : changes) {
+            const std::string path = WithEntry(folder, pak, name, change);
+            EXPECT_EQ(OpenEntry(path, name), nullptr) << name;
+            EXPECT_NE(OpenEntry(path, name == std::string("raw.txt") ? "zip.txt" : "raw.txt"), nullptr);
+        }
+    }
+}
+
+TEST(PakDamage, CompressedEntriesMustInflateToTheirSize)
+{
+    TempFolder folder;
+    const std::string pak = SamplePak(folder);
+    using Change = void (*)(KovaFileTableInfo&);
+    const Change changes[] = {
+        [](KovaFileTableInfo& i) { i.mUnpackedSize += 1; },
+        [](KovaFileTableInfo& i) { i.mUnpackedSize -= 1; },
+        [](KovaFileTableInfo& i) { i.mUnpackedSize = 0x7FFFFFFF; }, // must not be allocated
+        [](KovaFileTableInfo& i) { i.mUnpackedSize = -300; },
+    };
+    for (Change change : changes)
+        EXPECT_EQ(OpenEntry(WithEntry(folder, pak, "zip.txt", change), "zip.txt"), nullptr);
+
+    KovaFileTable table;
+    ASSERT_TRUE(LoadFileTable(table, folder / "sample.pak", 0));
+    std::string damaged = pak;
+    damaged[size_t(table.mTableSize + table.mEntries.at("zip.txt").mDataOffset) + 3] ^= 0x55;
+    EXPECT_EQ(OpenEntry(folder.Write("damaged.pak", damaged), "zip.txt"), nullptr);
+}
+
+TEST(PakDamage, OpenPakInstallsOnlyAPakWithData)
+{
+    delete gFileTable;
+    gFileTable = nullptr;
+    TempFolder folder;
+    SamplePak(folder);
+    EXPECT_FALSE(OpenPak(folder / "missing.pak", 0));
+    EXPECT_EQ(gFileTable, nullptr);
+    EXPECT_EQ(gPakInterface, nullptr);
+
+    KovaFileTable tableOnly;
+    tableOnly.SetEntry("x.png", KovaFileTableInfo{0, 0, false, 8, 0, 0, 16});
+    ASSERT_TRUE(SaveFileTable(tableOnly, folder / "table.pak", false));
+    EXPECT_FALSE(OpenPak(folder / "table.pak", 0));
+    ASSERT_NE(gFileTable, nullptr); // kept for lookups
+    EXPECT_EQ(gFileTable->FindEntry("X.PNG")->mWidth, 16);
+    EXPECT_EQ(gPakInterface, nullptr);
+    EXPECT_FALSE(OpenPak(folder / "sample.pak", 0)); // one table per run
+
+    delete gFileTable;
+    gFileTable = nullptr;
+    ASSERT_TRUE(OpenPak(folder / "sample.pak", 0));
+    ASSERT_NE(gPakInterface, nullptr);
+    std::unique_ptr<PFILE> file(PFileOpen("ZIP.txt", "rb"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetSize(), 300);
+    delete gPakInterface;
+    gPakInterface = nullptr;
+    delete gFileTable;
+    gFileTable = nullptr;
+}
