@@ -1,0 +1,270 @@
+#include "KovaAppFramework/platform/Registry.h"
+#include "OruLib/DataSync.h"
+#include "OruLib/FileUtil.h"
+#include "tests/oru/files/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Kova;
+using Kova::Test::ReadDiskFile;
+using Kova::Test::TempFolder;
+
+namespace {
+
+const std::string kKey = "SOFTWARE\\Company\\Product";
+
+// Each test starts with a registry loaded from a fresh folder.
+class Registry : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UnloadRegistry();
+        LoadRegistryFile(mPath);
+    }
+    void TearDown() override { UnloadRegistry(); }
+
+    // Saves, forgets and loads the registry again from its file.
+    void Reload()
+    {
+        ASSERT_TRUE(SaveRegistryFile());
+        UnloadRegistry();
+        LoadRegistryFile(mPath);
+    }
+
+    // Loads the registry from the given file bytes.
+    void LoadBytes(const std::string& bytes)
+    {
+        UnloadRegistry();
+        mFolder.Write("registry.bin", bytes);
+        LoadRegistryFile(mPath);
+    }
+
+    // True when the loaded tree is an empty root: version and one flags byte.
+    bool IsEmpty()
+    {
+        DataSync sync;
+        sync.InitWrite(64);
+        return SyncRegistry(sync) && sync.GetWriter()->GetLength() == 5;
+    }
+
+    TempFolder mFolder;
+    std::string mPath = mFolder / "registry.bin";
+};
+
+std::string Int32Bytes(int32_t value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+
+// A registry.bin body in the file's own terms.
+std::string Text(const std::string& name)
+{
+    const uint16_t length = uint16_t(name.size());
+    return std::string(reinterpret_cast<const char*>(&length), 2) + name;
+}
+
+} // namespace
+
+TEST_F(Registry, EveryValueTypeRoundTripsThroughTheFile)
+{
+    const std::string bytes("\0\x01\xFF\r\n", 5);
+    ASSERT_TRUE(RegistryWriteString(kKey, "Name", "Player One"));
+    ASSERT_TRUE(RegistrySetValue(kKey, "Blob", FRegVal::kBytes, bytes.data(), int(bytes.size())));
+    ASSERT_TRUE(RegistryWriteInt(kKey + "\\Sub", "Volume", -123456));
+    ASSERT_TRUE(RegistryWriteBool(kKey, "Full", true));
+    ASSERT_TRUE(RegistryWriteString(kKey, "Empty", ""));
+    Reload();
+
+    std::string text;
+    ASSERT_TRUE(RegistryReadString(kKey, "name", text));
+    EXPECT_EQ(text, "Player One");
+    ASSERT_TRUE(RegistryReadString(kKey, "Empty", text));
+    EXPECT_EQ(text, "");
+    char blob[16];
+    int type = 0;
+    int length = sizeof blob;
+    ASSERT_TRUE(RegistryQueryValue(kKey, "BLOB", &type, blob, &length));
+    EXPECT_EQ(type, FRegVal::kBytes);
+    EXPECT_EQ(std::string(blob, size_t(length)), bytes);
+    int32_t volume = 0;
+    ASSERT_TRUE(RegistryReadInt(kKey + "\\sub", "volume", volume));
+    EXPECT_EQ(volume, -123456);
+    bool full = false;
+    ASSERT_TRUE(RegistryReadBool(kKey, "Full", full));
+    EXPECT_TRUE(full);
+    EXPECT_FALSE(RegistryReadInt(kKey, "Name", volume)); // wrong type
+    EXPECT_FALSE(RegistryReadString(kKey + "\\Sub", "Volume", text));
+}
+
+TEST_F(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling)
+{
+    ASSERT_TRUE(RegistryWriteInt("Root\\Key", "Volume", 1));
+    ASSERT_TRUE(RegistryWriteInt("ROOT\\key", "VOLUME", 2));
+    Reload();
+    int32_t value = 0;
+    ASSERT_TRUE(RegistryReadInt("root\\KEY", "volume", value));
+    EXPECT_EQ(value, 2);
+    std::vector<std::string> names;
+    ASSERT_TRUE(RegistryEnumKeys("rOOt", names));
+    EXPECT_EQ(names, std::vector<std::string>{"Key"});
+    EXPECT_NE(ReadDiskFile(mPath).find("Volume"), std::string::npos);
+}
+
+TEST_F(Registry, ValueSetAndGetRules)
+{
+    FRegVal value;
+    EXPECT_TRUE(value.Set(FRegVal::kText, "abcd", 4));
+    EXPECT_EQ(value.mType, FRegVal::kText);
+    EXPECT_TRUE(value.Set(FRegVal::kBytes, "abcd", 4));
+    EXPECT_EQ(value.mData, "abcd");
+    EXPECT_FALSE(value.Set(FRegVal::kInt32, "abc", 3)); // an integer needs 4 bytes
+    EXPECT_FALSE(value.Set(2, "abcd", 4));
+    EXPECT_EQ(value.mType, FRegVal::kBytes);
+
+    ASSERT_TRUE(value.Set(FRegVal::kText, "hello", 5));
+    int length = 0;
+    EXPECT_TRUE(value.Get(nullptr, nullptr, &length)); // size query
+    EXPECT_EQ(length, 6);
+    char six[6] = {'x', 'x', 'x', 'x', 'x', 'x'};
+    length = 6;
+    EXPECT_TRUE(value.Get(nullptr, six, &length));
+    EXPECT_STREQ(six, "hello");
+    char four[5] = "....";
+    length = 4;
+    int type = 0;
+    EXPECT_FALSE(value.Get(&type, four, &length));
+    EXPECT_EQ(std::string(four), "hell");
+    EXPECT_EQ(length, 6);
+    EXPECT_EQ(type, FRegVal::kText);
+
+    FRegVal none;
+    length = 4;
+    EXPECT_FALSE(none.Get(&type, four, &length));
+    EXPECT_EQ(type, FRegVal::kNone);
+}
+
+TEST_F(Registry, RefusedValuesAreReported)
+{
+    EXPECT_FALSE(RegistrySetValue(kKey, "Bad", FRegVal::kInt32, "abc", 3));
+    int type = 0;
+    int length = 0;
+    EXPECT_FALSE(RegistryQueryValue(kKey, "Bad", &type, nullptr, &length));
+}
+
+TEST_F(Registry, DeletingKeysAndValues)
+{
+    ASSERT_TRUE(RegistryWriteInt("A\\B\\C", "v", 1));
+    ASSERT_TRUE(RegistryWriteInt("A\\B", "w", 2));
+    ASSERT_TRUE(RegistryWriteInt("A", "x", 3));
+    EXPECT_TRUE(RegistryDeleteValue("A", "X"));
+    EXPECT_FALSE(RegistryDeleteValue("A", "x"));
+    EXPECT_TRUE(RegistryDeleteKey("a\\b"));
+    EXPECT_FALSE(RegistryDeleteKey("A\\B"));
+    int32_t value = 0;
+    EXPECT_FALSE(RegistryReadInt("A\\B\\C", "v", value));
+    std::vector<std::string> names = {"stale"};
+    EXPECT_FALSE(RegistryEnumKeys("A\\B", names));
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(RegistryEnumKeys("A", names));
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(Registry, NothingWorksBeforeLoading)
+{
+    UnloadRegistry();
+    EXPECT_FALSE(RegistryWriteInt(kKey, "v", 1));
+    int32_t value = 0;
+    EXPECT_FALSE(RegistryReadInt(kKey, "v", value));
+    EXPECT_FALSE(RegistryDeleteKey(kKey));
+    EXPECT_FALSE(SaveRegistryFile());
+    EXPECT_FALSE(ReadDiskFile(mPath).size());
+}
+
+TEST_F(Registry, FileLayout)
+{
+    ASSERT_TRUE(RegistryWriteInt("K", "v", 7));
+    ASSERT_TRUE(SaveRegistryFile());
+    const std::string expected = Int32Bytes(1) + "\x01" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) +
+                                 "\x02" + Int32Bytes(1) + Text("v") + Int32Bytes(-1) + "\x04" +
+                                 Int32Bytes(7);
+    EXPECT_EQ(ReadDiskFile(mPath), expected);
+}
+
+TEST_F(Registry, EveryTruncationGivesAnEmptyRegistry)
+{
+    ASSERT_TRUE(RegistryWriteString("A\\B", "text", "value"));
+    ASSERT_TRUE(RegistryWriteInt("A", "int", 5));
+    ASSERT_TRUE(SaveRegistryFile());
+    const std::string whole = ReadDiskFile(mPath);
+    for (size_t length = 0; length < whole.size(); ++length) {
+        LoadBytes(whole.substr(0, length));
+        EXPECT_TRUE(IsEmpty()) << length;
+        int32_t value = 0;
+        EXPECT_FALSE(RegistryReadInt("A", "int", value)) << length;
+    }
+    LoadBytes(whole);
+    EXPECT_FALSE(IsEmpty());
+}
+
+TEST_F(Registry, DamagedReferencesGiveAnEmptyRegistry)
+{
+    const std::string version = Int32Bytes(1);
+    const std::string value = Int32Bytes(-1) + "\x04" + Int32Bytes(9);
+    const std::string cases[] = {
+        // a subkey that refers back to the root (id 0): a key its own child
+        version + "\x01" + Int32Bytes(1) + Text("Loop") + Int32Bytes(0),
+        // a value slot that refers back to an earlier key
+        version + "\x03" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) + std::string(1, '\0') +
+            Int32Bytes(1) + Text("v") + Int32Bytes(1),
+        // an id never seen
+        version + "\x02" + Int32Bytes(1) + Text("v") + Int32Bytes(12345),
+    };
+    for (const std::string& bytes : cases) {
+        LoadBytes(bytes);
+        EXPECT_TRUE(IsEmpty());
+    }
+    // The same shapes, well formed.
+    LoadBytes(version + "\x01" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) + "\x02" + Int32Bytes(1) +
+              Text("v") + value);
+    int32_t read = 0;
+    EXPECT_TRUE(RegistryReadInt("K", "v", read));
+    EXPECT_EQ(read, 9);
+}
+
+TEST_F(Registry, NestingIsLimited)
+{
+    const auto nested = [](int depth) {
+        std::string bytes = Int32Bytes(1);
+        for (int i = 0; i < depth; ++i)
+            bytes += "\x01" + Int32Bytes(1) + Text("k") + Int32Bytes(-1);
+        return bytes + std::string(1, '\0');
+    };
+    LoadBytes(nested(FRegKey::kMaxDepth));
+    EXPECT_FALSE(IsEmpty());
+    LoadBytes(nested(FRegKey::kMaxDepth + 1));
+    EXPECT_TRUE(IsEmpty());
+    LoadBytes(nested(100000)); // deep enough to overflow the stack without the limit
+    EXPECT_TRUE(IsEmpty());
+}
+
+TEST_F(Registry, NullEntriesAreDropped)
+{
+    LoadBytes(Int32Bytes(1) + "\x01" + Int32Bytes(1) + Text("gone") + Int32Bytes(-2));
+    EXPECT_TRUE(IsEmpty());
+    EXPECT_FALSE(RegistryDeleteKey("gone"));
+}
+
+TEST_F(Registry, SavingReplacesTheFileWhole)
+{
+    ASSERT_TRUE(RegistryWriteInt("K", "v", 1));
+    ASSERT_TRUE(SaveRegistryFile());
+    const std::string first = ReadDiskFile(mPath);
+    ASSERT_TRUE(RegistryWriteString("K", "more", std::string(5000, 'm')));
+    ASSERT_TRUE(SaveRegistryFile());
+    EXPECT_GT(ReadDiskFile(mPath).size(), first.size() + 5000);
+    std::vector<std::string> names;
+    ListFolder(mFolder.Path(), names, true);
+    EXPECT_EQ(names, std::vector<std::string>{"registry.bin"}); // no temporary left behind
+}
