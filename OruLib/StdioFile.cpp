@@ -139,7 +139,9 @@ int StdioFilePiece::GetChar()
 {
     if (mFile == nullptr || mRelPos >= mLength)
         return -1;
-    const int ch = std::fgetc(mFile);
+    // The window owns its stream and a file is read by one thread at a
+    // time, so the stream's lock is not needed for every character.
+    const int ch = getc_unlocked(mFile);
     if (ch != EOF)
         ++mRelPos;
     return ch;

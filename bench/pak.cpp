@@ -1,0 +1,193 @@
+// Reading every entry of a pak through PFileOpen against a plain read of
+// the same bytes from loose files. The data: 200 files of 48 KiB, half text
+// that compresses well and half noise, packed once raw and once compressed.
+#include "KovaAppFramework/platform/FileTable.h"
+#include "KovaAppFramework/platform/FileTablePak.h"
+#include "KovaAppFramework/platform/PakWriter.h"
+#include "OruLib/FileUtil.h"
+#include "OruLib/PFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Kova;
+
+namespace {
+
+constexpr int kFiles = 200;
+constexpr size_t kFileSize = 48 * 1024;
+
+std::vector<uint8_t> FileBytes(int index)
+{
+    std::vector<uint8_t> bytes(kFileSize);
+    uint32_t noise = 12345u + uint32_t(index);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        bytes[i] = index % 2 ? uint8_t(noise >> 24) : uint8_t("<item name=\"x\" value=\"42\"/>\r\n"[i % 30]);
+    }
+    return bytes;
+}
+
+// The loose files and both paks, made once in a scratch folder.
+struct Fixture {
+    Fixture()
+    {
+        char pattern[] = "/tmp/kova-bench-pak-XXXXXX";
+        mFolder = mkdtemp(pattern);
+        PakWriter raw, packed;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = "data/file" + std::to_string(i) + ".xml";
+            const std::vector<uint8_t> bytes = FileBytes(i);
+            if (!WriteFileBytes(mFolder + "/" + name, bytes.data(), int64_t(bytes.size())))
+                std::abort();
+            mNames.push_back(name);
+            raw.AddFile(name, bytes, 1, PakWriter::Storage::Raw);
+            packed.AddFile(name, bytes, 1, PakWriter::Storage::Compressed);
+        }
+        std::string error;
+        if (!raw.Write(mFolder + "/raw.pak", error) || !packed.Write(mFolder + "/packed.pak", error))
+            std::abort();
+    }
+    ~Fixture() { std::filesystem::remove_all(mFolder); }
+
+    std::string mFolder;
+    std::vector<std::string> mNames;
+};
+
+Fixture& GetFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+// Reads every entry whole through PFileOpen; returns the bytes read.
+int64_t ReadAllEntries(const std::vector<std::string>& names, const std::string& prefix,
+                       std::vector<uint8_t>& buffer)
+{
+    int64_t total = 0;
+    for (const std::string& name : names) {
+        PFILE* file = PFileOpen(prefix + name, "rb");
+        const int size = file->GetSize();
+        total += file->Read(buffer.data(), 1, size);
+        PFileClose(file);
+    }
+    return total;
+}
+
+// The same bytes with plain standard-library calls.
+int64_t ReadAllLoose(const std::vector<std::string>& names, const std::string& prefix,
+                     std::vector<uint8_t>& buffer)
+{
+    int64_t total = 0;
+    for (const std::string& name : names) {
+        FILE* file = std::fopen((prefix + name).c_str(), "rb");
+        std::fseek(file, 0, SEEK_END);
+        const long size = std::ftell(file);
+        std::fseek(file, 0, SEEK_SET);
+        total += int64_t(std::fread(buffer.data(), 1, size_t(size), file));
+        std::fclose(file);
+    }
+    return total;
+}
+
+// Character by character, as the XML reader consumes a file.
+int64_t CharsOfAllEntries(const std::vector<std::string>& names, const std::string& prefix)
+{
+    int64_t total = 0;
+    for (const std::string& name : names) {
+        PFILE* file = PFileOpen(prefix + name, "r");
+        for (int ch = file->GetChar(); ch >= 0; ch = file->GetChar())
+            ++total;
+        PFileClose(file);
+    }
+    return total;
+}
+
+int64_t CharsOfAllLoose(const std::vector<std::string>& names, const std::string& prefix)
+{
+    int64_t total = 0;
+    for (const std::string& name : names) {
+        FILE* file = std::fopen((prefix + name).c_str(), "r");
+        for (int ch = std::fgetc(file); ch >= 0; ch = std::fgetc(file))
+            total += ch != '\r';
+        std::fclose(file);
+    }
+    return total;
+}
+
+// Installs the reader of one pak for the length of a benchmark.
+class InstalledPak {
+public:
+    explicit InstalledPak(const std::string& path)
+    {
+        if (!LoadFileTable(mTable, path, 0))
+            std::abort();
+        mPak = std::make_unique<KovaFileTablePak>(&mTable, mTable.mTableSize, path);
+        gPakInterface = mPak.get();
+    }
+    ~InstalledPak() { gPakInterface = nullptr; }
+
+private:
+    KovaFileTable mTable;
+    std::unique_ptr<KovaFileTablePak> mPak;
+};
+
+void Report(benchmark::State& state, int64_t bytesPerPass)
+{
+    state.SetBytesProcessed(state.iterations() * bytesPerPass);
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    std::vector<uint8_t> buffer(kFileSize);
+    int64_t bytes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = ReadAllLoose(f.mNames, f.mFolder + "/", buffer));
+    Report(state, bytes);
+}
+
+void BM_PakRead(benchmark::State& state, const char* pak)
+{
+    Fixture& f = GetFixture();
+    InstalledPak installed(f.mFolder + "/" + pak);
+    std::vector<uint8_t> buffer(kFileSize);
+    int64_t bytes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = ReadAllEntries(f.mNames, "", buffer));
+    Report(state, bytes);
+}
+
+void BM_PlainChars(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    int64_t chars = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chars = CharsOfAllLoose(f.mNames, f.mFolder + "/"));
+    Report(state, int64_t(kFiles) * int64_t(kFileSize));
+}
+
+void BM_PakChars(benchmark::State& state, const char* pak)
+{
+    Fixture& f = GetFixture();
+    InstalledPak installed(f.mFolder + "/" + pak);
+    int64_t chars = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chars = CharsOfAllEntries(f.mNames, ""));
+    Report(state, int64_t(kFiles) * int64_t(kFileSize));
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainRead);
+BENCHMARK_CAPTURE(BM_PakRead, raw, "raw.pak");
+BENCHMARK_CAPTURE(BM_PakRead, compressed, "packed.pak");
+BENCHMARK(BM_PlainChars);
+BENCHMARK_CAPTURE(BM_PakChars, raw, "raw.pak");
+BENCHMARK_CAPTURE(BM_PakChars, compressed, "packed.pak");
