@@ -14,6 +14,7 @@ namespace {
 
 std::mutex gAudioMutex;
 std::unique_ptr<AudioEngine> gEngine;  // under gAudioMutex
+bool gDeviceless = false;              // under gAudioMutex
 
 // Decodes outside the lock: loading a sound must not hold up playback calls.
 std::unique_ptr<PcmSound> DecodeSound(const uint8_t* data, size_t size) {
@@ -49,14 +50,23 @@ const AudioFileProcs kStdioProcs{
     },
     [](uint64_t offset, void* user) { return std::fseek(static_cast<std::FILE*>(user), long(offset), SEEK_SET) == 0; }};
 
-bool Start(int frequency, int bufferMs, bool withDevice) {
+}  // namespace
+
+bool AudioInit(int frequency, int bufferMs) {
   std::unique_lock lock(gAudioMutex);
   if (gEngine || frequency <= 0) return false;
   auto engine = std::make_unique<AudioEngine>(frequency, bufferMs);
-  if (withDevice && !engine->OpenDevice(gAudioMutex)) return false;
+  if (!gDeviceless && !engine->OpenDevice(gAudioMutex)) return false;
   gEngine = std::move(engine);
   return true;
 }
+
+void AudioSetDeviceless(bool deviceless) {
+  std::lock_guard lock(gAudioMutex);
+  gDeviceless = deviceless;
+}
+
+namespace {
 
 // Runs `f(engine, voice)` for a live channel under the lock; false otherwise.
 template <typename F>
@@ -70,8 +80,6 @@ bool WithVoice(AudioChannel channel, F&& f) {
 
 }  // namespace
 
-bool AudioInit(int frequency, int bufferMs) { return Start(frequency, bufferMs, true); }
-bool AudioInitWithoutDevice(int frequency, int bufferMs) { return Start(frequency, bufferMs, false); }
 
 void AudioFree() {
   std::unique_ptr<AudioEngine> engine;

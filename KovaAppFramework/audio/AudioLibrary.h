@@ -41,8 +41,9 @@ enum class AudioAttribute {
 // Starts output on the default device: frequency in Hz, bufferMs how far
 // streams decode ahead. False when already started or no device opens.
 [[nodiscard]] bool AudioInit(int frequency, int bufferMs);
-// Starts without a device: output is pulled with AudioRender (tests, tools).
-[[nodiscard]] bool AudioInitWithoutDevice(int frequency, int bufferMs);
+// With true, later AudioInit calls open no device and output is pulled with
+// AudioRender instead (tests, tools, measurements).
+void AudioSetDeviceless(bool deviceless);
 // Stops output and frees every sample, channel and stream.
 void AudioFree();
 [[nodiscard]] bool AudioStarted();

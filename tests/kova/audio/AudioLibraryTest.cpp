@@ -35,8 +35,14 @@ AudioSample LoadSine(double hz, int frames, int channels = 1, int rate = kRate, 
 
 class AudioLibraryTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(AudioInitWithoutDevice(kRate, 2000)); }
-  void TearDown() override { AudioFree(); }
+  void SetUp() override {
+    AudioSetDeviceless(true);
+    ASSERT_TRUE(AudioInit(kRate, 2000));
+  }
+  void TearDown() override {
+    AudioFree();
+    AudioSetDeviceless(false);
+  }
 };
 
 TEST_F(AudioLibraryTest, SamplePlaysOnceAtItsLevelAndStops) {
