@@ -1,0 +1,26 @@
+#include "KovaAppFramework/graphics/Color.h"
+
+namespace Kova {
+
+int& Color::operator[](int index) {
+    static int scratch = 0;
+    switch (index) {
+    case 0: return mRed;
+    case 1: return mGreen;
+    case 2: return mBlue;
+    case 3: return mAlpha;
+    default: return scratch;
+    }
+}
+
+int Color::operator[](int index) const {
+    switch (index) {
+    case 0: return mRed;
+    case 1: return mGreen;
+    case 2: return mBlue;
+    case 3: return mAlpha;
+    default: return 0;
+    }
+}
+
+} // namespace Kova
