@@ -1,0 +1,169 @@
+#include "KovaAppFramework/graphics/ImageRegistry.h"
+
+#include <algorithm>
+
+#include "KovaAppFramework/graphics/MemoryImage.h"
+
+namespace Kova {
+
+std::atomic<int> gFrameNumber{0};
+
+namespace {
+
+std::string UpperCase(const std::string& text) {
+    std::string upper = text;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return upper;
+}
+
+GraphicsHost& DefaultHost() {
+    static GraphicsHost host;
+    return host;
+}
+
+} // namespace
+
+ImageRegistry& ImageRegistry::Get() {
+    static ImageRegistry registry;
+    return registry;
+}
+
+void ImageRegistry::SetHost(GraphicsHost* host) { mHost = host; }
+
+GraphicsHost& ImageRegistry::GetHost() const { return mHost ? *mHost : DefaultHost(); }
+
+void ImageRegistry::AddMemoryImage(MemoryImage* image) {
+    std::lock_guard lock(mMutex);
+    mMemoryImageSet.insert(image);
+}
+
+void ImageRegistry::RemoveMemoryImage(MemoryImage* image) {
+    std::lock_guard lock(mMutex);
+    mMemoryImageSet.erase(image);
+    GetHost().RemoveImageTexture(*image);
+}
+
+void ImageRegistry::RemoveImageTexture(MemoryImage* image) { GetHost().RemoveImageTexture(*image); }
+
+void ImageRegistry::FreeAllPremultiplied() {
+    std::lock_guard lock(mMutex);
+    for (MemoryImage* image : mMemoryImageSet)
+        image->FreePremultiplied();
+}
+
+void ImageRegistry::RestoreAllImages() {
+    std::lock_guard lock(mMutex);
+    for (MemoryImage* image : mMemoryImageSet)
+        image->Restore();
+}
+
+void ImageRegistry::FreeAllDerivedImageData() {
+    std::lock_guard lock(mMutex);
+    for (MemoryImage* image : mMemoryImageSet)
+        image->FreeDerivedBuffersAndTextures();
+}
+
+int ImageRegistry::GetMemoryStats() {
+    std::lock_guard lock(mMutex);
+    int total = GetHost().GetSoundBytes() + GetHost().GetSharedTextureBytes();
+    for (MemoryImage* image : mMemoryImageSet)
+        total += image->GetMemoryUsage();
+    mTrackedMemory = total;
+    mPlatformMemory = GetHost().GetPlatformMemoryLimit();
+    return mTrackedMemory;
+}
+
+int ImageRegistry::GetMemoryUsedBetween(int from, int to) {
+    std::lock_guard lock(mMutex);
+    int total = GetHost().GetSoundBytesUsedBetween(from, to) + GetHost().GetSharedTextureBytes();
+    for (MemoryImage* image : mMemoryImageSet)
+        if (image->mLastUsedFrame >= from && image->mLastUsedFrame < to)
+            total += image->GetMemoryUsage();
+    return total;
+}
+
+void ImageRegistry::CollectUnusedImages(std::vector<PurgeCandidate>& list) {
+    std::lock_guard lock(mMutex);
+    int frame = gFrameNumber.load(std::memory_order_relaxed);
+    for (MemoryImage* image : mMemoryImageSet) {
+        if (image->mLastUsedFrame >= frame || !image->HasData())
+            continue;
+        list.push_back(PurgeCandidate{image->mLastUsedFrame, image, [image] {
+                                          int before = image->GetMemoryUsage();
+                                          image->Purge();
+                                          int after = image->GetMemoryUsage();
+                                          return after < before ? before - after : 0;
+                                      }});
+    }
+}
+
+int ImageRegistry::PurgeMemory(int targetBytes) {
+    std::lock_guard lock(mMutex);
+    std::vector<PurgeCandidate> candidates;
+    CollectUnusedImages(candidates);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const PurgeCandidate& a, const PurgeCandidate& b) { return a.mPriority < b.mPriority; });
+    int freed = 0;
+    for (PurgeCandidate& candidate : candidates) {
+        if (freed >= targetBytes)
+            break;
+        freed += candidate.mPurge();
+    }
+    return freed;
+}
+
+void ImageRegistry::AddMemoryUse(int delta) {
+    std::lock_guard lock(mMutex);
+    mTrackedMemory += delta;
+    mPlatformMemory += delta;
+    if (delta <= 0)
+        return;
+    bool over = mPlatformMemoryLimit > 0 ? mPlatformMemory > mPlatformMemoryLimit
+                                         : mTrackedMemory > mTrackedMemoryLimit;
+    if (over)
+        GetHost().OnMemoryLow();
+}
+
+SharedImageHandle ImageRegistry::FindOrAddSharedImage(const std::string& name, const std::string& variant,
+                                                      bool& created) {
+    std::lock_guard lock(mMutex);
+    // A separator that cannot occur in a file name keeps ("AB", "C") apart from ("A", "BC").
+    std::string key = UpperCase(name) + '\x01' + UpperCase(variant);
+    auto [it, added] = mSharedImageMap.try_emplace(key);
+    created = added;
+    return SharedImageHandle(&it->second);
+}
+
+void ImageRegistry::PurgeUnreferencedSharedImages() {
+    if (!mPurgeSharedImages.exchange(false))
+        return;
+    std::lock_guard lock(mMutex);
+    for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();) {
+        if (it->second.mRefCount.load() == 0) {
+            delete it->second.mImage;
+            it = mSharedImageMap.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+MemoryScope::MemoryScope(MemoryImage* image) {
+    if (!image || image->mInMemoryScope)
+        return;
+    mImage = image;
+    mImage->mInMemoryScope = true;
+    mImage->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
+    mBytesBefore = mImage->GetMemoryUsage();
+}
+
+MemoryScope::~MemoryScope() {
+    if (!mImage)
+        return;
+    mImage->mInMemoryScope = false;
+    mImage->mApp->AddMemoryUse(mImage->GetMemoryUsage() - mBytesBefore);
+}
+
+} // namespace Kova

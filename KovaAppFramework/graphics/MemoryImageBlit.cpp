@@ -1,0 +1,217 @@
+// MemoryImage blits at an integer position, normal and additive, optionally
+// tinted, from 32-bit or palettised sources; and the plain copies.
+#include <algorithm>
+#include <cstring>
+
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/PixelBlend.h"
+
+namespace Kova {
+
+namespace {
+
+// Source rows read as 32-bit words, directly or through a palette.
+struct BitsSource {
+    const uint32_t* mBits;
+    size_t mPitch;
+    const uint32_t* Row(int y) const { return mBits + size_t(y) * mPitch; }
+    static uint32_t At(const uint32_t* row, int x) { return row[x]; }
+};
+
+struct PaletteSource {
+    const uint8_t* mIndices;
+    const uint32_t* mTable;
+    size_t mPitch;
+    struct RowRef {
+        const uint8_t* mIndices;
+        const uint32_t* mTable;
+    };
+    RowRef Row(int y) const { return RowRef{mIndices + size_t(y) * mPitch, mTable}; }
+    static uint32_t At(const RowRef& row, int x) { return row.mTable[row.mIndices[x]]; }
+};
+
+bool IsWhite(const Color& c) { return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255; }
+
+uint32_t Channel(const Color& c, int i) { return uint32_t(std::clamp(c[i], 0, 255)); }
+
+// The part of a blit that lies on both images: the destination position
+// and source rect are cut together so neither is read or written outside.
+bool ClipBlit(const Rect& destArea, const Rect& srcArea, int& x, int& y, Rect& src) {
+    Rect s = src.Intersection(srcArea);
+    x += s.mX - src.mX;
+    y += s.mY - src.mY;
+    Rect d = Rect(x, y, s.mWidth, s.mHeight).Intersection(destArea);
+    src = Rect(s.mX + d.mX - x, s.mY + d.mY - y, d.mWidth, d.mHeight);
+    x = d.mX;
+    y = d.mY;
+    return !src.IsEmpty();
+}
+
+struct BlitTarget {
+    uint32_t* mBits;
+    size_t mPitch;
+    uint32_t* Row(int y, int x) const { return mBits + size_t(y) * mPitch + size_t(x); }
+};
+
+// Opaque destination, white colour: runs of opaque pixels are copied,
+// transparent runs skipped, partial ones blended as over an opaque pixel.
+template <class Source>
+void BlitRuns(const BlitTarget& dest, const Source& source, const uint8_t* runs, size_t runPitch, int x, int y,
+              const Rect& src) {
+    for (int j = 0; j < src.mHeight; ++j) {
+        auto row = source.Row(src.mY + j);
+        const uint8_t* run = runs + size_t(src.mY + j) * runPitch;
+        uint32_t* out = dest.Row(y + j, x);
+        for (int i = 0; i < src.mWidth;) {
+            int sx = src.mX + i;
+            int n = std::min<int>(run[sx], src.mWidth - i);
+            uint32_t first = Source::At(row, sx);
+            uint32_t a = first >> 24;
+            if (a == 255) {
+                for (int k = 0; k < n; ++k)
+                    out[i + k] = Source::At(row, sx + k);
+            } else if (a != 0) {
+                for (int k = 0; k < n; ++k) {
+                    uint32_t s = Source::At(row, sx + k);
+                    out[i + k] = Pixel::BlendOpaque(out[i + k], s, s >> 24);
+                }
+            }
+            i += n;
+        }
+    }
+}
+
+// White colour over any destination: the alpha-correct blend per pixel.
+template <class Source> void BlitWhite(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src) {
+    for (int j = 0; j < src.mHeight; ++j) {
+        auto row = source.Row(src.mY + j);
+        uint32_t* out = dest.Row(y + j, x);
+        for (int i = 0; i < src.mWidth; ++i) {
+            uint32_t s = Source::At(row, src.mX + i);
+            if (s >> 24)
+                out[i] = Pixel::BlendOver(out[i], s, s >> 24);
+        }
+    }
+}
+
+// Tinted: each source channel multiplied by its colour channel (>> 8), at
+// alpha p / 255 with p = colour alpha x source alpha; p <= 254 is skipped.
+template <class Source>
+void BlitTinted(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src, const Color& color) {
+    uint32_t cr = Channel(color, 0), cg = Channel(color, 1), cb = Channel(color, 2), ca = Channel(color, 3);
+    bool grey = cr == cg && cg == cb;
+    for (int j = 0; j < src.mHeight; ++j) {
+        auto row = source.Row(src.mY + j);
+        uint32_t* out = dest.Row(y + j, x);
+        for (int i = 0; i < src.mWidth; ++i) {
+            uint32_t s = Source::At(row, src.mX + i);
+            uint32_t p = ca * (s >> 24);
+            if (p <= 254)
+                continue;
+            uint32_t tinted;
+            if (grey) {
+                uint32_t rb = (((s & Pixel::kRB) * cr) >> 8) & Pixel::kRB;
+                tinted = rb | ((((s & Pixel::kG) * cr) >> 8) & Pixel::kG);
+            } else {
+                tinted = ((((s >> 16) & 0xFF) * cr >> 8) << 16) | ((((s >> 8) & 0xFF) * cg >> 8) << 8) |
+                         ((s & 0xFF) * cb >> 8);
+            }
+            out[i] = Pixel::BlendOver(out[i], tinted, Pixel::Div255(p));
+        }
+    }
+}
+
+// Additive: each channel through the saturation table; the destination
+// alpha is kept. factor[c] is the colour's o = alpha x channel / 255, or
+// 256 for white (s x 256 >> 8 = s).
+template <class Source>
+void BlitAdd(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src, const uint32_t factor[3],
+             bool useAlpha) {
+    for (int j = 0; j < src.mHeight; ++j) {
+        auto row = source.Row(src.mY + j);
+        uint32_t* out = dest.Row(y + j, x);
+        for (int i = 0; i < src.mWidth; ++i) {
+            uint32_t s = Source::At(row, src.mX + i), d = out[i];
+            uint32_t a = s >> 24;
+            uint32_t result = d & 0xFF000000;
+            for (int c = 0; c < 3; ++c) {
+                int shift = 16 - 8 * c;
+                uint32_t add = (((s >> shift) & 0xFF) * factor[c]) >> 8;
+                if (useAlpha)
+                    add = (a * add) >> 8;
+                result |= uint32_t(Pixel::AddChannel((d >> shift) & 0xFF, add)) << shift;
+            }
+            out[i] = result;
+        }
+    }
+}
+
+} // namespace
+
+void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+    auto* src = dynamic_cast<MemoryImage*>(image);
+    if (!src || (drawMode != DrawMode_Normal && drawMode != DrawMode_Additive))
+        return;
+    src->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
+    src->ScanTransparency();
+    Rect s = srcRect;
+    if (ClipBlit(GetBitsRect(), src->GetBitsRect().Intersection(Rect(0, 0, src->mWidth, src->mHeight)), x, y, s)) {
+        if (drawMode == DrawMode_Normal)
+            BlitNormal(src, x, y, s, color);
+        else
+            BlitAdditive(src, x, y, s, color);
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& s, const Color& color) {
+    bool opaqueDest = !mHasTrans && !mHasAlpha;
+    BlitTarget dest{GetBits(), size_t(GetBitsWidth())};
+    auto run = [&](const auto& source) {
+        if (opaqueDest && IsWhite(color))
+            BlitRuns(dest, source, src->GetAlphaRuns(), size_t(src->mWidth), x, y, s);
+        else if (IsWhite(color))
+            BlitWhite(dest, source, x, y, s);
+        else
+            BlitTinted(dest, source, x, y, s, color);
+    };
+    if (src->mColorTable && src->mColorIndices)
+        run(PaletteSource{src->mColorIndices, src->mColorTable.get(), size_t(src->GetBitsWidth())});
+    else
+        run(BitsSource{src->GetBits(), size_t(src->GetBitsWidth())});
+}
+
+void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& s, const Color& color) {
+    BlitTarget dest{GetBits(), size_t(GetBitsWidth())};
+    uint32_t factor[3] = {256, 256, 256};
+    if (!IsWhite(color))
+        for (int c = 0; c < 3; ++c)
+            factor[c] = Channel(color, 3) * Channel(color, c) / 255;
+    auto run = [&](const auto& source) { BlitAdd(dest, source, x, y, s, factor, src->mHasAlpha); };
+    if (src->mColorTable && src->mColorIndices)
+        run(PaletteSource{src->mColorIndices, src->mColorTable.get(), size_t(src->GetBitsWidth())});
+    else
+        run(BitsSource{src->GetBits(), size_t(src->GetBitsWidth())});
+}
+
+void MemoryImage::CopyImage(MemoryImage* src, int x, int y, const Rect& srcRect) {
+    if (!src)
+        return;
+    Rect s = srcRect;
+    if (ClipBlit(GetBitsRect(), src->GetBitsRect(), x, y, s)) {
+        const uint32_t* from = src->GetBits();
+        uint32_t* to = GetBits();
+        size_t fromPitch = size_t(src->GetBitsWidth()), toPitch = size_t(GetBitsWidth());
+        for (int j = 0; j < s.mHeight; ++j)
+            std::memcpy(to + size_t(y + j) * toPitch + size_t(x), from + size_t(s.mY + j) * fromPitch + size_t(s.mX),
+                        size_t(s.mWidth) * sizeof(uint32_t));
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::CopyImage(MemoryImage* src, int x, int y) {
+    if (src)
+        CopyImage(src, x, y, src->GetBitsRect());
+}
+
+} // namespace Kova
