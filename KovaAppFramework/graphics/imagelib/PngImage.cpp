@@ -191,17 +191,20 @@ std::unique_ptr<ImageLib::Image> ReadPngImage(const std::string& path, ImageRequ
 
 namespace {
 
-// Entries up to the last non-zero one go into PLTE; alphas up to the last
-// entry that is neither 0 nor opaque go into tRNS (at least one of each).
+// Entries up to the last non-zero one go into PLTE. tRNS holds the alphas up
+// to the last written entry that is not opaque (at least one), so a
+// transparent entry between translucent and opaque ones stays transparent.
 void SetPngPalette(PngWriteState* s)
 {
     const uint32_t* table = s->mImage->mColorTable;
     int colorCount = 1;
-    int alphaCount = 1;
     for (int i = 0; i < 256; ++i) {
         if (table[i] != 0)
             colorCount = i + 1;
-        if (table[i] != 0 && (table[i] >> 24) != 255)
+    }
+    int alphaCount = 1;
+    for (int i = 0; i < colorCount; ++i) {
+        if ((table[i] >> 24) != 255)
             alphaCount = i + 1;
     }
     png_color colors[256];
