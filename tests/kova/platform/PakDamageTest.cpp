@@ -10,15 +10,11 @@
 #include <memory>
 
 using namespace Kova;
+using Kova::Test::Bytes;
 using Kova::Test::ReadDiskFile;
 using Kova::Test::TempFolder;
 
 namespace {
-
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
 
 // A small pak with one raw and one compressed entry, as bytes.
 std::string SamplePak(const TempFolder& folder)

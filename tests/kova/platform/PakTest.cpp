@@ -13,15 +13,11 @@
 #include <memory>
 
 using namespace Kova;
+using Kova::Test::Bytes;
 using Kova::Test::ReadDiskFile;
 using Kova::Test::TempFolder;
 
 namespace {
-
-std::vector<uint8_t> Bytes(const std::string& text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
 
 // The fixture folder: text with carriage returns, binary bytes of every
 // value, a compressible block, an empty file and nested names.

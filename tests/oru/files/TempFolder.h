@@ -1,9 +1,11 @@
 #pragma once
 // A scratch folder for one test, removed with everything in it afterwards.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace Kova::Test {
@@ -45,6 +47,12 @@ inline std::string ReadDiskFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The bytes of a text, as the pak writer takes them.
+inline std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 } // namespace Kova::Test
