@@ -41,7 +41,8 @@ const KovaFileTableInfo* KovaFileTablePak::FindPakEntry(const std::string& path,
     if (info == nullptr || !info->mInPak)
         return nullptr;
     const int64_t start = mDataBase + info->mDataOffset;
-    bad = info->mDataOffset < 0 || info->mStoredSize < 0 || info->mUnpackedSize < 0 ||
+    // A table that claims no size of its own leaves no sure place for the data.
+    bad = info->mDataOffset < 0 || info->mStoredSize < 0 || info->mUnpackedSize < 0 || start < 0 ||
           start + info->mStoredSize > mTable->mFileSize || start > INT_MAX;
     return bad ? nullptr : info;
 }

@@ -111,6 +111,20 @@ TEST(PakDamage, WrongTagOrVersionMeansNoPak)
     EXPECT_FALSE(LoadFileTable(table, folder / "missing.pak", 0));
 }
 
+TEST(PakDamage, ANegativeTableSizeLeavesNoDataArea)
+{
+    TempFolder folder;
+    std::string pak = SamplePak(folder);
+    const int32_t negative = -8;
+    std::memcpy(pak.data() + 4, &negative, 4); // "up to the end of the file"
+    const std::string path = folder.Write("negative.pak", pak);
+    KovaFileTable table;
+    ASSERT_TRUE(LoadFileTable(table, path, 0));
+    KovaFileTablePak reader(&table, table.mTableSize, path);
+    EXPECT_EQ(std::unique_ptr<PFILE>(reader.Open("raw.txt", "rb", false)), nullptr);
+    EXPECT_EQ(reader.GetFileTime("raw.txt"), 0);
+}
+
 TEST(PakDamage, EntriesPointingOutsideThePakOpenAsNull)
 {
     TempFolder folder;
