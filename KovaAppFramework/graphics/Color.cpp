@@ -1,5 +1,7 @@
 #include "KovaAppFramework/graphics/Color.h"
 
+#include "OruLib/DataSync.h"
+
 namespace Kova {
 
 int& Color::operator[](int index) {
@@ -21,6 +23,13 @@ int Color::operator[](int index) const {
     case 3: return mAlpha;
     default: return 0;
     }
+}
+
+void Color::SyncData(DataSync& sync) {
+    sync.SyncUInt8(mRed);
+    sync.SyncUInt8(mGreen);
+    sync.SyncUInt8(mBlue);
+    sync.SyncUInt8(mAlpha);
 }
 
 } // namespace Kova

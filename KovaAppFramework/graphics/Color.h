@@ -4,6 +4,8 @@
 
 namespace Kova {
 
+class DataSync;
+
 // A colour as four channels held in plain ints (normally 0-255, nothing
 // clamps them). Packed form is 0xAARRGGBB; alpha 255 is opaque.
 class Color {
@@ -69,6 +71,9 @@ public:
     }
 
     constexpr bool operator==(const Color& other) const = default;
+
+    // Serialises the four channels as one unsigned byte each (red, green, blue, alpha).
+    void SyncData(DataSync& sync);
 
     static const Color White;
     static const Color Black;
