@@ -5,7 +5,7 @@
 
 #include "KovaAppFramework/graphics/Image.h"
 
-namespace ImageLib {
+namespace Kova::ImageLib {
 class Image;
 }
 

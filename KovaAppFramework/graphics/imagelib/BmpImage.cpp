@@ -11,8 +11,6 @@ namespace Kova {
 
 namespace {
 
-using ImageLib::Image;
-
 constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
 
@@ -31,14 +29,14 @@ public:
     {
     }
 
-    std::unique_ptr<Image> Read();
+    std::unique_ptr<ImageLib::Image> Read();
 
 private:
     bool ReadHeaders();
-    bool ReadPalette(Image& image);
+    bool ReadPalette(ImageLib::Image& image);
     int64_t RowBytes() const;
-    void DecodeRow(const uint8_t* src, Image& image, int y) const;
-    std::unique_ptr<Image> Fail(const char* reason);
+    void DecodeRow(const uint8_t* src, ImageLib::Image& image, int y) const;
+    std::unique_ptr<ImageLib::Image> Fail(const char* reason);
 
     PFILE& mFile;
     const std::string& mPath;
@@ -46,7 +44,7 @@ private:
     BmpHeader mHeader;
 };
 
-std::unique_ptr<Image> BmpReader::Fail(const char* reason)
+std::unique_ptr<ImageLib::Image> BmpReader::Fail(const char* reason)
 {
     ReportImageError(mRequest, mPath, reason);
     return nullptr;
@@ -72,7 +70,7 @@ bool BmpReader::ReadHeaders()
 
 // Palette entries are blue, green, red, reserved. More than 256 entries are
 // read past: the pixel rows follow the whole palette.
-bool BmpReader::ReadPalette(Image& image)
+bool BmpReader::ReadPalette(ImageLib::Image& image)
 {
     const uint32_t count = mHeader.mColorsUsed != 0 ? mHeader.mColorsUsed : 1u << mHeader.mBitsPerPixel;
     if (int64_t(count) * 4 > ImageLib::BytesLeft(mFile))
@@ -101,7 +99,7 @@ int64_t BmpReader::RowBytes() const
     }
 }
 
-void BmpReader::DecodeRow(const uint8_t* src, Image& image, int y) const
+void BmpReader::DecodeRow(const uint8_t* src, ImageLib::Image& image, int y) const
 {
     const int width = image.mWidth;
     const int64_t start = int64_t(y) * width;
@@ -118,7 +116,7 @@ void BmpReader::DecodeRow(const uint8_t* src, Image& image, int y) const
     }
 }
 
-std::unique_ptr<Image> BmpReader::Read()
+std::unique_ptr<ImageLib::Image> BmpReader::Read()
 {
     uint8_t magic[2];
     if (!ImageLib::ReadExact(mFile, magic, 2) || magic[0] != 'B' || magic[1] != 'M' || mFile.Seek(0, 0) != 0)
@@ -131,7 +129,7 @@ std::unique_ptr<Image> BmpReader::Read()
     const int64_t height = std::abs(mHeader.mHeight);
     if (!ImageLib::IsImageSizeAllowed(mHeader.mWidth, height))
         return Fail("bad image size");
-    auto image = std::make_unique<Image>(int(mHeader.mWidth), int(height), bpp <= 8);
+    auto image = std::make_unique<ImageLib::Image>(int(mHeader.mWidth), int(height), bpp <= 8);
     if (bpp <= 8 && !ReadPalette(*image))
         return Fail("truncated palette");
     const int64_t rowBytes = RowBytes();

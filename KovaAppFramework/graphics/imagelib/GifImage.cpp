@@ -10,8 +10,6 @@ namespace Kova {
 
 namespace {
 
-using ImageLib::Image;
-
 struct GifColorTable {
     std::array<uint32_t, 256> mColors{};
     int mCount = 0;
@@ -192,7 +190,7 @@ public:
     {
     }
 
-    std::unique_ptr<Image> Read();
+    std::unique_ptr<ImageLib::Image> Read();
 
 private:
     bool ReadScreen();
@@ -201,10 +199,10 @@ private:
     bool ReadExtension();
     // True when the search for blocks is over: image holds the result, or
     // null after the failure was reported.
-    bool ReadImageDescriptor(std::unique_ptr<Image>& image);
-    std::unique_ptr<Image> DecodeImage(int width, int height, bool interlaced);
+    bool ReadImageDescriptor(std::unique_ptr<ImageLib::Image>& image);
+    std::unique_ptr<ImageLib::Image> DecodeImage(int width, int height, bool interlaced);
     void ApplyTrailer(const GifColorTable& table, int decodeEnd);
-    std::unique_ptr<Image> Fail(const char* reason);
+    std::unique_ptr<ImageLib::Image> Fail(const char* reason);
 
     PFILE& mFile;
     const std::string& mPath;
@@ -216,21 +214,25 @@ private:
     std::array<uint32_t, 256> mPalette{};
 };
 
-std::unique_ptr<Image> GifReader::Fail(const char* reason)
+std::unique_ptr<ImageLib::Image> GifReader::Fail(const char* reason)
 {
     ReportImageError(mRequest, mPath, reason);
     return nullptr;
 }
 
+// False for a file that is not a GIF; a GIF cut short in the screen
+// descriptor is reported.
 bool GifReader::ReadScreen()
 {
-    uint8_t header[13];
+    uint8_t header[10];
     if (!ImageLib::ReadExact(mFile, header, 6))
         return false;
     if (std::memcmp(header, "GIF87", 5) != 0 && std::memcmp(header, "GIF89", 5) != 0)
         return false;
-    if (!ImageLib::ReadExact(mFile, header + 6, 4))
+    if (!ImageLib::ReadExact(mFile, header + 6, 4)) {
+        Fail("truncated header");
         return false;
+    }
     mScreenWidth = int(ImageLib::LoadLE16(header + 6));
     mScreenHeight = int(ImageLib::LoadLE16(header + 8));
     return true;
@@ -284,7 +286,7 @@ bool GifReader::ReadExtension()
     return true;
 }
 
-bool GifReader::ReadImageDescriptor(std::unique_ptr<Image>& image)
+bool GifReader::ReadImageDescriptor(std::unique_ptr<ImageLib::Image>& image)
 {
     uint8_t desc[9];
     GifColorTable local;
@@ -310,14 +312,14 @@ bool GifReader::ReadImageDescriptor(std::unique_ptr<Image>& image)
     return true;
 }
 
-std::unique_ptr<Image> GifReader::DecodeImage(int width, int height, bool interlaced)
+std::unique_ptr<ImageLib::Image> GifReader::DecodeImage(int width, int height, bool interlaced)
 {
     if (!ImageLib::IsImageSizeAllowed(width, height))
         return Fail("image too large");
     const int minCodeSize = mFile.GetChar();
     if (minCodeSize < 1 || minCodeSize > 11)
         return Fail("bad LZW code size");
-    auto image = std::make_unique<Image>(width, height, true);
+    auto image = std::make_unique<ImageLib::Image>(width, height, true);
     GifRowCursor cursor(image->mColorIndices, width, height, interlaced);
     GifLzwDecoder(mFile, minCodeSize).Decode(cursor);
     return image;
@@ -341,12 +343,12 @@ void GifReader::ApplyTrailer(const GifColorTable& table, int decodeEnd)
         mPalette[i] = (mPalette[i] & 0xFFFFFFu) | uint32_t(alphas[i]) << 24;
 }
 
-std::unique_ptr<Image> GifReader::Read()
+std::unique_ptr<ImageLib::Image> GifReader::Read()
 {
     if (!ReadScreen())
         return nullptr;
     if (mRequest.mSizeOnly) {
-        auto image = std::make_unique<Image>(nullptr, mScreenWidth, mScreenHeight, false);
+        auto image = std::make_unique<ImageLib::Image>(nullptr, mScreenWidth, mScreenHeight, false);
         image->mFormatFlags = ImageLib::ImageFormat_Palettised;
         return image;
     }
@@ -359,7 +361,7 @@ std::unique_ptr<Image> GifReader::Read()
             return Fail("no image data");
         if (block == '!' && !ReadExtension())
             return Fail("truncated extension");
-        std::unique_ptr<Image> image;
+        std::unique_ptr<ImageLib::Image> image;
         if (block == ',' && ReadImageDescriptor(image))
             return image;
     }

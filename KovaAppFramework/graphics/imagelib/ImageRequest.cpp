@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+
 namespace Kova {
 
 ImageRequest::ImageRequest(std::string fileName, bool lookForAlpha)
@@ -15,6 +17,21 @@ void ImageRequest::SetSizeOnly(bool sizeOnly)
     if (mFileName.empty())
         mFileName = mAlphaFileName;
     mAlphaFileName.clear();
+}
+
+std::unique_ptr<ImageLoadSource> ImageRequest::Clone() const
+{
+    return std::make_unique<ImageRequest>(*this);
+}
+
+bool ImageRequest::LoadInto(MemoryImage& image) const
+{
+    ImageRequest copy = *this;
+    std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(copy);
+    if (decoded == nullptr || !decoded->HasPixels())
+        return false;
+    image.SetFromDecodedImage(*decoded, nullptr);
+    return true;
 }
 
 void ReportImageError(ImageRequest& request, const std::string& path, const std::string& reason)

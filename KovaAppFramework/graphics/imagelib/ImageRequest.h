@@ -2,13 +2,17 @@
 // How to find an image file and what to do with it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "KovaAppFramework/graphics/MemoryImage.h"
 
 namespace Kova {
 
 /// A load request for the image loader: the file, where to look, which alpha
-/// image to join, and the results the loader reports back.
-class ImageRequest {
+/// image to join, and the results the loader reports back. A software image
+/// keeps a copy to load its pixels again after a purge.
+class ImageRequest : public ImageLoadSource {
 public:
     /// Request with the defaults (no file name).
     ImageRequest() = default;
@@ -18,6 +22,11 @@ public:
 
     /// Asks for the size only: no pixels and no alpha image are loaded.
     void SetSizeOnly(bool sizeOnly = true);
+
+    std::unique_ptr<ImageLoadSource> Clone() const override;
+    /// Loads the file (through a copy of this request) into image; false when
+    /// no file with pixels was found.
+    [[nodiscard]] bool LoadInto(MemoryImage& image) const override;
 
     uint32_t mAlphaColor = 0xFFFFFF;    ///< colour of an image made from an alpha file alone
     bool mDelayLoad = false;            ///< size now, pixels on first use

@@ -23,8 +23,6 @@ namespace Kova {
 
 namespace {
 
-using ImageLib::Image;
-
 constexpr int kSourceBufferSize = 4096;
 // Memory libjpeg may take for its own buffers (progressive files keep all
 // coefficients): enough for the largest image the caps allow.
@@ -53,7 +51,7 @@ struct JpegReadState {
     JpegErrorManager mError;
     bool mCreated;
     PFILE* mFile;
-    Image* mImage; // owned until handed to the caller
+    ImageLib::Image* mImage; // owned until handed to the caller
     bool mSizeOnly;
 };
 
@@ -62,7 +60,7 @@ struct JpegWriteState {
     JpegErrorManager mError;
     bool mCreated;
     std::FILE* mFile;
-    const Image* mImage;
+    const ImageLib::Image* mImage;
 };
 
 // The message is kept for the request's error text instead of being printed.
@@ -170,11 +168,11 @@ bool DecodeJpeg(JpegReadState* s)
     const int width = int(info->output_width);
     const int height = int(info->output_height);
     if (s->mSizeOnly) {
-        s->mImage = new Image(nullptr, width, height, false);
+        s->mImage = new ImageLib::Image(nullptr, width, height, false);
         return true;
     }
     jpeg_start_decompress(info);
-    s->mImage = new Image(width, height, false);
+    s->mImage = new ImageLib::Image(width, height, false);
     while (info->output_scanline < info->output_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(s->mImage->mBits + size_t(info->output_scanline) * size_t(width));
         jpeg_read_scanlines(info, &row, 1);
@@ -199,7 +197,7 @@ std::unique_ptr<ImageLib::Image> ReadJpegImage(PFILE& file, const std::string& p
     }
     if (state.mCreated)
         jpeg_destroy_decompress(&state.mInfo);
-    std::unique_ptr<Image> image(std::exchange(state.mImage, nullptr));
+    std::unique_ptr<ImageLib::Image> image(std::exchange(state.mImage, nullptr));
     if (!ok) {
         const char* reason = state.mError.mMessage[0] != 0 ? state.mError.mMessage : "unsupported size or colour space";
         ReportImageError(request, path, reason);
@@ -229,7 +227,7 @@ bool EncodeJpeg(JpegWriteState* s)
         return false;
     jpeg_create_compress(info);
     s->mCreated = true;
-    const Image& image = *s->mImage;
+    const ImageLib::Image& image = *s->mImage;
     info->image_width = JDIMENSION(image.mWidth);
     info->image_height = JDIMENSION(image.mHeight);
     info->input_components = 3;

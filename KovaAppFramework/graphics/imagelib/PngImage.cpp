@@ -17,8 +17,6 @@ namespace Kova {
 
 namespace {
 
-using ImageLib::Image;
-
 // libpng reports errors by longjmp. Everything it may jump over lives in
 // these plain records, never in objects with destructors; the C++ caller
 // frees what they hold on every path.
@@ -26,7 +24,7 @@ struct PngReadState {
     png_structp mPng = nullptr;
     png_infop mInfo = nullptr;
     PFILE* mFile = nullptr;
-    Image* mImage = nullptr; // owned until handed to the caller
+    ImageLib::Image* mImage = nullptr; // owned until handed to the caller
     bool mSizeOnly = false;
     char mError[160] = {};
 };
@@ -35,7 +33,7 @@ struct PngWriteState {
     png_structp mPng = nullptr;
     png_infop mInfo = nullptr;
     std::FILE* mFile = nullptr;
-    const Image* mImage = nullptr;
+    const ImageLib::Image* mImage = nullptr;
     char mError[160] = {};
 };
 
@@ -96,13 +94,13 @@ size_t PreparePngImage(PngReadState* s, png_uint_32 width, png_uint_32 height, i
         png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE && png_get_valid(png, s->mInfo, PNG_INFO_PLTE) != 0) {
         png_set_packing(png);
-        s->mImage = new Image(int(width), int(height), true);
+        s->mImage = new ImageLib::Image(int(width), int(height), true);
         FillPaletteTable(png, s->mInfo, s->mImage->mColorTable);
         return width;
     }
     if (colorType == PNG_COLOR_TYPE_GRAY) {
         png_set_expand_gray_1_2_4_to_8(png);
-        s->mImage = new Image(int(width), int(height), true);
+        s->mImage = new ImageLib::Image(int(width), int(height), true);
         for (uint32_t i = 0; i < 256; ++i)
             s->mImage->mColorTable[i] = 0xFF000000u | i * 0x010101u;
         return width;
@@ -111,11 +109,11 @@ size_t PreparePngImage(PngReadState* s, png_uint_32 width, png_uint_32 height, i
     png_set_gray_to_rgb(png);
     png_set_packing(png);
     SetArgbWordLayout(png);
-    s->mImage = new Image(int(width), int(height), false);
+    s->mImage = new ImageLib::Image(int(width), int(height), false);
     return size_t(width) * 4;
 }
 
-png_bytep PngRowPointer(const Image& image, png_uint_32 y)
+png_bytep PngRowPointer(const ImageLib::Image& image, png_uint_32 y)
 {
     if (image.mBits != nullptr)
         return reinterpret_cast<png_bytep>(image.mBits + size_t(y) * size_t(image.mWidth));
@@ -139,7 +137,7 @@ bool DecodePng(PngReadState* s)
     if (!ImageLib::IsImageSizeAllowed(width, height))
         png_error(s->mPng, "image too large");
     if (s->mSizeOnly) {
-        s->mImage = new Image(nullptr, int(width), int(height), false);
+        s->mImage = new ImageLib::Image(nullptr, int(width), int(height), false);
         s->mImage->mFormatFlags = colorType == PNG_COLOR_TYPE_PALETTE ? ImageLib::ImageFormat_Palettised
             : colorType == PNG_COLOR_TYPE_GRAY ? ImageLib::ImageFormat_Palettised | ImageLib::ImageFormat_Grey
                                                : 0;
@@ -173,7 +171,7 @@ std::unique_ptr<ImageLib::Image> ReadPngImage(PFILE& file, const std::string& pa
     }
     png_destroy_read_struct(state.mPng != nullptr ? &state.mPng : nullptr, state.mInfo != nullptr ? &state.mInfo : nullptr,
                             nullptr);
-    std::unique_ptr<Image> image(std::exchange(state.mImage, nullptr));
+    std::unique_ptr<ImageLib::Image> image(std::exchange(state.mImage, nullptr));
     if (!ok) {
         ReportImageError(request, path, state.mError[0] != 0 ? state.mError : "cannot start the PNG decoder");
         return nullptr;
@@ -228,7 +226,7 @@ bool EncodePng(PngWriteState* s)
     if (setjmp(png_jmpbuf(s->mPng)) != 0)
         return false;
     png_init_io(s->mPng, s->mFile);
-    const Image& image = *s->mImage;
+    const ImageLib::Image& image = *s->mImage;
     const bool grey = (image.mFormatFlags & ImageLib::ImageFormat_Grey) != 0;
     const bool palette = image.IsPalettised() && image.mBits == nullptr;
     const int colorType = grey ? PNG_COLOR_TYPE_GRAY : palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA;
