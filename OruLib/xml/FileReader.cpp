@@ -1,0 +1,179 @@
+#include "OruLib/xml/FileReader.h"
+
+#include "OruLib/PFile.h"
+
+namespace Kova {
+
+FileReader::FileReader()
+    : mFile(nullptr), mDecodeError(false), mLineNum(1), mDecoder(&FileReader::DecodeByte)
+{
+}
+
+FileReader::~FileReader()
+{
+    FileReader::CloseFile();
+}
+
+void FileReader::Reset()
+{
+    mDecodeError = false;
+    mLineNum = 1;
+}
+
+void FileReader::CloseFile()
+{
+    mPushBack.clear();
+    mExpansions.clear();
+    if (mFile)
+    {
+        PFileClose(mFile);
+        mFile = nullptr;
+    }
+}
+
+bool FileReader::OpenFile(const std::string& path)
+{
+    CloseFile();
+    mFileName = path;
+    Reset();
+    mDecoder = &FileReader::DecodeByte;
+    mFile = PFileOpen(path, "r");
+    if (!mFile)
+        return false;
+    int probe[3];
+    for (int& b : probe)
+        b = mFile->GetChar();
+    if (probe[0] == 0xEF && probe[1] == 0xBB && probe[2] == 0xBF)
+    {
+        mDecoder = &FileReader::DecodeUtf8;
+        return true;
+    }
+    const bool le = probe[0] == 0xFF && probe[1] == 0xFE;
+    const bool be = probe[0] == 0xFE && probe[1] == 0xFF;
+    if (le || be)
+    {
+        // UTF-16 is read as raw units, so reopen in binary mode and skip the mark.
+        PFileClose(mFile);
+        mFile = PFileOpen(path, "rb");
+        uint8_t mark[2];
+        if (!mFile || mFile->Read(mark, 1, 2) != 2)
+            return false;
+        mDecoder = le ? &FileReader::DecodeUtf16LE : &FileReader::DecodeUtf16BE;
+        return true;
+    }
+    for (int i = 2; i >= 0; --i)
+        if (probe[i] >= 0)
+            PushBackChar(probe[i]);
+    return true;
+}
+
+void FileReader::SetText(const DualString& text)
+{
+    CloseFile();
+    Reset();
+    mFileName.clear();
+    PushBackText(text);
+}
+
+void FileReader::PushBackText(const DualString& text)
+{
+    const int32_t n = text.Length();
+    const size_t base = mPushBack.size();
+    mPushBack.resize(base + static_cast<size_t>(n));
+    uint16_t* out = mPushBack.data() + base + n;
+    if (text.IsWide())
+        for (int32_t i = 0; i < n; ++i)
+            *--out = static_cast<uint16_t>(text.CharAt(i));
+    else
+    {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.RawData());
+        for (int32_t i = 0; i < n; ++i)
+            *--out = bytes[i];
+    }
+}
+
+void FileReader::PushBackExpansion(const DualString& text, int depth)
+{
+    ExpansionDepth(); // drop marks of bodies already read
+    mExpansions.push_back({mPushBack.size(), depth});
+    PushBackText(text);
+}
+
+int FileReader::ExpansionDepth()
+{
+    while (!mExpansions.empty() && mPushBack.size() <= mExpansions.back().mBase)
+        mExpansions.pop_back();
+    return mExpansions.empty() ? 0 : mExpansions.back().mDepth;
+}
+
+int FileReader::DecodeByte()
+{
+    return mFile->GetChar();
+}
+
+int FileReader::DecodeFailed()
+{
+    mDecodeError = true;
+    return -1;
+}
+
+// Sequences of up to five bytes are accepted as the data files may hold
+// them; values above 0xFFFF come out as a surrogate pair, like UTF-16 input.
+int FileReader::DecodeUtf8()
+{
+    uint8_t lead;
+    if (mFile->Read(&lead, 1, 1) != 1)
+        return -1;
+    if (lead < 0x80)
+        return lead;
+    int more;
+    if ((lead & 0xE0) == 0xC0)
+        more = 1;
+    else if ((lead & 0xF0) == 0xE0)
+        more = 2;
+    else if ((lead & 0xF8) == 0xF0)
+        more = 3;
+    else if ((lead & 0xFC) == 0xF8)
+        more = 4;
+    else
+        return DecodeFailed(); // a continuation byte as lead, or 0xFC..0xFF
+    uint32_t value = lead & (0x3Fu >> more);
+    for (int i = 0; i < more; ++i)
+    {
+        uint8_t next;
+        if (mFile->Read(&next, 1, 1) != 1 || (next & 0xC0) != 0x80)
+            return DecodeFailed();
+        if (i == 0 && ((lead == 0xE0 && next < 0xA0) || (lead == 0xF0 && next < 0x90) ||
+                       (lead == 0xF8 && next < 0x88)))
+            return DecodeFailed();
+        value = (value << 6) | (next & 0x3Fu);
+    }
+    if (lead == 0xC0 || lead == 0xC1 || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE ||
+        value == 0xFFFF)
+        return DecodeFailed();
+    if (value <= 0xFFFF)
+        return static_cast<int>(value);
+    if (value > 0x10FFFF)
+        return DecodeFailed(); // no UTF-16 form exists
+    value -= 0x10000;
+    PushBackChar(static_cast<int>(0xDC00 + (value & 0x3FF)));
+    return static_cast<int>(0xD800 + (value >> 10));
+}
+
+int FileReader::DecodeUtf16LE()
+{
+    uint8_t unit[2];
+    if (mFile->Read(unit, 1, 2) != 2)
+        return -1;
+    return unit[0] | (unit[1] << 8);
+}
+
+int FileReader::DecodeUtf16BE()
+{
+    uint8_t unit[2];
+    if (mFile->Read(unit, 1, 2) != 2)
+        return -1;
+    return (unit[0] << 8) | unit[1];
+}
+
+} // namespace Kova

@@ -1,0 +1,90 @@
+#pragma once
+// A character source over one file: chooses the decoding from a byte-order
+// mark, hands out 16-bit characters one at a time, counts lines, and lets
+// its users push characters back so that text can be re-injected into the
+// input (self-closing tags and replayed macro bodies rely on it).
+
+#include "OruLib/DualString.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class PFILE;
+
+namespace Kova {
+
+// Reads the characters of a text file or of a text held in memory.
+class FileReader
+{
+public:
+    FileReader();
+    virtual ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Clears the decoding error and starts counting lines at 1.
+    virtual void Reset();
+    // Drops the pushed-back characters and closes the file.
+    virtual void CloseFile();
+    // Opens a text file: a UTF-8 or UTF-16 byte-order mark chooses that
+    // decoding, anything else is read one byte per character (Latin-1).
+    [[nodiscard]] virtual bool OpenFile(const std::string& path);
+
+    // Makes the text the whole input (no file).
+    void SetText(const DualString& text);
+    // The next character 0..65535, or -1 at the end or after a decoding error.
+    int GetChar()
+    {
+        int c;
+        if (!mPushBack.empty())
+        {
+            c = mPushBack.back();
+            mPushBack.pop_back();
+        }
+        else if (mFile)
+            c = (this->*mDecoder)();
+        else
+            return -1;
+        if (c == '\n')
+            ++mLineNum;
+        return c;
+    }
+    // Pushes one character; it is the next one read.
+    void PushBackChar(int c) { mPushBack.push_back(static_cast<uint16_t>(c)); }
+    // Pushes a text so that its first character is read next.
+    void PushBackText(const DualString& text);
+    // Pushes a replayed macro body that was itself found at the given
+    // expansion depth, so that nested replays can be counted.
+    void PushBackExpansion(const DualString& text, int depth);
+    // How many replayed bodies the next character is nested in.
+    int ExpansionDepth();
+
+    std::vector<uint16_t> mPushBack; // stack: the last element is read next
+    PFILE* mFile;                    // owned; null when no file is open
+    std::string mFileName;           // path of the open file
+    bool mDecodeError;               // a decoder met a malformed sequence
+    int mLineNum;                    // 1 plus the line feeds handed out
+
+protected:
+    using Decoder = int (FileReader::*)();
+    int DecodeByte();
+    int DecodeUtf8();
+    int DecodeUtf16LE();
+    int DecodeUtf16BE();
+    // Marks a malformed sequence; the reader then sees the end of the input.
+    int DecodeFailed();
+
+    Decoder mDecoder;
+
+private:
+    // A replayed body occupies the push-back stack above mBase while unread.
+    struct ExpansionMark
+    {
+        size_t mBase;
+        int mDepth;
+    };
+    std::vector<ExpansionMark> mExpansions;
+};
+
+} // namespace Kova
