@@ -3,7 +3,7 @@
 #include "OruLib/DataSync.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/OruException.h"
-#include "OruLib/PakTable.h"
+#include "OruLib/PFile.h"
 #include "OruLib/TextUtil.h"
 
 #include <memory>
@@ -77,6 +77,15 @@ private:
     DualString mWideText;
     bool mWide = false;
 };
+
+// The pak lists the twin: then only the twin is read. The pak table itself
+// belongs to the framework; the installed pak source answers for it.
+bool TwinInPak(const std::string& twinPath)
+{
+    std::string pakPath;
+    int offset = 0, size = 0;
+    return gPakInterface && gPakInterface->FindInPak(twinPath, pakPath, offset, size);
+}
 
 void Unescape(DualString& text)
 {
@@ -262,6 +271,7 @@ XMLParser::Scanner::Step XMLParser::Scanner::FeedSpace(int c)
 
 XMLParser::Scanner::Step XMLParser::Scanner::FeedBefore(int c)
 {
+    mParser.mElementDepth = mParser.ExpansionDepth(); // where the element begins
     if (c == '<')
     {
         mType = XML_START;
@@ -516,7 +526,7 @@ void XMLParser::CloseFile()
 bool XMLParser::OpenXmlFile(const std::string& path, bool allowBinary)
 {
     const std::string twinPath = path + ".bin";
-    if (allowBinary && gFileTable && gFileTable->FindEntry(twinPath))
+    if (allowBinary && TwinInPak(twinPath))
     {
         CloseFile();
         mFileName = path;
@@ -562,7 +572,7 @@ bool XMLParser::NextElement(XMLNode& node)
     node.mAttributes.clear();
     if (mHasFailed)
         return false;
-    mElementDepth = ExpansionDepth();
+    mElementDepth = 0;
     if (mBinarySource && mPushBack.empty())
         return NextBinaryElement(node);
     return mScanner->Run(node);
@@ -570,7 +580,7 @@ bool XMLParser::NextElement(XMLNode& node)
 
 bool XMLParser::NextBinaryElement(XMLNode& node)
 {
-    if (mBinarySource->BytesLeft() <= 0)
+    if (mBinarySource->GetReader()->BytesLeft() <= 0)
         return false;
     try
     {

@@ -27,8 +27,8 @@ bool BuildXmlTwin(const std::string& path, bool preserveSpaces, std::vector<uint
         return false;
     }
     sync.AlignBits();
-    const uint8_t* bytes = sync.WrittenData();
-    out.assign(bytes, bytes + sync.WrittenLength());
+    const DataWriter& writer = *sync.GetWriter();
+    out.assign(writer.GetData(), writer.GetData() + writer.GetLength());
     return true;
 }
 

@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "xmltwin: %s\n", error.ToUtf8().c_str());
         return 1;
     }
-    if (!Kova::WriteFileBytes(output, bytes.data(), static_cast<int>(bytes.size())))
+    if (!Kova::WriteFileBytes(output, bytes.data(), static_cast<int64_t>(bytes.size())))
     {
         std::fprintf(stderr, "xmltwin: cannot write %s\n", output.c_str());
         return 1;

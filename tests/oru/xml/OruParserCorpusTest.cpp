@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 // Reads a document the way a subclass does: carries out IncludeFile and
 // IfDef, takes <Params .../> as the parameters substituted into every later
-// start element, and records everything else.
+// start element, and records everything else. An IfDef with dump="true" is
+// recorded like content, as by a subclass that takes no IfDef in that place.
 class DumpParser : public Kova::OruParser
 {
 public:
@@ -37,7 +38,7 @@ protected:
             const bool start = mElement.mType == Kova::XML_START;
             if (start && mElement.mValue == "IncludeFile")
                 DoIncludeFile();
-            else if (start && mElement.mValue == "IfDef")
+            else if (start && mElement.mValue == "IfDef" && !mElement.HasAttribute("dump"))
                 DoIfDef();
             else if (start && mElement.mValue == "Params")
             {
