@@ -1,0 +1,188 @@
+#include "XmlTestSupport.h"
+
+#include "OruLib/xml/XMLParser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KovaTest;
+
+// Every element of the reader, then "END" or "ERROR: text @line".
+std::string ReadAll(Kova::XMLParser& parser)
+{
+    std::string out;
+    Kova::XMLNode node;
+    while (parser.NextElement(node))
+        out += DumpNode(node) + "\n";
+    if (parser.HasFailed())
+        return out + "ERROR: " + EscapeText(parser.GetErrorText()) + " @" + std::to_string(parser.mLineNum);
+    return out + "END";
+}
+
+std::string ReadText(const std::string& text, bool preserveSpaces = false)
+{
+    Kova::XMLParser parser;
+    parser.mPreserveSpaces = preserveSpaces;
+    parser.SetText(Kova::DualString(text));
+    return ReadAll(parser);
+}
+
+struct TextCase
+{
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+class XMLParserTextTest : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(XMLParserTextTest, Reads)
+{
+    EXPECT_EQ(ReadText(GetParam().input), GetParam().expected) << GetParam().input;
+}
+
+const TextCase kTextCases[] = {
+    {"Empty", "", "END"},
+    {"OnlyWhiteSpace", " \t\r\n\v\f ", "END"},
+    {"SelfClosing", "<a/>", "S a\nE a\nEND"},
+    {"SelfClosingAfterQuote", "<a x=\"1\"/>", "S a x=\"1\"\nE a\nEND"},
+    {"LoneSlashAttribute", "<a x=1 />", "S a x=\"1\"\nE a\nEND"},
+    {"UnquotedValueEndingInSlash", "<a x=1/>", "S a x=\"1\"\nE a\nEND"},
+    {"SlashValueDecodedTwice", "<a x=&amp;lt;/>", "S a x=\"<\"\nE a\nEND"},
+    {"BareNameEndingInSlashIsNoClose", "<a x/></a>", "S a x/=\"\"\nE a\nEND"},
+    {"Attributes", "<a x=1 y z = \"2 3\">", "S a x=\"1\" y=\"\" z=\"2 3\"\nEND"},
+    {"EqualsNeverStored", "<a v=\"p=q\" w==r>", "S a v=\"pq\" w=\"r\"\nEND"},
+    {"EqualsInNameStays", "<a=b c>", "S a=b c=\"\"\nEND"},
+    {"SingleQuotesAreText", "<a v='x y'>", "S a v=\"'x\" y'=\"\"\nEND"},
+    {"ContentAfterQuoteExtendsName", "<a x=\"1\"b>", "S ab x=\"1\"\nEND"},
+    {"QuotedNameKeepsSpaces", "<\"a b\">", "S a b\nEND"},
+    {"QuotedMarkupIsLiteral", "<a v=\"<b>/\">", "S a v=\"<b>/\"\nEND"},
+    {"ControlCharInQuotes", "<a v=\"\x01\t\n\">", "S a v=\"\\x01\\x09\\x0A\"\nEND"},
+    {"RepeatedNameKeepsLast", "<a k=1 K=2>", "S a k=\"2\"\nEND"},
+    {"TextCollapsed", "<a>  two   words  </a>", "S a\nT \"two words\"\nE a\nEND"},
+    {"TextMixedRun", "<a>x \t y</a>", "S a\nT \"x y\"\nE a\nEND"},
+    {"QuoteInTextIsText", "<a>say \"hi\"</a>", "S a\nT \"say \\\"hi\\\"\"\nE a\nEND"},
+    {"EndTagNameLikeText", "<a b><  / a b  >", "S a b=\"\"\nERROR: End 'a b' Doesn't Match Start 'a' @1"},
+    {"EndTagSpacesBeforeName", "<a></ a >", "S a\nE a\nEND"},
+    {"Instruction", "<?x \"q\" <b> ?>", "I \"x \\\"q\\\" <b> \"\nEND"},
+    {"CommentSkipped", "<!-- <a> \x01 -->", "END"},
+    {"CommentNeedsWhiteSpace", "<!--a/>", "S !--a\nE !--a\nEND"},
+    {"CommentBetweenElements", "<a><!--\nx\n--></a>", "S a\nE a\nEND"},
+    {"EntitiesAfterCollapse", "<a>x &sp;&sp; y</a>", "S a\nT \"x    y\"\nE a\nEND"},
+    {"EntityTable", "<a>&lt;&amp;&gt;&quot;&apos;&cr;&crlf;&nbsp;&ndash;</a>",
+     "S a\nT \"<&>\\\"'\\x0A\\x0A\\xA0\\x01\"\nE a\nEND"},
+    {"UnknownEntity", "<a>&what;x</a>", "S a\nT \"&x\"\nE a\nEND"},
+    {"AmpersandWithoutSemicolon", "<a v=\"a & b\">", "S a v=\"a & b\"\nEND"},
+    {"EntityInNames", "<a&amp;b c&lt;=1>", "S a&b c<=\"1\"\nEND"},
+    {"EntityNameClosingSelf", "<a&amp;b/>", "S a&b\nE a&b\nEND"},
+    {"IllegalCharacter", "<a>\x01</a>", "S a\nERROR: Illegal Character @1"},
+    {"IllegalCharacterInTag", "<a\x02>", "ERROR: Illegal Character @1"},
+    {"UnexpectedGtInText", "<a>x > y</a>", "S a\nERROR: Unexpected '>' @1"},
+    {"UnexpectedGtFirst", "\n>", "ERROR: Unexpected '>' @2"},
+    {"UnexpectedLt", "<a <b>", "ERROR: Unexpected '<' @1"},
+    {"UnexpectedEnd", "</a>", "ERROR: Unexpected End @1"},
+    {"EndMismatch", "<a>\n</b>", "S a\nERROR: End 'b' Doesn't Match Start 'a' @2"},
+    {"TextAtEndOfInput", "<a>text", "S a\nERROR: Unexpected End of File @1"},
+    {"TagAtEndOfInput", "<a x=\"1", "ERROR: Unexpected End of File @1"},
+    {"NestedPathClosesInOrder", "<a><b></b></a>", "S a\nS b\nE b\nE a\nEND"},
+    {"LineCountIncludesQuotedLines", "<a v=\"\n\n\">\x01", "S a v=\"\\x0A\\x0A\"\nERROR: Illegal Character @3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialect, XMLParserTextTest, testing::ValuesIn(kTextCases),
+                         [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST(XMLParserTest, PreservedSpacesKeepPlainRuns)
+{
+    EXPECT_EQ(ReadText("<a>  two   words  </a>", true), "S a\nT \"two   words\"\nE a\nEND");
+    EXPECT_EQ(ReadText("<a>x \t y</a>", true), "S a\nT \"x y\"\nE a\nEND");
+}
+
+TEST(XMLParserTest, SectionFollowsOpenElements)
+{
+    Kova::XMLParser parser;
+    parser.SetText(Kova::DualString("<Level><Items><Item/>"));
+    Kova::XMLNode node;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(parser.NextElement(node));
+    EXPECT_EQ(parser.mSection, "Level/Items/Item");
+    ASSERT_TRUE(parser.NextElement(node));
+    EXPECT_EQ(parser.mSection, "Level/Items");
+}
+
+TEST(XMLParserTest, WideCharactersInTextAndAttributes)
+{
+    Kova::DualString text("<a v=\"");
+    text.AppendChar(0x263A);
+    text += "\">x";
+    text.AppendChar(0x263B);
+    text += "</a>";
+    Kova::XMLParser parser;
+    parser.SetText(text);
+    EXPECT_EQ(ReadAll(parser), "S a v=\"?\"\nT \"x\\u263B\"\nE a\nEND");
+}
+
+TEST(XMLParserTest, StaysFailedAfterAnError)
+{
+    Kova::XMLParser parser;
+    parser.SetText(Kova::DualString("</a><b/>"));
+    Kova::XMLNode node;
+    EXPECT_FALSE(parser.NextElement(node));
+    EXPECT_FALSE(parser.NextElement(node));
+    EXPECT_TRUE(parser.HasFailed());
+}
+
+struct FileCase
+{
+    const char* name;
+    std::string bytes;
+    const char* expected;
+};
+
+class XMLParserFileTest : public testing::TestWithParam<FileCase>
+{
+};
+
+TEST_P(XMLParserFileTest, DecodesByMark)
+{
+    TempDir dir;
+    WriteWholeFile(dir.Path() + "f.xml", GetParam().bytes);
+    Kova::XMLParser parser;
+    ASSERT_TRUE(parser.OpenXmlFile(dir.Path() + "f.xml", false));
+    EXPECT_EQ(ReadAll(parser), GetParam().expected);
+}
+
+const FileCase kFileCases[] = {
+    {"Latin1WithoutMark", "<a>\xC3\xA9</a>", "S a\nT \"\\xC3\\xA9\"\nE a\nEND"},
+    {"Utf8Mark", "\xEF\xBB\xBF<a>\xC3\xA9\xE2\x98\xBA</a>", "S a\nT \"\\xE9\\u263A\"\nE a\nEND"},
+    {"Utf8FourBytesAsSurrogates", "\xEF\xBB\xBF<a>\xF0\x9F\x98\x80</a>", "S a\nT \"\\uD83D\\uDE00\"\nE a\nEND"},
+    {"Utf8MalformedBetweenElements", "\xEF\xBB\xBF<a/>\x80<b/>", "S a\nE a\nERROR: Illegal Character @1"},
+    {"Utf8MalformedInsideElement", "\xEF\xBB\xBF<a>x\xC0\x80</a>", "S a\nERROR: Unexpected End of File @1"},
+    {"Utf8Overlong", "\xEF\xBB\xBF<a>x\xE0\x80\x80</a>", "S a\nERROR: Unexpected End of File @1"},
+    {"Utf8Surrogate", "\xEF\xBB\xBF<a>\xED\xA0\x80</a>", "S a\nERROR: Illegal Character @1"},
+    {"Utf8CutShort", "\xEF\xBB\xBF<a/>\xE2\x98", "S a\nE a\nERROR: Illegal Character @1"},
+    {"Utf16LE", std::string("\xFF\xFE<\0a\0/\0>\0:\x26", 12), "S a\nE a\nERROR: Unexpected End of File @1"},
+    {"Utf16BE", std::string("\xFE\xFF\0<\0a\0>\0x\0<\0/\0a\0>", 18), "S a\nT \"x\"\nE a\nEND"},
+    {"Utf16OddByteAtEnd", std::string("\xFF\xFE<\0a\0/\0>\0\n", 11), "S a\nE a\nEND"},
+    {"CarriageReturnsAreWhiteSpace", "<a\r\nv=\"1\r\n\">\r\n</a>\r\n", "S a v=\"1\\x0D\\x0A\"\nE a\nEND"},
+    {"ShortFiles", "<", "ERROR: Unexpected End of File @1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Encodings, XMLParserFileTest, testing::ValuesIn(kFileCases),
+                         [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+TEST(XMLParserTest, MissingFileIsReported)
+{
+    TempDir dir;
+    Kova::XMLParser parser;
+    EXPECT_FALSE(parser.OpenXmlFile(dir.Path() + "none.xml", false));
+    EXPECT_TRUE(parser.HasFailed());
+    EXPECT_EQ(parser.GetErrorText(), Kova::DualString("Unable to open file " + dir.Path() + "none.xml"));
+    Kova::XMLParser withTwin;
+    EXPECT_FALSE(withTwin.OpenXmlFile(dir.Path() + "none.xml", true));
+    EXPECT_EQ(withTwin.GetErrorText(), Kova::DualString("Unable to open file " + dir.Path() + "none.xml"));
+}
+
+} // namespace
