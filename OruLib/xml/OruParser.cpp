@@ -30,7 +30,8 @@ void SetParserRetryBox(ParserRetryBox box)
 }
 
 OruParser::OruParser()
-    : mXMLParser(nullptr), mElement(true), mHasFailed(false), mIncludeCount(0), mSubCharsUsed(0)
+    : mXMLParser(nullptr), mElement(true), mHasFailed(false), mMaxSubChars(kMaxSubChars), mIncludeCount(0),
+      mSubCharsUsed(0)
 {
 }
 
@@ -216,8 +217,8 @@ void OruParser::ReplaySub()
     if (depth > kMaxSubDepth)
         ThrowOruException("DoSub nested deeper than %d at %s", kMaxSubDepth, ReaderPosition().c_str());
     mSubCharsUsed += static_cast<size_t>(it->second.Length());
-    if (mSubCharsUsed > kMaxSubChars)
-        ThrowOruException("DoSub replays more than %d characters at %s", static_cast<int>(kMaxSubChars),
+    if (mSubCharsUsed > mMaxSubChars)
+        ThrowOruException("DoSub replays more than %zu characters at %s", mMaxSubChars,
                           ReaderPosition().c_str());
     mXMLParser->PushBackExpansion(it->second, depth);
 }

@@ -37,7 +37,7 @@ public:
     static constexpr int kMaxIncludes = 4096;
     // Deepest nesting of DoSub replays inside replayed bodies.
     static constexpr int kMaxSubDepth = 64;
-    // Most characters replayed by DoSub in one load.
+    // Most characters replayed by DoSub in one load, by default.
     static constexpr size_t kMaxSubChars = size_t{16} << 20;
 
     OruParser();
@@ -108,6 +108,7 @@ protected:
     std::string mFileName;
     bool mHasFailed;
     DualString mErrorText;
+    size_t mMaxSubChars; // most characters DoSub may replay in one load
 
 private:
     bool LoadOnce(const std::string& path);

@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 class DumpParser : public Kova::OruParser
 {
 public:
+    // A small replay budget keeps the runaway-macro fixture quick.
+    DumpParser() { mMaxSubChars = 1 << 16; }
+
     std::string mDump;
 
 protected:
