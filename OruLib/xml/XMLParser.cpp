@@ -17,6 +17,12 @@ bool IsSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+void Unescape(DualString& text)
+{
+    if (text.Find(static_cast<uint32_t>('&')) >= 0)
+        XmlUnescape(text);
+}
+
 // Collects characters one byte each until a wider one arrives, so that the
 // common all-Latin-1 text costs no more than a byte string.
 class TextAccum
@@ -61,6 +67,23 @@ public:
             mNarrow.resize(mNarrow.size() - static_cast<size_t>(n));
     }
     DualString Text() const { return mWide ? mWideText : DualString(mNarrow); }
+    // True when the text is all bytes and holds no entity to decode.
+    bool IsPlain() const { return !mWide && mNarrow.find('&') == std::string::npos; }
+    // The bytes of a text that is not wide.
+    const std::string& Narrow() const { return mNarrow; }
+    // Moves the text into a DualString, decoding entities.
+    void MoveTo(DualString& out)
+    {
+        if (mWide)
+            out = mWideText;
+        else
+        {
+            out.mData.swap(mNarrow);
+            out.mWide = 0;
+            mNarrow.clear();
+        }
+        Unescape(out);
+    }
 
 private:
     void AddWide(int c)
@@ -87,11 +110,6 @@ bool TwinInPak(const std::string& twinPath)
     return gPakInterface && gPakInterface->FindInPak(twinPath, pakPath, offset, size);
 }
 
-void Unescape(DualString& text)
-{
-    if (text.Find(static_cast<uint32_t>('&')) >= 0)
-        XmlUnescape(text);
-}
 
 } // namespace
 
@@ -124,6 +142,7 @@ private:
     void BeginAttrContent();
     void FlushSpace();
     void StoreAttr();
+    static std::string DecodedNarrow(const TextAccum& text);
     Step CloseStartTag();
     Step CloseEndTag();
     Step Finish();
@@ -143,8 +162,7 @@ private:
     bool mAfterSpace = false;
     TextAccum mAttrName;
     TextAccum mAttrValue;
-    std::string mStoredName; // the attribute stored last, as stored
-    std::string mStoredValue;
+    const std::pair<const std::string, std::string>* mLastStored = nullptr; // the attribute stored last
 };
 
 bool XMLParser::Scanner::Run(XMLNode& node)
@@ -388,18 +406,31 @@ void XMLParser::Scanner::FlushSpace()
     mSpaceMixed = false;
 }
 
+// Plain byte texts, the common case, go into the map without conversions.
 void XMLParser::Scanner::StoreAttr()
 {
-    DualString name = mAttrName.Text();
-    DualString value = mAttrValue.Text();
-    Unescape(name);
-    Unescape(value);
-    mStoredName = name.ToNarrow();
-    mStoredValue = value.ToNarrow();
-    mNode->SetAttribute(mStoredName, mStoredValue);
+    std::string name, value;
+    if (mAttrName.IsPlain())
+        name = mAttrName.Narrow();
+    else
+        name = DecodedNarrow(mAttrName);
+    if (mAttrValue.IsPlain())
+        value = mAttrValue.Narrow();
+    else
+        value = DecodedNarrow(mAttrValue);
+    auto [it, inserted] = mNode->mAttributes.try_emplace(std::move(name));
+    it->second = std::move(value);
+    mLastStored = &*it;
     mAttrActive = mAttrHasEq = false;
     mAttrName.Clear();
     mAttrValue.Clear();
+}
+
+std::string XMLParser::Scanner::DecodedNarrow(const TextAccum& text)
+{
+    DualString decoded = text.Text();
+    Unescape(decoded);
+    return decoded.ToNarrow();
 }
 
 // The three ways a start tag closes itself: a lone "/" as the last
@@ -414,11 +445,12 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseStartTag()
     {
         StoreAttr();
         storedAtClose = true;
-        if (!mStoredValue.empty() && mStoredValue.back() == '/')
+        const std::string& stored = mLastStored->second;
+        if (!stored.empty() && stored.back() == '/')
         {
-            DualString value(mStoredValue.substr(0, mStoredValue.size() - 1));
+            DualString value(stored.substr(0, stored.size() - 1));
             Unescape(value);
-            mNode->SetAttribute(mStoredName, value.ToNarrow());
+            mNode->SetAttribute(mLastStored->first, value.ToNarrow());
             selfClose = true;
         }
     }
@@ -470,8 +502,7 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseEndTag()
 XMLParser::Scanner::Step XMLParser::Scanner::Finish()
 {
     mNode->mType = mType;
-    mNode->mValue = mValue.Text();
-    Unescape(mNode->mValue);
+    mValue.MoveTo(mNode->mValue);
     return Step::Done;
 }
 
