@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <vector>
+
+#include "KovaAppFramework/graphics/BlitRows.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/PixelBlend.h"
 
@@ -16,6 +19,8 @@ struct BitsSource {
     size_t mPitch;
     const uint32_t* Row(int y) const { return mBits + size_t(y) * mPitch; }
     static uint32_t At(const uint32_t* row, int x) { return row[x]; }
+    // n words of row y from x on.
+    const uint32_t* Words(int y, int x, int) const { return Row(y) + x; }
 };
 
 struct PaletteSource {
@@ -28,6 +33,15 @@ struct PaletteSource {
     };
     RowRef Row(int y) const { return RowRef{mIndices + size_t(y) * mPitch, mTable}; }
     static uint32_t At(const RowRef& row, int x) { return row.mTable[row.mIndices[x]]; }
+    // n words of row y from x on, looked up into a scratch row.
+    const uint32_t* Words(int y, int x, int n) const {
+        static thread_local std::vector<uint32_t> scratch;
+        scratch.resize(size_t(n));
+        RowRef row = Row(y);
+        for (int i = 0; i < n; ++i)
+            scratch[size_t(i)] = At(row, x + i);
+        return scratch.data();
+    }
 };
 
 bool IsWhite(const Color& c) { return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255; }
@@ -71,10 +85,7 @@ void BlitRuns(const BlitTarget& dest, const Source& source, const uint8_t* runs,
                 for (int k = 0; k < n; ++k)
                     out[i + k] = Source::At(row, sx + k);
             } else if (a != 0) {
-                for (int k = 0; k < n; ++k) {
-                    uint32_t s = Source::At(row, sx + k);
-                    out[i + k] = Pixel::BlendOpaque(out[i + k], s, s >> 24);
-                }
+                BlitRows::BlendOpaque(out + i, source.Words(src.mY + j, sx, n), n);
             }
             i += n;
         }
@@ -121,29 +132,14 @@ void BlitTinted(const BlitTarget& dest, const Source& source, int x, int y, cons
     }
 }
 
-// Additive: each channel through the saturation table; the destination
-// alpha is kept. factor[c] is the colour's o = alpha x channel / 255, or
-// 256 for white (s x 256 >> 8 = s).
+// Additive: each channel through the saturation table (the row kernel
+// gives the same results); the destination alpha is kept. factor[c] is the
+// colour's o = alpha x channel / 255, or 256 for white (s x 256 >> 8 = s).
 template <class Source>
 void BlitAdd(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src, const uint32_t factor[3],
              bool useAlpha) {
-    for (int j = 0; j < src.mHeight; ++j) {
-        auto row = source.Row(src.mY + j);
-        uint32_t* out = dest.Row(y + j, x);
-        for (int i = 0; i < src.mWidth; ++i) {
-            uint32_t s = Source::At(row, src.mX + i), d = out[i];
-            uint32_t a = s >> 24;
-            uint32_t result = d & 0xFF000000;
-            for (int c = 0; c < 3; ++c) {
-                int shift = 16 - 8 * c;
-                uint32_t add = (((s >> shift) & 0xFF) * factor[c]) >> 8;
-                if (useAlpha)
-                    add = (a * add) >> 8;
-                result |= uint32_t(Pixel::AddChannel((d >> shift) & 0xFF, add)) << shift;
-            }
-            out[i] = result;
-        }
-    }
+    for (int j = 0; j < src.mHeight; ++j)
+        BlitRows::Add(dest.Row(y + j, x), source.Words(src.mY + j, src.mX, src.mWidth), src.mWidth, factor, useAlpha);
 }
 
 } // namespace

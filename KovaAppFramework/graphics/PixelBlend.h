@@ -44,6 +44,9 @@ inline constexpr uint32_t MixRGB(uint32_t s, uint32_t d, uint32_t k) {
 // over destination pixel d: N = D + (255 - D) a / 255, k = a 255 / N.
 inline constexpr uint32_t BlendOver(uint32_t d, uint32_t s, uint32_t a) {
     uint32_t da = d >> 24;
+    // Over an opaque pixel N is 255 and k is a: skip the two divisions.
+    if (da == 255)
+        return 0xFF000000u | MixRGB(s, d, a);
     uint32_t n = da + Div255((255 - da) * a);
     uint32_t k = DivSmall(a * 255, n);
     return (n << 24) | MixRGB(s, d, k);
@@ -56,5 +59,23 @@ inline constexpr uint32_t BlendOpaque(uint32_t d, uint32_t s, uint32_t a) {
 
 // Saturating add of one channel through the application's table.
 inline uint32_t AddChannel(uint32_t d, uint32_t add) { return gAddTable[d + add]; }
+
+// The saturation table applied to the three colour channels at once:
+// min(255, d + add) per channel, the destination alpha kept. Each channel
+// sum fits its 16-bit lane, and a lane that passed 255 is filled with 0xFF.
+inline constexpr uint32_t AddRGB(uint32_t d, uint32_t add) {
+    uint32_t rb = (d & kRB) + (add & kRB);
+    uint32_t rbOver = rb & 0x01000100u;
+    rb = (rb | (rbOver - (rbOver >> 8))) & kRB;
+    uint32_t g = (d & kG) + (add & kG);
+    uint32_t gOver = g & 0x00010000u;
+    g = (g | (gOver - (gOver >> 8))) & kG;
+    return (d & 0xFF000000u) | rb | g;
+}
+
+// Each colour channel times a (0-256) shifted down 8 bits, as one masked pair and green.
+inline constexpr uint32_t ScaleRGB(uint32_t s, uint32_t a) {
+    return ((((s & kRB) * a) >> 8) & kRB) | ((((s & kG) * a) >> 8) & kG);
+}
 
 } // namespace Kova::Pixel

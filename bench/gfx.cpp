@@ -1,0 +1,223 @@
+// Software blits, fills and polygon fills against pixman on the same
+// buffers: a 256 x 256 ARGB source onto an 800 x 600 destination (opaque,
+// translucent, tinted, additive), a large rectangle fill and a polygon.
+// Run once as is and once with PIXMAN_DISABLE="mmx sse2 ssse3" for pixman's
+// plain C paths. Items per second are pixels per second.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+
+using namespace Kova;
+
+namespace {
+
+constexpr int kDestW = 800, kDestH = 600, kSrcSize = 256;
+
+enum class SourceKind { Opaque, Translucent };
+
+// A source with smooth colours; translucent sources carry alphas 1-254.
+std::unique_ptr<MemoryImage> MakeSource(SourceKind kind) {
+    auto image = std::make_unique<MemoryImage>();
+    image->Create(kSrcSize, kSrcSize);
+    uint32_t* bits = image->GetBits();
+    for (int y = 0; y < kSrcSize; ++y)
+        for (int x = 0; x < kSrcSize; ++x) {
+            uint32_t a = kind == SourceKind::Opaque ? 255 : 1 + uint32_t((x + y) % 254);
+            bits[y * kSrcSize + x] = (a << 24) | (uint32_t(x) << 16) | (uint32_t(y) << 8) | uint32_t((x ^ y) & 0xFF);
+        }
+    image->MarkBitsChanged();
+    image->ScanTransparency();
+    return image;
+}
+
+std::unique_ptr<MemoryImage> MakeDest() {
+    auto image = std::make_unique<MemoryImage>();
+    image->Create(kDestW, kDestH);
+    uint32_t* bits = image->GetBits();
+    for (int i = 0; i < kDestW * kDestH; ++i)
+        bits[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    image->MarkBitsChanged();
+    image->ScanTransparency();
+    return image;
+}
+
+// pixman wants premultiplied pixels; the copies are made once, outside the timing.
+pixman_image_t* PremultipliedCopy(MemoryImage& image, std::vector<uint32_t>& store) {
+    int w = image.mWidth, h = image.mHeight;
+    store.resize(size_t(w) * size_t(h));
+    const uint32_t* bits = image.GetBits();
+    for (size_t i = 0; i < store.size(); ++i) {
+        uint32_t p = bits[i], a = p >> 24;
+        auto c = [&](int s) { return (((p >> s) & 0xFF) * a / 255) << s; };
+        store[i] = (a << 24) | c(16) | c(8) | c(0);
+    }
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, store.data(), w * 4);
+}
+
+void SetPixels(benchmark::State& state, int64_t perIteration) {
+    state.SetItemsProcessed(state.iterations() * perIteration);
+}
+
+void OurBlit(benchmark::State& state, SourceKind kind, Color color, int mode) {
+    auto src = MakeSource(kind);
+    auto dest = MakeDest();
+    Graphics g(dest.get());
+    g.SetTintImages(true);
+    g.SetColor(color);
+    g.SetDrawMode(mode);
+    int i = 0;
+    for (auto _ : state) {
+        g.DrawImage(src.get(), (i * 37) % (kDestW - kSrcSize), (i * 53) % (kDestH - kSrcSize));
+        ++i;
+    }
+    benchmark::DoNotOptimize(dest->GetBits()[0]);
+    SetPixels(state, kSrcSize * kSrcSize);
+}
+
+// The tint as pixman's component-alpha solid mask: each channel multiplied.
+void PixmanBlit(benchmark::State& state, SourceKind kind, Color color, pixman_op_t op) {
+    auto src = MakeSource(kind);
+    auto dest = MakeDest();
+    std::vector<uint32_t> srcStore, destStore;
+    pixman_image_t* psrc = PremultipliedCopy(*src, srcStore);
+    pixman_image_t* pdest = PremultipliedCopy(*dest, destStore);
+    pixman_image_t* mask = nullptr;
+    if (color != Color(255, 255, 255)) {
+        pixman_color_t c = {uint16_t(color.mRed * 257), uint16_t(color.mGreen * 257), uint16_t(color.mBlue * 257),
+                            uint16_t(color.mAlpha * 257)};
+        mask = pixman_image_create_solid_fill(&c);
+        pixman_image_set_component_alpha(mask, 1);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        pixman_image_composite32(op, psrc, mask, pdest, 0, 0, 0, 0, (i * 37) % (kDestW - kSrcSize),
+                                 (i * 53) % (kDestH - kSrcSize), kSrcSize, kSrcSize);
+        ++i;
+    }
+    benchmark::DoNotOptimize(destStore[0]);
+    SetPixels(state, kSrcSize * kSrcSize);
+    if (mask)
+        pixman_image_unref(mask);
+    pixman_image_unref(psrc);
+    pixman_image_unref(pdest);
+}
+
+const Color kWhite(255, 255, 255);
+const Color kTint(200, 150, 100, 255);
+
+void BM_OurOpaqueBlit(benchmark::State& s) { OurBlit(s, SourceKind::Opaque, kWhite, DrawMode_Normal); }
+void BM_PixmanOpaqueBlit(benchmark::State& s) { PixmanBlit(s, SourceKind::Opaque, kWhite, PIXMAN_OP_OVER); }
+void BM_OurTranslucentBlit(benchmark::State& s) { OurBlit(s, SourceKind::Translucent, kWhite, DrawMode_Normal); }
+void BM_PixmanTranslucentBlit(benchmark::State& s) { PixmanBlit(s, SourceKind::Translucent, kWhite, PIXMAN_OP_OVER); }
+void BM_OurTintedBlit(benchmark::State& s) { OurBlit(s, SourceKind::Translucent, kTint, DrawMode_Normal); }
+void BM_PixmanTintedBlit(benchmark::State& s) { PixmanBlit(s, SourceKind::Translucent, kTint, PIXMAN_OP_OVER); }
+void BM_OurAdditiveBlit(benchmark::State& s) { OurBlit(s, SourceKind::Translucent, kWhite, DrawMode_Additive); }
+void BM_PixmanAdditiveBlit(benchmark::State& s) { PixmanBlit(s, SourceKind::Translucent, kWhite, PIXMAN_OP_ADD); }
+
+void OurFill(benchmark::State& state, int alpha) {
+    auto dest = MakeDest();
+    Graphics g(dest.get());
+    g.SetColor(Color(30, 60, 90, alpha));
+    for (auto _ : state)
+        g.FillRect(0, 0, kDestW, kDestH);
+    benchmark::DoNotOptimize(dest->GetBits()[0]);
+    SetPixels(state, kDestW * kDestH);
+}
+
+void PixmanFill(benchmark::State& state, int alpha) {
+    auto dest = MakeDest();
+    std::vector<uint32_t> store;
+    pixman_image_t* pdest = PremultipliedCopy(*dest, store);
+    pixman_color_t c = {uint16_t(30 * alpha / 255 * 257), uint16_t(60 * alpha / 255 * 257),
+                        uint16_t(90 * alpha / 255 * 257), uint16_t(alpha * 257)};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+    for (auto _ : state)
+        pixman_image_composite32(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, solid, nullptr, pdest, 0, 0, 0, 0, 0,
+                                 0, kDestW, kDestH);
+    benchmark::DoNotOptimize(store[0]);
+    SetPixels(state, kDestW * kDestH);
+    pixman_image_unref(solid);
+    pixman_image_unref(pdest);
+}
+
+void BM_OurOpaqueFill(benchmark::State& s) { OurFill(s, 255); }
+void BM_PixmanOpaqueFill(benchmark::State& s) { PixmanFill(s, 255); }
+void BM_OurTranslucentFill(benchmark::State& s) { OurFill(s, 128); }
+void BM_PixmanTranslucentFill(benchmark::State& s) { PixmanFill(s, 128); }
+
+// A 64-gon of radius 280 centred on the destination.
+std::vector<Point> Polygon() {
+    std::vector<Point> points;
+    for (int i = 0; i < 64; ++i) {
+        double a = i * 2 * 3.14159265358979 / 64;
+        points.emplace_back(int(400 + 280 * std::cos(a)), int(300 + 280 * std::sin(a)));
+    }
+    return points;
+}
+
+constexpr int64_t kPolygonPixels = 245000; // about pi x 280 x 280
+
+void OurPolygon(benchmark::State& state, bool antiAlias) {
+    auto dest = MakeDest();
+    Graphics g(dest.get());
+    g.SetColor(Color(30, 60, 90, 128));
+    std::vector<Point> points = Polygon();
+    for (auto _ : state) {
+        if (antiAlias)
+            g.FillPolygonAA(points.data(), int(points.size()), false);
+        else
+            g.FillPolygon(points.data(), int(points.size()), false);
+    }
+    benchmark::DoNotOptimize(dest->GetBits()[0]);
+    SetPixels(state, kPolygonPixels);
+}
+
+// pixman rasterises the same polygon as a fan of triangles (always anti-aliased).
+void BM_PixmanPolygon(benchmark::State& state) {
+    auto dest = MakeDest();
+    std::vector<uint32_t> store;
+    pixman_image_t* pdest = PremultipliedCopy(*dest, store);
+    pixman_color_t c = {uint16_t(15 * 257), uint16_t(30 * 257), uint16_t(45 * 257), uint16_t(128 * 257)};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+    std::vector<Point> points = Polygon();
+    std::vector<pixman_triangle_t> tris;
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        auto fx = [](int v) { return pixman_int_to_fixed(v); };
+        tris.push_back({{fx(points[0].mX), fx(points[0].mY)},
+                        {fx(points[i].mX), fx(points[i].mY)},
+                        {fx(points[i + 1].mX), fx(points[i + 1].mY)}});
+    }
+    for (auto _ : state)
+        pixman_composite_triangles(PIXMAN_OP_OVER, solid, pdest, PIXMAN_a8, 0, 0, 0, 0, int(tris.size()), tris.data());
+    benchmark::DoNotOptimize(store[0]);
+    SetPixels(state, kPolygonPixels);
+    pixman_image_unref(solid);
+    pixman_image_unref(pdest);
+}
+
+void BM_OurPolygon(benchmark::State& s) { OurPolygon(s, false); }
+void BM_OurPolygonAA(benchmark::State& s) { OurPolygon(s, true); }
+
+} // namespace
+
+BENCHMARK(BM_OurOpaqueBlit);
+BENCHMARK(BM_PixmanOpaqueBlit);
+BENCHMARK(BM_OurTranslucentBlit);
+BENCHMARK(BM_PixmanTranslucentBlit);
+BENCHMARK(BM_OurTintedBlit);
+BENCHMARK(BM_PixmanTintedBlit);
+BENCHMARK(BM_OurAdditiveBlit);
+BENCHMARK(BM_PixmanAdditiveBlit);
+BENCHMARK(BM_OurOpaqueFill);
+BENCHMARK(BM_PixmanOpaqueFill);
+BENCHMARK(BM_OurTranslucentFill);
+BENCHMARK(BM_PixmanTranslucentFill);
+BENCHMARK(BM_OurPolygon);
+BENCHMARK(BM_OurPolygonAA);
+BENCHMARK(BM_PixmanPolygon);
