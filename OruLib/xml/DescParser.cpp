@@ -55,7 +55,10 @@ public:
         if (mInComment)
         {
             if (c == '\n')
-                mInComment = false, mLineStart = true;
+            {
+                mInComment = false;
+                mLineStart = true;
+            }
             return false;
         }
         if (mLineStart)
@@ -192,7 +195,10 @@ bool DescParser::TokenizeList(const DualString& text, ListDataElement& out, bool
     {
         const uint32_t c = text.CharAt(pos++);
         if (escaped)
-            append(c), escaped = false;
+        {
+            append(c);
+            escaped = false;
+        }
         else if (c == '\\')
             escaped = true;
         else if ((c == '\'' && !dbl) || (c == '"' && !single))
