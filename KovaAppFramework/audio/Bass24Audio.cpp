@@ -1,8 +1,7 @@
 #include "KovaAppFramework/audio/Bass24Audio.h"
 
-#include <cstdio>
-
 #include "KovaAppFramework/audio/AudioLibrary.h"
+#include "OruLib/Trace.h"
 
 namespace Kova {
 namespace {
@@ -17,7 +16,7 @@ bool gBassPaused = false;
 bool Bass24Startup() {
   if (gBassUsers++ > 0) return gBassStarted;
   gBassStarted = AudioInit(kOutputFrequency, kBufferMs);
-  if (!gBassStarted) std::fputs("Failed to load bass!\n", stderr);  // the system log on this platform
+  if (!gBassStarted) LogText("Failed to load bass!");  // LogText ends the line
   return gBassStarted;
 }
 
