@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -50,7 +52,8 @@ class AudioFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     AudioSetDeviceless(true);
-    mDir = testing::TempDir() + "kova_audio_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    mDir = testing::TempDir() + "kova_audio_" + std::to_string(getpid()) + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::filesystem::remove_all(mDir);
     std::filesystem::create_directories(mDir + "sounds");
     SetCacheFolder(mDir + "cache/");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -161,7 +162,7 @@ TEST_F(AudioLibraryTest, SampleDataIsTheDecodedLittleEndianPcm) {
 }
 
 TEST_F(AudioLibraryTest, OggSampleFromFileMatchesItsSource) {
-  std::string path = testing::TempDir() + "kova_audio_sample.ogg";
+  std::string path = testing::TempDir() + "kova_audio_sample_" + std::to_string(getpid()) + ".ogg";
   ASSERT_TRUE(WriteFile(path, MakeOgg(Sine(882, kRate, 1, 4410, 12000), kRate, 1)));
   AudioSample sample = AudioSampleLoadFile(path, 10);
   ASSERT_NE(sample, 0u);
@@ -295,7 +296,7 @@ class ScopedEnv {
 };
 
 TEST(AudioLibrary, DiskDeviceReceivesTheMix) {
-  std::string path = testing::TempDir() + "kova_audio_disk.raw";
+  std::string path = testing::TempDir() + "kova_audio_disk_" + std::to_string(getpid()) + ".raw";
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", path);
