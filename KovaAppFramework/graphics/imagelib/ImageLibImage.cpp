@@ -19,14 +19,25 @@ Image::Image() = default;
 
 Image::Image(int width, int height, bool palettised) : mHeight(height), mWidth(width)
 {
-    const int64_t count = PixelCount(width, height);
+    Allocate(palettised, true);
+}
+
+Image::Image(int width, int height, bool palettised, UnsetPixels) : mHeight(height), mWidth(width)
+{
+    Allocate(palettised, false);
+}
+
+void Image::Allocate(bool palettised, bool zeroPixels)
+{
+    const size_t count = size_t(PixelCount(mWidth, mHeight));
     if (palettised) {
-        mColorIndices = new uint8_t[size_t(count)]();
+        mColorIndices = zeroPixels ? new uint8_t[count]() : new uint8_t[count];
         mColorTable = new uint32_t[256]();
         mOwnsColorIndices = true;
         mOwnsColorTable = true;
     } else {
-        mBits = new uint32_t[size_t(count) + 1]();
+        mBits = zeroPixels ? new uint32_t[count + 1]() : new uint32_t[count + 1];
+        mBits[count] = 0;
         mOwnsBits = true;
     }
 }

@@ -13,6 +13,10 @@ enum ImageFormatFlag : int {
     ImageFormat_Grey = 2        ///< the file stores grey samples
 };
 
+/// Tag for the constructor that leaves new pixels unset, for readers that
+/// write every pixel anyway (a full-size image is megabytes to clear).
+struct UnsetPixels {};
+
 /// A decoded image: either 32-bit ARGB pixels (0xAARRGGBB) or 8-bit palette
 /// indices with a 256-entry ARGB table, or neither (a size-only result).
 /// Owned buffers are allocated with new[]; a taker that clears the owns flag
@@ -24,6 +28,8 @@ public:
     Image();
     /// Allocates owned, zero-filled indices plus table, or bits.
     Image(int width, int height, bool palettised);
+    /// The same with the indices or bits left unset (the table is still zero).
+    Image(int width, int height, bool palettised, UnsetPixels);
     /// Wraps a pixel buffer (null allowed for a size-only result).
     Image(uint32_t* bits, int width, int height, bool owns);
     /// Frees the owned buffers.
@@ -84,6 +90,7 @@ public:
     int mFormatFlags = 0;               ///< ImageFormatFlag bits
 
 private:
+    void Allocate(bool palettised, bool zeroPixels);
     /// Blue byte of the alpha source's pixel i (bits or palette entry).
     static uint8_t AlphaSourceAt(const Image& alphaImage, int64_t i);
     /// The alpha source has a form MergeAlpha can read.

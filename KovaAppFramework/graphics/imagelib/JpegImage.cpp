@@ -172,7 +172,7 @@ bool DecodeJpeg(JpegReadState* s)
         return true;
     }
     jpeg_start_decompress(info);
-    s->mImage = new ImageLib::Image(width, height, false);
+    s->mImage = new ImageLib::Image(width, height, false, ImageLib::UnsetPixels{});
     while (info->output_scanline < info->output_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(s->mImage->mBits + size_t(info->output_scanline) * size_t(width));
         jpeg_read_scanlines(info, &row, 1);

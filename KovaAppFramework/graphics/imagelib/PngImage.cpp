@@ -94,13 +94,13 @@ size_t PreparePngImage(PngReadState* s, png_uint_32 width, png_uint_32 height, i
         png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE && png_get_valid(png, s->mInfo, PNG_INFO_PLTE) != 0) {
         png_set_packing(png);
-        s->mImage = new ImageLib::Image(int(width), int(height), true);
+        s->mImage = new ImageLib::Image(int(width), int(height), true, ImageLib::UnsetPixels{});
         FillPaletteTable(png, s->mInfo, s->mImage->mColorTable);
         return width;
     }
     if (colorType == PNG_COLOR_TYPE_GRAY) {
         png_set_expand_gray_1_2_4_to_8(png);
-        s->mImage = new ImageLib::Image(int(width), int(height), true);
+        s->mImage = new ImageLib::Image(int(width), int(height), true, ImageLib::UnsetPixels{});
         for (uint32_t i = 0; i < 256; ++i)
             s->mImage->mColorTable[i] = 0xFF000000u | i * 0x010101u;
         return width;
@@ -109,7 +109,7 @@ size_t PreparePngImage(PngReadState* s, png_uint_32 width, png_uint_32 height, i
     png_set_gray_to_rgb(png);
     png_set_packing(png);
     SetArgbWordLayout(png);
-    s->mImage = new ImageLib::Image(int(width), int(height), false);
+    s->mImage = new ImageLib::Image(int(width), int(height), false, ImageLib::UnsetPixels{});
     return size_t(width) * 4;
 }
 

@@ -1,0 +1,1 @@
+kova_bench(imagelib SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/imagelib.cpp)

@@ -1,0 +1,145 @@
+// The image loader against the libraries' own decode of the same files: a
+// 1024 x 1024 RGBA PNG and a 1024 x 1024 JPEG. The loader's cost on top of the
+// library is the extension probe, the PFILE reads, the byte-order transform
+// into 0xAARRGGBB words and the image allocation; aim: at most 10%.
+#include <benchmark/benchmark.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+#include "KovaAppFramework/graphics/imagelib/JpegImage.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+
+namespace {
+
+constexpr int kSize = 1024;
+
+// Writes the two files once: smooth gradients with some noise, like a
+// painted picture, with a varying alpha in the PNG.
+class BenchFiles {
+public:
+    BenchFiles()
+    {
+        mFolder = (std::filesystem::temp_directory_path() / "kova-bench-imagelib").string();
+        std::filesystem::create_directories(mFolder);
+        Kova::ImageLib::Image image(kSize, kSize, false);
+        uint32_t seed = 1;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const uint32_t noise = (seed >> 16) & 0x0F;
+                const uint32_t r = (uint32_t(x) >> 2) ^ noise, g = (uint32_t(y) >> 2) + noise, b = uint32_t(x + y) >> 3;
+                const uint32_t a = 128 + ((uint32_t(x * y) >> 12) & 0x7F);
+                image.mBits[y * kSize + x] = a << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+            }
+        }
+        if (!Kova::WritePngImage(PngPath(), image) || !Kova::WriteJpegImage(JpegPath(), image))
+            std::abort();
+        Kova::RegisterImageReaders();
+    }
+    ~BenchFiles() { std::filesystem::remove_all(mFolder); }
+
+    std::string Base(const char* name) const { return mFolder + "/" + name; }
+    std::string PngPath() const { return Base("picture.png"); }
+    std::string JpegPath() const { return Base("photo.jpg"); }
+
+private:
+    std::string mFolder;
+};
+
+const BenchFiles& Files()
+{
+    static const BenchFiles files;
+    return files;
+}
+
+void LoaderPng(benchmark::State& state)
+{
+    const std::string name = Files().Base("picture");
+    for (auto _ : state) {
+        Kova::ImageRequest request(name, false);
+        auto image = Kova::LoadImageFile(request);
+        if (image == nullptr)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(image.get());
+    }
+}
+
+// libpng's plain decode: RGBA rows into one buffer.
+void LibpngPng(benchmark::State& state)
+{
+    const std::string path = Files().PngPath();
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4);
+    std::vector<png_bytep> rows(kSize);
+    for (int y = 0; y < kSize; ++y)
+        rows[y] = pixels.data() + size_t(y) * kSize * 4;
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png)) != 0) {
+            state.SkipWithError("libpng failed");
+            break;
+        }
+        png_init_io(png, file);
+        png_read_info(png, info);
+        png_read_update_info(png, info);
+        png_read_image(png, rows.data());
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+void LoaderJpeg(benchmark::State& state)
+{
+    const std::string name = Files().Base("photo");
+    for (auto _ : state) {
+        Kova::ImageRequest request(name, false);
+        auto image = Kova::LoadImageFile(request);
+        if (image == nullptr)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(image.get());
+    }
+}
+
+// libjpeg's plain decode: RGB scanlines into one buffer.
+void LibjpegJpeg(benchmark::State& state)
+{
+    const std::string path = Files().JpegPath();
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 3);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        jpeg_decompress_struct info;
+        jpeg_error_mgr error;
+        info.err = jpeg_std_error(&error);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        jpeg_start_decompress(&info);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = pixels.data() + size_t(info.output_scanline) * kSize * 3;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(LibpngPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoaderPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibjpegJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoaderJpeg)->Unit(benchmark::kMillisecond);
