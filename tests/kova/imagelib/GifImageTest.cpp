@@ -24,14 +24,14 @@ std::unique_ptr<ImageLib::Image> ReadGifBytes(const std::string& bytes)
 
 GifSpec SixteenColours()
 {
-    GifSpec spec;
-    spec.mWidth = 4;
-    spec.mHeight = 4;
+    GifSpec gif;
+    gif.mWidth = 4;
+    gif.mHeight = 4;
     for (uint32_t i = 0; i < 16; ++i)
-        spec.mPalette.push_back(i * 0x101010u);
+        gif.mPalette.push_back(i * 0x101010u);
     for (int i = 0; i < 16; ++i)
-        spec.mPixels.push_back(uint8_t(15 - i));
-    return spec;
+        gif.mPixels.push_back(uint8_t(15 - i));
+    return gif;
 }
 
 TEST(GifImage, DecodesPixelsAndPalette)
@@ -48,16 +48,16 @@ TEST(GifImage, DecodesPixelsAndPalette)
 
 TEST(GifImage, TransparentIndexAndAlphaTrailer)
 {
-    GifSpec spec = SixteenColours();
-    spec.mTransparent = 7;
-    const auto plain = ReadGifBytes(MakeGif(spec));
+    GifSpec gif = SixteenColours();
+    gif.mTransparent = 7;
+    const auto plain = ReadGifBytes(MakeGif(gif));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->mColorTable[7], 0u);
     EXPECT_EQ(plain->mColorTable[6], 0xFF606060u);
 
     for (uint8_t i = 0; i < 16; ++i)
-        spec.mTrailerAlpha.push_back(uint8_t(i * 16 + 1));
-    const auto trailed = ReadGifBytes(MakeGif(spec));
+        gif.mTrailerAlpha.push_back(uint8_t(i * 16 + 1));
+    const auto trailed = ReadGifBytes(MakeGif(gif));
     ASSERT_NE(trailed, nullptr);
     EXPECT_EQ(trailed->mColorTable[7], 0x71000000u) << "the trailer overrides the transparent index";
     EXPECT_EQ(trailed->mColorTable[6], 0x61606060u);
@@ -65,9 +65,9 @@ TEST(GifImage, TransparentIndexAndAlphaTrailer)
 
 TEST(GifImage, ShortOrMisplacedTrailerIsIgnored)
 {
-    GifSpec spec = SixteenColours();
-    spec.mTrailerAlpha.assign(10, 0x40); // fewer than the 16 entries
-    const auto image = ReadGifBytes(MakeGif(spec));
+    GifSpec gif = SixteenColours();
+    gif.mTrailerAlpha.assign(10, 0x40); // fewer than the 16 entries
+    const auto image = ReadGifBytes(MakeGif(gif));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->mColorTable[1], 0xFF101010u);
 
@@ -80,14 +80,14 @@ TEST(GifImage, ShortOrMisplacedTrailerIsIgnored)
 
 TEST(GifImage, InterlacedRowsLandInPassOrder)
 {
-    GifSpec spec;
-    spec.mWidth = 3;
-    spec.mHeight = 10;
-    spec.mPalette.assign(16, 0);
-    spec.mInterlaced = true;
+    GifSpec gif;
+    gif.mWidth = 3;
+    gif.mHeight = 10;
+    gif.mPalette.assign(16, 0);
+    gif.mInterlaced = true;
     for (int y = 0; y < 10; ++y)
-        spec.mPixels.insert(spec.mPixels.end(), 3, uint8_t(y));
-    const auto image = ReadGifBytes(MakeGif(spec));
+        gif.mPixels.insert(gif.mPixels.end(), 3, uint8_t(y));
+    const auto image = ReadGifBytes(MakeGif(gif));
     ASSERT_NE(image, nullptr);
     for (int y = 0; y < 10; ++y)
         EXPECT_EQ(image->mColorIndices[y * 3 + 1], y) << "row " << y;
@@ -95,9 +95,9 @@ TEST(GifImage, InterlacedRowsLandInPassOrder)
 
 TEST(GifImage, LocalColourTableReplacesTheGlobalOne)
 {
-    GifSpec spec = SixteenColours();
-    spec.mLocalTable = true;
-    const auto image = ReadGifBytes(MakeGif(spec));
+    GifSpec gif = SixteenColours();
+    gif.mLocalTable = true;
+    const auto image = ReadGifBytes(MakeGif(gif));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->mColorTable[15], 0xFFF0F0F0u);
 }
@@ -105,26 +105,26 @@ TEST(GifImage, LocalColourTableReplacesTheGlobalOne)
 TEST(GifImage, CompressedDataWithGrowingCodesAndFullTables)
 {
     // 64 x 64 noise over 256 colours fills the 4096-entry table.
-    GifSpec spec;
-    spec.mWidth = 64;
-    spec.mHeight = 64;
-    spec.mPalette.assign(256, 0xABCDEF);
+    GifSpec gif;
+    gif.mWidth = 64;
+    gif.mHeight = 64;
+    gif.mPalette.assign(256, 0xABCDEF);
     uint32_t seed = 12345;
     for (int i = 0; i < 64 * 64; ++i) {
         seed = seed * 1103515245u + 12345u;
-        spec.mPixels.push_back(uint8_t((seed >> 16) % (i % 3 == 0 ? 256 : 4)));
+        gif.mPixels.push_back(uint8_t((seed >> 16) % (i % 3 == 0 ? 256 : 4)));
     }
     for (bool clearWhenFull : {true, false}) {
-        spec.mImageData = ImageTest::EncodeGifDataCompressed(spec.mPixels, 8, clearWhenFull);
-        const auto image = ReadGifBytes(MakeGif(spec));
+        gif.mImageData = ImageTest::EncodeGifDataCompressed(gif.mPixels, 8, clearWhenFull);
+        const auto image = ReadGifBytes(MakeGif(gif));
         ASSERT_NE(image, nullptr);
-        EXPECT_TRUE(std::equal(spec.mPixels.begin(), spec.mPixels.end(), image->mColorIndices))
+        EXPECT_TRUE(std::equal(gif.mPixels.begin(), gif.mPixels.end(), image->mColorIndices))
             << "clearWhenFull " << clearWhenFull;
     }
     // Runs of one value exercise the code that refers to itself.
-    spec.mPixels.assign(64 * 64, 9);
-    spec.mImageData = ImageTest::EncodeGifDataCompressed(spec.mPixels, 8, true);
-    const auto runs = ReadGifBytes(MakeGif(spec));
+    gif.mPixels.assign(64 * 64, 9);
+    gif.mImageData = ImageTest::EncodeGifDataCompressed(gif.mPixels, 8, true);
+    const auto runs = ReadGifBytes(MakeGif(gif));
     ASSERT_NE(runs, nullptr);
     EXPECT_TRUE(std::all_of(runs->mColorIndices, runs->mColorIndices + 64 * 64, [](uint8_t v) { return v == 9; }));
 }
@@ -143,8 +143,8 @@ TEST(GifImage, SizeOnlyReadsTheLogicalScreen)
 
 TEST(GifImage, ZeroSizedDescriptorIsPassedOver)
 {
-    GifSpec spec = SixteenColours();
-    std::string bytes = MakeGif(spec);
+    GifSpec gif = SixteenColours();
+    std::string bytes = MakeGif(gif);
     // Put an empty descriptor (no data) before the real one.
     const size_t comma = bytes.find(',', 13 + 48);
     bytes.insert(comma, "," + ImageTest::LE16(0) + ImageTest::LE16(0) + ImageTest::LE16(0) + ImageTest::LE16(4) + std::string(1, '\0'));
@@ -161,18 +161,18 @@ TEST(GifImage, DamagedFilesGiveNullOrBoundedOutput)
     EXPECT_NE(request.mErrorText.find("test.gif"), std::string::npos) << request.mErrorText;
 
     // Pixel data for 100 pixels into a 2 x 2 image stops at 4.
-    GifSpec spec;
-    spec.mWidth = 2;
-    spec.mHeight = 2;
-    spec.mPalette.assign(4, 0);
-    spec.mImageData = ImageTest::EncodeGifData(std::vector<uint8_t>(100, 3), 2);
-    const auto bounded = ReadGifBytes(MakeGif(spec));
+    GifSpec gif;
+    gif.mWidth = 2;
+    gif.mHeight = 2;
+    gif.mPalette.assign(4, 0);
+    gif.mImageData = ImageTest::EncodeGifData(std::vector<uint8_t>(100, 3), 2);
+    const auto bounded = ReadGifBytes(MakeGif(gif));
     ASSERT_NE(bounded, nullptr);
     EXPECT_EQ(bounded->mColorIndices[3], 3);
 
     // Data that ends early leaves the rest of the pixels at index 0.
-    spec.mImageData = ImageTest::EncodeGifData({1}, 2);
-    const auto truncated = ReadGifBytes(MakeGif(spec));
+    gif.mImageData = ImageTest::EncodeGifData({1}, 2);
+    const auto truncated = ReadGifBytes(MakeGif(gif));
     ASSERT_NE(truncated, nullptr);
     EXPECT_EQ(truncated->mColorIndices[0], 1);
     EXPECT_EQ(truncated->mColorIndices[3], 0);
@@ -184,13 +184,13 @@ TEST(GifImage, OversizedOrBadCodeSizeIsRefusedWithAReason)
         int mWidth, mHeight, mMinCodeSize;
     };
     for (const Case& c : {Case{65535, 65535, 2}, Case{2, 2, 0}, Case{2, 2, 12}}) {
-        GifSpec spec;
-        spec.mWidth = c.mWidth;
-        spec.mHeight = c.mHeight;
-        spec.mPalette.assign(4, 0);
-        spec.mImageData = std::string(1, char(c.mMinCodeSize)) + std::string(1, '\0');
+        GifSpec gif;
+        gif.mWidth = c.mWidth;
+        gif.mHeight = c.mHeight;
+        gif.mPalette.assign(4, 0);
+        gif.mImageData = std::string(1, char(c.mMinCodeSize)) + std::string(1, '\0');
         ImageRequest request("test.gif");
-        EXPECT_EQ(ReadGifBytes(MakeGif(spec), request), nullptr);
+        EXPECT_EQ(ReadGifBytes(MakeGif(gif), request), nullptr);
         EXPECT_FALSE(request.mErrorText.empty());
     }
 }

@@ -163,32 +163,32 @@ std::string GifSubBlocks(const std::string& data, int minCodeSize)
     return out;
 }
 
-std::string MakeGif(const GifSpec& spec)
+std::string MakeGif(const GifSpec& gif)
 {
-    const int tableBits = std::max(1, Log2(spec.mPalette.size()));
+    const int tableBits = std::max(1, Log2(gif.mPalette.size()));
     const char tablePacked = char(0x80 | (tableBits - 1));
     std::string table;
-    for (uint32_t c : spec.mPalette)
+    for (uint32_t c : gif.mPalette)
         table += std::string{char((c >> 16) & 0xFF), char((c >> 8) & 0xFF), char(c & 0xFF)};
-    std::string out = "GIF89a" + LE16(spec.mWidth) + LE16(spec.mHeight);
-    out += spec.mLocalTable ? std::string{0, 0, 0} : std::string{tablePacked, 0, 0} + table;
-    if (spec.mTransparent >= 0)
-        out += std::string{'!', char(0xF9), 4, 1, 0, 0, char(spec.mTransparent), 0};
-    out += "," + LE16(0) + LE16(0) + LE16(spec.mWidth) + LE16(spec.mHeight);
-    char packed = spec.mInterlaced ? 0x40 : 0;
-    if (spec.mLocalTable)
+    std::string out = "GIF89a" + LE16(gif.mWidth) + LE16(gif.mHeight);
+    out += gif.mLocalTable ? std::string{0, 0, 0} : std::string{tablePacked, 0, 0} + table;
+    if (gif.mTransparent >= 0)
+        out += std::string{'!', char(0xF9), 4, 1, 0, 0, char(gif.mTransparent), 0};
+    out += "," + LE16(0) + LE16(0) + LE16(gif.mWidth) + LE16(gif.mHeight);
+    char packed = gif.mInterlaced ? 0x40 : 0;
+    if (gif.mLocalTable)
         packed = char(packed | tablePacked);
     out += packed;
-    if (spec.mLocalTable)
+    if (gif.mLocalTable)
         out += table;
     const std::vector<uint8_t> order =
-        spec.mInterlaced ? InterlaceOrder(spec.mPixels, spec.mWidth, spec.mHeight) : spec.mPixels;
-    out += !spec.mImageData.empty() ? spec.mImageData
-                                    : EncodeGifData(order, spec.mMinCodeSize != 0 ? spec.mMinCodeSize : std::max(2, tableBits));
+        gif.mInterlaced ? InterlaceOrder(gif.mPixels, gif.mWidth, gif.mHeight) : gif.mPixels;
+    out += !gif.mImageData.empty() ? gif.mImageData
+                                    : EncodeGifData(order, gif.mMinCodeSize != 0 ? gif.mMinCodeSize : std::max(2, tableBits));
     out += ';';
-    if (!spec.mTrailerAlpha.empty()) {
+    if (!gif.mTrailerAlpha.empty()) {
         out += "!gifalpha_kelvo_version1!";
-        out += std::string(spec.mTrailerAlpha.begin(), spec.mTrailerAlpha.end());
+        out += std::string(gif.mTrailerAlpha.begin(), gif.mTrailerAlpha.end());
     }
     return out;
 }

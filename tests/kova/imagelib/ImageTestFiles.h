@@ -45,7 +45,7 @@ struct GifSpec {
 
 /// A GIF89a file. The LZW data uses literal codes only, with clear codes
 /// often enough that the code width never grows.
-std::string MakeGif(const GifSpec& spec);
+std::string MakeGif(const GifSpec& gif);
 /// LZW data sub-blocks (minimum code size byte first) for indices, literal
 /// codes only.
 std::string EncodeGifData(const std::vector<uint8_t>& indices, int minCodeSize);

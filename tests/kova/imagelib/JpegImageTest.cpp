@@ -37,24 +37,24 @@ struct TrailerSpec {
 };
 
 // JPEG bytes + embedded PNG + block + 14-byte trailer.
-std::string AddTrailer(const std::string& jpeg, const TrailerSpec& spec)
+std::string AddTrailer(const std::string& jpeg, const TrailerSpec& layout)
 {
     std::string out = jpeg;
     const uint32_t pngOffset = uint32_t(out.size());
-    out += spec.mAlphaPng;
-    std::string block(1, char((spec.mHasAlpha ? 1 : 0) | (spec.mHasPalette ? 2 : 0)));
-    if (spec.mHasAlpha)
+    out += layout.mAlphaPng;
+    std::string block(1, char((layout.mHasAlpha ? 1 : 0) | (layout.mHasPalette ? 2 : 0)));
+    if (layout.mHasAlpha)
         block += ImageTest::LE32(pngOffset);
-    if (spec.mHasPalette) {
-        block += char(spec.mHasMask ? 1 : 0);
-        block += char(spec.mSortKey);
-        block += char(spec.mPalette.size() - 1);
-        for (uint32_t entry : spec.mPalette)
+    if (layout.mHasPalette) {
+        block += char(layout.mHasMask ? 1 : 0);
+        block += char(layout.mSortKey);
+        block += char(layout.mPalette.size() - 1);
+        for (uint32_t entry : layout.mPalette)
             block += ImageTest::LE32(entry);
-        if (spec.mHasMask)
-            block += ImageTest::LE32(spec.mMask);
+        if (layout.mHasMask)
+            block += ImageTest::LE32(layout.mMask);
     }
-    block.resize(block.size() - size_t(spec.mCutBlock));
+    block.resize(block.size() - size_t(layout.mCutBlock));
     const uint32_t blockOffset = uint32_t(out.size());
     out += block;
     return out + "kelvjpeg" + ImageTest::LE32(blockOffset) + ImageTest::LE16(uint32_t(block.size()));
@@ -153,10 +153,10 @@ TEST_F(JpegImageTest, SizeOnlyReadsNoPixels)
 
 TEST_F(JpegImageTest, EmbeddedPngGivesTheAlpha)
 {
-    TrailerSpec spec;
-    spec.mHasAlpha = true;
-    spec.mAlphaPng = AlphaPng(16, 8, 0x40);
-    const auto image = Read(AddTrailer(TwoColourJpeg(), spec));
+    TrailerSpec layout;
+    layout.mHasAlpha = true;
+    layout.mAlphaPng = AlphaPng(16, 8, 0x40);
+    const auto image = Read(AddTrailer(TwoColourJpeg(), layout));
     ASSERT_NE(image, nullptr);
     ASSERT_NE(image->mBits, nullptr);
     EXPECT_EQ(image->mBits[0] >> 24, 0x40u);
@@ -165,12 +165,12 @@ TEST_F(JpegImageTest, EmbeddedPngGivesTheAlpha)
 
 TEST_F(JpegImageTest, AlphaAndPaletteGiveATranslucentPalettisedImage)
 {
-    TrailerSpec spec;
-    spec.mHasAlpha = true;
-    spec.mHasPalette = true;
-    spec.mAlphaPng = AlphaPng(16, 8, 0x80);
-    spec.mPalette = {0x800000FF, 0x80FF0000, 0xFF00FF00};
-    const auto image = Read(AddTrailer(TwoColourJpeg(), spec));
+    TrailerSpec layout;
+    layout.mHasAlpha = true;
+    layout.mHasPalette = true;
+    layout.mAlphaPng = AlphaPng(16, 8, 0x80);
+    layout.mPalette = {0x800000FF, 0x80FF0000, 0xFF00FF00};
+    const auto image = Read(AddTrailer(TwoColourJpeg(), layout));
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->IsPalettised());
     EXPECT_EQ(image->mBits, nullptr);
@@ -182,12 +182,12 @@ TEST_F(JpegImageTest, AlphaAndPaletteGiveATranslucentPalettisedImage)
 
 TEST_F(JpegImageTest, MismatchedAlphaPngSkipsThePaletteToo)
 {
-    TrailerSpec spec;
-    spec.mHasAlpha = true;
-    spec.mHasPalette = true;
-    spec.mAlphaPng = AlphaPng(4, 4, 0x80);
-    spec.mPalette = {0xFFFF0000};
-    const auto image = Read(AddTrailer(TwoColourJpeg(), spec));
+    TrailerSpec layout;
+    layout.mHasAlpha = true;
+    layout.mHasPalette = true;
+    layout.mAlphaPng = AlphaPng(4, 4, 0x80);
+    layout.mPalette = {0xFFFF0000};
+    const auto image = Read(AddTrailer(TwoColourJpeg(), layout));
     ASSERT_NE(image, nullptr);
     ASSERT_NE(image->mBits, nullptr);
     EXPECT_FALSE(image->IsPalettised());
@@ -196,10 +196,10 @@ TEST_F(JpegImageTest, MismatchedAlphaPngSkipsThePaletteToo)
 
 TEST_F(JpegImageTest, PaletteWithOneEntryAndTheMapHook)
 {
-    TrailerSpec spec;
-    spec.mHasPalette = true;
-    spec.mPalette = {0xFF123456};
-    const std::string bytes = AddTrailer(TwoColourJpeg(), spec);
+    TrailerSpec layout;
+    layout.mHasPalette = true;
+    layout.mPalette = {0xFF123456};
+    const std::string bytes = AddTrailer(TwoColourJpeg(), layout);
     const auto image = Read(bytes);
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->IsPalettised());
@@ -210,10 +210,10 @@ TEST_F(JpegImageTest, PaletteWithOneEntryAndTheMapHook)
         seen = params;
         std::fill_n(indices, count, uint8_t(5));
     });
-    spec.mHasMask = true;
-    spec.mMask = kPaletteMask565;
-    spec.mSortKey = 3;
-    const auto hooked = Read(AddTrailer(TwoColourJpeg(), spec));
+    layout.mHasMask = true;
+    layout.mMask = kPaletteMask565;
+    layout.mSortKey = 3;
+    const auto hooked = Read(AddTrailer(TwoColourJpeg(), layout));
     SetPaletteMapHook(nullptr);
     ASSERT_NE(hooked, nullptr);
     EXPECT_EQ(hooked->mColorIndices[17], 5);
