@@ -209,9 +209,15 @@ void DrawStripTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
     }
     RasterFixedVertex fixed[kMaxPolygon];
     for (int i = 0; i < n; ++i) {
-        const RasterVertex& p = *lists[0][i];
+        RasterVertex p = *lists[0][i];
         if (!IsFinite(p))
             return; // huge inputs can overflow while clipping
+        // With huge inputs the float intersections can land far from the
+        // clip line; keep every vertex inside the clip rectangle so that no
+        // filler can write outside it. Ordinary inputs are off by rounding
+        // only, which no pixel notices.
+        p.mX = std::clamp(p.mX, ctx.mEdges[0], ctx.mEdges[1]);
+        p.mY = std::clamp(p.mY, ctx.mEdges[2], ctx.mEdges[3]);
         fixed[i] = ToFixed(p, ctx.mTexture, ctx.mPerVertex);
     }
     const Selection& s = ctx.mSel;
