@@ -59,13 +59,8 @@ RasterColor RandomColor(std::mt19937& rng) {
     return RasterColor{EdgyByte(rng), EdgyByte(rng), EdgyByte(rng), EdgyByte(rng)};
 }
 
-class RasterDifferential : public ::testing::TestWithParam<int> {
-protected:
-    static void SetUpTestSuite() { InitRasterTable(); }
-};
-
-TEST_P(RasterDifferential, FillerAgreesWithReference) {
-    const int index = GetParam();
+// One filler against the reference over many random draws.
+void CheckAgainstReference(int index) {
     const RefMode mode = RefMode::FromIndex(index);
     std::mt19937 rng(1234u + unsigned(index));
     for (int round = 0; round < 60; ++round) {
@@ -91,15 +86,14 @@ TEST_P(RasterDifferential, FillerAgreesWithReference) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEntries, RasterDifferential, ::testing::Range(0, kRasterVariantCount));
+TEST(RasterDifferential, EveryFillerAgreesWithTheReference) {
+    InitRasterTable();
+    for (int index = 0; index < kRasterVariantCount; ++index)
+        CheckAgainstReference(index);
+}
 
-class RasterPaletteEquivalence : public ::testing::TestWithParam<int> {
-protected:
-    static void SetUpTestSuite() { InitRasterTable(); }
-};
-
-TEST_P(RasterPaletteEquivalence, PaletteDrawsLikeItsExpansion) {
-    const int argbIndex = GetParam();
+// A palettised filler against its ARGB twin drawing the expansion.
+void CheckPaletteTwin(int argbIndex) {
     const int destFormat = DestOfIndex(argbIndex);
     std::mt19937 rng(99u + unsigned(argbIndex));
     for (int round = 0; round < 40; ++round) {
@@ -119,7 +113,11 @@ TEST_P(RasterPaletteEquivalence, PaletteDrawsLikeItsExpansion) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TexturedCombinations, RasterPaletteEquivalence, ::testing::Range(18, 72));
+TEST(RasterPaletteEquivalence, All54PalettisedFillersDrawLikeTheExpansion) {
+    InitRasterTable();
+    for (int index = 18; index < 72; ++index)
+        CheckPaletteTwin(index);
+}
 
 } // namespace
 } // namespace Kova

@@ -194,27 +194,16 @@ uint32_t DrawCase(const PixelCase& c, int index) {
     return surface.At(0, 0);
 }
 
-class RasterPixelCases : public ::testing::TestWithParam<PixelCase> {
-protected:
-    static void SetUpTestSuite() { InitRasterTable(); }
-};
-
-TEST_P(RasterPixelCases, GivesTheDefinedPixel) {
-    const PixelCase& c = GetParam();
-    EXPECT_EQ(DrawCase(c, c.mIndex), c.mExpected) << std::hex << c.mExpected;
-    if (c.mIndex >= 18 && c.mIndex < 72) {
-        EXPECT_EQ(DrawCase(c, c.mIndex + 54), c.mExpected) << "palettised twin " << c.mIndex + 54;
+TEST(RasterPixelCases, EachCaseGivesTheDefinedPixel) {
+    InitRasterTable();
+    for (const PixelCase& c : kCases) {
+        SCOPED_TRACE(c.mName);
+        EXPECT_EQ(DrawCase(c, c.mIndex), c.mExpected) << std::hex << c.mExpected;
+        if (c.mIndex >= 18 && c.mIndex < 72) {
+            EXPECT_EQ(DrawCase(c, c.mIndex + 54), c.mExpected) << "palettised twin " << c.mIndex + 54;
+        }
     }
 }
-
-std::string CaseName(const ::testing::TestParamInfo<PixelCase>& info) {
-    std::string name = std::to_string(info.index) + "_";
-    for (const char* p = info.param.mName; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Examples, RasterPixelCases, ::testing::ValuesIn(kCases), CaseName);
 
 struct IndexCase {
     int mTex, mDest, mColor, mAdditive, mAlpha, mIndex;
