@@ -1,0 +1,91 @@
+// Reads arbitrary bytes as users.dat and as a player file's envelope (version,
+// data, optional digest), then saves and reads the list back. Malformed input
+// may only be refused; nothing may crash or leak.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "KovaAppFramework/widgets/ProfileHost.h"
+#include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "OruLib/DataSync.h"
+
+namespace {
+
+// User files and settings in memory.
+class MemoryHost : public Kova::ProfileHost
+{
+public:
+    bool ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes, bool& fromOlder) override
+    {
+        fromOlder = false;
+        auto it = mFiles.find(name);
+        if (it == mFiles.end())
+            return false;
+        bytes = it->second;
+        return true;
+    }
+    bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size) override
+    {
+        mFiles[name].assign(data, data + size);
+        return true;
+    }
+    bool DeleteUserFile(const std::string& name) override { return mFiles.erase(name) > 0; }
+    bool UserFileExists(const std::string& name) override { return mFiles.count(name) > 0; }
+    void ListUserFolder(const std::string&, std::vector<std::string>&) override {}
+    void CopyToMirror(const std::string&) override {}
+    bool ReadRegistryText(const std::string&, Kova::DualString&) override { return false; }
+    bool ReadRegistryInt(const std::string&, int32_t& value) override
+    {
+        value = 1;
+        return true;
+    }
+    void WriteRegistryText(const std::string&, const Kova::DualString&) override {}
+    void WriteRegistryInt(const std::string&, int32_t) override {}
+
+    std::map<std::string, std::vector<uint8_t>> mFiles;
+};
+
+class NoteProfile : public Kova::Profile
+{
+public:
+    int32_t GetVersion() const override { return 5; }
+    void Reset() override { mNotes.clear(); }
+    void SyncData(Kova::DataSync& sync) override
+    {
+        sync.SyncVector(mNotes, [](Kova::DataSync& s, Kova::DualString& note) { s.SyncWideText(note); });
+    }
+    std::vector<Kova::DualString> mNotes;
+};
+
+} // namespace
+
+// Input: one byte of flags, two bytes giving the users.dat length, users.dat,
+// then the player file of profile 1.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const bool digest = (data[0] & 1) != 0;
+    const size_t usersSize = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
+    const uint8_t* users = data + 3;
+    Kova::gProfileFolder = "users/";
+    MemoryHost host;
+    host.mFiles["users/users.dat"].assign(users, users + usersSize);
+    host.mFiles["users/user1.dat"].assign(users + usersSize, data + size);
+    Kova::RefHandle<Kova::ProfileMgr> mgr(new Kova::ProfileMgr(&host, [digest] {
+        auto* profile = new NoteProfile();
+        profile->mUseDigest = digest;
+        return profile;
+    }));
+    (void)mgr->LoadUsers("Player");
+    if (mgr->mCurrentProfile)
+        mgr->mCurrentProfile->mDirty = true;
+    mgr->mUsersDirty = true;
+    (void)mgr->SaveUsers();
+    Kova::RefHandle<Kova::ProfileMgr> again(new Kova::ProfileMgr(&host));
+    (void)again->LoadUsers("");
+    return 0;
+}

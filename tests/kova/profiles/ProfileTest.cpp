@@ -1,0 +1,295 @@
+// Player files and users.dat: golden bytes, ids and names, and that damaged
+// or newer files are kept rather than overwritten.
+#include <gtest/gtest.h>
+
+#include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "OruLib/Md5.h"
+#include "OruLib/TextUtil.h"
+#include "tests/kova/profiles/ProfileTestSupport.h"
+
+namespace Kova::Test {
+namespace {
+
+std::string B(std::initializer_list<int> bytes)
+{
+    std::string out;
+    for (int b : bytes)
+        out.push_back(static_cast<char>(b));
+    return out;
+}
+
+// Users "Ann" (id 1) and "B" U+0101 (id 2), next id 2.
+const std::string kRecords = B({2, 0, 0, 0, 2, 0, 0, 0,                     // next id, count
+                                1, 0, 0, 0, 3, 0, 'A', 'n', 'n',             // id 1, 8-bit name
+                                2, 0, 0, 0, 0xFF, 0xFF, 2, 0, 'B', 0, 1, 1}); // id 2, wide name
+const std::string kUsersFormat2 = B({2, 0, 0, 0}) + kRecords + B({1, 0, 0, 0});
+const std::string kUsersFormat1 = B({1, 0, 0, 0}) + kRecords;
+const DualString kWideName(U"B\u0101");
+
+// Score 7, note "hi", version 3.
+const std::string kPlayerFile = B({3, 0, 0, 0, 7, 0, 0, 0, 2, 0, 'h', 'i'});
+
+class ProfileTest : public ::testing::Test
+{
+protected:
+    ProfileMgr* NewMgr()
+    {
+        mMgr = new ProfileMgr(&mHost, [] { return new ScoreProfile(); });
+        return mMgr.Get();
+    }
+    ScoreProfile* Current() { return static_cast<ScoreProfile*>(mMgr->mCurrentProfile.Get()); }
+
+    ProfileFolder mFolder;
+    FakeProfileHost mHost;
+    RefHandle<ProfileMgr> mMgr;
+};
+
+TEST_F(ProfileTest, UsersFileOfEitherFormatReadsAndWritesBackFormat2)
+{
+    for (const std::string& golden : {kUsersFormat2, kUsersFormat1}) {
+        mFolder.Write("users/users.dat", golden);
+        ProfileMgr* mgr = NewMgr();
+        ASSERT_TRUE(mgr->LoadUsers(""));
+        ASSERT_EQ(mgr->mProfiles.size(), 2u);
+        EXPECT_EQ(mgr->mProfiles[0]->mName, DualString("Ann"));
+        EXPECT_EQ(mgr->mProfiles[1]->mName, kWideName);
+        EXPECT_EQ(mgr->mProfiles[1]->mId, 2);
+        EXPECT_FALSE(mgr->mUsersDirty);
+        mgr->mUsersDirty = true;
+        ASSERT_TRUE(mgr->SaveUsers());
+        EXPECT_EQ(mFolder.Read("users/users.dat"), kUsersFormat2);
+    }
+}
+
+TEST_F(ProfileTest, NewInstallationCreatesFirstPlayerAndRemembersIt)
+{
+    EXPECT_FALSE(NewMgr()->LoadUsers("")) << "no users.dat and no default name";
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers("Ann"));
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->mId, 1);
+    EXPECT_EQ(mFolder.Read("users/users.dat"),
+              B({2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 'A', 'n', 'n', 1, 0, 0, 0}));
+    ASSERT_TRUE(mgr->SaveUsers());
+    EXPECT_EQ(mHost.mInts["UserProfileInt"], 1);
+    EXPECT_EQ(mHost.mTexts["UserProfile"], DualString("Ann"));
+}
+
+TEST_F(ProfileTest, PlayerFileRoundTripsAndDigestIsChecked)
+{
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers("Ann"));
+    Current()->mScore = 7;
+    Current()->mNote = "hi";
+    Current()->mDirty = true;
+    ASSERT_TRUE(mgr->SaveUsers());
+    EXPECT_FALSE(Current()->mDirty);
+    EXPECT_EQ(mFolder.Read("users/user1.dat"), kPlayerFile);
+
+    Current()->mUseDigest = true;
+    ASSERT_TRUE(Current()->Save());
+    uint8_t digest[16];
+    HmacMd5BuiltinKey(kPlayerFile.data(), static_cast<int32_t>(kPlayerFile.size()), digest);
+    const std::string signedFile = kPlayerFile + std::string(reinterpret_cast<char*>(digest), 16);
+    EXPECT_EQ(mFolder.Read("users/user1.dat"), signedFile);
+
+    std::string tampered = signedFile;
+    tampered.back() ^= 1;
+    for (const auto& [bytes, digestHolds] : {std::pair{signedFile, true}, std::pair{tampered, false}}) {
+        mFolder.Write("users/user1.dat", bytes);
+        RefHandle<ScoreProfile> copy(new ScoreProfile());
+        copy->mHost = &mHost;
+        copy->mId = 1;
+        copy->mUseDigest = true;
+        copy->Load();
+        EXPECT_EQ(copy->mUseDigest, digestHolds);
+        EXPECT_EQ(copy->mScore, 7) << "the data read stay";
+        EXPECT_EQ(copy->mNote, DualString("hi"));
+        EXPECT_FALSE(copy->IsFileKept());
+    }
+}
+
+TEST_F(ProfileTest, NamesAreUniqueIgnoringCaseAndRenameDoesNotReload)
+{
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers("Ann"));
+    EXPECT_EQ(mgr->AddProfile("ANN", true), nullptr);
+    EXPECT_EQ(mgr->AddProfile("aNn", false), Current());
+    Profile* bob = mgr->AddProfile("Bob", true);
+    ASSERT_NE(bob, nullptr);
+    EXPECT_FALSE(mgr->RenameProfile(bob, "ann"));
+    EXPECT_EQ(bob->mName, DualString("Bob"));
+
+    Current()->mScore = 42; // unsaved progress
+    Current()->mDirty = true;
+    ASSERT_TRUE(mgr->RenameProfile(Current(), "ANN"));
+    EXPECT_EQ(Current()->mName, DualString("ANN"));
+    EXPECT_EQ(Current()->mScore, 42);
+    EXPECT_TRUE(Current()->mDirty);
+    EXPECT_TRUE(mgr->mUsersDirty);
+}
+
+TEST_F(ProfileTest, IdsAreNeverReused)
+{
+    ProfileMgr* mgr = NewMgr();
+    for (const char* name : {"A", "B", "C"})
+        ASSERT_NE(mgr->AddProfile(name, true), nullptr);
+    Profile* c = mgr->FindProfile("c", false);
+    c->mDirty = true;
+    ASSERT_TRUE(c->Save());
+    ASSERT_TRUE(mFolder.Exists("users/user3.dat"));
+    mgr->DeleteProfile(c);
+    EXPECT_FALSE(mFolder.Exists("users/user3.dat"));
+    ASSERT_TRUE(mgr->SaveUsers());
+
+    ProfileMgr* reloaded = NewMgr();
+    ASSERT_TRUE(reloaded->LoadUsers(""));
+    Profile* d = reloaded->AddProfile("D", true);
+    EXPECT_EQ(d->mId, 4);
+    EXPECT_EQ(d->GetFileName(), "users/user4.dat");
+}
+
+TEST_F(ProfileTest, CurrentPlayerComesFromTheSettings)
+{
+    ProfileMgr* mgr = NewMgr();
+    for (const char* name : {"A", "B", "C"})
+        mgr->AddProfile(name, true);
+    struct Case { const char* text; int32_t id; int32_t expected; };
+    const Case cases[] = {{"b", 3, 2}, {"gone", 1, 1}, {nullptr, 2, 2}, {nullptr, 99, 3}};
+    for (const Case& c : cases) {
+        mHost.mTexts.clear();
+        if (c.text)
+            mHost.mTexts["UserProfile"] = c.text;
+        mHost.mInts["UserProfileInt"] = c.id;
+        ProfileMgr* reader = NewMgr();
+        ASSERT_TRUE(reader->LoadUsers(""));
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_EQ(Current()->mId, c.expected);
+    }
+}
+
+TEST_F(ProfileTest, FailedWritesStayDirtyAndAreReported)
+{
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers("Ann"));
+    mHost.mFailWrites = true;
+    Current()->mDirty = true;
+    mgr->AddProfile("Bob", true);
+    EXPECT_FALSE(mgr->SaveUsers());
+    EXPECT_TRUE(mgr->mUsersDirty);
+    EXPECT_TRUE(Current()->mDirty);
+    mHost.mFailWrites = false;
+    EXPECT_TRUE(mgr->SaveUsers());
+    EXPECT_FALSE(mgr->mUsersDirty);
+    EXPECT_FALSE(Current()->mDirty);
+    EXPECT_TRUE(mFolder.Exists("users/user1.dat"));
+}
+
+TEST_F(ProfileTest, DamagedUsersFileNeitherLosesItNorReusesIds)
+{
+    struct Case { const char* what; std::string bytes; bool copiedAside; };
+    const Case cases[] = {
+        {"truncated", kUsersFormat2.substr(0, 20), true},
+        {"newer format", B({3, 0, 0, 0}) + kRecords, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mHost.mTexts.clear();
+        mHost.mInts.clear();
+        mFolder.Remove("users/user6.dat");
+        mFolder.Write("users/users.dat", c.bytes);
+        mFolder.Write("users/user1.dat", kPlayerFile);
+        mFolder.Write("users/user5.dat", kPlayerFile);
+        ProfileMgr* mgr = NewMgr();
+        ASSERT_TRUE(mgr->LoadUsers("Eve"));
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_EQ(Current()->mId, 6) << "ids start above the existing player files";
+        Current()->mDirty = true;
+        const bool saved = mgr->SaveUsers();
+        EXPECT_EQ(saved, c.copiedAside) << "a list that cannot be kept aside is not replaced";
+        EXPECT_EQ(mFolder.Read("users/user1.dat"), kPlayerFile);
+        EXPECT_EQ(mFolder.Read("users/user5.dat"), kPlayerFile);
+        EXPECT_TRUE(mFolder.Exists("users/user6.dat"));
+        const std::string kept = c.copiedAside ? "users/users.dat.damaged" : "users/users.dat";
+        EXPECT_EQ(mFolder.Read(kept), c.bytes);
+    }
+}
+
+TEST_F(ProfileTest, DamagedOrNewerPlayerFileIsKeptUntilThePlayerChooses)
+{
+    struct Case { const char* what; std::string bytes; ProfileLoadProblem problem; };
+    const Case cases[] = {
+        {"truncated", kPlayerFile.substr(0, 9), ProfileLoadProblem::Damaged},
+        {"bad text length", B({3, 0, 0, 0, 7, 0, 0, 0, 0x40, 0}), ProfileLoadProblem::Damaged},
+        {"newer version", B({4, 0, 0, 0}) + kPlayerFile.substr(4), ProfileLoadProblem::Newer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mFolder.Write("users/users.dat", kUsersFormat2);
+        mFolder.Write("users/user1.dat", c.bytes);
+        mFolder.Write("users/user2.dat", kPlayerFile);
+        mHost.mTexts["UserProfile"] = "Ann";
+        ProfileMgr* mgr = NewMgr();
+        ASSERT_TRUE(mgr->LoadUsers(""));
+        ASSERT_EQ(Current()->mId, 1);
+        EXPECT_EQ(Current()->mLoadProblem, c.problem);
+        EXPECT_EQ(Current()->mScore, 0) << "reset to defaults";
+        Current()->mScore = 1;
+        Current()->mDirty = true;
+        EXPECT_FALSE(mgr->SaveUsers());
+        EXPECT_EQ(mFolder.Read("users/user1.dat"), c.bytes);
+        EXPECT_EQ(mFolder.Read("users/user2.dat"), kPlayerFile);
+        EXPECT_TRUE(Current()->mDirty);
+
+        Current()->AllowOverwrite();
+        EXPECT_TRUE(mgr->SaveUsers());
+        EXPECT_NE(mFolder.Read("users/user1.dat"), c.bytes);
+    }
+}
+
+TEST_F(ProfileTest, MissingPlayerFileIsANewPlayer)
+{
+    mFolder.Write("users/users.dat", kUsersFormat2);
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers(""));
+    EXPECT_EQ(Current()->mId, 2);
+    EXPECT_FALSE(Current()->IsFileKept());
+    Current()->mDirty = true;
+    EXPECT_TRUE(mgr->SaveUsers());
+}
+
+TEST_F(ProfileTest, StringTable)
+{
+    ProfileMgr* mgr = NewMgr();
+    const DualString saved[2] = {mgr->GetString(0), mgr->GetString(1)};
+    EXPECT_EQ(saved[0], DualString("Delete Player?"));
+    EXPECT_EQ(mgr->GetString(12), DualString("Create New Player"));
+    for (int32_t index : {13, -1})
+        EXPECT_TRUE(mgr->GetString(index).IsEmpty());
+    ProfileMgr::LoadProfileStrings([](int32_t id) { return FormatText("s%d", id); }, 647, 648);
+    EXPECT_EQ(ProfileMgr::GetProfileString(nullptr, 1), DualString("s648"));
+    EXPECT_EQ(ProfileMgr::GetProfileString(mgr, 2), DualString("Delete"));
+    ProfileMgr::LoadProfileStrings([](int32_t) { return DualString("x"); }, 5, 4);
+    EXPECT_EQ(mgr->GetString(0), DualString("s647"));
+    ProfileMgr::LoadProfileStrings([&saved](int32_t id) { return saved[id]; }, 0, 1);
+}
+
+TEST_F(ProfileTest, DebugProfiles)
+{
+    ProfileMgr* mgr = NewMgr();
+    mgr->AddProfile("Ann", true);
+    const DualString wide(U"DebugProfile\u0100");
+    mgr->AddProfile(wide, true);
+    mgr->DebugProfiles(true);
+    mgr->DebugProfiles(true);
+    EXPECT_EQ(mgr->mProfiles.size(), 22u);
+    EXPECT_EQ(mgr->mNextId, 22);
+    mgr->AddProfile("debugprofileX", true);
+    mgr->DebugProfiles(false);
+    ASSERT_EQ(mgr->mProfiles.size(), 2u);
+    EXPECT_EQ(mgr->mProfiles[0]->mName, DualString("Ann"));
+    EXPECT_EQ(mgr->mProfiles[1]->mName, wide);
+}
+
+} // namespace
+} // namespace Kova::Test

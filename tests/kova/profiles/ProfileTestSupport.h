@@ -1,0 +1,91 @@
+#pragma once
+// A host over a scratch user-data folder with settings in memory, and a
+// profile that stores a score and a note.
+#include <map>
+#include <string>
+
+#include "KovaAppFramework/widgets/Profile.h"
+#include "KovaAppFramework/widgets/ProfileHost.h"
+#include "OruLib/DataSync.h"
+#include "OruLib/FileUtil.h"
+#include "tests/oru/files/TempFolder.h"
+
+namespace Kova::Test {
+
+class FakeProfileHost : public ProfileHost
+{
+public:
+    bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size) override
+    {
+        ++mWrites;
+        return !mFailWrites && ProfileHost::WriteUserFile(name, data, size);
+    }
+    bool ReadRegistryText(const std::string& name, DualString& value) override
+    {
+        auto it = mTexts.find(name);
+        if (it == mTexts.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    bool ReadRegistryInt(const std::string& name, int32_t& value) override
+    {
+        auto it = mInts.find(name);
+        if (it == mInts.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    void WriteRegistryText(const std::string& name, const DualString& value) override { mTexts[name] = value; }
+    void WriteRegistryInt(const std::string& name, int32_t value) override { mInts[name] = value; }
+
+    bool mFailWrites = false;
+    int mWrites = 0;
+    std::map<std::string, DualString> mTexts;
+    std::map<std::string, int32_t> mInts;
+};
+
+class ScoreProfile : public Profile
+{
+public:
+    int32_t GetVersion() const override { return 3; }
+    void Reset() override
+    {
+        mScore = 0;
+        mNote = DualString();
+    }
+    void SyncData(DataSync& sync) override
+    {
+        sync.SyncInt32(mScore);
+        sync.SyncWideText(mNote);
+    }
+    int32_t mScore = 0;
+    DualString mNote;
+};
+
+// A scratch user-data folder with the profile folder "users/" for one test.
+class ProfileFolder
+{
+public:
+    ProfileFolder() : mOldUserData(GetUserDataFolder()), mOldProfiles(gProfileFolder)
+    {
+        SetUserDataFolder(mFolder.Path());
+        Profile::SetProfileFolder("users");
+    }
+    ~ProfileFolder()
+    {
+        SetUserDataFolder(mOldUserData);
+        gProfileFolder = mOldProfiles;
+    }
+    std::string Read(const std::string& name) const { return ReadDiskFile(mFolder / name); }
+    void Write(const std::string& name, const std::string& bytes) const { mFolder.Write(name, bytes); }
+    void Remove(const std::string& name) const { std::filesystem::remove(mFolder / name); }
+    bool Exists(const std::string& name) const { return FileExists(mFolder / name); }
+
+private:
+    TempFolder mFolder;
+    std::string mOldUserData;
+    std::string mOldProfiles;
+};
+
+} // namespace Kova::Test
