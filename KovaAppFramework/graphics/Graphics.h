@@ -10,6 +10,7 @@
 #include "KovaAppFramework/graphics/Point.h"
 #include "KovaAppFramework/graphics/Rect.h"
 #include "KovaAppFramework/graphics/Transform.h"
+#include "OruLib/DualString.h"
 
 namespace Kova {
 
@@ -160,6 +161,33 @@ public:
     void DrawImageTiledBoxInsets(const Rect& destRect, Image* image, int left, int right, int top, int bottom);
     void DrawImageTiledBoxInsets(const Rect& destRect, Image* image, int left, int right, int top, int bottom,
                                  const Rect& srcRect);
+
+    // Text through the current font (nothing without one); colour codes are
+    // not interpreted here.
+    void DrawString(const DualString& text, int x, int y);
+    int StringWidth(const DualString& text) const;
+    // Draws (or with draw false only measures) characters [first, first +
+    // count) with colour codes, justified in width (-1 left, 0 centred, 1
+    // right); count < 0 runs to the end; oldColor is packed 0xAARRGGBB or -1
+    // for the current draw colour. Returns the width, codes excluded.
+    int DrawStringJustified(const DualString& text, int x, int y, int width, int justification, bool draw,
+                            int first, int count, int32_t oldColor);
+    // The whole text with colour codes; the colour is restored afterwards.
+    int DrawStringCoded(const DualString& text, int x, int y, int32_t oldColor = -1);
+    // The width DrawStringCoded would draw.
+    int StringWidthCoded(const DualString& text) const;
+    // Word-wraps the text into the rect's width from its top and draws it;
+    // startOffset shortens the first line and receives the last line's
+    // width. Returns the height of the block.
+    int DrawStringWrapped(const Rect& rect, const DualString& text, int lineSpacing = -1, int justification = -1,
+                          int* widestLine = nullptr, int maxChars = -1, int* startOffset = nullptr);
+    // The same with the first baseline at y; x is the left edge, the centre
+    // or the right edge by justification.
+    int DrawStringWrapped(const DualString& text, int x, int y, int width, int lineSpacing = -1,
+                          int justification = -1, int* widestLine = nullptr);
+    // The height DrawStringWrapped would return for a left-justified block at (0, 0).
+    int MeasureWrappedHeight(int width, const DualString& text, int lineSpacing = -1,
+                             int* widestLine = nullptr) const;
 
 private:
     // Scan-conversion scratch of one polygon fill.
