@@ -1,0 +1,192 @@
+// Image font drawing: every active layer queues one glyph image per
+// character, then the queue is drawn bucket by bucket in draw order, so an
+// outline layer lies under the fill of every character.
+
+#include <algorithm>
+#include <mutex>
+
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/ImageFont.h"
+#include "KovaAppFramework/graphics/Matrix.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+
+namespace Kova {
+
+namespace {
+
+constexpr int kQueueSize = 4096;
+constexpr int kBucketCount = 256;
+constexpr float kUnstretched = -1000.0f;
+
+struct GlyphEntry {
+    MemoryImage* mImage = nullptr;
+    float mX = 0, mY = 0;
+    float mWidth = 0, mHeight = 0; // kUnstretched: drawn at the source size
+    Rect mSrcRect;
+    int mDrawMode = 0;
+    Color mColor;
+    GlyphEntry* mNext = nullptr;
+};
+
+struct Bucket {
+    GlyphEntry* mHead = nullptr;
+    GlyphEntry* mTail = nullptr;
+};
+
+// Shared by every image font; drawing is exclusive under the mutex, and
+// nothing is allocated while drawing.
+std::recursive_mutex gFontDrawMutex;
+GlyphEntry gGlyphQueue[kQueueSize];
+Bucket gOrderBuckets[kBucketCount];
+int gQueued = 0;
+
+int BucketIndex(int order)
+{
+    return std::clamp(order + 128, 0, kBucketCount - 1);
+}
+
+// One channel: mult x colour / 255 + add, at most 255 and never below 0.
+int LayerChannel(int mult, int color, int add)
+{
+    return std::clamp(mult * color / 255 + add, 0, 255);
+}
+
+void Enqueue(const GlyphEntry& entry, int order)
+{
+    GlyphEntry& slot = gGlyphQueue[gQueued++];
+    slot = entry;
+    slot.mNext = nullptr;
+    if (slot.mColor.mAlpha < 1)
+        return;
+    Bucket& bucket = gOrderBuckets[BucketIndex(order)];
+    if (bucket.mTail)
+        bucket.mTail->mNext = &slot;
+    else
+        bucket.mHead = &slot;
+    bucket.mTail = &slot;
+}
+
+} // namespace
+
+void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, const Color& color, const Rect&)
+{
+    std::lock_guard<std::recursive_mutex> lock(gFontDrawMutex);
+    if (!mFontData->mInitialized)
+        return;
+    Prepare();
+    const int lo = BucketIndex(mMinDrawOrder), hi = BucketIndex(mMaxDrawOrder);
+    for (int i = lo; i <= hi; ++i)
+        gOrderBuckets[i] = Bucket();
+    const int savedMode = g.GetDrawMode();
+    const bool savedTint = g.GetTintImages(), savedNearest = g.GetNearestStretch(), savedBilinear = g.GetBilinear();
+    g.SetTintImages(true);
+    g.SetNearestStretch(false);
+    g.SetBilinear(true);
+    for (ActiveFontLayer& entry : mActiveLayerList) {
+        const FontLayer& layer = *entry.mBaseLayer;
+        const Color& mult = entry.mColorMultOverride.mAlpha >= 0 ? entry.mColorMultOverride : layer.mColorMult;
+        const Color& add = entry.mColorAddOverride.mAlpha >= 0 ? entry.mColorAddOverride : layer.mColorAdd;
+        entry.mDrawColor = Color(LayerChannel(mult.mRed, color.mRed, add.mRed),
+                                 LayerChannel(mult.mGreen, color.mGreen, add.mGreen),
+                                 LayerChannel(mult.mBlue, color.mBlue, add.mBlue),
+                                 LayerChannel(mult.mAlpha, color.mAlpha, add.mAlpha));
+        entry.mDrawMode = layer.mDrawMode == -1 ? savedMode : layer.mDrawMode;
+    }
+    gQueued = 0;
+    if (!text.IsEmpty())
+        QueueGlyphs(x, y, text);
+    const Color savedColor = g.GetColor();
+    DrawQueued(g, lo, hi);
+    g.SetDrawMode(savedMode);
+    g.SetColor(savedColor);
+    g.SetTintImages(savedTint);
+    g.SetNearestStretch(savedNearest);
+    g.SetBilinear(savedBilinear);
+}
+
+// Fills the queue for the text; the pen advances by the widest layer.
+// Kept whole: it is the per-character, per-layer placement read top to bottom.
+void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
+{
+    int pen = x;
+    uint16_t previous = 0;
+    for (int32_t c = 0, n = text.Length(); c < n; ++c) {
+        const uint16_t mapped = MapChar(text.CharAt(c));
+        int next = pen;
+        for (ActiveFontLayer& entry : mActiveLayerList) {
+            const FontLayer& layer = *entry.mBaseLayer;
+            const float s = entry.mScale;
+            int index = 0;
+            const CharData& glyph = layer.GetCharDataWithIndex(mapped, index);
+            const int k = glyph.GetKerningOffset(previous);
+            GlyphEntry e;
+            int end = 0;
+            Rect src = glyph.mImageRect;
+            if (s == 1.0f) {
+                const int start = previous != 0 ? pen + entry.mSpacing + k : pen;
+                e.mX = float(start + layer.mOffset.mX + glyph.mOffset.mX);
+                end = start + glyph.mWidth;
+                e.mY = float(y + layer.mOffset.mY + glyph.mOffset.mY - layer.mAscent);
+            } else {
+                if (previous != 0) {
+                    end = int((k + entry.mSpacing + glyph.mWidth) * s + 0.5f + pen);
+                    e.mX = end + (layer.mOffset.mX + glyph.mOffset.mX - glyph.mWidth) * s;
+                } else {
+                    end = int(glyph.mWidth * s + 0.5f + pen);
+                    e.mX = (glyph.mOffset.mX + layer.mOffset.mX) * s + pen;
+                }
+                e.mY = y - (layer.mAscent - layer.mOffset.mY - glyph.mOffset.mY) * s;
+                if (mUseScaledImages && size_t(index) < entry.mScaledCharRects.size())
+                    src = entry.mScaledCharRects[size_t(index)];
+            }
+            if (src.mWidth >= 1) {
+                if (gQueued >= kQueueSize)
+                    break; // the rest of the text is cut
+                e.mImage = entry.GetImage();
+                e.mColor = entry.mDrawColor;
+                e.mDrawMode = entry.mDrawMode;
+                if (entry.mSubPixelLayer && size_t(index) < entry.mSubPixelDrawRects.size()) {
+                    const auto& placed = entry.mSubPixelDrawRects[size_t(index)];
+                    e.mSrcRect = entry.mSubPixelLayer->GetCharData(mapped).mImageRect;
+                    e.mX += placed[0];
+                    e.mY += placed[1];
+                    e.mWidth = placed[2];
+                    e.mHeight = placed[3];
+                } else {
+                    e.mSrcRect = src;
+                    const bool unstretched = s == 1.0f || mUseScaledImages;
+                    e.mWidth = unstretched ? kUnstretched : src.mWidth * s;
+                    e.mHeight = unstretched ? kUnstretched : src.mHeight * s;
+                }
+                Enqueue(e, glyph.mOrder + layer.mBaseOrder);
+            }
+            next = std::max(next, end);
+        }
+        pen = next;
+        previous = mapped;
+    }
+}
+
+void ImageFont::DrawQueued(Graphics& g, int lo, int hi)
+{
+    for (int b = lo; b <= hi; ++b)
+        for (GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext) {
+            if (!e->mImage || e->mSrcRect.mWidth <= 0 || e->mSrcRect.mHeight <= 0)
+                continue;
+            g.SetDrawMode(e->mDrawMode);
+            g.SetColor(e->mColor);
+            if (e->mWidth != kUnstretched) {
+                Matrix3 matrix;
+                matrix.LoadIdentity();
+                matrix.Scale(e->mWidth / e->mSrcRect.mWidth, e->mHeight / e->mSrcRect.mHeight);
+                g.DrawImageMatrix(e->mImage, matrix, e->mX + e->mWidth * 0.5f, e->mY + e->mHeight * 0.5f,
+                                  e->mSrcRect);
+            } else if (mSubPixel) {
+                g.DrawImageFloat(e->mImage, e->mX + mSubPixelX, e->mY + mSubPixelY, e->mSrcRect);
+            } else {
+                g.DrawImage(e->mImage, int(e->mX), int(e->mY), e->mSrcRect);
+            }
+        }
+}
+
+} // namespace Kova

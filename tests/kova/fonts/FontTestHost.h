@@ -1,0 +1,33 @@
+#pragma once
+// What the font tests share: a FontHost that loads PNG layer images into
+// the shared-image map and records every error box, temporary folders, and
+// the tool-made fixture font.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KovaAppFramework/graphics/FontData.h"
+
+namespace Kova::FontTest {
+
+// Loads images with the PNG reader; errors are kept in mErrors.
+class TestHost : public FontHost {
+public:
+    SharedImageHandle GetSharedImage(const std::string& path, bool& created) override;
+    void ShowFontError(const DualString& text) override;
+
+    std::vector<std::string> mErrors;
+    int mImagesLoaded = 0;
+};
+
+// A fresh empty folder below the test temp dir, ending in "/".
+std::string MakeTempFolder(const std::string& name);
+// Writes text to path; fails the test when it cannot.
+void WriteTextFile(const std::string& path, const std::string& text);
+// The committed font made by fontgen (DejaVu Sans 10 px, outline 1, shadow).
+std::string FixtureFontPath();
+// The folder of fonts made by fontgen at build time.
+std::string BuildFontFolder();
+
+} // namespace Kova::FontTest

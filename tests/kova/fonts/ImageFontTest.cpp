@@ -1,0 +1,290 @@
+// Image fonts: construction, active layers, measuring and drawing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FontTestHost.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/ImageFont.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/TextBlock.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "OruLib/FileUtil.h"
+
+namespace Kova {
+namespace {
+
+using FontTest::TestHost;
+
+// A font built in memory: glyphs a (width 10), b (12), A/V kerned, on a 32 x 8 white image.
+struct MemoryFont {
+    MemoryImage mImage;
+    std::unique_ptr<ImageFont> mFont;
+
+    MemoryFont()
+    {
+        mImage.Create(32, 8);
+        uint32_t* bits = mImage.GetBits();
+        std::fill(bits, bits + 32 * 8, 0xFFFFFFFFu);
+        mFont = std::make_unique<ImageFont>(&mImage, false);
+        FontLayer& layer = Main();
+        layer.mAscent = 6;
+        for (char c : {'a', 'A', 'V'}) {
+            CharData& g = layer.GetOrCreateCharData(uint16_t(c));
+            g.mWidth = 10;
+            g.mImageRect = Rect(0, 0, 4, 8);
+        }
+        layer.GetOrCreateCharData('b').mWidth = 12;
+        layer.SetKerningPair('A', 'V', -3);
+    }
+    FontLayer& Main() { return mFont->mFontData->mFontLayerList.front(); }
+};
+
+TEST(ImageFont, MeasuringWithKerningSpacingAndScale)
+{
+    MemoryFont f;
+    ImageFont& font = *f.mFont;
+    EXPECT_EQ(font.CharWidthKern('q', 0), 0);
+    EXPECT_EQ(font.CharWidthKern('V', 'A'), 7);
+    EXPECT_EQ(font.CharWidthKern('V', 'a'), 10);
+    EXPECT_EQ(font.StringWidth(""), 0);
+    EXPECT_EQ(font.StringWidth("AV"), 17);
+    font.SetSpacing(2);
+    EXPECT_EQ(font.StringWidth("AV"), 19);
+    font.SetScale(1.5f);
+    EXPECT_EQ(font.mAscent, 6); // stale until prepared
+    EXPECT_EQ(font.CharWidthKern('V', 'A'), 11);
+    EXPECT_EQ(font.mAscent, 9);
+    font.SetScale(2.0f);
+    EXPECT_EQ(font.GetAscent(), 12); // the metric getters prepare first
+}
+
+TEST(ImageFont, WidestLayerWinsAndFallbackScalesMultiply)
+{
+    MemoryFont f;
+    bool taken = false;
+    FontLayer second(f.Main());
+    second.mLayerName = "SECOND";
+    second.GetOrCreateCharData('a').mWidth = 12;
+    f.mFont->mFontData->AddLayer(second, taken);
+    f.mFont->mLayersPrepared = false;
+    EXPECT_EQ(f.mFont->CharWidth('a'), 12);
+
+    MemoryFont big;
+    big.mFont->SetScale(2.0f);
+    MemoryFont fallback;
+    ImageFont::AddFallbackFont(big.mFont.get(), fallback.mFont.get(), 0.5f, false);
+    EXPECT_EQ(big.mFont->CharWidth('b'), 24); // own layer at 2, fallback at 1 gives 12
+    big.mFont->SetLayerEnabled("", false);
+    EXPECT_EQ(big.mFont->CharWidth('b'), 0);
+}
+
+TEST(ImageFont, TagsSwitchLayers)
+{
+    MemoryFont f;
+    bool taken = false;
+    FontLayer bold(f.Main());
+    bold.mLayerName = "BOLD";
+    bold.mRequiredTags = {"BOLD"};
+    f.mFont->mFontData->AddLayer(bold, taken);
+    f.mFont->mLayersPrepared = false;
+    f.mFont->Prepare();
+    EXPECT_EQ(f.mFont->mActiveLayerList.size(), 1u);
+    EXPECT_TRUE(f.mFont->AddTag("bold"));
+    EXPECT_FALSE(f.mFont->AddTag("BOLD"));
+    EXPECT_FALSE(f.mFont->HasTag("bold"));
+    EXPECT_TRUE(f.mFont->HasTag("BOLD"));
+    (void)f.mFont->StringWidth("a");
+    EXPECT_EQ(f.mFont->mActiveLayerList.size(), 2u);
+    f.Main().mExcludedTags = {"BOLD"};
+    f.mFont->SetLayerEnabled("", true);
+    (void)f.mFont->StringWidth("a");
+    EXPECT_EQ(f.mFont->mActiveLayerList.size(), 2u);
+}
+
+TEST(ImageFont, OwnDataLeavesTheOriginalAlone)
+{
+    MemoryFont f;
+    MemoryFont other;
+    std::unique_ptr<ImageFont> own = f.mFont->DuplicateWithOwnData();
+    ImageFont::RemoveCharsPresentIn(own.get(), other.mFont.get());
+    EXPECT_EQ(own->CharWidth('a'), 0);
+    EXPECT_EQ(f.mFont->CharWidth('a'), 10);
+    EXPECT_FALSE(own->IsSameFont(*f.mFont));
+    EXPECT_TRUE(f.mFont->Duplicate()->IsSameFont(*f.mFont));
+}
+
+TEST(ImageFont, BinDescriptorThatCannotBeReadStaysUninitialised)
+{
+    TestHost host;
+    const std::string folder = FontTest::MakeTempFolder("nobin");
+    FontTest::WriteTextFile(folder + "f.txt", "CreateLayer Main;");
+    ImageFont font(&host, folder + "f.bin");
+    EXPECT_FALSE(font.mFontData->mInitialized);
+    ImageFont chosen(&host, folder + "f");
+    EXPECT_TRUE(chosen.mFontData->mInitialized); // no .bin: the .txt is taken
+}
+
+TEST(ImageFont, CompiledCacheIsWrittenAndReused)
+{
+    TestHost host;
+    const std::string cache = FontTest::MakeTempFolder("cache");
+    SetCacheFolder(cache);
+    const std::string folder = FontTest::MakeTempFolder("cachesrc");
+    std::filesystem::copy_file(FontTest::FixtureFontPath(), folder + "dejavu10.txt");
+    std::filesystem::copy_file(PathFolder(FontTest::FixtureFontPath(), true) + "dejavu10.png",
+                               folder + "dejavu10.png");
+    ImageFont first(&host, folder + "dejavu10.txt", true);
+    ASSERT_TRUE(first.mFontData->mInitialized);
+    const std::string cached = cache + folder + "dejavu10.bin";
+    ASSERT_TRUE(FileExists(cached)) << cached;
+    ImageFont second(&host, folder + "dejavu10.txt", true);
+    EXPECT_TRUE(second.mFontData->mInitialized);
+    EXPECT_EQ(second.mFontData->mSourceFile, cached);
+    EXPECT_EQ(second.StringWidth("Wrap"), first.StringWidth("Wrap"));
+}
+
+// ---- drawing ----
+
+TEST(ImageFontDraw, LayerColoursClampAtBothEnds)
+{
+    const struct {
+        Color mMult, mAdd, mCaller, mExpected;
+    } cases[] = {
+        {Color(255, 0, 0, 255), Color(0, 0, 0, 0), Color(200, 200, 200, 255), Color(200, 0, 0, 255)},
+        {Color(255, 0, 0, 255), Color(100, 100, 100, 0), Color(200, 200, 200, 255), Color(255, 100, 100, 255)},
+        // Negative sums are clamped to 0 before use.
+        {Color(255, 255, 255, 255), Color(-300, 0, -10, 0), Color(200, 200, 200, 255), Color(0, 200, 190, 255)},
+    };
+    for (const auto& c : cases) {
+        MemoryFont f;
+        f.Main().mColorMult = c.mMult;
+        f.Main().mColorAdd = c.mAdd;
+        MemoryImage dest;
+        dest.Create(16, 16);
+        Graphics g(&dest);
+        f.mFont->DrawString(g, 0, 6, "a", c.mCaller, g.mClip);
+        EXPECT_EQ(f.mFont->mActiveLayerList.front().mDrawColor, c.mExpected);
+    }
+}
+
+TEST(ImageFontDraw, StateIsRestoredAndUninitialisedFontsDrawNothing)
+{
+    MemoryFont f;
+    MemoryImage dest;
+    dest.Create(40, 16);
+    Graphics g(&dest);
+    g.SetColor(Color(1, 2, 3, 4));
+    g.SetDrawMode(1);
+    f.mFont->DrawString(g, 0, 6, "", Color::White, g.mClip);
+    f.mFont->DrawString(g, 0, 6, "ab", Color::White, g.mClip);
+    EXPECT_EQ(g.GetColor(), Color(1, 2, 3, 4));
+    EXPECT_EQ(g.GetDrawMode(), 1);
+    EXPECT_FALSE(g.GetTintImages());
+    TestHost host;
+    ImageFont empty(&host, "/nonexistent/font.bin");
+    empty.DrawString(g, 0, 6, "ab", Color::White, g.mClip);
+    EXPECT_EQ(g.GetColor(), Color(1, 2, 3, 4));
+}
+
+TEST(ImageFontDraw, OutlineLiesUnderEveryFill)
+{
+    MemoryFont f;
+    bool taken = false;
+    FontLayer outline(f.Main());
+    outline.mLayerName = "OUTLINE";
+    outline.mColorMult = Color(255, 0, 0, 255);
+    outline.mBaseOrder = 0;
+    f.Main().mBaseOrder = 1;
+    // The outline comes later in the list but has the lower order.
+    f.mFont->mFontData->AddLayer(outline, taken);
+    f.mFont->mFontData->mFontLayerList.back().mOffset = Point(2, 0);
+    f.mFont->mLayersPrepared = false;
+    MemoryImage dest;
+    dest.Create(40, 10);
+    Graphics g(&dest);
+    f.mFont->DrawString(g, 0, 6, "aa", Color::White, g.mClip);
+    const uint32_t* bits = dest.GetBits();
+    auto green = [&](int x) { return (bits[x] >> 8) & 0xFF; };
+    auto red = [&](int x) { return (bits[x] >> 16) & 0xFF; };
+    EXPECT_GT(green(2), 0xF0u); // fill of the first a over its outline
+    EXPECT_GT(red(4), 0xF0u);   // the outline shows beside it
+    EXPECT_EQ(green(4), 0u);
+    EXPECT_GT(green(10), 0xF0u); // the second a's fill
+}
+
+std::unique_ptr<ImageLib::Image> ReadPng(const std::string& path)
+{
+    ImageRequest request(path, false);
+    return ReadPngImage(path, request);
+}
+
+// A wrapped paragraph with colour codes, an outline layer under the fill,
+// kerning and scale 1.5, drawn by a font that fontgen made; compared with a
+// golden picture pixel for pixel. Set KOVA_UPDATE_GOLDEN=1 to rewrite it.
+TEST(ImageFontDraw, WrappedParagraphMatchesGolden)
+{
+    TestHost host;
+    ImageFont font(&host, FontTest::FixtureFontPath());
+    ASSERT_TRUE(font.mFontData->mInitialized);
+    font.SetLayerEnabled("SHADOW", false);
+    font.SetScale(1.5f);
+    MemoryImage dest;
+    dest.Create(200, 90);
+    std::fill(dest.GetBits(), dest.GetBits() + 200 * 90, 0xFF305070u);
+    Graphics g(&dest);
+    g.SetFont(&font);
+    g.SetColor(Color(255, 255, 255, 255));
+    const DualString text("AVATAR ^FF4040^Wave^oldclr^ to a 50^^% cafe-table, Ty.\nNext line!");
+    int widest = 0;
+    const int height = g.DrawStringWrapped(Rect(4, 2, 190, 0), text, -1, -1, &widest);
+    EXPECT_EQ(g.GetColor(), Color(255, 255, 255, 255));
+    EXPECT_EQ(g.MeasureWrappedHeight(190, text), height);
+    EXPECT_EQ(font.mActiveLayerList.size(), 2u);
+
+    // Measuring agrees with the ink: nothing is drawn right of the widest line or below the height.
+    const uint32_t* bits = dest.GetBits();
+    int inkRight = 0, inkBottom = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (bits[y * 200 + x] != 0xFF305070u) {
+                inkRight = std::max(inkRight, x);
+                inkBottom = std::max(inkBottom, y);
+            }
+    EXPECT_LE(inkRight, 4 + widest + 2); // the outline reaches past the advance
+    EXPECT_LE(inkBottom, 2 + height + 2);
+    EXPECT_GT(inkBottom, 2 + height - font.GetLineSpacing());
+
+    const std::string golden = std::string(KOVA_TEST_DIR) + "/kova/fonts/fixtures/paragraph_golden.png";
+    ImageLib::Image drawn(new uint32_t[200 * 90 + 1], 200, 90, true);
+    std::copy_n(bits, 200 * 90, drawn.mBits);
+    if (std::getenv("KOVA_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(WritePngImage(golden, drawn));
+    }
+    std::unique_ptr<ImageLib::Image> expected = ReadPng(golden);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(expected->mWidth, 200);
+    ASSERT_EQ(expected->mHeight, 90);
+    const uint32_t* want = expected->GetBits();
+    int differing = 0;
+    for (int i = 0; i < 200 * 90; ++i)
+        differing += want[i] != bits[i];
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(ImageFontDraw, BuildTimeToolFontLoads)
+{
+    TestHost host;
+    ImageFont font(&host, FontTest::BuildFontFolder() + "/sans14.txt");
+    ASSERT_TRUE(font.mFontData->mInitialized) << (host.mErrors.empty() ? "" : host.mErrors[0]);
+    EXPECT_EQ(font.mActiveLayerList.size(), 3u);
+    EXPECT_LT(font.StringWidth("LT"), font.StringWidth("L") + font.StringWidth("T")); // kerned
+    EXPECT_TRUE(font.HasAllChars("Hello, world!"));
+    EXPECT_FALSE(font.HasAllChars(DualString(1, 0x263A)));
+}
+
+} // namespace
+} // namespace Kova
