@@ -25,8 +25,8 @@ std::string MessageOf(const std::string& box)
 }
 
 struct Loaded {
+    TestHost mHost; // outlives the data, then frees its images
     std::unique_ptr<FontData> mData = std::make_unique<FontData>();
-    TestHost mHost;
     std::vector<std::string> mMessages;
 };
 

@@ -29,6 +29,11 @@ SharedImageHandle TestHost::GetSharedImage(const std::string& path, bool& create
     return handle;
 }
 
+TestHost::~TestHost()
+{
+    ImageRegistry::Get().PurgeUnreferencedSharedImages();
+}
+
 void TestHost::ShowFontError(const DualString& text)
 {
     mErrors.push_back(text.ToNarrow());

@@ -14,6 +14,8 @@ namespace Kova::FontTest {
 // Loads images with the PNG reader; errors are kept in mErrors.
 class TestHost : public FontHost {
 public:
+    // Frees the shared images no font holds any more.
+    ~TestHost() override;
     SharedImageHandle GetSharedImage(const std::string& path, bool& created) override;
     void ShowFontError(const DualString& text) override;
 
