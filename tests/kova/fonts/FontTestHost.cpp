@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -41,7 +42,9 @@ void TestHost::ShowFontError(const DualString& text)
 
 std::string MakeTempFolder(const std::string& name)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("kova_fonts_" + name);
+    // The process id keeps tests that ctest runs side by side apart.
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                         ("kova_fonts_" + std::to_string(getpid()) + "_" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string() + "/";
