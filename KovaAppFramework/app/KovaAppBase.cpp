@@ -1,0 +1,353 @@
+// Life of the application object: construction, Init, Start, shutdown and
+// destruction, the loading thread and the typed property maps.
+
+#include "KovaAppFramework/app/KovaAppBase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+#include "OruLib/FileUtil.h"
+
+namespace Kova {
+
+KovaAppBase* gKovaApp = nullptr;
+
+void SendAppEvent(int code, AppEvent* event)
+{
+    if (gKovaApp)
+        gKovaApp->HandleAppEvent(code, event);
+}
+
+KovaAppBase::KovaAppBase() : mTitle("KovaApp")
+{
+    mPlatform = CreatePlatform(this);
+    gKovaApp = this;
+    mProductVersion = mPlatform->GetAppVersion();
+    const std::string& programPath = mPlatform->GetPlatformString();
+    size_t sep = programPath.find_last_of("/\\");
+    mChangeDirTo = sep == std::string::npos ? std::string() : programPath.substr(0, sep);
+    for (int i = 0; i < 512; ++i)
+        mAddTable[i] = static_cast<uint8_t>(std::min(i, 255));
+    RegisterDefaultStrings();
+    mWidgetManager = new WidgetManager(this);
+    mMainThreadId = 0;
+}
+
+void KovaAppBase::RegisterDefaultStrings()
+{
+    static const char* const kDefaults[][2] = {
+        {"DIALOG_BUTTON_OK", "OK"},
+        {"DIALOG_BUTTON_CANCEL", "CANCEL"},
+        {"UPDATE_CHECK_TITLE", "Update Check"},
+        {"UPDATE_CHECK_BODY", "Checking if there are any updates available for this product ..."},
+        {"UP_TO_DATE_TITLE", "Up to Date"},
+        {"UP_TO_DATE_BODY", "There are no updates available for this product at this time."},
+        {"NEW_VERSION_TITLE", "New Version"},
+        {"NEW_VERSION_BODY",
+         "There is an update available for this product.  Would you like to visit the web site to download it?"},
+    };
+    for (const auto& entry : kDefaults)
+        SetString(entry[0], DualString(entry[1]));
+}
+
+KovaAppBase::~KovaAppBase()
+{
+    Shutdown();
+    mPlatform->ReservedA();
+    DeleteAllDialogs();
+    delete mWidgetManager;
+    mWidgetManager = nullptr;
+    mPlatform->DestroyDisplay();
+    if (mLoadingThread) {
+        mPlatform->WaitForThread(mLoadingThread);
+        mLoadingThread = nullptr;
+    }
+    gKovaApp = nullptr;
+    delete mPlatform;
+    mPlatform = nullptr;
+}
+
+void KovaAppBase::Init()
+{
+    mMainThreadId = mPlatform->GetCurrentThreadId();
+    if (mShutdown)
+        return;
+    mPlatform->Init();
+    if (!mCommandLineParsed)
+        ParseCommandLine();
+    if (mIsScreenSaver)
+        mOnlyAllowOneCopyToRun = false;
+    ApplyChangeDir();
+    InitFileSystem();
+    if (mPlatform->IsAnotherInstanceRunning())
+        ExitIfAlreadyRunning();
+    mRandomSeed = static_cast<int>(std::time(nullptr));
+    LoadData();
+    DataLoaded();
+    ReadSettings();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    SettingsLoaded();
+    mWidgetManager->SetViewRects(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
+    MakeWindow();
+    InitSoundManager();
+    SetSfxVolume(mSfxVolume);
+    SetMusicVolume(mMusicVolume);
+    if (mIsScreenSaver) {
+        mCursorNum = CURSOR_BLANK;
+        UpdateCursor();
+    }
+    InitHook();
+    mInitialized = true;
+}
+
+void KovaAppBase::ApplyChangeDir()
+{
+    if (mChangeDirDone)
+        return;
+    mChangeDirDone = true;
+    if (!ChangeDirHook(mChangeDirTo) && !mChangeDirTo.empty()) {
+        // A folder that cannot be entered leaves the working folder as it was.
+        [[maybe_unused]] bool changed = ChangeFolder(mChangeDirTo);
+    }
+}
+
+void KovaAppBase::Start()
+{
+    if (mShutdown)
+        return;
+    mRunning = true;
+    if (mAutoStartLoadingThread)
+        StartLoadingThread();
+    mPlatform->ShowWindow(1);
+    mLoopActive = true;
+    if (mBlockingMainLoop) {
+        MainLoop();
+        FinishMainLoop();
+    }
+}
+
+void KovaAppBase::FinishMainLoop()
+{
+    if (!mRunning)
+        return;
+    mRunning = false;
+    ProcessDeferredDeletes();
+    mLoopActive = false;
+    if (mLoadingThread) {
+        mPlatform->WaitForThread(mLoadingThread);
+        mLoadingThread = nullptr;
+    }
+    PreTerminate();
+    WriteSettings();
+}
+
+int KovaAppBase::LoadingThreadEntry(void* app)
+{
+    auto* self = static_cast<KovaAppBase*>(app);
+    self->LoadingThreadProc();
+    self->mLoadingThreadDone = true;
+    return 0;
+}
+
+void KovaAppBase::StartLoadingThread()
+{
+    if (mLoadingThreadStarted)
+        return;
+    if (mLoadingThread) {
+        mPlatform->WaitForThread(mLoadingThread);
+        mLoadingThread = nullptr;
+    }
+    mYieldToLoader = true;
+    mPlatform->SetThreadPriority(0, 3);
+    mLoadingThreadStarted = true;
+    mLoadingThread = mPlatform->CreateThread(&KovaAppBase::LoadingThreadEntry, this);
+}
+
+void KovaAppBase::HandleLoadingEnded()
+{
+    mLoaded = true;
+    mPlatform->SetThreadPriority(0, 2);
+    mYieldToLoader = false;
+    LoadingCompleted();
+}
+
+double KovaAppBase::GetLoadingProgress()
+{
+    if (mLoaded)
+        return 1.0;
+    int total = mNumLoadingThreadTasks;
+    if (!mLoadingThreadStarted || total == 0)
+        return 0.0;
+    return std::min(1.0, static_cast<double>(mCompletedLoadingThreadTasks) / total);
+}
+
+void KovaAppBase::Shutdown()
+{
+    if (mMainThreadId != 0 && mPlatform->GetCurrentThreadId() != mMainThreadId) {
+        // Never act on another thread: the main loop performs the shutdown.
+        mShutdownRequested = true;
+        return;
+    }
+    if (mShutdown || mPlatform->DeferShutdown())
+        return;
+    mShutdown = true;
+    mExitLoop = true;
+    if (mLoadingThread) {
+        mPlatform->WaitForThread(mLoadingThread);
+        mLoadingThread = nullptr;
+    }
+    mPlatform->BeforeShutdown();
+    SaveBeforeExit(true);
+}
+
+void KovaAppBase::SaveBeforeExit(bool runHook)
+{
+    SaveUserState();
+    if (runHook)
+        ShutdownHook();
+    if (mSettingsRead)
+        WriteSettings();
+    mPlatform->FlushUserData();
+}
+
+void KovaAppBase::ExitNow(int status)
+{
+    mPlatform->QuitSubsystems();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void KovaAppBase::ExitIfAlreadyRunning()
+{
+    if (!mOnlyAllowOneCopyToRun)
+        return;
+    mPlatform->ActivateOtherInstance();
+    ExitNow(0);
+}
+
+void KovaAppBase::ReadSettings()
+{
+    mSettingsRead = true;
+}
+
+void KovaAppBase::SetTitle(const DualString& text)
+{
+    mTitle = text;
+    mPlatform->SetWindowTitle(text);
+}
+
+void KovaAppBase::SetupFolders()
+{
+    mPlatform->SetupFolders();
+}
+
+void KovaAppBase::EnterBackground()
+{
+    mSuspended = true;
+    AppEvent event;
+    HandleAppEvent(AppEvent_EnterBackground, &event);
+}
+
+void KovaAppBase::EnterForeground()
+{
+    mSuspended = false;
+    AppEvent event;
+    HandleAppEvent(AppEvent_EnterForeground, &event);
+}
+
+void KovaAppBase::GotFocus()
+{
+    AppEvent event;
+    HandleAppEvent(AppEvent_FocusGained, &event);
+}
+
+void KovaAppBase::RequestClose(bool close)
+{
+    if (close)
+        Shutdown();
+}
+
+bool KovaAppBase::IsReservedAltKey(int ch)
+{
+    return ch == 'r' || ch == 'R' || ch == '\r';
+}
+
+void KovaAppBase::HideApp()
+{
+    SetMusicVolume(0);
+    mPlatform->ShowWindow(0);
+    mHidden = true;
+    UpdateCursor();
+}
+
+void KovaAppBase::BringToFront(bool skip)
+{
+    if (skip)
+        return;
+    if (mPlatform->IsMinimized())
+        mPlatform->ShowWindow(9);
+    mPlatform->ActivateWindow();
+}
+
+void KovaAppBase::RefreshAllWidgets()
+{
+    mWidgetManager->MarkTreeDirty();
+    mWidgetManager->RefreshTree();
+}
+
+void KovaAppBase::SetCursor(int number)
+{
+    mCursorNum = number;
+    UpdateCursor();
+}
+
+void KovaAppBase::UpdateCursor()
+{
+    mPlatform->SetCursor(mHidden ? CURSOR_BLANK : mCursorNum);
+}
+
+// --- Typed property maps ---
+
+namespace {
+template <typename Map, typename T>
+T Lookup(const Map& map, const std::string& id, const T& def)
+{
+    auto it = map.find(id);
+    return it == map.end() ? def : it->second;
+}
+} // namespace
+
+bool KovaAppBase::GetBoolean(const std::string& id) const { return Lookup(mBoolProperties, id, false); }
+bool KovaAppBase::GetBoolean(const std::string& id, bool def) const { return Lookup(mBoolProperties, id, def); }
+void KovaAppBase::SetBoolean(const std::string& id, bool value) { mBoolProperties[id] = value; }
+int KovaAppBase::GetInteger(const std::string& id) const { return Lookup(mIntProperties, id, 0); }
+int KovaAppBase::GetInteger(const std::string& id, int def) const { return Lookup(mIntProperties, id, def); }
+void KovaAppBase::SetInteger(const std::string& id, int value) { mIntProperties[id] = value; }
+double KovaAppBase::GetDouble(const std::string& id) const { return Lookup(mDoubleProperties, id, 0.0); }
+double KovaAppBase::GetDouble(const std::string& id, double def) const { return Lookup(mDoubleProperties, id, def); }
+void KovaAppBase::SetDouble(const std::string& id, double value) { mDoubleProperties[id] = value; }
+DualString KovaAppBase::GetString(const std::string& id) const { return Lookup(mStringProperties, id, DualString()); }
+
+DualString KovaAppBase::GetString(const std::string& id, const DualString& def) const
+{
+    return Lookup(mStringProperties, id, def);
+}
+
+void KovaAppBase::SetString(const std::string& id, const DualString& text) { mStringProperties[id] = text; }
+
+std::string KovaAppBase::GetNarrowString(const std::string& id) const
+{
+    return GetNarrowString(id, std::string());
+}
+
+std::string KovaAppBase::GetNarrowString(const std::string& id, const std::string& def) const
+{
+    auto it = mStringProperties.find(id);
+    return it == mStringProperties.end() ? def : it->second.ToNarrow();
+}
+
+} // namespace Kova

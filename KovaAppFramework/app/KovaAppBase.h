@@ -1,0 +1,464 @@
+#pragma once
+// The application object: exactly one per run. It owns the platform, the
+// widget manager and the managers of the other subsystems, runs start-up, the
+// fixed-rate main loop, input dispatch, dialogs, properties and shutdown.
+// Almost every step is virtual so that the game's application can hook in.
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "KovaAppFramework/app/AppMessage.h"
+#include "KovaAppFramework/widgets/ButtonListener.h"
+#include "KovaAppFramework/widgets/DialogListener.h"
+#include "OruLib/DualString.h"
+
+namespace Kova {
+
+class Buffer;
+class Dialog;
+class Graphics;
+class Image;
+class MusicInterface;
+class NativeDisplay;
+class Platform;
+class ResourceManager;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+/// Cursor numbers of SetCursor.
+enum CursorNumber : int {
+    CURSOR_POINTER = 0,
+    CURSOR_HAND = 1,
+    CURSOR_DRAGGING = 2,
+    CURSOR_TEXT = 3,
+    CURSOR_FORBIDDEN = 4,
+    CURSOR_MOVE = 5,
+    CURSOR_RESIZE_NESW = 6,
+    CURSOR_RESIZE_NS = 7,
+    CURSOR_RESIZE_NWSE = 8,
+    CURSOR_RESIZE_WE = 9,
+    CURSOR_WAIT = 10,
+    CURSOR_BLANK = 11,
+    CURSOR_IMAGE = 12,
+    CURSOR_COUNT = 13
+};
+
+/// Base class of the game's application object.
+class KovaAppBase : public ButtonListener, public DialogListener {
+public:
+    KovaAppBase();
+    ~KovaAppBase() override;
+    KovaAppBase(const KovaAppBase&) = delete;
+    KovaAppBase& operator=(const KovaAppBase&) = delete;
+
+    // --- Main loop (timing) ---
+    /// One timing step of the main loop; false only when it wanted to sleep without a blocking loop.
+    virtual bool Process();
+    /// One update pass.
+    virtual void UpdateFrames();
+    /// One guarded update; true when it ran.
+    virtual bool UpdateOnce();
+    /// Called with 1.0 after each update step.
+    virtual void UpdateFraction(float fraction);
+
+    // --- Display (the display subsystem completes these) ---
+    /// Creates the display through the platform.
+    virtual int InitDisplay(bool reinit);
+    /// Creates the display, falling back to other modes on failure.
+    virtual void MakeWindow();
+    /// Applies the wanted cursor.
+    virtual void UpdateCursor();
+    /// Image bookkeeping around display changes.
+    virtual void RestoreAllImages() {}
+    virtual void FreeAllPremultiplied() {}
+    virtual void FreeAllDerivedImageData() {}
+    /// Called on the main thread once loading has ended.
+    virtual void LoadingCompleted() {}
+
+    // --- Start-up and shutdown hooks ---
+    /// Creates the sound manager and music interface.
+    virtual void InitSoundManager();
+    /// Last step of Init.
+    virtual void InitHook() {}
+    /// Called by SaveBeforeExit when asked.
+    virtual void ShutdownHook() {}
+    /// Called by FinishMainLoop.
+    virtual void PreTerminate() {}
+    /// Body of the loading thread (runs on that thread).
+    virtual void LoadingThreadProc() {}
+    virtual void EnterBackground();
+    virtual void EnterForeground();
+    /// Saving of the game's own data.
+    virtual void SaveUserState() {}
+    /// Settings (the settings module completes these).
+    virtual void WriteSettings() {}
+    virtual void ReadSettings();
+    /// A new dialog (not added anywhere).
+    virtual Dialog* NewDialog(int id, bool modal, const DualString& title, const DualString& lines,
+                              const DualString& footer, int buttonMode);
+    virtual void SettingsLoaded() {}
+    virtual void DataLoaded() {}
+    /// Marks the whole widget tree dirty, then runs its refresh pass.
+    virtual void RefreshAllWidgets();
+    /// Application event: sound pause/resume, then broadcast to every widget.
+    virtual void HandleAppEvent(int code, AppEvent* event);
+
+    // --- Pop-ups and dialogs ---
+    virtual void BeginPopup();
+    virtual void EndPopup();
+    /// Native message box; answers a MessageBoxResult.
+    virtual int MsgBox(const DualString& text, const DualString& title, int flags);
+    /// Error box; a fatal one ends the process with a failure status.
+    virtual void Popup(const DualString& text, bool fatal);
+    /// Queues the widget for deletion once no running loop level can be inside it.
+    virtual void SafeDeleteWidget(Widget* widget);
+    virtual void LogMessage(const DualString& /*text*/) {}
+    virtual void URLOpenFailed(const std::string& url);
+    virtual void URLOpenSucceeded(const std::string& url);
+    virtual bool OpenURL(const std::string& url, bool shutdownAfter);
+    virtual void HideApp();
+    virtual DualString GetInfoText() { return {}; }
+    /// Shuts the application down (from another thread only requests it).
+    virtual void Shutdown();
+
+    // --- Command line ---
+    virtual void ParseCommandLine();
+    virtual void SplitCommandLine(const std::string& text);
+    virtual void HandleCommandLineParam(const std::string& name, const std::string& value);
+
+    virtual void BringToFront(bool skip);
+    virtual void ExitIfAlreadyRunning();
+    virtual void Start();
+    virtual void Init();
+    virtual void BeforeDisplayChange() {}
+    virtual void AfterDisplayChange() {}
+    /// Returns true when the game changed folder itself.
+    virtual bool ChangeDirHook(const std::string& /*folder*/) { return false; }
+
+    // --- Audio (the audio subsystem completes these) ---
+    virtual void PlaySample(int id);
+    virtual void PlaySample(int id, int pan);
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    virtual void Mute(bool autoMute);
+    virtual void Unmute(bool autoMute);
+    /// Pauses or resumes the music and every sound.
+    virtual void SetAudioPaused(bool paused);
+
+    /// 0 before loading started, the share of tasks done, 1 once loading was handled.
+    virtual double GetLoadingProgress();
+    /// Drawing-surface size.
+    virtual int GetViewWidth();
+    virtual int GetViewHeight();
+    virtual bool MuteWhenInactive() { return false; }
+    virtual void SwitchScreenMode(bool windowed);
+    virtual void SetScreenMode(bool windowed, bool is3D, bool force);
+
+    virtual Dialog* DoDialog(int id, bool modal, const DualString& title, const DualString& lines,
+                             const DualString& footer, int buttonMode);
+    virtual Dialog* GetDialog(int id);
+    virtual void AddDialog(int id, Dialog* dialog);
+    virtual void AddDialog(Dialog* dialog);
+    virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget);
+    virtual bool KillDialog(int id);
+    virtual bool KillDialog(Dialog* dialog);
+    virtual int GetDialogCount();
+    virtual void ModalOpened() {}
+    virtual void ModalClosed() {}
+    void DialogButtonDown(int dialogId, int buttonId) override;
+    void DialogButtonActivated(int dialogId, int buttonId) override;
+
+    /// Shuts down when close is true.
+    virtual void RequestClose(bool close);
+    virtual void GotFocus();
+    virtual void LostFocus() {}
+    virtual bool IsReservedAltKey(int ch);
+    /// Developer keys (a later module); true when consumed.
+    virtual bool HandleDebugKey(int /*key*/) { return false; }
+    /// The application's first look at key presses, keys and touches; true consumes them.
+    virtual bool PreviewKey(int /*key*/, bool /*ctrl*/, bool /*alt*/) { return false; }
+    virtual bool InterceptKey(int /*keyCode*/, int /*character*/, bool /*isDown*/) { return false; }
+    virtual bool InterceptTouch(int /*type*/, int /*index*/, int /*x*/, int /*y*/) { return false; }
+    /// Called when a close message is posted.
+    virtual void CloseRequested() {}
+    virtual DualString GetExtraInfoText() { return {}; }
+    virtual void WindowResized() {}
+    virtual void ReturnToFullscreen();
+    /// Signature check of a properties file.
+    virtual bool CheckSignature(const Buffer& data, const std::string& fileName);
+    /// Draws the dirty widgets and presents (the display subsystem completes this).
+    virtual bool Redraw(bool forceAll);
+    virtual void CheckDisplayLost() {}
+    /// Called by the widget manager around each drawing pass.
+    virtual void BeginDrawHook(Graphics* /*g*/) {}
+    virtual void EndDrawHook(Graphics* /*g*/) {}
+    /// Start-up steps: the game opens its pak file and loads its data here.
+    virtual void InitFileSystem() {}
+    virtual void LoadData() {}
+    /// Runs steps until shutdown.
+    virtual void MainLoop();
+    /// One step of the loop's state machine; false only when mExitLoop is set.
+    virtual bool StepMainLoop(bool* updated = nullptr);
+    /// Steps until a step ran an update (true) or the loop level must end (false).
+    virtual bool RunFrame();
+    virtual bool IsAwake() { return true; }
+
+    // --- Demo hooks (the demo module completes these) ---
+    /// Executes the recorded commands due now.
+    virtual void ReplayDemoCommands() {}
+    /// Stores one dispatched message in the demo stream.
+    virtual void RecordAppMessage(int /*type*/, int /*param*/, int /*x*/, int /*y*/) {}
+    /// Stores a mouse enter (true) or exit (false) in the demo stream.
+    virtual void RecordMouseInside(bool /*inside*/) {}
+    /// Stores the end of loading in the demo stream.
+    virtual void RecordLoadingComplete() {}
+    /// Playback keys typed while a demo plays.
+    virtual void HandleDemoPlaybackKey(int /*ch*/) {}
+    /// Passes a text through the demo stream (recorded, or replaced during playback).
+    virtual std::string DemoSyncText(const std::string& text) { return text; }
+
+    // --- Non-virtual operations ---
+    /// Writes what must survive the run.
+    void SaveBeforeExit(bool runHook);
+    /// Ends the process now with the status.
+    [[noreturn]] void ExitNow(int status);
+    void StartLoadingThread();
+    void FinishMainLoop();
+    void ApplyChangeDir();
+    void SetTitle(const DualString& text);
+    void SetupFolders();
+    bool IsScreenSaver() const { return mIsScreenSaver; }
+    /// Restamps the frame timer; with relax no catch-up during the next second.
+    void ResetFrameTiming(bool relax);
+    /// Deletes the queued widgets that no running loop level can still hold.
+    void ProcessDeferredDeletes();
+    /// Stores the wanted cursor and applies it.
+    void SetCursor(int number);
+    int GetCursor() const { return mCursorNum; }
+    /// True while drawing goes through the 3D interface.
+    bool Is3D() const;
+
+    // --- Messages ---
+    /// Entry for the platform; true when the platform must not pass the event on.
+    bool PostAppMessage(int type, int param, int x, int y, int* passOn = nullptr);
+    bool QueueAppMessage(const AppMessage& message);
+    /// Dispatches one message (oneOnly: answers whether more remain) or all of them.
+    bool ProcessAppMessages(bool oneOnly);
+    void UpdateFocusState();
+    void SetMinimized(bool minimized);
+    void PauseAudio(bool paused);
+
+    // --- Properties ---
+    [[nodiscard]] bool LoadProperties(const std::string& path, bool required, bool verifySignature,
+                                      bool bypassDemo);
+    [[nodiscard]] bool LoadDefaultProperties();
+    void LoadResourceManifest();
+    /// Shows the resource manager's error on the main thread; from any other
+    /// thread it is handed to the main loop, which shows it and shuts down.
+    void ShowResourceError(bool exit);
+    /// The resource manager's last error text (the resources module supplies it).
+    virtual DualString GetResourceErrorText() { return {}; }
+    /// Parses the resource manifest (the resources module supplies it); false on failure.
+    virtual bool ParseResourceManifest(const std::string& /*path*/) { return true; }
+    bool GetBoolean(const std::string& id) const;
+    bool GetBoolean(const std::string& id, bool def) const;
+    void SetBoolean(const std::string& id, bool value);
+    int GetInteger(const std::string& id) const;
+    int GetInteger(const std::string& id, int def) const;
+    void SetInteger(const std::string& id, int value);
+    double GetDouble(const std::string& id) const;
+    double GetDouble(const std::string& id, double def) const;
+    void SetDouble(const std::string& id, double value);
+    DualString GetString(const std::string& id) const;
+    DualString GetString(const std::string& id, const DualString& def) const;
+    void SetString(const std::string& id, const DualString& text);
+    std::string GetNarrowString(const std::string& id) const;
+    std::string GetNarrowString(const std::string& id, const std::string& def) const;
+
+    // --- Native services ---
+    void SetClipboardText(const DualString& text);
+    DualString GetClipboardText();
+    void ShowKeyboard(bool show, const DualString& text);
+
+    // Identity and folders
+    std::string mCompanyName;
+    std::string mFullCompanyName;
+    std::string mProdName = "Product";
+    DualString mTitle;
+    std::string mRegKey;
+    std::string mChangeDirTo;
+    std::string mProductVersion;
+    int mRandomSeed = 0;
+
+    // Window and screen
+    int mWidth = 640;
+    int mHeight = 480;
+    int mWindowWidth = 0;
+    int mWindowHeight = 0;
+    int mFixedDisplayWidth = 0;
+    int mFixedDisplayHeight = 0;
+    int mPreferredX = -1;
+    int mPreferredY = -1;
+    int mPreferredWidth = 0;
+    int mPreferredHeight = 0;
+    int mColorDepth = 32;
+    float mDefaultWindowScale = 0.0f;
+    bool mIsWindowed = true;
+    bool mWindowedActive = true;
+    bool mForceFullscreen = false;
+    bool mForceWindowed = false;
+    bool mResizable = false;
+    bool mKeepAspect = true;
+    bool mResizeChangesSize = false;
+    bool mAllowWindowScaling = true;
+    bool mScaleSurfaceToWindow = false;
+    bool mReturnToFullscreen = true;
+    bool mDefaultIs3D = false;
+    bool mRedrawAll = false;          ///< 3D back buffers are not kept: repaint everything
+    bool mMouseInput = false;         ///< a mouse is present (hover effects)
+    bool mVSyncUnreliable = false;
+    NativeDisplay* mDisplay = nullptr;
+
+    // Owned objects and collections
+    Platform* mPlatform = nullptr;
+    WidgetManager* mWidgetManager = nullptr;
+    ResourceManager* mResourceManager = nullptr;
+    SoundManager* mSoundManager = nullptr;
+    MusicInterface* mMusicInterface = nullptr;
+    std::map<int, Dialog*> mDialogMap;
+    std::list<Dialog*> mDialogList;
+    std::list<std::pair<int, Widget*>> mDeferredDeletes;
+    std::list<AppMessage> mMessageQueue;
+    Image* mCursorImages[CURSOR_COUNT] = {};
+    std::map<std::string, bool> mBoolProperties;
+    std::map<std::string, int> mIntProperties;
+    std::map<std::string, double> mDoubleProperties;
+    std::map<std::string, DualString> mStringProperties;
+    /// Saturation table: entry i is min(i, 255); adding two channels and looking the sum up saturates.
+    uint8_t mAddTable[512];
+    /// Guards the image set, the shared-image map, the memory counters and the purge.
+    std::recursive_mutex mMutex;
+
+    // Run state
+    int mMainThreadId = 0;
+    bool mInitialized = false;
+    bool mRunning = false;
+    bool mLoopActive = false;
+    bool mShutdown = false;
+    bool mExitLoop = false;
+    /// Another thread asked for a shutdown; the main loop performs it.
+    std::atomic<bool> mShutdownRequested{false};
+    /// Error text left by another thread; written before mShutdownRequested is raised.
+    DualString mPendingErrorText;
+    bool mDemoAborted = false;
+    bool mCommandLineParsed = false;
+    bool mChangeDirDone = false;
+    bool mIsScreenSaver = false;
+    bool mOnlyAllowOneCopyToRun = true;
+    bool mBlockingMainLoop = true;
+    bool mHidden = false;
+    bool mSuspended = false;
+    bool mSettingsRead = false;
+
+    // Loading thread
+    bool mAutoStartLoadingThread = true;
+    void* mLoadingThread = nullptr;
+    bool mLoadingThreadStarted = false;
+    /// Written by the loading thread when its body returned.
+    std::atomic<bool> mLoadingThreadDone{false};
+    bool mLoaded = false;
+    bool mYieldToLoader = false;
+    std::atomic<int> mNumLoadingThreadTasks{0};
+    std::atomic<int> mCompletedLoadingThreadTasks{0};
+
+    // Timing
+    int mFrameTime = 10;
+    double mUpdateMultiplier = 1.0;
+    int mUpdateCount = 0;
+    int mLoopState = 0;
+    int mLoopDepth = 0;
+    int mUpdatesSinceDraw = 0;
+    bool mUpdatedSinceDraw = true;
+    double mUpdateTimeAcc = 0.0;
+    uint32_t mLastTimeCheck = 0;
+    int mRelaxBacklogMs = 0;
+    int mStepMode = 0;
+    bool mPaused = false;
+    bool mAppPaused = false;
+    int mFastForwardToUpdateNum = 0;
+    bool mFastForwardToMarker = false;
+    bool mFastForwardStep = false;
+    bool mFastForwardMuted = false;
+
+    // Input, focus and cursor
+    bool mShiftDown = false;
+    bool mCtrlDown = false;
+    bool mAltDown = false;
+    bool mPopupInputBlocked = false;
+    bool mWindowFocused = false;
+    bool mMinimized = false;
+    bool mHasFocus = false;
+    bool mMouseIn = false;
+    bool mDebugKeysEnabled = false;
+    bool mMuteOnLostFocus = true;
+    int mCursorNum = CURSOR_POINTER;
+
+    // Audio
+    double mMusicVolume = 0.85;
+    double mSfxVolume = 0.85;
+
+    // Demo state (the demo module fills these)
+    bool mPlayingDemo = false;
+    bool mRecordingDemo = false;
+    bool mDemoLoadingComplete = false;
+    int mDemoNextUpdate = -1;
+    int mPlayDemoNumber = -1;
+    int mRecordDemoNumber = -1;
+    std::string mDemoFilePrefix = "kovaapp";
+    std::string mDemoFileName = "kovaapp.dmo";
+
+protected:
+    /// Handles the end of loading on the main thread.
+    void HandleLoadingEnded();
+    /// The draw branch of the timing step; false when the host must drive the timing.
+    bool ProcessDraw(double period, uint32_t start, int& slept);
+    /// The loader throttle that ends a timing step; false when the host drives timing.
+    bool ThrottleForLoader(uint32_t start, int slept);
+    /// Demo fast-forward; true when it finished the step.
+    bool ProcessFastForward();
+    /// Hands one message to the widget manager or handles it.
+    void DispatchAppMessage(const AppMessage& msg);
+    void DispatchMouseMessage(const AppMessage& msg);
+    void DispatchKeyDown(const AppMessage& msg);
+    void DispatchTimer();
+    void DispatchFocus();
+    void ClearKeyState();
+    /// Parses a properties document into the maps; shows the parser's error on failure.
+    [[nodiscard]] bool ParseProperties(const Buffer& buffer);
+
+private:
+    static int LoadingThreadEntry(void* app);
+    void RegisterDefaultStrings();
+    void DeleteAllDialogs();
+
+    bool mUrlPending = false;
+    bool mUrlShutdownAfter = false;
+    std::string mUrlPendingAddress;
+};
+
+/// The one application object (null outside its lifetime).
+extern KovaAppBase* gKovaApp;
+
+/// Sends an application event to the application when it exists.
+void SendAppEvent(int code, AppEvent* event);
+
+} // namespace Kova

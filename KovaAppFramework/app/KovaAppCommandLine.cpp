@@ -1,0 +1,97 @@
+// The command line: name=value items whose names begin with a dash.
+
+#include <cstdlib>
+
+#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/Platform.h"
+#include "OruLib/FileUtil.h"
+
+namespace Kova {
+
+namespace {
+/// An optional sign and leading digits; 0 when there are none.
+int LeadingNumber(const std::string& value)
+{
+    return std::atoi(value.c_str());
+}
+} // namespace
+
+void KovaAppBase::ParseCommandLine()
+{
+    std::string text = mPlatform->GetCommandLine();
+    mCommandLineParsed = true;
+    size_t rest = 0;
+    if (!text.empty() && text[0] == '"') {
+        size_t close = text.find('"', 1);
+        if (close == std::string::npos)
+            return;
+        rest = close + 1;
+    }
+    size_t space = text.find(' ', rest);
+    if (space != std::string::npos)
+        SplitCommandLine(text.substr(space + 1));
+}
+
+void KovaAppBase::SplitCommandLine(const std::string& text)
+{
+    std::string name;
+    std::string value;
+    bool afterEquals = false;
+    bool inQuotes = false;
+    auto endItem = [&] {
+        // An item without a name keeps its buffers for the characters that follow.
+        if (name.empty())
+            return;
+        HandleCommandLineParam(name, value);
+        name.clear();
+        value.clear();
+        afterEquals = false;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ' && !inQuotes) {
+            endItem();
+        } else if (c == '=') {
+            afterEquals = true;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                endItem();
+        } else {
+            (afterEquals ? value : name) += c;
+        }
+        if (i + 1 == text.size())
+            endItem();
+    }
+}
+
+void KovaAppBase::HandleCommandLineParam(const std::string& name, const std::string& value)
+{
+    if (name == "-play" || name == "-playnum") {
+        mPlayingDemo = true;
+        mRecordingDemo = false;
+        if (name == "-playnum")
+            mPlayDemoNumber = std::max(LeadingNumber(value) - 1, 0);
+    } else if (name == "-record" || name == "-recnum") {
+        mRecordingDemo = true;
+        mPlayingDemo = false;
+        if (name == "-recnum")
+            mRecordDemoNumber = std::max(LeadingNumber(value) - 1, 0);
+    } else if (name == "-demofile") {
+        bool absolute = (value.size() > 1 && value[1] == ':') || (value.size() > 2 && value[2] == '\\')
+                        || (!value.empty() && value[0] == '/');
+        mDemoFileName = absolute ? value : GetUserDataFolder() + value;
+    } else if (name == "-screensaver") {
+        mIsScreenSaver = true;
+    } else if (name == "-changedir") {
+        mChangeDirTo = value;
+    } else {
+        // An unknown option is a usage error: the process ends with a failure status.
+        DualString text = GetString("INVALID_COMMANDLINE_PARAM", DualString("Invalid command line parameter: "));
+        text += name;
+        Popup(text, false);
+        ExitNow(1);
+    }
+}
+
+} // namespace Kova

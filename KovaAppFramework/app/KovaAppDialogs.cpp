@@ -1,0 +1,236 @@
+// Dialogs by id, deferred deletion of widgets, native pop-ups and the small
+// native services (web address, clipboard, on-screen keyboard).
+
+#include <algorithm>
+#include <cstdio>
+
+#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+
+namespace Kova {
+
+Dialog* KovaAppBase::NewDialog(int id, bool modal, const DualString& title, const DualString& lines,
+                               const DualString& footer, int buttonMode)
+{
+    return new Dialog(nullptr, nullptr, id, modal, title, lines, footer, buttonMode);
+}
+
+Dialog* KovaAppBase::DoDialog(int id, bool modal, const DualString& title, const DualString& lines,
+                              const DualString& footer, int buttonMode)
+{
+    KillDialog(id);
+    Dialog* dialog = NewDialog(id, modal, title, lines, footer, buttonMode);
+    AddDialog(id, dialog);
+    return dialog;
+}
+
+Dialog* KovaAppBase::GetDialog(int id)
+{
+    auto it = mDialogMap.find(id);
+    return it == mDialogMap.end() ? nullptr : it->second;
+}
+
+void KovaAppBase::AddDialog(Dialog* dialog)
+{
+    AddDialog(dialog->mId, dialog);
+}
+
+void KovaAppBase::AddDialog(int id, Dialog* dialog)
+{
+    KillDialog(id);
+    if (dialog->mWidth == 0) {
+        int w = mWidth / 2;
+        dialog->Resize((mWidth - w) / 2, mHeight / 5, w, dialog->MeasureHeight(w));
+    }
+    mDialogMap[id] = dialog;
+    mDialogList.push_back(dialog);
+    bool modal = dialog->IsModal();
+    if (modal)
+        mWidgetManager->PushModalLayer(dialog);
+    mWidgetManager->AddChild(dialog);
+    if (dialog->mDefaultFocus)
+        mWidgetManager->SetFocus(dialog->mDefaultFocus);
+    if (modal) {
+        mWidgetManager->SetBaseModalDefault(dialog);
+        ModalOpened();
+    }
+}
+
+bool KovaAppBase::KillDialog(int id, bool removeWidget, bool deleteWidget)
+{
+    auto it = mDialogMap.find(id);
+    if (it == mDialogMap.end())
+        return false;
+    Dialog* dialog = it->second;
+    auto listIt = std::find(mDialogList.begin(), mDialogList.end(), dialog);
+    if (listIt != mDialogList.end())
+        mDialogList.erase(listIt);
+    mDialogMap.erase(it);
+    if (removeWidget || deleteWidget)
+        mWidgetManager->RemoveChild(dialog);
+    if (dialog->IsModal()) {
+        ModalClosed();
+        mWidgetManager->RemoveBaseModal(dialog);
+    }
+    if (deleteWidget)
+        SafeDeleteWidget(dialog);
+    return true;
+}
+
+bool KovaAppBase::KillDialog(int id)
+{
+    return KillDialog(id, true, true);
+}
+
+bool KovaAppBase::KillDialog(Dialog* dialog)
+{
+    return KillDialog(dialog->mId);
+}
+
+int KovaAppBase::GetDialogCount()
+{
+    return static_cast<int>(mDialogMap.size());
+}
+
+void KovaAppBase::DeleteAllDialogs()
+{
+    for (auto& entry : mDialogMap) {
+        mWidgetManager->RemoveChild(entry.second);
+        delete entry.second;
+    }
+    mDialogMap.clear();
+    mDialogList.clear();
+}
+
+void KovaAppBase::DialogButtonDown(int dialogId, int buttonId)
+{
+    if (buttonId == DIALOG_BUTTON_YES)
+        ButtonDown(dialogId + 2000);
+    else if (buttonId == DIALOG_BUTTON_NO)
+        ButtonDown(dialogId + 3000);
+}
+
+void KovaAppBase::DialogButtonActivated(int dialogId, int buttonId)
+{
+    if (buttonId == DIALOG_BUTTON_YES)
+        ButtonActivated(dialogId + 2000);
+    else if (buttonId == DIALOG_BUTTON_NO)
+        ButtonActivated(dialogId + 3000);
+}
+
+void KovaAppBase::SafeDeleteWidget(Widget* widget)
+{
+    mDeferredDeletes.emplace_back(mLoopDepth, widget);
+}
+
+void KovaAppBase::ProcessDeferredDeletes()
+{
+    // An entry queued inside a nested loop level (depth 2 or more) is deleted
+    // only once processing runs at a shallower level: the code that started
+    // that nested loop (a modal wait) may still hold the widget until it
+    // returns. Entries of the outermost level go at that level.
+    std::list<Widget*> doomed;
+    for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
+        bool ready = it->first > mLoopDepth || (it->first == mLoopDepth && mLoopDepth <= 1);
+        if (!ready) {
+            ++it;
+            continue;
+        }
+        doomed.push_back(it->second);
+        it = mDeferredDeletes.erase(it);
+    }
+    for (Widget* widget : doomed)
+        delete widget;
+}
+
+void KovaAppBase::BeginPopup()
+{
+    mPlatform->BeginPopup();
+    if (!mWindowedActive)
+        mPopupInputBlocked = true;
+}
+
+void KovaAppBase::EndPopup()
+{
+    mPlatform->EndPopup();
+    mPopupInputBlocked = false;
+    mLastTimeCheck = mPlatform->GetTicks();
+    mUpdateTimeAcc = 0.0;
+    ClearKeyState();
+    if (mWidgetManager->mDownButtons != 0) {
+        mWidgetManager->ReleaseMouseDown();
+        mPlatform->ReleaseMouse();
+    }
+}
+
+int KovaAppBase::MsgBox(const DualString& text, const DualString& title, int flags)
+{
+    if (mIsScreenSaver) {
+        LogMessage(text);
+        return MsgBoxResult_Ok;
+    }
+    BeginPopup();
+    int result = mPlatform->MessageBox(text, title, flags);
+    EndPopup();
+    return result;
+}
+
+void KovaAppBase::Popup(const DualString& text, bool fatal)
+{
+    if (mIsScreenSaver) {
+        LogMessage(text);
+        return;
+    }
+    BeginPopup();
+    if (!mShutdown)
+        mPlatform->MessageBox(text, GetString("FATAL_ERROR", DualString("FATAL ERROR")), 16);
+    EndPopup();
+    if (fatal)
+        ExitNow(1);
+}
+
+bool KovaAppBase::OpenURL(const std::string& url, bool shutdownAfter)
+{
+    if (mUrlPending && url == mUrlPendingAddress)
+        return true;
+    mUrlPending = true;
+    mUrlPendingAddress = url;
+    mUrlShutdownAfter = shutdownAfter;
+    // Opening a web address is not available on this platform: never start a
+    // program from text the application was handed.
+    URLOpenFailed(url);
+    return false;
+}
+
+void KovaAppBase::URLOpenFailed(const std::string& /*url*/)
+{
+    mUrlPending = false;
+}
+
+void KovaAppBase::URLOpenSucceeded(const std::string& /*url*/)
+{
+    mUrlPending = false;
+    if (mUrlShutdownAfter)
+        Shutdown();
+}
+
+void KovaAppBase::SetClipboardText(const DualString& text)
+{
+    if (!mPlayingDemo)
+        mPlatform->SetClipboardText(text);
+}
+
+DualString KovaAppBase::GetClipboardText()
+{
+    std::string text = mPlayingDemo ? std::string() : mPlatform->GetClipboardText();
+    return DualString(DemoSyncText(text));
+}
+
+void KovaAppBase::ShowKeyboard(bool show, const DualString& text)
+{
+    mPlatform->ShowKeyboard(show, text);
+}
+
+} // namespace Kova

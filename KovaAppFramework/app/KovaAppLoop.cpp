@@ -1,0 +1,255 @@
+// The fixed-rate main loop: a small state machine stepped one state at a time
+// so that nested loops (modal waits) can drive it too.
+//
+// States: 0 pump input and dispatch one message; 1 decide between an update
+// and a draw; 2 an update has just run; 3 the step is finished.
+
+#include <algorithm>
+#include <cmath>
+
+#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+
+namespace Kova {
+
+namespace {
+constexpr double kBacklogCapMs = 200.0;
+constexpr int kMaxLoaderYieldMs = 250;
+constexpr uint32_t kFastForwardDrawMs = 999;
+
+/// Milliseconds between two 32-bit tick values, across the wrap.
+int TickDiff(uint32_t later, uint32_t earlier)
+{
+    return static_cast<int>(later - earlier);
+}
+} // namespace
+
+void KovaAppBase::MainLoop()
+{
+    while (!mShutdown) {
+        if (mExitLoop)
+            mExitLoop = false;
+        RunFrame();
+    }
+}
+
+bool KovaAppBase::RunFrame()
+{
+    for (;;) {
+        bool updated = false;
+        if (!StepMainLoop(&updated))
+            return false;
+        if (updated)
+            return true;
+    }
+}
+
+bool KovaAppBase::StepMainLoop(bool* updated)
+{
+    if (updated)
+        *updated = false;
+    if (mExitLoop)
+        return false;
+    if (mLoopState == 3)
+        mLoopState = 0;
+    ++mLoopDepth;
+    if (mLoopState == 0) {
+        mPlatform->PumpEvents();
+        ReplayDemoCommands();
+        if (!ProcessAppMessages(true))
+            mLoopState = 1;
+    } else if (mStepMode == 0) {
+        int before = mUpdateCount;
+        Process();
+        if (updated)
+            *updated = mUpdateCount != before;
+    } else if (mStepMode == 1) {
+        mStepMode = 2;
+        UpdateOnce();
+        UpdateFraction(1.0f);
+        Redraw(false);
+    } else {
+        mPlatform->Delay(static_cast<uint32_t>(mFrameTime));
+        mLoopState = 3;
+    }
+    --mLoopDepth;
+    return true;
+}
+
+void KovaAppBase::ResetFrameTiming(bool relax)
+{
+    mLastTimeCheck = mPlatform->GetTicks();
+    mUpdateTimeAcc = 0.0;
+    if (relax)
+        mRelaxBacklogMs = 1000;
+}
+
+bool KovaAppBase::Process()
+{
+    mPlatform->CheckPendingResize();
+    if (mShutdownRequested) {
+        // The text is written before the flag is raised, so it is complete here.
+        if (!mPendingErrorText.IsEmpty())
+            Popup(mPendingErrorText, false);
+        Shutdown();
+    }
+    if (mPlayingDemo && ProcessFastForward())
+        return true;
+    if (mPaused) {
+        mLoopState = 3;
+        ProcessDeferredDeletes();
+        return true;
+    }
+    uint32_t start = mPlatform->GetTicks();
+    if (mLastTimeCheck != 0) {
+        int delta = TickDiff(start, mLastTimeCheck);
+        mUpdateTimeAcc = std::min(mUpdateTimeAcc + delta, kBacklogCapMs);
+        if (mRelaxBacklogMs > 0)
+            mRelaxBacklogMs = std::max(0, mRelaxBacklogMs - delta);
+    }
+    mLastTimeCheck = start;
+    double period = mFrameTime / mUpdateMultiplier;
+    int slept = 0;
+    if (mLoopState == 1) {
+        ++mUpdatesSinceDraw;
+        bool forceDraw = mUpdatesSinceDraw >= static_cast<int>(std::ceil(10.0 * mUpdateMultiplier)) && mLoaded;
+        if (forceDraw || mUpdateTimeAcc < period) {
+            if (!ProcessDraw(period, start, slept))
+                return false;
+        } else {
+            if (UpdateOnce())
+                mLoopState = 2;
+            mUpdatedSinceDraw = true;
+        }
+    } else if (mLoopState == 2) {
+        mLoopState = 3;
+        ProcessDeferredDeletes();
+        UpdateFraction(1.0f);
+        ProcessDeferredDeletes();
+        mUpdateTimeAcc -= period;
+        if (mRelaxBacklogMs > 0)
+            mUpdateTimeAcc = 0.0;
+    }
+    if (!ThrottleForLoader(start, slept))
+        return false;
+    ProcessDeferredDeletes();
+    return true;
+}
+
+bool KovaAppBase::ProcessDraw(double period, uint32_t /*start*/, int& slept)
+{
+    mLoopState = 3;
+    mUpdatesSinceDraw = 0;
+    if (mUpdatedSinceDraw) {
+        Redraw(false);
+        slept = 0;
+        return true;
+    }
+    int wait = static_cast<int>(period - mUpdateTimeAcc);
+    if (wait > 0) {
+        if (!mBlockingMainLoop)
+            return false;
+        mPlatform->Delay(static_cast<uint32_t>(wait));
+        slept = wait;
+    }
+    return true;
+}
+
+bool KovaAppBase::ThrottleForLoader(uint32_t start, int slept)
+{
+    if (!mYieldToLoader)
+        return true;
+    // Sleep about twice the time this step worked: the loader gets about two thirds of the processor.
+    int worked = TickDiff(mPlatform->GetTicks(), start) - slept;
+    int extra = std::min(2 * worked - slept, kMaxLoaderYieldMs);
+    if (extra >= 0) {
+        if (!mBlockingMainLoop)
+            return false;
+        mPlatform->Delay(static_cast<uint32_t>(extra));
+    }
+    return true;
+}
+
+bool KovaAppBase::ProcessFastForward()
+{
+    static uint32_t sLastFastForwardDraw = mPlatform->GetTicks();
+    auto wanted = [this] { return mUpdateCount < mFastForwardToUpdateNum || mFastForwardToMarker; };
+    if (wanted()) {
+        if (!mFastForwardMuted && !mFastForwardStep) {
+            mFastForwardMuted = true;
+            Mute(true);
+        }
+        while (wanted()) {
+            mLastTimeCheck = mPlatform->GetTicks();
+            mUpdateTimeAcc = 0.0;
+            int before = mUpdateCount;
+            if (UpdateOnce()) {
+                ProcessDeferredDeletes();
+                UpdateFraction(1.0f);
+                ProcessDeferredDeletes();
+            }
+            uint32_t now = mPlatform->GetTicks();
+            if (TickDiff(now, sLastFastForwardDraw) > static_cast<int>(kFastForwardDrawMs) || mFastForwardStep) {
+                mFastForwardStep = false;
+                sLastFastForwardDraw = now;
+                Redraw(false);
+                mLoopState = 3;
+                return true;
+            }
+            if (mUpdateCount == before) {
+                mLoopState = 3;
+                return true;
+            }
+        }
+    }
+    if (mFastForwardMuted) {
+        mFastForwardMuted = false;
+        Unmute(true);
+    }
+    return false;
+}
+
+bool KovaAppBase::UpdateOnce()
+{
+    if (mAppPaused)
+        return false;
+    if (mPlayingDemo) {
+        if (mLoadingThreadDone && !mLoaded && mDemoLoadingComplete)
+            HandleLoadingEnded();
+        if (mLoaded != mDemoLoadingComplete || mUpdateCount == mDemoNextUpdate)
+            return false;
+    } else if (mLoadingThreadDone && !mLoaded) {
+        HandleLoadingEnded();
+        if (mRecordingDemo)
+            RecordLoadingComplete();
+    }
+    UpdateFrames();
+    return true;
+}
+
+void KovaAppBase::UpdateFrames()
+{
+    ++mUpdateCount;
+    if (!mMinimized)
+        mWidgetManager->UpdateFrame();
+}
+
+void KovaAppBase::UpdateFraction(float /*fraction*/) {}
+
+bool KovaAppBase::Redraw(bool forceAll)
+{
+    // The display module replaces this with the full redraw (frame limit,
+    // software cursor, presentation recovery); this keeps the loop drawing.
+    mUpdatedSinceDraw = false;
+    if (forceAll)
+        mWidgetManager->MarkTreeDirty();
+    if (!mWidgetManager->HasDirtyWidget())
+        return false;
+    bool drawn = mWidgetManager->DrawScreen();
+    if (drawn)
+        mPlatform->PresentScreen(0);
+    return drawn;
+}
+
+} // namespace Kova

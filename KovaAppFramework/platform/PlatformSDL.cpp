@@ -1,0 +1,285 @@
+// Life of the SDL platform: start-up, folders, the window, shutdown deferral,
+// threads and the clock.
+
+#include "KovaAppFramework/platform/PlatformSDL.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/Registry.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+#include "OruLib/FileUtil.h"
+
+namespace Kova {
+
+namespace {
+/// The path with a trailing '/' unless it already ends in a separator.
+std::string PathWithSlash(const std::string& path)
+{
+    return path.empty() ? std::string("/") : Kova::PathWithSlash(path, false);
+}
+
+/// The process's own arguments, NUL-separated in /proc/self/cmdline.
+std::vector<std::string> ReadProcessArgs()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\0', start);
+        if (end == std::string::npos)
+            end = all.size();
+        args.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return args;
+}
+
+/// One argument in the command-line text the application splits: double quotes
+/// cannot be represented and are dropped; a value with spaces is quoted.
+std::string QuoteArgument(std::string arg)
+{
+    std::erase(arg, '"');
+    if (arg.find(' ') == std::string::npos)
+        return arg;
+    size_t eq = arg.find('=');
+    if (eq == std::string::npos)
+        return '"' + arg + '"';
+    return arg.substr(0, eq + 1) + '"' + arg.substr(eq + 1) + '"';
+}
+
+struct ThreadStart {
+    PlatformThreadProc mProcedure;
+    void* mArgument;
+};
+
+int ThreadTrampoline(void* data)
+{
+    auto* start = static_cast<ThreadStart*>(data);
+    ThreadStart copy = *start;
+    delete start;
+    return copy.mProcedure(copy.mArgument);
+}
+} // namespace
+
+PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
+{
+    SDL_SetHint(SDL_HINT_VIDEO_MAC_FULLSCREEN_SPACES, "0");
+    SDL_Init(SDL_INIT_VIDEO);
+    InitCursors();
+    if (mCursors[CURSOR_POINTER])
+        SDL_SetCursor(mCursors[CURSOR_POINTER]);
+    SetCommandLineArgs(ReadProcessArgs());
+}
+
+PlatformSDL::~PlatformSDL()
+{
+    for (SDL_Cursor*& cursor : mCursors) {
+        if (cursor)
+            SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    SDL_Quit();
+    // Settings written during the run reach registry.bin only here.
+    SaveRegistry();
+    UnloadRegistry();
+}
+
+void PlatformSDL::SetCommandLineArgs(const std::vector<std::string>& args)
+{
+    mCommandLine.clear();
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i == 0)
+            mCommandLine = '"' + QuoteArgument(args[0]) + '"';
+        else
+            mCommandLine += ' ' + QuoteArgument(args[i]);
+    }
+}
+
+std::string PlatformSDL::GetCommandLine()
+{
+    return mCommandLine;
+}
+
+void PlatformSDL::Init()
+{
+    SetWindowTitle(mApp->mTitle);
+    mApp->mWindowFocused = true;
+    mApp->mMouseInput = true;
+    mApp->mWidgetManager->mMouseKnown = true;
+    SetupFolders();
+    LoadRegistryFile(GetUserDataFolder() + "registry.bin");
+    PlatformSize decoration = GetWindowDecorationSize();
+    mDecorationWidth = decoration.mWidth;
+    mDecorationHeight = decoration.mHeight;
+}
+
+void PlatformSDL::SetupFolders()
+{
+    // KOVA_DATA_DIR replaces the whole folder (tests); otherwise the XDG data
+    // folder, then company and product.
+    if (const char* dir = std::getenv("KOVA_DATA_DIR"); dir && *dir) {
+        mAppDataFolder = PathWithSlash(dir);
+        SetUserDataFolder(mAppDataFolder);
+        return;
+    }
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        base = PathWithSlash(xdg);
+    } else {
+        const char* home = std::getenv("HOME");
+        base = PathWithSlash(home && *home ? home : "/") + ".local/share/";
+    }
+    mAppDataFolder = base + mApp->mCompanyName + "/" + mApp->mProdName + "/";
+    SetUserDataFolder(mAppDataFolder);
+}
+
+bool PlatformSDL::DeferShutdown()
+{
+    if (mApp->mIsWindowed || mShutdownDeferred)
+        return false;
+    // Leave full screen first; the pump performs the shutdown at its next timer tick.
+    mShutdownDeferred = true;
+    mApp->SwitchScreenMode(true);
+    return true;
+}
+
+int PlatformSDL::CreateDisplay()
+{
+    SetWindowTitle(mApp->mTitle);
+    mCurrentCursor = nullptr;
+    mApp->mRedrawAll = false;
+    mApp->mWindowedActive = mApp->mIsWindowed;
+    mApp->BeforeDisplayChange();
+    mApp->FreeAllPremultiplied();
+    int width = mApp->GetViewWidth();
+    int height = mApp->GetViewHeight();
+    uint32_t flags = mApp->mWindowedActive ? 0u : static_cast<uint32_t>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (mApp->mResizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (!mWindow) {
+        mWindow = SDL_CreateWindow(mApp->mTitle.ToNarrow().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, flags | SDL_WINDOW_HIDDEN);
+        if (!mWindow)
+            return RESULT_DD_CREATE_FAIL;
+    } else {
+        SDL_SetWindowFullscreen(mWindow, flags & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowSize(mWindow, width, height);
+    }
+    SDL_GetWindowSize(mWindow, &mLastWindowWidth, &mLastWindowHeight);
+    mDisplayCreatedOnce = true;
+    mApp->RestoreAllImages();
+    mApp->mWidgetManager->MarkTreeDirty();
+    mApp->AfterDisplayChange();
+    ApplyWindowConstraints();
+    SDL_ShowWindow(mWindow);
+    return RESULT_OK;
+}
+
+void PlatformSDL::DestroyDisplay()
+{
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
+    mApp->mDisplay = nullptr;
+}
+
+void PlatformSDL::QuitSubsystems()
+{
+    SDL_Quit();
+}
+
+bool PlatformSDL::PresentScreen(int /*flags*/)
+{
+    return true;
+}
+
+void PlatformSDL::WarpMouse(int x, int y)
+{
+    if (mWindow)
+        SDL_WarpMouseInWindow(mWindow, x, y);
+}
+
+bool PlatformSDL::IsExclusiveFullscreen()
+{
+    return mFullscreenPending || Platform::IsExclusiveFullscreen();
+}
+
+void PlatformSDL::BeginPopup()
+{
+    bool fullscreen = mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN);
+    if (mApp->mWindowedActive || !fullscreen || GetCurrentThreadId() != mApp->mMainThreadId)
+        return;
+    mApp->SwitchScreenMode(true);
+    mApp->mPopupInputBlocked = false;
+    mApp->mWidgetManager->MarkTreeDirty();
+    mApp->Redraw(false);
+}
+
+bool PlatformSDL::IsMouseInWindow(bool /*checkFocus*/)
+{
+    return SDL_GetMouseFocus() != nullptr;
+}
+
+PlatformPoint PlatformSDL::GetMouseState()
+{
+    PlatformPoint p;
+    SDL_GetMouseState(&p.mX, &p.mY);
+    return p;
+}
+
+void PlatformSDL::SetWindowTitle(const DualString& title)
+{
+    if (mWindow)
+        SDL_SetWindowTitle(mWindow, title.ToNarrow().c_str());
+}
+
+std::string PlatformSDL::GetAppVersion()
+{
+    return KOVA_APP_VERSION;
+}
+
+int PlatformSDL::GetCurrentThreadId()
+{
+    return static_cast<int>(SDL_ThreadID());
+}
+
+PlatformThread PlatformSDL::CreateThread(PlatformThreadProc procedure, void* argument)
+{
+    auto* start = new ThreadStart{procedure, argument};
+    SDL_Thread* thread = SDL_CreateThread(&ThreadTrampoline, "thread", start);
+    if (!thread)
+        delete start;
+    return thread;
+}
+
+void PlatformSDL::WaitForThread(PlatformThread thread)
+{
+    if (thread)
+        SDL_WaitThread(static_cast<SDL_Thread*>(thread), nullptr);
+}
+
+uint32_t PlatformSDL::GetTicks()
+{
+    return SDL_GetTicks();
+}
+
+void PlatformSDL::Delay(uint32_t ms)
+{
+    SDL_Delay(ms);
+}
+
+void LogToSystem(const char* text)
+{
+    std::fprintf(stderr, "%s", text);
+}
+
+} // namespace Kova

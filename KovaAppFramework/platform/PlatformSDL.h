@@ -1,0 +1,119 @@
+#pragma once
+// The platform over SDL2: folders, window, event pump, cursors, message
+// boxes, clipboard, screen geometry and threads.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "KovaAppFramework/platform/Platform.h"
+
+union SDL_Event;
+struct SDL_Cursor;
+struct SDL_KeyboardEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_TextInputEvent;
+struct SDL_Window;
+struct SDL_WindowEvent;
+
+namespace Kova {
+
+/// Answers a message box instead of showing it (tests); receives text, title and button set.
+using MessageBoxHook = std::function<int(const DualString& text, const DualString& title, int buttons)>;
+
+/// The SDL back end of the platform.
+class PlatformSDL : public Platform {
+public:
+    explicit PlatformSDL(KovaAppBase* app);
+    ~PlatformSDL() override;
+
+    void Init() override;
+    void SetupFolders() override;
+    bool DeferShutdown() override;
+    int CreateDisplay() override;
+    void DestroyDisplay() override;
+    void QuitSubsystems() override;
+    bool PresentScreen(int flags) override;
+    void SetCursor(int number) override;
+    void ShowCursor(bool show) override;
+    void WarpMouse(int x, int y) override;
+    bool IsExclusiveFullscreen() override;
+    int MessageBox(const DualString& text, const DualString& title, int buttons) override;
+    void BeginPopup() override;
+    bool IsMouseInWindow(bool checkFocus) override;
+    PlatformSize GetDesktopSize(bool workArea) override;
+    PlatformPoint GetMouseState() override;
+    void SetWindowTitle(const DualString& title) override;
+    void PumpEvents() override;
+    void CheckPendingResize() override;
+    void SetClipboardText(const DualString& text) override;
+    std::string GetClipboardText() override;
+    std::string GetAppVersion() override;
+    std::string GetCommandLine() override;
+    int GetCurrentThreadId() override;
+    PlatformThread CreateThread(PlatformThreadProc procedure, void* argument) override;
+    void WaitForThread(PlatformThread thread) override;
+    uint32_t GetTicks() override;
+    void Delay(uint32_t ms) override;
+
+    /// Installs (or with null removes) the test hook that answers message boxes.
+    static void SetMessageBoxHook(MessageBoxHook hook);
+    /// The usable screen rectangle (top-left origin) of the window's screen.
+    PlatformRect GetScreenWorkArea();
+    /// Size the window frame adds around the content.
+    PlatformSize GetWindowDecorationSize();
+    /// Minimum content size and aspect of a resizable window.
+    void ApplyWindowConstraints();
+    /// The SDL window, or null.
+    SDL_Window* GetWindow() const { return mWindow; }
+
+    SDL_Cursor* mCursors[13] = {};
+    SDL_Cursor* mCurrentCursor = nullptr;
+    bool mCursorHasImage = true;
+    bool mCursorShown = true;
+    int mDoubleClickTime = 300;
+    bool mMovedSinceClick = false;
+    uint32_t mLastClickTick[3] = {};  ///< left, middle, right
+    uint32_t mResizeTick = 0;
+    int mDecorationWidth = 0;
+    int mDecorationHeight = 0;
+
+protected:
+    /// Handles one SDL event of the pump.
+    void HandleEvent(const SDL_Event& event);
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void TranslateKey(const SDL_KeyboardEvent& event);
+    void PostTextInput(const SDL_TextInputEvent& event);
+    void PostMouseDown(const SDL_MouseButtonEvent& event, int button);
+    void PostMouseUp(const SDL_MouseButtonEvent& event, int button);
+    void OnWindowMovedSDL(int x, int y);
+    void OnWindowResized(int width, int height);
+    void ApplyPendingResize();
+    void InitCursors();
+    /// Applies the cursor visibility rule after a flag changed.
+    void SetCursorFlag(bool& flag, bool value);
+
+    /// Replaces the command line (program name first); by default the process's own arguments.
+    void SetCommandLineArgs(const std::vector<std::string>& args);
+    /// The application-data folder chosen by SetupFolders (ends in '/').
+    const std::string& GetAppDataFolder() const { return mAppDataFolder; }
+
+private:
+    /// The plain window that stands in until the display module provides one.
+    SDL_Window* mWindow = nullptr;
+    std::string mCommandLine;
+    std::string mAppDataFolder;
+    bool mDisplayCreatedOnce = false;
+    bool mFullscreenPending = false;
+    bool mShutdownDeferred = false;
+    int mLastWindowWidth = 0;
+    int mLastWindowHeight = 0;
+    uint32_t mLastTimerTick = 0;
+    bool mTimerStarted = false;
+};
+
+/// Writes the text to the system log (standard error here).
+void LogToSystem(const char* text);
+
+} // namespace Kova

@@ -1,0 +1,16 @@
+#pragma once
+// The millisecond clock of touch tracking: the program's tick count, which
+// tests may replace to script taps and flicks.
+
+#include <cstdint>
+
+namespace Kova {
+
+using TouchClockFn = uint32_t (*)();
+
+/// Milliseconds of the touch clock.
+uint32_t TouchClockNow();
+/// Replaces the clock (null restores the tick count).
+void SetTouchClock(TouchClockFn clock);
+
+} // namespace Kova

@@ -1,0 +1,283 @@
+// Start-up and shutdown, the loading thread, deferred deletion across nested
+// loops, dialogs by id, fatal errors and property maps.
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+#include "OruLib/FileUtil.h"
+#include "tests/kova/app/TestApp.h"
+
+namespace {
+
+using namespace Kova;
+
+/// Counts its own deletions.
+class Tracked : public Widget {
+public:
+    explicit Tracked(int* deleted) : mDeleted(deleted) {}
+    ~Tracked() override { ++*mDeleted; }
+    int* mDeleted;
+};
+
+class CountingApp : public KovaTest::TestApp {
+public:
+    CountingApp() { mMainThreadId = mPlatform->GetCurrentThreadId(); }
+    void SaveUserState() override { ++mSaves; }
+    void LoadingThreadProc() override { mLoaderThreadId = mPlatform->GetCurrentThreadId(); }
+    void LoadingCompleted() override { ++mCompletions; }
+    int mSaves = 0;
+    int mCompletions = 0;
+    int mLoaderThreadId = 0;
+};
+
+TEST(LifecycleTest, ShutdownTwiceDoesTheWorkOnce)
+{
+    CountingApp app;
+    app.Shutdown();
+    app.Shutdown();
+    EXPECT_EQ(app.mSaves, 1);
+    EXPECT_TRUE(app.mExitLoop);
+}
+
+TEST(LifecycleTest, StartAfterAShutdownDuringInitReturnsAtOnce)
+{
+    CountingApp app;
+    app.Shutdown();
+    app.Start();
+    EXPECT_FALSE(app.mRunning);
+    EXPECT_FALSE(app.mLoopActive);
+}
+
+TEST(LifecycleTest, LoadingThreadEndIsHandledOnTheMainThread)
+{
+    CountingApp app;
+    EXPECT_EQ(app.GetLoadingProgress(), 0.0);
+    app.StartLoadingThread();
+    app.mPlatform->WaitForThread(app.mLoadingThread);
+    app.mLoadingThread = nullptr;
+    EXPECT_NE(app.mLoaderThreadId, app.mMainThreadId);
+    EXPECT_TRUE(app.mLoadingThreadDone);
+    EXPECT_FALSE(app.mLoaded) << "nothing acts on the loader's behalf until the main thread updates";
+    app.mNumLoadingThreadTasks = 4;
+    app.mCompletedLoadingThreadTasks = 9;
+    EXPECT_EQ(app.GetLoadingProgress(), 1.0) << "never above 1";
+    app.mCompletedLoadingThreadTasks = 1;
+    EXPECT_EQ(app.GetLoadingProgress(), 0.25);
+    EXPECT_TRUE(app.UpdateOnce());
+    EXPECT_TRUE(app.mLoaded);
+    EXPECT_FALSE(app.mYieldToLoader);
+    EXPECT_EQ(app.mCompletions, 1);
+    EXPECT_EQ(app.GetLoadingProgress(), 1.0);
+}
+
+TEST(LifecycleTest, ShutdownAndErrorsFromAnotherThreadActAtTheNextTimingStep)
+{
+    CountingApp app;
+    std::vector<std::string> shown;
+    PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString&, int) {
+        shown.push_back(text.ToNarrow());
+        return 1;
+    });
+    std::thread loader([&app] {
+        app.mPendingErrorText = DualString("Missing group Map");
+        app.Shutdown();
+    });
+    loader.join();
+    EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_FALSE(app.mShutdown);
+    EXPECT_TRUE(shown.empty());
+    app.mLoopState = 1;
+    app.StepMainLoop();
+    PlatformSDL::SetMessageBoxHook(nullptr);
+    EXPECT_TRUE(app.mShutdown);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Missing group Map");
+}
+
+class ResourceErrorApp : public CountingApp {
+public:
+    DualString GetResourceErrorText() override { return DualString("Group LoadingThread failed"); }
+};
+
+TEST(LifecycleTest, ResourceErrorOnTheLoadingThreadNeverExitsThere)
+{
+    ResourceErrorApp app;
+    std::thread loader([&app] { app.ShowResourceError(true); });
+    loader.join();
+    EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_EQ(app.mPendingErrorText.ToNarrow(), "Group LoadingThread failed");
+    EXPECT_FALSE(app.mShutdown);
+}
+
+TEST(LifecycleDeathTest, FatalErrorsEndTheProcessWithAFailureStatus)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CountingApp app;
+            app.Popup(DualString("Cannot go on"), true);
+        },
+        ::testing::ExitedWithCode(1), "Cannot go on");
+    EXPECT_EXIT(
+        {
+            ResourceErrorApp app;
+            app.ShowResourceError(true);
+        },
+        ::testing::ExitedWithCode(1), "Group LoadingThread failed");
+    EXPECT_EXIT(
+        {
+            CountingApp app;
+            app.SplitCommandLine("-nosuchoption=1");
+        },
+        ::testing::ExitedWithCode(1), "Invalid command line parameter: -nosuchoption");
+}
+
+/// Deletes widgets queued at loop depths, like the main loop does.
+TEST(DeferredDeleteTest, NestedLoopsKeepWidgetsTheirCallerHolds)
+{
+    int deleted = 0;
+    CountingApp app;
+    app.mLoopDepth = 1;
+    app.SafeDeleteWidget(new Tracked(&deleted));
+    app.mLoopDepth = 2;
+    app.SafeDeleteWidget(new Tracked(&deleted));
+    app.mLoopDepth = 3;
+    app.ProcessDeferredDeletes();
+    EXPECT_EQ(deleted, 0) << "nothing queued by a running outer level goes at depth 3";
+    app.mLoopDepth = 2;
+    app.ProcessDeferredDeletes();
+    EXPECT_EQ(deleted, 0) << "the nested level's own deletions wait for the caller to return";
+    app.mLoopDepth = 1;
+    app.ProcessDeferredDeletes();
+    EXPECT_EQ(deleted, 2);
+    app.SafeDeleteWidget(new Tracked(&deleted));
+    app.ProcessDeferredDeletes();
+    EXPECT_EQ(deleted, 3) << "the outer level deletes its own at its own depth";
+}
+
+/// Kills dialog 7 when its yes button is activated, as a game's handler does.
+class SelfKillingApp : public CountingApp {
+public:
+    void ButtonActivated(int id) override
+    {
+        if (id == 2000 + 7)
+            KillDialog(7);
+    }
+};
+
+/// A modal dialog answered by any typed character; counts its deletion.
+struct CountedDialog : Dialog {
+    explicit CountedDialog(int* deleted) : Dialog(nullptr, nullptr, 7, true, {}, {}, {}, 0), mDeleted(deleted) {}
+    ~CountedDialog() override { ++*mDeleted; }
+    int MeasureHeight(int) override { return 150; }
+    void KeyChar(uint16_t) override { ButtonActivated(DIALOG_BUTTON_YES); }
+    int* mDeleted;
+};
+
+TEST(DeferredDeleteTest, DialogKilledInsideRunUntilClosedOutlivesTheWait)
+{
+    int deleted = 0;
+    SelfKillingApp app;
+    app.mWidth = 800;
+    app.mHeight = 600;
+    auto* dialog = new CountedDialog(&deleted);
+    app.AddDialog(dialog);
+    EXPECT_EQ(dialog->GetRect(), Rect(200, 120, 400, 150)) << "unsized: half the width, centred, a fifth down";
+    EXPECT_EQ(app.mWidgetManager->mBaseModalWidget, dialog);
+    app.mWidgetManager->SetFocus(dialog);
+    app.PostAppMessage(AppMsg_Char, 'y', 0, 0);
+    app.mLoopDepth = 1;  // the wait runs inside a handler of the outer loop
+    int result = dialog->RunUntilClosed(false);
+    EXPECT_EQ(result, DIALOG_BUTTON_YES);
+    EXPECT_EQ(app.GetDialogCount(), 0);
+    EXPECT_EQ(app.mWidgetManager->mBaseModalWidget, nullptr);
+    for (int i = 0; i < 6; ++i)
+        app.StepMainLoop();
+    EXPECT_EQ(deleted, 0) << "steps of the nested level never free what the caller holds";
+    EXPECT_EQ(dialog->mResult, DIALOG_BUTTON_YES);
+    app.mLoopDepth = 0;
+    for (int i = 0; i < 6 && deleted == 0; ++i)
+        app.StepMainLoop();
+    EXPECT_EQ(deleted, 1) << "the outer level frees it";
+}
+
+TEST(DialogTest, AddingAnOpenIdReplacesTheOldDialogDeletedLater)
+{
+    int deleted = 0;  // outlives the application, which deletes the open dialog
+    CountingApp app;
+    struct D : Dialog {
+        D(int* d) : Dialog(nullptr, nullptr, 3, false, {}, {}, {}, 0), mDeleted(d) { Resize(0, 0, 10, 10); }
+        ~D() override { ++*mDeleted; }
+        int* mDeleted;
+    };
+    auto* first = new D(&deleted);
+    app.AddDialog(first);
+    app.AddDialog(new D(&deleted));
+    EXPECT_EQ(app.GetDialogCount(), 1);
+    EXPECT_FALSE(app.mWidgetManager->HasChild(first));
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(first->mResult, Dialog::kNoResult) << "an unanswered killed dialog keeps no answer";
+    app.ProcessDeferredDeletes();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_FALSE(app.KillDialog(99));
+}
+
+TEST(DialogTest, DialogButtonsBecomeApplicationButtonIds)
+{
+    struct ButtonApp : CountingApp {
+        void ButtonDown(int id) override { mIds += "d" + std::to_string(id) + " "; }
+        void ButtonActivated(int id) override { mIds += "a" + std::to_string(id) + " "; }
+        std::string mIds;
+    } app;
+    app.DialogButtonDown(5, 1000);
+    app.DialogButtonActivated(5, 1001);
+    app.DialogButtonActivated(5, 1002);
+    EXPECT_EQ(app.mIds, "d2005 a3005 ");
+}
+
+TEST(PropertyMapTest, DefaultsAndReplacement)
+{
+    CountingApp app;
+    EXPECT_FALSE(app.GetBoolean("Missing"));
+    EXPECT_TRUE(app.GetBoolean("Missing", true));
+    EXPECT_EQ(app.GetInteger("Missing", 7), 7);
+    EXPECT_EQ(app.GetDouble("Missing"), 0.0);
+    app.SetInteger("Speed", 3);
+    app.SetInteger("Speed", 4);
+    EXPECT_EQ(app.GetInteger("Speed"), 4);
+    EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK").ToNarrow(), "OK");
+    EXPECT_EQ(app.GetNarrowString("Missing", "x"), "x");
+    DualString wide;
+    wide.AppendChar(0x20AC);
+    app.SetString("Euro", wide);
+    EXPECT_EQ(app.GetNarrowString("Euro"), "?");
+}
+
+TEST(LifecycleTest, SaturationTable)
+{
+    CountingApp app;
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ(app.mAddTable[i], i < 256 ? i : 255) << i;
+}
+
+TEST(LifecycleTest, RunWritesTheRegistryIntoTheOverriddenDataFolder)
+{
+    std::string folder = std::string(::testing::TempDir()) + "kova_registry_run/";
+    setenv("KOVA_DATA_DIR", folder.c_str(), 1);
+    std::remove((folder + "registry.bin").c_str());
+    {
+        CountingApp app;
+        app.Init();
+        EXPECT_EQ(GetUserDataFolder(), folder);
+    }
+    FILE* file = std::fopen((folder + "registry.bin").c_str(), "rb");
+    EXPECT_NE(file, nullptr);
+    if (file)
+        std::fclose(file);
+    setenv("KOVA_DATA_DIR", (std::string(::testing::TempDir()) + "kova_app_data").c_str(), 1);
+}
+
+} // namespace
