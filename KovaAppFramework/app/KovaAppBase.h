@@ -16,6 +16,7 @@
 #include "KovaAppFramework/widgets/ButtonListener.h"
 #include "KovaAppFramework/widgets/DialogListener.h"
 #include "OruLib/DualString.h"
+#include "OruLib/xml/PropertiesParser.h"
 
 namespace Kova {
 
@@ -50,7 +51,7 @@ enum CursorNumber : int {
 };
 
 /// Base class of the game's application object.
-class KovaAppBase : public ButtonListener, public DialogListener {
+class KovaAppBase : public ButtonListener, public DialogListener, public PropertyStore {
 public:
     KovaAppBase();
     ~KovaAppBase() override;
@@ -271,16 +272,16 @@ public:
     virtual bool ParseResourceManifest(const std::string& /*path*/) { return true; }
     bool GetBoolean(const std::string& id) const;
     bool GetBoolean(const std::string& id, bool def) const;
-    void SetBoolean(const std::string& id, bool value);
+    void SetBoolean(const std::string& id, bool value) override;
     int GetInteger(const std::string& id) const;
     int GetInteger(const std::string& id, int def) const;
-    void SetInteger(const std::string& id, int value);
+    void SetInteger(const std::string& id, int value) override;
     double GetDouble(const std::string& id) const;
     double GetDouble(const std::string& id, double def) const;
-    void SetDouble(const std::string& id, double value);
+    void SetDouble(const std::string& id, double value) override;
     DualString GetString(const std::string& id) const;
     DualString GetString(const std::string& id, const DualString& def) const;
-    void SetString(const std::string& id, const DualString& text);
+    void SetString(const std::string& id, const DualString& text) override;
     std::string GetNarrowString(const std::string& id) const;
     std::string GetNarrowString(const std::string& id, const std::string& def) const;
 

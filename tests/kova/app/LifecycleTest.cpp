@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/widgets/Dialog.h"
+#include "OruLib/Buffer.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
 #include "tests/kova/app/TestApp.h"
@@ -278,6 +279,52 @@ TEST(LifecycleTest, RunWritesTheRegistryIntoTheOverriddenDataFolder)
     if (file)
         std::fclose(file);
     setenv("KOVA_DATA_DIR", (std::string(::testing::TempDir()) + "kova_app_data").c_str(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace Kova;
+
+class PropertiesTest : public ::testing::Test {
+protected:
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::string path = std::string(::testing::TempDir()) + name;
+        FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    std::string Path(const std::string& name) { return std::string(::testing::TempDir()) + name; }
+};
+
+TEST_F(PropertiesTest, MissingFilesAndSignatures)
+{
+    KovaTest::TestApp app;
+    std::vector<std::string> shown;
+    PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString&, int) {
+        shown.push_back(text.ToNarrow());
+        return 1;
+    });
+    app.mMainThreadId = app.mPlatform->GetCurrentThreadId();
+    EXPECT_TRUE(app.LoadProperties(Path("kova_no_such.xml"), false, false, true)) << "optional and missing";
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(app.LoadProperties(Path("kova_no_such.xml"), true, false, true));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Unable to open properties file " + Path("kova_no_such.xml"));
+    Write("kova_signed.xml", "");
+    Write("kova_signed.xml.sig", "x");
+    EXPECT_FALSE(app.LoadProperties(Path("kova_signed.xml"), true, true, true)) << "wrong signature";
+    EXPECT_EQ(shown.back(), "Signature check failed on " + Path("kova_signed.xml") + "'");
+    PlatformSDL::SetMessageBoxHook(nullptr);
+    Buffer empty;
+    Write("kova_empty.sig", std::string(reinterpret_cast<const char*>(empty.Digest().mData.data()),
+                                        empty.Digest().mData.size()));
+    EXPECT_TRUE(app.CheckSignature(empty, Path("kova_empty")));
+    Write("kova_empty.sig", std::string(reinterpret_cast<const char*>(empty.Digest().mData.data()),
+                                        empty.Digest().mData.size()) + "!");
+    EXPECT_FALSE(app.CheckSignature(empty, Path("kova_empty"))) << "one extra byte fails";
 }
 
 } // namespace
