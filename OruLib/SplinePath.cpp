@@ -210,7 +210,7 @@ void SplinePath::CheckDecoded() const
     for (const std::vector<float>* axis : {&mX.mPoints, &mY.mPoints}) {
         for (float value : *axis) {
             if (!std::isfinite(value) || std::fabs(value) > kMaxCoordinate)
-                ThrowOruException("control value %g is not a finite coordinate", static_cast<double>(value));
+                ThrowOruException("control value %g is not finite or out of range", static_cast<double>(value));
         }
     }
 }

@@ -184,7 +184,8 @@ TEST(SplinePath, MissingOrDamagedFilesLeaveThePathEmpty)
     PutInt(negative, -3);
     Bytes untagged = PathFile(std::vector<float>(51, 1.0f), {});
     untagged.erase(untagged.begin() + 4, untagged.begin() + 8);
-    const Bytes truncated(PathFile({1, 2, 3}, {4, 5, 6}).begin(), PathFile({1, 2, 3}, {4, 5, 6}).end() - 2);
+    Bytes truncated = PathFile({1, 2, 3}, {4, 5, 6});
+    truncated.resize(truncated.size() - 2);
     const std::vector<Bytes> damaged = {
         {},
         {1, 0},
