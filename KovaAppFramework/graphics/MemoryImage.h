@@ -94,6 +94,18 @@ public:
                                    const uint8_t* coverage, int coverX, int coverY, int coverWidth,
                                    int coverHeight) override;
     void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    // Rotated, stretched, matrix and triangle drawing (through the software
+    // rasteriser or fixed-point loops).
+    void BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                   int drawMode) override;
+    void BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                     int drawMode, double angle, float centerX, float centerY) override;
+    void BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
+                       int drawMode, bool nearest) override;
+    void BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                    int drawMode, const Rect& srcRect, bool bilinear) override;
+    void BlitTriangles(Image* src, const TriVertex (*triangles)[3], int count, const Rect& clip, const Color& color,
+                       int drawMode, float tx, float ty, bool bilinear) override;
     void Prepare(bool createTextures) override;
     void Purge() override;
 

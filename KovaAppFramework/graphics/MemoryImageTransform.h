@@ -1,0 +1,38 @@
+#pragma once
+
+// Internal to the MemoryImage transform blits: the loops that do not go
+// through the rasteriser.
+
+#include "KovaAppFramework/graphics/Color.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/Rect.h"
+
+namespace Kova {
+
+// The overlap of two double rectangles; all zero when they do not overlap.
+DRect IntersectDRect(const DRect& a, const DRect& b);
+
+// One rotated blit: the source rectangle with its top-left at (mX, mY),
+// turned by mAngle about (mX + mCenterX, mY + mCenterY).
+struct RotatedBlit {
+    MemoryImage& mSrc;
+    Rect mSrcRect;
+    float mX;
+    float mY;
+    double mAngle;
+    float mCenterX;
+    float mCenterY;
+    Color mColor;
+    int mDrawMode;
+};
+
+// Draws the rotated blit over the pixels of bounds inside area, sampling
+// bilinearly in 16.16 fixed point.
+void DrawRotated(MemoryImage& dest, const RotatedBlit& blit, const DRect& bounds, const Rect& area);
+
+// White stretches of a source without a separate bits size into the clipped
+// destination rectangle from the matching source rectangle.
+void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect);
+void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect);
+
+} // namespace Kova

@@ -1,0 +1,48 @@
+#include "KovaAppFramework/raster/RasterizePolygon.h"
+
+#include <algorithm>
+
+#include "KovaAppFramework/graphics/Color.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/Rect.h"
+#include "KovaAppFramework/raster/RasterLayout.h"
+
+namespace Kova {
+
+void RasterizePolygon(const RasterVertex* vertices, int count, MemoryImage* texture, const Color& color,
+                      int drawMode, const Rect& clipRect, const RasterTarget& target, bool bilinear,
+                      bool perVertexColors) {
+    RasterSourceImage source;
+    if (texture != nullptr) {
+        texture->ScanTransparency();
+        source.mHasTransparency = texture->mHasTrans || texture->mHasAlpha;
+        source.mWidth = texture->GetBitsWidth();
+        source.mHeight = texture->GetBitsHeight();
+        if (texture->mColorIndices != nullptr && texture->mColorTable != nullptr) {
+            source.mColorIndices = texture->mColorIndices;
+            source.mColorTable = texture->mColorTable.get();
+        } else {
+            source.mBits = texture->GetBits();
+        }
+    }
+    const auto k = [](int v) { return std::clamp(v, 0, 255); };
+    const RasterColor rasterColor{k(color.mAlpha), k(color.mRed), k(color.mGreen), k(color.mBlue)};
+    const RasterRect clip{clipRect.mX, clipRect.mY, clipRect.mWidth, clipRect.mHeight};
+    RasterizeStrip(vertices, count, texture != nullptr ? &source : nullptr, rasterColor, drawMode, clip, target,
+                   bilinear, perVertexColors);
+}
+
+RasterTarget RasterTargetForImage(MemoryImage& image) {
+    RasterTarget target;
+    target.mBits = image.GetBits();
+    target.mWidth = image.GetBitsWidth();
+    target.mHeight = image.GetBitsHeight();
+    target.mPitch = target.mWidth * 4;
+    target.mFormat = 0x8888;
+    target.mLayout = RasterDefaultLayout();
+    target.mLayout.mAddTable = gAddTable.data();
+    return target;
+}
+
+} // namespace Kova

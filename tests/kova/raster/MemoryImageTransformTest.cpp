@@ -1,0 +1,216 @@
+// MemoryImage's rotated, stretched, matrix and triangle blits.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/MemoryImageTransform.h"
+#include "KovaAppFramework/graphics/PixelBlend.h"
+#include "KovaAppFramework/raster/RasterTable.h"
+
+namespace Kova {
+namespace {
+
+const Color kWhite(255, 255, 255, 255);
+
+void Fill(MemoryImage& image, int w, int h, uint32_t value) {
+    auto bits = std::make_unique<uint32_t[]>(size_t(w * h) + 1);
+    for (int i = 0; i < w * h; ++i)
+        bits[i] = value;
+    image.SetBits(std::move(bits), w, h);
+}
+
+void FillWith(MemoryImage& image, int w, int h, const std::vector<uint32_t>& texels) {
+    auto bits = std::make_unique<uint32_t[]>(size_t(w * h) + 1);
+    for (int i = 0; i < w * h; ++i)
+        bits[i] = texels[size_t(i)];
+    image.SetBits(std::move(bits), w, h);
+}
+
+uint32_t At(MemoryImage& image, int x, int y) { return image.GetBits()[y * image.GetBitsWidth() + x]; }
+
+class MemoryImageTransform : public ::testing::Test {
+protected:
+    void SetUp() override { InitRasterTable(); }
+};
+
+TEST_F(MemoryImageTransform, FloatBlitAtIntegersSkipsTheLastColumnAndRow) {
+    MemoryImage src, dest;
+    Fill(src, 4, 4, 0xFFFFFFFF);
+    Fill(dest, 10, 10, 0);
+    dest.BlitFloat(&src, 2.0f, 3.0f, Rect(0, 0, 4, 4), Rect(0, 0, 10, 10), kWhite, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool drawn = x >= 2 && x < 5 && y >= 3 && y < 6;
+            EXPECT_EQ(At(dest, x, y), drawn ? 0xFFFDFDFDu : 0u) << x << "," << y;
+        }
+}
+
+TEST_F(MemoryImageTransform, RotatedOpaqueSourceWritesOpaquePixels) {
+    MemoryImage src, dest;
+    Fill(src, 8, 6, 0xFF204060);
+    Fill(dest, 24, 24, 0x00000000);
+    dest.BlitRotated(&src, 8.0f, 8.0f, Rect(0, 0, 8, 6), Rect(0, 0, 24, 24), kWhite, 0, 0.6, 4.0f, 3.0f);
+    int drawn = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if (At(dest, x, y) != 0) {
+                ++drawn;
+                EXPECT_EQ(At(dest, x, y) >> 24, 0xFFu);
+            }
+    EXPECT_GT(drawn, 20);
+}
+
+TEST_F(MemoryImageTransform, NearestStretchSamplesAndClampsItsRead) {
+    const uint32_t a = 0xFF0000FF, b = 0xFF00FF00, c = 0xFFFF0000, d = 0xFF123456;
+    MemoryImage src, dest;
+    FillWith(src, 3, 2, {a, b, c, d, d, d});
+    Fill(dest, 4, 1, 0);
+    dest.BlitStretched(&src, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), kWhite, 0, true);
+    // Columns 0, 1, 1, 2 of the rectangle: the last lies just past it.
+    const uint32_t expected[4] = {a, b, b, c};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(At(dest, x, 0), Pixel::BlendOver(0, expected[x], 255)) << x;
+
+    // A rectangle ending at the image's right edge: the read stays in the row.
+    MemoryImage narrow, out;
+    FillWith(narrow, 2, 2, {a, b, c, d});
+    Fill(out, 4, 1, 0);
+    out.BlitStretched(&narrow, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), kWhite, 0, true);
+    EXPECT_EQ(At(out, 3, 0), Pixel::BlendOver(0, b, 255));
+}
+
+TEST_F(MemoryImageTransform, WhiteStretchIgnoresTheDrawModeAndColoursHonourIt) {
+    MemoryImage src, normal, additive, tinted;
+    Fill(src, 2, 2, 0xFF404040);
+    Fill(normal, 6, 6, 0xFF202020);
+    Fill(additive, 6, 6, 0xFF202020);
+    Fill(tinted, 6, 6, 0x80202020);
+    normal.BlitStretched(&src, Rect(0, 0, 6, 6), Rect(0, 0, 2, 2), Rect(0, 0, 6, 6), kWhite, 0, false);
+    additive.BlitStretched(&src, Rect(0, 0, 6, 6), Rect(0, 0, 2, 2), Rect(0, 0, 6, 6), kWhite, 1, false);
+    EXPECT_EQ(normal.GetBits()[14], additive.GetBits()[14]);
+    tinted.BlitStretched(&src, Rect(0, 0, 6, 6), Rect(0, 0, 2, 2), Rect(0, 0, 6, 6), Color(255, 255, 255, 254), 1,
+                         false);
+    EXPECT_EQ(At(tinted, 3, 3) >> 24, 0x80u) << "additive keeps the alpha";
+    EXPECT_GT(At(tinted, 3, 3) & 0xFF, 0x20u) << "and adds";
+}
+
+TEST_F(MemoryImageTransform, SmoothStretchOfAUniformImageKeepsItsColour) {
+    for (auto [sw, sh, dw, dh] : {std::array{4, 4, 9, 7}, std::array{9, 7, 4, 3}, std::array{5, 5, 5, 5},
+                                  std::array{3, 8, 11, 2}, std::array{1, 1, 5, 5}}) {
+        MemoryImage src, dest;
+        Fill(src, sw, sh, 0xFF6080A0);
+        Fill(dest, dw + 2, dh + 2, 0);
+        dest.BlitStretched(&src, Rect(1, 1, dw, dh), Rect(0, 0, sw, sh), Rect(0, 0, dw + 2, dh + 2), kWhite, 0,
+                           false);
+        for (int y = 1; y <= dh; ++y)
+            for (int x = 1; x <= dw; ++x) {
+                const uint32_t p = At(dest, x, y);
+                EXPECT_EQ(p >> 24, 0xFFu) << sw << "x" << sh << " to " << dw << "x" << dh << " at " << x << "," << y;
+                EXPECT_NEAR(double((p >> 16) & 0xFF), 0x60, 4.0);
+                EXPECT_NEAR(double(p & 0xFF), 0xA0, 4.0);
+            }
+        EXPECT_EQ(At(dest, 0, 0), 0u);
+        EXPECT_EQ(At(dest, dw + 1, dh + 1), 0u);
+    }
+}
+
+TEST_F(MemoryImageTransform, IdentityMatrixPlacesTexelsOnPixels) {
+    std::vector<uint32_t> texels;
+    for (uint32_t i = 0; i < 16; ++i)
+        texels.push_back(0xFF000000u | (i * 0x0F0F0F));
+    MemoryImage src, dest;
+    FillWith(src, 4, 4, texels);
+    Fill(dest, 8, 8, 0);
+    dest.BlitMatrix(&src, 4.0f, 4.0f, Matrix3(true), Rect(0, 0, 8, 8), kWhite, 0, Rect(0, 0, 4, 4), false);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 6 && y >= 2 && y < 6;
+            EXPECT_EQ(At(dest, x, y), inside ? texels[size_t((y - 2) * 4 + x - 2)] : 0u) << x << "," << y;
+        }
+}
+
+TEST_F(MemoryImageTransform, TrianglesUseVertexColoursWhenAnyIsSet) {
+    MemoryImage dest;
+    Fill(dest, 8, 8, 0);
+    TriVertex plain[1][3] = {{{0.5f, 0.5f}, {8.5f, 0.5f}, {0.5f, 8.5f}}};
+    dest.BlitTriangles(nullptr, plain, 1, Rect(0, 0, 8, 8), kWhite, 0, 0, 0, false);
+    EXPECT_EQ(At(dest, 1, 1), 0xFFFFFFFFu);
+    TriVertex green[1][3] = {{{0.5f, 0.5f, 0, 0, 1, 0xFF00FF00}, {8.5f, 0.5f, 0, 0, 1, 0xFF00FF00},
+                              {0.5f, 8.5f, 0, 0, 1, 0xFF00FF00}}};
+    dest.BlitTriangles(nullptr, green, 1, Rect(0, 0, 8, 8), kWhite, 0, 0, 0, false);
+    EXPECT_EQ(At(dest, 1, 1), 0xFF00FD00u);
+}
+
+TEST_F(MemoryImageTransform, BlitsNeverWriteOutsideTheClip) {
+    std::mt19937 rng(17);
+    MemoryImage src, scaled;
+    Fill(src, 5, 4, 0xC0FF8040);
+    Fill(scaled, 6, 6, 0xFF336699);
+    scaled.SetLogicalSize(3, 3);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int round = 0; round < 300; ++round) {
+        MemoryImage dest;
+        Fill(dest, 16, 16, 0);
+        const Rect clip(int(rng() % 8), int(rng() % 8), int(rng() % 9), int(rng() % 9));
+        const float x = round % 37 == 0 ? nan : float(int(rng() % 40) - 20) * 0.7f;
+        const float y = float(int(rng() % 40) - 20) * 0.6f;
+        MemoryImage* source = rng() % 3 == 0 ? &scaled : &src;
+        const Rect srcRect(int(rng() % 3) - 1, int(rng() % 3) - 1, int(rng() % 8), int(rng() % 8));
+        const int mode = int(rng() % 3);
+        const Color color = rng() % 2 ? kWhite : Color(200, 100, 50, 128);
+        switch (round % 5) {
+        case 0: dest.BlitRotated(source, x, y, srcRect, clip, color, mode, double(rng() % 628) / 100.0, 2, 2); break;
+        case 1: dest.BlitStretched(source, Rect(int(x), int(y), int(rng() % 30), int(rng() % 30)), srcRect, clip, color, mode, rng() % 2); break;
+        case 2: dest.BlitFloat(source, x, y, srcRect, clip, color, mode); break;
+        case 3: {
+            Matrix3 m(true);
+            m.m[0][1] = 0.5f;
+            dest.BlitMatrix(source, x, y, m, clip, color, mode, srcRect, rng() % 2);
+            break;
+        }
+        default: {
+            TriVertex tri[1][3] = {{{x, y, 0, 0, 1, 0}, {x + 20, y - 3, 1, 0, 1, 0xFF00FF00}, {x + 2, y + 25, 0, 1, 1, 0}}};
+            dest.BlitTriangles(source, tri, 1, clip, color, mode, 1.5f, -2.0f, rng() % 2);
+        }
+        }
+        for (int py = 0; py < 16; ++py)
+            for (int px = 0; px < 16; ++px) {
+                const bool inside = px >= clip.mX && px < clip.mX + clip.mWidth && py >= clip.mY &&
+                                    py < clip.mY + clip.mHeight;
+                if (!inside) {
+                    ASSERT_EQ(At(dest, px, py), 0u) << "round " << round << " at " << px << "," << py;
+                }
+            }
+    }
+}
+
+TEST(MemoryImageTransformGeometry, DRectIntersection) {
+    const DRect a{0, 0, 10, 10};
+    const DRect touch = IntersectDRect(a, DRect{10, 0, 5, 5});
+    EXPECT_EQ(touch.mX, 10);
+    EXPECT_EQ(touch.mWidth, 0);
+    EXPECT_EQ(touch.mHeight, 5);
+    const DRect apart = IntersectDRect(a, DRect{20, 20, 5, 5});
+    EXPECT_EQ(apart.mX, 0);
+    EXPECT_EQ(apart.mWidth, 0);
+}
+
+TEST(MemoryImageTransformGeometry, StretchClipScalesTheSourceRect) {
+    Rect dest;
+    DRect src;
+    ASSERT_TRUE(MemoryImage::GetStretchClip(Rect(0, 0, 10, 10), Rect(0, 0, 20, 5), Rect(5, 0, 10, 4), dest, src));
+    EXPECT_EQ(dest, Rect(5, 0, 5, 4));
+    EXPECT_DOUBLE_EQ(src.mX, 10);
+    EXPECT_DOUBLE_EQ(src.mWidth, 10);
+    EXPECT_DOUBLE_EQ(src.mHeight, 2);
+    ASSERT_TRUE(MemoryImage::GetStretchClipMirrored(Rect(0, 0, 10, 10), Rect(0, 0, 20, 5), Rect(5, 0, 10, 4), dest, src));
+    EXPECT_DOUBLE_EQ(src.mX, 0);
+    EXPECT_FALSE(MemoryImage::GetStretchClip(Rect(0, 0, 10, 10), Rect(0, 0, 20, 5), Rect(20, 20, 4, 4), dest, src));
+}
+
+} // namespace
+} // namespace Kova
