@@ -164,7 +164,7 @@ TEST_F(MemoryImageTransform, BlitsNeverWriteOutsideTheClip) {
         const Color color = rng() % 2 ? kWhite : Color(200, 100, 50, 128);
         switch (round % 5) {
         case 0: dest.BlitRotated(source, x, y, srcRect, clip, color, mode, double(rng() % 628) / 100.0, 2, 2); break;
-        case 1: dest.BlitStretched(source, Rect(int(x), int(y), int(rng() % 30), int(rng() % 30)), srcRect, clip, color, mode, rng() % 2); break;
+        case 1: dest.BlitStretched(source, Rect(std::isnan(x) ? 0 : int(x), int(y), int(rng() % 30), int(rng() % 30)), srcRect, clip, color, mode, rng() % 2); break;
         case 2: dest.BlitFloat(source, x, y, srcRect, clip, color, mode); break;
         case 3: {
             Matrix3 m(true);
