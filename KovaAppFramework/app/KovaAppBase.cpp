@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/raster/RasterTable.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
 
@@ -32,6 +33,8 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     mChangeDirTo = sep == std::string::npos ? std::string() : programPath.substr(0, sep);
     for (int i = 0; i < 512; ++i)
         mAddTable[i] = static_cast<uint8_t>(std::min(i, 255));
+    // Software triangle drawing needs its filler table before any image is drawn.
+    InitRasterTable();
     RegisterDefaultStrings();
     mWidgetManager = new WidgetManager(this);
     mMainThreadId = 0;
