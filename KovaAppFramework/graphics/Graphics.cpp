@@ -222,43 +222,36 @@ void Graphics::ClearRect(int x, int y, int w, int h) {
     mDestImage->ClearRect(OffsetRect(x, y, w, h).Intersection(mClip));
 }
 
+namespace {
+// Clips a segment along one axis to [lo, hi) (a is that axis, b the other);
+// false when nothing is left. Orders the endpoints by a first.
+bool ClipLineAxis(double& a1, double& b1, double& a2, double& b2, double lo, double hi) {
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    if (a1 < lo) {
+        if (a2 < lo)
+            return false;
+        b1 += (lo - a1) * (b2 - b1) / (a2 - a1);
+        a1 = lo;
+    }
+    if (a2 >= hi) {
+        if (a1 >= hi)
+            return false;
+        b2 += ((hi - 1) - a2) * (b2 - b1) / (a2 - a1);
+        a2 = hi - 1;
+    }
+    return true;
+}
+} // namespace
+
 // Clips a segment to the clip rectangle (the far edges exclusive); false
 // when nothing is left. The endpoints may come back swapped.
 bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
-    double left = mClip.mX, top = mClip.mY, right = left + mClip.mWidth, bottom = top + mClip.mHeight;
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    if (x1 < left) {
-        if (x2 < left)
-            return false;
-        y1 += (left - x1) * (y2 - y1) / (x2 - x1);
-        x1 = left;
-    }
-    if (x2 >= right) {
-        if (x1 >= right)
-            return false;
-        y2 += ((right - 1) - x2) * (y2 - y1) / (x2 - x1);
-        x2 = right - 1;
-    }
-    if (y1 > y2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    if (y1 < top) {
-        if (y2 < top)
-            return false;
-        x1 += (top - y1) * (x2 - x1) / (y2 - y1);
-        y1 = top;
-    }
-    if (y2 >= bottom) {
-        if (y1 >= bottom)
-            return false;
-        x2 += ((bottom - 1) - y2) * (x2 - x1) / (y2 - y1);
-        y2 = bottom - 1;
-    }
-    return true;
+    double left = mClip.mX, top = mClip.mY;
+    return ClipLineAxis(x1, y1, x2, y2, left, left + mClip.mWidth) &&
+           ClipLineAxis(y1, x1, y2, x2, top, top + mClip.mHeight);
 }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
