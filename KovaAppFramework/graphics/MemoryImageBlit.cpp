@@ -151,7 +151,12 @@ void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Co
     src->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
     src->ScanTransparency();
     Rect s = srcRect;
-    if (ClipBlit(GetBitsRect(), src->GetBitsRect().Intersection(Rect(0, 0, src->mWidth, src->mHeight)), x, y, s)) {
+    if (src->HasSeparateBitsSize()) {
+        // Its pixels do not map one to one: the rasteriser scales them to
+        // the logical size, always blending with the source's alpha.
+        if (ClipBlit(GetBitsRect(), Rect(0, 0, src->mWidth, src->mHeight), x, y, s))
+            BlitQuadAt(src, float(x), float(y), s, color, drawMode, true);
+    } else if (ClipBlit(GetBitsRect(), src->GetBitsRect(), x, y, s)) {
         if (drawMode == DrawMode_Normal)
             BlitNormal(src, x, y, s, color);
         else

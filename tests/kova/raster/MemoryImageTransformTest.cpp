@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <tuple>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/MemoryImageTransform.h"
@@ -115,6 +116,78 @@ TEST_F(MemoryImageTransform, SmoothStretchOfAUniformImageKeepsItsColour) {
             }
         EXPECT_EQ(At(dest, 0, 0), 0u);
         EXPECT_EQ(At(dest, dw + 1, dh + 1), 0u);
+    }
+}
+
+// Width or height 1 on either side, also when the clip leaves one column or
+// row of a larger stretch: no division by zero, the colour kept, nothing
+// written outside the clipped destination.
+TEST_F(MemoryImageTransform, SmoothStretchToOrFromOnePixel) {
+    struct Case {
+        int sw, sh;
+        Rect dest, clip;
+    };
+    const Case cases[] = {
+        {1, 1, Rect(2, 2, 1, 1), Rect(0, 0, 12, 12)},  {5, 3, Rect(2, 2, 1, 1), Rect(0, 0, 12, 12)},
+        {1, 5, Rect(2, 2, 1, 7), Rect(0, 0, 12, 12)},  {4, 4, Rect(2, 2, 1, 4), Rect(0, 0, 12, 12)},
+        {1, 4, Rect(2, 2, 1, 9), Rect(0, 0, 12, 12)},  {6, 1, Rect(1, 2, 9, 1), Rect(0, 0, 12, 12)},
+        {2, 2, Rect(0, 0, 10, 10), Rect(4, 0, 1, 10)}, {2, 2, Rect(0, 0, 10, 10), Rect(0, 6, 10, 1)},
+        {3, 3, Rect(0, 0, 11, 11), Rect(10, 10, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        MemoryImage src, dest;
+        Fill(src, c.sw, c.sh, 0xFF6080A0);
+        Fill(dest, 12, 12, 0);
+        dest.BlitStretched(&src, c.dest, Rect(0, 0, c.sw, c.sh), c.clip, kWhite, 0, false);
+        const Rect drawn = c.dest.Intersection(c.clip);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const uint32_t p = At(dest, x, y);
+                if (!(x >= drawn.mX && x < drawn.mX + drawn.mWidth && y >= drawn.mY && y < drawn.mY + drawn.mHeight)) {
+                    EXPECT_EQ(p, 0u) << c.sw << "x" << c.sh << " outside at " << x << "," << y;
+                    continue;
+                }
+                EXPECT_EQ(p >> 24, 0xFFu) << c.sw << "x" << c.sh << " at " << x << "," << y;
+                EXPECT_NEAR(double((p >> 8) & 0xFF), 0x80, 4.0) << c.sw << "x" << c.sh << " at " << x << "," << y;
+            }
+    }
+}
+
+// A source whose bits have another size than its logical size is scaled to
+// the logical size by the rasteriser (bilinear, so the two columns mix a
+// little); the source rect is cut to the logical image and the destination
+// to its own pixels.
+TEST_F(MemoryImageTransform, BlitOfABitsSizedSourceGoesThroughTheQuad) {
+    const uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
+    MemoryImage src;
+    FillWith(src, 4, 2, {red, red, blue, blue, red, red, blue, blue});
+    src.SetLogicalSize(2, 1);
+    struct Case {
+        int x, y;
+        Rect srcRect;
+        int drawnX, drawnY, drawnCount;
+    };
+    for (const Case& c : {Case{3, 3, Rect(0, 0, 2, 1), 3, 3, 2}, Case{3, 3, Rect(0, 0, 9, 9), 3, 3, 2},
+                          Case{2, 3, Rect(-1, 0, 3, 1), 3, 3, 2}, Case{7, 7, Rect(0, 0, 2, 1), 7, 7, 1}}) {
+        MemoryImage dest;
+        Fill(dest, 8, 8, 0);
+        dest.Blit(&src, c.x, c.y, c.srcRect, kWhite, 0);
+        int written = 0;
+        for (int py = 0; py < 8; ++py)
+            for (int px = 0; px < 8; ++px) {
+                const uint32_t p = At(dest, px, py);
+                if (p == 0)
+                    continue;
+                ++written;
+                ASSERT_EQ(py, c.drawnY) << c.x;
+                ASSERT_LT(px - c.drawnX, c.drawnCount) << c.x;
+                EXPECT_EQ(p >> 24, 0xFFu);
+                if (px == c.drawnX)
+                    EXPECT_EQ(p & 0xFF00FF, 0xFB0000u) << "the left half is red";
+                else
+                    EXPECT_GT(p & 0xFF, 0x40u) << "the right half brings blue";
+            }
+        EXPECT_EQ(written, c.drawnCount) << c.x;
     }
 }
 
