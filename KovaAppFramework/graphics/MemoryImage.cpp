@@ -224,6 +224,27 @@ bool MemoryImage::EnsureBitsLoaded(bool restore) {
     return true;
 }
 
+bool MemoryImage::ReloadSize() {
+    std::string fileName;
+    int width = 0, height = 0;
+    if (!mLoadRequest || !mLoadRequest->ReadSize(fileName, width, height) || fileName == mFilePath)
+        return false;
+    const int oldBitsWidth = GetBitsWidth(), oldBitsHeight = GetBitsHeight();
+    if (HasData())
+        Purge();
+    mFilePath = fileName;
+    mBitsWidth = mBitsHeight = 0;
+    mWidth = width;
+    mHeight = height;
+    // An image that may not be purged keeps its pixels: they keep their own
+    // size as the bits size, so nothing reads them at the new size.
+    if ((mBits || mColorIndices) && (oldBitsWidth != width || oldBitsHeight != height)) {
+        mBitsWidth = oldBitsWidth;
+        mBitsHeight = oldBitsHeight;
+    }
+    return true;
+}
+
 void MemoryImage::ScanBits() {
     mHasTrans = mHasAlpha = false;
     size_t count = size_t(GetBitsWidth()) * size_t(GetBitsHeight());

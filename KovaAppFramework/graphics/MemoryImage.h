@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "KovaAppFramework/graphics/Image.h"
 
@@ -34,6 +35,9 @@ public:
     virtual std::unique_ptr<ImageLoadSource> Clone() const = 0;
     // Loads the file into the image (through SetFromDecodedImage); false on failure.
     [[nodiscard]] virtual bool LoadInto(class MemoryImage& image) const = 0;
+    // Looks the file up without decoding pixels: the name of the file found
+    // (its last path component) and its logical size; false when none is found.
+    [[nodiscard]] virtual bool ReadSize(std::string& fileName, int& width, int& height) const = 0;
 };
 
 // Rectangle of doubles, for sub-pixel source rectangles.
@@ -154,6 +158,10 @@ public:
     bool HasData() const;
     // Loads the pixels through the kept request when the image holds none.
     [[nodiscard]] bool EnsureBitsLoaded(bool restore);
+    // Looks for the kept request's file again, size only: when another file
+    // answers now (a new extension, a localised copy), the pixels are purged
+    // and the image takes that file's name and size. True when it changed.
+    bool ReloadSize();
     // A copy whose indices point at this image's buffer without owning it (null without indices).
     std::unique_ptr<MemoryImage> CloneSharingIndices();
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+#include "OruLib/FileUtil.h"
 
 namespace Kova {
 
@@ -31,6 +32,20 @@ bool ImageRequest::LoadInto(MemoryImage& image) const
     if (decoded == nullptr || !decoded->HasPixels())
         return false;
     image.SetFromDecodedImage(*decoded, nullptr);
+    return true;
+}
+
+bool ImageRequest::ReadSize(std::string& fileName, int& width, int& height) const
+{
+    ImageRequest copy = *this;
+    copy.SetSizeOnly();
+    std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(copy);
+    if (decoded == nullptr || decoded->mWidth <= 0 || decoded->mHeight <= 0)
+        return false;
+    const bool logical = decoded->mLogicalWidth > 0 && decoded->mLogicalHeight > 0;
+    fileName = PathFileName(decoded->mFileName);
+    width = logical ? decoded->mLogicalWidth : decoded->mWidth;
+    height = logical ? decoded->mLogicalHeight : decoded->mHeight;
     return true;
 }
 

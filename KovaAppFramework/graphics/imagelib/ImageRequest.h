@@ -27,6 +27,9 @@ public:
     /// Loads the file (through a copy of this request) into image; false when
     /// no file with pixels was found.
     [[nodiscard]] bool LoadInto(MemoryImage& image) const override;
+    /// Runs a size-only copy of this request: the name of the file found and
+    /// its logical size (the plain file's size for a high-resolution copy).
+    [[nodiscard]] bool ReadSize(std::string& fileName, int& width, int& height) const override;
 
     uint32_t mAlphaColor = 0xFFFFFF;    ///< colour of an image made from an alpha file alone
     bool mDelayLoad = false;            ///< size now, pixels on first use

@@ -333,5 +333,42 @@ TEST_F(ImageLoaderTest, SoftwareImageTakesTheDecodedPixelsAndKeepsTheRequest)
     EXPECT_FALSE(missing.LoadInto(untouched));
 }
 
+TEST_F(ImageLoaderTest, ReloadSizeTakesTheFileThatAnswersNow)
+{
+    WritePng("images/pic.png", 4, 3, 0xFF112233);
+    ImageRequest request("images/pic", false);
+    auto decoded = LoadImageFile(request);
+    ASSERT_NE(decoded, nullptr);
+    MemoryImage image;
+    image.SetFromDecodedImage(*decoded, &request);
+    EXPECT_FALSE(image.ReloadSize()) << "the same file answers";
+    EXPECT_TRUE(image.HasData());
+
+    // A JPEG is probed before a PNG: it answers now, so the pixels go and
+    // the image takes its name and size; the pixels come back from it.
+    WriteJpeg("images/pic.jpg", 6, 5);
+    EXPECT_TRUE(image.ReloadSize());
+    EXPECT_EQ(image.mFilePath, "pic.jpg");
+    EXPECT_EQ(image.mWidth, 6);
+    EXPECT_EQ(image.mHeight, 5);
+    EXPECT_FALSE(image.HasSeparateBitsSize());
+    EXPECT_FALSE(image.HasData());
+    ASSERT_NE(image.GetBits(), nullptr);
+    EXPECT_EQ(image.GetBits()[6 * 5], kBitsGuardWord);
+    EXPECT_FALSE(image.ReloadSize());
+
+    // An image that may not be purged keeps its pixels at their own size.
+    std::filesystem::remove("images/pic.jpg");
+    image.SetPurgePolicy(false);
+    EXPECT_TRUE(image.ReloadSize());
+    EXPECT_EQ(image.mWidth, 4);
+    EXPECT_EQ(image.GetBitsWidth(), 6);
+    EXPECT_EQ(image.GetBitsHeight(), 5);
+
+    MemoryImage noRequest;
+    noRequest.Create(2, 2);
+    EXPECT_FALSE(noRequest.ReloadSize());
+}
+
 } // namespace
 } // namespace Kova
