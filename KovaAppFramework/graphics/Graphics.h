@@ -161,6 +161,11 @@ public:
     void DrawImageTiledBoxInsets(const Rect& destRect, Image* image, int left, int right, int top, int bottom);
     void DrawImageTiledBoxInsets(const Rect& destRect, Image* image, int left, int right, int top, int bottom,
                                  const Rect& srcRect);
+    // Draws the source rect placed at (x, y) on a screen of referenceWidth x
+    // referenceHeight, scaled to the application's screen size (as is when
+    // that size is unknown or matches).
+    void DrawImageScaledToView(Image* image, const Rect& srcRect, int x, int y, int referenceWidth,
+                               int referenceHeight);
 
     // Text through the current font (nothing without one); colour codes are
     // not interpreted here.

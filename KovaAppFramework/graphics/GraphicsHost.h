@@ -58,6 +58,9 @@ public:
     virtual Image* BeginRenderToTexture(MemoryImage&, bool) { return nullptr; }
     [[nodiscard]] virtual bool NextRenderTarget() { return false; }
     virtual void EndRenderToTexture(Image*) {}
+    // The application's screen (logical) size; 0 x 0 when there is none.
+    virtual int GetScreenWidth() const { return 0; }
+    virtual int GetScreenHeight() const { return 0; }
     // Restarts the frame timing so a long load causes no catch-up updates.
     virtual void ResetFrameTiming() {}
     // Figures the memory statistics add to the images' own.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
 
 namespace Kova {
 
@@ -18,6 +19,14 @@ bool FitsInImage(const Image* image, const Rect& src) {
 
 Matrix3 CentreTranslate(float x, float y, const Rect& src, float ox, float oy) {
     return Matrix3::MakeTranslate(x + float(src.mWidth) * 0.5f + ox, y + float(src.mHeight) * 0.5f + oy);
+}
+
+// One axis of a reference-screen rectangle on the real screen: both edges
+// scaled and truncated, so neighbouring pieces meet without a gap.
+void ScaleSpan(int pos, int length, int screen, int reference, int& outPos, int& outLength) {
+    const double scale = double(screen) / double(reference);
+    outPos = int(std::floor(pos * scale));
+    outLength = int(std::floor((double(pos) + length) * scale)) - outPos;
 }
 
 } // namespace
@@ -359,6 +368,22 @@ void Graphics::DrawImageTiledBoxInsets(const Rect& d, Image* image, int left, in
     if (s.mWidth <= 0 || s.mHeight <= 0)
         return;
     DrawImageTiledBoxLayout(image, s, d, left, top, s.mWidth - right, s.mHeight - bottom);
+}
+
+void Graphics::DrawImageScaledToView(Image* image, const Rect& srcRect, int x, int y, int referenceWidth,
+                                     int referenceHeight) {
+    const GraphicsHost& host = ImageRegistry::Get().GetHost();
+    const int screenW = host.GetScreenWidth(), screenH = host.GetScreenHeight();
+    if (referenceWidth <= 0 || referenceHeight <= 0 || screenW <= 0 || screenH <= 0 ||
+        (screenW == referenceWidth && screenH == referenceHeight)) {
+        DrawImage(image, x, y, srcRect);
+        return;
+    }
+    Rect dest;
+    ScaleSpan(x, srcRect.mWidth, screenW, referenceWidth, dest.mX, dest.mWidth);
+    ScaleSpan(y, srcRect.mHeight, screenH, referenceHeight, dest.mY, dest.mHeight);
+    if (dest.mWidth > 0 && dest.mHeight > 0)
+        DrawImageStretched(image, dest, srcRect);
 }
 
 } // namespace Kova

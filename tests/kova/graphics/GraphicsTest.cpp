@@ -2,6 +2,7 @@
 
 #include "GraphicsTestUtil.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "RecordingImage.h"
 
 using namespace Kova;
@@ -203,6 +204,29 @@ TEST(GraphicsTest, SimpleTransformsPickCheapPaths) {
     g.DrawImageTransform(image.get(), move, 50, 50);
     EXPECT_EQ(dest.mCalls, (Calls{"BlitStretched (40,40,20,20) (0,0,10,10)", "BlitMirrored 45,45 (0,0,10,10)",
                                   "Blit 48,45 (0,0,10,10)"}));
+}
+
+// An image laid out for an 800 x 600 screen on a 1200 x 900 one: both edges
+// scaled, so neighbouring pieces meet. Unknown or equal screens draw as is.
+TEST(GraphicsTest, ScaledToViewStretchesToTheScreen) {
+    struct ScreenHost : GraphicsHost {
+        int GetScreenWidth() const override { return mWidth; }
+        int GetScreenHeight() const override { return mHeight; }
+        int mWidth = 1200, mHeight = 900;
+    } host;
+    auto image = MakeImage(10, 10, 0xFFFFFFFFu);
+    RecordingImage dest(2000, 2000);
+    Graphics g(&dest);
+    g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 3, 4, 800, 600);
+    ImageRegistry::Get().SetHost(&host);
+    g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 3, 4, 800, 600);
+    g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 13, 14, 800, 600);
+    g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 3, 4, 1200, 900);
+    g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 3, 4, 0, 600);
+    ImageRegistry::Get().SetHost(nullptr);
+    EXPECT_EQ(dest.mCalls, (Calls{"Blit 3,4 (0,0,10,10)", "BlitStretched (4,6,15,15) (0,0,10,10)",
+                                  "BlitStretched (19,21,15,15) (0,0,10,10)", "Blit 3,4 (0,0,10,10)",
+                                  "Blit 3,4 (0,0,10,10)"}));
 }
 
 // Tiles are listed as destination position and source rect; the corners,
