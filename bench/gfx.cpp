@@ -10,55 +10,20 @@
 #include <memory>
 #include <vector>
 
+#include "BenchImages.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 
 using namespace Kova;
+using KovaBench::PremultipliedCopy;
+using KovaBench::SourceKind;
 
 namespace {
 
 constexpr int kDestW = 800, kDestH = 600, kSrcSize = 256;
 
-enum class SourceKind { Opaque, Translucent };
-
-// A source with smooth colours; translucent sources carry alphas 1-254.
-std::unique_ptr<MemoryImage> MakeSource(SourceKind kind) {
-    auto image = std::make_unique<MemoryImage>();
-    image->Create(kSrcSize, kSrcSize);
-    uint32_t* bits = image->GetBits();
-    for (int y = 0; y < kSrcSize; ++y)
-        for (int x = 0; x < kSrcSize; ++x) {
-            uint32_t a = kind == SourceKind::Opaque ? 255 : 1 + uint32_t((x + y) % 254);
-            bits[y * kSrcSize + x] = (a << 24) | (uint32_t(x) << 16) | (uint32_t(y) << 8) | uint32_t((x ^ y) & 0xFF);
-        }
-    image->MarkBitsChanged();
-    image->ScanTransparency();
-    return image;
-}
-
-std::unique_ptr<MemoryImage> MakeDest() {
-    auto image = std::make_unique<MemoryImage>();
-    image->Create(kDestW, kDestH);
-    uint32_t* bits = image->GetBits();
-    for (int i = 0; i < kDestW * kDestH; ++i)
-        bits[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
-    image->MarkBitsChanged();
-    image->ScanTransparency();
-    return image;
-}
-
-// pixman wants premultiplied pixels; the copies are made once, outside the timing.
-pixman_image_t* PremultipliedCopy(MemoryImage& image, std::vector<uint32_t>& store) {
-    int w = image.mWidth, h = image.mHeight;
-    store.resize(size_t(w) * size_t(h));
-    const uint32_t* bits = image.GetBits();
-    for (size_t i = 0; i < store.size(); ++i) {
-        uint32_t p = bits[i], a = p >> 24;
-        auto c = [&](int s) { return (((p >> s) & 0xFF) * a / 255) << s; };
-        store[i] = (a << 24) | c(16) | c(8) | c(0);
-    }
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, store.data(), w * 4);
-}
+std::unique_ptr<MemoryImage> MakeSource(SourceKind kind) { return KovaBench::MakeSource(kind, kSrcSize); }
+std::unique_ptr<MemoryImage> MakeDest() { return KovaBench::MakeDest(kDestW, kDestH); }
 
 void SetPixels(benchmark::State& state, int64_t perIteration) {
     state.SetItemsProcessed(state.iterations() * perIteration);
