@@ -1,4 +1,12 @@
-kova_bench(fonts SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fonts.cpp)
-# The font made by fontgen that the font tests commit beside them.
+if(NOT TARGET PkgConfig::PIXMAN)
+  pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+endif()
+kova_bench(fonts SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fonts.cpp LIBS PkgConfig::PIXMAN)
+# The font made by fontgen that the font tests commit beside them, and the
+# layered one (outline, fill, shadow) the test build makes.
 target_compile_definitions(fonts PRIVATE
   KOVA_BENCH_FONT="${CMAKE_SOURCE_DIR}/tests/kova/fonts/fixtures/dejavu10.txt")
+if(TARGET kova_test_fonts)
+  add_dependencies(fonts kova_test_fonts)
+  target_compile_definitions(fonts PRIVATE KOVA_BENCH_LAYERED_FONT="${CMAKE_BINARY_DIR}/tests/fonts/sans14.txt")
+endif()
