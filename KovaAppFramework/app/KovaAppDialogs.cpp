@@ -106,17 +106,17 @@ void KovaAppBase::DeleteAllDialogs()
 
 void KovaAppBase::DialogButtonDown(int dialogId, int buttonId)
 {
-    if (buttonId == DIALOG_BUTTON_YES)
+    if (buttonId == DialogButtonYes)
         ButtonDown(dialogId + 2000);
-    else if (buttonId == DIALOG_BUTTON_NO)
+    else if (buttonId == DialogButtonNo)
         ButtonDown(dialogId + 3000);
 }
 
 void KovaAppBase::DialogButtonActivated(int dialogId, int buttonId)
 {
-    if (buttonId == DIALOG_BUTTON_YES)
+    if (buttonId == DialogButtonYes)
         ButtonActivated(dialogId + 2000);
-    else if (buttonId == DIALOG_BUTTON_NO)
+    else if (buttonId == DialogButtonNo)
         ButtonActivated(dialogId + 3000);
 }
 

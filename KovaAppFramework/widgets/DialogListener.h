@@ -5,16 +5,18 @@ namespace Kova {
 
 /// Dialog button ids shared by dialogs and their listeners.
 enum DialogButtonId : int {
-    DIALOG_BUTTON_YES = 1000,  ///< yes / ok
-    DIALOG_BUTTON_NO = 1001,   ///< no / cancel
-    DIALOG_BUTTON_THIRD = 1002
+    DialogButtonYes = 1000,  ///< yes, ok or the footer button
+    DialogButtonNo = 1001,   ///< no / cancel
+    DialogButtonThird = 1002
 };
 
 /// Receives the presses and activations of a dialog's buttons.
 class DialogListener {
 public:
     virtual ~DialogListener() = default;
+    /// A dialog button was pressed.
     virtual void DialogButtonDown(int /*dialogId*/, int /*buttonId*/) {}
+    /// A dialog button was activated; the dialog's result is already set.
     virtual void DialogButtonActivated(int /*dialogId*/, int /*buttonId*/) {}
 };
 

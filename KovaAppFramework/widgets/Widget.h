@@ -97,6 +97,13 @@ public:
     virtual bool IsHitAt(int /*x*/, int /*y*/) { return true; }
     virtual void SetHovered(bool hovered) { mHovered = hovered; }
     virtual void SetPressed(bool pressed) { mPressed = pressed; }
+    /// Draws the text centred across the widget with its baseline at y; answers the text's box.
+    virtual Rect DrawCenteredLine(Graphics* g, int y, const DualString& text);
+    /// Word-wraps the text into the area (colour codes per WidgetColorCodesDefault); answers the height.
+    virtual int DrawWordWrapped(Graphics* g, const Rect& area, const DualString& text, int lineSpacing,
+                                int justification);
+    /// The height DrawWordWrapped would take at this width.
+    virtual int MeasureWordWrappedHeight(Graphics* g, int width, const DualString& text, int lineSpacing);
     /// Digits of n (1 for anything below 10).
     virtual int CountDigits(int n);
     /// Inside the rectangle, in the parent's coordinates.
@@ -110,6 +117,9 @@ public:
     void PlaceRelative(int placeFlags, Widget* reference, int x, int y, int w, int h);
     /// The index is in the table and its alpha is above 0.
     bool HasColor(int index) const;
+
+    /// Whether the text helpers above interpret colour codes.
+    static bool WidgetColorCodesDefault;
 
     bool mVisible = true;
     bool mAcceptsMouse = true;

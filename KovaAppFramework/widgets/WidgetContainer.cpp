@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KovaAppFramework/app/AppMessage.h"
+#include "KovaAppFramework/widgets/ButtonWidget.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
@@ -98,9 +99,13 @@ void WidgetContainer::RemoveAllChildren(bool deleteThem, bool recursive)
     }
 }
 
-ButtonWidget* WidgetContainer::FindButtonById(int /*id*/)
+ButtonWidget* WidgetContainer::FindButtonById(int id)
 {
-    // Buttons are a separate module; a tree without buttons finds none.
+    for (Widget* child : mChildren) {
+        auto* button = dynamic_cast<ButtonWidget*>(child);
+        if (button && button->mId == id)
+            return button;
+    }
     return nullptr;
 }
 

@@ -174,7 +174,7 @@ struct CountedDialog : Dialog {
     explicit CountedDialog(int* deleted) : Dialog(nullptr, nullptr, 7, true, {}, {}, {}, 0), mDeleted(deleted) {}
     ~CountedDialog() override { ++*mDeleted; }
     int MeasureHeight(int) override { return 150; }
-    void KeyChar(uint16_t) override { ButtonActivated(DIALOG_BUTTON_YES); }
+    void KeyChar(uint16_t) override { ButtonActivated(DialogButtonYes); }
     int* mDeleted;
 };
 
@@ -192,13 +192,13 @@ TEST(DeferredDeleteTest, DialogKilledInsideRunUntilClosedOutlivesTheWait)
     app.PostAppMessage(AppMsg_Char, 'y', 0, 0);
     app.mLoopDepth = 1;  // the wait runs inside a handler of the outer loop
     int result = dialog->RunUntilClosed(false);
-    EXPECT_EQ(result, DIALOG_BUTTON_YES);
+    EXPECT_EQ(result, DialogButtonYes);
     EXPECT_EQ(app.GetDialogCount(), 0);
     EXPECT_EQ(app.mWidgetManager->mBaseModalWidget, nullptr);
     for (int i = 0; i < 6; ++i)
         app.StepMainLoop();
     EXPECT_EQ(deleted, 0) << "steps of the nested level never free what the caller holds";
-    EXPECT_EQ(dialog->mResult, DIALOG_BUTTON_YES);
+    EXPECT_EQ(dialog->mResult, DialogButtonYes);
     app.mLoopDepth = 0;
     for (int i = 0; i < 6 && deleted == 0; ++i)
         app.StepMainLoop();
