@@ -33,7 +33,7 @@ protected:
         mBar.ResizeScrollbar(300, 100, 16, 200);
         M().AddChild(&mBar);
     }
-    void Setup(double maxValue, double page)
+    void SetRange(double maxValue, double page)
     {
         mBar.SetMaxValue(maxValue);
         mBar.SetPageSize(page);
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ScrollbarTest, ValueStaysWithinTheRangeAndIsAlwaysReported)
 {
-    Setup(100, 10);
+    SetRange(100, 10);
     const double cases[][2] = {{95, 90}, {-5, 0}, {45.5, 45.5}, {45.5, 45.5}, {1e9, 90}};
     for (const auto& c : cases) {
         mBar.SetValue(c[0]);
@@ -84,7 +84,7 @@ TEST_P(ScrollbarThumbTest, ThumbGeometryNeverDividesByZero)
 {
     const ThumbCase& c = GetParam();
     mBar.ResizeScrollbar(300, 100, 16, c.barHeight);
-    Setup(c.maxValue, c.page);
+    SetRange(c.maxValue, c.page);
     mBar.SetValue(c.value);
     EXPECT_EQ(mBar.GetThumbSize(), c.size);
     EXPECT_EQ(mBar.GetThumbPosition(), c.position);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Thumbs, ScrollbarThumbTest, ::testing::ValuesIn(kThumbC
 
 TEST_F(ScrollbarTest, SnappedStepsLandOnWholeValues)
 {
-    Setup(100, 10);
+    SetRange(100, 10);
     const double cases[][3] = {{2.4, 1, 3}, {3.0, 1, 4}, {2.4, -1, 2}, {3.0, -1, 2}, {89.5, 1, 90}, {0.5, -1, 0}};
     for (const auto& c : cases) {
         mBar.SetValue(c[0]);
@@ -118,7 +118,7 @@ TEST_F(ScrollbarTest, SnappedStepsLandOnWholeValues)
 
 TEST_F(ScrollbarTest, HoldingTheTrackPagesWithRepeatUntilTheThumbReachesThePointer)
 {
-    Setup(100, 10);
+    SetRange(100, 10);
     mBar.mPageSoundId = 3;
     Run("m 308 250;d 308 250 1");
     EXPECT_DOUBLE_EQ(mBar.mValue, 10) << "one page at once";
@@ -139,7 +139,7 @@ TEST_F(ScrollbarTest, HoldingTheTrackPagesWithRepeatUntilTheThumbReachesThePoint
 
 TEST_F(ScrollbarTest, ArrowStepsOnceThenEveryUpdateAfter25)
 {
-    Setup(100, 10);
+    SetRange(100, 10);
     Run("m 308 290;d 308 290 1");
     EXPECT_DOUBLE_EQ(mBar.mValue, 1);
     Updates(24);
@@ -155,7 +155,7 @@ TEST_F(ScrollbarTest, ArrowStepsOnceThenEveryUpdateAfter25)
 
 TEST_F(ScrollbarTest, DraggingTheThumbFollowsThePointer)
 {
-    Setup(100, 10);
+    SetRange(100, 10);
     mBar.mThumbSoundId = 6;
     Run("m 308 120;d 308 120 1");
     EXPECT_TRUE(mBar.mDragging);
@@ -173,14 +173,14 @@ TEST_F(ScrollbarTest, DraggingTheThumbFollowsThePointer)
 TEST_F(ScrollbarTest, NothingToScrollDisablesTheBarAndItsArrows)
 {
     EXPECT_TRUE(mBar.mDisabled) << "starts disabled";
-    Setup(10, 10);
+    SetRange(10, 10);
     Run("m 308 250;d 308 250 1;u 308 250 1;m 308 290;d 308 290 1;u 308 290 1");
     EXPECT_TRUE(mLog.mValues.empty());
     EXPECT_TRUE(mBar.mUpButton->mDisabled);
     EXPECT_TRUE(mBar.mDownButton->mDisabled);
     mBar.SetInvisIfNoScroll(true);
     EXPECT_FALSE(mBar.mVisible);
-    Setup(20, 10);
+    SetRange(20, 10);
     EXPECT_FALSE(mBar.mDisabled);
     EXPECT_TRUE(mBar.mVisible) << "shown again once there is something to scroll";
     EXPECT_TRUE(mBar.mDownButton->mVisible);
@@ -188,7 +188,7 @@ TEST_F(ScrollbarTest, NothingToScrollDisablesTheBarAndItsArrows)
 
 TEST_F(ScrollbarTest, SmoothMovesStepPerUpdateOnlyForShortDistances)
 {
-    Setup(100, 10);
+    SetRange(100, 10);
     mBar.mSmoothSpeed = 0.25;
     Run("m 308 290;d 308 290 1;u 308 290 1");
     EXPECT_DOUBLE_EQ(mBar.mValue, 0) << "a one-line step is smoothed";
@@ -211,7 +211,7 @@ TEST_F(ScrollbarTest, HorizontalBarUsesTheWidth)
 {
     mBar.SetHorizontal(true);
     mBar.ResizeScrollbar(100, 400, 200, 16);
-    Setup(100, 10);
+    SetRange(100, 10);
     EXPECT_EQ(mBar.mDownButton->GetRect(), Rect(184, 0, 16, 16));
     Run("m 250 408;d 250 408 1;u 250 408 1");
     EXPECT_DOUBLE_EQ(mBar.mValue, 10);
