@@ -82,8 +82,7 @@ void BlitRuns(const BlitTarget& dest, const Source& source, const uint8_t* runs,
             uint32_t first = Source::At(row, sx);
             uint32_t a = first >> 24;
             if (a == 255) {
-                for (int k = 0; k < n; ++k)
-                    out[i + k] = Source::At(row, sx + k);
+                std::memcpy(out + i, source.Words(src.mY + j, sx, n), size_t(n) * sizeof(uint32_t));
             } else if (a != 0) {
                 BlitRows::BlendOpaque(out + i, source.Words(src.mY + j, sx, n), n);
             }
