@@ -399,6 +399,12 @@ void RasterFill(const RasterFixedVertex* v, void* destBits, int32_t destPitch, c
         in[i].mLong = Add(qA, RasterMul16(in[i].mSlope, prestepY));
     }
 
+    // The per-pixel steps side by side, so the span loop adds them as one
+    // vector instead of gathering them from the interpolant records.
+    std::array<int32_t, Cfg::kInterp> grad{};
+    for (int i = 0; i < Cfg::kInterp; ++i)
+        grad[i] = in[i].mGrad;
+
     const PixelStep<Cfg> step(texture, color, layout);
     const ptrdiff_t pitch = ptrdiff_t(uint32_t(destPitch) / sizeof(Pixel));
     int32_t xLong = Add(s.mTop->mX, RasterMul16(slopeX, prestepY));
@@ -417,7 +423,7 @@ void RasterFill(const RasterFixedVertex* v, void* destBits, int32_t destPitch, c
                 for (int32_t k = 0; k < count; ++k, ++pixel) {
                     step(pixel, q.data());
                     for (int i = 0; i < Cfg::kInterp; ++i)
-                        q[i] = Add(q[i], in[i].mGrad);
+                        q[i] = Add(q[i], grad[i]);
                 }
             }
             xLong = Add(xLong, slopeX);
