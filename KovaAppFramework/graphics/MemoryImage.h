@@ -19,8 +19,12 @@ struct DisplayPixelFormat;
 // Texture hints from the resource manifest, read by the 3D back end.
 enum ImageFlags : int {
     ImageFlag_MinSubdivide = 0x1,   // "minsubdivide"
+    ImageFlag_Use64By64 = 0x2,      // every texture piece 64 x 64
+    ImageFlag_A4R4G4B4 = 0x4,       // prefer 16-bit texels with alpha
     ImageFlag_A8R8G8B8 = 0x8,       // "a8r8g8b8"
     ImageFlag_GenMipmap = 0x10,     // "genmipmap"
+    ImageFlag_RenderTarget = 0x20,  // drawn into through the 3D interface: pixels not read
+    ImageFlag_Pow2 = 0x40,          // power-of-two pieces even where others are allowed
     ImageFlag_ScreenAlign = 0x20000 // "screenalign"
 };
 

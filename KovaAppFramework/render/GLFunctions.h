@@ -1,0 +1,25 @@
+#pragma once
+// The OpenGL entry points beyond 1.1 that the device uses (framebuffer
+// objects), fetched through SDL once a context is current. Internal to the
+// OpenGL device.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace Kova {
+
+struct GLFunctions {
+    PFNGLGENFRAMEBUFFERSEXTPROC mGenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSEXTPROC mDeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFEREXTPROC mBindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DEXTPROC mFramebufferTexture2D = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC mCheckFramebufferStatus = nullptr;
+
+    // Fetches the entry points; false when any is missing.
+    [[nodiscard]] bool Load();
+};
+
+// The process's entry points (loaded by the device's probe).
+GLFunctions& GL();
+
+} // namespace Kova

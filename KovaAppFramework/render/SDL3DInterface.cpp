@@ -1,0 +1,54 @@
+#include "KovaAppFramework/render/SDL3DInterface.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+namespace Kova {
+
+SDL3DInterface::SDL3DInterface(X3DHost* host, SDL_Window* window) : GL3DInterface(host), mWindow(window) {}
+
+bool SDL3DInterface::Present() {
+    if (!GL3DInterface::Present())
+        return false;
+    SDL_GL_SwapWindow(mWindow);
+    return true;
+}
+
+void SetGLWindowAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+bool CreateGLContext(SDL_Window* window, void** context, std::string* error) {
+    *context = nullptr;
+    if (!window) {
+        *error = "OpenGL context: no window to create it for";
+        return false;
+    }
+    SDL_GLContext made = SDL_GL_CreateContext(window);
+    if (!made) {
+        *error = std::string("OpenGL context creation failed (SDL_GL_CreateContext): ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window, made) != 0) {
+        *error = std::string("OpenGL context could not be made current (SDL_GL_MakeCurrent): ") + SDL_GetError();
+        SDL_GL_DeleteContext(made);
+        return false;
+    }
+    if (!glGetString(GL_VERSION)) {
+        *error = "OpenGL context has no version: the driver did not set it up";
+        SDL_GL_DeleteContext(made);
+        return false;
+    }
+    *context = made;
+    return true;
+}
+
+void DeleteGLContext(void* context) {
+    if (context)
+        SDL_GL_DeleteContext(context);
+}
+
+} // namespace Kova
