@@ -127,6 +127,8 @@ void X3DSharedTextureData::CreatePieces(X3DInterfaceImpl* iface, MemoryImage* im
     mTexMemSize = 0;
 }
 
+X3DSharedTextureData::~X3DSharedTextureData() { ReleasePieces(); }
+
 void X3DSharedTextureData::ReleasePieces() {
     if (mPage) {
         for (const X3DPieceHandle& piece : mPieces)

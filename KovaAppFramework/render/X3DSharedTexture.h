@@ -59,6 +59,8 @@ class X3DSharedTextureData : public X3DTextureData {
 public:
     X3DSharedTexture* mPage = nullptr; // not owned; null without a page
 
+    // Gives the cells back to the page (pages outlive their images' textures).
+    ~X3DSharedTextureData() override;
     void ReleasePieces() override;
     void CreatePieces(X3DInterfaceImpl* iface, MemoryImage* image) override;
     int GetSupportedFormats() const override { return PixelFormat_A8R8G8B8; }
