@@ -1,0 +1,85 @@
+#pragma once
+// What the skinned-kit tests share: an 800 x 600 application whose current
+// skin is the built-in one with the fixed-metric test font, scripted input
+// through the application's message queue, and golden-picture comparison.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "KovaAppFramework/app/AppMessage.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "tests/kova/widgets/ControlTestSupport.h"
+
+namespace KovaTest {
+
+/// The built-in skin with the test font in place of the system fonts (which draw nothing).
+inline Kova::DialogSkin* InstallTestSkin()
+{
+    Kova::DialogSkin* skin = Kova::DialogSkin::GetDefault();
+    skin->mTitleFont.Set(new CellFont(), true);
+    skin->mBodyFont.Set(new CellFont(), true);
+    skin->mControlFont.Set(new CellFont(), true);
+    return skin;
+}
+
+/// A control fixture whose current skin is the test skin; the skin is released afterwards.
+class SkinTest : public ControlTest {
+protected:
+    void SetUp() override { mSkin = InstallTestSkin(); }
+    void TearDown() override
+    {
+        ControlTest::TearDown();
+        mApp.ProcessDeferredDeletes();
+        Kova::DialogSkin::ReleaseCurrent();
+    }
+    /// A left click at (x, y) through the application's message queue.
+    void PostClick(int x, int y)
+    {
+        mApp.PostAppMessage(Kova::AppMsg_MouseMove, 0, x, y);
+        mApp.PostAppMessage(Kova::AppMsg_LeftDown, 0, x, y);
+        mApp.PostAppMessage(Kova::AppMsg_LeftUp, 0, x, y);
+    }
+    /// Draws every top-level widget into image through the manager's frame.
+    void Screenshot(Kova::MemoryImage& image)
+    {
+        M().mScreenImage = &image;
+        M().MarkTreeDirty();
+        M().DrawScreen();
+        M().mScreenImage = nullptr;
+    }
+
+    Kova::DialogSkin* mSkin = nullptr;
+};
+
+/// Compares the image with tests/kova/skin/golden/<name>.png pixel for pixel;
+/// KOVA_UPDATE_GOLDEN=1 rewrites the file instead.
+inline void ExpectMatchesGolden(Kova::MemoryImage& image, const std::string& name)
+{
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    const uint32_t* bits = image.GetBits();
+    const std::string path = std::string(KOVA_TEST_DIR) + "/kova/skin/golden/" + name + ".png";
+    if (std::getenv("KOVA_UPDATE_GOLDEN")) {
+        Kova::ImageLib::Image drawn(new uint32_t[size_t(w) * h + 1], w, h, true);
+        std::copy_n(bits, size_t(w) * h, drawn.mBits);
+        ASSERT_TRUE(Kova::WritePngImage(path, drawn));
+    }
+    Kova::ImageRequest request(path, false);
+    std::unique_ptr<Kova::ImageLib::Image> expected = Kova::ReadPngImage(path, request);
+    ASSERT_NE(expected, nullptr) << path;
+    ASSERT_EQ(expected->mWidth, w);
+    ASSERT_EQ(expected->mHeight, h);
+    const uint32_t* want = expected->GetBits();
+    int differing = 0;
+    for (int i = 0; i < w * h; ++i)
+        differing += want[i] != bits[i];
+    EXPECT_EQ(differing, 0) << name;
+}
+
+} // namespace KovaTest
