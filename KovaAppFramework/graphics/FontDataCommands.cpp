@@ -1,7 +1,9 @@
 // The descriptor commands of FontData: each command word, its parameter
 // count and what it does to the layers.
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -20,6 +22,13 @@ const SingleDataElement* AsSingle(const DataElement* value)
 std::string UpperNarrow(const DualString& text)
 {
     return ToUpperText(text.ToNarrow());
+}
+
+// True when every argument was read. All of them are read first (braced
+// lists evaluate left to right), so each bad one reports its own error.
+bool AllRead(std::initializer_list<bool> results)
+{
+    return std::all_of(results.begin(), results.end(), [](bool ok) { return ok; });
 }
 
 } // namespace
@@ -293,7 +302,7 @@ FontCommands::Result FontCommands::CreateHorzSpanRectList()
 {
     DualString name;
     std::vector<int32_t> rect, widths;
-    const bool ok = GetName(0, name) & GetIntList(1, rect) & GetIntList(2, widths);
+    const bool ok = AllRead({GetName(0, name), GetIntList(1, rect), GetIntList(2, widths)});
     if (!ok || rect.size() != 4)
         return Invalid(), Done;
     auto* list = new ListDataElement();
@@ -328,11 +337,11 @@ FontCommands::Result FontCommands::SetDefaultPointSize()
 FontCommands::Result FontCommands::SetCharMap()
 {
     std::vector<DualString> from, to;
-    if (!(GetTextList(0, from) & GetTextList(1, to)) || !SizesAgree(from.size(), to.size()))
+    if (!AllRead({GetTextList(0, from), GetTextList(1, to)}) || !SizesAgree(from.size(), to.size()))
         return Done;
     for (size_t i = 0; i < from.size(); ++i) {
         uint16_t a = 0, b = 0;
-        if (GetChar(from[i], a) & GetChar(to[i], b))
+        if (AllRead({GetChar(from[i], a), GetChar(to[i], b)}))
             mData.SetCharMap(a, b);
     }
     return Done;
@@ -378,7 +387,7 @@ FontCommands::Result FontCommands::CreateLayerFrom()
 {
     DualString name;
     FontLayer* from = nullptr;
-    if (!(GetName(0, name) & GetLayer(1, from)))
+    if (!AllRead({GetName(0, name), GetLayer(1, from)}))
         return Done;
     return AddNamedLayer(name, *from);
 }
@@ -387,7 +396,7 @@ FontCommands::Result FontCommands::AppendTags(bool required)
 {
     FontLayer* layer = nullptr;
     std::vector<DualString> tags;
-    if (!(GetLayer(0, layer) & GetTextList(1, tags)))
+    if (!AllRead({GetLayer(0, layer), GetTextList(1, tags)}))
         return Done;
     for (const DualString& tag : tags)
         (required ? layer->mRequiredTags : layer->mExcludedTags).push_back(UpperNarrow(tag));
@@ -401,7 +410,7 @@ template <class F> FontCommands::Result FontCommands::ForLayerInt(F apply)
 {
     FontLayer* layer = nullptr;
     int32_t value = 0;
-    if (GetLayer(0, layer) & GetInt(1, value))
+    if (AllRead({GetLayer(0, layer), GetInt(1, value)}))
         apply(*layer, value);
     return Done;
 }
@@ -410,7 +419,7 @@ FontCommands::Result FontCommands::LayerIgnoredInts()
 {
     FontLayer* layer = nullptr;
     int32_t a = 0, b = 0;
-    (void)(GetLayer(0, layer) & GetInt(1, a) & GetInt(2, b));
+    (void)AllRead({GetLayer(0, layer), GetInt(1, a), GetInt(2, b)});
     return Done;
 }
 
@@ -489,7 +498,7 @@ FontCommands::Result FontCommands::LayerSetColorMult()
 {
     FontLayer* layer = nullptr;
     Color color;
-    if (GetLayer(0, layer) & GetColor(1, color, false))
+    if (AllRead({GetLayer(0, layer), GetColor(1, color, false)}))
         layer->mColorMult = color;
     return Done;
 }
@@ -498,7 +507,7 @@ FontCommands::Result FontCommands::LayerSetColorAdd()
 {
     FontLayer* layer = nullptr;
     Color color;
-    if (GetLayer(0, layer) & GetColor(1, color, true))
+    if (AllRead({GetLayer(0, layer), GetColor(1, color, true)}))
         layer->mColorAdd = color;
     return Done;
 }
@@ -507,7 +516,7 @@ FontCommands::Result FontCommands::LayerSetOffset()
 {
     FontLayer* layer = nullptr;
     std::vector<int32_t> xy;
-    if (!(GetLayer(0, layer) & GetIntList(1, xy)))
+    if (!AllRead({GetLayer(0, layer), GetIntList(1, xy)}))
         return Done;
     if (xy.size() != 2)
         return Invalid(), Done;
@@ -519,7 +528,7 @@ FontCommands::Result FontCommands::LayerAddOffset()
 {
     FontLayer* layer = nullptr;
     std::vector<int32_t> xy;
-    if (!(GetLayer(0, layer) & GetIntList(1, xy)))
+    if (!AllRead({GetLayer(0, layer), GetIntList(1, xy)}))
         return Done;
     if (xy.size() != 2)
         return Invalid(), Done;
@@ -532,7 +541,7 @@ FontCommands::Result FontCommands::LayerSetSpacingMult()
 {
     FontLayer* layer = nullptr;
     double f = 0;
-    if (!(GetLayer(0, layer) & GetDouble(1, f)))
+    if (!AllRead({GetLayer(0, layer), GetDouble(1, f)}))
         return Done;
     for (CharData& glyph : layer->mCharData)
         glyph.mWidth = static_cast<int16_t>(int(glyph.mWidth * f + 0.5));
@@ -543,7 +552,7 @@ FontCommands::Result FontCommands::LayerSetSpacingAdd()
 {
     FontLayer* layer = nullptr;
     double f = 0;
-    if (!(GetLayer(0, layer) & GetDouble(1, f)))
+    if (!AllRead({GetLayer(0, layer), GetDouble(1, f)}))
         return Done;
     for (CharData& glyph : layer->mCharData)
         if (glyph.mWidth != 0 || glyph.mImageRect.mWidth != 0)
@@ -558,7 +567,7 @@ template <class F> FontCommands::Result FontCommands::ForCharsAndInts(F apply)
     FontLayer* layer = nullptr;
     std::vector<DualString> chars;
     std::vector<int32_t> values;
-    if (!(GetLayer(0, layer) & GetTextList(1, chars) & GetIntList(2, values)))
+    if (!AllRead({GetLayer(0, layer), GetTextList(1, chars), GetIntList(2, values)}))
         return Done;
     if (!SizesAgree(chars.size(), values.size()))
         return Done;
@@ -601,7 +610,7 @@ FontCommands::Result FontCommands::LayerSetKerningPairs2()
 {
     FontLayer* layer = nullptr;
     std::vector<DualString> entries;
-    if (!(GetLayer(0, layer) & GetTextList(1, entries)))
+    if (!AllRead({GetLayer(0, layer), GetTextList(1, entries)}))
         return Done;
     for (const DualString& entry : entries) {
         if (entry.Length() < 3) {
@@ -629,7 +638,7 @@ template <class F> FontCommands::Result FontCommands::ForCharsAndLists(size_t si
     FontLayer* layer = nullptr;
     std::vector<DualString> chars;
     std::vector<std::vector<int32_t>> lists;
-    if (!(GetLayer(0, layer) & GetTextList(1, chars) & GetListOfIntLists(2, lists)))
+    if (!AllRead({GetLayer(0, layer), GetTextList(1, chars), GetListOfIntLists(2, lists)}))
         return Done;
     if (!SizesAgree(chars.size(), lists.size()))
         return Done;
