@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "KovaAppFramework/app/UserDataMgr.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/raster/RasterTable.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
+#include "OruLib/MersenneTwister.h"
 
 namespace Kova {
 
@@ -27,6 +29,7 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
 {
     mPlatform = CreatePlatform(this);
     gKovaApp = this;
+    mUserDataMgr = new UserDataMgr(this);
     mProductVersion = mPlatform->GetAppVersion();
     const std::string& programPath = mPlatform->GetPlatformString();
     size_t sep = programPath.find_last_of("/\\");
@@ -70,8 +73,12 @@ KovaAppBase::~KovaAppBase()
         mLoadingThread = nullptr;
     }
     gKovaApp = nullptr;
+    // A recording that cannot be written is lost without a message, as at any exit.
+    [[maybe_unused]] bool written = WriteDemoFile();
     delete mPlatform;
     mPlatform = nullptr;
+    delete mUserDataMgr;
+    mUserDataMgr = nullptr;
 }
 
 void KovaAppBase::Init()
@@ -89,13 +96,17 @@ void KovaAppBase::Init()
     if (mPlatform->IsAnotherInstanceRunning())
         ExitIfAlreadyRunning();
     mRandomSeed = static_cast<int>(std::time(nullptr));
+    GlobalRandom().Seed(static_cast<uint32_t>(mRandomSeed));
     LoadData();
     DataLoaded();
+    SetupDemo();
     ReadSettings();
+    mUserDataMgr->Load();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     SettingsLoaded();
     mWidgetManager->SetViewRects(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
     MakeWindow();
+    ReplayDemoDisplayMode();
     InitSoundManager();
     SetSfxVolume(mSfxVolume);
     SetMusicVolume(mMusicVolume);
@@ -203,6 +214,8 @@ void KovaAppBase::Shutdown()
         mPlatform->WaitForThread(mLoadingThread);
         mLoadingThread = nullptr;
     }
+    if (mPlayingDemo)
+        RestoreDemoSound();
     mPlatform->BeforeShutdown();
     SaveBeforeExit(true);
 }
@@ -214,6 +227,7 @@ void KovaAppBase::SaveBeforeExit(bool runHook)
         ShutdownHook();
     if (mSettingsRead)
         WriteSettings();
+    mUserDataMgr->Save();
     mPlatform->FlushUserData();
 }
 
@@ -230,11 +244,6 @@ void KovaAppBase::ExitIfAlreadyRunning()
         return;
     mPlatform->ActivateOtherInstance();
     ExitNow(0);
-}
-
-void KovaAppBase::ReadSettings()
-{
-    mSettingsRead = true;
 }
 
 void KovaAppBase::SetTitle(const DualString& text)

@@ -11,10 +11,12 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "KovaAppFramework/app/AppMessage.h"
 #include "KovaAppFramework/widgets/ButtonListener.h"
 #include "KovaAppFramework/widgets/DialogListener.h"
+#include "OruLib/Buffer.h"
 #include "OruLib/DualString.h"
 #include "OruLib/xml/PropertiesParser.h"
 
@@ -29,6 +31,7 @@ class NativeDisplay;
 class Platform;
 class ResourceManager;
 class SoundManager;
+class UserDataMgr;
 class Widget;
 class WidgetManager;
 
@@ -97,8 +100,9 @@ public:
     virtual void EnterForeground();
     /// Saving of the game's own data.
     virtual void SaveUserState() {}
-    /// Settings (the settings module completes these).
-    virtual void WriteSettings() {}
+    /// Writes the framework's settings under the registry key.
+    virtual void WriteSettings();
+    /// Reads the framework's settings (clamped to usable values) and marks the run as in progress.
     virtual void ReadSettings();
     /// A new dialog (not added anywhere).
     virtual Dialog* NewDialog(int id, bool modal, const DualString& title, const DualString& lines,
@@ -213,19 +217,86 @@ public:
     virtual bool RunFrame();
     virtual bool IsAwake() { return true; }
 
-    // --- Demo hooks (the demo module completes these) ---
+    // --- Demo recording and playback (KovaAppDemo*.cpp) ---
     /// Executes the recorded commands due now.
-    virtual void ReplayDemoCommands() {}
+    virtual void ReplayDemoCommands();
     /// Stores one dispatched message in the demo stream.
-    virtual void RecordAppMessage(int /*type*/, int /*param*/, int /*x*/, int /*y*/) {}
+    virtual void RecordAppMessage(int type, int param, int x, int y);
     /// Stores a mouse enter (true) or exit (false) in the demo stream.
-    virtual void RecordMouseInside(bool /*inside*/) {}
+    virtual void RecordMouseInside(bool inside);
     /// Stores the end of loading in the demo stream.
-    virtual void RecordLoadingComplete() {}
+    virtual void RecordLoadingComplete();
+    /// Stores the display's refresh rate and, while recording, the display mode.
+    virtual void RecordDisplayMode(int refreshRate);
     /// Playback keys typed while a demo plays.
-    virtual void HandleDemoPlaybackKey(int /*ch*/) {}
-    /// Passes a text through the demo stream (recorded, or replaced during playback).
-    virtual std::string DemoSyncText(const std::string& text) { return text; }
+    virtual void HandleDemoPlaybackKey(int ch);
+    /// Switches the demo's sound off (volumes saved) or back on.
+    void ToggleDemoSound();
+    /// Sets back the volumes ToggleDemoSound saved.
+    void RestoreDemoSound();
+    /// Recording: notes a named point; playing: ends a fast-forward to the next marker.
+    void AddDemoMarker(const std::string& name);
+    /// Writes the recorded demo file (only while recording); false when it could not be written.
+    bool WriteDemoFile();
+    /// Reads mDemoFileName for playback; on failure error holds the reason.
+    [[nodiscard]] bool ReadDemoFile(std::string& error);
+    /// Writes the update delta (with fillers) of a command about to be written.
+    void WriteDemoFrameDelta();
+    /// Reads the pending command's header when needed; true when it is due now.
+    bool ReadDemoFrameDelta();
+    /// Recording names the next numbered demo; playing names one counted back from the highest.
+    void MakeRecordDemoName();
+    void MakePlayDemoName(int index);
+    /// Highest numbered demo present (none are searched on this platform: 0).
+    int GetHighestDemoNumber() { return 0; }
+    /// Values passed through the demo stream: recorded, or replaced by the recorded ones.
+    void DemoSyncBuffer(Buffer& buffer);
+    void DemoSyncString(std::string& text);
+    void DemoSyncText(DualString& text);
+    void DemoSyncInt(int& value);
+    void DemoSyncBool(bool& value);
+    /// Notes in the stream that playback reads and drops.
+    void DemoNoteText(const std::string& text);
+    void DemoNoteInt(int value);
+
+    // --- Registry under mRegKey, demo-aware (KovaAppSettings.cpp) ---
+    /// Stores a value (type 1 text, 3 bytes, 4 int32); a name may hold subkeys before its last backslash.
+    bool RegistryWrite(const std::string& name, int type, const void* data, int length);
+    /// Reads a value; length holds the capacity and receives the stored size.
+    [[nodiscard]] bool RegistryRead(const std::string& name, int* type, void* data, int* length);
+    /// Deletes the key name below the application key with all it holds.
+    bool RegistryErase(const DualString& name);
+    /// Deletes one value (not demo-aware).
+    bool RegistryEraseValue(const std::string& name);
+    /// Lists the subkeys of keyName below the application key (empty: the key itself).
+    [[nodiscard]] bool RegistryEnumerate(const std::string& keyName, std::vector<std::string>& names);
+    bool WriteRegistryString(const std::string& name, const std::string& text);
+    /// 8-bit text as type 1, 16-bit text as type 3 (low byte first).
+    bool WriteRegistryText(const std::string& name, const DualString& text);
+    bool WriteRegistryInt(const std::string& name, int value);
+    bool WriteRegistryBool(const std::string& name, bool value);
+    bool WriteRegistryData(const std::string& name, const void* data, int length);
+    /// Typed reads; false (output untouched) when missing, of another type or too large.
+    [[nodiscard]] bool ReadRegistryString(const std::string& name, std::string& text);
+    [[nodiscard]] bool ReadRegistryText(const std::string& name, DualString& text);
+    [[nodiscard]] bool ReadRegistryInt(const std::string& name, int& value);
+    [[nodiscard]] bool ReadRegistryData(const std::string& name, void* data, int& length);
+
+    // --- Whole files, demo-aware (KovaAppSettings.cpp) ---
+    /// Writes a file crash-safely, creating its folders; throughDemo records or replays the result.
+    bool WriteFileBytes(const std::string& path, const void* data, int length, bool throughDemo);
+    bool WriteBufferToFile(const std::string& path, const Buffer& buffer);
+    /// Reads a file (pak or disk) into buffer; note the inverted flag: bypassDemo skips the demo.
+    [[nodiscard]] bool ReadFileToBuffer(const std::string& path, Buffer& buffer, bool bypassDemo);
+    /// True when the pak or the disk has the file.
+    bool FileExists(const std::string& path, bool throughDemo);
+    /// Removes a file; during playback nothing is removed and the answer is true.
+    bool DeleteFile(const std::string& path);
+    /// The user's files by name (UserDataMgr).
+    [[nodiscard]] bool ReadUserFile(const std::string& name, Buffer& buffer, bool bypassDemo);
+    bool WriteUserFile(const std::string& name, const void* data, int length, bool throughDemo);
+    /// Stores the custom-cursor setting and applies the cursor.
+    void SetCustomCursors(bool on);
 
     // --- Non-virtual operations ---
     /// Writes what must survive the run.
@@ -331,6 +402,7 @@ public:
 
     // Owned objects and collections
     Platform* mPlatform = nullptr;
+    UserDataMgr* mUserDataMgr = nullptr;
     WidgetManager* mWidgetManager = nullptr;
     ResourceManager* mResourceManager = nullptr;
     SoundManager* mSoundManager = nullptr;
@@ -369,6 +441,12 @@ public:
     bool mHidden = false;
     bool mSuspended = false;
     bool mSettingsRead = false;
+    bool mPrevRunEndedCleanly = true;
+    bool mSaveMuteState = false;       ///< store the user's mute in "Muted" (nothing sets it)
+    bool mWSStretch = false;           ///< setting "WSStretch"
+    bool mCustomCursorsEnabled = false;///< setting "CustomCursors"
+    bool mWaitForVSync = false;        ///< setting "WaitForVSync"
+    int mRefreshRate = 100;            ///< display refresh rate in Hz
 
     // Loading thread
     bool mAutoStartLoadingThread = true;
@@ -416,16 +494,30 @@ public:
     // Audio
     double mMusicVolume = 0.85;
     double mSfxVolume = 0.85;
+    int mMuteCount = 0;
+    int mAutoMuteCount = 0;
 
-    // Demo state (the demo module fills these)
-    bool mPlayingDemo = false;
+    // Demo state
     bool mRecordingDemo = false;
-    bool mDemoLoadingComplete = false;
-    int mDemoNextUpdate = -1;
-    int mPlayDemoNumber = -1;
+    bool mPlayingDemo = false;
     int mRecordDemoNumber = -1;
-    std::string mDemoFilePrefix = "kovaapp";
+    int mPlayDemoNumber = -1;
+    std::string mDemoPrefix = "kovaapp";
     std::string mDemoFileName = "kovaapp.dmo";
+    Buffer mDemoBuffer;                ///< the command stream
+    int mDemoLength = 0;               ///< playing: the recorded run's length in updates
+    int mDemoMouseX = 0;
+    int mDemoMouseY = 0;
+    int mDemoNextUpdate = 0;           ///< recording: stamp of the last command; playing: when the pending one is due
+    bool mDemoNeedHeader = true;
+    bool mDemoShortForm = false;
+    int mDemoCommand = 0;
+    int mDemoCommandCount = -1;
+    int mDemoHeaderBitPos = 0;
+    bool mDemoLoadingComplete = false;
+    std::vector<std::pair<std::string, int>> mDemoMarkers;
+    double mDemoSavedMusicVolume = -1.0; ///< saved by ToggleDemoSound (-1: nothing saved)
+    double mDemoSavedSfxVolume = -1.0;
 
 protected:
     /// Handles the end of loading on the main thread.
@@ -445,6 +537,31 @@ protected:
     void ClearKeyState();
     /// Parses a properties document into the maps; shows the parser's error on failure.
     [[nodiscard]] bool ParseProperties(const Buffer& buffer);
+    /// True while demo-aware operations take their answers from the demo stream.
+    bool DemoAnswersIO() const { return mPlayingDemo && !mDemoAborted; }
+    /// Recording: writes the header of a long-form command stamped with the current update.
+    void BeginDemoCommand(int command);
+    /// Playing: readies the pending command; true when it is the wanted one and due now.
+    /// A stream out of step stops playback's use of the stream (as an abort does).
+    bool TakeDemoCommand(int command);
+    /// A one-bit result: recorded while recording, answered from the stream while playing.
+    void RecordDemoBit(int command, bool value);
+    bool ReplayDemoBit(int command);
+    /// The key path of a value name: the application key plus the name's subkeys.
+    [[nodiscard]] bool SplitRegistryName(const std::string& name, std::string& keyPath, std::string& valueName) const;
+    /// The application key path ("SOFTWARE\" + mRegKey without a trailing slash).
+    std::string RegistryKeyPath() const;
+    /// Recording: the pointer position as a short move or an absolute position.
+    void RecordMousePosition(int x, int y);
+    /// Executes one replayed command whose header was just taken.
+    void ExecuteDemoCommand();
+    void ExecuteDemoLongCommand();
+    /// Playing, right after the window exists: the recorded display mode.
+    void ReplayDemoDisplayMode();
+    /// Keeps the window size and position settings on the desktop.
+    void ClampWindowSettings();
+    /// Init's demo step: names the file, or reads the demo and ends the run when it cannot be played.
+    void SetupDemo();
 
 private:
     static int LoadingThreadEntry(void* app);

@@ -224,8 +224,9 @@ void KovaAppBase::SetClipboardText(const DualString& text)
 
 DualString KovaAppBase::GetClipboardText()
 {
-    std::string text = mPlayingDemo ? std::string() : mPlatform->GetClipboardText();
-    return DualString(DemoSyncText(text));
+    DualString text = mPlayingDemo ? DualString() : DualString(mPlatform->GetClipboardText());
+    DemoSyncText(text);
+    return text;
 }
 
 void KovaAppBase::ShowKeyboard(bool show, const DualString& text)

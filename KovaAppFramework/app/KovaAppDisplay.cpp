@@ -11,8 +11,10 @@ namespace Kova {
 int KovaAppBase::InitDisplay(bool /*reinit*/)
 {
     int result = mPlatform->CreateDisplay();
-    if (result == RESULT_OK)
+    if (result == RESULT_OK) {
         mWidgetManager->SetViewRects(Rect(0, 0, mWidth, mHeight), Rect(0, 0, GetViewWidth(), GetViewHeight()));
+        RecordDisplayMode(mRefreshRate);
+    }
     return result;
 }
 

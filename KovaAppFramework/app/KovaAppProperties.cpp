@@ -8,10 +8,10 @@
 
 namespace Kova {
 
-bool KovaAppBase::LoadProperties(const std::string& path, bool required, bool verifySignature, bool /*bypassDemo*/)
+bool KovaAppBase::LoadProperties(const std::string& path, bool required, bool verifySignature, bool bypassDemo)
 {
     Buffer buffer;
-    if (!ReadFileToBuffer(path, buffer)) {
+    if (!ReadFileToBuffer(path, buffer, bypassDemo)) {
         if (!required)
             return true;
         DualString text = GetString("UNABLE_OPEN_PROPERTIES", DualString("Unable to open properties file "));

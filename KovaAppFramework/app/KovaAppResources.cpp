@@ -11,7 +11,7 @@ namespace Kova {
 bool KovaAppBase::CheckSignature(const Buffer& data, const std::string& fileName)
 {
     Buffer signature;
-    if (!ReadFileToBuffer(fileName + ".sig", signature))
+    if (!ReadFileToBuffer(fileName + ".sig", signature, false))
         return false;
     return data.Digest().mData == signature.mData;
 }

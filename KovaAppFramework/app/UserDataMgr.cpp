@@ -1,0 +1,175 @@
+// User-data files and their mirror folder. Every file operation goes through
+// the application's demo-aware file operations.
+
+#include "KovaAppFramework/app/UserDataMgr.h"
+
+#include "KovaAppFramework/app/KovaAppBase.h"
+#include "OruLib/Buffer.h"
+#include "OruLib/DataSync.h"
+#include "OruLib/FileUtil.h"
+
+namespace Kova {
+
+namespace {
+constexpr const char* kTrackFileName = "userdatamgr.dat";
+constexpr int32_t kTrackFileVersion = 1;
+} // namespace
+
+void UserDataMgr::SetMirrorFolder(const std::string& folder)
+{
+    mMirrorFolder = folder;
+    if (!mMirrorFolder.empty() && mMirrorFolder.back() != '/' && mMirrorFolder.back() != '\\')
+        mMirrorFolder += '/';
+}
+
+std::string UserDataMgr::GetMirrorFolder() const
+{
+    return HasMirror() ? mMirrorFolder : GetUserDataFolder();
+}
+
+void UserDataMgr::TrackFile(const std::string& name)
+{
+    if (mEnabled && mTracked.insert(name).second)
+        mDirty = true;
+}
+
+void UserDataMgr::UntrackFile(const std::string& name)
+{
+    Forget(name);
+}
+
+void UserDataMgr::Forget(const std::string& name)
+{
+    if (mEnabled && mTracked.erase(name) != 0)
+        mDirty = true;
+}
+
+bool UserDataMgr::IsTracked(const std::string& name) const
+{
+    return mEnabled && mTracked.count(name) != 0;
+}
+
+bool UserDataMgr::ReadFile(const std::string& name, Buffer& buffer, bool* fromUserData, bool bypassDemo)
+{
+    if (fromUserData)
+        *fromUserData = false;
+    if (HasMirror() && !IsTracked(name) && mApp->ReadFileToBuffer(mMirrorFolder + name, buffer, bypassDemo))
+        return true;
+    if (!mApp->ReadFileToBuffer(GetUserDataFolder() + name, buffer, bypassDemo))
+        return false;
+    if (HasMirror()) {
+        if (fromUserData)
+            *fromUserData = true;
+        else if (mApp->WriteFileBytes(mMirrorFolder + name, buffer.GetDataStart(), buffer.ByteSize(), true))
+            Forget(name);
+    }
+    return true;
+}
+
+bool UserDataMgr::WriteFile(const std::string& name, const void* data, int length, bool throughDemo)
+{
+    if (HasMirror() && mApp->WriteFileBytes(mMirrorFolder + name, data, length, throughDemo)) {
+        Forget(name);
+        if (mKeepUserDataCopy)
+            mApp->WriteFileBytes(GetUserDataFolder() + name, data, length, throughDemo);
+        return true;
+    }
+    if (!mApp->WriteFileBytes(GetUserDataFolder() + name, data, length, throughDemo))
+        return false;
+    TrackFile(name);
+    return true;
+}
+
+bool UserDataMgr::DeleteFile(const std::string& name)
+{
+    bool deleted = mApp->DeleteFile(GetUserDataFolder() + name);
+    Forget(name);
+    if (HasMirror() && mApp->DeleteFile(mMirrorFolder + name))
+        deleted = true;
+    return deleted;
+}
+
+void UserDataMgr::CopyToMirror(const std::string& name)
+{
+    if (!HasMirror() || mApp->FileExists(mMirrorFolder + name, true)
+        || !mApp->FileExists(GetUserDataFolder() + name, true))
+        return;
+    Buffer buffer;
+    if (mApp->ReadFileToBuffer(GetUserDataFolder() + name, buffer, false)
+        && mApp->WriteFileBytes(mMirrorFolder + name, buffer.GetDataStart(), buffer.ByteSize(), true))
+        Forget(name);
+}
+
+void UserDataMgr::MigrateAll()
+{
+    if (!HasMirror() || mTracked.empty() || !mEnabled)
+        return;
+    // Names are erased while walking, so walk a copy.
+    const std::set<std::string, NoCaseLess> pending = mTracked;
+    for (const std::string& name : pending) {
+        Buffer buffer;
+        if (!mApp->ReadFileToBuffer(GetUserDataFolder() + name, buffer, false)) {
+            mTracked.erase(name);
+            continue;
+        }
+        if (mApp->WriteFileBytes(mMirrorFolder + name, buffer.GetDataStart(), buffer.ByteSize(), true))
+            Forget(name);
+    }
+}
+
+void UserDataMgr::Sync(DataSync& sync)
+{
+    int32_t version = kTrackFileVersion;
+    sync.SyncInt32(version);
+    int32_t count = int32_t(mTracked.size());
+    sync.SyncInt32(count);
+    if (!sync.IsReading()) {
+        for (std::string name : mTracked)
+            sync.SyncText(name);
+        return;
+    }
+    // Every name takes at least its two length bytes: a larger count is damage.
+    if (count < 0 || count > sync.GetReader()->BytesLeft() / 2)
+        throw OruException("userdatamgr.dat: bad name count");
+    std::set<std::string, NoCaseLess> names;
+    for (int32_t i = 0; i < count; ++i) {
+        std::string name;
+        sync.SyncText(name);
+        names.insert(name);
+    }
+    mTracked = std::move(names);
+}
+
+void UserDataMgr::Load()
+{
+    mDirty = false;
+    if (!mEnabled)
+        return;
+    Buffer buffer;
+    if (!mApp->ReadFileToBuffer(GetUserDataFolder() + kTrackFileName, buffer, true)) {
+        mTracked.clear();
+        return;
+    }
+    try {
+        DataSync sync;
+        sync.InitRead(buffer);
+        Sync(sync);
+        MigrateAll();
+    } catch (const OruException&) {
+        mTracked.clear();
+    }
+}
+
+void UserDataMgr::Save()
+{
+    if (!mDirty)
+        return;
+    DataSync sync;
+    sync.InitWrite(1024);
+    Sync(sync);
+    DataWriter* writer = sync.GetWriter();
+    if (mApp->WriteFileBytes(GetUserDataFolder() + kTrackFileName, writer->GetData(), writer->GetLength(), true))
+        mDirty = false;
+}
+
+} // namespace Kova
