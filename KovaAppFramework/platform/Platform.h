@@ -16,6 +16,7 @@ class Image;
 class MusicInterface;
 class SoundManager;
 class SysFont;
+struct SocialPost;
 
 /// A width and height in pixels.
 struct PlatformSize {
@@ -178,6 +179,13 @@ public:
     virtual uint32_t GetTicks() { return 0; }
     /// Sleeps the calling thread.
     virtual void Delay(uint32_t /*ms*/) {}
+    /// Social-network service. There is none on this platform: a login or a
+    /// post is answered at once as failed, a logout as done (PlatformSocial.cpp).
+    virtual void SocialLogin();
+    virtual void SocialLogout();
+    virtual void SocialRequest(const SocialPost& post);
+    /// The service's state; 0 = none.
+    virtual int GetSocialState() { return 0; }
 
 protected:
     KovaAppBase* mApp;

@@ -1,0 +1,276 @@
+// A scripted session of the test application recorded to a demo file through
+// the real command line and played back: the widgets see the same calls, the
+// file, registry and clipboard results come from the stream, and neither the
+// registry nor the disk is touched by the playback.
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "KovaAppFramework/platform/KeyCode.h"
+#include "KovaAppFramework/platform/Registry.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+#include "OruLib/Buffer.h"
+#include "tests/kova/settings/SettingsTestApp.h"
+
+namespace {
+
+using namespace Kova;
+
+/// A widget that logs every input call reaching it (moves only when the position changes).
+class LogWidget : public Widget {
+public:
+    LogWidget()
+    {
+        Resize(0, 0, 800, 600);
+        mWantsFocus = true;
+    }
+    using Widget::MouseDown;
+    using Widget::MouseUp;
+    void MouseMove(int x, int y) override
+    {
+        std::string entry = "M" + std::to_string(x) + "," + std::to_string(y) + " ";
+        if (entry != mLastMove)
+            mLog += entry;
+        mLastMove = entry;
+    }
+    void MouseDown(int x, int y, int clicks) override
+    {
+        mLog += "D" + std::to_string(clicks) + "@" + std::to_string(x) + "," + std::to_string(y) + " ";
+    }
+    void MouseUp(int x, int y, int clicks) override
+    {
+        mLog += "U" + std::to_string(clicks) + "@" + std::to_string(x) + "," + std::to_string(y) + " ";
+    }
+    void KeyDown(int key) override { mLog += "K" + std::to_string(key) + " "; }
+    void KeyUp(int key) override { mLog += "k" + std::to_string(key) + " "; }
+    void KeyChar(uint16_t ch) override { mLog += "C" + std::to_string(ch) + " "; }
+    void MouseWheel(int delta) override { mLog += "W" + std::to_string(delta) + " "; }
+
+    std::string mLog;
+    std::string mLastMove;
+};
+
+/// One input message of the script, posted during the given update while recording.
+struct ScriptedInput {
+    int mUpdate;
+    int mType;
+    int mParam;
+    int mX;
+    int mY;
+};
+
+const ScriptedInput kScript[] = {
+    {5, AppMsg_MouseMove, 0, 100, 100},  {6, AppMsg_MouseMove, 0, 110, 95},
+    {7, AppMsg_LeftDown, 0, 110, 95},    {8, AppMsg_LeftUp, 0, 110, 95},
+    {40, AppMsg_KeyDown, 'A', 0, 0},     {40, AppMsg_Char, 'a', 0, 0},
+    {40, AppMsg_KeyUp, 'A', 0, 0},       {41, AppMsg_MouseWheel, -240, 0, 0},
+    {60, AppMsg_RightDown, 0, 500, 400}, {61, AppMsg_RightUp, 0, 531, 369},
+    {62, AppMsg_LeftDoubleClick, 0, 531, 369}, {70, AppMsg_Char, 0x263A, 0, 0},
+    {100, AppMsg_Close, 0, 0, 0},
+};
+
+/// The test application running the script; it logs what its I/O answered.
+class SessionApp : public KovaTest::SettingsApp {
+public:
+    SessionApp(const std::vector<std::string>& args, std::string folder)
+        : SettingsApp(args, false), mFolder(std::move(folder))
+    {
+        mWidth = 800;
+        mHeight = 600;
+    }
+    ~SessionApp() override { mWidgetManager->RemoveChild(&mLog); }
+
+    void InitHook() override
+    {
+        mWidgetManager->SetViewRects(Rect(0, 0, 800, 600), Rect(0, 0, 800, 600));
+        mWidgetManager->AddChild(&mLog);
+        mWidgetManager->SetFocus(&mLog);
+    }
+    void UpdateFrames() override
+    {
+        KovaAppBase::UpdateFrames();
+        for (const ScriptedInput& in : kScript) {
+            if (mRecordingDemo && in.mUpdate == mUpdateCount)
+                PostAppMessage(in.mType, in.mParam, in.mX, in.mY);
+        }
+        RunScriptedIO();
+    }
+    void RunScriptedIO()
+    {
+        if (mUpdateCount == 10)
+            mIO += "clip=" + GetClipboardText().ToUtf8() + " ";
+        if (mUpdateCount == 20) {
+            Buffer buffer;
+            bool ok = ReadFileToBuffer(mFolder + "input.txt", buffer, false);
+            mIO += "read=" + std::to_string(ok) + ":" + std::string(buffer.mData.begin(), buffer.mData.end()) + " ";
+        }
+        if (mUpdateCount == 30) {
+            mIO += "regw=" + std::to_string(WriteRegistryInt("Script\\Count", 7)) + " ";
+            mIO += "filew=" + std::to_string(WriteFileBytes(mFolder + "output.txt", "out", 3, true)) + " ";
+        }
+        if (mUpdateCount == 35)
+            mIO += "exists=" + std::to_string(FileExists(mFolder + "input.txt", true)) + " ";
+    }
+    void Mute(bool autoMute) override
+    {
+        ++mMutes;
+        KovaAppBase::Mute(autoMute);
+    }
+    void Unmute(bool autoMute) override
+    {
+        ++mUnmutes;
+        KovaAppBase::Unmute(autoMute);
+    }
+
+    /// Init, then steps the loop until it shuts down (or a step budget runs out), then ends it.
+    void RunSession()
+    {
+        Init();
+        mRunning = true;
+        mLoopActive = true;
+        for (int step = 0; step < 200000 && !mShutdown; ++step)
+            StepMainLoop();
+        FinishMainLoop();
+    }
+
+    std::string mFolder;
+    LogWidget mLog;
+    std::string mIO;
+    int mMutes = 0;
+    int mUnmutes = 0;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+/// Sets one value in registry.bin as a separate run would.
+void EditRegistryFile(const std::string& folder, const std::string& name, int value)
+{
+    UnloadRegistry();
+    LoadRegistryFile(folder + "registry.bin");
+    ASSERT_TRUE(RegistryWriteInt("SOFTWARE\\Kelvo\\SettingsTest", name, value));
+    ASSERT_TRUE(SaveRegistryFile());
+    UnloadRegistry();
+}
+
+class DemoSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mFolder = KovaTest::FreshDataFolder();
+        WriteAll(mFolder + "input.txt", "recorded input");
+    }
+
+    /// Records the session; returns the widget log and the I/O log.
+    void Record()
+    {
+        auto app = std::make_unique<SessionApp>(std::vector<std::string>{"test", "-record", "-demofile=session.dmo"},
+                                                mFolder);
+        app->mScript->mClipboard = "clip from recording";
+        app->RunSession();
+        EXPECT_TRUE(app->mRecordingDemo);
+        EXPECT_EQ(app->mDemoFileName, mFolder + "session.dmo");
+        mRecordedLog = app->mLog.mLog;
+        mRecordedIO = app->mIO;
+        mRecordedMusic = app->mMusicVolume;
+        app.reset();
+        ASSERT_FALSE(ReadAll(mFolder + "session.dmo").empty());
+    }
+
+    std::unique_ptr<SessionApp> Player(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> args{"test", "-play", "-demofile=session.dmo"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto app = std::make_unique<SessionApp>(args, mFolder);
+        app->mScript->mClipboard = "live clipboard";
+        return app;
+    }
+
+    std::string mFolder;
+    std::string mRecordedLog;
+    std::string mRecordedIO;
+    double mRecordedMusic = 0;
+};
+
+TEST_F(DemoSessionTest, PlaybackRepeatsTheRecordedSessionFromTheStream)
+{
+    Record();
+    EXPECT_EQ(mRecordedIO, "clip=clip from recording read=1:recorded input regw=1 filew=1 exists=1 ");
+    EXPECT_EQ(mRecordedLog, "M100,100 M110,95 D1@110,95 U1@110,95 K65 C97 k65 W-2 M500,400 D-1@500,400 "
+                            "U-1@531,369 D2@531,369 C9786 ");
+
+    // Between the runs the world changes: playback must not see any of it.
+    WriteAll(mFolder + "input.txt", "changed");
+    std::remove((mFolder + "output.txt").c_str());
+    EditRegistryFile(mFolder, "MusicVolume", 10);
+    EditRegistryFile(mFolder, "InProgress", 5);
+    const std::string registryBefore = ReadAll(mFolder + "registry.bin");
+
+    auto player = Player();
+    player->RunSession();
+    EXPECT_TRUE(player->mPlayingDemo);
+    EXPECT_FALSE(player->mDemoAborted);
+    EXPECT_EQ(player->mLog.mLog, mRecordedLog);
+    EXPECT_EQ(player->mIO, mRecordedIO);
+    EXPECT_EQ(player->mScript->mClipboardReads, 0) << "the platform's clipboard is not asked during playback";
+    EXPECT_DOUBLE_EQ(player->mMusicVolume, mRecordedMusic) << "settings reads come from the stream";
+    EXPECT_EQ(player->mUpdateCount, 100);
+    player.reset();
+
+    EXPECT_EQ(ReadAll(mFolder + "registry.bin"), registryBefore);
+    EXPECT_EQ(ReadAll(mFolder + "output.txt"), "") << "a write through the demo never reaches the disk";
+    EXPECT_EQ(ReadAll(mFolder + "input.txt"), "changed");
+}
+
+TEST_F(DemoSessionTest, FastForwardMutesOnceAndUnmutesOnce)
+{
+    Record();
+    auto player = Player();
+    player->Init();
+    player->HandleDemoPlaybackKey('0');
+    EXPECT_EQ(player->mFastForwardToUpdateNum, 100);
+    player->mRunning = true;
+    player->mLoopActive = true;
+    for (int step = 0; step < 200000 && !player->mShutdown; ++step)
+        player->StepMainLoop();
+    player->FinishMainLoop();
+    EXPECT_EQ(player->mMutes, 1);
+    EXPECT_EQ(player->mUnmutes, 1);
+    EXPECT_EQ(player->mLog.mLog, mRecordedLog);
+}
+
+TEST_F(DemoSessionTest, LiveCloseAbortsPlaybackWithoutTouchingTheStreamAgain)
+{
+    Record();
+    const std::string registryBefore = ReadAll(mFolder + "registry.bin");
+    auto player = Player();
+    player->Init();
+    player->mRunning = true;
+    player->mLoopActive = true;
+    while (player->mUpdateCount < 25)
+        player->StepMainLoop();
+    player->PostAppMessage(AppMsg_Close, 0, 0, 0);
+    for (int step = 0; step < 1000 && !player->mShutdown; ++step)
+        player->StepMainLoop();
+    player->FinishMainLoop();
+    EXPECT_TRUE(player->mDemoAborted);
+    EXPECT_TRUE(player->WriteRegistryInt("After", 1)) << "writes report success without the stream";
+    int value = 0;
+    EXPECT_FALSE(player->ReadRegistryInt("MusicVolume", value)) << "reads report failure without the stream";
+    player.reset();
+    EXPECT_EQ(ReadAll(mFolder + "registry.bin"), registryBefore);
+}
+
+} // namespace
