@@ -89,16 +89,12 @@ protected:
     X3DGraphicsHost mGraphicsHost;
     std::unique_ptr<SDL3DInterface> mDevice;
 
+    // Video stays up for the whole process, as in the scene test.
     static void SetUpTestSuite() {
         if (!std::getenv("DISPLAY"))
             return;
         setenv("SDL_VIDEODRIVER", "x11", 1);
         sVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    static void TearDownTestSuite() {
-        if (sVideo)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        sVideo = false;
     }
     void SetUp() override {
         if (!std::getenv("DISPLAY"))

@@ -90,17 +90,14 @@ protected:
     SceneHost mHost;
     X3DGraphicsHost mGraphicsHost;
 
-    // SDL's X11 video starts once per process: a restart after a quit fails.
+    // SDL's X11 video starts once per process and stays up: a restart after
+    // a quit fails, and the GL driver must stay loaded for the leak checker
+    // to tell its own lasting allocations by name.
     static void SetUpTestSuite() {
         if (!std::getenv("DISPLAY"))
             return;
         setenv("SDL_VIDEODRIVER", "x11", 1);
         sVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    static void TearDownTestSuite() {
-        if (sVideo)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        sVideo = false;
     }
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
