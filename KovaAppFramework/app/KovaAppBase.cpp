@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "KovaAppFramework/app/StatusOverlay.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/raster/RasterTable.h"
@@ -67,6 +68,7 @@ KovaAppBase::~KovaAppBase()
     DeleteAllDialogs();
     delete mWidgetManager;
     mWidgetManager = nullptr;
+    mStatusOverlay.reset();
     mPlatform->DestroyDisplay();
     if (mLoadingThread) {
         mPlatform->WaitForThread(mLoadingThread);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@ namespace Kova {
 
 class Buffer;
 class Dialog;
+class Font;
 class Graphics;
 class Image;
 class MusicInterface;
@@ -31,6 +33,7 @@ class NativeDisplay;
 class Platform;
 class ResourceManager;
 class SoundManager;
+class StatusOverlay;
 class UserDataMgr;
 class Widget;
 class WidgetManager;
@@ -187,8 +190,8 @@ public:
     virtual void GotFocus();
     virtual void LostFocus() {}
     virtual bool IsReservedAltKey(int ch);
-    /// Developer keys (a later module); true when consumed.
-    virtual bool HandleDebugKey(int /*key*/) { return false; }
+    /// Runs a developer command (function keys); true when the key was taken.
+    virtual bool HandleDebugKey(int key);
     /// The application's first look at key presses, keys and touches; true consumes them.
     virtual bool PreviewKey(int /*key*/, bool /*ctrl*/, bool /*alt*/) { return false; }
     virtual bool InterceptKey(int /*keyCode*/, int /*character*/, bool /*isDown*/) { return false; }
@@ -297,6 +300,24 @@ public:
     bool WriteUserFile(const std::string& name, const void* data, int length, bool throughDemo);
     /// Stores the custom-cursor setting and applies the cursor.
     void SetCustomCursors(bool on);
+
+    // --- Developer overlay and diagnostics (KovaAppDevKeys.cpp) ---
+    /// Switches the overlay; mode 0 frame rate, 1 mouse, 2 memory, 3 draw counter (others: 0).
+    void SetShowOverlay(bool on, int mode, bool memorySinceNow);
+    /// Redraws the overlay images that are due (the display's Redraw calls it first).
+    void RefreshStatusOverlay();
+    /// Draws the overlay images at the lower right of the surface g draws on.
+    void DrawStatusOverlay(Graphics& g);
+    /// Writes the image memory list "_pal.txt" into the working folder; false when it cannot be created.
+    virtual bool DumpPaletteMemory();
+    /// Replaces the overlay font by a copy of font (both overlay images are remade) and returns it.
+    Font* SetOverlayFont(const Font& font);
+    /// The overlay font (made on first use; null when the platform has none).
+    Font* GetOverlayFont();
+    /// The overlay images (null until drawn).
+    Image* GetOverlayImage(int index);
+    /// The draw count the overlay's mode 3 shows (the 3D interface supplies it).
+    virtual int GetOverlayDrawCount() { return 0; }
 
     // --- Non-virtual operations ---
     /// Writes what must survive the run.
@@ -488,6 +509,9 @@ public:
     bool mHasFocus = false;
     bool mMouseIn = false;
     bool mDebugKeysEnabled = false;
+    bool mShowOverlay = false;
+    int mOverlayMode = 0;
+    bool mOverlayMemorySinceNow = false;
     bool mMuteOnLostFocus = true;
     int mCursorNum = CURSOR_POINTER;
 
@@ -564,6 +588,12 @@ protected:
     void SetupDemo();
 
 private:
+    /// F9: the stepping and speed keys.
+    void HandleDebugStepKey(bool shift, bool ctrl, bool alt);
+    StatusOverlay& Overlay();
+    void RefreshDemoClock(StatusOverlay& overlay, uint32_t now);
+
+    std::unique_ptr<StatusOverlay> mStatusOverlay;
     static int LoadingThreadEntry(void* app);
     void RegisterDefaultStrings();
     void DeleteAllDialogs();
