@@ -122,9 +122,9 @@ TEST_F(DevKeysTest, SpeedPauseAndOverlayKeys)
     mApp->mPlayingDemo = false;
 
     Modifiers(false, false, true);
-    mApp->mWidgetManager->mKeyDown['A'] = true;
+    mApp->mWidgetManager->mKeyDown[int('A')] = true;
     EXPECT_FALSE(mApp->HandleDebugKey('R'));
-    EXPECT_FALSE(mApp->mWidgetManager->mKeyDown['A']) << "Alt+R clears the key table";
+    EXPECT_FALSE(mApp->mWidgetManager->mKeyDown[int('A')]) << "Alt+R clears the key table";
     EXPECT_FALSE(mApp->HandleDebugKey('Q'));
 }
 
