@@ -3,6 +3,7 @@
 // answered from the stream while playing (the registry is then not touched).
 
 #include <cstring>
+#include <vector>
 
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
@@ -68,11 +69,12 @@ bool KovaAppBase::RegistryRead(const std::string& name, int* type, void* data, i
             return false;
         }
         // The caller's capacity may be smaller than the recorded value: then the read fails.
-        if (!ok || int64_t(bytes.size()) > *length)
+        if (!ok || !length || (data && int64_t(bytes.size()) > *length))
             return false;
-        *type = recordedType;
+        if (type)
+            *type = recordedType;
         *length = int(bytes.size());
-        if (!bytes.empty())
+        if (data && !bytes.empty())
             std::memcpy(data, bytes.data(), bytes.size());
         return true;
     }
@@ -81,9 +83,11 @@ bool KovaAppBase::RegistryRead(const std::string& name, int* type, void* data, i
         BeginDemoCommand(DemoCmd_RegistryRead);
         mDemoBuffer.WriteBits(ok ? 1 : 0, 1);
         if (ok) {
-            mDemoBuffer.WriteInt32(*type);
+            mDemoBuffer.WriteInt32(type ? *type : 0);
             mDemoBuffer.WriteInt32(*length);
-            mDemoBuffer.WriteRaw(data, *length);
+            // A size query (no data) records the size with zero bytes in place of the value.
+            std::vector<uint8_t> zeros(data ? 0 : size_t(*length));
+            mDemoBuffer.WriteRaw(data ? data : zeros.data(), *length);
         }
     }
     return ok;

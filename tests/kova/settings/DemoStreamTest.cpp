@@ -117,6 +117,30 @@ TEST_F(DemoRecordTest, PlaybackRefusesRecordedValuesLargerThanTheCallersBuffer)
     app.mPlayingDemo = false;
 }
 
+TEST_F(DemoRecordTest, SizeQueriesAreRecordedAndReplayed)
+{
+    KovaTest::SettingsApp& app = *mApp;
+    ASSERT_TRUE(app.WriteRegistryData("Blob", "12345", 5));
+    int length = 0;
+    int type = 0;
+    ASSERT_TRUE(app.RegistryRead("Blob", &type, nullptr, &length));
+    EXPECT_EQ(length, 5);
+    Buffer recorded = app.mDemoBuffer;
+    app.mRecordingDemo = false;
+    app.mPlayingDemo = true;
+    app.mDemoBuffer = recorded;
+    app.mDemoBuffer.RewindRead();
+    app.mDemoNextUpdate = 0;
+    EXPECT_TRUE(app.WriteRegistryData("Blob", "x", 1));
+    length = 0;
+    type = 0;
+    ASSERT_TRUE(app.RegistryRead("Blob", &type, nullptr, &length));
+    EXPECT_EQ(length, 5);
+    EXPECT_EQ(type, 3);
+    EXPECT_FALSE(app.mDemoAborted);
+    app.mPlayingDemo = false;
+}
+
 TEST(DemoStreamTest, CountsAreBoundedByTheBitsLeft)
 {
     Buffer stream;
