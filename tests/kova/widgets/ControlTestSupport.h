@@ -16,19 +16,18 @@
 
 namespace KovaTest {
 
-/// Every character 6 pixels wide except '~' (missing: width 0); height 12,
-/// ascent 9. Drawing fills a 4 x 7 box per character so pixels can be checked.
+/// Every character mCharWidth (6) pixels wide except '~' (missing: width 0);
+/// height 12, ascent 9. Drawing fills a 4 x 7 box per character so pixels can be checked.
 class CellFont : public Kova::Font {
 public:
-    static constexpr int kCharWidth = 6;
     static constexpr uint16_t kMissing = '~';
 
-    CellFont()
+    explicit CellFont(int charWidth = 6) : mCharWidth(charWidth)
     {
         mHeight = 12;
         mAscent = 9;
     }
-    int CharWidth(uint16_t ch) const override { return ch == kMissing ? 0 : kCharWidth; }
+    int CharWidth(uint16_t ch) const override { return ch == kMissing ? 0 : mCharWidth; }
     int StringWidth(const Kova::DualString& text) const override
     {
         int w = 0;
@@ -49,10 +48,12 @@ public:
         Kova::Color saved = g.GetColor();
         g.SetColor(color);
         for (int32_t i = 0; i < text.Length(); ++i)
-            g.FillRect(x + i * kCharWidth + 1, y - 7, 4, 7);
+            g.FillRect(x + i * mCharWidth + 1, y - 7, 4, 7);
         g.SetColor(saved);
     }
     std::unique_ptr<Kova::Font> Duplicate() const override { return std::make_unique<CellFont>(*this); }
+
+    int mCharWidth;
 };
 
 /// Logs every button event as "name(id[,args]) ".
@@ -86,11 +87,30 @@ public:
     std::vector<int> mLastMove;
 };
 
+/// The fake-clock platform with a clipboard in memory (the dummy driver has none).
+class ClipboardPlatform : public FakeClockPlatform {
+public:
+    using FakeClockPlatform::FakeClockPlatform;
+    void SetClipboardText(const Kova::DualString& text) override { mClipboard = text.ToNarrow(); }
+    std::string GetClipboardText() override { return mClipboard; }
+    void ShowKeyboard(bool show, const Kova::DualString& /*text*/) override { mKeyboardRequests += show ? "+" : "-"; }
+    std::string mClipboard;
+    std::string mKeyboardRequests;
+};
+
 /// The widget application, recording the samples it is asked to play.
 class ControlApp : public WidgetApp {
 public:
+    ControlApp()
+    {
+        delete mPlatform;
+        mPlatformHere = new ClipboardPlatform(this);
+        mClock = mPlatformHere;
+        mPlatform = mPlatformHere;
+    }
     void PlaySample(int id) override { mSamples.push_back(id); }
     std::vector<int> mSamples;
+    ClipboardPlatform* mPlatformHere;
 };
 
 /// An active manager over a test application, plus helpers for scripted input.
