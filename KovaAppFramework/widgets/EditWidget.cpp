@@ -70,7 +70,9 @@ void EditWidget::SelectAll()
 const DualString& EditWidget::GetDisplayString()
 {
     if (mPasswordChar != 0) {
-        mDisplayString = DualString(mString.Length(), mPasswordChar);
+        const int length = mString.Length();
+        if (mDisplayString.Length() != length || (length > 0 && mDisplayString.CharAt(0) != mPasswordChar))
+            mDisplayString = DualString(length, mPasswordChar);
         return mDisplayString;
     }
     if (mSubstituteChar != 0 && mFont && !mFont->HasAllChars(mString)) {
@@ -103,8 +105,10 @@ int EditWidget::GetCharAt(int x, int /*y*/)
     int w0 = 0;
     for (int i = mLeftPos; i < length; ++i) {
         const int w1 = mFont->StringWidth(d.Substr(mLeftPos, i - mLeftPos + 1));
-        if ((w0 + w1) / 2 + mTextInsets.mLeft + 1 <= x)
-            result = i + 1;
+        // Widths only grow: once a midpoint lies right of x, no later one can be left of it.
+        if ((w0 + w1) / 2 + mTextInsets.mLeft + 1 > x)
+            break;
+        result = i + 1;
         w0 = w1;
     }
     return result;
@@ -121,7 +125,8 @@ void EditWidget::FocusCursor(bool bigJump)
         return;
     const int area = mWidth - mTextInsets.mLeft - mTextInsets.mRight;
     const int last = mString.Length() - 1;
-    while (area > 0 && DisplayWidth(mCursorPos) - DisplayWidth(mLeftPos) >= area) {
+    const int cursorWidth = DisplayWidth(mCursorPos);
+    while (area > 0 && cursorWidth - DisplayWidth(mLeftPos) >= area) {
         const int next = std::min(mLeftPos + step, last);
         if (next <= mLeftPos)
             break;  // cannot scroll further: the cursor stays partly hidden
