@@ -9,6 +9,7 @@
 
 #include "KovaAppFramework/app/AppMessage.h"
 #include "KovaAppFramework/widgets/ButtonWidget.h"
+#include "KovaAppFramework/widgets/Checkbox.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
@@ -109,9 +110,24 @@ ButtonWidget* WidgetContainer::FindButtonById(int id)
     return nullptr;
 }
 
-void WidgetContainer::SelectRadioCheckbox(int /*firstId*/, int /*lastId*/, int /*checkedId*/)
+void WidgetContainer::SelectRadioCheckbox(int firstId, int lastId, int checkedId)
 {
-    // Checkboxes are a separate module; a tree without checkboxes has nothing to set.
+    bool inRange = false;
+    for (Widget* child : mChildren) {
+        auto* box = dynamic_cast<Checkbox*>(child);
+        if (!box)
+            continue;
+        inRange = inRange || box->mId == firstId;
+        if (!inRange)
+            continue;
+        const bool checked = box->mId == checkedId;
+        if (box->mChecked != checked) {
+            box->mChecked = checked;
+            box->MarkDirty();
+        }
+        if (box->mId == lastId)
+            return;
+    }
 }
 
 bool WidgetContainer::IsBehindWalk(Widget* a, Widget* b, bool& decided)
