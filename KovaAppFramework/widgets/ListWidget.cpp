@@ -383,8 +383,9 @@ void ListWidget::MouseLeave()
 
 void ListWidget::MouseDown(int /*x*/, int y, int /*button*/, int clickCount)
 {
+    // The hover index can be stale after a removal: only existing lines are reported.
     const int line = mHiliteOnHover ? mHiliteIdx : GetLineAt(y);
-    if (line != -1 && mListListener)
+    if (IsLine(line) && mListListener)
         mListListener->LineClicked(mId, line, clickCount);
 }
 

@@ -254,6 +254,9 @@ TEST_F(ListWidgetTest, RemovalsKeepTheSelectionIndexAndReadsStaySafe)
     EXPECT_EQ(Texts(mSecond), "-");
     mList.mHasBackColors = true;
     mList.mHiliteIdx = 7;
+    mLog.mLog.clear();
+    mList.MouseDown(10, 10, 0, 1);
+    EXPECT_EQ(mLog.mLog, "") << "a stale hover past the end is not reported as clicked";
     Graphics g;
     mList.Draw(&g);  // a selection and hover past the end draw nothing
     EXPECT_EQ(mList.GetOptimalWidth(), 5 * 6 + 16);
