@@ -81,6 +81,22 @@ TEST_F(SettingsTest, EveryValueOfTheTableRoundTrips)
     EXPECT_FALSE(fresh.mPrevRunEndedCleanly);
 }
 
+TEST_F(SettingsTest, MuteIsKeptOnlyOnRequestAndOnlyTheUsersOwn)
+{
+    mApp->mSaveMuteState = true;
+    mApp->mMuteCount = 2;
+    mApp->mAutoMuteCount = 1;
+    mApp->WriteSettings();
+    EXPECT_EQ(StoredInt("Muted"), 1);
+    mApp->mAutoMuteCount = 2;
+    mApp->WriteSettings();
+    EXPECT_EQ(StoredInt("Muted"), 0) << "automatic mutes (focus, minimise) are not the user's";
+    ASSERT_TRUE(mApp->WriteRegistryInt("Muted", 1));
+    mApp->mMuteCount = 0;
+    mApp->ReadSettings();
+    EXPECT_EQ(mApp->mMuteCount, 1);
+}
+
 TEST_F(SettingsTest, HandEditedValuesAreClampedToUsableOnes)
 {
     PlatformSize desktop = mApp->mPlatform->GetDesktopSize(false);
