@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "OruLib/DataSync.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/PathPolyline.h"
+#include "tests/oru/files/TempFolder.h"
 
 using Kova::PathPolyline;
 using Kova::SplineAxis;
@@ -23,11 +23,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// A folder of this process's own: test runs of other checkouts run at the same time.
 std::string TempPath(const std::string& name)
 {
-    const std::string folder = (std::filesystem::temp_directory_path() / "oru_spline_tests").string();
-    std::filesystem::create_directories(folder);
-    return folder + "/" + name;
+    static const Kova::Test::TempFolder folder;
+    return folder / name;
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes)
