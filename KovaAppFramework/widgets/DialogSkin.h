@@ -147,6 +147,8 @@ public:
     DialogSkinDef();
 
     DialogButton* MakeButton(int id, ButtonListener* listener, const DualString& label, Font* font) override;
+    EditWidget* MakeEditWidget(int id, EditListener* listener) override;
+    ListWidget* MakeListWidget(int id, ListListener* listener) override;
 
 private:
     void DrawImages();

@@ -13,6 +13,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/platform/Registry.h"
 #include "KovaAppFramework/widgets/DialogSkin.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
@@ -27,6 +28,16 @@ inline Kova::DialogSkin* InstallTestSkin()
     skin->mControlFont.Set(new CellFont(), true);
     return skin;
 }
+
+/// An empty in-memory registry for the settings the kit writes, under a test key.
+struct TestRegistry {
+    explicit TestRegistry(Kova::KovaAppBase& app)
+    {
+        Kova::LoadRegistryFile(std::string(::testing::TempDir()) + "kova_skin_unused/registry.bin");
+        app.mRegKey = "Kelvo\\SkinTest";
+    }
+    ~TestRegistry() { Kova::UnloadRegistry(); }
+};
 
 /// A control fixture whose current skin is the test skin; the skin is released afterwards.
 class SkinTest : public ControlTest {
@@ -55,6 +66,7 @@ protected:
     }
 
     Kova::DialogSkin* mSkin = nullptr;
+    TestRegistry mRegistry{mApp};
 };
 
 /// Compares the image with tests/kova/skin/golden/<name>.png pixel for pixel;
