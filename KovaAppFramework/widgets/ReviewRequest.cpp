@@ -7,6 +7,8 @@
 #include "KovaAppFramework/graphics/SysFont.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/SimpleDialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
 
@@ -72,6 +74,8 @@ void Q7ShowReviewDialog(KovaAppBase* app, const Q7StringLookup& strings, int fir
     if (dialog->mNoButton)
         dialog->mNoButton->mLabel = strings(firstString + 2);
     dialog->mDialogListener = Q7GetReviewListener(app);
+    if (auto* skinned = dynamic_cast<SimpleDialog*>(dialog); skinned && gDialogSkin)
+        gDialogSkin->FitDialog(skinned);
     const int height = dialog->MeasureHeight(dialog->mWidth);
     dialog->Resize((app->mWidth - dialog->mWidth) / 2, (app->mHeight - height) / 2, dialog->mWidth, height);
 }
