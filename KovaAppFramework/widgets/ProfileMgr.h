@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "KovaAppFramework/widgets/DialogListener.h"
 #include "KovaAppFramework/widgets/Profile.h"
 #include "OruLib/DualString.h"
 #include "OruLib/RefCount.h"
@@ -18,9 +19,24 @@
 namespace Kova {
 
 class DataSync;
+class Dialog;
+class KovaAppBase;
 class ProfileHost;
+class ProfileListener;
+class ProfileNameDialog;
+class ProfileUserDialog;
+class Widget;
 
-class ProfileMgr : public RefCount
+/// Dialog ids of the profile dialogs in the application's dialog map.
+enum ProfileDialogId : int {
+    ProfileDialogUsers = 0,
+    ProfileDialogNewName = 1,
+    ProfileDialogRename = 2,
+    ProfileDialogConfirmDelete = 3,
+    ProfileDialogMessage = 4
+};
+
+class ProfileMgr : public RefCount, public DialogListener
 {
 public:
     using Factory = std::function<Profile*()>;
@@ -38,8 +54,14 @@ public:
     virtual int32_t GetDataVersion() const { return 1; }
     // Hook for extra data at the end of users.dat; nothing here.
     virtual void SyncExtraData(DataSync&) {}
-    // Dialog answers; the profile dialogs override it.
-    virtual void DialogButtonActivated(int32_t, int32_t) {}
+    // The delete confirmation for the profile (a plain dialog from the application).
+    virtual Dialog* MakeConfirmDialog(Profile* profile);
+    // The name dialog for a new player or a rename.
+    virtual ProfileNameDialog* MakeNameDialog(bool rename);
+    // The player list.
+    virtual ProfileUserDialog* MakeUserDialog();
+    // Answers of the profile dialogs, by dialog id (ProfileDialogId).
+    void DialogButtonActivated(int dialogId, int buttonId) override;
     // Text of the profile interface table; empty outside 0..12.
     virtual DualString GetString(int32_t index) const;
     // Reads the list and chooses the current profile (see the source).
@@ -75,6 +97,24 @@ public:
     // Path of users.dat relative to the user-data folder.
     std::string GetUsersFileName() const;
 
+    // --- Profile dialogs (need mApp) ---
+    // Opens the player list.
+    void ShowUserDialog(ProfileListener* listener);
+    // Opens the name dialog for a new player or for renaming mPendingProfile.
+    void ShowNameDialog(bool rename, const DualString& name, ProfileListener* listener);
+    // Opens the rename dialog for the profile of that name (nothing when none).
+    void ShowRenameDialog(const DualString& name, ProfileListener* listener);
+    // Opens the delete confirmation for the profile of that name (nothing when none).
+    void ConfirmDelete(const DualString& name);
+    // Message dialog 4 with one OK button.
+    void ShowError(const DualString& title, const DualString& text);
+    void ShowEmptyNameError();
+    void ShowNameConflict();
+    // Tells the player that the current profile's file could not be read and is kept.
+    void ShowKeptFileNotice();
+    // Closes a profile dialog and gives the focus to what is beneath it.
+    void CloseProfileDialog(int dialogId);
+
     // The manager's GetString, or the shared table when no manager is given.
     static DualString GetProfileString(const ProfileMgr* mgr, int32_t index);
     // Replaces entries 0, 1, ... by lookup(first), lookup(first + 1), ... up
@@ -92,12 +132,28 @@ public:
     Factory mFactory;              // makes each profile
     bool mRequireProfile = true;   // the dialogs insist on a profile
     bool mAutoSaveUsers = true;    // AddProfile saves the list
+    KovaAppBase* mApp = nullptr;   // opens the dialogs; none: no dialogs
+    int mDialogY = 100;            // top of the name dialogs
+    Widget* mSavedFocus = nullptr; // focus before the first profile dialog opened
+    ProfileListener* mNameListener = nullptr;
+    ProfileListener* mUserListener = nullptr;
 
 protected:
     // Reads or writes the users.dat records.
     void SyncUsers(DataSync& sync);
 
 private:
+    void SaveFocus();
+    // Places the newest dialog over the one opened before it.
+    void StackDialog();
+    void ShowMessage(const DualString& title, const DualString& text);
+    void OnUserDialogButton(bool ok);
+    void OnNewNameButton(bool ok);
+    void AddNamedProfile(const DualString& name);
+    void OnRenameButton(bool ok);
+    void OnDeleteButton(bool ok);
+    void ChooseAfterDelete();
+    ProfileUserDialog* OpenUserDialog();
     Profile* MakeProfile();
     [[nodiscard]] bool ReadUsersFile();
     [[nodiscard]] bool ParseUsers(const std::vector<uint8_t>& bytes);
