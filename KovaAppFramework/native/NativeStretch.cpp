@@ -1,0 +1,234 @@
+// Stretched blits into the native copy: nearest-neighbour loops in 16.16
+// fixed point over the source's premultiplied native pixels (plain and
+// mirrored), a scaled copy of native pixels for opaque native sources, the
+// smooth road through an area-filtered temporary image, and one smoothed
+// rasteriser quad for sources whose pixel data has another size.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/MemoryImageTransform.h"
+#include "KovaAppFramework/native/NativeImage.h"
+#include "KovaAppFramework/native/NativePixels.h"
+
+namespace Kova {
+
+namespace {
+
+// The clipped destination Q and the matching source part S; false when
+// either is empty. The mirrored form takes the part the clip cuts off on
+// the right from the left of the source.
+bool StretchClip(const Rect& destRect, const Rect& srcRect, const Rect& clip, bool mirror, Rect& q, DRect& s) {
+    q = destRect.Intersection(clip);
+    if (q.IsEmpty() || destRect.mWidth <= 0 || destRect.mHeight <= 0)
+        return false;
+    const double fx = double(srcRect.mWidth) / destRect.mWidth, fy = double(srcRect.mHeight) / destRect.mHeight;
+    const int cutLeft = mirror ? destRect.mX + destRect.mWidth - q.mX - q.mWidth : q.mX - destRect.mX;
+    s = DRect{srcRect.mX + cutLeft * fx, srcRect.mY + (q.mY - destRect.mY) * fy,
+              srcRect.mWidth + (q.mWidth - destRect.mWidth) * fx, srcRect.mHeight + (q.mHeight - destRect.mHeight) * fy};
+    return s.mWidth > 0 && s.mHeight > 0;
+}
+
+// 16.16 stepping of a stretch: start positions and steps, truncated toward zero.
+struct StretchSteps {
+    int32_t mX0, mY0, mXStep, mYStep;
+    StretchSteps(const Rect& q, const DRect& s)
+        : mX0(int32_t(s.mX * 65536)), mY0(int32_t(s.mY * 65536)), mXStep(int32_t(s.mWidth * 65536 / q.mWidth)),
+          mYStep(int32_t(s.mHeight * 65536 / q.mHeight)) {}
+};
+
+// The source positions the steps reach lie inside an area of w x h pixels.
+bool StepsInside(const StretchSteps& st, const Rect& q, int w, int h) {
+    const int64_t lastX = int64_t(st.mX0) + int64_t(st.mXStep) * (q.mWidth - 1);
+    const int64_t lastY = int64_t(st.mY0) + int64_t(st.mYStep) * (q.mHeight - 1);
+    return st.mX0 >= 0 && st.mY0 >= 0 && lastX >= 0 && lastY >= 0 && (lastX >> 16) < w && (lastY >> 16) < h &&
+           (st.mX0 >> 16) < w && (st.mY0 >> 16) < h;
+}
+
+enum class StretchBlend { White, Tinted, AddWhite, AddTinted };
+
+struct StretchColor {
+    uint32_t mAlpha;
+    uint32_t mScaled[3]; // channel x alpha / 255
+    explicit StretchColor(const Color& color) : mAlpha(ColorChannel(color, 3)) {
+        for (int i = 0; i < 3; ++i)
+            mScaled[i] = ColorChannel(color, i) * mAlpha / 255;
+    }
+};
+
+// One nearest-neighbour blend of texel t over pixel d; false leaves d alone.
+template <StretchBlend Mode>
+bool StretchPixel(const NativeChannels& ch, const StretchColor& c, uint32_t t, uint32_t& d) {
+    const uint32_t a = t >> 24;
+    uint32_t out = 0;
+    if constexpr (Mode == StretchBlend::White) {
+        if (a == 0)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            out += (((d & ch[i].mMask) * (256 - a)) >> 8) & ch[i].mMask;
+        d = out + t;
+    } else if constexpr (Mode == StretchBlend::Tinted) {
+        if (a * c.mAlpha < 255)
+            return false;
+        const uint32_t inv = 256 - a * c.mAlpha / 255;
+        for (int i = 0; i < 3; ++i)
+            out += (((t & ch[i].mMask) * c.mScaled[i] + (d & ch[i].mMask) * inv) >> 8) & ch[i].mMask;
+        d = out;
+    } else {
+        if (t == 0)
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t s = Mode == StretchBlend::AddWhite
+                                   ? ((d & ch[i].mMask) + (t & ch[i].mMask)) >> ch[i].mShift
+                                   : ((((t & ch[i].mMask) >> ch[i].mShift) * c.mScaled[i]) >> 8) +
+                                         ((d & ch[i].mMask) >> ch[i].mShift);
+            out |= uint32_t(ch[i].mAddTable[s]) << ch[i].mShift;
+        }
+        d = out;
+    }
+    return true;
+}
+
+template <class P, StretchBlend Mode>
+void StretchRows(const NativeRows& rows, const WordSource& pre, const Rect& q, const StretchSteps& st, bool mirror,
+                 const NativeChannels& ch, const StretchColor& color) {
+    int32_t sy = st.mY0;
+    for (int j = 0; j < q.mHeight; ++j, sy += st.mYStep) {
+        P* row = rows.Row<P>(q.mY + j);
+        const size_t rowStart = size_t(sy >> 16) * pre.mPitch;
+        int32_t sx = st.mX0;
+        for (int k = 0; k < q.mWidth; ++k, sx += st.mXStep) {
+            P& pixel = row[mirror ? q.mX + q.mWidth - 1 - k : q.mX + k];
+            uint32_t d = pixel;
+            if (StretchPixel<Mode>(ch, color, pre.At(rowStart + size_t(sx >> 16)), d))
+                pixel = P(d);
+        }
+    }
+}
+
+template <class P>
+void StretchRowsFor(StretchBlend mode, const NativeRows& rows, const WordSource& pre, const Rect& q,
+                    const StretchSteps& st, bool mirror, const NativeChannels& ch, const StretchColor& color) {
+    switch (mode) {
+    case StretchBlend::White:
+        return StretchRows<P, StretchBlend::White>(rows, pre, q, st, mirror, ch, color);
+    case StretchBlend::Tinted:
+        return StretchRows<P, StretchBlend::Tinted>(rows, pre, q, st, mirror, ch, color);
+    case StretchBlend::AddWhite:
+        return StretchRows<P, StretchBlend::AddWhite>(rows, pre, q, st, mirror, ch, color);
+    case StretchBlend::AddTinted:
+        return StretchRows<P, StretchBlend::AddTinted>(rows, pre, q, st, mirror, ch, color);
+    }
+}
+
+} // namespace
+
+void NativeImage::StretchNearestLoops(MemoryImage* src, const Rect& q, const DRect& s, const Color& color,
+                                      int drawMode, bool mirror) {
+    src->ScanTransparency();
+    const StretchSteps st(q, s);
+    // Source rects reaching outside the source are refused rather than read past its end.
+    if (!StepsInside(st, q, std::min(src->mWidth, src->GetBitsWidth()), std::min(src->mHeight, src->GetBitsHeight())))
+        return;
+    const WordSource pre = PremultipliedSource(*src, mFormat);
+    if (!EnsureNativeData() || !Lock())
+        return;
+    const bool white = IsWhiteColor(color);
+    const StretchBlend mode = drawMode == 0 ? (white ? StretchBlend::White : StretchBlend::Tinted)
+                                            : (white ? StretchBlend::AddWhite : StretchBlend::AddTinted);
+    const NativeChannels ch(mFormat);
+    const StretchColor stretchColor(color);
+    const NativeRows rows(*this);
+    if (mFormat.mRGBBits == 32)
+        StretchRowsFor<uint32_t>(mode, rows, pre, q, st, mirror, ch, stretchColor);
+    else
+        StretchRowsFor<uint16_t>(mode, rows, pre, q, st, mirror, ch, stretchColor);
+    Unlock();
+}
+
+// Every texel of an opaque native source is opaque, so the loops would give
+// its native pixels unchanged: they are copied.
+void NativeImage::StretchNativeCopy(NativeImage* src, const Rect& q, const DRect& s) {
+    const StretchSteps st(q, s);
+    if (src->mFormat.mRGBBits != mFormat.mRGBBits ||
+        !StepsInside(st, q, src->GetBitsWidth(), src->GetBitsHeight()) || !EnsureNativeData() || !Lock())
+        return;
+    if (!src->Lock()) {
+        Unlock();
+        return;
+    }
+    const NativeRows from(*src), to(*this);
+    const bool wide = mFormat.mRGBBits == 32;
+    int32_t sy = st.mY0;
+    for (int j = 0; j < q.mHeight; ++j, sy += st.mYStep) {
+        int32_t sx = st.mX0;
+        for (int k = 0; k < q.mWidth; ++k, sx += st.mXStep) {
+            if (wide)
+                to.Row<uint32_t>(q.mY + j)[q.mX + k] = from.Row<uint32_t>(sy >> 16)[sx >> 16];
+            else
+                to.Row<uint16_t>(q.mY + j)[q.mX + k] = from.Row<uint16_t>(sy >> 16)[sx >> 16];
+        }
+    }
+    src->Unlock();
+    Unlock();
+}
+
+void NativeImage::StretchSmooth(MemoryImage* src, const Rect& q, const DRect& s, const Color& color, int drawMode) {
+    MemoryImage temp(mApp);
+    temp.Create(q.mWidth, q.mHeight);
+    Kova::StretchSmooth(temp, *src, Rect(0, 0, q.mWidth, q.mHeight), s);
+    temp.MarkBitsChanged();
+    Blit(&temp, q.mX, q.mY, Rect(0, 0, q.mWidth, q.mHeight), color, drawMode);
+}
+
+void NativeImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                const Color& color, int drawMode, bool nearest) {
+    image->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
+    ScanTransparency();
+    if (!CanDrawNative()) {
+        MemoryImage::BlitStretched(image, destRect, srcRect, clip, color, drawMode, nearest);
+        return;
+    }
+    Rect q;
+    DRect s;
+    auto* src = dynamic_cast<MemoryImage*>(image);
+    if (src == nullptr || !StretchClip(destRect, srcRect, clip.Intersection(GetBitsRect()), false, q, s))
+        return;
+    if (src->mBitsWidth != 0) {
+        BlitRectToNative(src, color, drawMode, s, q);
+        return;
+    }
+    if (!nearest) {
+        // Blit applies the colour and mode and drops the software copies itself.
+        StretchSmooth(src, q, s, color, drawMode);
+        return;
+    }
+    auto* nativeSrc = dynamic_cast<NativeImage*>(src);
+    if (nativeSrc != nullptr && nativeSrc->HasNativeData() && IsWhiteColor(color) && drawMode == 0 &&
+        !src->mHasAlpha)
+        StretchNativeCopy(nativeSrc, q, s);
+    else
+        StretchNearestLoops(src, q, s, color, drawMode, false);
+    DropSoftwareCopies();
+}
+
+void NativeImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                        const Color& color, int drawMode, bool) {
+    image->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
+    ScanTransparency();
+    if (!CanDrawNative())
+        return;
+    Rect q;
+    DRect s;
+    auto* src = dynamic_cast<MemoryImage*>(image);
+    // A source whose pixel data has another size cannot be read by its
+    // logical width: the mirrored stretch draws nothing for it.
+    if (src == nullptr || src->mBitsWidth != 0 ||
+        !StretchClip(destRect, srcRect, clip.Intersection(GetBitsRect()), true, q, s))
+        return;
+    StretchNearestLoops(src, q, s, color, drawMode, true);
+    DropSoftwareCopies();
+}
+
+} // namespace Kova
