@@ -106,9 +106,9 @@ inline std::unique_ptr<Kova::MemoryImage> MakeSource(int w, int h, const std::ve
     return image;
 }
 
-// The raw native pixel at (x, y); the image must have its native copy.
+// The raw native pixel at (x, y), the copy made from the bits when missing.
 inline uint32_t NativeAt(Kova::NativeImage& image, int x, int y) {
-    if (!image.Lock())
+    if (!image.EnsureNativeData() || !image.Lock())
         return 0xDEADBEEF;
     const uint8_t* row = image.mNativeBits + size_t(y) * size_t(image.mNativePitch);
     uint32_t value = image.mFormat.mRGBBits == 32 ? reinterpret_cast<const uint32_t*>(row)[x]
