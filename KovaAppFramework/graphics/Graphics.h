@@ -146,7 +146,8 @@ public:
     void DrawImageTransformFloat(Image* image, Transform2D& transform, float x, float y, const Rect& srcRect);
     void DrawTexturedTriangle(Image* texture, const TriVertex& v1, const TriVertex& v2, const TriVertex& v3);
     void DrawTexturedTriangles(Image* texture, const TriVertex (*triangles)[3], int count);
-    void DrawTexturedTriangleStrip(Image* texture, const TriVertex* vertices, int count);
+    // A strip of triangleCount triangles over triangleCount + 2 vertices.
+    void DrawTexturedTriangleStrip(Image* texture, const TriVertex* vertices, int triangleCount);
     void DrawImageQuad(Image* image, float x1, float y1, float x2, float y2);
     void DrawImageQuad(Image* image, float x1, float y1, float x2, float y2, const Rect& srcRect);
     void DrawImageCell(Image* image, int x, int y, int cell);

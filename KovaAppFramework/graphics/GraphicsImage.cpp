@@ -248,12 +248,15 @@ void Graphics::DrawTexturedTriangles(Image* texture, const TriVertex (*triangles
         DrawTexturedTriangle(texture, triangles[i][0], triangles[i][1], triangles[i][2]);
 }
 
-// Triangles (0, 1, 2), (1, 2, 3), ... in batches of at most 100.
-void Graphics::DrawTexturedTriangleStrip(Image* texture, const TriVertex* vertices, int count) {
+// Triangles (0, 1, 2), (1, 2, 3), ... in batches of at most 100. The count
+// is of triangles: the strip reads triangleCount + 2 vertices.
+void Graphics::DrawTexturedTriangleStrip(Image* texture, const TriVertex* vertices, int triangleCount) {
+    if (vertices == nullptr || triangleCount < 1)
+        return;
     constexpr int kBatch = 100;
     TriVertex batch[kBatch][3];
-    for (int first = 0; first < count; first += kBatch) {
-        int n = std::min(kBatch, count - first);
+    for (int first = 0; first < triangleCount; first += kBatch) {
+        int n = std::min(kBatch, triangleCount - first);
         for (int t = 0; t < n; ++t) {
             for (int k = 0; k < 3; ++k) {
                 const TriVertex& from = vertices[first + t + k];

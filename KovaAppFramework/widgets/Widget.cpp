@@ -43,6 +43,8 @@ void Widget::SetColorsRGBA(const int* rgba, int count)
 
 void Widget::SetColor(int index, const Color& color)
 {
+    if (index < 0)
+        return;
     if (index >= static_cast<int>(mColors.size()))
         mColors.resize(index + 1, Color(0, 0, 0, 0));
     mColors[index] = color;
@@ -52,12 +54,12 @@ void Widget::SetColor(int index, const Color& color)
 const Color& Widget::GetColor(int index)
 {
     static const Color kBlack(0, 0, 0, 255);
-    return index < static_cast<int>(mColors.size()) ? mColors[index] : kBlack;
+    return index >= 0 && index < static_cast<int>(mColors.size()) ? mColors[index] : kBlack;
 }
 
 Color Widget::GetColor(int index, const Color& fallback)
 {
-    return index < static_cast<int>(mColors.size()) ? mColors[index] : fallback;
+    return index >= 0 && index < static_cast<int>(mColors.size()) ? mColors[index] : fallback;
 }
 
 bool Widget::HasColor(int index) const

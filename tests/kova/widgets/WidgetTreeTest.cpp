@@ -197,6 +197,11 @@ TEST_F(WidgetTreeTest, ColourTableGrowsWithTransparentEntries)
     EXPECT_FALSE(w->HasColor(-1));
     EXPECT_EQ(w->GetColor(7).mAlpha, 255) << "past the end: opaque black";
     EXPECT_EQ(w->GetColor(7, Color(9, 9, 9)).mRed, 9);
+    // A negative index is outside the table too: never read before it.
+    EXPECT_EQ(w->GetColor(-1), Color(0, 0, 0, 255));
+    EXPECT_EQ(w->GetColor(-3, Color(9, 9, 9)).mRed, 9);
+    w->SetColor(-1, Color(5, 5, 5));
+    EXPECT_EQ(w->mColors.size(), 3u);
     const int rgb[] = {10, 20, 30, 40, 50, 60};
     w->SetColors(rgb, 2);
     EXPECT_EQ(w->mColors.size(), 2u);
