@@ -235,4 +235,9 @@ void ComboBox::SetFont(Font* font)
     MarkDirty();
 }
 
+ComboBox* DialogSkin::MakeComboBox(int id, ListListener* listener)
+{
+    return new ComboBox(id, listener, this);
+}
+
 } // namespace Kova

@@ -127,4 +127,9 @@ void Listbox::MouseWheel(int delta)
     mList->MouseWheel(delta);
 }
 
+Listbox* DialogSkin::MakeListbox(int id, ListListener* listener)
+{
+    return new Listbox(id, listener, this);
+}
+
 } // namespace Kova

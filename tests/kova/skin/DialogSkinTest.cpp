@@ -3,7 +3,11 @@
 // lifetime of a replaced skin.
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/widgets/ComboBox.h"
 #include "KovaAppFramework/widgets/DialogButton.h"
+#include "KovaAppFramework/widgets/Listbox.h"
+#include "KovaAppFramework/widgets/ListListener.h"
+#include "KovaAppFramework/widgets/ListWidget.h"
 #include "KovaAppFramework/widgets/ScrollbarWidget.h"
 #include "KovaAppFramework/widgets/SimpleDialog.h"
 #include "KovaAppFramework/widgets/SimpleLabel.h"
@@ -119,6 +123,13 @@ TEST(DialogSkinTest, MakersUseTheSkinsFontsAndSound)
     } listener;
     std::unique_ptr<ScrollbarWidget> bar(skin.MakeScrollbar(3, &listener));
     EXPECT_EQ(bar->mWidth, 16);
+    ListListener lists;
+    std::unique_ptr<Listbox> listbox(skin.MakeListbox(4, &lists));
+    ASSERT_NE(listbox, nullptr);
+    EXPECT_EQ(listbox->mList->mId, 4);
+    std::unique_ptr<ComboBox> combo(skin.MakeComboBox(5, &lists));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->mId, 5);
     // The borrowed font outlives the skin's use of it: releasing the skin must not delete it.
 }
 
