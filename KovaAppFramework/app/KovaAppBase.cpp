@@ -10,6 +10,7 @@
 
 #include "KovaAppFramework/app/StatusOverlay.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/raster/RasterTable.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -31,6 +32,7 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     mPlatform = CreatePlatform(this);
     gKovaApp = this;
     mUserDataMgr = new UserDataMgr(this);
+    RegisterImageReaders();
     mProductVersion = mPlatform->GetAppVersion();
     const std::string& programPath = mPlatform->GetPlatformString();
     size_t sep = programPath.find_last_of("/\\");
@@ -40,6 +42,8 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     // Software triangle drawing needs its filler table before any image is drawn.
     InitRasterTable();
     RegisterDefaultStrings();
+    mLastPresentTime = mPlatform->GetTicks();
+    mNextPresentTime = mLastPresentTime;
     mWidgetManager = new WidgetManager(this);
     mMainThreadId = 0;
 }
@@ -103,6 +107,7 @@ void KovaAppBase::Init()
     DataLoaded();
     SetupDemo();
     ReadSettings();
+    FitWindowToDesktop();
     mUserDataMgr->Load();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     SettingsLoaded();
@@ -317,11 +322,6 @@ void KovaAppBase::SetCursor(int number)
 {
     mCursorNum = number;
     UpdateCursor();
-}
-
-void KovaAppBase::UpdateCursor()
-{
-    mPlatform->SetCursor(mHidden ? CURSOR_BLANK : mCursorNum);
 }
 
 // --- Typed property maps ---

@@ -28,6 +28,7 @@ class Dialog;
 class Font;
 class Graphics;
 class Image;
+class MemoryImage;
 class MusicInterface;
 class NativeDisplay;
 class Platform;
@@ -74,13 +75,40 @@ public:
     /// Called with 1.0 after each update step.
     virtual void UpdateFraction(float fraction);
 
-    // --- Display (the display subsystem completes these) ---
-    /// Creates the display through the platform.
+    // --- Display ---
+    /// Creates the display through the platform and sets the scale factors; a DisplayResult.
     virtual int InitDisplay(bool reinit);
     /// Creates the display, falling back to other modes on failure.
     virtual void MakeWindow();
     /// Applies the wanted cursor.
     virtual void UpdateCursor();
+    /// Switches 3D drawing; with reinit the display is re-created now.
+    void Set3D(bool is3D, bool reinit);
+    /// SetScreenMode with the current windowed flag and 3D flag, forced.
+    virtual void ReapplyScreenMode();
+    /// A user resize of the window: re-creates the display at the new size.
+    void ApplyWindowSize(int width, int height, bool force);
+    /// Initial window size: the saved size kept inside the desktop.
+    virtual void FitWindowToDesktop();
+    /// Default window size from the desktop size and mDefaultWindowScale.
+    virtual void ComputeDefaultWindowSize();
+    /// Presents the screen and recovers a display whose present failed.
+    virtual void CheckDisplayLost(int flag);
+    /// Drawing-surface size (the application size unless scaled or fixed).
+    int GetDisplayWidth() const;
+    int GetDisplayHeight() const;
+    bool IsResizable() const { return mResizable; }
+    bool Is3DAvailable() const;
+    bool Is3DRequired() const;
+    bool IsAlways3D() const;
+    /// Builds the image's 3D textures now (3D only).
+    void CreateImageTextures(MemoryImage* image);
+    /// Cursor numbers 0-12; an image cursor is drawn by Redraw when custom cursors are on
+    /// (SetCustomCursors).
+    void SetCursorIfChanged(int number);
+    void SetCursorImage(int number, Image* image);
+    /// Moves the pointer to an application-space point.
+    void WarpMouse(int x, int y, bool onlyWhenFocused);
     /// Image bookkeeping around display changes.
     virtual void RestoreAllImages() {}
     virtual void FreeAllPremultiplied() {}
@@ -167,6 +195,7 @@ public:
     /// Drawing-surface size.
     virtual int GetViewWidth();
     virtual int GetViewHeight();
+    virtual void GetViewSize(int& width, int& height);
     virtual bool MuteWhenInactive() { return false; }
     virtual void SwitchScreenMode(bool windowed);
     virtual void SetScreenMode(bool windowed, bool is3D, bool force);
@@ -205,7 +234,6 @@ public:
     virtual bool CheckSignature(const Buffer& data, const std::string& fileName);
     /// Draws the dirty widgets and presents (the display subsystem completes this).
     virtual bool Redraw(bool forceAll);
-    virtual void CheckDisplayLost() {}
     /// Called by the widget manager around each drawing pass.
     virtual void BeginDrawHook(Graphics* /*g*/) {}
     virtual void EndDrawHook(Graphics* /*g*/) {}
@@ -416,6 +444,7 @@ public:
     bool mScaleSurfaceToWindow = false;
     bool mReturnToFullscreen = true;
     bool mDefaultIs3D = false;
+    bool mDisplayWindowed = true;     ///< the windowed flag the display was last created with
     bool mRedrawAll = false;          ///< 3D back buffers are not kept: repaint everything
     bool mMouseInput = false;         ///< a mouse is present (hover effects)
     bool mVSyncUnreliable = false;
@@ -499,6 +528,18 @@ public:
     bool mFastForwardStep = false;
     bool mFastForwardMuted = false;
 
+    // Redraw and presentation
+    bool m3DChangedThisRun = false;
+    bool mNoPartialRedraw = false;
+    bool mDrawing = false;
+    uint32_t mLastPresentTime = 0;
+    uint32_t mNextPresentTime = 0;
+    uint32_t mLastReservedETime = 0;
+    uint32_t mLastRecoveryTime = 0;
+    /// Display re-creations in a row that did not bring presenting back.
+    int mFailedRecoveries = 0;
+    bool mCustomCursorDirty = false;
+
     // Input, focus and cursor
     bool mShiftDown = false;
     bool mCtrlDown = false;
@@ -546,6 +587,8 @@ public:
 protected:
     /// Handles the end of loading on the main thread.
     void HandleLoadingEnded();
+    /// Adds the time since the last check to the update-time accumulator (capped).
+    void AccumulateUpdateTime(uint32_t now);
     /// The draw branch of the timing step; false when the host must drive the timing.
     bool ProcessDraw(double period, uint32_t start, int& slept);
     /// The loader throttle that ends a timing step; false when the host drives timing.
@@ -597,6 +640,18 @@ private:
     static int LoadingThreadEntry(void* app);
     void RegisterDefaultStrings();
     void DeleteAllDialogs();
+    /// Retries the display with scaling off (unscaled window).
+    void ScalingFallback();
+    /// "Failed to initialize" text with the result's name and the display's error.
+    DualString DisplayFailureText(int result);
+    /// A failed 3D or 2D set-up: one clear message, then the process ends.
+    void DisplayFatal(int result);
+    /// The part of Redraw that presents a drawn frame.
+    void PresentFrame(bool partial, bool drew, uint32_t start);
+    /// Draws the software cursor centred on the pointer.
+    void DrawSoftwareCursor();
+    /// One attempt to re-create a lost display.
+    void TryDisplayRecovery();
 
     bool mUrlPending = false;
     bool mUrlShutdownAfter = false;
@@ -605,6 +660,17 @@ private:
 
 /// The one application object (null outside its lifetime).
 extern KovaAppBase* gKovaApp;
+
+/// Drawing-surface size at the last InitDisplay and the scale factors
+/// between the application size and it.
+extern int gDisplayWidth;
+extern int gDisplayHeight;
+extern float gAppToDisplayScaleX;
+extern float gAppToDisplayScaleY;
+extern float gDisplayToAppScaleX;
+extern float gDisplayToAppScaleY;
+/// The last present failed; Redraw only retries presenting while set.
+extern bool gDisplayLost;
 
 /// Sends an application event to the application when it exists.
 void SendAppEvent(int code, AppEvent* event);

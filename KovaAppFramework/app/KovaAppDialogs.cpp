@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/app/RandomGuard.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/widgets/Dialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -131,6 +132,7 @@ void KovaAppBase::ProcessDeferredDeletes()
     // only once processing runs at a shallower level: the code that started
     // that nested loop (a modal wait) may still hold the widget until it
     // returns. Entries of the outermost level go at that level.
+    NoRandomNumbers guard;
     std::list<Widget*> doomed;
     for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();) {
         bool ready = it->first > mLoopDepth || (it->first == mLoopDepth && mLoopDepth <= 1);

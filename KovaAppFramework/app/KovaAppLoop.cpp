@@ -77,6 +77,17 @@ bool KovaAppBase::StepMainLoop(bool* updated)
     return true;
 }
 
+void KovaAppBase::AccumulateUpdateTime(uint32_t now)
+{
+    if (mLastTimeCheck != 0) {
+        int delta = TickDiff(now, mLastTimeCheck);
+        mUpdateTimeAcc = std::min(mUpdateTimeAcc + delta, kBacklogCapMs);
+        if (mRelaxBacklogMs > 0)
+            mRelaxBacklogMs = std::max(0, mRelaxBacklogMs - delta);
+    }
+    mLastTimeCheck = now;
+}
+
 void KovaAppBase::ResetFrameTiming(bool relax)
 {
     mLastTimeCheck = mPlatform->GetTicks();
@@ -102,13 +113,7 @@ bool KovaAppBase::Process()
         return true;
     }
     uint32_t start = mPlatform->GetTicks();
-    if (mLastTimeCheck != 0) {
-        int delta = TickDiff(start, mLastTimeCheck);
-        mUpdateTimeAcc = std::min(mUpdateTimeAcc + delta, kBacklogCapMs);
-        if (mRelaxBacklogMs > 0)
-            mRelaxBacklogMs = std::max(0, mRelaxBacklogMs - delta);
-    }
-    mLastTimeCheck = start;
+    AccumulateUpdateTime(start);
     double period = mFrameTime / mUpdateMultiplier;
     int slept = 0;
     if (mLoopState == 1) {
@@ -236,20 +241,5 @@ void KovaAppBase::UpdateFrames()
 }
 
 void KovaAppBase::UpdateFraction(float /*fraction*/) {}
-
-bool KovaAppBase::Redraw(bool forceAll)
-{
-    // The display module replaces this with the full redraw (frame limit,
-    // software cursor, presentation recovery); this keeps the loop drawing.
-    mUpdatedSinceDraw = false;
-    if (forceAll)
-        mWidgetManager->MarkTreeDirty();
-    if (!mWidgetManager->HasDirtyWidget())
-        return false;
-    bool drawn = mWidgetManager->DrawScreen();
-    if (drawn)
-        mPlatform->PresentScreen(0);
-    return drawn;
-}
 
 } // namespace Kova

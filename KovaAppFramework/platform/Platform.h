@@ -96,8 +96,12 @@ public:
     virtual void QuitSubsystems() {}
     /// Empty hook run by the application's destructor while 3D is on.
     virtual int ReservedD() { return 0; }
+    /// True when a 3D switch needs the whole screen mode applied again.
+    virtual bool Needs3DModeReset() { return false; }
     /// Shows the finished frame; false when presenting failed.
     virtual bool PresentScreen(int /*flags*/) { return true; }
+    /// Empty hook run by the redraw about once a second.
+    virtual void ReservedE() {}
     /// Selects one of the built-in cursors (0-12).
     virtual void SetCursor(int /*number*/) {}
     /// Shows or hides the mouse cursor.
@@ -109,7 +113,7 @@ public:
     /// Shows an on-screen keyboard (inert on the desktop).
     virtual void ShowKeyboard(bool /*show*/, const DualString& /*text*/) {}
     /// True while the window is in exclusive full screen (never without a display).
-    virtual bool IsExclusiveFullscreen() { return false; }
+    virtual bool IsExclusiveFullscreen();
     /// True when a screen has more than one pixel per point.
     virtual bool HasHighResolutionScreen() { return false; }
     /// Shows, hides, restores the window (inert here).
@@ -139,6 +143,10 @@ public:
     virtual PlatformPoint GetMouseState() { return {}; }
     /// Pointer position as the platform reports it.
     virtual PlatformPoint GetMousePosition() { return GetMouseState(); }
+    /// Empty hook run after a display was made.
+    virtual void ReservedG() {}
+    /// The usable rectangle of the screen showing the window (empty when unknown).
+    virtual PlatformRect GetScreenWorkArea() { return {}; }
     /// Sets the window title.
     virtual void SetWindowTitle(const DualString& /*title*/) {}
     /// Notification after the screen mode changed.

@@ -12,6 +12,7 @@
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/Registry.h"
+#include "KovaAppFramework/render/SDLDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
 
@@ -85,8 +86,6 @@ PlatformSDL::~PlatformSDL()
             SDL_FreeCursor(cursor);
         cursor = nullptr;
     }
-    if (mWindow)
-        SDL_DestroyWindow(mWindow);
     SDL_Quit();
     // Settings written during the run reach registry.bin only here.
     SaveRegistry();
@@ -152,44 +151,64 @@ bool PlatformSDL::DeferShutdown()
     return true;
 }
 
+SDL_Window* PlatformSDL::GetWindow() const
+{
+    return mDisplay ? mDisplay->mWindow : nullptr;
+}
+
+bool PlatformSDL::ReadIs3DSetting()
+{
+    std::string key = "SOFTWARE\\" + mApp->mRegKey;
+    if (!key.empty() && (key.back() == '\\' || key.back() == '/'))
+        key.pop_back();
+    bool is3D = mApp->mDefaultIs3D;
+    if (!mApp->mRegKey.empty() && RegistryReadBool(key, "Is3D", is3D))
+        return is3D;
+    return mApp->mDefaultIs3D;
+}
+
 int PlatformSDL::CreateDisplay()
 {
     SetWindowTitle(mApp->mTitle);
     mCurrentCursor = nullptr;
     mApp->mRedrawAll = false;
     mApp->mWindowedActive = mApp->mIsWindowed;
+    bool created = false;
+    if (!mApp->mDisplay) {
+        mDisplay = new SDLDisplay(mApp);
+        mApp->mDisplay = mDisplay;
+        // 3D only where the display has a 3D drawing interface.
+        mDisplay->mIs3D = mDisplay->Is3DSupported() && ReadIs3DSetting();
+        created = true;
+    }
+    if (!mDisplayCreatedOnce && !mApp->mWindowedActive && !mDisplay->CanRenderScaled()) {
+        mApp->mIsWindowed = true;
+        mApp->mWindowedActive = true;
+        mFullscreenPending = true;
+    }
+    mApp->mDisplayWindowed = mApp->mWindowedActive;
     mApp->BeforeDisplayChange();
     mApp->FreeAllPremultiplied();
-    int width = mApp->GetViewWidth();
-    int height = mApp->GetViewHeight();
-    uint32_t flags = mApp->mWindowedActive ? 0u : static_cast<uint32_t>(SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (mApp->mResizable)
-        flags |= SDL_WINDOW_RESIZABLE;
-    if (!mWindow) {
-        mWindow = SDL_CreateWindow(mApp->mTitle.ToNarrow().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, flags | SDL_WINDOW_HIDDEN);
-        if (!mWindow)
-            return RESULT_DD_CREATE_FAIL;
-    } else {
-        SDL_SetWindowFullscreen(mWindow, flags & SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_SetWindowSize(mWindow, width, height);
-    }
-    SDL_GetWindowSize(mWindow, &mLastWindowWidth, &mLastWindowHeight);
+    int result = mDisplay->CreateWindowAndContext();
+    mApp->RecordDisplayMode(mDisplay->mRefreshRate);
+    if (result != RESULT_OK)
+        return result;
     mDisplayCreatedOnce = true;
     mApp->RestoreAllImages();
+    mApp->mWidgetManager->mScreenImage = mDisplay->GetScreenImage();
     mApp->mWidgetManager->MarkTreeDirty();
     mApp->AfterDisplayChange();
     ApplyWindowConstraints();
-    SDL_ShowWindow(mWindow);
+    if (created && !mApp->mWindowedActive)
+        SDL_Delay(1000);
     return RESULT_OK;
 }
 
 void PlatformSDL::DestroyDisplay()
 {
-    if (mWindow)
-        SDL_DestroyWindow(mWindow);
-    mWindow = nullptr;
+    delete mApp->mDisplay;
     mApp->mDisplay = nullptr;
+    mDisplay = nullptr;
 }
 
 void PlatformSDL::QuitSubsystems()
@@ -199,13 +218,13 @@ void PlatformSDL::QuitSubsystems()
 
 bool PlatformSDL::PresentScreen(int /*flags*/)
 {
-    return true;
+    return mDisplay && mDisplay->Present();
 }
 
 void PlatformSDL::WarpMouse(int x, int y)
 {
-    if (mWindow)
-        SDL_WarpMouseInWindow(mWindow, x, y);
+    if (SDL_Window* window = GetWindow())
+        SDL_WarpMouseInWindow(window, x, y);
 }
 
 bool PlatformSDL::IsExclusiveFullscreen()
@@ -215,7 +234,8 @@ bool PlatformSDL::IsExclusiveFullscreen()
 
 void PlatformSDL::BeginPopup()
 {
-    bool fullscreen = mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN);
+    SDL_Window* window = GetWindow();
+    bool fullscreen = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
     if (mApp->mWindowedActive || !fullscreen || GetCurrentThreadId() != mApp->mMainThreadId)
         return;
     mApp->SwitchScreenMode(true);
@@ -238,8 +258,8 @@ PlatformPoint PlatformSDL::GetMouseState()
 
 void PlatformSDL::SetWindowTitle(const DualString& title)
 {
-    if (mWindow)
-        SDL_SetWindowTitle(mWindow, title.ToNarrow().c_str());
+    if (SDL_Window* window = GetWindow())
+        SDL_SetWindowTitle(window, title.ToNarrow().c_str());
 }
 
 std::string PlatformSDL::GetAppVersion()

@@ -19,6 +19,8 @@ struct SDL_WindowEvent;
 
 namespace Kova {
 
+class SDLDisplay;
+
 /// Answers a message box instead of showing it (tests); receives text, title and button set.
 using MessageBoxHook = std::function<int(const DualString& text, const DualString& title, int buttons)>;
 
@@ -60,13 +62,13 @@ public:
     /// Installs (or with null removes) the test hook that answers message boxes.
     static void SetMessageBoxHook(MessageBoxHook hook);
     /// The usable screen rectangle (top-left origin) of the window's screen.
-    PlatformRect GetScreenWorkArea();
+    PlatformRect GetScreenWorkArea() override;
     /// Size the window frame adds around the content.
     PlatformSize GetWindowDecorationSize();
     /// Minimum content size and aspect of a resizable window.
     void ApplyWindowConstraints();
-    /// The SDL window, or null.
-    SDL_Window* GetWindow() const { return mWindow; }
+    /// The display's SDL window, or null.
+    SDL_Window* GetWindow() const;
 
     SDL_Cursor* mCursors[13] = {};
     SDL_Cursor* mCurrentCursor = nullptr;
@@ -90,6 +92,8 @@ protected:
     void OnWindowMovedSDL(int x, int y);
     void OnWindowResized(int width, int height);
     void ApplyPendingResize();
+    /// The "Is3D" setting, or the application's default when it is missing.
+    bool ReadIs3DSetting();
     void InitCursors();
     /// Applies the cursor visibility rule after a flag changed.
     void SetCursorFlag(bool& flag, bool value);
@@ -100,15 +104,13 @@ protected:
     const std::string& GetAppDataFolder() const { return mAppDataFolder; }
 
 private:
-    /// The plain window that stands in until the display module provides one.
-    SDL_Window* mWindow = nullptr;
+    /// The application's display (the application owns it).
+    SDLDisplay* mDisplay = nullptr;
     std::string mCommandLine;
     std::string mAppDataFolder;
     bool mDisplayCreatedOnce = false;
     bool mFullscreenPending = false;
     bool mShutdownDeferred = false;
-    int mLastWindowWidth = 0;
-    int mLastWindowHeight = 0;
     uint32_t mLastTimerTick = 0;
     bool mTimerStarted = false;
 };

@@ -8,6 +8,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/render/SDLDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/TextUtil.h"
 
@@ -249,17 +250,18 @@ void PlatformSDL::OnWindowMovedSDL(int x, int y)
         return;
     mApp->mPreferredX = x;
     mApp->mPreferredY = y;
-    if (mWindow)
-        SDL_GetWindowPosition(mWindow, &mApp->mPreferredX, &mApp->mPreferredY);
+    if (SDL_Window* window = GetWindow())
+        SDL_GetWindowPosition(window, &mApp->mPreferredX, &mApp->mPreferredY);
 }
 
 void PlatformSDL::OnWindowResized(int width, int height)
 {
-    if (!mApp->mResizable || !mWindow || (width == mLastWindowWidth && height == mLastWindowHeight))
+    if (!mApp->mResizable || !mDisplay || !mDisplay->WindowSizeChanged())
         return;
     mResizeTick = GetTicks();
     if (mResizeTick == 0)
         mResizeTick = 1;
+    mDisplay->SetViewport(width, height);
     mApp->Redraw(true);
 }
 
@@ -272,12 +274,14 @@ void PlatformSDL::CheckPendingResize()
 void PlatformSDL::ApplyPendingResize()
 {
     mResizeTick = 0;
-    if (!mWindow)
+    if (!mDisplay)
         return;
-    SDL_GetWindowSize(mWindow, &mLastWindowWidth, &mLastWindowHeight);
-    // The application's size handling (ApplyWindowSize) belongs to the display
-    // module; until it lands the new size only reaches the widget tree as a repaint.
-    mApp->mWidgetManager->MarkTreeDirty();
+    DisplaySize size = mDisplay->GetWindowSize();
+    int viewWidth = 0;
+    int viewHeight = 0;
+    mApp->GetViewSize(viewWidth, viewHeight);
+    bool force = size.mWidth < viewWidth || size.mHeight < viewHeight;
+    mApp->ApplyWindowSize(size.mWidth, size.mHeight, force);
 }
 
 } // namespace Kova

@@ -155,8 +155,8 @@ PlatformSize PlatformSDL::GetDesktopSize(bool workArea)
 PlatformRect PlatformSDL::GetScreenWorkArea()
 {
     int display = 0;
-    if (mWindow) {
-        display = std::max(0, SDL_GetWindowDisplayIndex(mWindow));
+    if (SDL_Window* window = GetWindow()) {
+        display = std::max(0, SDL_GetWindowDisplayIndex(window));
     } else {
         int px = mApp->mPreferredX == -1 ? 0 : mApp->mPreferredX;
         int py = mApp->mPreferredX == -1 ? 0 : mApp->mPreferredY;
@@ -178,16 +178,18 @@ PlatformRect PlatformSDL::GetScreenWorkArea()
 PlatformSize PlatformSDL::GetWindowDecorationSize()
 {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (!mWindow || SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) != 0)
+    SDL_Window* window = GetWindow();
+    if (!window || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
         return {100, 100};
     return {left + right, top + bottom};
 }
 
 void PlatformSDL::ApplyWindowConstraints()
 {
-    if (!mWindow || !mApp->mResizable)
+    SDL_Window* window = GetWindow();
+    if (!window || !mApp->mResizable)
         return;
-    SDL_SetWindowMinimumSize(mWindow, mApp->GetViewWidth(), mApp->GetViewHeight());
+    SDL_SetWindowMinimumSize(window, mApp->GetViewWidth(), mApp->GetViewHeight());
 }
 
 } // namespace Kova

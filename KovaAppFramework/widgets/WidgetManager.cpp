@@ -36,7 +36,8 @@ void WidgetManager::WindowToApp(int& x, int& y) const
 
 void WidgetManager::AppToWindow(int& x, int& y) const
 {
-    if (mAppRect.mWidth == 0 || mAppRect.mHeight == 0)
+    // Before the display exists either rectangle may be empty.
+    if (mAppRect.mWidth == 0 || mAppRect.mHeight == 0 || mWindowRect.mWidth == 0 || mWindowRect.mHeight == 0)
         return;
     x = (x - mAppRect.mX) * mWindowRect.mWidth / mAppRect.mWidth + mWindowRect.mX;
     y = (y - mAppRect.mY) * mWindowRect.mHeight / mAppRect.mHeight + mWindowRect.mY;

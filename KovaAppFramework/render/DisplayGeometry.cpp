@@ -1,0 +1,50 @@
+#include "KovaAppFramework/render/DisplayGeometry.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Kova {
+
+Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int displayHeight, bool desktopFullscreen,
+                        bool stretch)
+{
+    Rect rect(0, 0, modeWidth, modeHeight);
+    if (stretch || !desktopFullscreen || displayHeight <= 0)
+        return rect;
+    // Single-precision, truncated toward zero, as the picture width has always been computed.
+    float aspect = static_cast<float>(displayWidth) / static_cast<float>(displayHeight);
+    int width = static_cast<int>(static_cast<float>(modeHeight) * aspect);
+    if (width < modeWidth) {
+        rect.mX = (modeWidth - width) / 2;
+        rect.mWidth = width;
+    }
+    return rect;
+}
+
+namespace {
+int KeepInside(int pos, int size, int areaPos, int areaSize)
+{
+    int kept = pos + size < areaPos + areaSize - 4 ? pos : areaPos + areaSize - 4 - size;
+    return std::max(kept, areaPos + 4);
+}
+} // namespace
+
+void KeepWindowInArea(int& x, int& y, int width, int height, const Rect& area)
+{
+    x = KeepInside(x, width, area.mX, area.mWidth);
+    y = KeepInside(y, height, area.mY, area.mHeight);
+}
+
+Rect ScaleToDrawable(const Rect& rect, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight)
+{
+    if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0)
+        return rect;
+    auto scale = [](int v, int from, int to) { return static_cast<int>(static_cast<int64_t>(v) * to / from); };
+    int x0 = scale(rect.mX, windowWidth, drawableWidth);
+    int y0 = scale(rect.mY, windowHeight, drawableHeight);
+    int x1 = scale(rect.mX + rect.mWidth, windowWidth, drawableWidth);
+    int y1 = scale(rect.mY + rect.mHeight, windowHeight, drawableHeight);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+} // namespace Kova
