@@ -5,10 +5,14 @@
 
 namespace Kova {
 
-AudioControl::~AudioControl() {
+AudioControl::~AudioControl() { Release(); }
+
+void AudioControl::Release() {
   if (mMusicInterface) mMusicInterface->StopAllMusic();
   delete mMusicInterface;  // music first: the output stops with its last user
   delete mSoundManager;
+  mMusicInterface = nullptr;
+  mSoundManager = nullptr;
 }
 
 void AudioControl::Init(SoundManager* soundManager, MusicInterface* musicInterface) {

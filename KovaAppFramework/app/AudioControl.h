@@ -19,6 +19,8 @@ class AudioControl {
   // Takes the platform's sound manager and music player (either may be
   // null); a manager that did not start, or none, becomes the silent one.
   void Init(SoundManager* soundManager, MusicInterface* musicInterface);
+  // Stops the music and deletes both (before the audio output shuts down).
+  void Release();
   [[nodiscard]] SoundManager* GetSoundManager() const { return mSoundManager; }
   [[nodiscard]] MusicInterface* GetMusicInterface() const { return mMusicInterface; }
 

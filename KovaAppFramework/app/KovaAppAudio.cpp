@@ -1,16 +1,47 @@
-// The application's audio controls. The audio module provides the sound
-// manager and music player and completes these; until then the volumes are
-// kept and nothing plays.
+// The application's audio controls, forwarded to its AudioControl: the
+// platform's sound manager and music player (silent ones when they do not
+// start), the stored volumes, the counted mute and one-shot samples.
 
+#include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/audio/MusicInterface.h"
+#include "KovaAppFramework/audio/SoundManager.h"
+#include "KovaAppFramework/platform/Platform.h"
 
 namespace Kova {
 
-void KovaAppBase::InitSoundManager() {}
+void KovaAppBase::InitSoundManager()
+{
+    if (mAudio->GetSoundManager())
+        return;
+    SoundManager* sounds = mSoundManager ? mSoundManager : mPlatform->CreateSoundManager();
+    MusicInterface* music = mMusicInterface ? mMusicInterface : CreateMusicInterface();
+    mAudio->Init(sounds, music);
+    mSoundManager = mAudio->GetSoundManager();
+    mMusicInterface = mAudio->GetMusicInterface();
+}
 
-void KovaAppBase::PlaySample(int /*id*/) {}
+MusicInterface* KovaAppBase::CreateMusicInterface()
+{
+    return mPlatform->CreateMusicInterface();
+}
 
-void KovaAppBase::PlaySample(int /*id*/, int /*pan*/) {}
+void KovaAppBase::ReleaseAudio()
+{
+    mAudio->Release();
+    mSoundManager = nullptr;
+    mMusicInterface = nullptr;
+}
+
+void KovaAppBase::PlaySample(int id)
+{
+    mAudio->PlaySample(id);
+}
+
+void KovaAppBase::PlaySample(int id, int pan)
+{
+    mAudio->PlaySample(id, pan);
+}
 
 double KovaAppBase::GetMusicVolume()
 {
@@ -24,23 +55,34 @@ double KovaAppBase::GetSfxVolume()
 
 bool KovaAppBase::IsMuted()
 {
-    return false;
+    return mAudio->IsMuted();
 }
 
 void KovaAppBase::SetMusicVolume(double volume)
 {
     mMusicVolume = volume;
+    mAudio->SetMusicVolume(volume);
 }
 
 void KovaAppBase::SetSfxVolume(double volume)
 {
     mSfxVolume = volume;
+    mAudio->SetSfxVolume(volume);
 }
 
-void KovaAppBase::Mute(bool /*autoMute*/) {}
+void KovaAppBase::Mute(bool autoMute)
+{
+    mAudio->Mute(autoMute);
+}
 
-void KovaAppBase::Unmute(bool /*autoMute*/) {}
+void KovaAppBase::Unmute(bool autoMute)
+{
+    mAudio->Unmute(autoMute);
+}
 
-void KovaAppBase::SetAudioPaused(bool /*paused*/) {}
+void KovaAppBase::SetAudioPaused(bool paused)
+{
+    mAudio->SetPaused(paused);
+}
 
 } // namespace Kova

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "KovaAppFramework/app/AppHosts.h"
+#include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/app/StatusOverlay.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/raster/RasterTable.h"
@@ -45,6 +48,11 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     mLastPresentTime = mPlatform->GetTicks();
     mNextPresentTime = mLastPresentTime;
     mWidgetManager = new WidgetManager(this);
+    mAudio = std::make_unique<AudioControl>();
+    mGraphicsHost = std::make_unique<AppGraphicsHost>(*this);
+    mFontHost = std::make_unique<AppFontHost>(*this);
+    mProfileHost = std::make_unique<AppProfileHost>(*this);
+    ImageRegistry::Get().SetHost(mGraphicsHost.get());
     mMainThreadId = 0;
 }
 
@@ -73,7 +81,9 @@ KovaAppBase::~KovaAppBase()
     delete mWidgetManager;
     mWidgetManager = nullptr;
     mStatusOverlay.reset();
+    ReleaseAudio();
     mPlatform->DestroyDisplay();
+    ImageRegistry::Get().SetHost(nullptr);
     if (mLoadingThread) {
         mPlatform->WaitForThread(mLoadingThread);
         mLoadingThread = nullptr;
@@ -123,6 +133,16 @@ void KovaAppBase::Init()
     }
     InitHook();
     mInitialized = true;
+}
+
+FontHost* KovaAppBase::GetFontHost()
+{
+    return mFontHost.get();
+}
+
+ProfileHost* KovaAppBase::GetProfileHost()
+{
+    return mProfileHost.get();
 }
 
 void KovaAppBase::ApplyChangeDir()

@@ -23,7 +23,13 @@
 
 namespace Kova {
 
+class AppFontHost;
+class AppGraphicsHost;
+class AppProfileHost;
+class AudioControl;
 class Buffer;
+class FontHost;
+class ProfileHost;
 class Dialog;
 class Font;
 class Graphics;
@@ -117,8 +123,12 @@ public:
     virtual void LoadingCompleted() {}
 
     // --- Start-up and shutdown hooks ---
-    /// Creates the sound manager and music interface.
+    /// Creates the sound manager and music interface (silent ones when they do not start).
     virtual void InitSoundManager();
+    /// The platform's music player (null gives the silent one).
+    virtual MusicInterface* CreateMusicInterface();
+    /// Stops the music and deletes the sound manager and music player.
+    void ReleaseAudio();
     /// Last step of Init.
     virtual void InitHook() {}
     /// Called by SaveBeforeExit when asked.
@@ -405,6 +415,10 @@ public:
     std::string GetNarrowString(const std::string& id) const;
     std::string GetNarrowString(const std::string& id, const std::string& def) const;
 
+    /// What fonts and player profiles need of the application.
+    FontHost* GetFontHost();
+    ProfileHost* GetProfileHost();
+
     // --- Native services ---
     void SetClipboardText(const DualString& text);
     DualString GetClipboardText();
@@ -512,7 +526,8 @@ public:
     // Timing
     int mFrameTime = 10;
     double mUpdateMultiplier = 1.0;
-    int mUpdateCount = 0;
+    /// Also read by the loading thread (sound bookkeeping).
+    std::atomic<int> mUpdateCount{0};
     int mLoopState = 0;
     int mLoopDepth = 0;
     int mUpdatesSinceDraw = 0;
@@ -559,8 +574,8 @@ public:
     // Audio
     double mMusicVolume = 0.85;
     double mSfxVolume = 0.85;
-    int mMuteCount = 0;
-    int mAutoMuteCount = 0;
+    /// Volumes, mute count and sample playback; owns the sound manager and music player.
+    std::unique_ptr<AudioControl> mAudio;
 
     // Demo state
     bool mRecordingDemo = false;
@@ -653,6 +668,9 @@ private:
     /// One attempt to re-create a lost display.
     void TryDisplayRecovery();
 
+    std::unique_ptr<AppGraphicsHost> mGraphicsHost;
+    std::unique_ptr<AppFontHost> mFontHost;
+    std::unique_ptr<AppProfileHost> mProfileHost;
     bool mUrlPending = false;
     bool mUrlShutdownAfter = false;
     std::string mUrlPendingAddress;

@@ -48,7 +48,7 @@ bool KovaAppBase::TakeDemoCommand(int command)
         return true;
     }
     std::fprintf(stderr, "Demo playback out of step at update %d: wanted command %d, the stream has %d\n",
-                 mUpdateCount, command, readable ? mDemoCommand : -1);
+                 mUpdateCount.load(), command, readable ? mDemoCommand : -1);
     mDemoAborted = true;
     return false;
 }

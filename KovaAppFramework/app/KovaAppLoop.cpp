@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/audio/MusicInterface.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
@@ -238,6 +240,9 @@ void KovaAppBase::UpdateFrames()
     ++mUpdateCount;
     if (!mMinimized)
         mWidgetManager->UpdateFrame();
+    if (mMusicInterface)
+        mMusicInterface->Update();
+    ImageRegistry::Get().PurgeUnreferencedSharedImages();
 }
 
 void KovaAppBase::UpdateFraction(float /*fraction*/) {}

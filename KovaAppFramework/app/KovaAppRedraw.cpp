@@ -46,7 +46,7 @@ bool KovaAppBase::Redraw(bool forceAll)
     if (forceAll || (!partial && mWidgetManager->HasDirtyWidget()))
         mWidgetManager->MarkTreeDirty();
     mDrawing = true;
-    gFrameNumber = mUpdateCount;
+    gFrameNumber = mUpdateCount.load();
     bool drew = mWidgetManager->DrawScreen();
     mDrawing = false;
     uint32_t now = mPlatform->GetTicks();

@@ -5,6 +5,7 @@
 
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "OruLib/FileUtil.h"
@@ -58,7 +59,7 @@ void KovaAppBase::ReadSettings()
     if (ReadRegistryInt("SfxVolume", value))
         mSfxVolume = SettingToVolume(value);
     if (mSaveMuteState && ReadRegistryInt("Muted", value))
-        mMuteCount = std::max(value, 0);
+        mAudio->mMuteCount = std::max(value, 0);
     if (ReadRegistryInt("ScreenMode", value))
         mIsWindowed = value == 0;
     if (ReadRegistryInt("WSStretch", value))
@@ -102,7 +103,7 @@ void KovaAppBase::WriteSettings()
     WriteRegistryInt("MusicVolume", VolumeToSetting(mMusicVolume));
     WriteRegistryInt("SfxVolume", VolumeToSetting(mSfxVolume));
     if (mSaveMuteState)
-        WriteRegistryInt("Muted", mMuteCount > mAutoMuteCount ? 1 : 0);
+        WriteRegistryInt("Muted", mAudio->mMuteCount > mAudio->mAutoMuteCount ? 1 : 0);
     WriteRegistryInt("ScreenMode", mIsWindowed ? 0 : 1);
     WriteRegistryBool("WSStretch", mWSStretch);
     WriteRegistryInt("PreferredX", mPreferredX);

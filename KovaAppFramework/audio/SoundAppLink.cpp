@@ -2,16 +2,19 @@
 
 #include <atomic>
 
+#include "KovaAppFramework/app/KovaAppBase.h"
+
 namespace Kova {
 namespace {
 std::atomic<bool> gDeferredLoading{false};
 }
 
-int SoundAppUpdateCount() { return 0; }
+int SoundAppUpdateCount() { return gKovaApp ? gKovaApp->mUpdateCount.load() : 0; }
 
 std::recursive_mutex& SoundAppMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
+  // Sounds may be registered before the application exists (tools, tests).
+  static std::recursive_mutex standalone;
+  return gKovaApp ? gKovaApp->mMutex : standalone;
 }
 
 bool SoundDeferredLoading() { return gDeferredLoading.load(); }

@@ -11,6 +11,8 @@
 #include <iterator>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/audio/Bass24MusicInterface.h"
+#include "KovaAppFramework/audio/Bass24SoundManager.h"
 #include "KovaAppFramework/platform/Registry.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -209,6 +211,16 @@ void PlatformSDL::DestroyDisplay()
     delete mApp->mDisplay;
     mApp->mDisplay = nullptr;
     mDisplay = nullptr;
+}
+
+MusicInterface* PlatformSDL::CreateMusicInterface()
+{
+    return new Bass24MusicInterface();
+}
+
+SoundManager* PlatformSDL::CreateSoundManager()
+{
+    return new Bass24SoundManager();
 }
 
 void PlatformSDL::QuitSubsystems()

@@ -49,6 +49,8 @@ public:
     void SetWindowTitle(const DualString& title) override;
     void PumpEvents() override;
     void CheckPendingResize() override;
+    MusicInterface* CreateMusicInterface() override;
+    SoundManager* CreateSoundManager() override;
     void SetClipboardText(const DualString& text) override;
     std::string GetClipboardText() override;
     std::string GetAppVersion() override;

@@ -15,10 +15,10 @@ SoftwarePresenter::~SoftwarePresenter()
 bool SoftwarePresenter::Attach(SDL_Window* window, std::string& error)
 {
     Detach();
-    // Any renderer will do; no vsync: the application paces its presents itself.
-    mRenderer = SDL_CreateRenderer(window, -1, 0);
-    if (!mRenderer)
-        mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // SDL's own software renderer: no OpenGL context competes with the one a
+    // 3D display makes on the same window. No vsync: the application paces
+    // its presents itself.
+    mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!mRenderer) {
         error = std::string("renderer: ") + SDL_GetError();
         return false;

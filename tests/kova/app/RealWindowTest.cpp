@@ -4,6 +4,7 @@
 // desktop full screen with the picture letterboxed on a wide screen.
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <string>
@@ -20,12 +21,24 @@ namespace {
 
 using namespace Kova;
 
+/// SDL's X11 driver makes Mesa load its software GL driver and unloads it at
+/// SDL_Quit; the allocations Mesa keeps for the process would then be
+/// reported as leaks of an unknown module that no suppression can name.
+/// Keeping the driver loaded lets the leak checker attribute them.
+void PinMesaDriver()
+{
+    const char* folder = std::getenv("LIBGL_DRIVERS_PATH");
+    std::string path = std::string(folder && *folder ? folder : "/usr/lib/x86_64-linux-gnu/dri") + "/swrast_dri.so";
+    dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
+}
+
 /// Chooses the X11 video driver before SDL starts; false when there is no X server.
 bool UseX11()
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return false;
+    PinMesaDriver();
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("KOVA_DATA_DIR", (std::string(::testing::TempDir()) + "kova_real_window").c_str(), 1);

@@ -1,0 +1,85 @@
+#include "KovaAppFramework/app/AppHosts.h"
+
+#include <memory>
+
+#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
+#include "KovaAppFramework/render/NativeDisplay.h"
+
+namespace Kova {
+
+bool AppGraphicsHost::Is3D() const
+{
+    return mApp.Is3D();
+}
+
+DisplayPixelFormat AppGraphicsHost::GetPixelFormat() const
+{
+    return mApp.mDisplay ? mApp.mDisplay->GetPixelFormat() : DisplayPixelFormat();
+}
+
+void AppGraphicsHost::RemoveImageTexture(MemoryImage& image)
+{
+    if (mApp.mDisplay)
+        mApp.mDisplay->RemoveImageTexture(&image);
+}
+
+void AppGraphicsHost::CreateImageTextures(MemoryImage& image)
+{
+    mApp.CreateImageTextures(&image);
+}
+
+void AppGraphicsHost::ResetFrameTiming()
+{
+    mApp.ResetFrameTiming(false);
+}
+
+SharedImageHandle AppFontHost::GetSharedImage(const std::string& path, bool& created)
+{
+    SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(path, "", created);
+    if (handle.GetImage())
+        return handle;
+    ImageRequest request(path, true);
+    std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(request);
+    if (!decoded || !decoded->GetBits())
+        return SharedImageHandle();
+    auto* image = new MemoryImage();
+    image->SetFromDecodedImage(*decoded, &request);
+    handle.mShared->mImage = image;
+    created = true;
+    return handle;
+}
+
+void AppFontHost::ShowFontError(const DualString& text)
+{
+    mApp.Popup(text, false);
+}
+
+bool AppProfileHost::ReadRegistryText(const std::string& name, DualString& value)
+{
+    return mApp.ReadRegistryText(name, value);
+}
+
+bool AppProfileHost::ReadRegistryInt(const std::string& name, int32_t& value)
+{
+    int read = 0;
+    if (!mApp.ReadRegistryInt(name, read))
+        return false;
+    value = read;
+    return true;
+}
+
+void AppProfileHost::WriteRegistryText(const std::string& name, const DualString& value)
+{
+    mApp.WriteRegistryText(name, value);
+}
+
+void AppProfileHost::WriteRegistryInt(const std::string& name, int32_t value)
+{
+    mApp.WriteRegistryInt(name, value);
+}
+
+} // namespace Kova

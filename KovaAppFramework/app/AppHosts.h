@@ -1,0 +1,54 @@
+#pragma once
+// What the image, font and profile code need of the application, each as a
+// small adapter object so that those libraries never see KovaAppBase: the
+// application creates one of each and installs the graphics host in the
+// image registry for its lifetime.
+
+#include "KovaAppFramework/graphics/FontData.h"
+#include "KovaAppFramework/graphics/GraphicsHost.h"
+#include "KovaAppFramework/widgets/ProfileHost.h"
+
+namespace Kova {
+
+class KovaAppBase;
+
+/// The display's pixel format and 3D textures, and the frame timing.
+class AppGraphicsHost : public GraphicsHost {
+public:
+    explicit AppGraphicsHost(KovaAppBase& app) : mApp(app) {}
+    bool Is3D() const override;
+    DisplayPixelFormat GetPixelFormat() const override;
+    void RemoveImageTexture(MemoryImage& image) override;
+    void CreateImageTextures(MemoryImage& image) override;
+    void ResetFrameTiming() override;
+
+private:
+    KovaAppBase& mApp;
+};
+
+/// Layer images of fonts through the shared-image map; font errors as boxes.
+class AppFontHost : public FontHost {
+public:
+    explicit AppFontHost(KovaAppBase& app) : mApp(app) {}
+    SharedImageHandle GetSharedImage(const std::string& path, bool& created) override;
+    void ShowFontError(const DualString& text) override;
+
+private:
+    KovaAppBase& mApp;
+};
+
+/// Player-profile settings values under the application's settings key
+/// (through the application's demo-aware registry operations).
+class AppProfileHost : public ProfileHost {
+public:
+    explicit AppProfileHost(KovaAppBase& app) : mApp(app) {}
+    [[nodiscard]] bool ReadRegistryText(const std::string& name, DualString& value) override;
+    [[nodiscard]] bool ReadRegistryInt(const std::string& name, int32_t& value) override;
+    void WriteRegistryText(const std::string& name, const DualString& value) override;
+    void WriteRegistryInt(const std::string& name, int32_t value) override;
+
+private:
+    KovaAppBase& mApp;
+};
+
+} // namespace Kova

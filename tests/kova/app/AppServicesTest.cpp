@@ -1,0 +1,116 @@
+// What the application hands to other subsystems: the platform's sound
+// manager and music player behind the audio controls, the update count and
+// mutex the sound manager reads, and the font and profile host adapters.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "KovaAppFramework/app/AudioControl.h"
+#include "KovaAppFramework/audio/Bass24MusicInterface.h"
+#include "KovaAppFramework/audio/Bass24SoundManager.h"
+#include "KovaAppFramework/audio/SoundAppLink.h"
+#include "KovaAppFramework/graphics/FontData.h"
+#include "KovaAppFramework/widgets/ProfileHost.h"
+#include "tests/kova/app/TestApp.h"
+
+namespace {
+
+using namespace Kova;
+
+class ServicesApp : public KovaTest::TestApp {
+public:
+    ServicesApp()
+    {
+        mMainThreadId = mPlatform->GetCurrentThreadId();
+        mRegKey = "KovaTests\\Services";
+    }
+    void Popup(const DualString& text, bool fatal) override
+    {
+        mPopups.push_back(text.ToNarrow());
+        mFatal = mFatal || fatal;
+    }
+    std::vector<std::string> mPopups;
+    bool mFatal = false;
+};
+
+TEST(AppServicesTest, InitStartsThePlatformsAudioOnTheDummyDevice)
+{
+    ServicesApp app;
+    app.Init();
+    EXPECT_NE(dynamic_cast<Bass24SoundManager*>(app.mSoundManager), nullptr);
+    EXPECT_NE(dynamic_cast<Bass24MusicInterface*>(app.mMusicInterface), nullptr);
+    EXPECT_EQ(app.mAudio->GetSoundManager(), app.mSoundManager);
+    app.SetMusicVolume(0.5);
+    app.Mute(true);
+    app.Mute(false);
+    EXPECT_TRUE(app.IsMuted());
+    app.Unmute(false);
+    EXPECT_TRUE(app.IsMuted()) << "mutes nest";
+    app.Unmute(true);
+    EXPECT_FALSE(app.IsMuted());
+    EXPECT_EQ(app.GetMusicVolume(), 0.5);
+    EXPECT_EQ(app.mAudio->GetMusicVolume(), 0.5);
+    app.PlaySample(-1);
+    app.PlaySample(100000, 3);
+    app.UpdateFrames();
+    app.ReleaseAudio();
+    EXPECT_EQ(app.mSoundManager, nullptr);
+    EXPECT_FALSE(app.mFatal);
+}
+
+TEST(AppServicesTest, SoundManagerSeesTheUpdateCountAndTheApplicationMutex)
+{
+    {
+        ServicesApp app;
+        app.mUpdateCount = 42;
+        EXPECT_EQ(SoundAppUpdateCount(), 42);
+        EXPECT_EQ(&SoundAppMutex(), &app.mMutex);
+    }
+    EXPECT_EQ(SoundAppUpdateCount(), 0) << "no application";
+    std::lock_guard lock(SoundAppMutex());
+}
+
+TEST(AppServicesTest, ProfileHostKeepsTextsAndNumbersUnderTheSettingsKey)
+{
+    ServicesApp app;
+    app.Init();
+    ProfileHost* host = app.GetProfileHost();
+    ASSERT_NE(host, nullptr);
+    const DualString wide(U"Jos\u00e9 \u0141ukasz");
+    const struct {
+        const char* mName;
+        DualString mValue;
+    } kTexts[] = {{"UserProfile", DualString("Anna")}, {"WideName", wide}, {"Empty", DualString()}};
+    for (const auto& c : kTexts) {
+        host->WriteRegistryText(c.mName, c.mValue);
+        DualString read;
+        ASSERT_TRUE(host->ReadRegistryText(c.mName, read)) << c.mName;
+        EXPECT_TRUE(read == c.mValue) << c.mName << " read " << read.Length() << " wide " << read.IsWide() << " want " << c.mValue.Length();
+    }
+    host->WriteRegistryInt("UserProfileInt", -7);
+    int32_t number = 0;
+    ASSERT_TRUE(host->ReadRegistryInt("UserProfileInt", number));
+    EXPECT_EQ(number, -7);
+    DualString missing;
+    EXPECT_FALSE(host->ReadRegistryText("Missing", missing));
+    EXPECT_FALSE(host->ReadRegistryInt("UserProfile", number)) << "a text is not a number";
+    app.mRegKey.clear();
+    EXPECT_FALSE(host->ReadRegistryInt("UserProfileInt", number)) << "no settings key, no settings";
+}
+
+TEST(AppServicesTest, FontHostReportsMissingImagesAndShowsErrorsAsBoxes)
+{
+    ServicesApp app;
+    FontHost* host = app.GetFontHost();
+    ASSERT_NE(host, nullptr);
+    bool created = true;
+    SharedImageHandle handle = host->GetSharedImage("/nonexistent/folder/layer.png", created);
+    EXPECT_EQ(handle.GetImage(), nullptr);
+    host->ShowFontError(DualString("Font error"));
+    ASSERT_EQ(app.mPopups.size(), 1u);
+    EXPECT_EQ(app.mPopups[0], "Font error");
+    EXPECT_FALSE(app.mFatal);
+}
+
+} // namespace
