@@ -239,6 +239,9 @@ TEST_F(DemoSessionTest, FastForwardMutesOnceAndUnmutesOnce)
     Record();
     auto player = Player();
     player->Init();
+    // Making the window applies the focus state (an unmute at count 0): count the fast-forward only.
+    player->mMutes = 0;
+    player->mUnmutes = 0;
     player->HandleDemoPlaybackKey('0');
     EXPECT_EQ(player->mFastForwardToUpdateNum, 100);
     player->mRunning = true;
