@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/platform/Registry.h"
 #include "OruLib/Buffer.h"
@@ -84,17 +85,17 @@ TEST_F(SettingsTest, EveryValueOfTheTableRoundTrips)
 TEST_F(SettingsTest, MuteIsKeptOnlyOnRequestAndOnlyTheUsersOwn)
 {
     mApp->mSaveMuteState = true;
-    mApp->mMuteCount = 2;
-    mApp->mAutoMuteCount = 1;
+    mApp->mAudio->mMuteCount = 2;
+    mApp->mAudio->mAutoMuteCount = 1;
     mApp->WriteSettings();
     EXPECT_EQ(StoredInt("Muted"), 1);
-    mApp->mAutoMuteCount = 2;
+    mApp->mAudio->mAutoMuteCount = 2;
     mApp->WriteSettings();
     EXPECT_EQ(StoredInt("Muted"), 0) << "automatic mutes (focus, minimise) are not the user's";
     ASSERT_TRUE(mApp->WriteRegistryInt("Muted", 1));
-    mApp->mMuteCount = 0;
+    mApp->mAudio->mMuteCount = 0;
     mApp->ReadSettings();
-    EXPECT_EQ(mApp->mMuteCount, 1);
+    EXPECT_EQ(mApp->mAudio->mMuteCount, 1);
 }
 
 TEST_F(SettingsTest, HandEditedValuesAreClampedToUsableOnes)
