@@ -123,20 +123,29 @@ void AlphaRunRow(DestRow<P> out, const WordSource& pre, const uint8_t* runs, siz
 // others added through the saturation tables (formula 5 or 6).
 template <class P>
 void AdditiveRunRow(DestRow<P> out, const WordSource& pre, const uint8_t* runs, size_t rowStart, int srcX, int width,
-                    const NativeChannels& ch, const uint32_t* factor) {
+                    const NativeChannels& ch, const uint32_t* factor, bool paired) {
     for (int i = 0; i < width;) {
         const size_t at = rowStart + size_t(srcX + i);
         const int n = std::min<int>(std::max<int>(runs[srcX + i], 1), width - i);
-        if ((pre.At(at) & (ch[0].mMask | ch[1].mMask | ch[2].mMask)) != 0) {
-            for (int k = 0; k < n; ++k) {
-                const uint32_t p = pre.At(at + size_t(k)), d = out[i + k];
-                uint32_t v = 0;
-                for (int c = 0; c < 3; ++c) {
-                    const uint32_t s = (p & ch[c].mMask) >> ch[c].mShift;
-                    v |= AddThroughTable(ch[c], factor != nullptr ? factor[c] * s / 256 : s, d);
-                }
-                out[i + k] = P(v);
+        if ((pre.At(at) & (ch[0].mMask | ch[1].mMask | ch[2].mMask)) == 0) {
+            i += n;
+            continue;
+        }
+        if (paired && factor == nullptr && pre.mIndices == nullptr) {
+            const uint32_t* words = pre.mWords + at;
+            for (int k = 0; k < n; ++k)
+                out[i + k] = P(AddSaturate888(words[k], out[i + k]));
+            i += n;
+            continue;
+        }
+        for (int k = 0; k < n; ++k) {
+            const uint32_t p = pre.At(at + size_t(k)), d = out[i + k];
+            uint32_t v = 0;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t s = (p & ch[c].mMask) >> ch[c].mShift;
+                v |= AddThroughTable(ch[c], factor != nullptr ? factor[c] * s / 256 : s, d);
             }
+            out[i + k] = P(v);
         }
         i += n;
     }
@@ -198,16 +207,17 @@ void NativeImage::NativeBltAdditiveRuns(MemoryImage* src, int x, int y, const Re
     const uint32_t factor[3] = {alpha * ColorChannel(color, 0) / 255, alpha * ColorChannel(color, 1) / 255,
                                 alpha * ColorChannel(color, 2) / 255};
     const uint32_t* factorOrNull = IsWhiteColor(color) ? nullptr : factor;
+    const bool paired = mFormat.IsStandard32();
     const NativeRows rows(*this);
     for (int j = 0; j < s.mHeight; ++j) {
         const size_t rowStart = size_t(s.mY + j) * pre.mPitch;
         const uint8_t* runRow = runs + size_t(s.mY + j) * size_t(src->mWidth);
         if (mFormat.mRGBBits == 32)
             AdditiveRunRow(MakeDestRow<uint32_t>(rows, x, y + j, s.mWidth, mirror), pre, runRow, rowStart, s.mX,
-                           s.mWidth, ch, factorOrNull);
+                           s.mWidth, ch, factorOrNull, paired);
         else
             AdditiveRunRow(MakeDestRow<uint16_t>(rows, x, y + j, s.mWidth, mirror), pre, runRow, rowStart, s.mX,
-                           s.mWidth, ch, factorOrNull);
+                           s.mWidth, ch, factorOrNull, false);
     }
     Unlock();
 }

@@ -74,6 +74,10 @@ int NativeFormat::FormatCode() const {
     return 0x888;
 }
 
+bool NativeFormat::IsStandard32() const {
+    return mRGBBits == 32 && mRed.mMask == 0xFF0000 && mGreen.mMask == 0xFF00 && mBlue.mMask == 0xFF;
+}
+
 bool NativeFormat::RasterCanDraw() const {
     return (mRGBBits == 32 || FormatCode() != 0x888) && RasterLayoutIsValid(mLayout);
 }

@@ -40,6 +40,9 @@ struct NativeFormat {
     // Code the rasteriser takes for this destination: 0x888 for 32 bits,
     // 0x565 or 0x555 for those 16-bit layouts, 0x888 for other 16-bit masks.
     int FormatCode() const;
+    // 32-bit pixels with 8-bit channels at 16, 8 and 0 (this platform's
+    // display), for which the loops may work on channels in pairs.
+    bool IsStandard32() const;
     // The rasteriser can write this format: 32 bits, or a 16-bit layout it
     // knows (a 16-bit copy must never be written as 32-bit pixels).
     bool RasterCanDraw() const;

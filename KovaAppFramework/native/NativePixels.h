@@ -45,6 +45,18 @@ inline uint32_t AddThroughTable(const NativeChannel& c, uint32_t amount, uint32_
     return uint32_t(c.mAddTable[amount + ((d & c.mMask) >> c.mShift)]) << c.mShift;
 }
 
+// The additive white blend of two pixels of the 32-bit 8-8-8 layout, the
+// three channels at once: each channel sum clamped to 255, exactly what the
+// saturation tables give; the top byte comes out 0 as from the tables.
+inline uint32_t AddSaturate888(uint32_t p, uint32_t d) {
+    uint32_t rb = (p & 0xFF00FF) + (d & 0xFF00FF);
+    uint32_t g = (p & 0xFF00) + (d & 0xFF00);
+    const uint32_t rbOver = rb & 0x1000100, gOver = g & 0x10000;
+    rb = (rb | (rbOver - (rbOver >> 8))) & 0xFF00FF;
+    g = (g | (gOver - (gOver >> 8))) & 0xFF00;
+    return rb | g;
+}
+
 // Texel source of a MemoryImage: 32-bit words or palette entries through
 // one index byte per pixel, over the logical width.
 struct WordSource {

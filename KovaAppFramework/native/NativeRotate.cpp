@@ -35,8 +35,17 @@ template <bool Palette> uint32_t Texel(const RotateSetup& s, size_t i) {
         return s.mTexels[i];
 }
 
+// A channel of the layout: the display's, or constants for the 32-bit
+// 8-8-8 layout so that the compiler folds the shifts and masks.
+template <bool Std32> NativeChannel LayoutChannel(const RotateSetup& s, int i) {
+    if constexpr (Std32)
+        return NativeChannel{0xFFu << (16 - 8 * i), 16 - 8 * i, 8, s.mCh[i].mAddTable};
+    else
+        return s.mCh[i];
+}
+
 // One bilinear sample and its blend over the destination pixel d.
-template <bool Palette, RotateBlend Mode>
+template <bool Palette, RotateBlend Mode, bool Std32>
 uint32_t RotatedPixel(const RotateSetup& s, uint32_t u, uint32_t v, uint32_t d) {
     const uint32_t fu = (u & 0xFFFE) | 1, fv = (v & 0xFFFE) | 1;
     const size_t at = size_t(int64_t(int32_t(u) >> 16) + int64_t(int32_t(v) >> 16) * s.mPitch) + s.mBase;
@@ -54,7 +63,7 @@ uint32_t RotatedPixel(const RotateSetup& s, uint32_t u, uint32_t v, uint32_t d) 
         sg += (p[i] & 0xFF00) * w[i];
         sb += (p[i] & 0xFF) * w[i];
     }
-    const NativeChannel &r = s.mCh[0], &g = s.mCh[1], &b = s.mCh[2];
+    const NativeChannel r = LayoutChannel<Std32>(s, 0), g = LayoutChannel<Std32>(s, 1), b = LayoutChannel<Std32>(s, 2);
     if constexpr (Mode == RotateBlend::Additive) {
         return uint32_t(r.mAddTable[((d & r.mMask) >> r.mShift) + (((sr >> (32 - r.mBits)) * s.mAdd[0]) >> 8)])
                    << r.mShift |
@@ -74,39 +83,43 @@ uint32_t RotatedPixel(const RotateSetup& s, uint32_t u, uint32_t v, uint32_t d) 
     }
 }
 
-template <class P, bool Palette, RotateBlend Mode>
+template <class P, bool Palette, RotateBlend Mode, bool Std32>
 void RotatedSpan(const RotateSetup& s, P* row, int64_t lo, int64_t hi, int64_t u, int64_t v, int64_t du,
                  int64_t dv) {
-    u += lo * du;
-    v += lo * dv;
-    for (int64_t i = lo; i <= hi; ++i, u += du, v += dv)
-        row[i] = P(RotatedPixel<Palette, Mode>(s, uint32_t(u), uint32_t(v), row[i]));
+    // The span keeps every position within 16.16 range of the source rect.
+    uint32_t pu = uint32_t(u + lo * du), pv = uint32_t(v + lo * dv);
+    const uint32_t su = uint32_t(du), sv = uint32_t(dv);
+    for (int64_t i = lo; i <= hi; ++i, pu += su, pv += sv)
+        row[i] = P(RotatedPixel<Palette, Mode, Std32>(s, pu, pv, row[i]));
 }
 
 using SpanFn = void (*)(const RotateSetup&, void*, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t);
 
-template <class P, bool Palette, RotateBlend Mode>
+template <class P, bool Palette, RotateBlend Mode, bool Std32>
 void RotatedSpanErased(const RotateSetup& s, void* row, int64_t lo, int64_t hi, int64_t u, int64_t v, int64_t du,
                        int64_t dv) {
-    RotatedSpan<P, Palette, Mode>(s, static_cast<P*>(row), lo, hi, u, v, du, dv);
+    RotatedSpan<P, Palette, Mode, Std32>(s, static_cast<P*>(row), lo, hi, u, v, du, dv);
 }
 
-// The loop variant: pixel width x source kind x blend (twelve in all).
-template <class P, bool Palette> SpanFn PickBlend(RotateBlend mode) {
+// The loop variant: pixel width x source kind x blend (twelve in all, the
+// 32-bit ones also built for the fixed 8-8-8 layout).
+template <class P, bool Palette, bool Std32> SpanFn PickBlend(RotateBlend mode) {
     switch (mode) {
     case RotateBlend::White:
-        return &RotatedSpanErased<P, Palette, RotateBlend::White>;
+        return &RotatedSpanErased<P, Palette, RotateBlend::White, Std32>;
     case RotateBlend::Tinted:
-        return &RotatedSpanErased<P, Palette, RotateBlend::Tinted>;
+        return &RotatedSpanErased<P, Palette, RotateBlend::Tinted, Std32>;
     default:
-        return &RotatedSpanErased<P, Palette, RotateBlend::Additive>;
+        return &RotatedSpanErased<P, Palette, RotateBlend::Additive, Std32>;
     }
 }
 
-SpanFn PickSpan(bool wide, bool palette, RotateBlend mode) {
-    if (wide)
-        return palette ? PickBlend<uint32_t, true>(mode) : PickBlend<uint32_t, false>(mode);
-    return palette ? PickBlend<uint16_t, true>(mode) : PickBlend<uint16_t, false>(mode);
+SpanFn PickSpan(const NativeFormat& format, bool palette, RotateBlend mode) {
+    if (format.IsStandard32())
+        return palette ? PickBlend<uint32_t, true, true>(mode) : PickBlend<uint32_t, false, true>(mode);
+    if (format.mRGBBits == 32)
+        return palette ? PickBlend<uint32_t, true, false>(mode) : PickBlend<uint32_t, false, false>(mode);
+    return palette ? PickBlend<uint16_t, true, false>(mode) : PickBlend<uint16_t, false, false>(mode);
 }
 
 // Narrows [lo, hi] to the steps whose 2 x 2 neighbourhood lies inside a
@@ -220,7 +233,7 @@ void NativeImage::RotateLoops(MemoryImage* src, float x, float y, const Rect& sr
     const RotateBlend mode = drawMode != 0          ? RotateBlend::Additive
                              : IsWhiteColor(color) ? RotateBlend::White
                                                    : RotateBlend::Tinted;
-    const SpanFn span = PickSpan(mFormat.mRGBBits == 32, palette, mode);
+    const SpanFn span = PickSpan(mFormat, palette, mode);
     const double c = std::cos(angle), sn = std::sin(angle);
     const int64_t du = int64_t(c * 65536.0), dv = int64_t(sn * 65536.0);
     const int X0 = int(box.mX), Y0 = int(box.mY);

@@ -65,6 +65,11 @@ bool StretchPixel(const NativeChannels& ch, const StretchColor& c, uint32_t t, u
     if constexpr (Mode == StretchBlend::White) {
         if (a == 0)
             return false;
+        // An opaque texel: inv = 1 leaves nothing of the destination's channels.
+        if (a == 255) {
+            d = t;
+            return true;
+        }
         for (int i = 0; i < 3; ++i)
             out += (((d & ch[i].mMask) * (256 - a)) >> 8) & ch[i].mMask;
         d = out + t;
@@ -90,21 +95,38 @@ bool StretchPixel(const NativeChannels& ch, const StretchColor& c, uint32_t t, u
     return true;
 }
 
-template <class P, StretchBlend Mode>
+// The texel fetch of the loops: the source's own word or its palette entry.
+template <bool Palette> uint32_t StretchTexel(const WordSource& pre, size_t index) {
+    if constexpr (Palette)
+        return pre.mWords[pre.mIndices[index]];
+    else
+        return pre.mWords[index];
+}
+
+template <class P, StretchBlend Mode, bool Palette>
 void StretchRows(const NativeRows& rows, const WordSource& pre, const Rect& q, const StretchSteps& st, bool mirror,
                  const NativeChannels& ch, const StretchColor& color) {
     int32_t sy = st.mY0;
     for (int j = 0; j < q.mHeight; ++j, sy += st.mYStep) {
-        P* row = rows.Row<P>(q.mY + j);
+        P* out = rows.Row<P>(q.mY + j) + (mirror ? q.mX + q.mWidth - 1 : q.mX);
+        const int step = mirror ? -1 : 1;
         const size_t rowStart = size_t(sy >> 16) * pre.mPitch;
         int32_t sx = st.mX0;
-        for (int k = 0; k < q.mWidth; ++k, sx += st.mXStep) {
-            P& pixel = row[mirror ? q.mX + q.mWidth - 1 - k : q.mX + k];
-            uint32_t d = pixel;
-            if (StretchPixel<Mode>(ch, color, pre.At(rowStart + size_t(sx >> 16)), d))
-                pixel = P(d);
+        for (int k = 0; k < q.mWidth; ++k, sx += st.mXStep, out += step) {
+            uint32_t d = *out;
+            if (StretchPixel<Mode>(ch, color, StretchTexel<Palette>(pre, rowStart + size_t(sx >> 16)), d))
+                *out = P(d);
         }
     }
+}
+
+template <class P, StretchBlend Mode>
+void StretchRowsOf(const NativeRows& rows, const WordSource& pre, const Rect& q, const StretchSteps& st, bool mirror,
+                   const NativeChannels& ch, const StretchColor& color) {
+    if (pre.mIndices != nullptr)
+        StretchRows<P, Mode, true>(rows, pre, q, st, mirror, ch, color);
+    else
+        StretchRows<P, Mode, false>(rows, pre, q, st, mirror, ch, color);
 }
 
 template <class P>
@@ -112,13 +134,13 @@ void StretchRowsFor(StretchBlend mode, const NativeRows& rows, const WordSource&
                     const StretchSteps& st, bool mirror, const NativeChannels& ch, const StretchColor& color) {
     switch (mode) {
     case StretchBlend::White:
-        return StretchRows<P, StretchBlend::White>(rows, pre, q, st, mirror, ch, color);
+        return StretchRowsOf<P, StretchBlend::White>(rows, pre, q, st, mirror, ch, color);
     case StretchBlend::Tinted:
-        return StretchRows<P, StretchBlend::Tinted>(rows, pre, q, st, mirror, ch, color);
+        return StretchRowsOf<P, StretchBlend::Tinted>(rows, pre, q, st, mirror, ch, color);
     case StretchBlend::AddWhite:
-        return StretchRows<P, StretchBlend::AddWhite>(rows, pre, q, st, mirror, ch, color);
+        return StretchRowsOf<P, StretchBlend::AddWhite>(rows, pre, q, st, mirror, ch, color);
     case StretchBlend::AddTinted:
-        return StretchRows<P, StretchBlend::AddTinted>(rows, pre, q, st, mirror, ch, color);
+        return StretchRowsOf<P, StretchBlend::AddTinted>(rows, pre, q, st, mirror, ch, color);
     }
 }
 
