@@ -663,6 +663,8 @@ private:
     void DisplayFatal(int result);
     /// The part of Redraw that presents a drawn frame.
     void PresentFrame(bool partial, bool drew, uint32_t start);
+    /// Draws the developer overlay (frame rate, memory, playback clock) over the finished screen.
+    void DrawOverlayOnScreen();
     /// Draws the software cursor centred on the pointer.
     void DrawSoftwareCursor();
     /// One attempt to re-create a lost display.

@@ -41,6 +41,7 @@ bool KovaAppBase::Redraw(bool forceAll)
         mLastReservedETime = start;
         mPlatform->ReservedE();
     }
+    RefreshStatusOverlay();
     bool softCursor = mCustomCursorsEnabled || mPlayingDemo;
     bool partial = !mNoPartialRedraw && !mRedrawAll && !softCursor;
     if (forceAll || (!partial && mWidgetManager->HasDirtyWidget()))
@@ -69,6 +70,7 @@ void KovaAppBase::PresentFrame(bool partial, bool drew, uint32_t start)
         mWidgetManager->DrawScreen();
         mDrawing = false;
     }
+    DrawOverlayOnScreen();
     if (mCustomCursorsEnabled || mPlayingDemo) {
         DrawSoftwareCursor();
         mCustomCursorDirty = false;
@@ -90,6 +92,15 @@ void KovaAppBase::PresentFrame(bool partial, bool drew, uint32_t start)
     } else {
         mNextPresentTime = now;
     }
+}
+
+void KovaAppBase::DrawOverlayOnScreen()
+{
+    Image* screen = mDisplay ? mDisplay->GetScreenImage() : nullptr;
+    if (!screen)
+        return;
+    Graphics g(screen);
+    DrawStatusOverlay(g);
 }
 
 void KovaAppBase::DrawSoftwareCursor()

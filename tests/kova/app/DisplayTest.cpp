@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -224,6 +225,36 @@ TEST(DisplayTest, RedrawPaintsDirtyWidgetsWithTheFrameStampAndNoRandomNumbers)
     EXPECT_EQ(panel.mForbiddenDepth, 1);
     EXPECT_EQ(RandomForbiddenDepth(), 0);
     EXPECT_EQ(app.Screen()->GetBits()[15 * 800 + 15], 0xFFFF0000u);
+    app.mWidgetManager->RemoveChild(&panel);
+}
+
+/// A font of fixed metrics that draws nothing.
+class BlankFont : public Font {
+public:
+    BlankFont()
+    {
+        mAscent = 7;
+        mHeight = 9;
+    }
+    void DrawString(Graphics&, int, int, const DualString&, const Color&, const Rect&) override {}
+    std::unique_ptr<Font> Duplicate() const override { return std::make_unique<BlankFont>(*this); }
+};
+
+TEST(DisplayTest, RedrawRefreshesTheDeveloperOverlayAndDrawsItOverTheScreen)
+{
+    DisplayApp app;
+    app.MakeWindow();
+    Panel panel;
+    panel.Resize(0, 0, 800, 600);
+    app.mWidgetManager->AddChild(&panel);
+    app.SetOverlayFont(BlankFont());
+    app.SetShowOverlay(true, 0, false);
+    EXPECT_TRUE(app.Redraw(true));
+    ASSERT_NE(app.GetOverlayImage(0), nullptr) << "the frame-rate image is made by the redraw";
+    const uint32_t* bits = app.Screen()->GetBits();
+    EXPECT_EQ(bits[585 * 800 + 785], 0xFF000000u) << "the black frame-rate box sits 10 pixels in from the corner";
+    EXPECT_EQ(bits[595 * 800 + 795], 0xFFFF0000u) << "the margin keeps the widgets' pixels";
+    EXPECT_EQ(bits[10 * 800 + 10], 0xFFFF0000u);
     app.mWidgetManager->RemoveChild(&panel);
 }
 
