@@ -89,7 +89,7 @@ bool SimpleOptionsDialog::IsLetterboxed()
 {
     // Full screen without stretching shows bars when the desktop is wider than the picture.
     const KovaAppBase* app = gKovaApp;
-    if (!app || app->mIsWindowed || app->mWSStretch || !app->mPlatform)
+    if (!app || app->mDisplayWindowed || app->mWSStretch || !app->mPlatform)
         return false;
     const PlatformSize desktop = app->mPlatform->GetDesktopSize(false);
     return int64_t(desktop.mWidth) * app->mHeight > int64_t(desktop.mHeight) * app->mWidth;
@@ -173,15 +173,15 @@ void SimpleOptionsDialog::CheckboxToggled(int id, bool checked)
     }
 }
 
-// This platform's display always offers 3D and never warns against it.
+// The display answers both; before it exists there is no 3D to offer.
 bool SimpleOptionsDialog::Is3DSupported()
 {
-    return true;
+    return gKovaApp && gKovaApp->Is3DAvailable();
 }
 
 bool SimpleOptionsDialog::Is3DRecommended()
 {
-    return true;
+    return gKovaApp && gKovaApp->Is3DRequired();
 }
 
 void SimpleOptionsDialog::DialogButtonActivated(int dialogId, int /*buttonId*/)
