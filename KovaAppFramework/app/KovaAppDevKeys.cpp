@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/app/Profiler.h"
 #include "KovaAppFramework/app/StatusOverlay.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
@@ -65,7 +66,12 @@ bool KovaAppBase::HandleDebugKey(int key)
             ClearKeyState();
         return false;
     case KEY_F1 + 1:
-        // F2 drives the profiler where there is one; the frame timer is restamped either way.
+        if (Profiler::IsActive()) {
+            Profiler::Finish();
+            MsgBox(Profiler::GetReport(), "Perf Results", 0);
+        } else {
+            Profiler::Reset(false);
+        }
         ResetFrameTiming(false);
         return false;
     case KEY_F1 + 2:

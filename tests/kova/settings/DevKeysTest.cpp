@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KovaAppFramework/app/Profiler.h"
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
@@ -52,8 +53,14 @@ public:
         ++mDraws;
         return KovaAppBase::Redraw(forceAll);
     }
+    int MsgBox(const DualString& text, const DualString& title, int /*flags*/) override
+    {
+        mBoxes.push_back(title.ToNarrow() + ": " + text.ToNarrow());
+        return 0;
+    }
     int mUpdates = 0;
     int mDraws = 0;
+    std::vector<std::string> mBoxes;
 };
 
 uint32_t Pixel(MemoryImage& image, int x, int y)
@@ -87,6 +94,19 @@ TEST_F(DevKeysTest, F9RunsOneUpdateAndOneDrawPerPress)
         EXPECT_EQ(mApp->mUpdates, press);
         EXPECT_EQ(mApp->mDraws, press);
     }
+}
+
+TEST_F(DevKeysTest, F2StartsTheProfilerAndThenShowsItsReport)
+{
+    const int f2 = KEY_F1 + 1;
+    Profiler::Finish();
+    EXPECT_FALSE(mApp->HandleDebugKey(f2)) << "F2 is not taken";
+    EXPECT_TRUE(Profiler::IsActive());
+    EXPECT_TRUE(mApp->mBoxes.empty());
+    mApp->HandleDebugKey(f2);
+    EXPECT_FALSE(Profiler::IsActive());
+    ASSERT_EQ(mApp->mBoxes.size(), 1u);
+    EXPECT_EQ(mApp->mBoxes[0].rfind("Perf Results: Total Time: ", 0), 0u) << mApp->mBoxes[0];
 }
 
 TEST_F(DevKeysTest, SpeedPauseAndOverlayKeys)
