@@ -37,6 +37,16 @@ void AppGraphicsHost::ResetFrameTiming()
     mApp.ResetFrameTiming(false);
 }
 
+int AppGraphicsHost::GetScreenWidth() const
+{
+    return mApp.mWidth;
+}
+
+int AppGraphicsHost::GetScreenHeight() const
+{
+    return mApp.mHeight;
+}
+
 SharedImageHandle AppFontHost::GetSharedImage(const std::string& path, bool& created)
 {
     SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(path, "", created);

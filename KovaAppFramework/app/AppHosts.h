@@ -21,6 +21,9 @@ public:
     void RemoveImageTexture(MemoryImage& image) override;
     void CreateImageTextures(MemoryImage& image) override;
     void ResetFrameTiming() override;
+    /// The application area's size, which views are scaled to.
+    int GetScreenWidth() const override;
+    int GetScreenHeight() const override;
 
 private:
     KovaAppBase& mApp;

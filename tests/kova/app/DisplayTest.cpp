@@ -3,6 +3,7 @@
 // redraw pacing, present failures and their bounded recovery, the cursor
 // images, and the fatal end of a display that cannot be made.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -256,6 +257,24 @@ TEST(DisplayTest, RedrawRefreshesTheDeveloperOverlayAndDrawsItOverTheScreen)
     EXPECT_EQ(bits[595 * 800 + 795], 0xFFFF0000u) << "the margin keeps the widgets' pixels";
     EXPECT_EQ(bits[10 * 800 + 10], 0xFFFF0000u);
     app.mWidgetManager->RemoveChild(&panel);
+}
+
+TEST(DisplayTest, ViewsDrawnForAnotherReferenceSizeAreScaledToTheApplicationArea)
+{
+    DisplayApp app;
+    MemoryImage source;
+    source.Create(2, 2);
+    std::fill_n(source.GetBits(), 4, 0xFFFF0000u);
+    MemoryImage screen;
+    screen.Create(800, 600);
+    Graphics g(&screen);
+    g.DrawImageScaledToView(&source, Rect(0, 0, 2, 2), 1, 1, 400, 300);
+    const uint32_t* bits = screen.GetBits();
+    // The stretch may round the red down by one.
+    EXPECT_EQ(bits[2 * 800 + 2] & 0xFFF0FFFFu, 0xFFF00000u) << "a 400 x 300 view doubles onto 800 x 600";
+    EXPECT_EQ(bits[5 * 800 + 5] & 0xFFF0FFFFu, 0xFFF00000u);
+    EXPECT_EQ(bits[6 * 800 + 6] >> 24, 0u);
+    EXPECT_EQ(bits[1 * 800 + 1] >> 24, 0u);
 }
 
 TEST(DisplayTest, NothingDirtyPresentsAtMostOnceASecond)
