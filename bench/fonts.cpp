@@ -14,8 +14,7 @@
 #include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
-#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -32,23 +31,13 @@ using namespace Kova;
 
 namespace {
 
-// Loads the layer pictures with the PNG reader into the shared-image map.
+// Loads the layer pictures into the shared-image map as the application does.
 class BenchHost : public FontHost {
 public:
+    BenchHost() { RegisterImageReaders(); }
     SharedImageHandle GetSharedImage(const std::string& path, bool& created) override
     {
-        SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(path, "", created);
-        if (!created && handle.GetImage())
-            return handle;
-        ImageRequest request(path, true);
-        std::unique_ptr<ImageLib::Image> decoded = ReadPngImage(path, request);
-        if (!decoded || !decoded->GetBits())
-            return SharedImageHandle();
-        auto* image = new MemoryImage();
-        image->CopyBits(decoded->GetBits(), decoded->mWidth, decoded->mHeight, true);
-        handle.mShared->mImage = image;
-        created = true;
-        return handle;
+        return LoadSharedImage(path, created);
     }
     void ShowFontError(const DualString&) override {}
 };

@@ -1,12 +1,8 @@
 #include "KovaAppFramework/app/AppHosts.h"
 
-#include <memory>
-
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
-#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
 
 namespace Kova {
@@ -49,18 +45,7 @@ int AppGraphicsHost::GetScreenHeight() const
 
 SharedImageHandle AppFontHost::GetSharedImage(const std::string& path, bool& created)
 {
-    SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(path, "", created);
-    if (handle.GetImage())
-        return handle;
-    ImageRequest request(path, true);
-    std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(request);
-    if (!decoded || !decoded->GetBits())
-        return SharedImageHandle();
-    auto* image = new MemoryImage();
-    image->SetFromDecodedImage(*decoded, &request);
-    handle.mShared->mImage = image;
-    created = true;
-    return handle;
+    return LoadSharedImage(path, created);
 }
 
 void AppFontHost::ShowFontError(const DualString& text)

@@ -1,8 +1,11 @@
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 
 namespace Kova {
 
@@ -164,6 +167,21 @@ MemoryScope::~MemoryScope() {
         return;
     mImage->mInMemoryScope = false;
     mImage->mApp->AddMemoryUse(mImage->GetMemoryUsage() - mBytesBefore);
+}
+
+SharedImageHandle LoadSharedImage(const std::string& path, bool& created) {
+    SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(path, "", created);
+    if (handle.GetImage())
+        return handle;
+    ImageRequest request(path, true);
+    std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(request);
+    if (!decoded || !decoded->GetBits())
+        return SharedImageHandle();
+    auto* image = new MemoryImage();
+    image->SetFromDecodedImage(*decoded, &request);
+    handle.mShared->mImage = image;
+    created = true;
+    return handle;
 }
 
 } // namespace Kova

@@ -111,4 +111,11 @@ private:
     int mBytesBefore = 0;
 };
 
+// The shared image for a picture file (no variant): the registry's entry,
+// loaded through the image loader (alpha companion looked for) into a
+// MemoryImage when the entry has none yet. created tells whether this call
+// added the entry or loaded its image; a file that cannot be read gives an
+// empty handle. Font hosts load their layer pictures through it.
+SharedImageHandle LoadSharedImage(const std::string& path, bool& created);
+
 } // namespace Kova

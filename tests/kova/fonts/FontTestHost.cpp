@@ -7,27 +7,18 @@
 #include <unistd.h>
 
 #include "KovaAppFramework/graphics/ImageRegistry.h"
-#include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
-#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 
 namespace Kova::FontTest {
 
+TestHost::TestHost()
+{
+    RegisterImageReaders();
+}
+
 SharedImageHandle TestHost::GetSharedImage(const std::string& path, bool& created)
 {
-    SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(path, "", created);
-    if (!created && handle.GetImage())
-        return handle;
-    ImageRequest request(path, true);
-    std::unique_ptr<ImageLib::Image> decoded = ReadPngImage(path, request);
-    if (!decoded || !decoded->GetBits())
-        return SharedImageHandle();
-    auto* image = new MemoryImage();
-    image->CopyBits(decoded->GetBits(), decoded->mWidth, decoded->mHeight, true);
-    handle.mShared->mImage = image;
-    created = true;
-    ++mImagesLoaded;
-    return handle;
+    return LoadSharedImage(path, created);
 }
 
 TestHost::~TestHost()

@@ -1,7 +1,7 @@
 #pragma once
-// What the font tests share: a FontHost that loads PNG layer images into
-// the shared-image map and records every error box, temporary folders, and
-// the tool-made fixture font.
+// What the font tests share: a FontHost that loads layer images into the
+// shared-image map as the application does and records every error box,
+// temporary folders, and the tool-made fixture font.
 
 #include <memory>
 #include <string>
@@ -11,16 +11,17 @@
 
 namespace Kova::FontTest {
 
-// Loads images with the PNG reader; errors are kept in mErrors.
+// Loads images as the application does; errors are kept in mErrors.
 class TestHost : public FontHost {
 public:
+    // Registers the application's image readers.
+    TestHost();
     // Frees the shared images no font holds any more.
     ~TestHost() override;
     SharedImageHandle GetSharedImage(const std::string& path, bool& created) override;
     void ShowFontError(const DualString& text) override;
 
     std::vector<std::string> mErrors;
-    int mImagesLoaded = 0;
 };
 
 // A fresh empty folder below the test temp dir, ending in "/".
