@@ -84,72 +84,145 @@ struct TintFactors {
     }
 };
 
-// Destination pixels of one row, left to right or mirrored from the right end.
-template <class P> struct DestRow {
+// Destination pixels of one row, left to right (step 1) or mirrored from
+// the row's right end (step -1).
+template <class P, int Step> struct DestRow {
+    using Pixel = P;
+    static constexpr int kStep = Step;
     P* mFirst;
-    int mStep;
-    P& operator[](int i) const { return mFirst[i * mStep]; }
+    P& operator[](int i) const { return mFirst[i * Step]; }
 };
 
-template <class P> DestRow<P> MakeDestRow(const NativeRows& rows, int x, int y, int width, bool mirror) {
-    P* row = rows.Row<P>(y);
-    return mirror ? DestRow<P>{row + x + width - 1, -1} : DestRow<P>{row + x, 1};
-}
-
-// One row of the alpha-run path: transparent runs skipped, opaque runs
-// copied (white) or tinted, partial pixels blended one by one.
-template <class P>
-void AlphaRunRow(DestRow<P> out, const WordSource& pre, const uint8_t* runs, size_t rowStart, int srcX, int width,
-                 const NativeChannels& ch, const TintFactors* tint) {
-    for (int i = 0; i < width;) {
-        const size_t at = rowStart + size_t(srcX + i);
-        const int n = std::min<int>(std::max<int>(runs[srcX + i], 1), width - i);
-        const uint32_t a = pre.At(at) >> 24;
-        if (a == 255 && tint == nullptr) {
-            for (int k = 0; k < n; ++k)
-                out[i + k] = P(pre.At(at + size_t(k)));
-        } else if (a != 0) {
-            for (int k = 0; k < n; ++k) {
-                const uint32_t p = pre.At(at + size_t(k));
-                out[i + k] = P(tint != nullptr ? tint->Apply(ch, out[i + k], p, p >> 24)
-                                               : PremulBlend<P>::Apply(ch, out[i + k], p, p >> 24));
-            }
-        }
-        i += n;
+// Every destination row of a clipped blit handed to the kernel with its
+// source row, at one pixel width.
+template <class P, class Kernel>
+void KernelRows(const NativeRows& rows, const Kernel& kernel, int x, int y, const Rect& s, bool mirror) {
+    for (int j = 0; j < s.mHeight; ++j) {
+        P* row = rows.Row<P>(y + j) + x;
+        if (mirror)
+            kernel.Row(DestRow<P, -1>{row + s.mWidth - 1}, s.mX, s.mY + j, s.mWidth);
+        else
+            kernel.Row(DestRow<P, 1>{row}, s.mX, s.mY + j, s.mWidth);
     }
 }
 
-// One row of the additive-run path: runs without colour are skipped, the
-// others added through the saturation tables (formula 5 or 6).
-template <class P>
-void AdditiveRunRow(DestRow<P> out, const WordSource& pre, const uint8_t* runs, size_t rowStart, int srcX, int width,
-                    const NativeChannels& ch, const uint32_t* factor, bool paired) {
-    for (int i = 0; i < width;) {
-        const size_t at = rowStart + size_t(srcX + i);
-        const int n = std::min<int>(std::max<int>(runs[srcX + i], 1), width - i);
-        if ((pre.At(at) & (ch[0].mMask | ch[1].mMask | ch[2].mMask)) == 0) {
+// The frame every integer-position blit shares: the clip (mirrored or not),
+// the destination's lock, then the kernel, made from (src, format, args...)
+// once the copy is locked, draws each row through its
+// `template <class Out> void Row(Out out, int srcX, int srcY, int width) const`.
+template <class Kernel, class... Args>
+void BlitRows(NativeImage& dest, MemoryImage& src, int x, int y, const Rect& srcRect, bool mirror,
+              const Args&... args) {
+    Rect s = srcRect;
+    if (!ClipNativeBlit(dest.GetBitsRect(), SourceArea(src), mirror, x, y, s))
+        return;
+    if (!dest.EnsureNativeData() || !dest.Lock())
+        return;
+    const Kernel kernel(src, dest.mFormat, args...);
+    const NativeRows rows(dest);
+    if (dest.mFormat.mRGBBits == 32)
+        KernelRows<uint32_t>(rows, kernel, x, y, s, mirror);
+    else
+        KernelRows<uint16_t>(rows, kernel, x, y, s, mirror);
+    dest.Unlock();
+}
+
+// Normal blit along the alpha runs: transparent runs skipped, opaque runs
+// copied (white) or tinted, partial pixels blended one by one.
+class AlphaRunKernel {
+public:
+    // The premultiplied words come first: the runs are classed from them.
+    AlphaRunKernel(MemoryImage& src, const NativeFormat& format, const Color& color)
+        : mPre(PremultipliedSource(src, format)), mRuns(src.GetAlphaRuns()), mRunPitch(size_t(src.mWidth)),
+          mCh(format), mTint(color), mTinted(!IsWhiteColor(color)) {}
+
+    template <class Out> void Row(Out out, int srcX, int srcY, int width) const {
+        using P = typename Out::Pixel;
+        const size_t rowStart = size_t(srcY) * mPre.mPitch;
+        const uint8_t* runs = mRuns + size_t(srcY) * mRunPitch;
+        for (int i = 0; i < width;) {
+            const size_t at = rowStart + size_t(srcX + i);
+            const int n = std::min<int>(std::max<int>(runs[srcX + i], 1), width - i);
+            const uint32_t a = mPre.At(at) >> 24;
+            if (a == 255 && !mTinted) {
+                for (int k = 0; k < n; ++k)
+                    out[i + k] = P(mPre.At(at + size_t(k)));
+            } else if (a != 0) {
+                for (int k = 0; k < n; ++k) {
+                    const uint32_t p = mPre.At(at + size_t(k));
+                    out[i + k] = P(mTinted ? mTint.Apply(mCh, out[i + k], p, p >> 24)
+                                           : PremulBlend<P>::Apply(mCh, out[i + k], p, p >> 24));
+                }
+            }
             i += n;
-            continue;
         }
-        if (paired && factor == nullptr && pre.mIndices == nullptr) {
-            const uint32_t* words = pre.mWords + at;
+    }
+
+private:
+    WordSource mPre;
+    const uint8_t* mRuns;
+    size_t mRunPitch;
+    NativeChannels mCh;
+    TintFactors mTint;
+    bool mTinted;
+};
+
+// Additive blit along the additive runs: runs without colour are skipped,
+// the others added through the saturation tables (formula 5 or 6); white
+// onto the standard 32-bit layout adds three channels at once.
+class AdditiveRunKernel {
+public:
+    // The premultiplied words come first, as for the alpha runs.
+    AdditiveRunKernel(MemoryImage& src, const NativeFormat& format, const Color& color)
+        : mPre(PremultipliedSource(src, format)), mRuns(src.GetAdditiveRuns(format.ToDisplay())),
+          mRunPitch(size_t(src.mWidth)), mCh(format), mTinted(!IsWhiteColor(color)),
+          mPaired(format.IsStandard32() && !mTinted && mPre.mIndices == nullptr) {
+        const uint32_t alpha = ColorChannel(color, 3);
+        for (int c = 0; c < 3; ++c)
+            mFactor[c] = alpha * ColorChannel(color, c) / 255;
+    }
+
+    template <class Out> void Row(Out out, int srcX, int srcY, int width) const {
+        const size_t rowStart = size_t(srcY) * mPre.mPitch;
+        const uint8_t* runs = mRuns + size_t(srcY) * mRunPitch;
+        const uint32_t colourMask = mCh[0].mMask | mCh[1].mMask | mCh[2].mMask;
+        for (int i = 0; i < width;) {
+            const size_t at = rowStart + size_t(srcX + i);
+            const int n = std::min<int>(std::max<int>(runs[srcX + i], 1), width - i);
+            if ((mPre.At(at) & colourMask) != 0)
+                AddRun(out, at, i, n);
+            i += n;
+        }
+    }
+
+private:
+    template <class Out> void AddRun(Out out, size_t at, int i, int n) const {
+        using P = typename Out::Pixel;
+        if (sizeof(P) == 4 && mPaired) {
+            const uint32_t* words = mPre.mWords + at;
             for (int k = 0; k < n; ++k)
                 out[i + k] = P(AddSaturate888(words[k], out[i + k]));
-            i += n;
-            continue;
+            return;
         }
         for (int k = 0; k < n; ++k) {
-            const uint32_t p = pre.At(at + size_t(k)), d = out[i + k];
+            const uint32_t p = mPre.At(at + size_t(k)), d = out[i + k];
             uint32_t v = 0;
             for (int c = 0; c < 3; ++c) {
-                const uint32_t s = (p & ch[c].mMask) >> ch[c].mShift;
-                v |= AddThroughTable(ch[c], factor != nullptr ? factor[c] * s / 256 : s, d);
+                const uint32_t s = (p & mCh[c].mMask) >> mCh[c].mShift;
+                v |= AddThroughTable(mCh[c], mTinted ? mFactor[c] * s / 256 : s, d);
             }
             out[i + k] = P(v);
         }
-        i += n;
     }
-}
+
+    WordSource mPre;
+    const uint8_t* mRuns;
+    size_t mRunPitch;
+    NativeChannels mCh;
+    bool mTinted;
+    bool mPaired;
+    uint32_t mFactor[3];
+};
 
 // Formula 1 over straight ARGB pixels (the blit-hint path).
 template <class P> uint32_t HintBlend(const NativeChannels& ch, uint32_t d, uint32_t argb) {
@@ -165,89 +238,52 @@ template <class P> uint32_t HintBlend(const NativeChannels& ch, uint32_t d, uint
     return out;
 }
 
-} // namespace
+// The blit-hint path: straight ARGB source pixels blended one by one.
+class HintKernel {
+public:
+    HintKernel(MemoryImage& src, const NativeFormat& format) : mArgb(ArgbSource(src)), mCh(format) {}
 
-void NativeImage::NativeBltRuns(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color,
-                                bool mirror) {
-    Rect s = srcRect;
-    if (!ClipNativeBlit(GetBitsRect(), SourceArea(*src), mirror, x, y, s))
-        return;
-    if (!EnsureNativeData() || !Lock())
-        return;
-    const WordSource pre = PremultipliedSource(*src, mFormat);
-    const uint8_t* runs = src->GetAlphaRuns();
-    const NativeChannels ch(mFormat);
-    const TintFactors tint(color);
-    const TintFactors* tintOrNull = IsWhiteColor(color) ? nullptr : &tint;
-    const NativeRows rows(*this);
-    for (int j = 0; j < s.mHeight; ++j) {
-        const size_t rowStart = size_t(s.mY + j) * pre.mPitch;
-        const uint8_t* runRow = runs + size_t(s.mY + j) * size_t(src->mWidth);
-        if (mFormat.mRGBBits == 32)
-            AlphaRunRow(MakeDestRow<uint32_t>(rows, x, y + j, s.mWidth, mirror), pre, runRow, rowStart, s.mX,
-                        s.mWidth, ch, tintOrNull);
-        else
-            AlphaRunRow(MakeDestRow<uint16_t>(rows, x, y + j, s.mWidth, mirror), pre, runRow, rowStart, s.mX,
-                        s.mWidth, ch, tintOrNull);
+    template <class Out> void Row(Out out, int srcX, int srcY, int width) const {
+        using P = typename Out::Pixel;
+        for (int i = 0; i < width; ++i)
+            out[i] = P(HintBlend<P>(mCh, out[i], mArgb.At(srcX + i, srcY)));
     }
-    Unlock();
-}
 
-void NativeImage::NativeBltAdditiveRuns(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color,
-                                        bool mirror) {
-    Rect s = srcRect;
-    if (!ClipNativeBlit(GetBitsRect(), SourceArea(*src), mirror, x, y, s))
-        return;
-    if (!EnsureNativeData() || !Lock())
-        return;
-    const WordSource pre = PremultipliedSource(*src, mFormat);
-    const uint8_t* runs = src->GetAdditiveRuns(mFormat.ToDisplay());
-    const NativeChannels ch(mFormat);
-    const uint32_t alpha = ColorChannel(color, 3);
-    const uint32_t factor[3] = {alpha * ColorChannel(color, 0) / 255, alpha * ColorChannel(color, 1) / 255,
-                                alpha * ColorChannel(color, 2) / 255};
-    const uint32_t* factorOrNull = IsWhiteColor(color) ? nullptr : factor;
-    const bool paired = mFormat.IsStandard32();
-    const NativeRows rows(*this);
-    for (int j = 0; j < s.mHeight; ++j) {
-        const size_t rowStart = size_t(s.mY + j) * pre.mPitch;
-        const uint8_t* runRow = runs + size_t(s.mY + j) * size_t(src->mWidth);
-        if (mFormat.mRGBBits == 32)
-            AdditiveRunRow(MakeDestRow<uint32_t>(rows, x, y + j, s.mWidth, mirror), pre, runRow, rowStart, s.mX,
-                           s.mWidth, ch, factorOrNull, paired);
-        else
-            AdditiveRunRow(MakeDestRow<uint16_t>(rows, x, y + j, s.mWidth, mirror), pre, runRow, rowStart, s.mX,
-                           s.mWidth, ch, factorOrNull, false);
-    }
-    Unlock();
-}
+private:
+    WordSource mArgb;
+    NativeChannels mCh;
+};
 
-void NativeImage::NativeBltHint(MemoryImage* src, int x, int y, const Rect& srcRect) {
-    Rect s = srcRect;
-    if (!ClipNativeBlit(GetBitsRect(), SourceArea(*src), false, x, y, s))
-        return;
-    if (!EnsureNativeData() || !Lock())
-        return;
-    const WordSource argb = ArgbSource(*src);
-    const NativeChannels ch(mFormat);
-    const NativeRows rows(*this);
-    for (int j = 0; j < s.mHeight; ++j) {
-        for (int i = 0; i < s.mWidth; ++i) {
-            const uint32_t texel = argb.At(s.mX + i, s.mY + j);
-            if (mFormat.mRGBBits == 32) {
-                uint32_t& d = rows.Row<uint32_t>(y + j)[x + i];
-                d = HintBlend<uint32_t>(ch, d, texel);
-            } else {
-                uint16_t& d = rows.Row<uint16_t>(y + j)[x + i];
-                d = uint16_t(HintBlend<uint16_t>(ch, d, texel));
-            }
+// Opaque source, white: its premultiplied words copied (alpha-0 entries
+// skipped when the source has any), whole rows at once where they match.
+class OpaqueKernel {
+public:
+    OpaqueKernel(MemoryImage& src, const NativeFormat& format)
+        : mPre(PremultipliedSource(src, format)), mSkipClear(src.mHasTrans) {}
+
+    template <class Out> void Row(Out out, int srcX, int srcY, int width) const {
+        using P = typename Out::Pixel;
+        const size_t at = size_t(srcY) * mPre.mPitch + size_t(srcX);
+        if (sizeof(P) == 4 && Out::kStep == 1 && !mSkipClear && mPre.mIndices == nullptr) {
+            std::memcpy(&out[0], mPre.mWords + at, size_t(width) * 4);
+            return;
+        }
+        for (int i = 0; i < width; ++i) {
+            const uint32_t p = mPre.At(at + size_t(i));
+            if (!mSkipClear || (p >> 24) != 0)
+                out[i] = P(p);
         }
     }
-    Unlock();
-}
 
-// Opaque source, white: a native-to-native copy when the source has its own
-// copy, else its premultiplied words copied (alpha-0 entries skipped).
+private:
+    WordSource mPre;
+    bool mSkipClear;
+};
+
+} // namespace
+
+// A native-to-native copy when the source has its own copy, else the
+// opaque kernel.
 void NativeImage::NativeBltOpaque(MemoryImage* src, int x, int y, const Rect& srcRect) {
     auto* nativeSrc = dynamic_cast<NativeImage*>(src);
     if (nativeSrc != nullptr && nativeSrc->HasNativeData() && !(nativeSrc->mKeepSoftwareBlit && !mKeepSoftwareBlit)) {
@@ -259,31 +295,7 @@ void NativeImage::NativeBltOpaque(MemoryImage* src, int x, int y, const Rect& sr
             (void)LockNativeData();
         return;
     }
-    Rect s = srcRect;
-    if (!ClipNativeBlit(GetBitsRect(), SourceArea(*src), false, x, y, s))
-        return;
-    if (!EnsureNativeData() || !Lock())
-        return;
-    const WordSource pre = PremultipliedSource(*src, mFormat);
-    const bool skipClear = src->mHasTrans;
-    const NativeRows rows(*this);
-    for (int j = 0; j < s.mHeight; ++j) {
-        const size_t at = size_t(s.mY + j) * pre.mPitch + size_t(s.mX);
-        if (mFormat.mRGBBits == 32 && !skipClear && pre.mIndices == nullptr) {
-            std::memcpy(rows.Row<uint32_t>(y + j) + x, pre.mWords + at, size_t(s.mWidth) * 4);
-            continue;
-        }
-        for (int i = 0; i < s.mWidth; ++i) {
-            const uint32_t p = pre.At(at + size_t(i));
-            if (skipClear && (p >> 24) == 0)
-                continue;
-            if (mFormat.mRGBBits == 32)
-                rows.Row<uint32_t>(y + j)[x + i] = p;
-            else
-                rows.Row<uint16_t>(y + j)[x + i] = uint16_t(p);
-        }
-    }
-    Unlock();
+    BlitRows<OpaqueKernel>(*this, *src, x, y, srcRect, false);
 }
 
 void NativeImage::BltQuadToNative(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color,
@@ -308,9 +320,9 @@ void NativeImage::NativeBlt(Image* image, int x, int y, const Rect& srcRect, con
     auto* nativeSrc = dynamic_cast<NativeImage*>(src);
     const bool srcHasNative = nativeSrc != nullptr && nativeSrc->HasNativeData();
     if (src->mBlitHint && !srcHasNative && white)
-        NativeBltHint(src, x, y, srcRect);
+        BlitRows<HintKernel>(*this, *src, x, y, srcRect, false);
     else if (src->mHasAlpha || !white)
-        NativeBltRuns(src, x, y, srcRect, color, false);
+        BlitRows<AlphaRunKernel>(*this, *src, x, y, srcRect, false, color);
     else
         NativeBltOpaque(src, x, y, srcRect);
 }
@@ -323,7 +335,7 @@ void NativeImage::NativeBltAdditive(Image* image, int x, int y, const Rect& srcR
         BltQuadToNative(src, x, y, srcRect, color, DrawMode_Additive);
         return;
     }
-    NativeBltAdditiveRuns(src, x, y, srcRect, color, false);
+    BlitRows<AdditiveRunKernel>(*this, *src, x, y, srcRect, false, color);
 }
 
 void NativeImage::NativeBltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
@@ -331,14 +343,14 @@ void NativeImage::NativeBltMirror(Image* image, int x, int y, const Rect& srcRec
     if (src == nullptr)
         return;
     src->ScanTransparency();
-    NativeBltRuns(src, x, y, srcRect, color, true);
+    BlitRows<AlphaRunKernel>(*this, *src, x, y, srcRect, true, color);
 }
 
 void NativeImage::NativeBltMirrorAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
     MemoryImage* src = StampSource(image);
     if (src == nullptr)
         return;
-    NativeBltAdditiveRuns(src, x, y, srcRect, color, true);
+    BlitRows<AdditiveRunKernel>(*this, *src, x, y, srcRect, true, color);
 }
 
 } // namespace Kova

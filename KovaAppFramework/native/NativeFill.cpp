@@ -21,12 +21,18 @@ template <class P, class Op> void ForEachPixel(const NativeRows& rows, const Rec
     }
 }
 
-template <class Op> void ForEachPixel(const NativeImage& image, const Rect& r, Op op) {
+// The operation over the part of a rectangle on the copy; nothing when the
+// copy cannot be made or locked.
+template <class Op> void ForEachPixel(NativeImage& image, const Rect& rect, Op op) {
+    const Rect r = rect.Intersection(image.GetBitsRect());
+    if (r.IsEmpty() || !image.EnsureNativeData() || !image.Lock())
+        return;
     const NativeRows rows(image);
     if (image.mFormat.mRGBBits == 32)
         ForEachPixel<uint32_t>(rows, r, op);
     else
         ForEachPixel<uint16_t>(rows, r, op);
+    image.Unlock();
 }
 
 // Amounts added per channel by the additive fill and line: (c x A / 255)
@@ -134,12 +140,19 @@ template <class Op> void PlotNative(const NativeImage& image, const NativeRows& 
     }
 }
 
+// The pixel operation on every pixel of a walked line that lies on the copy.
+template <class Op>
+void PlotLine(NativeImage& image, double x1, double y1, double x2, double y2, bool fractionalStart, Op op) {
+    if (!image.EnsureNativeData() || !image.Lock())
+        return;
+    const NativeRows rows(image);
+    WalkNativeLine(x1, y1, x2, y2, fractionalStart, [&](int px, int py) { PlotNative(image, rows, px, py, op); });
+    image.Unlock();
+}
+
 } // namespace
 
 void NativeImage::NativeFillRect(const Rect& rect, const Color& color) {
-    const Rect r = rect.Intersection(GetBitsRect());
-    if (r.IsEmpty() || !EnsureNativeData() || !Lock())
-        return;
     const NativeChannels ch(mFormat);
     const uint32_t a = ColorChannel(color, 3);
     const bool wide = mFormat.mRGBBits == 32;
@@ -152,50 +165,33 @@ void NativeImage::NativeFillRect(const Rect& rect, const Color& color) {
             k += ((m * ((c * a + (wide ? 127 : 128)) >> 8) + m) >> 8) & m;
     }
     if (a == 255) {
-        ForEachPixel(*this, r, [k](uint32_t) { return k; });
+        ForEachPixel(*this, rect, [k](uint32_t) { return k; });
     } else {
-        ForEachPixel(*this, r, [&](uint32_t d) {
+        ForEachPixel(*this, rect, [&](uint32_t d) {
             uint32_t out = k;
             for (int i = 0; i < 3; ++i)
                 out += ((((d & ch[i].mMask) * (256 - a)) + (wide ? 0 : ch[i].mMask)) >> 8) & ch[i].mMask;
             return out;
         });
     }
-    Unlock();
 }
 
 void NativeImage::NativeFillRectAdditive(const Rect& rect, const Color& color) {
-    const Rect r = rect.Intersection(GetBitsRect());
-    if (r.IsEmpty() || !EnsureNativeData() || !Lock())
-        return;
     const NativeChannels ch(mFormat);
     const AddAmounts add(ch, color);
-    ForEachPixel(*this, r, [&](uint32_t d) { return add.Apply(ch, d); });
-    Unlock();
+    ForEachPixel(*this, rect, [&](uint32_t d) { return add.Apply(ch, d); });
 }
 
 void NativeImage::NativeDrawLine(double x1, double y1, double x2, double y2, const Color& color) {
-    if (!EnsureNativeData() || !Lock())
-        return;
     const NativeChannels ch(mFormat);
     const LineColor line(ch, color);
-    const NativeRows rows(*this);
-    WalkNativeLine(x1, y1, x2, y2, true, [&](int px, int py) {
-        PlotNative(*this, rows, px, py, [&](uint32_t d) { return line.Apply(ch, d); });
-    });
-    Unlock();
+    PlotLine(*this, x1, y1, x2, y2, true, [&](uint32_t d) { return line.Apply(ch, d); });
 }
 
 void NativeImage::NativeDrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
-    if (!EnsureNativeData() || !Lock())
-        return;
     const NativeChannels ch(mFormat);
     const AddAmounts add(ch, color);
-    const NativeRows rows(*this);
-    WalkNativeLine(x1, y1, x2, y2, false, [&](int px, int py) {
-        PlotNative(*this, rows, px, py, [&](uint32_t d) { return add.Apply(ch, d); });
-    });
-    Unlock();
+    PlotLine(*this, x1, y1, x2, y2, false, [&](uint32_t d) { return add.Apply(ch, d); });
 }
 
 void NativeImage::NativeDrawLineAAAdditive(double, double, double, double, const Color&) {}

@@ -130,10 +130,6 @@ private:
     void FillRectDispatch(const Rect& rect, const Color& color, int drawMode);
     [[nodiscard]] bool AxisLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
     void BltQuadToNative(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
-    void NativeBltRuns(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color, bool mirror);
-    void NativeBltAdditiveRuns(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color,
-                               bool mirror);
-    void NativeBltHint(MemoryImage* src, int x, int y, const Rect& srcRect);
     void NativeBltOpaque(MemoryImage* src, int x, int y, const Rect& srcRect);
     void StretchNearestLoops(MemoryImage* src, const Rect& q, const DRect& s, const Color& color, int drawMode,
                              bool mirror);
