@@ -7,9 +7,9 @@
 
 namespace Kova {
 
-bool AppGraphicsHost::Is3D() const
+X3DInterfaceImpl* AppGraphicsHost::GetInterface() const
 {
-    return mApp.Is3D();
+    return mApp.mDisplay ? mApp.mDisplay->Get3DInterface() : nullptr;
 }
 
 DisplayPixelFormat AppGraphicsHost::GetPixelFormat() const

@@ -6,17 +6,19 @@
 
 #include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/GraphicsHost.h"
+#include "KovaAppFramework/render/X3DGraphicsHost.h"
 #include "KovaAppFramework/widgets/ProfileHost.h"
 
 namespace Kova {
 
 class KovaAppBase;
 
-/// The display's pixel format and 3D textures, and the frame timing.
-class AppGraphicsHost : public GraphicsHost {
+/// The display's pixel format and 3D interface, and the frame timing.
+class AppGraphicsHost : public X3DGraphicsHost {
 public:
     explicit AppGraphicsHost(KovaAppBase& app) : mApp(app) {}
-    bool Is3D() const override;
+    /// The display's interface while it draws in 3D.
+    X3DInterfaceImpl* GetInterface() const override;
     DisplayPixelFormat GetPixelFormat() const override;
     void RemoveImageTexture(MemoryImage& image) override;
     void CreateImageTextures(MemoryImage& image) override;

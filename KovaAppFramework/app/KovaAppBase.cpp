@@ -77,6 +77,8 @@ KovaAppBase::~KovaAppBase()
 {
     Shutdown();
     mPlatform->ReservedA();
+    if (m3DChangedThisRun)
+        WriteRegistryInt("Is3D", Is3D() ? 1 : 0);
     DeleteAllDialogs();
     delete mWidgetManager;
     mWidgetManager = nullptr;

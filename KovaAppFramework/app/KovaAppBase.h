@@ -355,7 +355,7 @@ public:
     /// The overlay images (null until drawn).
     Image* GetOverlayImage(int index);
     /// The draw count the overlay's mode 3 shows (the 3D interface supplies it).
-    virtual int GetOverlayDrawCount() { return 0; }
+    virtual int GetOverlayDrawCount();
 
     // --- Non-virtual operations ---
     /// Writes what must survive the run.
@@ -648,6 +648,11 @@ protected:
 private:
     /// F9: the stepping and speed keys.
     void HandleDebugStepKey(bool shift, bool ctrl, bool alt);
+    /// F8 with its modifiers: the 3D switch and the 3D interface's switches.
+    void HandleDebug3DKey(bool shift, bool ctrl, bool alt);
+    void HandleDebugInterfaceKey(bool shift, bool ctrl);
+    /// Switches 3D on or off for this run (the choice is saved at exit).
+    void Toggle3D();
     StatusOverlay& Overlay();
     void RefreshDemoClock(StatusOverlay& overlay, uint32_t now);
 

@@ -15,6 +15,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/TextUtil.h"
 #include "OruLib/Trace.h"
@@ -81,7 +82,7 @@ bool KovaAppBase::HandleDebugKey(int key)
                        ctrl ? !mOverlayMemorySinceNow : mOverlayMemorySinceNow);
         return false;
     case KEY_F1 + 7:
-        // The 3D switches belong to the display and its 3D interface; the key is taken.
+        HandleDebug3DKey(shift, ctrl, alt);
         return true;
     case KEY_F1 + 8:
         HandleDebugStepKey(shift, ctrl, alt);
@@ -93,6 +94,59 @@ bool KovaAppBase::HandleDebugKey(int key)
     default:
         return false;
     }
+}
+
+void KovaAppBase::HandleDebug3DKey(bool shift, bool ctrl, bool alt)
+{
+    // Plain and Ctrl+F8 drive platform hooks that do nothing on this platform.
+    if (alt) {
+        HandleDebugInterfaceKey(shift, ctrl);
+    } else if (shift && !ctrl) {
+        Toggle3D();
+    }
+}
+
+void KovaAppBase::Toggle3D()
+{
+    // Only where the video driver has OpenGL: a 3D set-up there would fail.
+    if (!mDisplay || !mDisplay->Is3DSupported())
+        return;
+    bool is3D = Is3D();
+    if (is3D)
+        mDisplay->mAlways3D = false;
+    else
+        mDisplay->MarkAlways3D();
+    Set3D(!is3D, true);
+    if (mStepMode != 0)
+        Redraw(false);
+    MsgBox(FormatText("3D-Mode: %s", is3D ? "OFF" : "ON"), "Mode Switch", 0);
+}
+
+void KovaAppBase::HandleDebugInterfaceKey(bool shift, bool ctrl)
+{
+    X3DInterfaceImpl* iface = mDisplay ? mDisplay->Get3DInterface() : nullptr;
+    if (ctrl && shift) {
+        gNonPow2Textures = !gNonPow2Textures;
+        MsgBox(FormatText("NonPow2: %s", gNonPow2Textures ? "on" : "off"), "Message", 0);
+        FreeAllDerivedImageData();
+    } else if (!iface) {
+        return;
+    } else if (ctrl) {
+        iface->mPreventLag = !iface->mPreventLag;
+        MsgBox(FormatText("Prevent Lag: %s", iface->mPreventLag ? "on" : "off"), "Prevent Lag", 0);
+    } else if (shift) {
+        iface->SetSharedTextures(!iface->mSharedTextures);
+        MsgBox(FormatText("SharedTextures: %s", iface->mSharedTextures ? "on" : "off"), "SharedTextures", 0);
+    } else {
+        iface->mDrawPrimAccum = !iface->mDrawPrimAccum;
+        MsgBox(FormatText("DrawPrimAccum: %s", iface->mDrawPrimAccum ? "on" : "off"), "DrawPrimAccum", 0);
+    }
+}
+
+int KovaAppBase::GetOverlayDrawCount()
+{
+    X3DInterfaceImpl* iface = mDisplay ? mDisplay->Get3DInterface() : nullptr;
+    return iface ? iface->mDrawCalls : 0;
 }
 
 void KovaAppBase::HandleDebugStepKey(bool shift, bool ctrl, bool alt)

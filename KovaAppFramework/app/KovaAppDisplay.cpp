@@ -157,7 +157,9 @@ bool KovaAppBase::IsAlways3D() const
 
 void KovaAppBase::CreateImageTextures(MemoryImage* image)
 {
-    if (image && Is3D())
+    // The OpenGL context is current on the main thread only: an image
+    // prepared by the loading thread gets its textures at its first draw.
+    if (image && Is3D() && mPlatform->GetCurrentThreadId() == mMainThreadId)
         mDisplay->CreateImageTextures(*image);
 }
 

@@ -20,6 +20,33 @@ std::vector<int> MakeAddTable(int bits)
 }
 } // namespace
 
+NativeDisplay::NativeDisplay(KovaAppBase* app) : mApp(app) {}
+
+NativeDisplay::~NativeDisplay() = default;
+
+void NativeDisplay::SetViewport(int width, int height)
+{
+    if (mIs3D && mX3DInterface)
+        mX3DInterface->SetViewport(width, height);
+}
+
+bool NativeDisplay::CanRenderScaled()
+{
+    return mIs3D && mX3DInterface && mX3DInterface->CanRenderSceneToTexture();
+}
+
+void NativeDisplay::RemoveImageTexture(MemoryImage* image)
+{
+    if (mX3DInterface)
+        mX3DInterface->RemoveImage(image);
+}
+
+void NativeDisplay::CreateImageTextures(MemoryImage& image)
+{
+    if (X3DInterfaceImpl* iface = Get3DInterface())
+        (void)iface->CreateImageTextures(&image);
+}
+
 std::string NativeDisplay::ResultCodeName(int code)
 {
     static const char* const kNames[] = {

@@ -5,12 +5,14 @@
 // platform.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "KovaAppFramework/graphics/GraphicsHost.h"
 #include "KovaAppFramework/graphics/Rect.h"
 #include "KovaAppFramework/platform/DisplayResult.h"
+#include "KovaAppFramework/render/X3DInterfaceImpl.h"
 
 namespace Kova {
 
@@ -21,8 +23,8 @@ class MemoryImage;
 /// Base of the application's display.
 class NativeDisplay {
 public:
-    explicit NativeDisplay(KovaAppBase* app) : mApp(app) {}
-    virtual ~NativeDisplay() = default;
+    explicit NativeDisplay(KovaAppBase* app);
+    virtual ~NativeDisplay();
     NativeDisplay(const NativeDisplay&) = delete;
     NativeDisplay& operator=(const NativeDisplay&) = delete;
 
@@ -35,19 +37,21 @@ public:
     /// Re-applies the 3D device state (nothing without 3D).
     virtual void SetupDeviceState() {}
     /// The window was resized by the user: the 3D viewport follows at once.
-    virtual void SetViewport(int /*width*/, int /*height*/) {}
+    virtual void SetViewport(int width, int height);
     /// The image the widget manager draws on.
     virtual Image* GetScreenImage() { return nullptr; }
     /// True unless the display changed the screen's resolution (exclusive full screen).
     virtual bool UsesDesktopResolution() { return false; }
     /// True when the picture can be presented scaled to another size.
-    virtual bool CanRenderScaled() { return false; }
+    virtual bool CanRenderScaled();
     /// Where the application's picture is shown inside the presented surface.
     virtual Rect GetPresentRect() { return mPresentRect; }
     /// Drops the image's texture data in the 3D interface (nothing without one).
-    virtual void RemoveImageTexture(MemoryImage* /*image*/) {}
-    /// Builds or refreshes the image's textures now (nothing without a 3D interface).
-    virtual void CreateImageTextures(MemoryImage& /*image*/) {}
+    void RemoveImageTexture(MemoryImage* image);
+    /// Builds or refreshes the image's textures now (nothing while 3D is off).
+    void CreateImageTextures(MemoryImage& image);
+    /// The 3D interface images draw through, null while 3D is off.
+    X3DInterfaceImpl* Get3DInterface() const { return mIs3D ? mX3DInterface.get() : nullptr; }
 
     /// The name of a DisplayResult code ("RESULT_UNKNOWN" for any other).
     static std::string ResultCodeName(int code);
@@ -64,6 +68,7 @@ public:
     DisplayPixelFormat GetPixelFormat() const;
 
     KovaAppBase* mApp;
+    std::unique_ptr<X3DInterfaceImpl> mX3DInterface;
     bool mIs3D = false;
     bool mAlways3D = false;
     int mRGBBits = 0;

@@ -11,6 +11,8 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/DisplayGeometry.h"
+#include "KovaAppFramework/render/SDL3DInterface.h"
+#include "KovaAppFramework/render/X3DImage.h"
 
 namespace Kova {
 
@@ -39,8 +41,12 @@ Rect ToRect(const PlatformRect& r)
 }
 } // namespace
 
-SDLDisplay::SDLDisplay(KovaAppBase* app) : NativeDisplay(app)
+SDLDisplay::SDLDisplay(KovaAppBase* app) : NativeDisplay(app), mHost(*this)
 {
+    // A video driver without OpenGL (SDL's dummy driver, for one) can only
+    // show the software screen.
+    mOpenGLAvailable = SDL_GL_LoadLibrary(nullptr) == 0;
+    mX3DInterface = std::make_unique<SDL3DInterface>(&mHost, nullptr);
     if (Is3DSupported())
         mAlways3D = true;
 }
@@ -48,18 +54,20 @@ SDLDisplay::SDLDisplay(KovaAppBase* app) : NativeDisplay(app)
 SDLDisplay::~SDLDisplay()
 {
     DestroyWindowAndContext();
+    mX3DInterface.reset();
+    if (mOpenGLAvailable)
+        SDL_GL_UnloadLibrary();
 }
 
 void SDLDisplay::MarkAlways3D()
 {
-    // Without a 3D drawing interface, 3D can never be forced on.
     if (Is3DSupported())
         mAlways3D = true;
 }
 
 bool SDLDisplay::Is3DSupported()
 {
-    return false;
+    return mOpenGLAvailable;
 }
 
 bool SDLDisplay::Is3DRecommended()
@@ -67,11 +75,27 @@ bool SDLDisplay::Is3DRecommended()
     return Is3DSupported();
 }
 
-void SDLDisplay::SetViewport(int /*width*/, int /*height*/) {}
+void SDLDisplay::SetupDeviceState()
+{
+    if (mIs3D && mGLContext)
+        mX3DInterface->SetupDeviceState();
+}
+
+void SDLDisplay::SetViewport(int /*width*/, int /*height*/)
+{
+    // The viewport is in drawable pixels, whatever the window's size is in
+    // window coordinates.
+    if (!mIs3D || !mGLContext)
+        return;
+    SDL_GL_GetDrawableSize(mWindow, &mDrawableWidth, &mDrawableHeight);
+    mX3DInterface->SetViewport(mDrawableWidth, mDrawableHeight);
+}
 
 Image* SDLDisplay::GetScreenImage()
 {
-    return mScreenImage.get();
+    if (mScreenImage)
+        return mScreenImage.get();
+    return mSoftwareScreen.get();
 }
 
 bool SDLDisplay::UsesDesktopResolution()
@@ -82,16 +106,21 @@ bool SDLDisplay::UsesDesktopResolution()
 bool SDLDisplay::CanRenderScaled()
 {
     // The software path scales when it copies the picture into the window.
-    return true;
+    if (!mIs3D)
+        return true;
+    return mX3DInterface->CanRenderSceneToTexture();
 }
 
 void SDLDisplay::DestroyWindowAndContext()
 {
     std::lock_guard<std::recursive_mutex> lock(mApp->mMutex);
+    // Textures and framebuffers go while their context is still current.
+    if (mGLContext)
+        mX3DInterface->Cleanup();
     mPresenter.Detach();
     mScreenImage.reset();
-    if (mGLContext)
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mGLContext));
+    mSoftwareScreen.reset();
+    DeleteGLContext(mGLContext);
     mGLContext = nullptr;
     if (!mKeepWindow && mWindow) {
         SDL_DestroyWindow(mWindow);
@@ -222,16 +251,42 @@ void SDLDisplay::ApplyScreenMode(int width, int height, uint32_t fullscreenFlag,
 
 int SDLDisplay::CreateDrawingPath()
 {
+    SetFormat32();
+    return mIs3D ? Create3DPath() : CreateSoftwarePath();
+}
+
+int SDLDisplay::Create3DPath()
+{
+    auto* iface = static_cast<SDL3DInterface*>(mX3DInterface.get());
+    iface->mWindow = mWindow;
+    std::string error;
+    if (!CreateGLContext(mWindow, &mGLContext, &error)) {
+        // Shown as a fatal error: nothing could ever be drawn.
+        mErrorText = "3D init error: " + error;
+        return RESULT_3D_FAIL;
+    }
+    SDL_GL_GetDrawableSize(mWindow, &mDrawableWidth, &mDrawableHeight);
     {
         std::lock_guard<std::recursive_mutex> lock(mApp->mMutex);
-        mScreenImage = std::make_unique<MemoryImage>();
-        mScreenImage->Create(mApp->mWidth, mApp->mHeight);
+        mScreenImage = std::make_unique<X3DImage>(iface, mApp->mWidth, mApp->mHeight);
     }
-    SetFormat32();
-    if (mIs3D) {
-        // No 3D drawing interface is attached to this display.
-        mErrorText = "3D init error: no 3D drawing interface";
+    SDL_GL_SetSwapInterval(1);
+    if (!iface->Init()) {
+        if (iface->mResultCode != 0)
+            return iface->mResultCode;
+        mErrorText = "3D init error: " + gX3DErrorText;
         return RESULT_3D_FAIL;
+    }
+    iface->SetViewport(mDrawableWidth, mDrawableHeight);
+    return RESULT_OK;
+}
+
+int SDLDisplay::CreateSoftwarePath()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(mApp->mMutex);
+        mSoftwareScreen = std::make_unique<MemoryImage>();
+        mSoftwareScreen->Create(mApp->mWidth, mApp->mHeight);
     }
     if (!mPresenter.Attach(mWindow, mErrorText))
         return RESULT_SURFACE_FAIL;
@@ -258,9 +313,13 @@ void SDLDisplay::CenterWindow()
 
 bool SDLDisplay::Present()
 {
-    if (!mInitialized || !mScreenImage)
+    if (!mInitialized)
         return false;
-    return mPresenter.Present(*mScreenImage, mPresentRect, mWindowWidth, mWindowHeight);
+    if (mScreenImage) {
+        mX3DInterface->EndScene();
+        return mX3DInterface->Present();
+    }
+    return mSoftwareScreen && mPresenter.Present(*mSoftwareScreen, mPresentRect, mWindowWidth, mWindowHeight);
 }
 
 DisplaySize SDLDisplay::GetWindowSize() const
@@ -284,6 +343,64 @@ DisplaySize SDLDisplay::GetDefaultWindowPosition() const
 {
     PlatformRect area = mApp->mPlatform->GetScreenWorkArea();
     return {area.mX + 10, area.mY + 10};
+}
+
+bool SDLDisplayHost::IsMinimized() const
+{
+    return mDisplay.mApp->mMinimized;
+}
+
+int SDLDisplayHost::GetDisplayWidth() const
+{
+    return mDisplay.mDisplayWidth;
+}
+
+int SDLDisplayHost::GetDisplayHeight() const
+{
+    return mDisplay.mDisplayHeight;
+}
+
+void SDLDisplayHost::SetFullRedraw()
+{
+    mDisplay.mApp->mRedrawAll = true;
+}
+
+bool SDLDisplayHost::IsScaled() const
+{
+    return GetModeWidth() != mDisplay.mDisplayWidth || GetModeHeight() != mDisplay.mDisplayHeight;
+}
+
+bool SDLDisplayHost::PresentCoversMode() const
+{
+    return mDisplay.PresentCoversMode();
+}
+
+Rect SDLDisplayHost::GetPresentRect() const
+{
+    return ToDrawable(mDisplay.mPresentRect);
+}
+
+int SDLDisplayHost::GetModeWidth() const
+{
+    return ToDrawable(Rect(0, 0, mDisplay.mModeWidth, mDisplay.mModeHeight)).mWidth;
+}
+
+int SDLDisplayHost::GetModeHeight() const
+{
+    return ToDrawable(Rect(0, 0, mDisplay.mModeWidth, mDisplay.mModeHeight)).mHeight;
+}
+
+void SDLDisplayHost::GetAppToWindowScale(float& kx, float& ky) const
+{
+    Rect present = GetPresentRect();
+    kx = mDisplay.mDisplayWidth > 0 ? float(present.mWidth) / float(mDisplay.mDisplayWidth) : 1.0f;
+    ky = mDisplay.mDisplayHeight > 0 ? float(present.mHeight) / float(mDisplay.mDisplayHeight) : 1.0f;
+}
+
+Rect SDLDisplayHost::ToDrawable(const Rect& rect) const
+{
+    return ScaleToDrawable(rect, mDisplay.mWindowWidth, mDisplay.mWindowHeight, mDisplay.mDrawableWidth,
+                           mDisplay.mDrawableHeight);
 }
 
 } // namespace Kova

@@ -1,8 +1,10 @@
 #pragma once
 // The display of this platform: an SDL window that keeps its identity across
 // reconfigurations, the screen image the widget manager paints, and the path
-// that shows that image in the window. Without a 3D drawing interface the
-// screen is a software image presented through an SDL renderer.
+// that shows that image in the window. In 3D the window has an OpenGL context
+// and the screen image draws through the 3D interface; without 3D (switched
+// off by the developer key, or a video driver without OpenGL) the screen is a
+// software image presented through an SDL renderer.
 
 #include <memory>
 
@@ -14,6 +16,31 @@ struct SDL_Window;
 namespace Kova {
 
 class MemoryImage;
+class SDLDisplay;
+class X3DImage;
+
+/// What the 3D interface asks of the display, in drawable pixels (the GL
+/// viewport's units, which differ from window coordinates on high-DPI screens).
+class SDLDisplayHost : public X3DHost {
+public:
+    explicit SDLDisplayHost(SDLDisplay& display) : mDisplay(display) {}
+    bool IsMinimized() const override;
+    int GetDisplayWidth() const override;
+    int GetDisplayHeight() const override;
+    void SetFullRedraw() override;
+    bool IsScaled() const override;
+    bool PresentCoversMode() const override;
+    Rect GetPresentRect() const override;
+    int GetModeWidth() const override;
+    int GetModeHeight() const override;
+    void GetAppToWindowScale(float& kx, float& ky) const override;
+
+private:
+    /// A rectangle in window coordinates in drawable pixels.
+    Rect ToDrawable(const Rect& rect) const;
+
+    SDLDisplay& mDisplay;
+};
 
 /// Window size in pixels.
 struct DisplaySize {
@@ -30,6 +57,7 @@ public:
     void MarkAlways3D() override;
     bool Is3DSupported() override;
     bool Is3DRecommended() override;
+    void SetupDeviceState() override;
     void SetViewport(int width, int height) override;
     Image* GetScreenImage() override;
     bool UsesDesktopResolution() override;
@@ -53,7 +81,8 @@ public:
     /// The usable area's origin plus 10 in each direction.
     DisplaySize GetDefaultWindowPosition() const;
 
-    std::unique_ptr<MemoryImage> mScreenImage;
+    std::unique_ptr<X3DImage> mScreenImage;      // the screen in 3D
+    std::unique_ptr<MemoryImage> mSoftwareScreen; // the screen without 3D
     bool mInitialized = false;
     int mWindowWidth = 0;
     int mWindowHeight = 0;
@@ -62,6 +91,9 @@ public:
     bool mKeepWindow = false;
     SDL_Window* mWindow = nullptr;
     void* mGLContext = nullptr;
+    /// The OpenGL drawable's size, read after the context was made.
+    int mDrawableWidth = 0;
+    int mDrawableHeight = 0;
 
 private:
     /// Creates the window when there is none (or when 3D needs an OpenGL
@@ -75,8 +107,14 @@ private:
     void ReadDesktopMode(bool created);
     /// The drawing path for the current mode; a DisplayResult.
     int CreateDrawingPath();
+    /// The OpenGL context, the 3D screen image and the interface's set-up.
+    int Create3DPath();
+    /// The software screen image and its presenter.
+    int CreateSoftwarePath();
 
+    SDLDisplayHost mHost;
     SoftwarePresenter mPresenter;
+    bool mOpenGLAvailable = false; // the video driver can load OpenGL
 };
 
 } // namespace Kova

@@ -6,28 +6,33 @@
 namespace Kova {
 
 void X3DGraphicsHost::RemoveImageTexture(MemoryImage& image) {
-    if (mInterface)
-        mInterface->RemoveImage(&image);
+    if (X3DInterfaceImpl* iface = GetInterface())
+        iface->RemoveImage(&image);
 }
 
 void X3DGraphicsHost::CreateImageTextures(MemoryImage& image) {
-    if (mInterface)
-        (void)mInterface->CreateImageTextures(&image);
+    if (X3DInterfaceImpl* iface = GetInterface())
+        (void)iface->CreateImageTextures(&image);
 }
 
 bool X3DGraphicsHost::ReadTextureBits(MemoryImage& image, uint32_t* bits) {
-    return mInterface && mInterface->RecoverBits(&image, bits);
+    X3DInterfaceImpl* iface = GetInterface();
+    return iface && iface->RecoverBits(&image, bits);
 }
 
 Image* X3DGraphicsHost::BeginRenderToTexture(MemoryImage& image, bool subdivide) {
-    return mInterface ? mInterface->BeginRenderToTexture(&image, subdivide) : nullptr;
+    X3DInterfaceImpl* iface = GetInterface();
+    return iface ? iface->BeginRenderToTexture(&image, subdivide) : nullptr;
 }
 
-bool X3DGraphicsHost::NextRenderTarget() { return mInterface && mInterface->NextRenderTarget(); }
+bool X3DGraphicsHost::NextRenderTarget() {
+    X3DInterfaceImpl* iface = GetInterface();
+    return iface && iface->NextRenderTarget();
+}
 
 void X3DGraphicsHost::EndRenderToTexture(Image* image) {
-    if (mInterface)
-        mInterface->EndRenderToTexture(dynamic_cast<X3DImage*>(image));
+    if (X3DInterfaceImpl* iface = GetInterface())
+        iface->EndRenderToTexture(dynamic_cast<X3DImage*>(image));
 }
 
 int X3DGraphicsHost::GetSharedTextureBytes() const { return Kova::GetSharedTextureBytes(); }

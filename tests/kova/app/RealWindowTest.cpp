@@ -1,18 +1,26 @@
 // A real window on an X server (run under xvfb-run; skipped without one): the
 // main loop on the real clock keeps 100 updates a second while it draws and
 // presents, ends on SDL_QUIT, and the display switches between windowed and
-// desktop full screen with the picture letterboxed on a wide screen.
+// desktop full screen with the picture letterboxed on a wide screen. The
+// window draws through OpenGL (Mesa's software driver under Xvfb): what the
+// screen image gets reaches the window's back buffer, the developer key
+// switches 3D off and on, and the window's place and the 3D choice are kept
+// for the next run.
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/platform/PlatformSDL.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -99,6 +107,58 @@ public:
     bool mQuitSent = false;
 };
 
+/// Paints the screen image: a dark red picture with a white square at
+/// (100, 100, 50, 50), and ends the 3D scene without swapping.
+void PaintMarker(SDLDisplay& display)
+{
+    Graphics g(display.GetScreenImage());
+    g.SetColor(Color(200, 40, 60));
+    g.FillRect(0, 0, 800, 600);
+    g.SetColor(Color(255, 255, 255));
+    g.FillRect(100, 100, 50, 50);
+    display.mX3DInterface->EndScene();
+}
+
+/// The back buffer's pixel at window position (x, y) as 0xRRGGBB.
+uint32_t BackBufferPixel(const SDLDisplay& display, int x, int y)
+{
+    uint8_t rgba[4] = {};
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, display.mDrawableHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+}
+
+/// Runs the event pump until done() or two seconds passed.
+template <typename Done>
+bool PumpUntil(KovaAppBase& app, Done done)
+{
+    uint32_t start = SDL_GetTicks();
+    while (!done() && SDL_GetTicks() - start < 2000) {
+        app.mPlatform->PumpEvents();
+        SDL_Delay(5);
+    }
+    return done();
+}
+
+/// Presses Shift+F8 with the developer keys; answers the message box text.
+std::string PressShiftF8(KovaAppBase& app)
+{
+    static std::string sText;
+    sText.clear();
+    PlatformSDL::SetMessageBoxHook([](const DualString& text, const DualString&, int) {
+        sText = text.ToNarrow();
+        return 1;
+    });
+    app.mWidgetManager->mKeyDown[KEY_SHIFT] = true;
+    EXPECT_TRUE(app.HandleDebugKey(KEY_F1 + 7));
+    app.mWidgetManager->mKeyDown[KEY_SHIFT] = false;
+    PlatformSDL::SetMessageBoxHook([](const DualString& text, const DualString&, int) {
+        ADD_FAILURE() << "message box: " << text.ToNarrow();
+        return 1;
+    });
+    return sText;
+}
+
 TEST(RealWindowTest, FiveSecondsRunAboutFiveHundredUpdatesAndEndOnQuit)
 {
     if (!UseX11())
@@ -152,6 +212,142 @@ TEST(RealWindowTest, WindowedAndDesktopFullScreenSwitches)
         EXPECT_TRUE(app.Redraw(true));
     }
     EXPECT_FALSE(gDisplayLost);
+}
+
+TEST(RealWindowTest, ScreenImageReachesTheWindowThroughOpenGL)
+{
+    if (!UseX11())
+        GTEST_SKIP() << "no X server (run under xvfb-run)";
+    RealApp app;
+    app.Init();
+    auto* display = static_cast<SDLDisplay*>(app.mDisplay);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(display->mIs3D);
+    ASSERT_TRUE(display->GetScreenImage()->IsHardwareImage());
+    EXPECT_EQ(display->mDrawableWidth, 800);
+    PaintMarker(*display);
+    EXPECT_EQ(BackBufferPixel(*display, 125, 125), 0xFFFFFFu);
+    EXPECT_EQ(BackBufferPixel(*display, 10, 10), 0xC8283Cu);
+    EXPECT_EQ(BackBufferPixel(*display, 799, 599), 0xC8283Cu);
+    EXPECT_TRUE(display->Present());
+
+    // A larger window: drawn into the screen texture and scaled into the
+    // window at the end of the scene. (Desktop full screen takes the same
+    // path, but without a window manager the X window keeps its size.)
+    app.mWindowWidth = 1000;
+    app.mWindowHeight = 750;
+    app.ReapplyScreenMode();
+    ASSERT_TRUE(display->mIsScaled);
+    ASSERT_EQ(display->mDrawableWidth, 1000);
+    PaintMarker(*display);
+    EXPECT_EQ(BackBufferPixel(*display, 125 * 1000 / 800, 125 * 750 / 600), 0xFFFFFFu);
+    EXPECT_EQ(BackBufferPixel(*display, 500 * 1000 / 800, 500 * 750 / 600), 0xC8283Cu);
+    EXPECT_EQ(BackBufferPixel(*display, 5, 745), 0xC8283Cu);
+    EXPECT_TRUE(display->Present());
+    EXPECT_FALSE(gDisplayLost);
+}
+
+TEST(RealWindowTest, DeveloperKeySwitchesThreeDOffAndOn)
+{
+    if (!UseX11())
+        GTEST_SKIP() << "no X server (run under xvfb-run)";
+    RealApp app;
+    app.Init();
+    app.mDebugKeysEnabled = true;
+    auto* display = static_cast<SDLDisplay*>(app.mDisplay);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(app.Is3D());
+    EXPECT_TRUE(app.IsAlways3D());
+
+    EXPECT_EQ(PressShiftF8(app), "3D-Mode: OFF");
+    EXPECT_FALSE(app.Is3D());
+    EXPECT_FALSE(app.IsAlways3D());
+    EXPECT_FALSE(display->GetScreenImage()->IsHardwareImage());
+    EXPECT_TRUE(app.Redraw(true));
+    EXPECT_EQ(app.GetOverlayDrawCount(), 0);
+
+    EXPECT_EQ(PressShiftF8(app), "3D-Mode: ON");
+    EXPECT_TRUE(app.Is3D());
+    EXPECT_TRUE(app.IsAlways3D());
+    EXPECT_TRUE(display->GetScreenImage()->IsHardwareImage());
+    app.mWidgetManager->MarkTreeDirty();
+    EXPECT_TRUE(app.Redraw(true));
+    PaintMarker(*display);
+    EXPECT_EQ(BackBufferPixel(*display, 125, 125), 0xFFFFFFu);
+    EXPECT_GT(app.GetOverlayDrawCount(), 0) << "the scene's device draw calls";
+    EXPECT_FALSE(gDisplayLost);
+}
+
+TEST(RealWindowTest, WindowPlaceAndThreeDChoiceAreKeptForTheNextRun)
+{
+    if (!UseX11())
+        GTEST_SKIP() << "no X server (run under xvfb-run)";
+    const std::string key = "KovaTests\\RealWindowRoundTrip";
+    {
+        RealApp app;
+        app.mRegKey = key;
+        app.Init();
+        app.mDebugKeysEnabled = true;
+        SDL_Window* window = static_cast<SDLDisplay*>(app.mDisplay)->mWindow;
+        ASSERT_NE(window, nullptr);
+        // A person dragging the window: the window manager moves it and SDL
+        // reports the move (without a window manager only the first happens).
+        SDL_SetWindowPosition(window, 300, 200);
+        SDL_Event moved = {};
+        moved.type = SDL_WINDOWEVENT;
+        moved.window.event = SDL_WINDOWEVENT_MOVED;
+        moved.window.windowID = SDL_GetWindowID(window);
+        moved.window.data1 = 300;
+        moved.window.data2 = 200;
+        SDL_PushEvent(&moved);
+        EXPECT_TRUE(PumpUntil(app, [&] { return app.mPreferredX == 300 && app.mPreferredY == 200; }))
+            << app.mPreferredX << "," << app.mPreferredY;
+        EXPECT_EQ(PressShiftF8(app), "3D-Mode: OFF");
+        app.Shutdown();
+    }
+    RealApp next;
+    next.mRegKey = key;
+    next.Init();
+    EXPECT_EQ(next.mPreferredX, 300);
+    EXPECT_EQ(next.mPreferredY, 200);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(static_cast<SDLDisplay*>(next.mDisplay)->mWindow, &x, &y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+    int is3D = -1;
+    EXPECT_TRUE(next.ReadRegistryInt("Is3D", is3D));
+    EXPECT_EQ(is3D, 0) << "the choice made with the developer key";
+    // The display of this platform always draws in 3D when it can.
+    EXPECT_TRUE(next.Is3D());
+}
+
+/// An application whose driver cannot make the OpenGL context it asks for.
+class NoContextApp : public RealApp {
+public:
+    void BeforeDisplayChange() override
+    {
+        RealApp::BeforeDisplayChange();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 99);
+    }
+};
+
+TEST(RealWindowDeathTest, AFailedOpenGLContextEndsTheProgramNamingWhatFailed)
+{
+    if (!UseX11())
+        GTEST_SKIP() << "no X server (run under xvfb-run)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            NoContextApp app;
+            // The box's text reaches the test through standard error.
+            PlatformSDL::SetMessageBoxHook([](const DualString& text, const DualString&, int) {
+                std::fprintf(stderr, "%s\n", text.ToNarrow().c_str());
+                return 1;
+            });
+            app.Init();
+        },
+        ::testing::ExitedWithCode(1), "3D init error: OpenGL context creation failed \\(SDL_GL_CreateContext\\)");
 }
 
 } // namespace
