@@ -140,6 +140,18 @@ bool PumpUntil(KovaAppBase& app, Done done)
     return done();
 }
 
+/// Queues the window event a window manager would cause.
+void PushWindowEvent(SDL_Window* window, uint8_t kind, int data1, int data2)
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    SDL_PushEvent(&event);
+}
+
 /// Presses Shift+F8 with the developer keys; answers the message box text.
 std::string PressShiftF8(KovaAppBase& app)
 {
@@ -293,13 +305,7 @@ TEST(RealWindowTest, WindowPlaceAndThreeDChoiceAreKeptForTheNextRun)
         // A person dragging the window: the window manager moves it and SDL
         // reports the move (without a window manager only the first happens).
         SDL_SetWindowPosition(window, 300, 200);
-        SDL_Event moved = {};
-        moved.type = SDL_WINDOWEVENT;
-        moved.window.event = SDL_WINDOWEVENT_MOVED;
-        moved.window.windowID = SDL_GetWindowID(window);
-        moved.window.data1 = 300;
-        moved.window.data2 = 200;
-        SDL_PushEvent(&moved);
+        PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, 300, 200);
         EXPECT_TRUE(PumpUntil(app, [&] { return app.mPreferredX == 300 && app.mPreferredY == 200; }))
             << app.mPreferredX << "," << app.mPreferredY;
         EXPECT_EQ(PressShiftF8(app), "3D-Mode: OFF");
@@ -320,6 +326,39 @@ TEST(RealWindowTest, WindowPlaceAndThreeDChoiceAreKeptForTheNextRun)
     EXPECT_EQ(is3D, 0) << "the choice made with the developer key";
     // The display of this platform always draws in 3D when it can.
     EXPECT_TRUE(next.Is3D());
+}
+
+TEST(RealWindowTest, UserResizeFollowsWithTheViewportThenANewDisplay)
+{
+    if (!UseX11())
+        GTEST_SKIP() << "no X server (run under xvfb-run)";
+    RealApp app;
+    app.mResizable = true;
+    app.Init();
+    auto* display = static_cast<SDLDisplay*>(app.mDisplay);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(display->mIs3D);
+    SDL_Window* window = display->mWindow;
+    // The person drags the window's corner: it grows, SDL reports the new size.
+    SDL_SetWindowSize(window, 1000, 750);
+    PushWindowEvent(window, SDL_WINDOWEVENT_RESIZED, 1000, 750);
+    ASSERT_TRUE(PumpUntil(app, [&] {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        return viewport[2] == 1000 && viewport[3] == 750;
+    })) << "the viewport follows at once";
+    EXPECT_EQ(display->mWindowWidth, 800) << "the display is re-created only once the size settled";
+
+    app.mPlatform->CheckPendingResize();
+    EXPECT_EQ(display->mWindowWidth, 1000);
+    EXPECT_EQ(display->mDrawableHeight, 750);
+    EXPECT_EQ(app.mPreferredWidth, 1000) << "the size the settings keep";
+    EXPECT_EQ(app.mPreferredHeight, 750);
+    EXPECT_TRUE(display->mIsScaled);
+    PaintMarker(*display);
+    EXPECT_EQ(BackBufferPixel(*display, 125 * 1000 / 800, 125 * 750 / 600), 0xFFFFFFu);
+    EXPECT_TRUE(display->Present());
+    EXPECT_FALSE(gDisplayLost);
 }
 
 /// An application whose driver cannot make the OpenGL context it asks for.
