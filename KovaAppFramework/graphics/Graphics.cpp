@@ -8,6 +8,27 @@
 
 namespace Kova {
 
+namespace {
+/// The smallest and largest corner coordinates of a rectangle under a matrix.
+struct FloatBox {
+    float mMinX, mMinY, mMaxX, mMaxY;
+};
+
+FloatBox TransformedBox(float x, float y, float w, float h, const Matrix3& m) {
+    const FPoint corners[4] = {FPoint(x, y), FPoint(x + w, y), FPoint(x + w, y + h), FPoint(x, y + h)};
+    FPoint first = m.TransformPoint(corners[0]);
+    FloatBox box{first.mX, first.mY, first.mX, first.mY};
+    for (const FPoint& corner : corners) {
+        FPoint p = m.TransformPoint(corner);
+        box.mMinX = std::min(box.mMinX, p.mX);
+        box.mMinY = std::min(box.mMinY, p.mY);
+        box.mMaxX = std::max(box.mMaxX, p.mX);
+        box.mMaxY = std::max(box.mMaxY, p.mY);
+    }
+    return box;
+}
+} // namespace
+
 Graphics::Graphics(Image* destImage) {
     mDestImage = destImage ? destImage : &Image::Dummy();
     mHardware = destImage ? destImage->IsHardwareImage() : false;
@@ -95,17 +116,9 @@ Rect Graphics::OffsetRect(int x, int y, int w, int h) const {
 
 // Whole pixels inside the transformed box of a rectangle.
 Rect Graphics::TransformedBounds(float x, float y, float w, float h, const Matrix3& m) const {
-    const FPoint corners[4] = {FPoint(x, y), FPoint(x + w, y), FPoint(x + w, y + h), FPoint(x, y + h)};
-    float minX = 10000000, minY = 10000000, maxX = -10000000, maxY = -10000000;
-    for (const FPoint& corner : corners) {
-        FPoint p = m.TransformPoint(corner);
-        minX = std::min(minX, p.mX);
-        minY = std::min(minY, p.mY);
-        maxX = std::max(maxX, p.mX);
-        maxY = std::max(maxY, p.mY);
-    }
-    int left = int(std::ceil(minX)), top = int(std::ceil(minY));
-    return Rect(left, top, int(std::floor(maxX)) - left, int(std::floor(maxY)) - top);
+    const FloatBox box = TransformedBox(x, y, w, h, m);
+    int left = int(std::ceil(box.mMinX)), top = int(std::ceil(box.mMinY));
+    return Rect(left, top, int(std::floor(box.mMaxX)) - left, int(std::floor(box.mMaxY)) - top);
 }
 
 void Graphics::IntersectClip(int x, int y, int w, int h) {
@@ -189,18 +202,9 @@ void Graphics::FillRectTransformed(int x, int y, int w, int h) {
         FillPolygon(corners, 4, true);
         return;
     }
-    float ox = float(int(mOffsetX)), oy = float(int(mOffsetY));
-    const FPoint corners[4] = {FPoint(float(x) + ox, float(y) + oy), FPoint(float(x + w) + ox, float(y) + oy),
-                               FPoint(float(x + w) + ox, float(y + h) + oy), FPoint(float(x) + ox, float(y + h) + oy)};
-    float minX = 1000000, minY = 1000000, maxX = -1000000, maxY = -1000000;
-    for (const FPoint& corner : corners) {
-        FPoint p = m.TransformPoint(corner);
-        minX = std::min(minX, p.mX);
-        minY = std::min(minY, p.mY);
-        maxX = std::max(maxX, p.mX);
-        maxY = std::max(maxY, p.mY);
-    }
-    Rect r(int(minX + 0.5f), int(minY + 0.5f), int(maxX - minX), int(maxY - minY));
+    const FloatBox box = TransformedBox(float(x) + float(int(mOffsetX)), float(y) + float(int(mOffsetY)), float(w),
+                                        float(h), m);
+    Rect r(int(box.mMinX + 0.5f), int(box.mMinY + 0.5f), int(box.mMaxX - box.mMinX), int(box.mMaxY - box.mMinY));
     mDestImage->FillRect(r.Intersection(mClip), mDrawColor, mDrawMode);
 }
 

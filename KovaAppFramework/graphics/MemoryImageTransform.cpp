@@ -144,17 +144,8 @@ void MemoryImage::BlitTriangles(Image* image, const TriVertex (*triangles)[3], i
     MemoryImage* src = image != nullptr ? SourceOf(image) : nullptr;
     if ((image == nullptr || src != nullptr) && triangles != nullptr) {
         const Rect area = clip.Intersection(GetBitsRect());
-        const RasterTarget target = RasterTargetForImage(*this);
-        for (int t = 0; t < count; ++t) {
-            RasterVertex tri[3];
-            bool colored = false;
-            for (int i = 0; i < 3; ++i) {
-                const TriVertex& v = triangles[t][i];
-                tri[i] = RasterVertex{v.x + tx - 0.5f, v.y + ty - 0.5f, v.u, v.v, v.color};
-                colored = colored || v.color != 0;
-            }
-            RasterizePolygon(tri, 3, src, color, drawMode, area, target, bilinear, colored);
-        }
+        RasterizeTriangles(triangles, count, tx, ty, src, color, drawMode, area, RasterTargetForImage(*this),
+                           bilinear);
     }
     MarkBitsChanged();
 }

@@ -103,17 +103,8 @@ void NativeImage::BlitTriangles(Image* image, const TriVertex (*triangles)[3], i
         RasterTarget target;
         if (triangles == nullptr || triangleCount <= 0 || !NativeRasterTarget(*this, target))
             return;
-        const Rect area = clip.Intersection(GetBitsRect());
-        for (int t = 0; t < triangleCount; ++t) {
-            RasterVertex tri[3];
-            bool colored = false;
-            for (int i = 0; i < 3; ++i) {
-                const TriVertex& v = triangles[t][i];
-                tri[i] = RasterVertex{v.x + tx - 0.5f, v.y + ty - 0.5f, v.u, v.v, v.color};
-                colored = colored || v.color != 0;
-            }
-            RasterizePolygon(tri, 3, src, color, drawMode, area, target, bilinear, colored);
-        }
+        RasterizeTriangles(triangles, triangleCount, tx, ty, src, color, drawMode, clip.Intersection(GetBitsRect()),
+                           target, bilinear);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KovaAppFramework/graphics/Color.h"
+#include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/Rect.h"
@@ -31,6 +32,21 @@ void RasterizePolygon(const RasterVertex* vertices, int count, MemoryImage* text
     const RasterRect clip{clipRect.mX, clipRect.mY, clipRect.mWidth, clipRect.mHeight};
     RasterizeStrip(vertices, count, texture != nullptr ? &source : nullptr, rasterColor, drawMode, clip, target,
                    bilinear, perVertexColors);
+}
+
+void RasterizeTriangles(const TriVertex (*triangles)[3], int count, float tx, float ty, MemoryImage* texture,
+                        const Color& color, int drawMode, const Rect& clipRect, const RasterTarget& target,
+                        bool bilinear) {
+    for (int t = 0; t < count; ++t) {
+        RasterVertex tri[3];
+        bool colored = false;
+        for (int i = 0; i < 3; ++i) {
+            const TriVertex& v = triangles[t][i];
+            tri[i] = RasterVertex{v.x + tx - 0.5f, v.y + ty - 0.5f, v.u, v.v, v.color};
+            colored = colored || v.color != 0;
+        }
+        RasterizePolygon(tri, 3, texture, color, drawMode, clipRect, target, bilinear, colored);
+    }
 }
 
 RasterTarget RasterTargetForImage(MemoryImage& image) {
