@@ -1,11 +1,15 @@
 // One frame of 500 sprites and 2,000 glyph quads drawn through Graphics,
 // the 3D batcher and the OpenGL device (Mesa's software driver under Xvfb),
-// batched and with batching off. Each iteration is one frame ended with
-// glFinish; the counter gl_draw_calls is the device draw calls per frame.
+// batched and with batching off; the peer is SDL2's own 2D renderer on its
+// "opengl" back end with batching on, drawing the same frame from the same
+// pixels. Each iteration is one frame ended with glFinish (no swap), so the
+// frame time includes the drawing; gl_draw_calls is our device's draw calls
+// per frame.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +24,51 @@ using namespace Kova;
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
+constexpr int kSheets = 8;          // sprite sheets 0-7: 128 x 128, 4 x 4 cells of 32 x 32
+constexpr int kFontPage = kSheets;  // the font page: 16 x 8 cells of 16 x 16, drawn tinted
+constexpr int kQuads = 2500;
+
+struct PictureSpec {
+    int mWidth, mHeight, mCols, mRows;
+    uint32_t mSeed;
+};
+
+PictureSpec Picture(int picture) {
+    if (picture == kFontPage)
+        return {16 * 16, 8 * 16, 16, 8, 12345};
+    return {128, 128, 4, 4, uint32_t(picture) * 977};
+}
+
+// 0xAARRGGBB pixels, every fifth one fully transparent, the rest opaque.
+std::vector<uint32_t> PicturePixels(const PictureSpec& spec) {
+    std::vector<uint32_t> pixels(size_t(spec.mWidth) * size_t(spec.mHeight));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = ((int(i) * 7 + int(spec.mSeed)) % 5 == 0 ? 0x00000000u : 0xFF000000u) |
+                    ((uint32_t(i) * 2654435761u + spec.mSeed) >> 8);
+    return pixels;
+}
+
+// One quad of the frame: which picture, where, and which cell.
+struct QuadDraw {
+    int mPicture, mX, mY, mCell;
+};
+
+// The frame both renderers draw. Sprites in draw order of a game screen:
+// runs of a few draws from one sheet, then another sheet; then text, all
+// from the one font page.
+const std::vector<QuadDraw>& FrameLayout() {
+    static const std::vector<QuadDraw> layout = [] {
+        std::vector<QuadDraw> quads;
+        for (int i = 0; i < 500; ++i)
+            quads.push_back({(i / 6) % kSheets, (i * 37) % (kWidth - 32), (i * 53) % (kHeight - 32), i % 16});
+        for (int i = 0; i < 2000; ++i)
+            quads.push_back({kFontPage, (i % 66) * 12, (i / 66) * 19, i % 128});
+        return quads;
+    }();
+    return layout;
+}
+
+constexpr uint8_t kTint[3] = {250, 240, 200};
 
 class BenchHost : public X3DHost {
 public:
@@ -27,25 +76,25 @@ public:
     int GetDisplayHeight() const override { return kHeight; }
 };
 
-std::unique_ptr<MemoryImage> MakeImage(int w, int h, uint32_t seed) {
+std::unique_ptr<MemoryImage> MakeImage(const PictureSpec& spec) {
     auto image = std::make_unique<MemoryImage>();
-    image->Create(w, h);
-    uint32_t* bits = image->GetBits();
-    for (int i = 0; i < w * h; ++i)
-        bits[i] = ((i * 7 + int(seed)) % 5 == 0 ? 0x00000000u : 0xFF000000u) | ((uint32_t(i) * 2654435761u + seed) >> 8);
+    image->Create(spec.mWidth, spec.mHeight);
+    std::vector<uint32_t> pixels = PicturePixels(spec);
+    std::memcpy(image->GetBits(), pixels.data(), pixels.size() * sizeof(uint32_t));
     image->MarkBitsChanged();
+    image->mNumCols = spec.mCols;
+    image->mNumRows = spec.mRows;
     return image;
 }
 
-// The window, context, device and images, made once for all benchmarks.
+// Our window, context, device and images, made once for our benchmarks.
 struct Scene {
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     BenchHost mHost;
     X3DGraphicsHost mGraphicsHost;
     std::unique_ptr<SDL3DInterface> mDevice;
-    std::vector<std::unique_ptr<MemoryImage>> mSprites; // 8 sheets of 4 x 4 cells of 32 x 32
-    std::unique_ptr<MemoryImage> mGlyphs;               // one font page: 16 x 8 cells of 16 x 16
+    std::vector<std::unique_ptr<MemoryImage>> mPictures; // indexed like QuadDraw::mPicture
     std::string mError;
 
     Scene() {
@@ -69,42 +118,79 @@ struct Scene {
         mDevice->mPreventLag = true; // each frame ends with glFinish: the frame time includes the drawing
         mGraphicsHost.SetInterface(mDevice.get());
         ImageRegistry::Get().SetHost(&mGraphicsHost);
-        for (uint32_t i = 0; i < 8; ++i) {
-            mSprites.push_back(MakeImage(128, 128, i * 977));
-            mSprites.back()->mNumCols = 4;
-            mSprites.back()->mNumRows = 4;
-        }
-        mGlyphs = MakeImage(16 * 16, 8 * 16, 12345);
-        mGlyphs->mNumCols = 16;
-        mGlyphs->mNumRows = 8;
+        for (int i = 0; i <= kFontPage; ++i)
+            mPictures.push_back(MakeImage(Picture(i)));
     }
 
-    // Sprites in draw order of a game screen: runs of a few draws from one
-    // sheet, then another sheet; then text, all from the one font page.
     void DrawFrame(Graphics& g) {
-        for (int i = 0; i < 500; ++i) {
-            MemoryImage* sheet = mSprites[size_t((i / 6) % 8)].get();
-            g.DrawImageCell(sheet, (i * 37) % (kWidth - 32), (i * 53) % (kHeight - 32), i % 16);
+        g.SetColor(Color(kTint[0], kTint[1], kTint[2]));
+        for (const QuadDraw& q : FrameLayout()) {
+            g.SetTintImages(q.mPicture == kFontPage);
+            g.DrawImageCell(mPictures[size_t(q.mPicture)].get(), q.mX, q.mY, q.mCell);
         }
-        g.SetTintImages(true);
-        g.SetColor(Color(250, 240, 200));
-        for (int i = 0; i < 2000; ++i)
-            g.DrawImageCell(mGlyphs.get(), (i % 66) * 12, (i / 66) * 19, i % 128);
         g.SetTintImages(false);
     }
 };
 
-Scene& TheScene() {
-    static Scene scene;
-    return scene;
-}
+// The peer: SDL's 2D renderer with its own window and GL context, made the
+// first time a peer benchmark runs.
+struct SdlPeer {
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    std::vector<SDL_Texture*> mTextures; // indexed like QuadDraw::mPicture
+    std::string mError;
+
+    SdlPeer() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            mError = std::string("SDL video: ") + SDL_GetError();
+            return;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        mWindow = SDL_CreateWindow("render bench peer", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+        if (mWindow)
+            mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info;
+        if (!mRenderer || SDL_GetRendererInfo(mRenderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) {
+            mError = std::string("SDL opengl renderer: ") + SDL_GetError();
+            return;
+        }
+        for (int i = 0; i <= kFontPage && mError.empty(); ++i)
+            mTextures.push_back(MakeTexture(Picture(i)));
+    }
+
+    SDL_Texture* MakeTexture(const PictureSpec& spec) {
+        SDL_Texture* texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                 spec.mWidth, spec.mHeight);
+        std::vector<uint32_t> pixels = PicturePixels(spec);
+        if (!texture || SDL_UpdateTexture(texture, nullptr, pixels.data(), spec.mWidth * 4) != 0 ||
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0)
+            mError = std::string("SDL texture: ") + SDL_GetError();
+        return texture;
+    }
+
+    void DrawFrame() {
+        SDL_SetTextureColorMod(mTextures[kFontPage], kTint[0], kTint[1], kTint[2]);
+        for (const QuadDraw& q : FrameLayout()) {
+            PictureSpec spec = Picture(q.mPicture);
+            int w = spec.mWidth / spec.mCols, h = spec.mHeight / spec.mRows;
+            SDL_Rect src{(q.mCell % spec.mCols) * w, (q.mCell / spec.mCols) * h, w, h};
+            SDL_Rect dst{q.mX, q.mY, w, h};
+            SDL_RenderCopy(mRenderer, mTextures[size_t(q.mPicture)], &src, &dst);
+        }
+        SDL_RenderFlush(mRenderer);
+        glFinish();
+    }
+};
 
 void Frame(benchmark::State& state, bool batched) {
-    Scene& scene = TheScene();
+    static Scene scene;
     if (!scene.mError.empty()) {
         state.SkipWithError(scene.mError.c_str());
         return;
     }
+    // The peer's renderer may have left its own context current.
+    SDL_GL_MakeCurrent(scene.mWindow, scene.mContext);
     scene.mDevice->mDrawPrimAccum = batched;
     X3DImage screen(scene.mDevice.get(), kWidth, kHeight);
     int drawCalls = 0;
@@ -115,14 +201,27 @@ void Frame(benchmark::State& state, bool batched) {
         drawCalls = scene.mDevice->mDrawCalls;
     }
     state.counters["gl_draw_calls"] = drawCalls;
-    state.counters["quads"] = 2500;
-    state.SetItemsProcessed(state.iterations() * 2500);
+    state.counters["quads"] = kQuads;
+    state.SetItemsProcessed(state.iterations() * kQuads);
 }
 
 void BM_Frame_Batched(benchmark::State& state) { Frame(state, true); }
 void BM_Frame_Unbatched(benchmark::State& state) { Frame(state, false); }
 
+void BM_Frame_SdlRenderer(benchmark::State& state) {
+    static SdlPeer peer;
+    if (!peer.mError.empty()) {
+        state.SkipWithError(peer.mError.c_str());
+        return;
+    }
+    for (auto _ : state)
+        peer.DrawFrame();
+    state.counters["quads"] = kQuads;
+    state.SetItemsProcessed(state.iterations() * kQuads);
+}
+
 } // namespace
 
 BENCHMARK(BM_Frame_Batched)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Frame_Unbatched)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame_SdlRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
