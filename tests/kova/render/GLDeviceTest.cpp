@@ -5,13 +5,12 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
-#include <cstdlib>
-
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/render/SDL3DInterface.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
 #include "FakeDevice.h"
+#include "GLWindowFixture.h"
 
 namespace Kova::Test {
 namespace {
@@ -80,40 +79,19 @@ public:
     int GetDisplayHeight() const override { return 64; }
 };
 
-class GLDeviceTest : public ::testing::Test {
+class GLDeviceTest : public GLWindowFixture {
 protected:
-    static inline bool sVideo = false;
-    SDL_Window* mWindow = nullptr;
-    void* mContext = nullptr;
     SmallHost mHost;
     X3DGraphicsHost mGraphicsHost;
     std::unique_ptr<SDL3DInterface> mDevice;
 
-    // Video stays up for the whole process, as in the scene test.
-    static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY"))
-            return;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        sVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        ASSERT_TRUE(sVideo) << SDL_GetError();
-    }
     void TearDown() override {
         mDevice.reset();
-        ImageRegistry::Get().SetHost(nullptr);
-        DeleteGLContext(mContext);
-        if (mWindow)
-            SDL_DestroyWindow(mWindow);
+        GLWindowFixture::TearDown();
     }
     void OpenDevice() {
-        SetGLWindowAttributes();
-        mWindow = SDL_CreateWindow("device", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-        std::string error;
-        ASSERT_TRUE(CreateGLContext(mWindow, &mContext, &error)) << error;
+        OpenWindow("device", 64, 64);
+        ASSERT_FALSE(HasFatalFailure());
         mDevice = std::make_unique<SDL3DInterface>(&mHost, mWindow);
         ASSERT_TRUE(mDevice->Init());
         mGraphicsHost.SetInterface(mDevice.get());

@@ -14,6 +14,7 @@
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "KovaAppFramework/render/SDL3DInterface.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
+#include "GLWindowFixture.h"
 
 namespace Kova::Test {
 namespace {
@@ -83,41 +84,11 @@ void DrawScene(Graphics& g) {
     g.FillRect(0, 100, kWidth, 50);
 }
 
-class GLSceneTest : public ::testing::Test {
+class GLSceneTest : public GLWindowFixture {
 protected:
-    SDL_Window* mWindow = nullptr;
-    void* mContext = nullptr;
     SceneHost mHost;
     X3DGraphicsHost mGraphicsHost;
 
-    // SDL's X11 video starts once per process and stays up: a restart after
-    // a quit fails, and the GL driver must stay loaded for the leak checker
-    // to tell its own lasting allocations by name.
-    static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY"))
-            return;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        sVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        ASSERT_TRUE(sVideo) << SDL_GetError();
-    }
-    void TearDown() override {
-        ImageRegistry::Get().SetHost(nullptr);
-        DeleteGLContext(mContext);
-        if (mWindow)
-            SDL_DestroyWindow(mWindow);
-    }
-    static inline bool sVideo = false;
-    void OpenWindow(int w, int h) {
-        SetGLWindowAttributes();
-        mWindow = SDL_CreateWindow("scene", 0, 0, w, h, SDL_WINDOW_OPENGL);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-        std::string error;
-        ASSERT_TRUE(CreateGLContext(mWindow, &mContext, &error)) << error;
-    }
     // Draws the scene and reads the back buffer (top row first, 0xAARRGGBB).
     std::vector<uint32_t> Render(SDL3DInterface& device, int w, int h) {
         mGraphicsHost.SetInterface(&device);
@@ -173,7 +144,7 @@ bool InExactRect(int x, int y) {
 }
 
 TEST_F(GLSceneTest, SceneMatchesThePicture) {
-    OpenWindow(kWidth, kHeight);
+    OpenWindow("scene", kWidth, kHeight);
     SDL3DInterface device(&mHost, mWindow);
     std::vector<uint32_t> pixels = Render(device, kWidth, kHeight);
     if (std::getenv("KOVA_WRITE_GOLDEN")) {
@@ -200,7 +171,7 @@ TEST_F(GLSceneTest, SceneMatchesThePicture) {
 // texture into the present rectangle (here twice the size, between bars).
 TEST_F(GLSceneTest, ScaledDisplayLetterboxesTheSamePicture) {
     const int w = 2 * kWidth + 100, h = 2 * kHeight;
-    OpenWindow(w, h);
+    OpenWindow("scene", w, h);
     mHost.mModeWidth = w;
     mHost.mModeHeight = h;
     mHost.mPresent = Rect(50, 0, 2 * kWidth, 2 * kHeight);
