@@ -171,13 +171,26 @@ std::string PressShiftF8(KovaAppBase& app)
     return sText;
 }
 
-TEST(RealWindowTest, FiveSecondsRunAboutFiveHundredUpdatesAndEndOnQuit)
+/// A test on the X server; skipped without one.
+class RealWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!UseX11())
+            GTEST_SKIP() << "no X server (run under xvfb-run)";
+    }
+    /// Starts the application (with what the test set on it before) and returns its display.
+    static SDLDisplay* InitDisplay(RealApp& app)
+    {
+        app.Init();
+        return static_cast<SDLDisplay*>(app.mDisplay);
+    }
+};
+
+TEST_F(RealWindowTest, FiveSecondsRunAboutFiveHundredUpdatesAndEndOnQuit)
 {
-    if (!UseX11())
-        GTEST_SKIP() << "no X server (run under xvfb-run)";
     RealApp app;
-    app.Init();
-    ASSERT_NE(app.mDisplay, nullptr);
+    ASSERT_NE(InitDisplay(app), nullptr);
     Ticker ticker;
     ticker.Resize(100, 100, 200, 150);
     app.mWidgetManager->AddChild(&ticker);
@@ -193,13 +206,10 @@ TEST(RealWindowTest, FiveSecondsRunAboutFiveHundredUpdatesAndEndOnQuit)
     EXPECT_FALSE(gDisplayLost);
 }
 
-TEST(RealWindowTest, WindowedAndDesktopFullScreenSwitches)
+TEST_F(RealWindowTest, WindowedAndDesktopFullScreenSwitches)
 {
-    if (!UseX11())
-        GTEST_SKIP() << "no X server (run under xvfb-run)";
     RealApp app;
-    app.Init();
-    auto* display = static_cast<SDLDisplay*>(app.mDisplay);
+    SDLDisplay* display = InitDisplay(app);
     ASSERT_NE(display, nullptr);
     SDL_DisplayMode mode;
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
@@ -226,13 +236,10 @@ TEST(RealWindowTest, WindowedAndDesktopFullScreenSwitches)
     EXPECT_FALSE(gDisplayLost);
 }
 
-TEST(RealWindowTest, ScreenImageReachesTheWindowThroughOpenGL)
+TEST_F(RealWindowTest, ScreenImageReachesTheWindowThroughOpenGL)
 {
-    if (!UseX11())
-        GTEST_SKIP() << "no X server (run under xvfb-run)";
     RealApp app;
-    app.Init();
-    auto* display = static_cast<SDLDisplay*>(app.mDisplay);
+    SDLDisplay* display = InitDisplay(app);
     ASSERT_NE(display, nullptr);
     ASSERT_TRUE(display->mIs3D);
     ASSERT_TRUE(display->GetScreenImage()->IsHardwareImage());
@@ -259,15 +266,12 @@ TEST(RealWindowTest, ScreenImageReachesTheWindowThroughOpenGL)
     EXPECT_FALSE(gDisplayLost);
 }
 
-TEST(RealWindowTest, DeveloperKeySwitchesThreeDOffAndOn)
+TEST_F(RealWindowTest, DeveloperKeySwitchesThreeDOffAndOn)
 {
-    if (!UseX11())
-        GTEST_SKIP() << "no X server (run under xvfb-run)";
     RealApp app;
-    app.Init();
-    app.mDebugKeysEnabled = true;
-    auto* display = static_cast<SDLDisplay*>(app.mDisplay);
+    SDLDisplay* display = InitDisplay(app);
     ASSERT_NE(display, nullptr);
+    app.mDebugKeysEnabled = true;
     ASSERT_TRUE(app.Is3D());
     EXPECT_TRUE(app.IsAlways3D());
 
@@ -290,17 +294,16 @@ TEST(RealWindowTest, DeveloperKeySwitchesThreeDOffAndOn)
     EXPECT_FALSE(gDisplayLost);
 }
 
-TEST(RealWindowTest, WindowPlaceAndThreeDChoiceAreKeptForTheNextRun)
+TEST_F(RealWindowTest, WindowPlaceAndThreeDChoiceAreKeptForTheNextRun)
 {
-    if (!UseX11())
-        GTEST_SKIP() << "no X server (run under xvfb-run)";
     const std::string key = "KovaTests\\RealWindowRoundTrip";
     {
         RealApp app;
         app.mRegKey = key;
-        app.Init();
+        SDLDisplay* display = InitDisplay(app);
+        ASSERT_NE(display, nullptr);
         app.mDebugKeysEnabled = true;
-        SDL_Window* window = static_cast<SDLDisplay*>(app.mDisplay)->mWindow;
+        SDL_Window* window = display->mWindow;
         ASSERT_NE(window, nullptr);
         // A person dragging the window: the window manager moves it and SDL
         // reports the move (without a window manager only the first happens).
@@ -313,12 +316,13 @@ TEST(RealWindowTest, WindowPlaceAndThreeDChoiceAreKeptForTheNextRun)
     }
     RealApp next;
     next.mRegKey = key;
-    next.Init();
+    SDLDisplay* nextDisplay = InitDisplay(next);
+    ASSERT_NE(nextDisplay, nullptr);
     EXPECT_EQ(next.mPreferredX, 300);
     EXPECT_EQ(next.mPreferredY, 200);
     int x = 0;
     int y = 0;
-    SDL_GetWindowPosition(static_cast<SDLDisplay*>(next.mDisplay)->mWindow, &x, &y);
+    SDL_GetWindowPosition(nextDisplay->mWindow, &x, &y);
     EXPECT_EQ(x, 300);
     EXPECT_EQ(y, 200);
     int is3D = -1;
@@ -328,14 +332,11 @@ TEST(RealWindowTest, WindowPlaceAndThreeDChoiceAreKeptForTheNextRun)
     EXPECT_TRUE(next.Is3D());
 }
 
-TEST(RealWindowTest, UserResizeFollowsWithTheViewportThenANewDisplay)
+TEST_F(RealWindowTest, UserResizeFollowsWithTheViewportThenANewDisplay)
 {
-    if (!UseX11())
-        GTEST_SKIP() << "no X server (run under xvfb-run)";
     RealApp app;
     app.mResizable = true;
-    app.Init();
-    auto* display = static_cast<SDLDisplay*>(app.mDisplay);
+    SDLDisplay* display = InitDisplay(app);
     ASSERT_NE(display, nullptr);
     ASSERT_TRUE(display->mIs3D);
     SDL_Window* window = display->mWindow;
