@@ -11,13 +11,8 @@ using namespace KovaTest;
 // Every element of the reader, then "END" or "ERROR: text @line".
 std::string ReadAll(Kova::XMLParser& parser)
 {
-    std::string out;
-    Kova::XMLNode node;
-    while (parser.NextElement(node))
-        out += DumpNode(node) + "\n";
-    if (parser.HasFailed())
-        return out + "ERROR: " + EscapeText(parser.GetErrorText()) + " @" + std::to_string(parser.mLineNum);
-    return out + "END";
+    const std::string out = DumpElements(parser);
+    return parser.HasFailed() ? out + " @" + std::to_string(parser.mLineNum) : out;
 }
 
 std::string ReadText(const std::string& text, bool preserveSpaces = false)

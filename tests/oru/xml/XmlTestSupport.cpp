@@ -46,6 +46,15 @@ std::string DumpNode(const Kova::XMLNode& node)
     return line;
 }
 
+std::string DumpElements(Kova::XMLParser& parser)
+{
+    std::string out;
+    Kova::XMLNode node;
+    while (parser.NextElement(node))
+        out += DumpNode(node) + "\n";
+    return parser.HasFailed() ? out + "ERROR: " + EscapeText(parser.GetErrorText()) : out + "END";
+}
+
 std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include "OruLib/DualString.h"
 #include "OruLib/xml/XMLNode.h"
+#include "OruLib/xml/XMLParser.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ std::string XmlFixtureDir();
 std::string EscapeText(const Kova::DualString& text);
 // One line per record: S name a="1", E name, T "text", I "text".
 std::string DumpNode(const Kova::XMLNode& node);
+// Every element the parser reads, one DumpNode line each, then "END" or "ERROR: text".
+std::string DumpElements(Kova::XMLParser& parser);
 // The whole file, or an empty text when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 // Writes bytes to a file, creating its folders; fails the test on error.

@@ -15,15 +15,6 @@ namespace {
 
 using namespace KovaTest;
 
-std::string ReadAll(Kova::XMLParser& parser)
-{
-    std::string out;
-    Kova::XMLNode node;
-    while (parser.NextElement(node))
-        out += DumpNode(node) + "\n";
-    return parser.HasFailed() ? out + "ERROR: " + EscapeText(parser.GetErrorText()) : out + "END";
-}
-
 std::string Version(int32_t v)
 {
     return std::string(reinterpret_cast<const char*>(&v), 4); // the test machines are little-endian
@@ -53,7 +44,7 @@ TEST_P(XmlTwinReadTest, ReadsWhenTheTextIsMissing)
     WriteWholeFile(dir.Path() + "doc.xml.bin", GetParam().twin);
     Kova::XMLParser parser;
     const bool opened = parser.OpenXmlFile(dir.Path() + "doc.xml", true);
-    std::string result = opened ? ReadAll(parser) : "ERROR: " + EscapeText(parser.GetErrorText());
+    std::string result = opened ? DumpElements(parser) : "ERROR: " + EscapeText(parser.GetErrorText());
     EXPECT_EQ(ReplaceAll(result, dir.Path() + "doc.xml.bin", "$TWIN"), GetParam().expected);
 }
 
@@ -80,7 +71,7 @@ TEST(XmlTwinTest, TextIsPreferredWhenThePakDoesNotListTheTwin)
     WriteWholeFile(dir.Path() + "doc.xml.bin", Version(1) + Bytes("\x09\x03\x00" "Bin"));
     Kova::XMLParser parser;
     ASSERT_TRUE(parser.OpenXmlFile(dir.Path() + "doc.xml", true));
-    EXPECT_EQ(ReadAll(parser), "S FromText\nE FromText\nEND");
+    EXPECT_EQ(DumpElements(parser), "S FromText\nE FromText\nEND");
 }
 
 // A pak that holds a few files in memory and sends everything else to the disk.
@@ -128,10 +119,10 @@ TEST(XmlTwinTest, TwinListedInThePakIsReadInsteadOfTheText)
     Kova::XMLParser parser;
     ASSERT_TRUE(parser.OpenXmlFile(dir.Path() + "doc.xml", true));
     EXPECT_EQ(parser.mFileName, dir.Path() + "doc.xml.bin");
-    EXPECT_EQ(ReadAll(parser), "S Pak\nEND");
+    EXPECT_EQ(DumpElements(parser), "S Pak\nEND");
     Kova::XMLParser textOnly;
     ASSERT_TRUE(textOnly.OpenXmlFile(dir.Path() + "doc.xml", false));
-    EXPECT_EQ(ReadAll(textOnly), "S FromText\nE FromText\nEND");
+    EXPECT_EQ(DumpElements(textOnly), "S FromText\nE FromText\nEND");
 }
 
 TEST(XmlTwinTest, WriterRefusesMalformedText)
@@ -159,7 +150,7 @@ TEST(XmlTwinTest, WriterKeepsPreservedSpacesAndWideText)
         WriteWholeFile(dir.Path() + "t.xml.bin", std::string(bytes.begin(), bytes.end()));
         Kova::XMLParser parser;
         ASSERT_TRUE(parser.OpenXmlFile(dir.Path() + "t.xml", true));
-        EXPECT_EQ(ReadAll(parser), preserve ? "S s v=\"1\"\nT \"a   b \\u263A\"\nE s\nEND"
+        EXPECT_EQ(DumpElements(parser), preserve ? "S s v=\"1\"\nT \"a   b \\u263A\"\nE s\nEND"
                                             : "S s v=\"1\"\nT \"a b \\u263A\"\nE s\nEND");
     }
 }
