@@ -33,6 +33,16 @@ protected:
         mApp = std::make_unique<KovaTest::SettingsApp>();
         mApp->mRecordingDemo = true;
     }
+    /// Stops recording and plays the recorded stream back from its start.
+    void PlayBackWhatWasRecorded()
+    {
+        Buffer recorded = mApp->mDemoBuffer;
+        mApp->mRecordingDemo = false;
+        mApp->mPlayingDemo = true;
+        mApp->mDemoBuffer = recorded;
+        mApp->mDemoBuffer.RewindRead();
+        mApp->mDemoNextUpdate = 0;
+    }
     std::unique_ptr<KovaTest::SettingsApp> mApp;
 };
 
@@ -103,12 +113,7 @@ TEST_F(DemoRecordTest, PlaybackRefusesRecordedValuesLargerThanTheCallersBuffer)
     int type = 0;
     int length = sizeof big;
     ASSERT_TRUE(app.RegistryRead("Name", &type, big, &length));
-    Buffer recorded = app.mDemoBuffer;
-    app.mRecordingDemo = false;
-    app.mPlayingDemo = true;
-    app.mDemoBuffer = recorded;
-    app.mDemoBuffer.RewindRead();
-    app.mDemoNextUpdate = 0;
+    PlayBackWhatWasRecorded();
     char small[8] = {};
     length = sizeof small;
     EXPECT_TRUE(app.WriteRegistryString("Name", "x")) << "the write was recorded first";
@@ -125,12 +130,7 @@ TEST_F(DemoRecordTest, SizeQueriesAreRecordedAndReplayed)
     int type = 0;
     ASSERT_TRUE(app.RegistryRead("Blob", &type, nullptr, &length));
     EXPECT_EQ(length, 5);
-    Buffer recorded = app.mDemoBuffer;
-    app.mRecordingDemo = false;
-    app.mPlayingDemo = true;
-    app.mDemoBuffer = recorded;
-    app.mDemoBuffer.RewindRead();
-    app.mDemoNextUpdate = 0;
+    PlayBackWhatWasRecorded();
     EXPECT_TRUE(app.WriteRegistryData("Blob", "x", 1));
     length = 0;
     type = 0;
