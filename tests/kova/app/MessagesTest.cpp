@@ -4,29 +4,12 @@
 
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "tests/kova/app/InputLogWidget.h"
 #include "tests/kova/app/TestApp.h"
 
 namespace {
 
 using namespace Kova;
-
-/// A widget that records what reaches it.
-class Probe : public Widget {
-public:
-    Probe()
-    {
-        Resize(0, 0, 800, 600);
-        mWantsFocus = true;
-    }
-    using Widget::MouseDown;
-    using Widget::MouseUp;
-    void KeyDown(int key) override { mLog += "K" + std::to_string(key) + " "; }
-    void KeyChar(uint16_t ch) override { mLog += "C" + std::to_string(ch) + " "; }
-    void MouseWheel(int delta) override { mLog += "W" + std::to_string(delta) + " "; }
-    void MouseDown(int x, int y, int clicks) override { mLog += "D" + std::to_string(clicks) + "@" + std::to_string(x) + "," + std::to_string(y) + " "; }
-    void MouseUp(int, int, int clicks) override { mLog += "U" + std::to_string(clicks) + " "; }
-    std::string mLog;
-};
 
 /// The test application with counters for the hooks messages reach.
 class MessageApp : public KovaTest::TestApp {
@@ -56,7 +39,7 @@ public:
     }
     void Drain() { ProcessAppMessages(false); }
 
-    Probe mProbe;
+    KovaTest::InputLogWidget mProbe;
     std::string mSwitches;
     std::string mDebugKeys;
     int mShutdowns = 0;
@@ -130,7 +113,7 @@ TEST(MessagesTest, WheelCharactersAndClickCodes)
     app.PostAppMessage(AppMsg_RightUp, 0, 30, 40);
     app.PostAppMessage(AppMsg_MiddleDown, 0, 5, 6);
     app.Drain();
-    EXPECT_EQ(app.mProbe.mLog, "W-2 C8364 D-2@30,40 U-1 D3@5,6 ");
+    EXPECT_EQ(app.mProbe.mLog, "W-2 C8364 D-2@30,40 U-1@30,40 D3@5,6 ");
 }
 
 TEST(MessagesTest, ReleasingOneButtonKeepsTheCaptureWhileAnotherIsHeld)
@@ -192,7 +175,7 @@ TEST(MessagesTest, PopupEndKeepsNoKeyHeldAndNoBacklog)
     EXPECT_FALSE(app.mShiftDown);
     EXPECT_FALSE(app.mWidgetManager->mKeyDown[KEY_SHIFT]);
     EXPECT_EQ(app.mWidgetManager->mDownButtons, 0);
-    EXPECT_EQ(app.mProbe.mLog, "K16 D1@10,10 U1 ");
+    EXPECT_EQ(app.mProbe.mLog, "K16 D1@10,10 U1@10,10 ");
 }
 
 } // namespace

@@ -14,22 +14,16 @@
 #include "KovaAppFramework/platform/Registry.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/Buffer.h"
+#include "tests/kova/app/InputLogWidget.h"
 #include "tests/kova/settings/SettingsTestApp.h"
 
 namespace {
 
 using namespace Kova;
 
-/// A widget that logs every input call reaching it (moves only when the position changes).
-class LogWidget : public Widget {
+/// The input log with the pointer's moves too (only when the position changes).
+class LogWidget : public KovaTest::InputLogWidget {
 public:
-    LogWidget()
-    {
-        Resize(0, 0, 800, 600);
-        mWantsFocus = true;
-    }
-    using Widget::MouseDown;
-    using Widget::MouseUp;
     void MouseMove(int x, int y) override
     {
         std::string entry = "M" + std::to_string(x) + "," + std::to_string(y) + " ";
@@ -37,20 +31,7 @@ public:
             mLog += entry;
         mLastMove = entry;
     }
-    void MouseDown(int x, int y, int clicks) override
-    {
-        mLog += "D" + std::to_string(clicks) + "@" + std::to_string(x) + "," + std::to_string(y) + " ";
-    }
-    void MouseUp(int x, int y, int clicks) override
-    {
-        mLog += "U" + std::to_string(clicks) + "@" + std::to_string(x) + "," + std::to_string(y) + " ";
-    }
-    void KeyDown(int key) override { mLog += "K" + std::to_string(key) + " "; }
-    void KeyUp(int key) override { mLog += "k" + std::to_string(key) + " "; }
-    void KeyChar(uint16_t ch) override { mLog += "C" + std::to_string(ch) + " "; }
-    void MouseWheel(int delta) override { mLog += "W" + std::to_string(delta) + " "; }
 
-    std::string mLog;
     std::string mLastMove;
 };
 
