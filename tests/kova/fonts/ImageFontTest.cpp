@@ -9,10 +9,8 @@
 #include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/TextBlock.h"
-#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
-#include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "OruLib/FileUtil.h"
+#include "tests/kova/graphics/GoldenPicture.h"
 
 namespace Kova {
 namespace {
@@ -216,12 +214,6 @@ TEST(ImageFontDraw, OutlineLiesUnderEveryFill)
     EXPECT_GT(green(10), 0xF0u); // the second a's fill
 }
 
-std::unique_ptr<ImageLib::Image> ReadPng(const std::string& path)
-{
-    ImageRequest request(path, false);
-    return ReadPngImage(path, request);
-}
-
 // A wrapped paragraph with colour codes, an outline layer under the fill,
 // kerning and scale 1.5, drawn by a font that fontgen made; compared with a
 // golden picture pixel for pixel. Set KOVA_UPDATE_GOLDEN=1 to rewrite it.
@@ -258,21 +250,7 @@ TEST(ImageFontDraw, WrappedParagraphMatchesGolden)
     EXPECT_LE(inkBottom, 2 + height + 2);
     EXPECT_GT(inkBottom, 2 + height - font.GetLineSpacing());
 
-    const std::string golden = std::string(KOVA_TEST_DIR) + "/kova/fonts/fixtures/paragraph_golden.png";
-    ImageLib::Image drawn(new uint32_t[200 * 90 + 1], 200, 90, true);
-    std::copy_n(bits, 200 * 90, drawn.mBits);
-    if (std::getenv("KOVA_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(WritePngImage(golden, drawn));
-    }
-    std::unique_ptr<ImageLib::Image> expected = ReadPng(golden);
-    ASSERT_NE(expected, nullptr);
-    ASSERT_EQ(expected->mWidth, 200);
-    ASSERT_EQ(expected->mHeight, 90);
-    const uint32_t* want = expected->GetBits();
-    int differing = 0;
-    for (int i = 0; i < 200 * 90; ++i)
-        differing += want[i] != bits[i];
-    EXPECT_EQ(differing, 0);
+    KovaTest::ExpectMatchesGoldenPng(bits, 200, 90, std::string(KOVA_TEST_DIR) + "/kova/fonts/fixtures/paragraph_golden.png");
 }
 
 TEST(ImageFontDraw, BuildTimeToolFontLoads)

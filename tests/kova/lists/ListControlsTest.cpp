@@ -4,7 +4,6 @@
 // cycle, and three pictures compared with committed golden PNGs (set
 // KOVA_UPDATE_GOLDEN=1 to rewrite them).
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,14 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
-#include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "KovaAppFramework/widgets/ComboBox.h"
 #include "KovaAppFramework/widgets/ListWidget.h"
 #include "KovaAppFramework/widgets/Listbox.h"
 #include "KovaAppFramework/widgets/PopupList.h"
 #include "KovaAppFramework/widgets/ScrollbarWidget.h"
+#include "tests/kova/graphics/GoldenPicture.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
 namespace KovaTest {
@@ -300,24 +297,12 @@ protected:
         M().MarkTreeDirty();
         M().DrawScreen();
         M().mScreenImage = nullptr;
-        auto* drawn = new uint32_t[size_t(area.mWidth) * size_t(area.mHeight) + 1];
+        std::vector<uint32_t> drawn(size_t(area.mWidth) * size_t(area.mHeight));
         for (int y = 0; y < area.mHeight; ++y)
             for (int x = 0; x < area.mWidth; ++x)
-                drawn[y * area.mWidth + x] = screen.GetBits()[(area.mY + y) * 800 + area.mX + x];
-        ImageLib::Image picture(drawn, area.mWidth, area.mHeight, true);
-        const std::string path = std::string(KOVA_TEST_DIR) + "/kova/lists/golden/" + name + ".png";
-        if (std::getenv("KOVA_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(WritePngImage(path, picture));
-        }
-        ImageRequest request(path, false);
-        std::unique_ptr<ImageLib::Image> expected = ReadPngImage(path, request);
-        ASSERT_NE(expected, nullptr) << path;
-        ASSERT_EQ(expected->mWidth, area.mWidth);
-        ASSERT_EQ(expected->mHeight, area.mHeight);
-        int differing = 0;
-        for (int i = 0; i < area.mWidth * area.mHeight; ++i)
-            differing += expected->GetBits()[i] != drawn[i];
-        EXPECT_EQ(differing, 0) << name;
+                drawn[size_t(y * area.mWidth + x)] = screen.GetBits()[(area.mY + y) * 800 + area.mX + x];
+        ExpectMatchesGoldenPng(drawn.data(), area.mWidth, area.mHeight,
+                               std::string(KOVA_TEST_DIR) + "/kova/lists/golden/" + name + ".png");
     }
 };
 

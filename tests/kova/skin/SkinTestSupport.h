@@ -3,7 +3,6 @@
 // skin is the built-in one with the fixed-metric test font, scripted input
 // through the application's message queue, and golden-picture comparison.
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,10 +10,9 @@
 
 #include "KovaAppFramework/app/AppMessage.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
-#include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "KovaAppFramework/platform/Registry.h"
 #include "KovaAppFramework/widgets/DialogSkin.h"
+#include "tests/kova/graphics/GoldenPicture.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
 namespace KovaTest {
@@ -73,25 +71,8 @@ protected:
 /// KOVA_UPDATE_GOLDEN=1 rewrites the file instead.
 inline void ExpectMatchesGolden(Kova::MemoryImage& image, const std::string& name)
 {
-    const int w = image.GetWidth();
-    const int h = image.GetHeight();
-    const uint32_t* bits = image.GetBits();
-    const std::string path = std::string(KOVA_TEST_DIR) + "/kova/skin/golden/" + name + ".png";
-    if (std::getenv("KOVA_UPDATE_GOLDEN")) {
-        Kova::ImageLib::Image drawn(new uint32_t[size_t(w) * h + 1], w, h, true);
-        std::copy_n(bits, size_t(w) * h, drawn.mBits);
-        ASSERT_TRUE(Kova::WritePngImage(path, drawn));
-    }
-    Kova::ImageRequest request(path, false);
-    std::unique_ptr<Kova::ImageLib::Image> expected = Kova::ReadPngImage(path, request);
-    ASSERT_NE(expected, nullptr) << path;
-    ASSERT_EQ(expected->mWidth, w);
-    ASSERT_EQ(expected->mHeight, h);
-    const uint32_t* want = expected->GetBits();
-    int differing = 0;
-    for (int i = 0; i < w * h; ++i)
-        differing += want[i] != bits[i];
-    EXPECT_EQ(differing, 0) << name;
+    ExpectMatchesGoldenPng(image.GetBits(), image.GetWidth(), image.GetHeight(),
+                           std::string(KOVA_TEST_DIR) + "/kova/skin/golden/" + name + ".png");
 }
 
 } // namespace KovaTest

@@ -3,7 +3,6 @@
 // KOVA_UPDATE_GOLDEN=1 to rewrite it after an intended change of the looks.
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -11,9 +10,6 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
-#include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "KovaAppFramework/widgets/ButtonWidget.h"
 #include "KovaAppFramework/widgets/Checkbox.h"
 #include "KovaAppFramework/widgets/Dialog.h"
@@ -24,6 +20,7 @@
 #include "KovaAppFramework/widgets/ScrollbarWidget.h"
 #include "KovaAppFramework/widgets/Slider.h"
 #include "tests/kova/fonts/FontTestHost.h"
+#include "tests/kova/graphics/GoldenPicture.h"
 #include "tests/kova/graphics/GraphicsTestUtil.h"
 
 namespace {
@@ -195,23 +192,8 @@ TEST(ControlsScreenshot, EveryControlInEachStateMatchesTheGolden)
         Graphics g(&dest);
         panel.Draw(&g);
     }
-    const uint32_t* bits = dest.GetBits();
-    const std::string golden = std::string(KOVA_TEST_DIR) + "/kova/widgets/fixtures/controls_golden.png";
-    ImageLib::Image drawn(new uint32_t[kWidth * kHeight], kWidth, kHeight, true);
-    std::copy_n(bits, kWidth * kHeight, drawn.mBits);
-    if (std::getenv("KOVA_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(WritePngImage(golden, drawn));
-    }
-    ImageRequest request(golden, false);
-    std::unique_ptr<ImageLib::Image> expected = ReadPngImage(golden, request);
-    ASSERT_NE(expected, nullptr);
-    ASSERT_EQ(expected->mWidth, kWidth);
-    ASSERT_EQ(expected->mHeight, kHeight);
-    const uint32_t* want = expected->GetBits();
-    int differing = 0;
-    for (int i = 0; i < kWidth * kHeight; ++i)
-        differing += want[i] != bits[i];
-    EXPECT_EQ(differing, 0);
+    KovaTest::ExpectMatchesGoldenPng(dest.GetBits(), kWidth, kHeight,
+                           std::string(KOVA_TEST_DIR) + "/kova/widgets/fixtures/controls_golden.png");
 }
 
 } // namespace
