@@ -28,23 +28,23 @@ constexpr int kSheets = 8;          // sprite sheets 0-7: 128 x 128, 4 x 4 cells
 constexpr int kFontPage = kSheets;  // the font page: 16 x 8 cells of 16 x 16, drawn tinted
 constexpr int kQuads = 2500;
 
-struct PictureSpec {
+struct PictureShape {
     int mWidth, mHeight, mCols, mRows;
     uint32_t mSeed;
 };
 
-PictureSpec Picture(int picture) {
+PictureShape Picture(int picture) {
     if (picture == kFontPage)
         return {16 * 16, 8 * 16, 16, 8, 12345};
     return {128, 128, 4, 4, uint32_t(picture) * 977};
 }
 
 // 0xAARRGGBB pixels, every fifth one fully transparent, the rest opaque.
-std::vector<uint32_t> PicturePixels(const PictureSpec& spec) {
-    std::vector<uint32_t> pixels(size_t(spec.mWidth) * size_t(spec.mHeight));
+std::vector<uint32_t> PicturePixels(const PictureShape& shape) {
+    std::vector<uint32_t> pixels(size_t(shape.mWidth) * size_t(shape.mHeight));
     for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = ((int(i) * 7 + int(spec.mSeed)) % 5 == 0 ? 0x00000000u : 0xFF000000u) |
-                    ((uint32_t(i) * 2654435761u + spec.mSeed) >> 8);
+        pixels[i] = ((int(i) * 7 + int(shape.mSeed)) % 5 == 0 ? 0x00000000u : 0xFF000000u) |
+                    ((uint32_t(i) * 2654435761u + shape.mSeed) >> 8);
     return pixels;
 }
 
@@ -76,14 +76,14 @@ public:
     int GetDisplayHeight() const override { return kHeight; }
 };
 
-std::unique_ptr<MemoryImage> MakeImage(const PictureSpec& spec) {
+std::unique_ptr<MemoryImage> MakeImage(const PictureShape& shape) {
     auto image = std::make_unique<MemoryImage>();
-    image->Create(spec.mWidth, spec.mHeight);
-    std::vector<uint32_t> pixels = PicturePixels(spec);
+    image->Create(shape.mWidth, shape.mHeight);
+    std::vector<uint32_t> pixels = PicturePixels(shape);
     std::memcpy(image->GetBits(), pixels.data(), pixels.size() * sizeof(uint32_t));
     image->MarkBitsChanged();
-    image->mNumCols = spec.mCols;
-    image->mNumRows = spec.mRows;
+    image->mNumCols = shape.mCols;
+    image->mNumRows = shape.mRows;
     return image;
 }
 
@@ -159,11 +159,11 @@ struct SdlPeer {
             mTextures.push_back(MakeTexture(Picture(i)));
     }
 
-    SDL_Texture* MakeTexture(const PictureSpec& spec) {
+    SDL_Texture* MakeTexture(const PictureShape& shape) {
         SDL_Texture* texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                 spec.mWidth, spec.mHeight);
-        std::vector<uint32_t> pixels = PicturePixels(spec);
-        if (!texture || SDL_UpdateTexture(texture, nullptr, pixels.data(), spec.mWidth * 4) != 0 ||
+                                                 shape.mWidth, shape.mHeight);
+        std::vector<uint32_t> pixels = PicturePixels(shape);
+        if (!texture || SDL_UpdateTexture(texture, nullptr, pixels.data(), shape.mWidth * 4) != 0 ||
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0)
             mError = std::string("SDL texture: ") + SDL_GetError();
         return texture;
@@ -172,9 +172,9 @@ struct SdlPeer {
     void DrawFrame() {
         SDL_SetTextureColorMod(mTextures[kFontPage], kTint[0], kTint[1], kTint[2]);
         for (const QuadDraw& q : FrameLayout()) {
-            PictureSpec spec = Picture(q.mPicture);
-            int w = spec.mWidth / spec.mCols, h = spec.mHeight / spec.mRows;
-            SDL_Rect src{(q.mCell % spec.mCols) * w, (q.mCell / spec.mCols) * h, w, h};
+            PictureShape shape = Picture(q.mPicture);
+            int w = shape.mWidth / shape.mCols, h = shape.mHeight / shape.mRows;
+            SDL_Rect src{(q.mCell % shape.mCols) * w, (q.mCell / shape.mCols) * h, w, h};
             SDL_Rect dst{q.mX, q.mY, w, h};
             SDL_RenderCopy(mRenderer, mTextures[size_t(q.mPicture)], &src, &dst);
         }
