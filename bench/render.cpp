@@ -102,6 +102,8 @@ struct Scene {
             mError = std::string("SDL video: ") + SDL_GetError();
             return;
         }
+        // As the application's display does; the SDL peer runs in the same process.
+        KeepFreedHeapForFrames();
         SetGLWindowAttributes();
         mWindow = SDL_CreateWindow("render bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
         if (!mWindow || !CreateGLContext(mWindow, &mContext, &mError)) {

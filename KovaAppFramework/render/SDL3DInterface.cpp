@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Kova {
 
 SDL3DInterface::SDL3DInterface(X3DHost* host, SDL_Window* window) : GL3DInterface(host), mWindow(window) {}
@@ -44,6 +48,15 @@ bool CreateGLContext(SDL_Window* window, void** context, std::string* error) {
     }
     *context = made;
     return true;
+}
+
+void KeepFreedHeapForFrames() {
+#ifdef __GLIBC__
+    // Up to 64 MB of free heap stays mapped; setting it also stops glibc from
+    // raising its large-block threshold as frames free their buffers.
+    constexpr int kTrimThreshold = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+#endif
 }
 
 void DeleteGLContext(void* context) {

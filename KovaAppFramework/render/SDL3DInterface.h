@@ -26,5 +26,10 @@ public:
 void DeleteGLContext(void* context);
 // Sets the window attributes the context needs; call before SDL_CreateWindow.
 void SetGLWindowAttributes();
+// Keeps freed heap memory for reuse instead of returning it to the system.
+// OpenGL drivers allocate and free large vertex buffers every frame; given
+// back each time, they are faulted in again on every frame (with Mesa's
+// software driver that was more than half of a batched frame's time).
+void KeepFreedHeapForFrames();
 
 } // namespace Kova

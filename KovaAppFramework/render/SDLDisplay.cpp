@@ -46,6 +46,8 @@ SDLDisplay::SDLDisplay(KovaAppBase* app) : NativeDisplay(app), mHost(*this)
     // A video driver without OpenGL (SDL's dummy driver, for one) can only
     // show the software screen.
     mOpenGLAvailable = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (mOpenGLAvailable)
+        KeepFreedHeapForFrames();
     mX3DInterface = std::make_unique<SDL3DInterface>(&mHost, nullptr);
     if (Is3DSupported())
         mAlways3D = true;
