@@ -108,7 +108,7 @@ void KovaAppBase::HandleDebug3DKey(bool shift, bool ctrl, bool alt)
 
 void KovaAppBase::Toggle3D()
 {
-    // Only where the video driver has OpenGL: a 3D set-up there would fail.
+    // Without OpenGL in the video driver a 3D set-up could only fail.
     if (!mDisplay || !mDisplay->Is3DSupported())
         return;
     bool is3D = Is3D();

@@ -139,13 +139,7 @@ int SDLDisplay::CreateWindowAndContext()
     if (IsAlways3D())
         mIs3D = true;
     mInitialized = false;
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_RETAINED_BACKING, 0);
-    SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
+    SetGLWindowAttributes();
     int oldWidth = mWindowWidth;
     int oldHeight = mWindowHeight;
     bool oldFullscreen = mFullscreen;
