@@ -1,0 +1,21 @@
+// The picture rows of data/resource_table.tsv.
+#pragma once
+
+#include "Recipe.h"
+
+#include <string>
+#include <vector>
+
+namespace ArtGen {
+
+// Reads the table text; keeps the rows of kind "image" (id rows and the
+// path-only rows marked "-") with their recipes parsed. Font and sound rows
+// are checked for their column count only. False with "line N: reason" in
+// error on the first bad row.
+[[nodiscard]] bool ReadArtTable(const std::string& text, std::vector<Recipe>& rows, std::string& error);
+
+// A data-folder path we are willing to write: relative, below images/, made
+// of letters, digits, '_', '-', '.' and '/', no empty or dot segments, ".png".
+[[nodiscard]] bool IsSafeImagePath(const std::string& path);
+
+} // namespace ArtGen

@@ -1,0 +1,1171 @@
+// Food: every item of the kitchen as a few solid forms with three tones and
+// an outline, drawn to read at their size on the board. A food recipe names
+// one or more shapes joined by '+', drawn in order in the same box; a shape
+// written "name@0.7" is drawn at that scale about the box's lower middle.
+#include "FoodShapes.h"
+#include "Kinds.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace ArtGen {
+
+namespace {
+
+using ShapeFn = std::function<void(cairo_t*, const Box&, Dice&)>;
+
+const Rgb kBun = Hex(0xE2A04A), kPatty = Hex(0x6E3A20), kChicken = Hex(0xDDA24C), kCheese = Hex(0xFFC629);
+const Rgb kLettuce = Hex(0x72C23E), kTomato = Hex(0xE23A26), kBacon = Hex(0xB8412E), kOnion = Hex(0xF3E6F0);
+const Rgb kOlive = Hex(0x3A3632), kCrouton = Hex(0xD9A24E), kPlate = Hex(0xF4F4F0), kKetchup = Hex(0xD8201A);
+const Rgb kMustard = Hex(0xF2C21A), kRanch = Hex(0xF4F0E2), kFudge = Hex(0x5A2E14), kSyrup = Hex(0xB0621A);
+const Rgb kCream = Hex(0xFFFBF0), kBread = Hex(0xEBC27E), kCrust = Hex(0xB8742E), kEggWhite = Hex(0xFCFCF6);
+const Rgb kYolk = Hex(0xFFB81C), kSausage = Hex(0x9A4A2A), kWaffle = Hex(0xE4A646), kPancake = Hex(0xE8B060);
+const Rgb kMilk = Hex(0xFAFAF6), kCoffee = Hex(0x5A3418), kOJ = Hex(0xFF9A1A), kCola = Hex(0x4A2414);
+const Rgb kOrangeSoda = Hex(0xFF7A1A), kLime = Hex(0xB8E040), kVanilla = Hex(0xFFF0C8), kChoc = Hex(0x6A3A1E);
+const Rgb kStrawberry = Hex(0xFF8AAA), kFries = Hex(0xFFD050), kRing = Hex(0xE0A050), kCup = Hex(0xE8382E);
+const Rgb kBowl = Hex(0xF2F4FA), kDonut = Hex(0xD89A50), kGreen = Hex(0x4AA83A), kCarrot = Hex(0xFF8A1C);
+
+void PlainPath(cairo_t* cr, const PathFn& p, const Rgb& c, double shadow = 0.3)
+{
+    FoodBody(cr, p, c, shadow);
+}
+
+// --- burger and sandwich layers -------------------------------------------
+
+void BunBottom(cairo_t* cr, const Box& b, const Rgb& c)
+{
+    const double rx = b.w * 0.46, ty = b.y + b.h * 0.35;
+    Disc(cr, b.cx(), ty, rx, b.h * 0.2, b.h * 0.38, Shade(c, 0.45), c);
+}
+
+void BunTop(cairo_t* cr, const Box& b, Dice& d, const Rgb& c, bool seeds)
+{
+    Dome(cr, b.cx(), b.bottom() - b.h * 0.16, b.w * 0.46, b.h * 0.62, c);
+    if (seeds)
+        Speckle(cr, b.cx(), b.y + b.h * 0.38, b.w * 0.3, b.h * 0.17, 9, b.w * 0.035, Hex(0xFFF4D0), d);
+}
+
+void Patty(cairo_t* cr, const Box& b, Dice& d, const Rgb& c)
+{
+    const double rx = b.w * 0.45, ty = b.y + b.h * 0.35;
+    Disc(cr, b.cx(), ty, rx, b.h * 0.22, b.h * 0.32, Shade(c, 0.08), Shade(c, -0.1));
+    Speckle(cr, b.cx(), ty, rx * 0.8, b.h * 0.15, 10, b.w * 0.03, Shade(c, -0.45), d);
+}
+
+void CheeseSlice(cairo_t* cr, const Box& b, bool melt)
+{
+    const double x0 = b.x + b.w * 0.06, x1 = b.x + b.w * 0.94, y0 = b.y + b.h * 0.2, y1 = b.y + b.h * 0.55;
+    auto path = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, x0 + b.w * 0.1, y0);
+        cairo_line_to(p, x1 - b.w * 0.1, y0);
+        cairo_line_to(p, x1, y1);
+        const int drips = melt ? 4 : 2;
+        for (int i = drips; i >= 0; --i) {
+            const double x = x0 + (x1 - x0) * i / drips;
+            cairo_line_to(p, x, y1 + ((i % 2) ? b.h * (melt ? 0.35 : 0.18) : 0));
+        }
+        cairo_close_path(p);
+    };
+    PlainPath(cr, path, kCheese);
+}
+
+void LettuceLeaf(cairo_t* cr, const Box& b)
+{
+    auto path = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        const int n = 9;
+        const double y0 = b.y + b.h * 0.3, y1 = b.y + b.h * 0.75;
+        cairo_move_to(p, b.x + b.w * 0.03, b.cy());
+        for (int i = 0; i <= n; ++i)
+            cairo_line_to(p, b.x + b.w * (0.05 + 0.9 * i / n), (i % 2) ? y0 : y0 + b.h * 0.12);
+        cairo_line_to(p, b.x + b.w * 0.97, b.cy());
+        for (int i = n; i >= 0; --i)
+            cairo_line_to(p, b.x + b.w * (0.05 + 0.9 * i / n), (i % 2) ? y1 + b.h * 0.16 : y1);
+        cairo_close_path(p);
+    };
+    PlainPath(cr, path, kLettuce);
+    SetRgb(cr, Shade(kLettuce, 0.5), 0.7);
+    cairo_set_line_width(cr, 1);
+    for (int i = 1; i < 6; ++i) {
+        cairo_move_to(cr, b.x + b.w * (0.1 + i * 0.14), b.y + b.h * 0.45);
+        cairo_line_to(cr, b.x + b.w * (0.05 + i * 0.14), b.y + b.h * 0.62);
+    }
+    cairo_stroke(cr);
+}
+
+void TomatoSlice(cairo_t* cr, const Box& b, double scale = 1.0)
+{
+    const double rx = b.w * 0.44 * scale, ry = b.h * 0.3 * scale;
+    Disc(cr, b.cx(), b.cy() - b.h * 0.08, rx, ry, b.h * 0.16, kTomato, Shade(kTomato, -0.15));
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2 + 0.6;
+        Ellipse(cr, b.cx() + rx * 0.5 * std::cos(a), b.cy() - b.h * 0.08 + ry * 0.5 * std::sin(a), rx * 0.16,
+                ry * 0.22);
+        SetRgb(cr, Hex(0xFFB040), 0.9);
+        cairo_fill(cr);
+    }
+}
+
+void TomatoWhole(cairo_t* cr, const Box& b)
+{
+    const double r = std::min(b.w, b.h) * 0.4;
+    auto path = [=](cairo_t* p) { Ellipse(p, b.cx(), b.cy() + r * 0.1, r * 1.1, r); };
+    PlainPath(cr, path, kTomato);
+    auto leaf = [=](cairo_t* p) { StarPath(p, b.cx(), b.cy() - r * 0.8, r * 0.45, r * 0.15, 5); };
+    PlainPath(cr, leaf, kGreen, 0);
+}
+
+void BaconStrip(cairo_t* cr, const Box& b)
+{
+    for (int k = 0; k < 2; ++k) {
+        const double y = b.y + b.h * (0.3 + 0.25 * k);
+        auto path = [=](cairo_t* p) {
+            cairo_new_sub_path(p);
+            const int n = 6;
+            for (int i = 0; i <= n; ++i)
+                cairo_line_to(p, b.x + b.w * (0.06 + 0.88 * i / n), y + ((i % 2) ? -1 : 1) * b.h * 0.08);
+            for (int i = n; i >= 0; --i)
+                cairo_line_to(p, b.x + b.w * (0.06 + 0.88 * i / n), y + b.h * 0.28 + ((i % 2) ? -1 : 1) * b.h * 0.08);
+            cairo_close_path(p);
+        };
+        PlainPath(cr, path, kBacon);
+        SetRgb(cr, Hex(0xF6C0A8), 0.85);
+        cairo_set_line_width(cr, b.h * 0.06);
+        cairo_move_to(cr, b.x + b.w * 0.1, y + b.h * 0.14);
+        for (int i = 1; i <= 6; ++i)
+            cairo_line_to(cr, b.x + b.w * (0.1 + 0.8 * i / 6), y + b.h * 0.14 + ((i % 2) ? -1 : 1) * b.h * 0.06);
+        cairo_stroke(cr);
+    }
+}
+
+void OnionRings(cairo_t* cr, const Box& b, const Rgb& ring, const Rgb& inner)
+{
+    for (int i = 0; i < 3; ++i) {
+        const double cx = b.x + b.w * (0.25 + 0.25 * i), cy = b.cy() + (i == 1 ? -b.h * 0.08 : b.h * 0.05);
+        const double rx = b.w * 0.17, ry = b.h * 0.3;
+        auto path = [=](cairo_t* p) {
+            Ellipse(p, cx, cy, rx, ry);
+            Ellipse(p, cx, cy, rx * 0.55, ry * 0.5);
+        };
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        PlainPath(cr, path, ring, 0.2);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        Stroke(cr, [=](cairo_t* p) { Ellipse(p, cx, cy, rx * 0.78, ry * 0.75); }, inner, 1.2, 0.8);
+    }
+}
+
+void Olives(cairo_t* cr, const Box& b)
+{
+    for (int i = 0; i < 4; ++i) {
+        const double cx = b.x + b.w * (0.18 + 0.21 * i), cy = b.cy() + ((i % 2) ? -b.h * 0.1 : b.h * 0.1);
+        const double r = std::min(b.w * 0.11, b.h * 0.3);
+        auto path = [=](cairo_t* p) {
+            Ellipse(p, cx, cy, r, r * 0.8);
+            Ellipse(p, cx, cy, r * 0.45, r * 0.38);
+        };
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        PlainPath(cr, path, kOlive, 0.2);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
+}
+
+void Cubes(cairo_t* cr, const Box& b, Dice& d, const Rgb& c, int count, double size)
+{
+    for (int i = 0; i < count; ++i) {
+        const double x = b.x + b.w * (0.15 + 0.7 * (i + 0.5) / count) + d.Range(-2, 2);
+        const double y = b.cy() + d.Range(-b.h * 0.15, b.h * 0.15);
+        const double s = size * d.Range(0.85, 1.1);
+        auto path = [=](cairo_t* p) { RoundRect(p, x - s / 2, y - s / 2, s, s * 0.85, s * 0.2); };
+        PlainPath(cr, path, c, 0.25);
+    }
+}
+
+// --- containers ----------------------------------------------------------
+
+void PlateShape(cairo_t* cr, const Box& b)
+{
+    const double ty = b.y + b.h * 0.62;
+    Disc(cr, b.cx(), ty, b.w * 0.47, b.h * 0.26, b.h * 0.08, kPlate, Shade(kPlate, -0.15));
+    Stroke(cr, [=](cairo_t* p) { Ellipse(p, b.cx(), ty, b.w * 0.33, b.h * 0.17); }, Shade(kPlate, -0.25), 1, 0.7);
+}
+
+void Bowl(cairo_t* cr, const Box& b, const Rgb& c, const Rgb* content, Dice& d, bool milk)
+{
+    const double rx = b.w * 0.45, ty = b.y + b.h * 0.35, ry = b.h * 0.18;
+    auto body = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.cx() - rx, ty);
+        cairo_curve_to(p, b.cx() - rx, ty + b.h * 0.55, b.cx() + rx, ty + b.h * 0.55, b.cx() + rx, ty);
+        cairo_close_path(p);
+    };
+    SoftShadow(cr, body, 1.5, 2, 2.5, 0.3);
+    auto rim = [=](cairo_t* p) { Ellipse(p, b.cx(), ty, rx, ry); };
+    GradientFill(cr, rim, Shade(c, -0.25), Shade(c, -0.1));
+    if (content) {
+        auto fill = [=](cairo_t* p) { Ellipse(p, b.cx(), ty + 1, rx * 0.9, ry * 0.8); };
+        GradientFill(cr, fill, Shade(*content, 0.15), Shade(*content, -0.1));
+        if (milk)
+            Speckle(cr, b.cx(), ty + 1, rx * 0.75, ry * 0.6, 14, b.w * 0.045, *content, d);
+    }
+    GradientFill(cr, body, Shade(c, 0.1), Shade(c, -0.2));
+    Shine(cr, body, 0.4);
+    Stroke(cr, body, Shade(c, -0.6), kFoodLine);
+    Stroke(cr, rim, Shade(c, -0.6), kFoodLine);
+}
+
+// A paper cup or glass: a tapered body with an optional liquid, lid and straw.
+struct CupLook {
+    Rgb body = kCup;
+    bool glass = false;
+    Rgb liquid{-1, 0, 0};
+    double level = 0.85;
+    bool lid = false, straw = false, whip = false, scoop = false, stripe = true;
+    Rgb topping{-1, 0, 0};
+};
+
+void Cup(cairo_t* cr, const Box& b, const CupLook& look)
+{
+    const double top = b.y + b.h * 0.12, bottom = b.bottom() - b.h * 0.04;
+    const double tw = b.w * 0.4, bw = b.w * 0.3;
+    auto body = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.cx() - tw, top);
+        cairo_line_to(p, b.cx() + tw, top);
+        cairo_line_to(p, b.cx() + bw, bottom);
+        cairo_curve_to(p, b.cx() + bw * 0.5, bottom + 2, b.cx() - bw * 0.5, bottom + 2, b.cx() - bw, bottom);
+        cairo_close_path(p);
+    };
+    SoftShadow(cr, body, 1.5, 2, 2.5, 0.3);
+    if (look.glass) {
+        GradientFill(cr, body, Hex(0xE8F4FF), Hex(0xC8DCF0), 0.55);
+        if (look.liquid.r >= 0) {
+            const double ly = bottom - (bottom - top) * look.level;
+            cairo_save(cr);
+            cairo_new_path(cr);
+            body(cr);
+            cairo_clip(cr);
+            auto liquid = [=](cairo_t* p) { cairo_rectangle(p, b.x, ly, b.w, b.h); };
+            GradientFill(cr, liquid, Shade(look.liquid, 0.15), Shade(look.liquid, -0.15));
+            Ellipse(cr, b.cx(), ly, tw, b.h * 0.04);
+            SetRgb(cr, Shade(look.liquid, 0.3));
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+        Shine(cr, body, 0.6);
+        Stroke(cr, body, Hex(0x5A7090), kFoodLine);
+    } else {
+        GradientFill(cr, body, Shade(look.body, 0.2), Shade(look.body, -0.2));
+        if (look.stripe) {
+            cairo_save(cr);
+            cairo_new_path(cr);
+            body(cr);
+            cairo_clip(cr);
+            cairo_rectangle(cr, b.x, top + (bottom - top) * 0.4, b.w, (bottom - top) * 0.22);
+            SetRgb(cr, Hex(0xFFFFFF), 0.9);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+        Shine(cr, body, 0.35);
+        Stroke(cr, body, Shade(look.body, -0.6), kFoodLine);
+        if (look.liquid.r >= 0 && !look.lid) {
+            auto surf = [=](cairo_t* p) { Ellipse(p, b.cx(), top, tw * 0.92, b.h * 0.05); };
+            GradientFill(cr, surf, Shade(look.liquid, 0.2), look.liquid);
+        }
+    }
+    auto rim = [=](cairo_t* p) { Ellipse(p, b.cx(), top, tw, b.h * 0.055); };
+    Stroke(cr, rim, look.glass ? Hex(0x5A7090) : Shade(look.body, -0.6), kFoodLine * 0.8);
+    if (look.lid) {
+        auto lid = [=](cairo_t* p) { RoundRect(p, b.cx() - tw - 2, top - b.h * 0.07, 2 * tw + 4, b.h * 0.1, 3); };
+        FoodBody(cr, lid, Hex(0xF0F0F0), 0);
+    }
+    if (look.whip || look.scoop) {
+        const Rgb c = look.scoop ? kVanilla : kCream;
+        Lumpy(cr, b.cx(), top - b.h * 0.04, tw * 0.9, b.h * 0.1, 5, 0.18, c, false);
+        if (look.topping.r >= 0)
+            Dome(cr, b.cx() + 1, top - b.h * 0.1, b.w * 0.07, b.h * 0.06, look.topping, false);
+    }
+    if (look.straw) {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        SetRgb(cr, Shade(look.body, -0.6));
+        cairo_set_line_width(cr, b.w * 0.1 + 2);
+        cairo_move_to(cr, b.cx() + tw * 0.2, top);
+        cairo_line_to(cr, b.cx() + tw * 0.6, b.y + 1);
+        cairo_stroke(cr);
+        SetRgb(cr, Hex(0xFFFFFF));
+        cairo_set_line_width(cr, b.w * 0.1);
+        cairo_move_to(cr, b.cx() + tw * 0.2, top);
+        cairo_line_to(cr, b.cx() + tw * 0.6, b.y + 1);
+        cairo_stroke(cr);
+    }
+}
+
+void Mug(cairo_t* cr, const Box& b, const Rgb* liquid, bool whip, const Rgb& body = Hex(0xF4F2EC))
+{
+    const double x0 = b.x + b.w * 0.14, x1 = b.x + b.w * 0.76, top = b.y + b.h * 0.22, bottom = b.bottom() - 2;
+    auto handle = [=](cairo_t* p) {
+        Ellipse(p, x1, (top + bottom) / 2, b.w * 0.18, b.h * 0.22);
+        Ellipse(p, x1, (top + bottom) / 2, b.w * 0.1, b.h * 0.13);
+    };
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    FoodBody(cr, handle, body, 0.2);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    auto path = [=](cairo_t* p) { RoundRect(p, x0, top, x1 - x0, bottom - top, b.w * 0.08); };
+    FoodBody(cr, path, body);
+    auto rim = [=](cairo_t* p) { Ellipse(p, (x0 + x1) / 2, top + 1, (x1 - x0) / 2 - 1, b.h * 0.07); };
+    GradientFill(cr, rim, liquid ? Shade(*liquid, 0.15) : Shade(body, -0.3), liquid ? *liquid : Shade(body, -0.15));
+    Stroke(cr, rim, Shade(body, -0.6), 1.2);
+    if (whip)
+        Lumpy(cr, (x0 + x1) / 2, top - b.h * 0.02, (x1 - x0) * 0.45, b.h * 0.12, 5, 0.2, kCream, false);
+}
+
+// A paper carton of fried sides: red box with a fan of pieces.
+void SideBox(cairo_t* cr, const Box& b, const std::string& piece, Dice& d)
+{
+    const double top = b.y + b.h * 0.4, bottom = b.bottom() - 2;
+    if (piece != "none") {
+        for (int i = 0; i < 9; ++i) {
+            const double x = b.x + b.w * (0.22 + 0.56 * i / 8), y = b.y + b.h * (0.12 + 0.1 * ((i * 7) % 3));
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, (i - 4) * 0.07);
+            if (piece == "fries") {
+                auto f = [=](cairo_t* p) { RoundRect(p, -b.w * 0.045, 0, b.w * 0.09, b.h * 0.55, 1.5); };
+                FoodBody(cr, f, kFries, 0);
+            } else if (piece == "rings") {
+                auto f = [=](cairo_t* p) {
+                    Ellipse(p, 0, b.h * 0.14, b.w * 0.12, b.h * 0.12);
+                    Ellipse(p, 0, b.h * 0.14, b.w * 0.06, b.h * 0.06);
+                };
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                FoodBody(cr, f, kRing, 0);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            } else {
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                SetRgb(cr, Shade(Hex(0xE08A30), -0.55));
+                cairo_set_line_width(cr, b.w * 0.07 + 2);
+                cairo_arc(cr, 0, b.h * 0.12, b.w * 0.06, 0, 1.7 * M_PI);
+                cairo_stroke(cr);
+                SetRgb(cr, Hex(0xE8962E));
+                cairo_set_line_width(cr, b.w * 0.07);
+                cairo_arc(cr, 0, b.h * 0.12, b.w * 0.06, 0, 1.7 * M_PI);
+                cairo_stroke(cr);
+            }
+            cairo_restore(cr);
+        }
+    }
+    (void)d;
+    auto box = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.x + b.w * 0.12, top);
+        cairo_curve_to(p, b.x + b.w * 0.35, top + b.h * 0.1, b.x + b.w * 0.65, top + b.h * 0.1, b.x + b.w * 0.88, top);
+        cairo_line_to(p, b.x + b.w * 0.78, bottom);
+        cairo_line_to(p, b.x + b.w * 0.22, bottom);
+        cairo_close_path(p);
+    };
+    FoodBody(cr, box, kCup);
+    Label(cr, "P", b.cx(), (top + bottom) / 2 + 2, {b.h * 0.25, true, {1, 0.85, 0.2}, {0.4, 0, 0}, 0, 0});
+}
+
+void SundaeDish(cairo_t* cr, const Box& b, const Rgb* flavour, const Rgb* sauce, bool cherry)
+{
+    const double top = b.y + b.h * 0.5, stemTop = b.y + b.h * 0.78;
+    auto dish = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.x + b.w * 0.08, top);
+        cairo_curve_to(p, b.x + b.w * 0.15, stemTop, b.x + b.w * 0.85, stemTop, b.x + b.w * 0.92, top);
+        cairo_close_path(p);
+        RoundRect(p, b.cx() - b.w * 0.06, stemTop - 2, b.w * 0.12, b.h * 0.12, 1);
+        Ellipse(p, b.cx(), b.bottom() - b.h * 0.06, b.w * 0.22, b.h * 0.05);
+    };
+    if (flavour) {
+        Lumpy(cr, b.cx() - b.w * 0.16, top - b.h * 0.1, b.w * 0.2, b.h * 0.17, 6, 0.12, *flavour);
+        Lumpy(cr, b.cx() + b.w * 0.16, top - b.h * 0.1, b.w * 0.2, b.h * 0.17, 6, 0.12, *flavour);
+        Lumpy(cr, b.cx(), top - b.h * 0.26, b.w * 0.22, b.h * 0.18, 6, 0.12, *flavour);
+        if (sauce) {
+            Dice d("sauce");
+            Drizzle(cr, b.cx(), top - b.h * 0.32, b.w * 0.2, b.h * 0.08, *sauce, d);
+        }
+        if (cherry) {
+            auto ch = [=](cairo_t* p) { Ellipse(p, b.cx(), top - b.h * 0.42, b.w * 0.07, b.h * 0.07); };
+            FoodBody(cr, ch, Hex(0xE0142A), 0);
+        }
+    }
+    GradientFill(cr, dish, Hex(0xEAF4FF), Hex(0xB8CCE4), 0.85);
+    Shine(cr, dish, 0.5);
+    Stroke(cr, dish, Hex(0x50688A), kFoodLine);
+}
+
+// --- breakfast, dinner and the rest -------------------------------------
+
+void Grid(cairo_t* cr, double cx, double cy, double rx, double ry, const Rgb& c)
+{
+    cairo_save(cr);
+    Ellipse(cr, cx, cy, rx, ry);
+    cairo_clip(cr);
+    SetRgb(cr, Shade(c, -0.35), 0.8);
+    cairo_set_line_width(cr, std::max(1.2, rx * 0.06));
+    for (int i = -3; i <= 3; ++i) {
+        cairo_move_to(cr, cx + i * rx * 0.28, cy - ry);
+        cairo_line_to(cr, cx + i * rx * 0.28, cy + ry);
+        cairo_move_to(cr, cx - rx, cy + i * ry * 0.3);
+        cairo_line_to(cr, cx + rx, cy + i * ry * 0.3);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void Waffle(cairo_t* cr, const Box& b, const Rgb& c)
+{
+    const double ty = b.y + b.h * 0.42;
+    Disc(cr, b.cx(), ty, b.w * 0.45, b.h * 0.3, b.h * 0.14, c, Shade(c, -0.15));
+    Grid(cr, b.cx(), ty, b.w * 0.4, b.h * 0.26, c);
+}
+
+void Side(cairo_t* cr, const Box& b, const Rgb& c, bool grid)
+{
+    auto path = [=](cairo_t* p) { RoundRect(p, b.x + b.w * 0.05, b.y + b.h * 0.25, b.w * 0.9, b.h * 0.5, b.h * 0.2); };
+    PlainPath(cr, path, c);
+    if (grid) {
+        SetRgb(cr, Shade(c, -0.35), 0.8);
+        cairo_set_line_width(cr, 1.2);
+        for (int i = 1; i < 8; ++i) {
+            cairo_move_to(cr, b.x + b.w * (0.05 + 0.9 * i / 8), b.y + b.h * 0.3);
+            cairo_line_to(cr, b.x + b.w * (0.05 + 0.9 * i / 8), b.y + b.h * 0.7);
+        }
+        cairo_stroke(cr);
+    }
+}
+
+void Bread(cairo_t* cr, const Box& b, const Rgb& inner, const Rgb& crust)
+{
+    const double x = b.x + b.w * 0.12, w = b.w * 0.76, y = b.y + b.h * 0.08, h = b.h * 0.84;
+    auto path = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, x, y + h * 0.35);
+        cairo_curve_to(p, x - w * 0.08, y, x + w * 0.45, y - h * 0.08, x + w * 0.5, y + h * 0.12);
+        cairo_curve_to(p, x + w * 0.55, y - h * 0.08, x + w * 1.08, y, x + w, y + h * 0.35);
+        cairo_line_to(p, x + w, y + h);
+        cairo_line_to(p, x, y + h);
+        cairo_close_path(p);
+    };
+    FoodBody(cr, path, crust);
+    cairo_save(cr);
+    cairo_translate(cr, b.cx(), b.cy());
+    cairo_scale(cr, 0.82, 0.8);
+    cairo_translate(cr, -b.cx(), -b.cy() + b.h * 0.04);
+    GradientFill(cr, path, Shade(inner, 0.2), Shade(inner, -0.05));
+    cairo_restore(cr);
+}
+
+void Egg(cairo_t* cr, const Box& b)
+{
+    Lumpy(cr, b.cx(), b.cy(), b.w * 0.45, b.h * 0.38, 5, 0.12, kEggWhite);
+    auto yolk = [=](cairo_t* p) { Ellipse(p, b.cx() - b.w * 0.04, b.cy() - b.h * 0.05, b.w * 0.17, b.h * 0.17); };
+    FoodBody(cr, yolk, kYolk, 0.1);
+}
+
+void Sausages(cairo_t* cr, const Box& b, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const double y = b.y + b.h * (0.3 + 0.4 * i / std::max(1, count - 1)) - (count == 1 ? -b.h * 0.2 : 0);
+        auto path = [=](cairo_t* p) { RoundRect(p, b.x + b.w * 0.1, y - b.h * 0.15, b.w * 0.8, b.h * 0.3, b.h * 0.15); };
+        PlainPath(cr, path, kSausage);
+    }
+}
+
+void Donut(cairo_t* cr, const Box& b, Dice& d, const Rgb* glaze, bool sprinkles, bool sugar)
+{
+    const double cx = b.cx(), cy = b.cy() + b.h * 0.05, rx = b.w * 0.45, ry = b.h * 0.36;
+    auto ring = [=](cairo_t* p) {
+        Ellipse(p, cx, cy, rx, ry);
+        Ellipse(p, cx, cy - ry * 0.08, rx * 0.3, ry * 0.26);
+    };
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    PlainPath(cr, ring, kDonut);
+    if (glaze) {
+        auto top = [=](cairo_t* p) {
+            Ellipse(p, cx, cy - ry * 0.1, rx * 0.85, ry * 0.72);
+            Ellipse(p, cx, cy - ry * 0.08, rx * 0.36, ry * 0.32);
+        };
+        GradientFill(cr, top, Shade(*glaze, 0.2), Shade(*glaze, -0.1));
+        Shine(cr, top, 0.35);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    if (sprinkles)
+        for (int i = 0; i < 3; ++i)
+            Speckle(cr, cx + (i - 1) * rx * 0.55, cy - ry * 0.1 + (i == 1 ? -ry * 0.4 : 0), rx * 0.18, ry * 0.22, 5,
+                    b.w * 0.035, {}, d, true);
+    if (sugar)
+        Speckle(cr, cx, cy, rx * 0.9, ry * 0.8, 40, b.w * 0.012, Hex(0xFFFFFF), d);
+}
+
+void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& topping, bool cooked)
+{
+    const double cx = b.cx(), cy = b.cy() + b.h * 0.04, rx = b.w * 0.46, ry = b.h * 0.4;
+    const Rgb dough = cooked ? Hex(0xD8A050) : Hex(0xF2DDB0);
+    Disc(cr, cx, cy - b.h * 0.04, rx, ry, b.h * 0.08, dough, Shade(dough, -0.1));
+    if (stage >= 1) {
+        auto sauce = [=](cairo_t* p) { Ellipse(p, cx, cy - b.h * 0.04, rx * 0.86, ry * 0.82); };
+        GradientFill(cr, sauce, Hex(0xE04A28), Hex(0xB82E18));
+    }
+    if (stage >= 2) {
+        const Rgb cheese = cooked ? Hex(0xFFD25A) : Hex(0xFFF0A8);
+        Lumpy(cr, cx, cy - b.h * 0.05, rx * 0.78, ry * 0.72, 9, 0.1, cheese, false);
+        if (!cooked)
+            Speckle(cr, cx, cy - b.h * 0.05, rx * 0.7, ry * 0.6, 30, b.w * 0.02, Hex(0xFFFBE0), d);
+    }
+    for (int i = 0; i < 6 && !topping.empty(); ++i) {
+        const double a = i * M_PI / 3 + 0.3, r = i % 2 ? 0.5 : 0.25;
+        const double x = cx + rx * r * 1.3 * std::cos(a), y = cy - b.h * 0.05 + ry * r * 1.2 * std::sin(a);
+        if (topping == "pepperoni") {
+            auto pp = [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.07, b.h * 0.07 * 0.8); };
+            FoodBody(cr, pp, Hex(0xC02A20), 0);
+        } else if (topping == "olives") {
+            auto ol = [=](cairo_t* p) {
+                Ellipse(p, x, y, b.w * 0.045, b.h * 0.045);
+                Ellipse(p, x, y, b.w * 0.02, b.h * 0.02);
+            };
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            FoodBody(cr, ol, kOlive, 0);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        } else if (topping == "mushrooms") {
+            Dome(cr, x, y + 2, b.w * 0.05, b.h * 0.06, Hex(0xC8B49A), false);
+        } else {
+            auto gp = [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.05, 0.2, 2.6); };
+            Stroke(cr, gp, Shade(kGreen, -0.5), 4);
+            Stroke(cr, gp, kGreen, 2.2);
+        }
+    }
+    if (cooked)
+        Speckle(cr, cx, cy - b.h * 0.05, rx * 0.7, ry * 0.6, 8, b.w * 0.02, Hex(0xC07A30), d);
+}
+
+void CakeSlice(cairo_t* cr, const Box& b, const Rgb& cake, const Rgb& frosting, bool pie)
+{
+    const double x0 = b.x + b.w * 0.08, x1 = b.x + b.w * 0.92, tip = b.x + b.w * 0.55;
+    const double top = b.y + b.h * 0.2, mid = b.y + b.h * 0.42, bottom = b.bottom() - b.h * 0.1;
+    auto side = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, x0, mid);
+        cairo_line_to(p, tip, mid + b.h * 0.12);
+        cairo_line_to(p, x1, top + b.h * 0.1);
+        cairo_line_to(p, x1, bottom - b.h * 0.18);
+        cairo_line_to(p, tip, bottom);
+        cairo_line_to(p, x0, bottom - b.h * 0.12);
+        cairo_close_path(p);
+    };
+    PlainPath(cr, side, pie ? Hex(0xE0A860) : cake);
+    auto topFace = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, x0, mid);
+        cairo_line_to(p, b.x + b.w * 0.45, top);
+        cairo_line_to(p, x1, top + b.h * 0.1);
+        cairo_line_to(p, tip, mid + b.h * 0.12);
+        cairo_close_path(p);
+    };
+    FoodBody(cr, topFace, frosting, 0);
+    if (!pie) {
+        SetRgb(cr, Shade(frosting, -0.1));
+        cairo_set_line_width(cr, b.h * 0.06);
+        cairo_move_to(cr, x0 + 2, (mid + bottom) / 2 - b.h * 0.04);
+        cairo_line_to(cr, tip, (mid + bottom) / 2 + b.h * 0.08);
+        cairo_stroke(cr);
+    } else {
+        SetRgb(cr, Shade(frosting, -0.3));
+        cairo_set_line_width(cr, 1.5);
+        for (int i = 1; i < 4; ++i) {
+            cairo_move_to(cr, x0 + (x1 - x0) * i / 4 - 3, top + b.h * 0.06);
+            cairo_line_to(cr, x0 + (x1 - x0) * i / 4 + 3, mid);
+        }
+        cairo_stroke(cr);
+    }
+}
+
+void Steak(cairo_t* cr, const Box& b, const Rgb& c, bool grill, bool bone)
+{
+    auto path = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.x + b.w * 0.1, b.cy());
+        cairo_curve_to(p, b.x + b.w * 0.05, b.y + b.h * 0.1, b.x + b.w * 0.7, b.y, b.x + b.w * 0.9, b.y + b.h * 0.3);
+        cairo_curve_to(p, b.x + b.w * 1.0, b.y + b.h * 0.6, b.x + b.w * 0.8, b.bottom() - b.h * 0.05, b.x + b.w * 0.5,
+                       b.bottom() - b.h * 0.1);
+        cairo_curve_to(p, b.x + b.w * 0.25, b.bottom() - b.h * 0.15, b.x + b.w * 0.12, b.bottom() - b.h * 0.2,
+                       b.x + b.w * 0.1, b.cy());
+        cairo_close_path(p);
+    };
+    PlainPath(cr, path, c);
+    if (bone) {
+        auto bn = [=](cairo_t* p) { Ellipse(p, b.x + b.w * 0.3, b.cy(), b.w * 0.08, b.h * 0.12); };
+        FoodBody(cr, bn, Hex(0xF4ECDC), 0);
+    }
+    if (grill) {
+        SetRgb(cr, Shade(c, -0.55), 0.85);
+        cairo_set_line_width(cr, std::max(1.5, b.h * 0.06));
+        for (int i = 0; i < 4; ++i) {
+            cairo_move_to(cr, b.x + b.w * (0.25 + 0.15 * i), b.y + b.h * 0.25);
+            cairo_line_to(cr, b.x + b.w * (0.35 + 0.15 * i), b.bottom() - b.h * 0.28);
+        }
+        cairo_stroke(cr);
+    }
+}
+
+void Fish(cairo_t* cr, const Box& b, const Rgb& c, bool grill)
+{
+    auto path = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.x + b.w * 0.08, b.cy());
+        cairo_curve_to(p, b.x + b.w * 0.2, b.y + b.h * 0.15, b.x + b.w * 0.7, b.y + b.h * 0.15, b.x + b.w * 0.92, b.cy());
+        cairo_curve_to(p, b.x + b.w * 0.7, b.bottom() - b.h * 0.15, b.x + b.w * 0.2, b.bottom() - b.h * 0.15,
+                       b.x + b.w * 0.08, b.cy());
+        cairo_close_path(p);
+    };
+    PlainPath(cr, path, c);
+    SetRgb(cr, Shade(c, grill ? -0.5 : 0.5), 0.8);
+    cairo_set_line_width(cr, 1.4);
+    for (int i = 0; i < 5; ++i) {
+        cairo_move_to(cr, b.x + b.w * (0.25 + 0.12 * i), b.y + b.h * 0.3);
+        cairo_line_to(cr, b.x + b.w * (0.2 + 0.12 * i), b.bottom() - b.h * 0.3);
+    }
+    cairo_stroke(cr);
+}
+
+void Drumstick(cairo_t* cr, const Box& b, const Rgb& c)
+{
+    auto bone = [=](cairo_t* p) {
+        RoundRect(p, b.x + b.w * 0.6, b.cy() - b.h * 0.08, b.w * 0.3, b.h * 0.16, b.h * 0.08);
+        Ellipse(p, b.x + b.w * 0.9, b.cy() - b.h * 0.1, b.w * 0.06, b.h * 0.1);
+        Ellipse(p, b.x + b.w * 0.9, b.cy() + b.h * 0.1, b.w * 0.06, b.h * 0.1);
+    };
+    FoodBody(cr, bone, Hex(0xF6EEDC), 0.2);
+    auto meat = [=](cairo_t* p) { Ellipse(p, b.x + b.w * 0.38, b.cy(), b.w * 0.3, b.h * 0.36); };
+    PlainPath(cr, meat, c);
+}
+
+void Veg(cairo_t* cr, const Box& b, const Rgb& c, bool stick, Dice& d)
+{
+    for (int i = 0; i < 3; ++i) {
+        const double x = b.x + b.w * (0.2 + 0.3 * i), y = b.cy() + d.Range(-2, 2);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, -0.5 + 0.3 * i);
+        auto path = [=](cairo_t* p) {
+            if (stick)
+                RoundRect(p, -b.w * 0.08, -b.h * 0.38, b.w * 0.16, b.h * 0.76, b.w * 0.05);
+            else
+                Ellipse(p, 0, 0, b.w * 0.12, b.h * 0.2);
+        };
+        PlainPath(cr, path, c, 0.2);
+        cairo_restore(cr);
+    }
+}
+
+void Peas(cairo_t* cr, const Box& b, Dice& d, const Rgb& c, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const double x = b.x + b.w * d.Range(0.2, 0.8), y = b.y + b.h * d.Range(0.3, 0.7);
+        auto pea = [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.07, b.w * 0.07); };
+        FoodBody(cr, pea, c, 0.15);
+    }
+}
+
+void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d)
+{
+    Bowl(cr, b, kBowl, &c, d, false);
+    Speckle(cr, b.cx(), b.y + b.h * 0.36, b.w * 0.3, b.h * 0.1, 8, b.w * 0.03, Shade(c, -0.3), d);
+}
+
+void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
+{
+    s["bunbottom"] = [](cairo_t* c, const Box& b, Dice&) { BunBottom(c, b, kBun); };
+    s["buntop"] = [](cairo_t* c, const Box& b, Dice& d) { BunTop(c, b, d, kBun, true); };
+    s["roll"] = [](cairo_t* c, const Box& b, Dice& d) { BunTop(c, b, d, Hex(0xD08A3A), false); };
+    s["kaiser"] = [](cairo_t* c, const Box& b, Dice& d) {
+        BunTop(c, b, d, Hex(0xC98036), false);
+        Stroke(c, [=](cairo_t* p) { StarPath(p, b.cx(), b.cy() - b.h * 0.05, b.w * 0.25, b.w * 0.08, 5); },
+               Hex(0x7A4414), 1.2, 0.7);
+    };
+    s["cornbread"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Disc(c, b.cx(), b.y + b.h * 0.35, b.w * 0.4, b.h * 0.2, b.h * 0.3, Hex(0xF6C848), Hex(0xD89A30));
+        Speckle(c, b.cx(), b.y + b.h * 0.35, b.w * 0.3, b.h * 0.14, 10, 1.2, Hex(0xB87A20), d);
+    };
+    s["patty"] = [](cairo_t* c, const Box& b, Dice& d) { Patty(c, b, d, kPatty); };
+    s["chickenpatty"] = [](cairo_t* c, const Box& b, Dice& d) { Patty(c, b, d, kChicken); };
+    s["sausagepatty"] = [](cairo_t* c, const Box& b, Dice& d) { Patty(c, b, d, kSausage); };
+    s["cheese"] = [](cairo_t* c, const Box& b, Dice&) { CheeseSlice(c, b, false); };
+    s["cheesemelt"] = [](cairo_t* c, const Box& b, Dice&) { CheeseSlice(c, b, true); };
+    s["lettuce"] = [](cairo_t* c, const Box& b, Dice&) { LettuceLeaf(c, b); };
+    s["tomato"] = [](cairo_t* c, const Box& b, Dice&) { TomatoSlice(c, b); };
+    s["tomatowhole"] = [](cairo_t* c, const Box& b, Dice&) { TomatoWhole(c, b); };
+    s["bacon"] = [](cairo_t* c, const Box& b, Dice&) { BaconStrip(c, b); };
+    s["onions"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, kOnion, Hex(0xB070B0)); };
+    s["olives"] = [](cairo_t* c, const Box& b, Dice&) { Olives(c, b); };
+    s["croutons"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kCrouton, 5, b.h * 0.4); };
+    s["baconbits"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kBacon, 7, b.h * 0.22); };
+    s["shreddedcheese"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Speckle(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 18, b.w * 0.06, kCheese, d);
+    };
+    s["greenonions"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Speckle(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 16, b.w * 0.04, Hex(0x5CC040), d);
+    };
+    s["greenpeppers"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0x3CA030), Hex(0x9AE070)); };
+    s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 3; ++i)
+            Dome(c, b.x + b.w * (0.25 + 0.25 * i), b.cy() + b.h * 0.2, b.w * 0.12, b.h * 0.35, Hex(0xCDB89C));
+    };
+    s["pepperoni"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 3; ++i)
+            Disc(c, b.x + b.w * (0.25 + 0.25 * i), b.cy() - (i == 1 ? 3 : 0), b.w * 0.14, b.h * 0.25, 2,
+                 Hex(0xC8302A), Hex(0x901A14));
+    };
+    s["plate"] = [](cairo_t* c, const Box& b, Dice&) { PlateShape(c, b); };
+    s["bowl"] = [](cairo_t* c, const Box& b, Dice& d) { Bowl(c, b, kBowl, nullptr, d, false); };
+    s["milkbowl"] = [](cairo_t* c, const Box& b, Dice& d) { Bowl(c, b, kBowl, &kMilk, d, false); };
+    s["flakesbowl"] = [](cairo_t* c, const Box& b, Dice& d) {
+        const Rgb f = Hex(0xE8B048);
+        Bowl(c, b, kBowl, &f, d, true);
+    };
+    s["fruityosbowl"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Bowl(c, b, kBowl, &kMilk, d, false);
+        Speckle(c, b.cx(), b.y + b.h * 0.36, b.w * 0.34, b.h * 0.1, 16, b.w * 0.04, {}, d, true);
+    };
+    s["oatmealbowl"] = [](cairo_t* c, const Box& b, Dice& d) {
+        const Rgb o = Hex(0xD8C090);
+        Bowl(c, b, kBowl, &o, d, true);
+    };
+    s["soup_chicken"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xF0C850), d); };
+    s["soup_potato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xF0E4C0), d); };
+    s["soup_tomato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xD8402A), d); };
+    s["gravy"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.32, b.h * 0.22, Hex(0x8A5222), d); };
+    s["ketchup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kKetchup, d); };
+    s["mustard"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kMustard, d); };
+    s["ranch"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kRanch, d); };
+    s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kSyrup, d); };
+    s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kFudge, d); };
+    s["jam"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, Hex(0xA01040), d); };
+    s["tomatosauce"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, Hex(0xD03018), d); };
+    s["whip"] = [](cairo_t* c, const Box& b, Dice&) { Lumpy(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.3, 6, 0.2, kCream); };
+    s["butter"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto p = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.cy() - b.h * 0.2, b.w * 0.4, b.h * 0.34, 2); };
+        FoodBody(c, p, Hex(0xFFE98A));
+    };
+    s["sugar"] = [](cairo_t* c, const Box& b, Dice& d) { Speckle(c, b.cx(), b.cy(), b.w * 0.35, b.h * 0.3, 40, 1.0, Hex(0xFFFFFF), d); };
+    s["sprinkles"] = [](cairo_t* c, const Box& b, Dice& d) { Speckle(c, b.cx(), b.cy(), b.w * 0.35, b.h * 0.3, 22, b.w * 0.06, {}, d, true); };
+    s["cherry"] = [](cairo_t* c, const Box& b, Dice&) {
+        Stroke(c, [=](cairo_t* p) { cairo_move_to(p, b.cx(), b.cy()); cairo_curve_to(p, b.cx(), b.y + 4, b.cx() + b.w * 0.2, b.y + 2, b.cx() + b.w * 0.25, b.y + 2); },
+               Hex(0x3A6A1A), 2);
+        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.25, b.h * 0.28); };
+        FoodBody(c, p, Hex(0xE0142A));
+    };
+    s["apples"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 3; ++i) {
+            auto p = [=](cairo_t* q) { cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI); cairo_close_path(q); };
+            FoodBody(c, p, Hex(0xF8EAB0));
+            Stroke(c, [=](cairo_t* q) { cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI); }, Hex(0xD02020), 2);
+        }
+    };
+    s["blueberries"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, Hex(0x3A4AB0), 8); };
+    s["strawberries"] = [](cairo_t* c, const Box& b, Dice& d) {
+        for (int i = 0; i < 3; ++i) {
+            const double x = b.x + b.w * (0.25 + 0.25 * i), y = b.cy();
+            auto p = [=](cairo_t* q) {
+                cairo_move_to(q, x - b.w * 0.12, y - b.h * 0.15);
+                cairo_curve_to(q, x - b.w * 0.12, y + b.h * 0.2, x, y + b.h * 0.35, x, y + b.h * 0.35);
+                cairo_curve_to(q, x, y + b.h * 0.35, x + b.w * 0.12, y + b.h * 0.2, x + b.w * 0.12, y - b.h * 0.15);
+                cairo_close_path(q);
+            };
+            FoodBody(c, p, Hex(0xE8243A));
+            Speckle(c, x, y, b.w * 0.06, b.h * 0.12, 4, 0.8, Hex(0xFFE060), d);
+        }
+    };
+    s["bread"] = [](cairo_t* c, const Box& b, Dice&) { Bread(c, b, kBread, kCrust); };
+    s["toast"] = [](cairo_t* c, const Box& b, Dice&) { Bread(c, b, Hex(0xD89A48), Hex(0x8A5020)); };
+    s["breadside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, kBread, false); };
+    s["toastside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xC8863A), false); };
+    s["waffleraw"] = [](cairo_t* c, const Box& b, Dice&) { Waffle(c, b, Hex(0xF4D898)); };
+    s["waffle"] = [](cairo_t* c, const Box& b, Dice&) { Waffle(c, b, kWaffle); };
+    s["wafflerawside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xF4D898), true); };
+    s["waffleside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, kWaffle, true); };
+    s["pancake"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 3; ++i)
+            Disc(c, b.cx(), b.y + b.h * (0.62 - 0.16 * i), b.w * 0.45, b.h * 0.2, b.h * 0.12, kPancake, Shade(kPancake, -0.2), i == 0);
+    };
+    s["egg"] = [](cairo_t* c, const Box& b, Dice&) { Egg(c, b); };
+    s["sausagelink"] = [](cairo_t* c, const Box& b, Dice&) { Sausages(c, b, 2); };
+    s["homefries"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, Hex(0xE4B050), 7, b.h * 0.3); };
+    s["hashbrownraw"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.32, 8, 0.08, Hex(0xF2E0B0));
+        Speckle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, 14, b.w * 0.05, Hex(0xE0C890), d);
+    };
+    s["hashbrown"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.32, 8, 0.08, Hex(0xDC9A40));
+        Speckle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, 14, b.w * 0.05, Hex(0xB87428), d);
+    };
+    s["hashbrownrawside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xF2E0B0), false); };
+    s["hashbrownside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xDC9A40), false); };
+    s["muffinraw"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Disc(c, b.cx(), b.y + b.h * 0.4, b.w * 0.42, b.h * 0.24, b.h * 0.2, Hex(0xF6ECD0), Hex(0xE8D0A0));
+        Speckle(c, b.cx(), b.y + b.h * 0.4, b.w * 0.32, b.h * 0.15, 12, 1.2, Hex(0xD8C090), d);
+    };
+    s["muffin"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Disc(c, b.cx(), b.y + b.h * 0.4, b.w * 0.42, b.h * 0.24, b.h * 0.2, Hex(0xE8B868), Hex(0xE8D0A0));
+        Speckle(c, b.cx(), b.y + b.h * 0.4, b.w * 0.32, b.h * 0.15, 12, 1.2, Hex(0xB07830), d);
+    };
+    s["muffinside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xE8C888), false); };
+    s["donut"] = [](cairo_t* c, const Box& b, Dice& d) { Donut(c, b, d, nullptr, false, false); };
+    s["donutsugar"] = [](cairo_t* c, const Box& b, Dice& d) { Donut(c, b, d, nullptr, false, true); };
+    s["donutjam"] = [](cairo_t* c, const Box& b, Dice& d) {
+        const Rgb j = Hex(0xC01848);
+        Donut(c, b, d, &j, false, false);
+    };
+    s["donutfudge"] = [](cairo_t* c, const Box& b, Dice& d) { Donut(c, b, d, &kFudge, false, false); };
+    s["donutsprinkles"] = [](cairo_t* c, const Box& b, Dice& d) {
+        const Rgb p = Hex(0xFF90B8);
+        Donut(c, b, d, &p, true, false);
+    };
+    s["donutcheese"] = [](cairo_t* c, const Box& b, Dice& d) {
+        const Rgb p = Hex(0xFFF2C8);
+        Donut(c, b, d, &p, false, false);
+    };
+    s["nugget"] = [](cairo_t* c, const Box& b, Dice&) { Lumpy(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 5, 0.12, kChicken); };
+    s["wing"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8642A)); };
+    s["celery"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0x9AD860), true, d); };
+    s["carrot"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, kCarrot, true, d); };
+    s["carrots"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, kCarrot, 9); };
+    s["carrotsraw"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0xFF9A30), false, d); };
+    s["peas"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, Hex(0x6AC040), 12); };
+    s["peasraw"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy(), b.w * 0.42, b.h * 0.22); };
+        FoodBody(c, p, Hex(0x7ACC4A));
+        Dice d("pod");
+        Peas(c, {b.x + b.w * 0.1, b.y, b.w * 0.8, b.h}, d, Hex(0x9AE070), 5);
+    };
+    s["carrotspeas"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Peas(c, b, d, kCarrot, 6);
+        Peas(c, b, d, Hex(0x6AC040), 8);
+    };
+    s["potatoraw"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.32, 4, 0.08, Hex(0xC8A06A));
+        Speckle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, 6, 1.3, Hex(0x8A6A3A), d);
+    };
+    s["potatobaked"] = [](cairo_t* c, const Box& b, Dice&) {
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.32, 4, 0.06, Hex(0xA8744A));
+        Lumpy(c, b.cx(), b.cy() - b.h * 0.05, b.w * 0.22, b.h * 0.14, 5, 0.2, Hex(0xFFF0C0), false);
+    };
+    s["mashed"] = [](cairo_t* c, const Box& b, Dice&) { Lumpy(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 6, 0.15, Hex(0xFAF0D0)); };
+    s["pastaraw"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 7; ++i)
+            Stroke(c, [=](cairo_t* p) { cairo_move_to(p, b.x + b.w * 0.1, b.y + b.h * (0.25 + 0.08 * i)); cairo_line_to(p, b.x + b.w * 0.9, b.y + b.h * (0.2 + 0.09 * i)); },
+                   Hex(0xE8C060), 2.2);
+    };
+    s["pasta"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 7, 0.12, Hex(0xF4D88A));
+        for (int i = 0; i < 6; ++i) {
+            const double x = b.cx() + d.Range(-b.w * 0.25, b.w * 0.25), y = b.cy() + d.Range(-b.h * 0.15, b.h * 0.15);
+            Stroke(c, [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.06, 0, 4); }, Hex(0xC8A050), 1.2);
+        }
+    };
+    s["macncheese"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 7, 0.12, Hex(0xFFC830));
+        Speckle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, 12, b.w * 0.04, Hex(0xF0A020), d);
+    };
+    s["chickenraw"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xF8C8B0)); };
+    s["chickengrilled"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8782A)); };
+    s["hamraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xF49AA0), false, true); };
+    s["hamgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xD8666A), true, true); };
+    s["ribsteakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xD83A40), false, true); };
+    s["ribsteakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0x8A4024), true, true); };
+    s["steakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xD83A40), false, false); };
+    s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0x8A4024), true, false); };
+    s["salmonraw"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xFF9A78), false); };
+    s["salmongrilled"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xE07848), true); };
+    s["chickenstrip"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 3; ++i) {
+            auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.1, b.y + b.h * (0.2 + 0.22 * i), b.w * 0.8, b.h * 0.2, b.h * 0.1); };
+            FoodBody(c, p, kChicken);
+        }
+    };
+    s["parsley"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 3; ++i)
+            Lumpy(c, b.x + b.w * (0.35 + 0.15 * i), b.cy() - (i == 1 ? 3 : 0), b.w * 0.15, b.h * 0.22, 6, 0.3, Hex(0x3CA030));
+    };
+    s["corncob"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.1, b.y + b.h * 0.3, b.w * 0.8, b.h * 0.4, b.h * 0.2); };
+        FoodBody(c, p, Hex(0xFFD83A));
+        cairo_save(c);
+        p(c);
+        cairo_clip(c);
+        SetRgb(c, Hex(0xD8A010), 0.8);
+        cairo_set_line_width(c, 1);
+        for (int i = 1; i < 10; ++i) {
+            cairo_move_to(c, b.x + b.w * (0.1 + 0.08 * i), b.y);
+            cairo_line_to(c, b.x + b.w * (0.1 + 0.08 * i), b.bottom());
+        }
+        cairo_move_to(c, b.x, b.cy());
+        cairo_line_to(c, b.x + b.w, b.cy());
+        cairo_stroke(c);
+        cairo_restore(c);
+    };
+    s["lasagna"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 3; ++i) {
+            auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.15, b.y + b.h * (0.55 - 0.15 * i), b.w * 0.7, b.h * 0.16, 2); };
+            FoodBody(c, p, i % 2 ? Hex(0xC83A24) : Hex(0xF2D080), 0.2);
+        }
+        Lumpy(c, b.cx(), b.y + b.h * 0.28, b.w * 0.34, b.h * 0.08, 6, 0.2, Hex(0xFFE080), false);
+    };
+    s["meatloaf"] = [](cairo_t* c, const Box& b, Dice& d) {
+        auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.12, b.y + b.h * 0.25, b.w * 0.76, b.h * 0.5, b.h * 0.15); };
+        FoodBody(c, p, Hex(0x8A4A2A));
+        Drizzle(c, b.cx(), b.y + b.h * 0.3, b.w * 0.34, b.h * 0.08, kKetchup, d);
+    };
+    s["steakfries"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 4; ++i) {
+            auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.1, b.y + b.h * (0.2 + 0.16 * i), b.w * 0.8, b.h * 0.15, 2); };
+            FoodBody(c, p, Hex(0xF0BA50), 0.2);
+        }
+    };
+    s["shrimp"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto p = [=](cairo_t* q) {
+            cairo_arc(q, b.cx(), b.cy(), b.w * 0.3, 0.3, 1.25 * M_PI);
+            cairo_arc_negative(q, b.cx(), b.cy(), b.w * 0.14, 1.25 * M_PI, 0.3);
+            cairo_close_path(q);
+        };
+        FoodBody(c, p, Hex(0xFF8A5A));
+        Stroke(c, [=](cairo_t* q) { cairo_arc(q, b.cx(), b.cy(), b.w * 0.22, 0.5, 1.1 * M_PI); }, Hex(0xFFD0B0), 1.2, 0.8);
+    };
+    s["pizzadough"] = [](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 0, "", false); };
+    s["pizzasauce"] = [](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 1, "", false); };
+    s["pizzacheese"] = [](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 2, "", false); };
+    s["pizza"] = [](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 2, "", true); };
+    for (const char* t : {"greenpeppers", "mushrooms", "olives", "pepperoni"}) {
+        const std::string top = t;
+        s["pizza_" + top] = [top](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 2, top, true); };
+        s["pizzaraw_" + top] = [top](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 2, top, false); };
+    }
+    s["applepie"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xE8C070), Hex(0xE8B060), true); };
+    s["cherrypie"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xE8C070), Hex(0xC82040), true); };
+    s["carrotcake"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xD88A3A), Hex(0xFFF6E8), false); };
+    s["cheesecake"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xFFF0C8), Hex(0xFFF8E0), false); };
+    s["chocolatecake"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0x7A4024), Hex(0x5A2C14), false); };
+    s["strawberrycake"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xFFF0D8), Hex(0xFF90B0), false); };
+    s["cookie"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Disc(c, b.cx(), b.cy() - b.h * 0.05, b.w * 0.4, b.h * 0.3, b.h * 0.1, Hex(0xE0A858), Hex(0xB87A30));
+        Speckle(c, b.cx(), b.cy() - b.h * 0.05, b.w * 0.28, b.h * 0.2, 7, b.w * 0.05, Hex(0x4A2410), d);
+    };
+    s["menu"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.2, b.y + b.h * 0.08, b.w * 0.6, b.h * 0.84, 3); };
+        FoodBody(c, p, Hex(0xC83A30));
+        auto inner = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.28, b.y + b.h * 0.18, b.w * 0.44, b.h * 0.64, 2); };
+        GradientFill(c, inner, Hex(0xFFF8E8), Hex(0xF0E4C8));
+        SetRgb(c, Hex(0x8A6A50));
+        cairo_set_line_width(c, 1);
+        for (int i = 0; i < 4; ++i) {
+            cairo_move_to(c, b.x + b.w * 0.33, b.y + b.h * (0.3 + 0.13 * i));
+            cairo_line_to(c, b.x + b.w * 0.67, b.y + b.h * (0.3 + 0.13 * i));
+        }
+        cairo_stroke(c);
+    };
+    s["shirt"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto p = [=](cairo_t* q) {
+            const double x = b.x, y = b.y, w = b.w, h = b.h;
+            cairo_move_to(q, x + w * 0.35, y + h * 0.1);
+            cairo_line_to(q, x + w * 0.1, y + h * 0.25);
+            cairo_line_to(q, x + w * 0.18, y + h * 0.42);
+            cairo_line_to(q, x + w * 0.28, y + h * 0.36);
+            cairo_line_to(q, x + w * 0.28, y + h * 0.9);
+            cairo_line_to(q, x + w * 0.72, y + h * 0.9);
+            cairo_line_to(q, x + w * 0.72, y + h * 0.36);
+            cairo_line_to(q, x + w * 0.82, y + h * 0.42);
+            cairo_line_to(q, x + w * 0.9, y + h * 0.25);
+            cairo_line_to(q, x + w * 0.65, y + h * 0.1);
+            cairo_curve_to(q, x + w * 0.6, y + h * 0.2, x + w * 0.4, y + h * 0.2, x + w * 0.35, y + h * 0.1);
+            cairo_close_path(q);
+        };
+        FoodBody(c, p, Hex(0x3A8AE0));
+        Label(c, "P", b.cx(), b.cy() + b.h * 0.1, {b.h * 0.3, true, {1, 1, 1}, {0, 0, 0}, 0, 0});
+    };
+    s["dogbiscuit"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto p = [=](cairo_t* q) {
+            RoundRect(q, b.x + b.w * 0.25, b.cy() - b.h * 0.12, b.w * 0.5, b.h * 0.24, 2);
+            for (int i = 0; i < 4; ++i)
+                Ellipse(q, b.x + b.w * (i < 2 ? 0.22 : 0.78), b.cy() + (i % 2 ? 1 : -1) * b.h * 0.13, b.w * 0.1, b.h * 0.14);
+        };
+        FoodBody(c, p, Hex(0xC8904A));
+    };
+    s["toy"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto body = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.cy() - b.h * 0.05, b.w * 0.4, b.h * 0.4, 3); };
+        FoodBody(c, body, Hex(0x9AA8B8));
+        auto head = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.16, b.y + b.h * 0.12, b.w * 0.32, b.h * 0.3, 4); };
+        FoodBody(c, head, Hex(0xB8C4D0));
+        Ellipse(c, b.cx() - b.w * 0.07, b.y + b.h * 0.26, 2, 2);
+        Ellipse(c, b.cx() + b.w * 0.07, b.y + b.h * 0.26, 2, 2);
+        SetRgb(c, Hex(0x30E0FF));
+        cairo_fill(c);
+    };
+    s["snacktray"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto p = [=](cairo_t* q) {
+            cairo_move_to(q, b.x + b.w * 0.04, b.y + b.h * 0.3);
+            cairo_line_to(q, b.x + b.w * 0.96, b.y + b.h * 0.3);
+            cairo_line_to(q, b.x + b.w * 0.86, b.bottom() - 2);
+            cairo_line_to(q, b.x + b.w * 0.14, b.bottom() - 2);
+            cairo_close_path(q);
+        };
+        FoodBody(c, p, Hex(0xE0302A));
+        Grid(c, b.cx(), b.y + b.h * 0.3, b.w * 0.44, b.h * 0.12, Hex(0xFFFFFF));
+    };
+    s["snacktrayfront"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto p = [=](cairo_t* q) {
+            cairo_move_to(q, b.x + b.w * 0.04, b.y + b.h * 0.45);
+            cairo_curve_to(q, b.x + b.w * 0.3, b.y + b.h * 0.6, b.x + b.w * 0.7, b.y + b.h * 0.6, b.x + b.w * 0.96, b.y + b.h * 0.45);
+            cairo_line_to(q, b.x + b.w * 0.86, b.bottom() - 2);
+            cairo_line_to(q, b.x + b.w * 0.14, b.bottom() - 2);
+            cairo_close_path(q);
+        };
+        FoodBody(c, p, Hex(0xE0302A));
+        Label(c, "SNACKS", b.cx(), b.y + b.h * 0.75, {b.h * 0.18, true, {1, 0.9, 0.3}, {0.4, 0, 0}, 0, 0});
+    };
+    auto dip = [](const Rgb sauce) {
+        return [sauce](cairo_t* c, const Box& b, Dice&) {
+            Disc(c, b.cx(), b.y + b.h * 0.38, b.w * 0.38, b.h * 0.18, b.h * 0.34, sauce, Hex(0xF2F2F2));
+        };
+    };
+    s["dipketchup"] = dip(kKetchup);
+    s["dipmustard"] = dip(kMustard);
+    s["dipranch"] = dip(kRanch);
+    s["fries"] = [](cairo_t* c, const Box& b, Dice& d) { SideBox(c, b, "fries", d); };
+    s["rings"] = [](cairo_t* c, const Box& b, Dice& d) { SideBox(c, b, "rings", d); };
+    s["curlyfries"] = [](cairo_t* c, const Box& b, Dice& d) { SideBox(c, b, "curly", d); };
+    s["sidebox"] = [](cairo_t* c, const Box& b, Dice& d) { SideBox(c, b, "none", d); };
+    s["friespile"] = [](cairo_t* c, const Box& b, Dice& d) {
+        for (int i = 0; i < 6; ++i) {
+            cairo_save(c);
+            cairo_translate(c, b.x + b.w * d.Range(0.25, 0.75), b.cy());
+            cairo_rotate(c, d.Range(-1.2, 1.2));
+            FoodBody(c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.3, -b.h * 0.07, b.w * 0.6, b.h * 0.14, 1.5); }, kFries, 0.15);
+            cairo_restore(c);
+        }
+    };
+    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, kRing, Shade(kRing, -0.3)); };
+    s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
+        for (int i = 0; i < 3; ++i) {
+            auto arc = [=](cairo_t* q) { cairo_arc(q, b.x + b.w * (0.3 + 0.2 * i), b.cy(), b.w * 0.15, 0, 1.6 * M_PI); };
+            Stroke(c, arc, Shade(Hex(0xE8962E), -0.55), b.h * 0.14 + 2);
+            Stroke(c, arc, Hex(0xE8962E), b.h * 0.14);
+        }
+    };
+    s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr, false); };
+    s["glass"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{kCup, true}); };
+    s["mug"] = [](cairo_t* c, const Box& b, Dice&) { Mug(c, b, nullptr, false); };
+    s["cup"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{}); };
+}
+
+const std::map<std::string, ShapeFn>& Shapes()
+{
+    static const std::map<std::string, ShapeFn> shapes = [] {
+        std::map<std::string, ShapeFn> s;
+        ShapeCatalogue(s);
+        return s;
+    }();
+    return shapes;
+}
+
+Rgb FlavourColour(const std::string& name, const Recipe& r)
+{
+    static const std::map<std::string, Rgb> kFlavours = {
+        {"cola", kCola},        {"orange", kOrangeSoda}, {"lemonlime", kLime}, {"vanilla", kVanilla},
+        {"chocolate", kChoc},   {"strawberry", kStrawberry}, {"milk", kMilk}, {"coffee", kCoffee},
+        {"oj", kOJ},            {"fudge", kFudge},       {"hotchocolate", Hex(0x7A4A2A)}};
+    const auto it = kFlavours.find(name);
+    if (it == kFlavours.end()) {
+        r.Fail("unknown flavour '" + name + "'");
+        return {};
+    }
+    return it->second;
+}
+
+// Drinks, shakes, sundaes and mugs take a flavour; "drink" kinds of food.
+bool DrawDrink(cairo_t* cr, const std::string& shape, const Box& b, const Recipe& r)
+{
+    if (shape == "soda" || shape == "float" || shape == "shake" || shape == "shakebase") {
+        CupLook look;
+        look.liquid = FlavourColour(r.Str("flavour"), r);
+        look.lid = shape == "soda";
+        look.straw = shape == "soda" || shape == "shake";
+        look.whip = shape == "shake";
+        look.scoop = shape == "float";
+        if (shape == "shake" || shape == "shakebase")
+            look.body = Hex(0xF4F4F8);
+        if (shape == "shake")
+            look.topping = Hex(0xE0142A);
+        Cup(cr, b, look);
+        return true;
+    }
+    if (shape == "sundae") {
+        const Rgb f = FlavourColour(r.Str("flavour"), r);
+        const Rgb sauce = f.r < 0.5 ? kFudge : Shade(f, -0.3);
+        SundaeDish(cr, b, &f, &sauce, true);
+        return true;
+    }
+    if (shape == "mugof") {
+        const Rgb f = FlavourColour(r.Str("flavour"), r);
+        Mug(cr, b, &f, r.Str("whip", "no") == "yes");
+        return true;
+    }
+    if (shape == "glassof") {
+        CupLook look;
+        look.glass = true;
+        look.liquid = FlavourColour(r.Str("flavour"), r);
+        Cup(cr, b, look);
+        return true;
+    }
+    return false;
+}
+
+void DrawFood(cairo_t* cr, const Recipe& r, const Cell& cell)
+{
+    const double pad = r.Num("pad", 2);
+    const Box box{pad, pad, cell.w - 2 * pad, cell.h - 2 * pad};
+    std::istringstream parts(r.Str("shape"));
+    std::string part;
+    while (std::getline(parts, part, '+')) {
+        double scale = 1, lift = 0;
+        const size_t at = part.find('@');
+        if (at != std::string::npos) {
+            scale = std::atof(part.c_str() + at + 1);
+            part = part.substr(0, at);
+            lift = box.h * (1 - scale) * 0.55;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, box.cx(), box.bottom() - lift);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, -box.cx(), -box.bottom());
+        if (!DrawFoodShape(cr, part, box.x, box.y, box.w, box.h, r))
+            r.Fail("unknown food shape '" + part + "'");
+        cairo_restore(cr);
+    }
+}
+
+} // namespace
+
+bool DrawFoodShape(cairo_t* cr, const std::string& shape, double x, double y, double w, double h, const Recipe& r)
+{
+    const Box b{x, y, w, h};
+    if (DrawDrink(cr, shape, b, r))
+        return true;
+    const auto& shapes = Shapes();
+    const auto it = shapes.find(shape);
+    if (it == shapes.end())
+        return false;
+    Dice dice(r.mId + shape);
+    it->second(cr, b, dice);
+    return true;
+}
+
+void AddFoodKinds(KindMap& kinds)
+{
+    kinds["food"] = DrawFood;
+}
+
+} // namespace ArtGen

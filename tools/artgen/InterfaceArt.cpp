@@ -1,0 +1,483 @@
+// Interface pieces: buttons in their three bands, nine-part boxes, check
+// boxes, sliders, scroll arrows, cursors, screen frame pieces, signs with
+// words, and the small icons (stars, hearts, checks, power-ups).
+#include "Kinds.h"
+
+#include <cmath>
+
+namespace ArtGen {
+
+namespace {
+
+BodyStyle UiStyle(double shadow = 0.3)
+{
+    BodyStyle s;
+    s.outline = 2;
+    s.shadow = shadow;
+    s.gradient = 0.28;
+    s.highlight = 0.45;
+    return s;
+}
+
+TextStyle Words(double size, const Rgb& fill, const Rgb& outline, double width)
+{
+    TextStyle t;
+    t.size = size;
+    t.fill = fill;
+    t.outline = outline;
+    t.outlineWidth = width;
+    t.shadow = 0.35;
+    return t;
+}
+
+// Fits a text's size to a width.
+double FitSize(cairo_t* cr, const std::string& text, double size, double width)
+{
+    TextStyle t;
+    t.size = size;
+    const double w = LabelWidth(cr, text, t);
+    return w > width ? size * width / w : size;
+}
+
+// Button bands: 0 normal, 1 hover (lighter), 2 pressed (darker, shifted);
+// a fourth cell, when there is one, is disabled (grey).
+void Button(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    Rgb color = r.Color("color", "3A9AE0");
+    const std::string shape = r.Str("shape", "round");
+    const int band = c.index % 4;
+    const double press = band == 2 ? 1.5 : 0;
+    if (band == 1)
+        color = Shade(color, 0.2);
+    if (band == 2)
+        color = Shade(color, -0.15);
+    if (band == 3)
+        color = Mix(color, Hex(0x9A9A9A), 0.8);
+    const double inset = 3;
+    const double x = inset, y = inset + press, w = c.w - 2 * inset - 1, h = c.h - 2 * inset - 2;
+    auto p = [=](cairo_t* q) {
+        if (shape == "left" || shape == "right") {
+            const double tip = std::min(h * 0.5, w * 0.3);
+            const double l = shape == "left" ? x + tip : x, rr = shape == "right" ? x + w - tip : x + w;
+            cairo_move_to(q, l, y);
+            cairo_line_to(q, rr, y);
+            if (shape == "right")
+                cairo_line_to(q, x + w, y + h / 2);
+            cairo_line_to(q, rr, y + h);
+            cairo_line_to(q, l, y + h);
+            if (shape == "left")
+                cairo_line_to(q, x, y + h / 2);
+            cairo_close_path(q);
+        } else if (shape == "circle") {
+            Ellipse(q, c.w / 2, c.h / 2 + press, w / 2, h / 2);
+        } else {
+            RoundRect(q, x, y, w, h, std::min(h * 0.45, 14.0));
+        }
+    };
+    BodyStyle s = UiStyle(band == 2 ? 0.15 : 0.35);
+    s.outlineColor = Shade(color, -0.65);
+    Body(cr, p, color, s);
+    const std::string label = r.Str("label", "");
+    if (!label.empty()) {
+        const double size = FitSize(cr, label, h * 0.5, w * 0.8);
+        Label(cr, label, c.w / 2, c.h / 2 + press, Words(size, {1, 1, 1}, Shade(color, -0.7), 1.5));
+    }
+    const std::string glyph = r.Str("glyph", "");
+    if (glyph == "left" || glyph == "right" || glyph == "up" || glyph == "down") {
+        const double a = glyph == "right" ? 0 : glyph == "down" ? M_PI / 2 : glyph == "left" ? M_PI : -M_PI / 2;
+        cairo_save(cr);
+        cairo_translate(cr, c.w / 2, c.h / 2 + press);
+        cairo_rotate(cr, a);
+        const double s2 = std::min(w, h) * 0.28;
+        auto tri = [=](cairo_t* q) {
+            cairo_move_to(q, s2, 0);
+            cairo_line_to(q, -s2 * 0.7, -s2 * 0.9);
+            cairo_line_to(q, -s2 * 0.7, s2 * 0.9);
+            cairo_close_path(q);
+        };
+        BodyStyle ts = UiStyle(0);
+        ts.outline = 1.5;
+        Body(cr, tri, Hex(0xFFFFFF), ts);
+        cairo_restore(cr);
+    } else if (glyph == "note") {
+        Label(cr, "\u266B", c.w / 2, c.h / 2 + press, Words(h * 0.6, {1, 1, 1}, Shade(color, -0.7), 1.2));
+    }
+}
+
+// A nine-part box: frame, fill and optional checker pattern. Edges stay even
+// so the middle third stretches and tiles cleanly.
+void Box9(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb fill = r.Color("color", "FFF6E0");
+    const Rgb frame = r.Color("frame", "D8402A");
+    const double border = r.Num("border", 8);
+    const double round = r.Num("round", 14);
+    const std::string style = r.Str("style", "frame");
+    const double alpha = r.Num("alpha", 1.0);
+    const double m = border / 2 + 1;
+    auto outer = [=](cairo_t* q) { RoundRect(q, m, m, c.w - 2 * m, c.h - 2 * m, round); };
+    if (style == "line") {
+        Stroke(cr, outer, frame, border);
+        return;
+    }
+    if (r.Num("shadow", 0) > 0)
+        SoftShadow(cr, outer, 0, 2, 3, r.Num("shadow", 0));
+    GradientFill(cr, outer, Shade(fill, 0.15), Shade(fill, -0.08), alpha);
+    if (style == "checker") {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        outer(cr);
+        cairo_clip(cr);
+        const double s = r.Num("tile", 12);
+        SetRgb(cr, Shade(fill, -0.12), 0.6 * alpha);
+        for (int y = 0; y * s < c.h; ++y)
+            for (int x = y % 2; x * s < c.w; x += 2)
+                cairo_rectangle(cr, x * s, y * s, s, s);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    Stroke(cr, outer, Shade(frame, -0.45), border + 2);
+    Stroke(cr, outer, frame, border);
+    Stroke(cr, outer, Shade(frame, 0.35), std::max(1.0, border * 0.25));
+}
+
+void Checkbox(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const bool round = r.Str("shape", "square") == "round";
+    const bool checked = c.index % 2 == 1;
+    const double s = std::min(c.w, c.h) - 6;
+    auto p = [=](cairo_t* q) {
+        if (round)
+            Ellipse(q, c.w / 2, c.h / 2, s / 2, s / 2);
+        else
+            RoundRect(q, (c.w - s) / 2, (c.h - s) / 2, s, s, 4);
+    };
+    BodyStyle st = UiStyle(0.3);
+    st.outlineColor = Hex(0x5A3A2A);
+    Body(cr, p, Hex(0xFFF8EC), st);
+    if (checked) {
+        if (round) {
+            Body(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, s * 0.25, s * 0.25); }, Hex(0xE0402A), UiStyle(0));
+        } else {
+            auto tick = [=](cairo_t* q) {
+                cairo_move_to(q, c.w / 2 - s * 0.3, c.h / 2);
+                cairo_line_to(q, c.w / 2 - s * 0.05, c.h / 2 + s * 0.28);
+                cairo_line_to(q, c.w / 2 + s * 0.4, c.h / 2 - s * 0.35);
+            };
+            Stroke(cr, tick, Hex(0x1A5A1A), s * 0.22);
+            Stroke(cr, tick, Hex(0x3AC04A), s * 0.13);
+        }
+    }
+}
+
+void Slider(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string part = r.Str("part", "bar");
+    if (part == "bar") {
+        auto p = [=](cairo_t* q) { RoundRect(q, 2, c.h * 0.3, c.w - 4, c.h * 0.4, c.h * 0.2); };
+        GradientFill(cr, p, Hex(0x6A4A3A), Hex(0x9A7A6A));
+        Stroke(cr, p, Hex(0x3A2A1A), 1.5);
+        return;
+    }
+    auto p = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w / 2 - 3, c.h / 2 - 3); };
+    Body(cr, p, r.Color("color", "E0402A"), UiStyle());
+}
+
+void Cursor(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string style = r.Str("style", "pointer");
+    BodyStyle s = UiStyle(0.4);
+    s.outlineColor = Hex(0x1A1A1A);
+    s.outline = 1.5;
+    if (style == "pointer") {
+        Body(cr, [](cairo_t* q) {
+            cairo_move_to(q, 2, 2);
+            cairo_line_to(q, 2, 22);
+            cairo_line_to(q, 7, 17);
+            cairo_line_to(q, 11, 25);
+            cairo_line_to(q, 14, 23);
+            cairo_line_to(q, 10, 16);
+            cairo_line_to(q, 17, 16);
+            cairo_close_path(q);
+        }, Hex(0xFFFFFF), s);
+    } else if (style == "hand" || style == "drag") {
+        const bool closed = style == "drag";
+        Body(cr, [=](cairo_t* q) {
+            RoundRect(q, 6, 11, 16, 14, 5);
+            if (!closed) {
+                RoundRect(q, 8, 2, 4, 14, 2);
+                RoundRect(q, 12, 6, 4, 10, 2);
+                RoundRect(q, 16, 7, 4, 10, 2);
+            } else {
+                RoundRect(q, 8, 8, 12, 6, 3);
+            }
+            RoundRect(q, 2, 13, 7, 4, 2);
+        }, Hex(0xFFFFFF), s);
+    } else {
+        Stroke(cr, [=](cairo_t* q) {
+            cairo_move_to(q, c.w / 2, 3);
+            cairo_line_to(q, c.w / 2, c.h - 3);
+            cairo_move_to(q, c.w / 2 - 4, 3);
+            cairo_line_to(q, c.w / 2 + 4, 3);
+            cairo_move_to(q, c.w / 2 - 4, c.h - 3);
+            cairo_line_to(q, c.w / 2 + 4, c.h - 3);
+        }, Hex(0x1A1A1A), 3.5);
+        Stroke(cr, [=](cairo_t* q) {
+            cairo_move_to(q, c.w / 2, 3);
+            cairo_line_to(q, c.w / 2, c.h - 3);
+        }, Hex(0xFFFFFF), 1.5);
+    }
+}
+
+// Words on a shaped plate: badges, banners, headings ("GOAL!", "PAUSED").
+void Sign(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string text = r.Str("text", "");
+    const Rgb color = r.Color("color", "E0402A");
+    const Rgb ink = r.Color("ink", "FFFFFF");
+    const std::string plate = r.Str("plate", "banner");
+    const double m = 4;
+    auto p = [=](cairo_t* q) {
+        if (plate == "ribbon") {
+            const double k = c.h * 0.25;
+            cairo_move_to(q, m, m + k);
+            cairo_line_to(q, m + k, c.h / 2);
+            cairo_line_to(q, m, c.h - m - k * 0.2);
+            cairo_line_to(q, c.w - m, c.h - m - k * 0.2);
+            cairo_line_to(q, c.w - m - k, c.h / 2);
+            cairo_line_to(q, c.w - m, m + k);
+            cairo_close_path(q);
+        } else if (plate == "burst") {
+            StarPath(q, c.w / 2, c.h / 2, std::min(c.w, c.h) / 2 - m, std::min(c.w, c.h) / 2 - m - std::min(c.w, c.h) * 0.1, 16);
+        } else if (plate == "oval") {
+            Ellipse(q, c.w / 2, c.h / 2, c.w / 2 - m, c.h / 2 - m);
+        } else {
+            RoundRect(q, m, m, c.w - 2 * m - 1, c.h - 2 * m - 1, std::min(c.h * 0.3, 16.0));
+        }
+    };
+    if (plate != "none") {
+        BodyStyle s = UiStyle(0.35);
+        s.outline = 3;
+        Body(cr, p, color, s);
+    }
+    const std::vector<std::string> lines = r.List("text");
+    const double lh = (c.h - 2 * m) / std::max<size_t>(1, lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        for (char& ch : line)
+            if (ch == '_')
+                ch = ' ';
+        const double size = FitSize(cr, line, lh * r.Num("scale", 0.62), (c.w - 2 * m) * 0.86);
+        Label(cr, line, c.w / 2, m + lh * (i + 0.5), Words(size, ink, Shade(color, -0.65), std::max(1.0, size * 0.09)));
+    }
+    (void)text;
+}
+
+void Icon(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string shape = r.Str("shape");
+    const Rgb color = r.Color("color", "FFD020");
+    const double cx = c.w / 2, cy = c.h / 2, rr = std::min(c.w, c.h) / 2 - 3;
+    const double t = c.T();
+    BodyStyle s = UiStyle(0.3);
+    s.outline = rr > 12 ? 2 : 1.4;
+    if (shape == "star") {
+        Body(cr, [=](cairo_t* q) { StarPath(q, cx, cy + rr * 0.05, rr, rr * 0.48, 5); }, color, s);
+    } else if (shape == "sparkle") {
+        const double k = std::sin((c.index + 1.0) / (c.count + 1.0) * M_PI);
+        auto p = [=](cairo_t* q) { StarPath(q, cx, cy, rr * k, rr * k * 0.22, 4, c.index * 0.2); };
+        GradientFill(cr, p, Hex(0xFFFFFF), color, 0.95);
+    } else if (shape == "heart") {
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, cx, cy + rr * 0.85);
+            cairo_curve_to(q, cx - rr * 1.3, cy - rr * 0.1, cx - rr * 0.6, cy - rr * 1.1, cx, cy - rr * 0.4);
+            cairo_curve_to(q, cx + rr * 0.6, cy - rr * 1.1, cx + rr * 1.3, cy - rr * 0.1, cx, cy + rr * 0.85);
+            cairo_close_path(q);
+        }, color, s);
+    } else if (shape == "check") {
+        auto tick = [=](cairo_t* q) {
+            cairo_move_to(q, cx - rr * 0.7, cy);
+            cairo_line_to(q, cx - rr * 0.15, cy + rr * 0.6);
+            cairo_line_to(q, cx + rr * 0.8, cy - rr * 0.7);
+        };
+        Stroke(cr, tick, Shade(color, -0.6), rr * 0.45);
+        Stroke(cr, tick, color, rr * 0.3);
+    } else if (shape == "coin") {
+        const double squash = std::fabs(std::cos(t * M_PI));
+        auto p = [=](cairo_t* q) { Ellipse(q, cx, cy, std::max(1.5, rr * squash), rr); };
+        Body(cr, p, color, s);
+        if (squash > 0.4)
+            Label(cr, "$", cx, cy, Words(rr * 1.1 * squash, Shade(color, 0.5), Shade(color, -0.6), 1));
+    } else if (shape == "cone") {
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, cx, c.h * 0.05);
+            cairo_line_to(q, cx + c.w * 0.3, c.h * 0.85);
+            cairo_line_to(q, cx - c.w * 0.3, c.h * 0.85);
+            cairo_close_path(q);
+            RoundRect(q, c.w * 0.08, c.h * 0.82, c.w * 0.84, c.h * 0.14, 3);
+        }, Hex(0xFF7A1A), s);
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, c.h * 0.35, c.w, c.h * 0.12);
+        cairo_rectangle(cr, 0, c.h * 0.6, c.w, c.h * 0.12);
+        cairo_clip(cr);
+        GradientFill(cr, [=](cairo_t* q) {
+            cairo_move_to(q, cx, c.h * 0.05);
+            cairo_line_to(q, cx + c.w * 0.3, c.h * 0.85);
+            cairo_line_to(q, cx - c.w * 0.3, c.h * 0.85);
+            cairo_close_path(q);
+        }, Hex(0xFFFFFF), Hex(0xE8E8E8));
+        cairo_restore(cr);
+    } else if (shape == "smiley") {
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr, rr); }, color, s);
+        for (int side = -1; side <= 1; side += 2) {
+            Ellipse(cr, cx + side * rr * 0.35, cy - rr * 0.25, rr * 0.11, rr * 0.17);
+            SetRgb(cr, Hex(0x3A2A10));
+            cairo_fill(cr);
+        }
+        Stroke(cr, [=](cairo_t* q) { cairo_arc(q, cx, cy, rr * 0.55, 0.5, M_PI - 0.5); }, Hex(0x3A2A10), rr * 0.12);
+    } else if (shape == "shuriken") {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, c.index * M_PI / 8);
+        Body(cr, [=](cairo_t* q) { StarPath(q, 0, 0, rr, rr * 0.3, 4); }, Hex(0x9AA4B0), s);
+        Ellipse(cr, 0, 0, rr * 0.15, rr * 0.15);
+        SetRgb(cr, Hex(0x2A2A2A));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    } else if (shape == "lock") {
+        Stroke(cr, [=](cairo_t* q) { cairo_arc(q, cx, cy - rr * 0.1, rr * 0.45, M_PI, 2 * M_PI); }, Hex(0x5A626A), rr * 0.22);
+        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - rr * 0.7, cy - rr * 0.15, rr * 1.4, rr * 1.05, rr * 0.2); }, color, s);
+        Ellipse(cr, cx, cy + rr * 0.3, rr * 0.14, rr * 0.14);
+        SetRgb(cr, Hex(0x3A2A10));
+        cairo_fill(cr);
+    } else if (shape == "cloud") {
+        Body(cr, [=](cairo_t* q) {
+            Ellipse(q, cx - rr * 0.45, cy + rr * 0.15, rr * 0.5, rr * 0.4);
+            Ellipse(q, cx + rr * 0.45, cy + rr * 0.15, rr * 0.5, rr * 0.4);
+            Ellipse(q, cx, cy - rr * 0.15, rr * 0.6, rr * 0.55);
+        }, color, s);
+    } else if (shape == "ice") {
+        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - rr * 0.8, cy - rr * 0.8, rr * 1.6, rr * 1.6, rr * 0.3); }, Hex(0xB8E8FF), s);
+        Label(cr, "\u2744", cx, cy, Words(rr * 1.1, {1, 1, 1}, Hex(0x3A8AC0), 1));
+    } else if (shape == "gas") {
+        for (int i = 0; i < 3; ++i) {
+            const double k = (0.4 + t * 0.6) * (1 - i * 0.2);
+            Body(cr, [=](cairo_t* q) { Ellipse(q, cx + (i - 1) * rr * 0.45, cy + (i == 1 ? -rr * 0.2 : rr * 0.1), rr * 0.45 * k, rr * 0.45 * k); }, color, s);
+        }
+    } else if (shape == "mouse") {
+        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - rr * 0.55, cy - rr * 0.8, rr * 1.1, rr * 1.6, rr * 0.55); }, Hex(0xF0F0F0), s);
+        auto rb = [=](cairo_t* q) { RoundRect(q, cx + 1, cy - rr * 0.75, rr * 0.5, rr * 0.55, 3); };
+        GradientFill(cr, rb, color, Shade(color, -0.2));
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx - rr * 0.55, cy - rr * 0.2); cairo_line_to(q, cx + rr * 0.55, cy - rr * 0.2); cairo_move_to(q, cx, cy - rr * 0.8); cairo_line_to(q, cx, cy - rr * 0.2); }, Hex(0x3A3A3A), 1.2);
+    } else if (shape == "finger") {
+        Body(cr, [=](cairo_t* q) {
+            RoundRect(q, cx - rr * 0.18, cy - rr * 0.9, rr * 0.36, rr * 1.1, rr * 0.18);
+            RoundRect(q, cx - rr * 0.5, cy - rr * 0.1, rr * 1.0, rr * 0.9, rr * 0.3);
+        }, Hex(0xF4C8A0), s);
+    } else if (shape == "triangle") {
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, cx, cy + rr * 0.8);
+            cairo_line_to(q, cx - rr, cy - rr * 0.6);
+            cairo_line_to(q, cx + rr, cy - rr * 0.6);
+            cairo_close_path(q);
+        }, color, s);
+    } else if (shape == "pip") {
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr, rr); }, c.index % 2 ? color : Hex(0x8A8A8A), s);
+    } else if (shape == "bubbles") {
+        cairo_rectangle(cr, 1, 1, 1, 1);
+        cairo_rectangle(cr, 1, 3, 2, 2);
+        SetRgb(cr, Hex(0xFFFFFF));
+        cairo_fill(cr);
+    } else if (shape == "blank") {
+        // A fully transparent picture: items without their own picture.
+    } else if (shape == "line") {
+        auto p = [=](cairo_t* q) { RoundRect(q, 1, c.h * 0.3, c.w - 2, c.h * 0.4, c.h * 0.2); };
+        GradientFill(cr, p, Hex(0xFFFFFF), Hex(0xD0D0D0));
+    } else if (shape == "facebook") {
+        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - rr, cy - rr, rr * 2, rr * 2, rr * 0.3); }, Hex(0x3B5998), s);
+        Label(cr, "f", cx + rr * 0.1, cy + rr * 0.1, Words(rr * 1.6, {1, 1, 1}, {}, 0));
+    } else if (shape == "clockhand") {
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, cx, 1);
+            cairo_line_to(q, cx + c.w * 0.4, c.h - 2);
+            cairo_line_to(q, cx - c.w * 0.4, c.h - 2);
+            cairo_close_path(q);
+        }, color, s);
+    } else {
+        r.Fail("unknown icon shape '" + shape + "'");
+    }
+}
+
+// Power-up pictures: an icon on a round token; strips animate it.
+void Powerup(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string what = r.Str("what");
+    const Rgb color = r.Color("color", "3A9AE0");
+    const double cx = c.w / 2, cy = c.h / 2, rr = std::min(c.w, c.h) / 2 - 3;
+    const double spin = std::cos(c.T() * 2 * M_PI);
+    const double squash = c.count > 1 ? 0.25 + 0.75 * std::fabs(spin) : 1.0;
+    auto token = [=](cairo_t* q) { Ellipse(q, cx, cy, rr * squash, rr); };
+    BodyStyle s = UiStyle(0.3);
+    Body(cr, token, color, s);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, squash, 1);
+    const Rgb ink = Hex(0xFFFFFF);
+    const TextStyle t = Words(rr * 1.1, ink, Shade(color, -0.7), 1.2);
+    if (what == "money")
+        Label(cr, "$", 0, 0, t);
+    else if (what == "speed")
+        Label(cr, "\u26A1", 0, 0, t);
+    else if (what == "allhappy")
+        Label(cr, "\u263A", 0, 0, t);
+    else if (what == "cookie")
+        Label(cr, "\u2605", 0, 0, t);
+    else if (what == "closeslot")
+        Label(cr, "\u2716", 0, 0, t);
+    else if (what == "happygas")
+        Label(cr, "\u2601", 0, 0, t);
+    else
+        Label(cr, "?", 0, 0, t);
+    cairo_restore(cr);
+}
+
+void ScreenFrame(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb color = r.Color("color", "C8402A");
+    const std::string edge = r.Str("edge", "left");
+    auto bar = [=](cairo_t* q) { cairo_rectangle(q, 0, 0, c.w, c.h); };
+    const bool vertical = edge == "left" || edge == "right";
+    cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(0, 0, c.w, 0) : cairo_pattern_create_linear(0, 0, 0, c.h);
+    const bool flip = edge == "right" || edge == "bottom";
+    cairo_pattern_add_color_stop_rgb(g, flip ? 1 : 0, Shade(color, -0.35).r, Shade(color, -0.35).g, Shade(color, -0.35).b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, Shade(color, 0.15).r, Shade(color, 0.15).g, Shade(color, 0.15).b);
+    cairo_pattern_add_color_stop_rgb(g, flip ? 0 : 1, Shade(color, -0.15).r, Shade(color, -0.15).g, Shade(color, -0.15).b);
+    cairo_new_path(cr);
+    bar(cr);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    if (edge == "corner" || edge == "menucorner") {
+        auto plate = [=](cairo_t* q) { RoundRect(q, 4, 4, c.w - 8, c.h - 8, 10); };
+        Body(cr, plate, Shade(color, 0.1), UiStyle(0.3));
+        if (edge == "menucorner")
+            Label(cr, "\u2630", c.w / 2, c.h / 2, Words(std::min(c.w, c.h) * 0.45, {1, 1, 1}, Shade(color, -0.6), 1));
+    }
+}
+
+} // namespace
+
+void AddInterfaceKinds(KindMap& kinds)
+{
+    kinds["button"] = Button;
+    kinds["box"] = Box9;
+    kinds["checkbox"] = Checkbox;
+    kinds["slider"] = Slider;
+    kinds["cursor"] = Cursor;
+    kinds["sign"] = Sign;
+    kinds["icon"] = Icon;
+    kinds["powerup"] = Powerup;
+    kinds["screenframe"] = ScreenFrame;
+}
+
+} // namespace ArtGen

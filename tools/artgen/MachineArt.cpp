@@ -1,0 +1,657 @@
+// Machines and their moving parts: dispensers, fryers, ovens, pots, the
+// toaster, the recycler, the robots, and the strips that animate them
+// (streams, fills, knobs, lamps, platforms, flames, steam, bubbles).
+#include "FoodShapes.h"
+#include "Kinds.h"
+
+#include <cmath>
+
+namespace ArtGen {
+
+namespace {
+
+const Rgb kSteel = Hex(0xB8C2CC), kDarkSteel = Hex(0x6A7682), kChrome = Hex(0xE4EAF0);
+
+BodyStyle MachineStyle()
+{
+    BodyStyle s;
+    s.outline = 2;
+    s.shadow = 0.3;
+    s.gradient = 0.25;
+    s.highlight = 0.3;
+    return s;
+}
+
+void Chrome(cairo_t* cr, const PathFn& p)
+{
+    cairo_new_path(cr);
+    p(cr);
+    double x1, y1, x2, y2;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_pattern_t* g = cairo_pattern_create_linear(x1, 0, x2, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.55, 0.6, 0.66);
+    cairo_pattern_add_color_stop_rgb(g, 0.35, 0.95, 0.97, 1);
+    cairo_pattern_add_color_stop_rgb(g, 0.6, 0.7, 0.75, 0.8);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.45, 0.5, 0.56);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    Stroke(cr, p, Hex(0x3A424A), 2);
+}
+
+void Rivets(cairo_t* cr, double x, double y, double w, double h)
+{
+    for (int i = 0; i < 4; ++i) {
+        Ellipse(cr, x + (i % 2 ? w - 5 : 5), y + (i / 2 ? h - 5 : 5), 1.8, 1.8);
+        SetRgb(cr, Hex(0x4A545E));
+        cairo_fill(cr);
+    }
+}
+
+// A dispenser body: coloured cabinet with a chrome top, a window showing the
+// product and a label plate.
+void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb body = r.Color("color", "D83A30");
+    const Rgb liquid = r.Color("liquid", "F0D040");
+    const std::string label = r.Str("label", "");
+    const std::string style = r.Str("style", "tall");
+    const double x = c.w * 0.08, y = c.h * 0.06, w = c.w * 0.84, h = c.h * 0.86;
+    if (style == "bottle") {
+        auto bottle = [=](cairo_t* q) {
+            RoundRect(q, x + w * 0.2, y + h * 0.25, w * 0.6, h * 0.72, w * 0.15);
+            RoundRect(q, x + w * 0.38, y + h * 0.05, w * 0.24, h * 0.25, w * 0.06);
+        };
+        Body(cr, bottle, body, MachineStyle());
+        auto cap = [=](cairo_t* q) { RoundRect(q, x + w * 0.36, y, w * 0.28, h * 0.1, 3); };
+        Body(cr, cap, Shade(body, -0.3), MachineStyle());
+        auto plate = [=](cairo_t* q) { RoundRect(q, x + w * 0.26, y + h * 0.5, w * 0.48, h * 0.26, 4); };
+        GradientFill(cr, plate, Hex(0xFFFFFF), Hex(0xE8E8E0));
+        Stroke(cr, plate, Shade(body, -0.6), 1.5);
+        if (!label.empty())
+            Label(cr, label, x + w / 2, y + h * 0.63, {std::min(w * 0.16, 13.0), true, Shade(body, -0.3), {}, 0, 0});
+        return;
+    }
+    auto cabinet = [=](cairo_t* q) { RoundRect(q, x, y + h * 0.12, w, h * 0.88, 8); };
+    Body(cr, cabinet, body, MachineStyle());
+    auto top = [=](cairo_t* q) { RoundRect(q, x - 2, y, w + 4, h * 0.16, 6); };
+    Chrome(cr, top);
+    const double wx = x + w * 0.18, wy = y + h * 0.24, ww = w * 0.64, wh = h * (style == "wide" ? 0.3 : 0.36);
+    auto window = [=](cairo_t* q) { RoundRect(q, wx, wy, ww, wh, 6); };
+    GradientFill(cr, window, Hex(0xDDEEFF), Hex(0xA8C0D8));
+    cairo_save(cr);
+    window(cr);
+    cairo_clip(cr);
+    auto tank = [=](cairo_t* q) { cairo_rectangle(q, wx, wy + wh * 0.35, ww, wh); };
+    GradientFill(cr, tank, Shade(liquid, 0.2), Shade(liquid, -0.2));
+    for (int i = 0; i < 5; ++i) {
+        Ellipse(cr, wx + ww * (0.2 + 0.15 * i), wy + wh * (0.55 + 0.08 * (i % 3)), 2, 2);
+        SetRgb(cr, Hex(0xFFFFFF), 0.6);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    Shine(cr, window, 0.6);
+    Stroke(cr, window, Hex(0x3A424A), 2);
+    if (!label.empty()) {
+        const double ly = wy + wh + h * 0.1;
+        auto plate = [=](cairo_t* q) { RoundRect(q, x + w * 0.12, ly - h * 0.06, w * 0.76, h * 0.13, 4); };
+        GradientFill(cr, plate, Hex(0xFFF8E0), Hex(0xF0E0B0));
+        Stroke(cr, plate, Shade(body, -0.6), 1.5);
+        Label(cr, label, x + w / 2, ly, {std::min(h * 0.085, w * 0.13), true, Shade(body, -0.35), {}, 0, 0});
+    }
+    Rivets(cr, x, y + h * 0.12, w, h * 0.88);
+}
+
+void ShadowBlob(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const double alpha = r.Num("alpha", 0.55);
+    auto p = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.4, c.h * 0.36); };
+    SoftShadow(cr, p, 0, 0, std::min(c.w, c.h) * 0.12, alpha);
+}
+
+void Platform(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb rim = r.Color("color", "8A96A4");
+    const Rgb lit = c.index == 1 ? Hex(0xFFF6A0) : c.index == 2 ? Hex(0xA0F0A0) : kChrome;
+    Disc(cr, c.w / 2, c.h * 0.4, c.w * 0.45, c.h * 0.3, c.h * 0.18, rim, Shade(rim, -0.2));
+    auto inner = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h * 0.4, c.w * 0.34, c.h * 0.21); };
+    GradientFill(cr, inner, Shade(lit, 0.3), Shade(lit, -0.15));
+    Stroke(cr, inner, Shade(rim, -0.5), 1.2);
+}
+
+void Lamp(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    static const unsigned kOn[] = {0x505860, 0xFF3A2A, 0xFFD020, 0x3AE04A};
+    const Rgb on = Hex(kOn[c.index % 4]);
+    (void)r;
+    if (c.index > 0) {
+        auto glow = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.36, c.h * 0.36); };
+        SoftShadow(cr, glow, 0, 0, 3, 0.0);
+        cairo_pattern_t* g = cairo_pattern_create_radial(c.w / 2, c.h / 2, 0, c.w / 2, c.h / 2, c.w / 2);
+        cairo_pattern_add_color_stop_rgba(g, 0, on.r, on.g, on.b, 0.7);
+        cairo_pattern_add_color_stop_rgba(g, 1, on.r, on.g, on.b, 0);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+    }
+    auto bulb = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.3, c.h * 0.3); };
+    BodyStyle s = MachineStyle();
+    s.shadow = 0;
+    s.highlight = 0.6;
+    Body(cr, bulb, on, s);
+}
+
+void Nozzle(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb cap = r.Color("color", "D83A30");
+    auto arm = [=](cairo_t* q) { RoundRect(q, c.w * 0.1, c.h * 0.05, c.w * 0.8, c.h * 0.35, 4); };
+    Chrome(cr, arm);
+    auto spout = [=](cairo_t* q) {
+        cairo_move_to(q, c.w * 0.35, c.h * 0.38);
+        cairo_line_to(q, c.w * 0.65, c.h * 0.38);
+        cairo_line_to(q, c.w * 0.58, c.h * 0.92);
+        cairo_line_to(q, c.w * 0.42, c.h * 0.92);
+        cairo_close_path(q);
+    };
+    Chrome(cr, spout);
+    auto button = [=](cairo_t* q) { RoundRect(q, c.w * 0.3, c.h * 0.1, c.w * 0.4, c.h * 0.2, 3); };
+    Body(cr, button, cap, MachineStyle());
+}
+
+// A falling stream of liquid: it grows over the first cells and then ripples.
+void Stream(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb liquid = r.Color("color", "F0D040");
+    const double grow = r.Num("grow", 0.45);
+    const double t = c.T();
+    const double len = (grow > 0 && t < grow) ? (t / grow) : 1.0;
+    const double width = r.Num("width", std::max(3.0, c.w * 0.22));
+    if (len <= 0.02)
+        return;
+    const double wob = std::sin(c.index * 1.7) * width * 0.12;
+    auto p = [=](cairo_t* q) {
+        const double x = c.w / 2, bottom = c.h * len;
+        cairo_move_to(q, x - width / 2, 0);
+        cairo_curve_to(q, x - width / 2 + wob, bottom * 0.4, x - width * 0.35 - wob, bottom * 0.8, x - width * 0.3, bottom - width * 0.3);
+        cairo_curve_to(q, x - width * 0.3, bottom + width * 0.2, x + width * 0.3, bottom + width * 0.2, x + width * 0.3, bottom - width * 0.3);
+        cairo_curve_to(q, x + width * 0.35 + wob, bottom * 0.8, x + width / 2 - wob, bottom * 0.4, x + width / 2, 0);
+        cairo_close_path(q);
+    };
+    GradientFill(cr, p, Shade(liquid, 0.15), Shade(liquid, -0.1));
+    Stroke(cr, p, Shade(liquid, -0.55), 1.4);
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, c.w / 2 - width * 0.18, 2); cairo_line_to(q, c.w / 2 - width * 0.15, c.h * len * 0.85); },
+           Hex(0xFFFFFF), std::max(1.0, width * 0.15), 0.45);
+}
+
+// A lever or knob that turns through its cells (down and back up).
+void Knob(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb color = r.Color("color", "D83A30");
+    const double t = c.T();
+    const double angle = -0.9 + 1.8 * (t < 0.5 ? t * 2 : 2 - t * 2);
+    const double px = c.w / 2, py = c.h * 0.7;
+    cairo_save(cr);
+    cairo_translate(cr, px, py);
+    cairo_rotate(cr, angle);
+    auto stick = [=](cairo_t* q) { RoundRect(q, -2.5, -c.h * 0.55, 5, c.h * 0.55, 2); };
+    Chrome(cr, stick);
+    auto ball = [=](cairo_t* q) { Ellipse(q, 0, -c.h * 0.55, c.w * 0.2, c.w * 0.2); };
+    Body(cr, ball, color, MachineStyle());
+    cairo_restore(cr);
+    auto hub = [=](cairo_t* q) { Ellipse(q, px, py, c.w * 0.18, c.w * 0.14); };
+    Chrome(cr, hub);
+}
+
+// Liquid or food rising in a container outline as the cells advance.
+void Fill(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb liquid = r.Color("color", "F0D040");
+    const std::string shape = r.Str("shape", "cup");
+    const double level = (c.index + 1.0) / c.count;
+    cairo_save(cr);
+    if (shape == "sundae" || shape == "bowl" || shape == "donut") {
+        const double rx = c.w * 0.42 * std::sqrt(level), ry = c.h * 0.4 * level;
+        Lumpy(cr, c.w / 2, c.h - ry - 1, rx, ry, 6, 0.12, liquid, false);
+    } else if (shape == "side") {
+        const double h = c.h * 0.95 * level;
+        for (int i = 0; i < 7; ++i) {
+            auto p = [=](cairo_t* q) { RoundRect(q, c.w * (0.15 + 0.1 * i), c.h - h + (i % 2) * 3, c.w * 0.09, h, 1.5); };
+            FoodBody(cr, p, liquid, 0);
+        }
+    } else {
+        const double top = c.h * (1 - level);
+        auto p = [=](cairo_t* q) {
+            cairo_move_to(q, c.w * 0.08, top);
+            cairo_line_to(q, c.w * 0.92, top);
+            cairo_line_to(q, c.w * 0.92 - c.w * 0.12 * (1 - top / c.h), c.h);
+            cairo_line_to(q, c.w * 0.08 + c.w * 0.12 * (1 - top / c.h), c.h);
+            cairo_close_path(q);
+        };
+        GradientFill(cr, p, Shade(liquid, 0.2), Shade(liquid, -0.15));
+        Ellipse(cr, c.w / 2, top + 1, c.w * 0.42, std::min(3.0, c.h * 0.05));
+        SetRgb(cr, Shade(liquid, 0.35));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void Fizz(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb color = r.Color("color", "FFFFFF");
+    Dice d(r.mId);
+    for (int i = 0; i < 14; ++i) {
+        const double x = d.Range(0.15, 0.85) * c.w, speed = d.Range(0.5, 1.0), size = d.Range(1.2, 3.0);
+        const double y = c.h - std::fmod(d.Next() * c.h + c.index * speed * c.h / c.count * 2, c.h);
+        Ellipse(cr, x, y, size, size);
+        SetRgb(cr, color, 0.55);
+        cairo_fill_preserve(cr);
+        SetRgb(cr, Shade(color, -0.5), 0.6);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
+}
+
+// Steam puffs rising and fading through the cells.
+void Steam(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const double alpha = r.Num("alpha", 0.7);
+    for (int i = 0; i < 3; ++i) {
+        const double t = std::fmod(c.T() + i / 3.0, 1.0);
+        const double x = c.w * (0.3 + 0.2 * i) + std::sin(t * 6 + i) * c.w * 0.08;
+        const double y = c.h * (0.9 - 0.75 * t), rr = c.w * (0.08 + 0.12 * t);
+        auto p = [=](cairo_t* q) { Ellipse(q, x, y, rr, rr * 0.8); };
+        GradientFill(cr, p, Hex(0xFFFFFF), Hex(0xDDE4EE), alpha * (1 - t));
+    }
+}
+
+void Flame(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb outer = r.Color("color", "FF8A1A");
+    const int tongues = r.Int("tongues", 3);
+    for (int i = 0; i < tongues; ++i) {
+        const double x = c.w * (i + 0.5) / tongues;
+        const double h = c.h * (0.65 + 0.3 * std::sin(c.index * 2.1 + i * 1.3));
+        for (int layer = 0; layer < 2; ++layer) {
+            const double k = layer ? 0.55 : 1.0;
+            auto p = [=](cairo_t* q) {
+                const double hw = c.w / tongues * 0.42 * k;
+                cairo_move_to(q, x - hw, c.h);
+                cairo_curve_to(q, x - hw, c.h - h * k * 0.5, x, c.h - h * k * 0.7, x + std::sin(c.index + i) * hw * 0.5, c.h - h * k);
+                cairo_curve_to(q, x + hw * 0.3, c.h - h * k * 0.6, x + hw, c.h - h * k * 0.4, x + hw, c.h);
+                cairo_close_path(q);
+            };
+            GradientFill(cr, p, layer ? Hex(0xFFF4A0) : Shade(outer, 0.2), layer ? Hex(0xFFD040) : Shade(outer, -0.1), 0.95);
+        }
+    }
+}
+
+void Boil(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb water = r.Color("color", "C8E4F4");
+    auto surface = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h * 0.55, c.w * 0.45, c.h * 0.4); };
+    GradientFill(cr, surface, Shade(water, 0.2), Shade(water, -0.1), r.Num("alpha", 1.0));
+    Dice d(r.mId);
+    for (int i = 0; i < 8; ++i) {
+        const double a = d.Range(0, 6.28), rr = d.Range(0.1, 0.8);
+        const double phase = std::fmod(d.Next() + c.T(), 1.0);
+        const double size = c.w * 0.06 * std::sin(phase * M_PI);
+        if (size < 0.5)
+            continue;
+        Ellipse(cr, c.w / 2 + std::cos(a) * rr * c.w * 0.38, c.h * 0.55 + std::sin(a) * rr * c.h * 0.3, size, size * 0.8);
+        SetRgb(cr, Hex(0xFFFFFF), 0.8);
+        cairo_fill_preserve(cr);
+        SetRgb(cr, Shade(water, -0.4), 0.8);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
+}
+
+// A lightning bolt; cell 0 dim, cell 1 bright.
+void Bolt(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const bool bright = c.count == 1 || c.index % 2 == 1;
+    (void)r;
+    auto p = [=](cairo_t* q) {
+        cairo_move_to(q, c.w * 0.6, c.h * 0.04);
+        cairo_line_to(q, c.w * 0.18, c.h * 0.56);
+        cairo_line_to(q, c.w * 0.46, c.h * 0.56);
+        cairo_line_to(q, c.w * 0.36, c.h * 0.96);
+        cairo_line_to(q, c.w * 0.84, c.h * 0.4);
+        cairo_line_to(q, c.w * 0.54, c.h * 0.4);
+        cairo_close_path(q);
+    };
+    Body(cr, p, bright ? Hex(0xFFE020) : Hex(0xA09060), MachineStyle());
+}
+
+// Wire basket for the fryers (front and back halves).
+void Cage(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const bool back = r.Str("part", "front") == "back";
+    auto frame = [=](cairo_t* q) { RoundRect(q, c.w * 0.08, c.h * 0.3, c.w * 0.84, c.h * 0.62, 6); };
+    if (back) {
+        GradientFill(cr, frame, Hex(0x5A626A), Hex(0x3A424A), 0.85);
+        return;
+    }
+    cairo_save(cr);
+    frame(cr);
+    cairo_clip(cr);
+    SetRgb(cr, kDarkSteel);
+    cairo_set_line_width(cr, 1.3);
+    for (double x = c.w * 0.08; x < c.w; x += 6) {
+        cairo_move_to(cr, x, c.h * 0.3);
+        cairo_line_to(cr, x, c.h);
+    }
+    for (double y = c.h * 0.3; y < c.h; y += 6) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, c.w, y);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    Stroke(cr, frame, Hex(0x3A424A), 2.5);
+    auto handle = [=](cairo_t* q) { RoundRect(q, c.w * 0.42, c.h * 0.05, c.w * 0.16, c.h * 0.3, 3); };
+    Body(cr, handle, Hex(0x2A2A2A), MachineStyle());
+}
+
+// A tipping shaker or ladle: tilts back and forth through its cells.
+void Shaker(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb color = r.Color("color", "E8B048");
+    const std::string label = r.Str("label", "");
+    const double angle = c.count > 1 ? std::sin(c.T() * 2 * M_PI) * 0.35 : 0;
+    cairo_save(cr);
+    cairo_translate(cr, c.w / 2, c.h * 0.5);
+    cairo_rotate(cr, angle);
+    auto box = [=](cairo_t* q) { RoundRect(q, -c.w * 0.3, -c.h * 0.42, c.w * 0.6, c.h * 0.84, 5); };
+    Body(cr, box, color, MachineStyle());
+    auto lid = [=](cairo_t* q) { RoundRect(q, -c.w * 0.33, c.h * 0.3, c.w * 0.66, c.h * 0.14, 3); };
+    Chrome(cr, lid);
+    if (!label.empty())
+        Label(cr, label, 0, -c.h * 0.05, {std::min(c.w * 0.16, 12.0), true, Hex(0xFFFFFF), Shade(color, -0.6), 1.2, 0});
+    cairo_restore(cr);
+}
+
+// A sealed stack of parts: used for masks, lips and other machine fronts
+// that are plain shaped metal or coloured panels.
+void Panel(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb color = r.Color("color", "B8C2CC");
+    const double round = r.Num("round", 8);
+    auto p = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 5, c.h - 5, round); };
+    if (r.Str("finish", "paint") == "chrome")
+        Chrome(cr, p);
+    else
+        Body(cr, p, color, MachineStyle());
+    const std::string label = r.Str("label", "");
+    if (!label.empty())
+        Label(cr, label, c.w / 2, c.h / 2, {std::min(c.h * 0.45, c.w * 0.9 / std::max<size_t>(3, label.size()) * 1.6), true,
+                                           Hex(0xFFFFFF), Shade(color, -0.6), 1.5, 0});
+}
+
+// The oven: a steel box with a window door and a grill.
+void Oven(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string part = r.Str("part", "body");
+    const Rgb color = r.Color("color", "C83A30");
+    if (part == "body") {
+        auto box = [=](cairo_t* q) { RoundRect(q, 4, 6, c.w - 9, c.h - 12, 10); };
+        Body(cr, box, color, MachineStyle());
+        auto inside = [=](cairo_t* q) { RoundRect(q, c.w * 0.12, c.h * 0.28, c.w * 0.76, c.h * 0.55, 6); };
+        GradientFill(cr, inside, Hex(0x2A1A14), Hex(0x4A2A1A));
+        Stroke(cr, inside, Hex(0x1A1010), 2);
+        auto vent = [=](cairo_t* q) { RoundRect(q, c.w * 0.2, c.h * 0.1, c.w * 0.6, c.h * 0.1, 4); };
+        Chrome(cr, vent);
+        return;
+    }
+    if (part == "door" || part == "dooranim") {
+        const double open = part == "dooranim" ? c.T() : (r.Str("state", "closed") == "open" ? 1.0 : 0.0);
+        const double h = c.h * (1 - 0.75 * open);
+        auto door = [=](cairo_t* q) { RoundRect(q, 3, c.h - h + 2, c.w - 7, h - 5, 6); };
+        Body(cr, door, color, MachineStyle());
+        auto glass = [=](cairo_t* q) { RoundRect(q, c.w * 0.15, c.h - h + h * 0.2, c.w * 0.7, h * 0.5, 4); };
+        GradientFill(cr, glass, Hex(0x5A3A2A), Hex(0x2A1A10), 0.9);
+        Shine(cr, glass, 0.5);
+        Stroke(cr, glass, Hex(0x1A1010), 1.5);
+        auto handle = [=](cairo_t* q) { RoundRect(q, c.w * 0.3, c.h - h + 4, c.w * 0.4, std::max(3.0, h * 0.08), 2); };
+        Chrome(cr, handle);
+        return;
+    }
+    if (part == "grill" || part == "grillanim") {
+        const double glow = part == "grillanim" ? 0.5 + 0.5 * std::sin(c.T() * 2 * M_PI) : 0.0;
+        SetRgb(cr, Mix(kDarkSteel, Hex(0xFF6A1A), glow));
+        cairo_set_line_width(cr, 2.5);
+        for (int i = 0; i < 6; ++i) {
+            cairo_move_to(cr, c.w * 0.05, c.h * (0.15 + 0.14 * i));
+            cairo_line_to(cr, c.w * 0.95, c.h * (0.15 + 0.14 * i));
+        }
+        cairo_stroke(cr);
+        return;
+    }
+    if (part == "feet") {
+        for (int i = 0; i < 2; ++i)
+            Body(cr, [=](cairo_t* q) { RoundRect(q, c.w * (0.05 + 0.75 * i), 0, c.w * 0.15, c.h - 3, 3); }, kDarkSteel, MachineStyle());
+        return;
+    }
+    if (part == "lights") {
+        for (int i = 0; i < 3; ++i) {
+            const double x = c.w * (i + 0.5) / 3;
+            auto p = [=](cairo_t* q) { Ellipse(q, x, c.h / 2, std::min(c.w / 7, c.h * 0.4), std::min(c.w / 7, c.h * 0.4)); };
+            Body(cr, p, i == 2 ? Hex(0x3AE04A) : Hex(0xFFC020), MachineStyle());
+        }
+        return;
+    }
+    if (part == "hilite") {
+        auto p = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 6, c.h - 6, 12); };
+        Stroke(cr, p, Hex(0xFFFFFF), 5, 0.9);
+        return;
+    }
+    r.Fail("unknown oven part '" + part + "'");
+}
+
+// The boiling pot: a steel pot with handles.
+void Pot(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string part = r.Str("part", "body");
+    if (part == "body" || part == "front") {
+        const double top = part == "body" ? c.h * 0.25 : 0;
+        auto pot = [=](cairo_t* q) {
+            cairo_move_to(q, c.w * 0.08, top + c.h * 0.05);
+            cairo_line_to(q, c.w * 0.92, top + c.h * 0.05);
+            cairo_line_to(q, c.w * 0.88, c.h * 0.92);
+            cairo_curve_to(q, c.w * 0.7, c.h * 0.98, c.w * 0.3, c.h * 0.98, c.w * 0.12, c.h * 0.92);
+            cairo_close_path(q);
+        };
+        Chrome(cr, pot);
+        for (int side = -1; side <= 1; side += 2)
+            Body(cr, [=](cairo_t* q) { RoundRect(q, c.w / 2 + side * c.w * 0.47 - c.w * 0.05, top + c.h * 0.1, c.w * 0.1, c.h * 0.1, 3); }, Hex(0x2A2A2A), MachineStyle());
+        if (part == "body")
+            Stroke(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, top + c.h * 0.05, c.w * 0.42, c.h * 0.06); }, Hex(0x3A424A), 2);
+        return;
+    }
+    r.Fail("unknown pot part '" + part + "'");
+}
+
+void Toaster(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string part = r.Str("part", "body");
+    const Rgb color = r.Color("color", "E8E8F0");
+    if (part == "body") {
+        auto box = [=](cairo_t* q) { RoundRect(q, 3, c.h * 0.12, c.w - 7, c.h * 0.84, c.h * 0.25); };
+        Chrome(cr, box);
+        for (int i = 0; i < 2; ++i) {
+            auto slot = [=](cairo_t* q) { RoundRect(q, c.w * (0.14 + 0.38 * i), c.h * 0.14, c.w * 0.32, c.h * 0.08, 3); };
+            GradientFill(cr, slot, Hex(0x1A1A1A), Hex(0x3A3A3A));
+        }
+        auto stripe = [=](cairo_t* q) { RoundRect(q, c.w * 0.1, c.h * 0.55, c.w * 0.8, c.h * 0.12, 3); };
+        Body(cr, stripe, r.Color("stripe", "D83A30"), MachineStyle());
+        return;
+    }
+    if (part == "mask") {
+        auto lip = [=](cairo_t* q) { RoundRect(q, 1, 1, c.w - 3, c.h - 3, 3); };
+        Chrome(cr, lip);
+        return;
+    }
+    if (part == "knob") {
+        auto p = [=](cairo_t* q) { RoundRect(q, 1, 1, c.w - 3, c.h - 3, c.h * 0.4); };
+        Body(cr, p, Hex(0x2A2A2A), MachineStyle());
+        return;
+    }
+    (void)color;
+    r.Fail("unknown toaster part '" + part + "'");
+}
+
+// The assembly robot: a round chrome body with eyes, in rotation cells or rising.
+void RobotBody(cairo_t* cr, double cx, double cy, double rr, double turn, bool darkEyes)
+{
+    auto body = [=](cairo_t* q) { Ellipse(q, cx, cy, rr, rr * 0.9); };
+    Chrome(cr, body);
+    const double ex = std::sin(turn) * rr * 0.35;
+    const bool front = std::cos(turn) > -0.2;
+    auto visor = [=](cairo_t* q) { RoundRect(q, cx - rr * 0.55 + ex, cy - rr * 0.35, rr * 1.1, rr * 0.45, rr * 0.2); };
+    if (front) {
+        GradientFill(cr, visor, Hex(0x1A2A3A), Hex(0x2A4A5A));
+        for (int side = -1; side <= 1; side += 2) {
+            Ellipse(cr, cx + ex + side * rr * 0.22, cy - rr * 0.13, rr * 0.1, rr * 0.1);
+            SetRgb(cr, darkEyes ? Hex(0x203040) : Hex(0x40F0FF));
+            cairo_fill(cr);
+        }
+    }
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, cy - rr * 0.9); cairo_line_to(q, cx, cy - rr * 1.25); }, Hex(0x3A424A), 2);
+    Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy - rr * 1.3, rr * 0.12, rr * 0.12); }, Hex(0xFF3A2A), MachineStyle());
+    for (int side = -1; side <= 1; side += 2)
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx + side * rr * std::cos(turn) * 1.0, cy + rr * 0.2, rr * 0.16, rr * 0.3); }, Hex(0xFFA020), MachineStyle());
+}
+
+void Robot(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string part = r.Str("part", "rotate");
+    if (part == "rotate") {
+        const double turn = (c.index * 2 * M_PI / c.count) - M_PI / 3;
+        RobotBody(cr, c.w / 2, c.h * 0.58, std::min(c.w, c.h) * 0.36, turn, false);
+    } else if (part == "rise" || part == "dormant" || part == "darkeyes") {
+        const double lift = part == "rise" ? c.T() : 0;
+        RobotBody(cr, c.w / 2, c.h * (0.62 - 0.12 * lift), std::min(c.w, c.h) * 0.34, 0, part != "rise" || c.index == 0);
+    } else if (part == "blast") {
+        Flame(cr, r, c);
+    } else if (part == "meter") {
+        const double fill = c.T();
+        auto tube = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 5, c.h - 5, c.w * 0.4); };
+        GradientFill(cr, tube, Hex(0x2A3A4A), Hex(0x1A2A3A));
+        auto level = [=](cairo_t* q) { RoundRect(q, 5, 5 + (c.h - 12) * (1 - fill), c.w - 11, (c.h - 12) * fill + 1, c.w * 0.3); };
+        if (fill > 0)
+            GradientFill(cr, level, Hex(0x7AF06A), Hex(0x2AB03A));
+        Shine(cr, tube, 0.4);
+        Stroke(cr, tube, Hex(0x1A1A1A), 2);
+    } else if (part == "button") {
+        const Rgb col = c.index == 2 ? Hex(0x7A8A7A) : c.index == 1 ? Hex(0x2A9A3A) : Hex(0x3AE04A);
+        auto p = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 5, c.h - 5, c.h * 0.4); };
+        Body(cr, p, col, MachineStyle());
+        Label(cr, "20", c.w / 2, c.h / 2, {c.h * 0.5, true, {1, 1, 1}, Hex(0x1A4A1A), 1.2, 0});
+    } else if (part == "label") {
+        auto p = [=](cairo_t* q) { RoundRect(q, 1, 1, c.w - 3, c.h - 3, 4); };
+        Body(cr, p, c.index ? Hex(0x6A6A40) : Hex(0xFFE040), MachineStyle());
+        Label(cr, "TIP BOT", c.w / 2, c.h / 2, {std::min(c.h * 0.5, c.w / 5.0), true, Hex(0x3A2A10), {}, 0, 0});
+    } else {
+        r.Fail("unknown robot part '" + part + "'");
+    }
+}
+
+// The big assembly machine at the head of the belt, and its pieces.
+void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string part = r.Str("part", "left");
+    const Rgb color = r.Color("color", "3A8AD0");
+    if (part == "eyes") {
+        for (int side = 0; side < 2; ++side) {
+            const double ex = c.w * (0.28 + 0.44 * side), ey = c.h / 2;
+            auto p = [=](cairo_t* q) { Ellipse(q, ex, ey, c.w * 0.18, c.h * 0.4); };
+            GradientFill(cr, p, Hex(0xFFFFFF), Hex(0xD8E4F0));
+            Stroke(cr, p, Hex(0x1A2A3A), 1.5);
+            const double look = (c.index - (c.count - 1) / 2.0) * c.w * 0.04;
+            if (c.index == c.count - 1) {
+                Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, ex - c.w * 0.15, ey); cairo_line_to(q, ex + c.w * 0.15, ey); }, Hex(0x1A2A3A), 2);
+            } else {
+                Ellipse(cr, ex + look, ey, c.w * 0.07, c.h * 0.2);
+                SetRgb(cr, Hex(0x1A2A3A));
+                cairo_fill(cr);
+            }
+        }
+        return;
+    }
+    if (part == "mask") {
+        auto p = [=](cairo_t* q) { RoundRect(q, 0, c.h * 0.1, c.w, c.h * 0.9, 6); };
+        Body(cr, p, Shade(color, -0.1), MachineStyle());
+        return;
+    }
+    auto body = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h - 7, 14); };
+    Body(cr, body, color, MachineStyle());
+    auto panel = [=](cairo_t* q) { RoundRect(q, c.w * 0.1, c.h * 0.1, c.w * 0.8, c.h * 0.35, 8); };
+    Chrome(cr, panel);
+    if (part == "left")
+        Label(cr, r.Str("label", "TOZZLETRON"), c.w / 2, c.h * 0.7, {std::min(c.h * 0.12, c.w / 9.0), true, Hex(0xFFF0A0), Shade(color, -0.6), 1.5, 0.3});
+    Rivets(cr, 3, 3, c.w - 7, c.h - 7);
+}
+
+void Recycler(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string part = r.Str("part", "left");
+    const Rgb color = r.Color("color", "3AA04A");
+    if (part == "anim") {
+        // A piece of rubbish tumbling along the chute.
+        cairo_save(cr);
+        cairo_translate(cr, c.w / 2, c.h / 2);
+        cairo_rotate(cr, c.index * 0.6);
+        Body(cr, [=](cairo_t* q) { RoundRect(q, -c.w * 0.3, -c.h * 0.2, c.w * 0.6, c.h * 0.4, 3); }, Hex(0xD8C8A0), MachineStyle());
+        cairo_restore(cr);
+        return;
+    }
+    if (part == "tozzle") {
+        Body(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.4, c.h * 0.4); }, Hex(0xD8C8A0), MachineStyle());
+        return;
+    }
+    auto body = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h - 7, std::min(c.w, c.h) * 0.2); };
+    Body(cr, body, color, MachineStyle());
+    if (part == "right" || part == "top") {
+        const double s = std::min(c.w, c.h) * 0.3;
+        Label(cr, "\u267B", c.w / 2, c.h / 2, {s, true, Hex(0xFFFFFF), Shade(color, -0.6), 1, 0});
+    }
+}
+
+void Worktable(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb color = r.Color("color", "B8C2CC");
+    auto top = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 5, c.h * 0.5, 8); };
+    Body(cr, top, color, MachineStyle());
+    for (int i = 0; i < 2; ++i)
+        Chrome(cr, [=](cairo_t* q) { RoundRect(q, c.w * (0.1 + 0.72 * i), c.h * 0.5, c.w * 0.08, c.h * 0.46, 2); });
+}
+
+} // namespace
+
+void AddMachineKinds(KindMap& kinds)
+{
+    kinds["dispenser"] = Dispenser;
+    kinds["shadow"] = ShadowBlob;
+    kinds["platform"] = Platform;
+    kinds["lamp"] = Lamp;
+    kinds["nozzle"] = Nozzle;
+    kinds["stream"] = Stream;
+    kinds["knob"] = Knob;
+    kinds["fill"] = Fill;
+    kinds["fizz"] = Fizz;
+    kinds["steam"] = Steam;
+    kinds["flame"] = Flame;
+    kinds["boil"] = Boil;
+    kinds["bolt"] = Bolt;
+    kinds["cage"] = Cage;
+    kinds["shaker"] = Shaker;
+    kinds["panel"] = Panel;
+    kinds["oven"] = Oven;
+    kinds["pot"] = Pot;
+    kinds["toaster"] = Toaster;
+    kinds["robot"] = Robot;
+    kinds["tron"] = Tron;
+    kinds["recycler"] = Recycler;
+    kinds["worktable"] = Worktable;
+}
+
+} // namespace ArtGen

@@ -1,0 +1,689 @@
+// Screens and scenes: backdrops of the menus and screens with depth (sky,
+// light, shadow), the title signs, the map's buildings and scenery, the
+// rooms and story panels of the eight places, and the trophy pieces.
+#include "Kinds.h"
+#include "Places.h"
+
+#include <cmath>
+
+namespace ArtGen {
+
+namespace {
+
+BodyStyle SceneStyle(double shadow = 0.3)
+{
+    BodyStyle s;
+    s.outline = 2;
+    s.shadow = shadow;
+    s.gradient = 0.2;
+    s.highlight = 0.3;
+    return s;
+}
+
+void Sky(cairo_t* cr, double w, double h, const Rgb& top, const Rgb& bottom)
+{
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, h); }, top, bottom);
+}
+
+void Cloud(cairo_t* cr, double cx, double cy, double s, double alpha)
+{
+    auto p = [=](cairo_t* q) {
+        Ellipse(q, cx - s * 0.5, cy + s * 0.1, s * 0.45, s * 0.3);
+        Ellipse(q, cx + s * 0.5, cy + s * 0.1, s * 0.45, s * 0.3);
+        Ellipse(q, cx, cy - s * 0.1, s * 0.55, s * 0.42);
+    };
+    SoftShadow(cr, p, 2, 4, 4, 0.12 * alpha);
+    GradientFill(cr, p, Hex(0xFFFFFF), Hex(0xDCE8F4), alpha);
+}
+
+void Ground(cairo_t* cr, double w, double y, double h, const Rgb& c)
+{
+    GradientFill(cr, [=](cairo_t* q) {
+        cairo_move_to(q, 0, y + 10);
+        cairo_curve_to(q, w * 0.3, y - 10, w * 0.7, y + 20, w, y);
+        cairo_line_to(q, w, y + h);
+        cairo_line_to(q, 0, y + h);
+        cairo_close_path(q);
+    }, Shade(c, 0.1), Shade(c, -0.25));
+}
+
+// A neon title sign; lit shows glowing letters.
+void TitleSign(cairo_t* cr, const std::string& text, double x, double y, double w, double h, bool lit, const Rgb& neon)
+{
+    Body(cr, [=](cairo_t* q) { RoundRect(q, x + 3, y + 3, w - 7, h - 7, 12); }, Hex(0x3A2A4A), SceneStyle(0.4));
+    TextStyle t;
+    t.size = std::min(h * 0.62, w / (text.size() * 0.68 + 0.5));
+    t.fill = lit ? Shade(neon, 0.55) : Shade(neon, -0.45);
+    t.outline = lit ? neon : Shade(neon, -0.65);
+    t.outlineWidth = std::max(1.5, t.size * 0.08);
+    if (lit) {
+        auto glow = [&](cairo_t* q) {
+            cairo_select_font_face(q, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+            cairo_set_font_size(q, t.size);
+            cairo_text_extents_t e;
+            cairo_text_extents(q, text.c_str(), &e);
+            cairo_move_to(q, x + w / 2 - e.x_advance / 2, y + h / 2 - (e.y_bearing + e.height / 2));
+            cairo_text_path(q, text.c_str());
+        };
+        cairo_save(cr);
+        SoftShadow(cr, glow, 0, 0, 6, 0.0);
+        cairo_restore(cr);
+        Stroke(cr, glow, neon, t.size * 0.3, 0.35);
+    }
+    Label(cr, text, x + w / 2, y + h / 2, t);
+}
+
+void Sparkles(cairo_t* cr, double w, double h, int n, const std::string& seed, double alpha)
+{
+    Dice d(seed);
+    for (int i = 0; i < n; ++i) {
+        const double x = d.Range(0, w), y = d.Range(0, h), s = d.Range(1, 3);
+        StarPath(cr, x, y, s * 2, s * 0.5, 4);
+        SetRgb(cr, Hex(0xFFFFFF), alpha * d.Range(0.4, 1));
+        cairo_fill(cr);
+    }
+}
+
+void Checkerboard(cairo_t* cr, double x, double y, double w, double h, double s, const Rgb& a, const Rgb& b)
+{
+    SetRgb(cr, a);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    SetRgb(cr, b);
+    for (int j = 0; j * s < h; ++j)
+        for (int i = j % 2; i * s < w; i += 2)
+            cairo_rectangle(cr, x + i * s, y + j * s, s, s);
+    cairo_fill(cr);
+}
+
+// Full-screen and large backdrops.
+void Backdrop(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string style = r.Str("style");
+    const double w = c.w, h = c.h;
+    if (style == "mainmenu") {
+        Sky(cr, w, h, Hex(0x3A2A7A), Hex(0xF08A6A));
+        Sparkles(cr, w, h * 0.4, 40, "mm", 0.8);
+        for (int i = 0; i < 4; ++i)
+            Cloud(cr, 90 + i * 210, 190 + (i % 2) * 40, 60, 0.5);
+        Ground(cr, w, h * 0.8, h * 0.2, Hex(0x4A8A4A));
+        const Place* diner = FindPlace("diner");
+        DrawBuilding(cr, *diner, 190, 120, 430, 460, false);
+        TitleSign(cr, "PELMORRA", 56, 31, 360, 110, false, Hex(0xFF4A8A));
+        TitleSign(cr, "DINER", 432, 12, 220, 120, false, Hex(0x4AE0FF));
+        TitleSign(cr, "2", 661, 15, 120, 120, false, Hex(0xFFE04A));
+        return;
+    }
+    if (style == "mode" || style == "fame" || style == "levelscreen" || style == "storyend" || style == "help") {
+        const Rgb top = r.Color("color", "E85A3A");
+        Sky(cr, w, h, Shade(top, 0.2), Shade(top, -0.35));
+        // Sun rays from the top centre give the screen depth.
+        cairo_save(cr);
+        for (int i = 0; i < 16; ++i) {
+            const double a0 = i * M_PI / 8, a1 = a0 + M_PI / 16;
+            cairo_move_to(cr, w / 2, -h * 0.2);
+            cairo_line_to(cr, w / 2 + std::cos(a0) * w * 1.5, -h * 0.2 + std::sin(a0) * w * 1.5);
+            cairo_line_to(cr, w / 2 + std::cos(a1) * w * 1.5, -h * 0.2 + std::sin(a1) * w * 1.5);
+            cairo_close_path(cr);
+        }
+        SetRgb(cr, Hex(0xFFFFFF), 0.07);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        if (r.Str("floor", "yes") == "yes")
+            Checkerboard(cr, 0, h * 0.86, w, h * 0.14, 20, Hex(0xF4F0E8), Hex(0x2A2A3A));
+        const std::string title = r.Str("title", "");
+        if (!title.empty()) {
+            std::string t = title;
+            for (char& ch : t)
+                if (ch == '_')
+                    ch = ' ';
+            TextStyle ts;
+            ts.size = 40;
+            ts.fill = Hex(0xFFF4C0);
+            ts.outline = Shade(top, -0.6);
+            ts.outlineWidth = 3;
+            ts.shadow = 0.4;
+            Label(cr, t, w / 2, 44, ts);
+        }
+        return;
+    }
+    if (style == "space") {
+        Sky(cr, w, h, Hex(0x0A0A2A), Hex(0x2A1A4A));
+        Sparkles(cr, w, h, int(w * h / 900), r.mId, 0.9);
+        return;
+    }
+    if (style == "maptop" || style == "mapbottom") {
+        const bool top = style == "maptop";
+        if (top) {
+            Sky(cr, w, h, Hex(0x7AC8F0), Hex(0xBCE6F8));
+        } else {
+            GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, h); }, Hex(0x8AD06A), Hex(0x5AA048));
+            // The sea along the bottom right and a road winding through.
+            GradientFill(cr, [=](cairo_t* q) {
+                cairo_move_to(q, w * 0.55, h);
+                cairo_curve_to(q, w * 0.7, h * 0.6, w * 0.85, h * 0.5, w, h * 0.35);
+                cairo_line_to(q, w, h);
+                cairo_close_path(q);
+            }, Hex(0x4AB0E8), Hex(0x2A80C8));
+            Stroke(cr, [=](cairo_t* q) {
+                cairo_move_to(q, w * 0.62, 0);
+                cairo_curve_to(q, w * 0.4, h * 0.3, w * 0.7, h * 0.5, w * 0.35, h * 0.8);
+                cairo_curve_to(q, w * 0.2, h * 0.95, w * 0.1, h * 0.9, 0, h);
+            }, Hex(0xE8D8A8), 18);
+            Stroke(cr, [=](cairo_t* q) {
+                cairo_move_to(q, w * 0.62, 0);
+                cairo_curve_to(q, w * 0.4, h * 0.3, w * 0.7, h * 0.5, w * 0.35, h * 0.8);
+                cairo_curve_to(q, w * 0.2, h * 0.95, w * 0.1, h * 0.9, 0, h);
+            }, Hex(0xFFFFFF), 2, 0.6);
+            Dice d("trees");
+            for (int i = 0; i < 30; ++i) {
+                const double x = d.Range(0, w * 0.55), y = d.Range(h * 0.05, h * 0.95);
+                Body(cr, [=](cairo_t* q) { Ellipse(q, x, y, 8, 7); }, Hex(0x3A8A3A), SceneStyle(0.2));
+            }
+        }
+        return;
+    }
+    if (style == "window") {
+        // A porthole window into space (the story's saucer window).
+        auto frame = [=](cairo_t* q) {
+            Ellipse(q, w / 2, h / 2, w / 2 - 3, h / 2 - 3);
+            Ellipse(q, w / 2, h / 2, w / 2 - 16, h / 2 - 16);
+        };
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        Body(cr, frame, Hex(0xA8B4C4), SceneStyle());
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        return;
+    }
+    r.Fail("unknown backdrop style '" + style + "'");
+}
+
+void MenuPanel(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb color = r.Color("color", "D8402A");
+    auto panel = [=](cairo_t* q) { RoundRect(q, 6, 6, c.w - 13, c.h - 14, 24); };
+    Body(cr, panel, color, SceneStyle(0.45));
+    auto inner = [=](cairo_t* q) { RoundRect(q, 22, 22, c.w - 45, c.h - 46, 16); };
+    GradientFill(cr, inner, Hex(0xFFF8E8), Hex(0xF0DEC0));
+    Stroke(cr, inner, Shade(color, -0.5), 2);
+    Checkerboard(cr, 0, 0, 0, 0, 1, {}, {});
+    cairo_save(cr);
+    inner(cr);
+    cairo_clip(cr);
+    SetRgb(cr, Hex(0xE8D4B0), 0.5);
+    for (int y = 0; y * 16 < c.h; ++y)
+        for (int x = y % 2; x * 16 < c.w; x += 2)
+            cairo_rectangle(cr, x * 16, y * 16, 16, 16);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Bolts in the corners make it a sign hung on the wall.
+    for (int i = 0; i < 4; ++i) {
+        const double x = i % 2 ? c.w - 15 : 14, y = i / 2 ? c.h - 16 : 14;
+        Body(cr, [=](cairo_t* q) { Ellipse(q, x, y, 4, 4); }, Hex(0xD8DEE4), SceneStyle(0));
+    }
+}
+
+void SignBoard(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    TitleSign(cr, r.Str("text"), 0, 0, c.w, c.h, r.Str("lit", "yes") == "yes", r.Color("color", "FF4A8A"));
+}
+
+// A loading bar frame with its groove, or the tile that fills the groove.
+void LoadingBar(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    if (r.Str("part", "frame") == "fill") {
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, c.w, c.h); }, Hex(0x8AF07A), Hex(0x2AA03A));
+        cairo_save(cr);
+        SetRgb(cr, Hex(0xFFFFFF), 0.25);
+        cairo_move_to(cr, 0, c.h);
+        cairo_line_to(cr, c.w / 2, 0);
+        cairo_line_to(cr, c.w, 0);
+        cairo_line_to(cr, c.w / 2, c.h);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        SetRgb(cr, Hex(0xFFFFFF), 0.45);
+        cairo_rectangle(cr, 0, 1, c.w, c.h * 0.2);
+        cairo_fill(cr);
+        return;
+    }
+    const double gx = r.Num("groovex", 16), gy = r.Num("groovey", 17), gw = r.Num("groovew", 275), gh = r.Num("grooveh", 16);
+    auto frame = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h - 7, (c.h - 7) / 2); };
+    Body(cr, frame, r.Color("color", "D8402A"), SceneStyle(0.4));
+    auto groove = [=](cairo_t* q) { RoundRect(q, gx - 2, gy - 2, gw + 4, gh + 4, (gh + 4) / 2); };
+    GradientFill(cr, groove, Hex(0x2A1A14), Hex(0x4A3A30));
+    Stroke(cr, groove, Hex(0x1A0A04), 1.5);
+}
+
+void BuildingKind(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Place* place = FindPlace(r.Str("place"));
+    if (!place) {
+        r.Fail("unknown place '" + r.Str("place") + "'");
+        return;
+    }
+    DrawBuilding(cr, *place, 2, 2, c.w - 4, c.h - 4, r.Str("state", "shiny") == "dingy");
+}
+
+// The board's room of a place: wall with the place's colours and motif, a
+// window with its sky, and the floor.
+void Room(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Place* p = FindPlace(r.Str("place"));
+    if (!p) {
+        r.Fail("unknown place '" + r.Str("place") + "'");
+        return;
+    }
+    const std::string part = r.Str("part", "room");
+    if (part == "cloud") {
+        Cloud(cr, c.w / 2, c.h / 2, std::min(c.w * 0.4, c.h * 0.8), 0.95);
+        return;
+    }
+    if (part == "window") {
+        auto frame = [=](cairo_t* q) {
+            cairo_rectangle(q, 0, 0, c.w, c.h);
+            cairo_rectangle(q, 16, 16, c.w - 32, c.h - 32);
+        };
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        Body(cr, frame, p->trim, SceneStyle(0.2));
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        return;
+    }
+    const double w = c.w, h = c.h;
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, h * 0.62); }, Shade(p->wall, 0.1), Shade(p->wall, -0.12));
+    // Wainscot in the place's trim colour and a motif band.
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, h * 0.45, w, h * 0.17); }, Shade(p->trim, 0.1), Shade(p->trim, -0.2));
+    Dice d(p->name);
+    for (int i = 0; i < 14; ++i) {
+        const double x = 30 + i * (w - 60) / 13, y = h * 0.2;
+        switch (p->roofStyle) {
+        case 4:
+            StarPath(cr, x, y, 10, 4, 5);
+            break;
+        case 7:
+            Ellipse(cr, x, y, 8, 11);
+            break;
+        case 6:
+            Ellipse(cr, x, y, 4, 12);
+            break;
+        default:
+            cairo_rectangle(cr, x - 6, y - 6, 12, 12);
+        }
+        SetRgb(cr, p->accent, 0.35);
+        cairo_fill(cr);
+    }
+    // Floor: checker for the diner, boards elsewhere.
+    if (p->roofStyle == 0 || p->roofStyle == 3)
+        Checkerboard(cr, 0, h * 0.62, w, h * 0.38, 40, Hex(0xF4F0E8), Shade(p->roof, -0.2));
+    else {
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, h * 0.62, w, h * 0.38); }, Shade(p->roof, 0.15), Shade(p->roof, -0.3));
+        SetRgb(cr, Shade(p->roof, -0.45), 0.6);
+        cairo_set_line_width(cr, 2);
+        for (int i = 0; i < 10; ++i) {
+            cairo_move_to(cr, 0, h * 0.62 + i * h * 0.04);
+            cairo_line_to(cr, w, h * 0.62 + i * h * 0.04);
+        }
+        cairo_stroke(cr);
+    }
+    // A shadow where wall meets floor gives depth.
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, h * 0.62, w, 24); }, Hex(0x000000), Hex(0x000000), 0.0);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.62, 0, h * 0.62 + 30);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, 0, h * 0.62, w, 30);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // Counter along the customers' side.
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, h * 0.36, w + 8, h * 0.06); }, p->roof, SceneStyle(0.3));
+}
+
+// A story panel: the place's building under its sky, with a customer.
+void Story(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string where = r.Str("place");
+    const Place* p = FindPlace(where);
+    if (!p) {
+        r.Fail("unknown place '" + where + "'");
+        return;
+    }
+    const std::string scene = r.Str("scene", "outside");
+    Sky(cr, c.w, c.h, Shade(p->sky, -0.1), Shade(p->sky, 0.4));
+    Cloud(cr, c.w * 0.2, c.h * 0.2, 40, 0.8);
+    Cloud(cr, c.w * 0.8, c.h * 0.15, 30, 0.7);
+    Ground(cr, c.w, c.h * 0.78, c.h * 0.22, Hex(0x6AB04A));
+    if (scene == "office") {
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, c.w, c.h); }, Hex(0xD8E0E8), Hex(0xA8B4C4));
+        Body(cr, [=](cairo_t* q) { RoundRect(q, c.w * 0.55, c.h * 0.05, c.w * 0.3, c.h * 0.3, 8); }, Hex(0xF4F4F4), SceneStyle());
+        Body(cr, [=](cairo_t* q) { Ellipse(q, c.w * 0.7, c.h * 0.2, c.h * 0.11, c.h * 0.11); }, Hex(0xFFFFFF), SceneStyle());
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, c.h * 0.7, c.w, c.h * 0.3); }, Hex(0x8A5A3A), SceneStyle());
+        DrawCustomerFigure(cr, "bizdude", "n", c.w * 0.1, c.h * 0.25, c.w * 0.3, c.h * 0.5, 0);
+        return;
+    }
+    DrawBuilding(cr, *p, c.w * 0.3, c.h * 0.15, c.w * 0.5, c.h * 0.68, scene == "closed");
+    DrawCustomerFigure(cr, r.Str("who", "red"), r.Str("mood", "h"), c.w * 0.02, c.h * 0.45, c.w * 0.25, c.h * 0.5, 0);
+}
+
+void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string item = r.Str("item");
+    const Rgb color = r.Color("color", "E0402A");
+    const double t = c.T();
+    const double cx = c.w / 2, cy = c.h / 2;
+    if (item == "cloud") {
+        Cloud(cr, cx, cy + c.h * 0.05, std::min(c.w * 0.42, c.h * 0.9), r.Num("alpha", 0.95));
+    } else if (item == "balloon") {
+        if (c.index == 0) {
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, c.h * 0.7); cairo_curve_to(q, cx - 4, c.h * 0.8, cx + 4, c.h * 0.9, cx, c.h); }, Hex(0x5A5A5A), 1);
+            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, c.h * 0.4, c.w * 0.38, c.h * 0.32); }, color, SceneStyle(0.2));
+        } else {
+            const double k = c.index == 1 ? 0.5 : 0.9;
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * M_PI / 4;
+                Stroke(cr, [=](cairo_t* q) {
+                    cairo_move_to(q, cx + std::cos(a) * c.w * 0.1 * k, c.h * 0.4 + std::sin(a) * c.w * 0.1 * k);
+                    cairo_line_to(q, cx + std::cos(a) * c.w * 0.4 * k, c.h * 0.4 + std::sin(a) * c.w * 0.4 * k);
+                }, color, 2);
+            }
+        }
+    } else if (item == "flag") {
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 3, 2); cairo_line_to(q, 3, c.h); }, Hex(0x5A4A3A), 2);
+        const double ph = t * 2 * M_PI;
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, 4, 3);
+            cairo_curve_to(q, c.w * 0.4, 3 + 3 * std::sin(ph), c.w * 0.7, 3 - 3 * std::sin(ph), c.w - 2, 5);
+            cairo_line_to(q, c.w - 2, c.h * 0.5);
+            cairo_curve_to(q, c.w * 0.7, c.h * 0.5 - 3 * std::sin(ph), c.w * 0.4, c.h * 0.5 + 3 * std::sin(ph), 4, c.h * 0.5);
+            cairo_close_path(q);
+        }, color, SceneStyle(0));
+    } else if (item == "fish") {
+        const double arc = std::sin(t * M_PI);
+        cairo_save(cr);
+        cairo_translate(cr, c.w * (0.2 + 0.6 * t), c.h * (0.9 - 0.6 * arc));
+        cairo_rotate(cr, -0.9 + 1.8 * t);
+        Body(cr, [=](cairo_t* q) {
+            Ellipse(q, 0, 0, c.w * 0.14, c.h * 0.08);
+            cairo_move_to(q, -c.w * 0.12, 0);
+            cairo_line_to(q, -c.w * 0.22, -c.h * 0.07);
+            cairo_line_to(q, -c.w * 0.22, c.h * 0.07);
+            cairo_close_path(q);
+        }, color, SceneStyle(0));
+        cairo_restore(cr);
+    } else if (item == "wave") {
+        const double k = std::sin((c.index + 1.0) / (c.count + 1.0) * M_PI);
+        Stroke(cr, [=](cairo_t* q) {
+            cairo_move_to(q, 2, cy + 2);
+            cairo_curve_to(q, c.w * 0.3, cy - c.h * 0.4 * k, c.w * 0.6, cy - c.h * 0.4 * k, c.w - 2, cy + 2);
+        }, Hex(0xFFFFFF), 3, 0.9);
+    } else if (item == "palm") {
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, c.h); cairo_curve_to(q, cx - 4, c.h * 0.6, cx + 4, c.h * 0.4, cx, c.h * 0.3); }, Hex(0x8A5A2A), 5);
+        const double sway = std::sin(t * 2 * M_PI) * 0.25;
+        for (int i = 0; i < 5; ++i) {
+            const double a = M_PI + i * M_PI / 4 + sway;
+            Body(cr, [=](cairo_t* q) {
+                cairo_move_to(q, cx, c.h * 0.3);
+                cairo_curve_to(q, cx + std::cos(a - 0.3) * c.w * 0.3, c.h * 0.3 + std::sin(a - 0.3) * c.h * 0.2,
+                               cx + std::cos(a) * c.w * 0.45, c.h * 0.3 + std::sin(a) * c.h * 0.1 + 8, cx + std::cos(a) * c.w * 0.45,
+                               c.h * 0.3 + std::sin(a) * c.h * 0.15 + 10);
+                cairo_close_path(q);
+            }, Hex(0x3AA03A), SceneStyle(0));
+        }
+    } else if (item == "torch") {
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, cx - 2, c.h * 0.5, 4, c.h * 0.5); }, Hex(0x8A5A2A), SceneStyle(0));
+        const double f = 0.8 + 0.2 * std::sin(c.index * 2.3);
+        GradientFill(cr, [=](cairo_t* q) {
+            cairo_move_to(q, cx - c.w * 0.3, c.h * 0.5);
+            cairo_curve_to(q, cx - c.w * 0.3, c.h * 0.2, cx, c.h * (0.5 - 0.45 * f), cx + std::sin(c.index) * 2, c.h * (0.5 - 0.48 * f));
+            cairo_curve_to(q, cx + c.w * 0.3, c.h * 0.25, cx + c.w * 0.3, c.h * 0.4, cx + c.w * 0.3, c.h * 0.5);
+            cairo_close_path(q);
+        }, Hex(0xFFE060), Hex(0xFF6A1A));
+    } else if (item == "lights") {
+        Dice d("lights");
+        for (int i = 0; i < 24; ++i) {
+            const double x = d.Range(2, c.w - 2), y = d.Range(2, c.h - 2);
+            const bool on = ((i + c.index) % 2) == 0;
+            cairo_rectangle(cr, x - 1.5, y - 2, 3, 4);
+            SetRgb(cr, on ? Hex(0xFFE870) : Hex(0x8A8A60), on ? 1.0 : 0.6);
+            cairo_fill(cr);
+        }
+    } else if (item == "ball") {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, t * 2 * M_PI);
+        const double rr = std::min(c.w, c.h) / 2 - 2;
+        static const unsigned kStripes[] = {0xE0302A, 0xFFD020, 0x3A8AE0, 0x3AC04A};
+        for (int i = 0; i < 4; ++i) {
+            cairo_move_to(cr, 0, 0);
+            cairo_arc(cr, 0, 0, rr, i * M_PI / 2, (i + 1) * M_PI / 2);
+            cairo_close_path(cr);
+            SetRgb(cr, Hex(kStripes[i]));
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        Shine(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, std::min(c.w, c.h) / 2 - 2, std::min(c.w, c.h) / 2 - 2); }, 0.5);
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, std::min(c.w, c.h) / 2 - 2, std::min(c.w, c.h) / 2 - 2); }, Hex(0x2A2A2A), 1.5);
+    } else if (item == "boat") {
+        const double bob = std::sin(t * 2 * M_PI) * 2;
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, 2, c.h * 0.6 + bob);
+            cairo_line_to(q, c.w - 2, c.h * 0.6 + bob);
+            cairo_line_to(q, c.w * 0.8, c.h - 2 + bob);
+            cairo_line_to(q, c.w * 0.2, c.h - 2 + bob);
+            cairo_close_path(q);
+        }, Hex(0xC8402A), SceneStyle(0.2));
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, cx, 2 + bob);
+            cairo_line_to(q, cx, c.h * 0.55 + bob);
+            cairo_line_to(q, c.w * 0.85, c.h * 0.55 + bob);
+            cairo_close_path(q);
+        }, Hex(0xF4F4F4), SceneStyle(0));
+    } else if (item == "lantern") {
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, 0); cairo_line_to(q, cx, c.h * 0.2); }, Hex(0x3A2A1A), 1.5);
+        const double glow = 0.7 + 0.3 * std::sin(t * M_PI);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, c.h * 0.55, c.w * 0.42, c.h * 0.38); }, Mix(color, Hex(0xFFE080), 0.3 * glow), SceneStyle(0.2));
+        for (int i = -1; i <= 1; ++i)
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx + i * c.w * 0.2, c.h * 0.2); cairo_curve_to(q, cx + i * c.w * 0.35, c.h * 0.5, cx + i * c.w * 0.35, c.h * 0.7, cx + i * c.w * 0.2, c.h * 0.92); }, Shade(color, -0.5), 1);
+    } else if (item == "tumbleweed") {
+        for (int i = 0; i < 6; ++i)
+            Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * (0.2 + 0.05 * i), c.h * (0.35 - 0.03 * i)); }, Hex(0xA8864A), 1.5);
+    } else if (item == "blob") {
+        auto p = [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.4, c.h * 0.36); };
+        SoftShadow(cr, p, 0, 0, std::min(c.w, c.h) * 0.12, r.Num("alpha", 0.5));
+    } else if (item == "dust") {
+        for (int i = 0; i < 5; ++i) {
+            const double a = i * 1.26 + t * 2, d2 = 0.1 + 0.25 * t;
+            auto p = [=](cairo_t* q) { Ellipse(q, cx + std::cos(a) * c.w * d2, cy + std::sin(a) * c.h * d2, c.w * 0.18, c.h * 0.16); };
+            GradientFill(cr, p, Hex(0xE8DCC8), Hex(0xB8A890), 0.85 * (1 - t * 0.6));
+        }
+    } else if (item == "mountains") {
+        for (int i = 0; i < 3; ++i) {
+            const double x = c.w * (0.2 + 0.3 * i), hh = c.h * (0.7 + 0.25 * (i % 2));
+            Body(cr, [=](cairo_t* q) {
+                cairo_move_to(q, x - c.w * 0.3, c.h);
+                cairo_line_to(q, x, c.h - hh);
+                cairo_line_to(q, x + c.w * 0.3, c.h);
+                cairo_close_path(q);
+            }, Hex(0x8A8AA8), SceneStyle(0.1));
+            Body(cr, [=](cairo_t* q) {
+                cairo_move_to(q, x - c.w * 0.08, c.h - hh * 0.72);
+                cairo_line_to(q, x, c.h - hh);
+                cairo_line_to(q, x + c.w * 0.08, c.h - hh * 0.72);
+                cairo_close_path(q);
+            }, Hex(0xFFFFFF), SceneStyle(0));
+        }
+    } else if (item == "sunbeam") {
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx, 0, 0, cx, 0, c.h);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 0.7);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.85, 0);
+        cairo_set_source(cr, g);
+        cairo_move_to(cr, cx - c.w * 0.1, 0);
+        cairo_line_to(cr, cx + c.w * 0.1, 0);
+        cairo_line_to(cr, c.w, c.h);
+        cairo_line_to(cr, 0, c.h);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    } else if (item == "separator") {
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.35, c.h * 0.35); }, Hex(0xE8D8A8), SceneStyle(0.1));
+    } else if (item == "billboard") {
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, c.w * 0.2, c.h * 0.7, 6, c.h * 0.3); cairo_rectangle(q, c.w * 0.75, c.h * 0.7, 6, c.h * 0.3); }, Hex(0x6A4A2A), SceneStyle(0.2));
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h * 0.7, 6); }, Hex(0x3A2A4A), SceneStyle(0.3));
+    } else if (item == "bulb") {
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.4, c.h * 0.4); }, Hex(0xFFF080), SceneStyle(0));
+    } else if (item == "pip") {
+        const bool big = c.w > 24;
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.4, c.h * 0.4); }, c.index == 0 ? Hex(0x9A9A9A) : color, SceneStyle(0.3));
+        if (c.index == 2)
+            Body(cr, [=](cairo_t* q) { StarPath(q, cx, cy, c.w * 0.3, c.w * 0.13, 5); }, Hex(0xFFFFFF), SceneStyle(0));
+        (void)big;
+    } else {
+        r.Fail("unknown scenery item '" + item + "'");
+    }
+}
+
+void TrophyPart(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string part = r.Str("part");
+    const Rgb metal = r.Color("color", "FFC830");
+    const double cx = c.w / 2, cy = c.h / 2;
+    BodyStyle s = SceneStyle(0.3);
+    s.highlight = 0.55;
+    if (part == "cup") {
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, c.w * 0.18, c.h * 0.08);
+            cairo_line_to(q, c.w * 0.82, c.h * 0.08);
+            cairo_curve_to(q, c.w * 0.82, c.h * 0.5, c.w * 0.6, c.h * 0.6, c.w * 0.55, c.h * 0.62);
+            cairo_line_to(q, c.w * 0.55, c.h * 0.78);
+            cairo_line_to(q, c.w * 0.72, c.h * 0.8);
+            cairo_line_to(q, c.w * 0.72, c.h * 0.95);
+            cairo_line_to(q, c.w * 0.28, c.h * 0.95);
+            cairo_line_to(q, c.w * 0.28, c.h * 0.8);
+            cairo_line_to(q, c.w * 0.45, c.h * 0.78);
+            cairo_line_to(q, c.w * 0.45, c.h * 0.62);
+            cairo_curve_to(q, c.w * 0.4, c.h * 0.6, c.w * 0.18, c.h * 0.5, c.w * 0.18, c.h * 0.08);
+            cairo_close_path(q);
+        }, metal, s);
+        for (int side = -1; side <= 1; side += 2)
+            Stroke(cr, [=](cairo_t* q) { cairo_arc(q, cx + side * c.w * 0.32, c.h * 0.25, c.w * 0.12, side < 0 ? M_PI * 0.5 : -M_PI * 0.5, side < 0 ? M_PI * 1.5 : M_PI * 0.5); }, Shade(metal, -0.3), 4);
+    } else if (part == "badge") {
+        Body(cr, [=](cairo_t* q) { StarPath(q, cx, cy, std::min(c.w, c.h) * 0.46, std::min(c.w, c.h) * 0.38, 14); }, metal, s);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, std::min(c.w, c.h) * 0.3, std::min(c.w, c.h) * 0.3); }, Shade(metal, 0.3), s);
+        const std::string text = r.Str("text", "");
+        if (!text.empty())
+            Label(cr, text, cx, cy, {std::min(c.w, c.h) * 0.3, true, Shade(metal, -0.6), {}, 0, 0});
+    } else if (part == "ribbon") {
+        for (int side = -1; side <= 1; side += 2)
+            Body(cr, [=](cairo_t* q) {
+                cairo_move_to(q, cx, cy);
+                cairo_line_to(q, cx + side * c.w * 0.35, c.h - 2);
+                cairo_line_to(q, cx + side * c.w * 0.15, c.h * 0.85);
+                cairo_line_to(q, cx + side * c.w * 0.05, c.h - 2);
+                cairo_close_path(q);
+            }, metal, s);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy * 0.8, c.w * 0.3, c.w * 0.3); }, metal, s);
+    } else if (part == "star" || part == "threestars") {
+        const int n = part == "star" ? 1 : 3;
+        for (int i = 0; i < n; ++i) {
+            const double x = n == 1 ? cx : c.w * (0.2 + 0.3 * i), rr = n == 1 ? std::min(c.w, c.h) * 0.46 : c.w * 0.16;
+            Body(cr, [=](cairo_t* q) { StarPath(q, x, cy + (i == 1 ? -4 : 0), rr, rr * 0.45, 5); }, metal, s);
+        }
+    } else if (part == "wings" || part == "butterfly") {
+        for (int side = -1; side <= 1; side += 2)
+            Body(cr, [=](cairo_t* q) {
+                cairo_move_to(q, cx, cy);
+                cairo_curve_to(q, cx + side * c.w * 0.2, c.h * 0.05, cx + side * c.w * 0.48, c.h * 0.05, cx + side * c.w * 0.48, cy);
+                cairo_curve_to(q, cx + side * c.w * 0.4, c.h * (part == "butterfly" ? 0.95 : 0.7), cx + side * c.w * 0.2, c.h * 0.7, cx, cy);
+                cairo_close_path(q);
+            }, metal, s);
+    } else if (part == "crown") {
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, c.w * 0.1, c.h * 0.85);
+            cairo_line_to(q, c.w * 0.1, c.h * 0.25);
+            cairo_line_to(q, c.w * 0.3, c.h * 0.55);
+            cairo_line_to(q, cx, c.h * 0.1);
+            cairo_line_to(q, c.w * 0.7, c.h * 0.55);
+            cairo_line_to(q, c.w * 0.9, c.h * 0.25);
+            cairo_line_to(q, c.w * 0.9, c.h * 0.85);
+            cairo_close_path(q);
+        }, metal, s);
+    } else if (part == "horseshoe") {
+        Stroke(cr, [=](cairo_t* q) { cairo_arc(q, cx, cy, std::min(c.w, c.h) * 0.33, M_PI * 0.75, M_PI * 2.25); }, Shade(metal, -0.6), std::min(c.w, c.h) * 0.2);
+        Stroke(cr, [=](cairo_t* q) { cairo_arc(q, cx, cy, std::min(c.w, c.h) * 0.33, M_PI * 0.75, M_PI * 2.25); }, metal, std::min(c.w, c.h) * 0.15);
+    } else if (part == "laurel") {
+        for (int side = -1; side <= 1; side += 2)
+            for (int i = 0; i < 6; ++i) {
+                const double a = M_PI / 2 + side * (0.4 + i * 0.35);
+                Body(cr, [=](cairo_t* q) { Ellipse(q, cx + std::cos(a) * c.w * 0.38, cy + std::sin(a) * c.h * 0.38, c.w * 0.06, c.h * 0.1); }, Hex(0x5AB040), s);
+            }
+    } else if (part == "ring") {
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.38, c.h * 0.38); }, Shade(metal, -0.6), 8);
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.38, c.h * 0.38); }, metal, 5);
+    } else if (part == "border") {
+        auto p = [=](cairo_t* q) { RoundRect(q, 4, 4, c.w - 8, c.h - 8, 14); };
+        Stroke(cr, p, Shade(metal, -0.5), 9);
+        Stroke(cr, p, metal, 6);
+        Stroke(cr, p, Shade(metal, 0.5), 1.5);
+    } else if (part == "starburst") {
+        cairo_save(cr);
+        for (int i = 0; i < 24; ++i) {
+            const double a0 = i * M_PI / 12, a1 = a0 + M_PI / 24;
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + std::cos(a0) * c.w, cy + std::sin(a0) * c.w);
+            cairo_line_to(cr, cx + std::cos(a1) * c.w, cy + std::sin(a1) * c.w);
+            cairo_close_path(cr);
+        }
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, c.w / 2);
+        cairo_pattern_add_color_stop_rgba(g, 0, metal.r, metal.g, metal.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, metal.r, metal.g, metal.b, 0);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_restore(cr);
+    } else if (part == "cutout") {
+        auto p = [=](cairo_t* q) {
+            cairo_move_to(q, c.w * 0.2, c.h * 0.1);
+            cairo_line_to(q, c.w * 0.8, c.h * 0.1);
+            cairo_curve_to(q, c.w * 0.8, c.h * 0.55, c.w * 0.55, c.h * 0.6, c.w * 0.55, c.h * 0.75);
+            cairo_line_to(q, c.w * 0.7, c.h * 0.95);
+            cairo_line_to(q, c.w * 0.3, c.h * 0.95);
+            cairo_line_to(q, c.w * 0.45, c.h * 0.75);
+            cairo_curve_to(q, c.w * 0.45, c.h * 0.6, c.w * 0.2, c.h * 0.55, c.w * 0.2, c.h * 0.1);
+            cairo_close_path(q);
+        };
+        GradientFill(cr, p, Hex(0x6A6A7A), Hex(0x4A4A5A), 0.7);
+        Stroke(cr, p, Hex(0x2A2A3A), 2, 0.7);
+        Label(cr, "?", cx, c.h * 0.35, {c.h * 0.25, true, Hex(0xC8C8D8), {}, 0, 0});
+    } else {
+        r.Fail("unknown trophy part '" + part + "'");
+    }
+}
+
+} // namespace
+
+void AddSceneKinds(KindMap& kinds)
+{
+    kinds["backdrop"] = Backdrop;
+    kinds["menupanel"] = MenuPanel;
+    kinds["titlesign"] = SignBoard;
+    kinds["loadingbar"] = LoadingBar;
+    kinds["building"] = BuildingKind;
+    kinds["room"] = Room;
+    kinds["story"] = Story;
+    kinds["scenery"] = Scenery;
+    kinds["trophy"] = TrophyPart;
+}
+
+const KindMap& AllKinds()
+{
+    static const KindMap kinds = [] {
+        KindMap k;
+        AddFoodKinds(k);
+        AddCustomerKinds(k);
+        AddMachineKinds(k);
+        AddInterfaceKinds(k);
+        AddSceneKinds(k);
+        return k;
+    }();
+    return kinds;
+}
+
+} // namespace ArtGen

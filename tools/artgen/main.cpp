@@ -1,0 +1,102 @@
+// artgen: draws the game's pictures from the picture rows of the resource
+// table into the build's data folder, or writes contact sheets of them.
+//
+//   artgen --table data/resource_table.tsv --out <data folder> [--stamp FILE] [--only ID-or-path]
+//   artgen --table data/resource_table.tsv --sheets <folder> --in <data folder>
+//
+// A bad row or recipe stops with "table:line: id: reason" and exit code 1.
+// Pictures are written only when their bytes change, so the pak and other
+// steps that depend on them rebuild only what moved.
+
+#include "ArtTable.h"
+#include "Generator.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Args {
+    std::string table, out, stamp, only, sheets, in;
+};
+
+bool ParseArgs(int argc, char** argv, Args& args)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--table")
+            args.table = value;
+        else if (key == "--out")
+            args.out = value;
+        else if (key == "--stamp")
+            args.stamp = value;
+        else if (key == "--only")
+            args.only = value;
+        else if (key == "--sheets")
+            args.sheets = value;
+        else if (key == "--in")
+            args.in = value;
+        else
+            return false;
+    }
+    return argc % 2 == 1 && !args.table.empty() && (!args.out.empty() || (!args.sheets.empty() && !args.in.empty()));
+}
+
+int Generate(const Args& args, const std::vector<ArtGen::Recipe>& rows)
+{
+    int made = 0;
+    for (const ArtGen::Recipe& row : rows) {
+        if (!args.only.empty() && row.mId != args.only && row.mPath != args.only)
+            continue;
+        std::vector<unsigned char> png;
+        if (!ArtGen::RenderPng(row, png)) {
+            std::fprintf(stderr, "%s:%d: %s: %s\n", args.table.c_str(), row.mLine, row.mId.c_str(), row.mError.c_str());
+            return 1;
+        }
+        if (!ArtGen::WriteIfChanged(args.out + "/" + row.mPath, png)) {
+            std::fprintf(stderr, "artgen: cannot write %s/%s\n", args.out.c_str(), row.mPath.c_str());
+            return 1;
+        }
+        ++made;
+    }
+    if (!args.stamp.empty()) {
+        std::ofstream stamp(args.stamp, std::ios::trunc);
+        stamp << made << " pictures\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Args args;
+    if (!ParseArgs(argc, argv, args)) {
+        std::fprintf(stderr, "usage: artgen --table FILE --out DIR [--stamp FILE] [--only ID]\n"
+                             "       artgen --table FILE --sheets DIR --in DATADIR\n");
+        return 2;
+    }
+    std::ifstream in(args.table, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "artgen: cannot read %s\n", args.table.c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<ArtGen::Recipe> rows;
+    std::string error;
+    if (!ArtGen::ReadArtTable(text.str(), rows, error)) {
+        std::fprintf(stderr, "%s:%s\n", args.table.c_str(), error.substr(5).c_str());
+        return 1;
+    }
+    if (!args.sheets.empty()) {
+        if (!ArtGen::WriteContactSheets(rows, args.in, args.sheets, error)) {
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    return Generate(args, rows);
+}
