@@ -71,6 +71,7 @@ bool ResourceTable::Load(const std::string& path, std::string& error)
     }
     std::string line;
     int lineNumber = 0;
+    bool pathOnlySeen = false;
     while (std::getline(in, line))
     {
         ++lineNumber;
@@ -78,9 +79,19 @@ bool ResourceTable::Load(const std::string& path, std::string& error)
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
+        // Rows with "-" as id string are pictures named by path only: they
+        // follow every id row and have no id.
+        const bool pathOnly = line.compare(0, 2, "-\t") == 0;
         ResourceRow row;
         std::string why;
-        if (!ParseRow(line, row, why) || !AddRow(row, why))
+        if (pathOnly)
+        {
+            pathOnlySeen = true;
+            continue;
+        }
+        if (pathOnlySeen)
+            why = "id rows must all come before the path-only rows marked \"-\"";
+        if (!why.empty() || !ParseRow(line, row, why) || !AddRow(row, why))
         {
             error = path + ":" + std::to_string(lineNumber) + ": " + why;
             return false;
