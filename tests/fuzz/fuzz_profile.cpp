@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as users.dat and as a player file's envelope (version,
-// data, optional digest), then saves and reads the list back. Malformed input
-// may only be refused; nothing may crash or leak.
+// data, optional digest), then saves and reads the list back. The same player
+// bytes, behind a version word the game reads, then go through the game
+// profile's Load; what it takes must save, read back and save again to the
+// same bytes. Malformed input may only be refused; nothing may crash or leak.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "KovaAppFramework/widgets/ProfileHost.h"
 #include "KovaAppFramework/widgets/ProfileMgr.h"
 #include "OruLib/DataSync.h"
+#include "game/app/TozzleProfile.h"
 
 namespace {
 
@@ -60,10 +63,39 @@ public:
     std::vector<Kova::DualString> mNotes;
 };
 
+/// The game profile's player file: a version word from 102..111 chosen by
+/// the flags byte, then the bytes. What loads must survive a save and reload.
+void RunGameProfile(uint8_t flags, const uint8_t* data, size_t size)
+{
+    const int32_t version = 102 + (flags >> 1) % 10;
+    MemoryHost host;
+    std::vector<uint8_t>& file = host.mFiles["users/user1.dat"];
+    for (int i = 0; i < 4; ++i)
+        file.push_back(static_cast<uint8_t>(version >> (8 * i)));
+    file.insert(file.end(), data, data + size);
+
+    Kova::RefHandle<Kova::TozzleProfile> profile(new Kova::TozzleProfile());
+    profile->mHost = &host;
+    profile->mId = 1;
+    profile->Load();
+    if (profile->IsFileKept())
+        return;
+    if (!profile->Save())
+        __builtin_trap();
+    const std::vector<uint8_t> first = file;
+    Kova::RefHandle<Kova::TozzleProfile> again(new Kova::TozzleProfile());
+    again->mHost = &host;
+    again->mId = 1;
+    again->Load();
+    if (again->IsFileKept() || !again->Save() || file != first)
+        __builtin_trap();
+}
+
 } // namespace
 
 // Input: one byte of flags, two bytes giving the users.dat length, users.dat,
-// then the player file of profile 1.
+// then the player file of profile 1. Bit 0 of the flags turns the digest on;
+// the other bits choose the game profile's data version.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3)
@@ -87,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)mgr->SaveUsers();
     Kova::RefHandle<Kova::ProfileMgr> again(new Kova::ProfileMgr(&host));
     (void)again->LoadUsers("");
+    RunGameProfile(data[0], users + usersSize, static_cast<size_t>(data + size - (users + usersSize)));
     return 0;
 }
