@@ -5,6 +5,7 @@
 #include "KovaAppFramework/widgets/ProfileNameDialog.h"
 #include "KovaAppFramework/widgets/ProfileUserDialog.h"
 #include "game/app/TozzleProfile.h"
+#include "game/resources/ResourceIds.h"
 
 namespace Kova {
 
@@ -25,8 +26,9 @@ ProfileNameDialog* MyProfileMgr::MakeNameDialog(bool rename)
     dialog->Resize(dialog->mX, dialog->mY, rename ? kRenameDialogWidth : kNewNameDialogWidth,
                    kNameDialogHeight);
     EditWidget* field = dialog->mNameEdit;
-    if (Font* font = GetNameFont()) {
-        field->SetFont(font);
+    // Before the fonts are loaded the field keeps the skin's font.
+    if (FONT_LABEL) {
+        field->SetFont(FONT_LABEL);
         field->mMaxPixels = kNameMaxPixels;
     }
     // Characters the font lacks are taken and shown as the substitute character.
@@ -39,11 +41,6 @@ ProfileNameDialog* MyProfileMgr::MakeNameDialog(bool rename)
 ProfileUserDialog* MyProfileMgr::MakeUserDialog()
 {
     return new ProfileUserDialog(this);
-}
-
-Font* MyProfileMgr::GetNameFont() const
-{
-    return nullptr;
 }
 
 DualString MyProfileMgr::GetProposedName() const

@@ -6,7 +6,6 @@
 
 namespace Kova {
 
-class Font;
 class KovaAppBase;
 
 /// ProfileMgr making TozzleProfile players and the game's profile dialogs.
@@ -38,8 +37,6 @@ public:
     ProfileUserDialog* MakeUserDialog() override;
 
 protected:
-    /// The font of the name field (FONT_LABEL); none keeps the skin's font.
-    virtual Font* GetNameFont() const;
     /// The name proposed to the first player (game string 113).
     virtual DualString GetProposedName() const;
 };

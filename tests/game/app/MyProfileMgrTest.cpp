@@ -11,6 +11,7 @@
 #include "KovaAppFramework/widgets/ProfileUserDialog.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/TozzleProfile.h"
+#include "game/resources/ResourceIds.h"
 #include "tests/kova/profiles/ProfileTestSupport.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
@@ -22,14 +23,12 @@ using namespace Kova;
 /// Characters 30 pixels wide, so eight fit in 250 pixels.
 constexpr int kWideChar = 30;
 
-/// The manager with a test label font and proposed name.
+/// The manager with a test proposed name.
 class TestProfileMgr : public MyProfileMgr
 {
 public:
     explicit TestProfileMgr(KovaAppBase* app) : MyProfileMgr(app) {}
-    Font* GetNameFont() const override { return const_cast<CellFont*>(&mFont); }
     DualString GetProposedName() const override { return "Chef"; }
-    CellFont mFont{kWideChar};
 };
 
 class MyProfileMgrTest : public ::testing::Test {
@@ -37,6 +36,7 @@ protected:
     void SetUp() override
     {
         DialogSkin::GetDefault();
+        FONT_LABEL = &mLabelFont;
         mMgr = new TestProfileMgr(&mApp);
         mMgr->mHost = &mHost;
     }
@@ -47,6 +47,7 @@ protected:
         mApp.ProcessDeferredDeletes();
         mMgr.Reset();
         DialogSkin::ReleaseCurrent();
+        FONT_LABEL = nullptr;
     }
     ProfileNameDialog* NameDialog(int id) { return dynamic_cast<ProfileNameDialog*>(mApp.GetDialog(id)); }
     void Type(const std::string& text)
@@ -55,6 +56,7 @@ protected:
             mApp.mWidgetManager->KeyChar(static_cast<uint16_t>(ch));
     }
 
+    CellFont mLabelFont{kWideChar};
     Kova::Test::ProfileFolder mFolder;
     Kova::Test::FakeProfileHost mHost;
     ControlApp mApp;
