@@ -272,7 +272,12 @@ constexpr int kJukeboxText = 638;
 constexpr int kSongTitleBase = 629;
 constexpr int kFirstSongId = 10;
 constexpr int kLastSongId = 15;
-constexpr int SongTitle(int songId) { return kSongTitleBase + songId; }
+// A song id outside the six shipped songs gives -1, an entry that reads empty,
+// so that a later song never shows the shuffle label or a profile text.
+constexpr int SongTitle(int songId)
+{
+    return songId >= kFirstSongId && songId <= kLastSongId ? kSongTitleBase + songId : -1;
+}
 constexpr int kJukeboxShuffle = 645;
 // Profiles: 646 must stay empty (a text would create a player silently).
 constexpr int kDefaultPlayerName = 646;

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
 {
     const std::string path = argc > 1 ? argv[1] : "data/properties/strings.xml";
     Kova::GameStrings::SetDefine("");
-    if (!Kova::GameStrings::Instance().LoadFile(path, false)) {
+    if (!Kova::GameStrings::TryLoad(path)) {
         std::fprintf(stderr, "stringcheck: %s\n", Kova::GameStrings::Instance().GetErrorText().ToUtf8().c_str());
         return 1;
     }

@@ -277,3 +277,19 @@ TEST(StringCheck, GameCodeReadsStringsOnlyByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StringIds, SongTitlesStayInsideTheSixSongs)
+{
+    struct Case
+    {
+        int mSong;
+        int mEntry;
+    };
+    const Case cases[] = {{10, 639}, {15, 644}, {9, -1}, {16, -1}, {20, -1}, {-1, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StringId::SongTitle(c.mSong), c.mEntry) << "song " << c.mSong;
+}
+
+} // namespace
