@@ -117,9 +117,13 @@ std::set<int> ArgumentsUsed(const DualString& text, bool& lost)
             lost = true;
             ++i;
         } else {
+            // "%s1".."%s9" name an argument (past 4 they print nothing), "%s:"
+            // prints nothing, and "%s" before anything else is the first.
             const uint32_t digit = i + 2 < n ? text.CharAt(i + 2) : 0;
-            used.insert(digit >= '1' && digit <= '9' ? static_cast<int>(digit - '0') : 1);
-            i += digit >= '1' && digit <= '9' ? 2 : 1;
+            const bool numbered = digit >= '1' && digit <= '9';
+            if (digit != ':')
+                used.insert(numbered ? static_cast<int>(digit - '0') : 1);
+            i += numbered || digit == ':' ? 2 : 1;
         }
     }
     return used;
@@ -144,6 +148,22 @@ const std::vector<std::string>& CustomerTypeNames()
         "MomAndKid", "Punk", "Standard", "SchoolGirls", "SoftballPlayer", "SportsFan", "Sumo",
         "Surfer", "OldChap", "Mimic", "Skater", "Annoying", "Ninja", "DogBag"};
     return kNames;
+}
+
+// A negative index reads as out of range, as the game's lookups do.
+DualString LocalizerView::Get(int index) const
+{
+    return index < 0 ? DualString() : mTable.GetString(static_cast<uint32_t>(index));
+}
+
+std::string LocalizerView::GetId(int index) const
+{
+    return index < 0 ? std::string() : mTable.GetId(static_cast<uint32_t>(index));
+}
+
+std::string LocalizerView::GetParam(int index, const char* name) const
+{
+    return index < 0 ? std::string() : mTable.GetStringParam(static_cast<uint32_t>(index), name);
 }
 
 StringCheck::StringCheck(const StringTableView& table)

@@ -7,6 +7,7 @@
 // titles, credit lines, tutorial variants, help pages) end where their readers
 // stop. Used by tools/stringcheck and its tests.
 
+#include "KovaAppFramework/resources/Localizer.h"
 #include "OruLib/DualString.h"
 #include "game/resources/StringReads.h"
 
@@ -29,6 +30,20 @@ public:
     virtual std::string GetId(int index) const = 0;
     // Text of an attribute (any case of the name); empty when absent.
     virtual std::string GetParam(int index, const char* name) const = 0;
+};
+
+// A loaded Localizer (the game's table is GameStrings::Instance()) as the checker reads it.
+class LocalizerView : public StringTableView
+{
+public:
+    explicit LocalizerView(const Localizer& table) : mTable(table) {}
+    int GetCount() const override { return mTable.GetCount(); }
+    DualString Get(int index) const override;
+    std::string GetId(int index) const override;
+    std::string GetParam(int index, const char* name) const override;
+
+private:
+    const Localizer& mTable;
 };
 
 // The outcome of one row of the inventory.

@@ -9,23 +9,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-// The game's global string table as the checker reads it.
-class GameStringsView : public Kova::StringTableView
-{
-public:
-    int GetCount() const override { return Kova::GameStrings::Instance().GetCount(); }
-    Kova::DualString Get(int index) const override { return Kova::GameStrings::Get(index); }
-    std::string GetId(int index) const override { return Kova::GameStrings::GetId(index); }
-    std::string GetParam(int index, const char* name) const override
-    {
-        return Kova::GameStrings::GetParam(index, name);
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     const std::string path = argc > 1 ? argv[1] : "data/properties/strings.xml";
@@ -34,7 +17,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "stringcheck: %s\n", Kova::GameStrings::Instance().GetErrorText().ToUtf8().c_str());
         return 1;
     }
-    GameStringsView view;
+    Kova::LocalizerView view(Kova::GameStrings::Instance());
     Kova::StringCheck check(view);
     const bool ok = check.Run();
     std::fputs(check.Report().c_str(), stdout);

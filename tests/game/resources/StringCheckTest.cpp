@@ -293,3 +293,36 @@ TEST(StringIds, SongTitlesStayInsideTheSixSongs)
 }
 
 } // namespace
+
+namespace {
+
+std::string DataPath(const char* relative)
+{
+    return std::string(KOVA_TEST_DIR) + "/../" + relative;
+}
+
+TEST(StringCheck, GameStringsFilePassesThroughTheRealReader)
+{
+    Localizer table;
+    ASSERT_TRUE(table.LoadFile(DataPath("data/properties/strings.xml"), false)) << table.GetErrorText().ToUtf8();
+    LocalizerView view(table);
+    StringCheck check(view);
+    EXPECT_TRUE(check.Run()) << check.Report();
+    EXPECT_EQ(table.GetCount(), StringId::kStringCount);
+    EXPECT_EQ(table.GetString(StringId::kDefaultPlayerName).Length(), 0);
+    EXPECT_EQ(table.GetIntParam(StringId::kHudGoal, "rx", 0), 29);
+}
+
+TEST(StringCheck, ShortFileReportsMissingEntries)
+{
+    Localizer table;
+    ASSERT_TRUE(table.LoadFile(std::string(KOVA_TEST_DIR) + "/game/resources/fixtures/strings_short.xml", false));
+    LocalizerView view(table);
+    StringCheck check(view);
+    EXPECT_FALSE(check.Run());
+    EXPECT_NE(check.Report().find("entry 3: missing (the file has 3 entries)"), std::string::npos);
+    EXPECT_EQ(view.Get(-1).Length(), 0);
+    EXPECT_EQ(view.GetId(-1), "");
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+// Loads arbitrary bytes as the game's strings file and runs the string check
+// over whatever loaded: a damaged table must give a report, never a crash.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzFile.h"
+#include "KovaAppFramework/resources/Localizer.h"
+#include "game/resources/StringCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Kova::Fuzz::MemoryPath file;
+    Kova::Localizer table;
+    table.AddDefine("mac");
+    (void)table.LoadFile(file.Set(data, size), false);
+    Kova::LocalizerView view(table);
+    Kova::StringCheck check(view);
+    (void)check.Run();
+    (void)check.Report();
+    return 0;
+}
