@@ -32,6 +32,8 @@ struct LibraryCloser {
 bool RenderGlyphs(FT_Face face, const Options& options, std::vector<Glyph>& glyphs, std::string& error)
 {
     for (int code = options.mFirst; code <= options.mLast; ++code) {
+        if (code >= 127 && code <= 159)
+            continue; // control codes of Latin-1: never drawn, and the face has no glyphs for them
         if (FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
             error = "cannot render character " + std::to_string(code);
             return false;

@@ -10,7 +10,8 @@
 // character map, widths, offsets and the font's kerning pairs, an optional
 // "Outline" layer (the glyphs grown by the radius, drawn in black under the
 // fill) and an optional "Shadow" layer (the fill glyphs, offset, translucent
-// black, drawn first). Characters are codes first..last (default 32..126).
+// black, drawn first). Characters are codes first..last (default 32..126; 255 for all of
+// Latin-1), without the control codes 127..159.
 
 #include "GlyphAtlas.h"
 

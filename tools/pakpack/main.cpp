@@ -1,9 +1,14 @@
 // pakpack: the game's pak packer.
 //
-//   pakpack build <folder> <pak> [--store auto|raw|zlib]
+//   pakpack build <folder> <pak> [--store auto|raw|zlib] [--list <file>] [--content-times]
 //       packs every file below folder, named by its path relative to it with
 //       "/" separators. auto (the default) stores already-compressed pictures
 //       and sounds raw and compresses the rest when that saves bytes.
+//       --list packs only the relative paths named in file, one a line.
+//       --content-times stamps each entry with a time made from its bytes
+//       instead of the file's time, so the same data always makes the same
+//       pak, and a changed file still gets a new time (the sound cache
+//       compares times).
 //   pakpack list <pak>
 //   pakpack extract <pak> <folder>
 //       writes every entry below folder; names that would leave it are refused.
@@ -23,6 +28,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -34,7 +40,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: pakpack build <folder> <pak> [--store auto|raw|zlib]\n"
+    std::fprintf(stderr, "usage: pakpack build <folder> <pak> [--store auto|raw|zlib] [--list FILE] [--content-times]\n"
                          "       pakpack list <pak>\n"
                          "       pakpack extract <pak> <folder>\n");
     return 2;
@@ -56,32 +62,87 @@ PakWriter::Storage ChooseStorage(const std::string& store, const std::string& na
     return IsPrecompressed(name) ? PakWriter::Storage::Raw : PakWriter::Storage::Smaller;
 }
 
-int Build(const std::string& folder, const std::string& pakPath, const std::string& store)
+// Names read from or written to disk must stay below their folder.
+bool IsSafeName(const std::string& name)
 {
-    if (store != "auto" && store != "raw" && store != "zlib")
-        return Usage();
+    if (name.empty() || name[0] == '/' || name[0] == '\\')
+        return false;
+    for (const fs::path& part : fs::path(Kova::FixSlashesCopy(name, true)))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+struct BuildOptions {
+    std::string mStore = "auto";
+    std::string mList;
+    bool mContentTimes = false;
+};
+
+// A positive time (seconds since 1970, within 2023..2026) that changes with the bytes.
+int32_t ContentTime(const std::vector<uint8_t>& bytes)
+{
+    uint32_t h = 2166136261u;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 16777619u;
+    return int32_t(1672531200u + h % 94608000u);
+}
+
+// The relative names to pack: the list file's lines, or every file below folder.
+[[nodiscard]] bool CollectNames(const std::string& folder, const std::string& list, std::vector<std::string>& names)
+{
+    if (!list.empty()) {
+        std::vector<uint8_t> bytes;
+        int64_t size = 0;
+        if (!Kova::ReadFileRange(list, bytes, 0, 0, size)) {
+            std::fprintf(stderr, "pakpack: cannot read list %s\n", list.c_str());
+            return false;
+        }
+        std::string line;
+        for (uint8_t c : bytes) {
+            if (c != '\n' && c != '\r')
+                line += char(c);
+            else if (!line.empty())
+                names.push_back(std::exchange(line, std::string()));
+        }
+        if (!line.empty())
+            names.push_back(line);
+        return true;
+    }
     std::error_code error;
     fs::recursive_directory_iterator walk(folder, error);
     if (error) {
         std::fprintf(stderr, "pakpack: cannot read folder %s: %s\n", folder.c_str(), error.message().c_str());
-        return 1;
+        return false;
     }
+    for (const fs::directory_entry& entry : walk)
+        if (entry.is_regular_file())
+            names.push_back(entry.path().lexically_relative(folder).generic_string());
+    return true;
+}
+
+int Build(const std::string& folder, const std::string& pakPath, const BuildOptions& options)
+{
+    const std::string& store = options.mStore;
+    if (store != "auto" && store != "raw" && store != "zlib")
+        return Usage();
+    std::vector<std::string> names;
+    if (!CollectNames(folder, options.mList, names))
+        return 1;
     PakWriter writer;
-    for (const fs::directory_entry& entry : walk) {
-        if (!entry.is_regular_file())
-            continue;
-        const std::string path = entry.path().string();
-        const std::string name = entry.path().lexically_relative(folder).generic_string();
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
         std::vector<uint8_t> bytes;
         int64_t size = 0;
-        if (!Kova::ReadFileRange(path, bytes, 0, 0, size)) {
+        if (!IsSafeName(name) || !Kova::ReadFileRange(path, bytes, 0, 0, size)) {
             std::fprintf(stderr, "pakpack: cannot read %s\n", path.c_str());
             return 1;
         }
         int width = 0, height = 0;
         if (!PakPack::ReadImageSize(name, bytes, width, height))
             width = height = 0;
-        writer.AddFile(name, bytes, Kova::GetFileTime(path), ChooseStorage(store, name), width, height);
+        const int32_t time = options.mContentTimes ? ContentTime(bytes) : Kova::GetFileTime(path);
+        writer.AddFile(name, bytes, time, ChooseStorage(store, name), width, height);
     }
     std::string reason;
     if (!writer.Write(pakPath, reason)) {
@@ -115,17 +176,6 @@ int List(const std::string& pakPath)
         std::printf(" %s%s\n", name.c_str(), info.mInPak ? "" : " (not in pak)");
     }
     return 0;
-}
-
-// Extracted names must stay below the target folder.
-bool IsSafeName(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name[0] == '\\')
-        return false;
-    for (const fs::path& part : fs::path(Kova::FixSlashesCopy(name, true)))
-        if (part == "..")
-            return false;
-    return true;
 }
 
 [[nodiscard]] bool ReadEntry(Kova::KovaFileTablePak& pak, const std::string& name, std::vector<uint8_t>& bytes)
@@ -169,10 +219,20 @@ int Extract(const std::string& pakPath, const std::string& folder)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "build")
-        return Build(args[1], args[2], "auto");
-    if (args.size() == 5 && args[0] == "build" && args[3] == "--store")
-        return Build(args[1], args[2], args[4]);
+    if (args.size() >= 3 && args[0] == "build") {
+        BuildOptions options;
+        for (size_t i = 3; i < args.size(); ++i) {
+            if (args[i] == "--content-times")
+                options.mContentTimes = true;
+            else if (args[i] == "--store" && i + 1 < args.size())
+                options.mStore = args[++i];
+            else if (args[i] == "--list" && i + 1 < args.size())
+                options.mList = args[++i];
+            else
+                return Usage();
+        }
+        return Build(args[1], args[2], options);
+    }
     if (args.size() == 2 && args[0] == "list")
         return List(args[1]);
     if (args.size() == 3 && args[0] == "extract")

@@ -1,0 +1,575 @@
+#include "Sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "Params.h"
+
+namespace AudioGen {
+
+namespace {
+
+constexpr double R = kSoundRate;
+using Kind = std::function<Samples(Params&)>;
+
+// Sounds are short: lengths are kept to 10 ms .. 10 s whatever the recipe says.
+Samples Blank(double seconds) { return Samples(size_t(std::clamp(seconds, 0.01, 10.0) * R), 0.0f); }
+
+double T(size_t i) { return double(i) / R; }
+
+// Adds a sine whose frequency follows f(t), with level a(t).
+void AddSweep(Samples& s, double start, const std::function<double(double)>& f,
+              const std::function<double(double)>& a, double phase0 = 0)
+{
+    double phase = phase0;
+    for (size_t i = size_t(std::max(0.0, start) * R); i < s.size(); ++i) {
+        const double t = T(i) - start;
+        phase += f(t) / R;
+        s[i] += float(a(t) * std::sin(2 * kPi * phase));
+    }
+}
+
+// A struck bell: inharmonic partials with their own decays.
+void AddBell(Samples& s, double start, double freq, double tau, double level)
+{
+    static const double kRatios[] = {1.0, 2.0, 2.76, 4.07, 5.4};
+    static const double kLevels[] = {1.0, 0.5, 0.35, 0.2, 0.12};
+    for (int k = 0; k < 5; ++k)
+        AddSweep(s, start, [&](double) { return freq * kRatios[k]; },
+                 [&](double t) { return level * kLevels[k] * Perc(t, 0.002, tau / (1 + k * 0.7)); });
+}
+
+// A brass-like note: FM with the index following the envelope.
+void AddBrass(Samples& s, double start, double freq, double hold, double level)
+{
+    double phase = 0, mod = 0;
+    for (size_t i = size_t(start * R); i < s.size(); ++i) {
+        const double t = T(i) - start;
+        const double env = Adsr(t, 0.03, 0.1, 0.75, 0.12, hold);
+        if (t > hold + 0.12)
+            break;
+        mod += freq / R;
+        phase += freq * (1 + 0.004 * std::sin(2 * kPi * 5.5 * t)) / R;
+        s[i] += float(level * env * std::sin(2 * kPi * phase + 2.5 * env * std::sin(2 * kPi * mod)));
+    }
+}
+
+// Noise through a band-pass whose centre follows f(t), level a(t).
+void AddNoiseBand(Samples& s, uint32_t seed, double q, const std::function<double(double)>& f,
+                  const std::function<double(double)>& a, double start = 0)
+{
+    Noise noise(seed);
+    Biquad band(Biquad::Type::BandPass, R, f(0), q);
+    for (size_t i = size_t(start * R); i < s.size(); ++i) {
+        const double t = T(i) - start;
+        if ((i & 15) == 0)
+            band.Set(f(t), q);
+        s[i] += float(a(t)) * band.Process(noise.Next());
+    }
+}
+
+Samples Click(Params& p)
+{
+    Samples s = Blank(p.Num("len", 0.04, 0.01, 10));
+    const double f = p.Num("freq", 1800, 20, 20000);
+    AddSweep(s, 0, [&](double t) { return f * (1 - 2 * t); }, [&](double t) { return Perc(t, 0.0008, 0.006); });
+    AddNoiseBand(s, 7, 2.0, [&](double) { return f * 1.5; }, [](double t) { return 0.6 * Perc(t, 0.0005, 0.003); });
+    return s;
+}
+
+Samples Pop(Params& p)
+{
+    Samples s = Blank(p.Num("len", 0.12, 0.01, 10));
+    const double f = p.Num("freq", 600, 20, 20000);
+    AddSweep(s, 0, [&](double t) { return f * (0.6 + 6 * t); }, [](double t) { return Perc(t, 0.002, 0.03); });
+    return s;
+}
+
+Samples Boing(Params& p)
+{
+    const double len = p.Num("len", 0.7, 0.01, 10), f = p.Num("freq", 110, 20, 20000);
+    Samples s = Blank(len);
+    AddSweep(s, 0, [&](double t) { return f * (1.6 - 0.6 * std::exp(-t * 8)) * (1 + 0.12 * std::sin(2 * kPi * 11 * t) * std::exp(-t * 3)); },
+             [&](double t) { return Perc(t, 0.004, len / 3); });
+    AddSweep(s, 0, [&](double t) { return 2.01 * f * (1.6 - 0.6 * std::exp(-t * 8)); },
+             [&](double t) { return 0.3 * Perc(t, 0.004, len / 6); });
+    return s;
+}
+
+Samples Zap(Params& p)
+{
+    const double len = p.Num("len", 0.25, 0.01, 10), f = p.Num("freq", 1500, 20, 20000), drop = p.Num("drop", 4, 0, 50);
+    Samples s = Blank(len);
+    double phase = 0, mod = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = T(i), freq = f * std::exp(-drop * t / len);
+        mod += freq * 0.5 / R;
+        phase += freq / R;
+        s[i] = float(Perc(t, 0.002, len / 2.5) * std::sin(2 * kPi * phase + 3 * std::sin(2 * kPi * mod)));
+    }
+    return s;
+}
+
+Samples Pour(Params& p)
+{
+    const double len = p.Num("len", 1.2, 0.01, 10), f = p.Num("freq", 400, 20, 20000), fizz = p.Num("fizz", 0, 0, 10);
+    Samples s = Blank(len);
+    // The rising resonance of a filling cup, with a gurgle.
+    AddNoiseBand(s, 11, 6.0, [&](double t) { return f * (1 + t / len) * (1 + 0.08 * std::sin(2 * kPi * 9 * t)); },
+                 [&](double t) { return Adsr(t, 0.05, 0.1, 0.8, 0.15, len - 0.15) * 3.0; });
+    Noise n(23);
+    for (size_t i = 0; fizz > 0 && i < s.size(); ++i)
+        if (n.Unit() < fizz * 0.004)
+            AddSweep(s, T(i), [&](double) { return 2500 + 2000 * n.Unit(); }, [](double t) { return 0.15 * Perc(t, 0.0005, 0.004); });
+    return s;
+}
+
+Samples Ding(Params& p)
+{
+    Samples s = Blank(p.Num("len", 0.7, 0.01, 10));
+    AddBell(s, 0, NoteFreq(p.Num("note", 84, 0, 127)), p.Num("decay", 0.25, 0.01, 5), 1.0);
+    return s;
+}
+
+Samples Chime(Params& p)
+{
+    const std::vector<double> notes = p.List("notes", {79, 84}, 0, 127);
+    const double step = p.Num("step", 0.15, 0.01, 5), decay = p.Num("decay", 0.3, 0.01, 5);
+    Samples s = Blank(step * double(notes.size()) + 4 * decay);
+    for (size_t k = 0; k < notes.size(); ++k)
+        AddBell(s, step * double(k), NoteFreq(notes[k]), decay, 1.0);
+    return s;
+}
+
+Samples Sparkle(Params& p)
+{
+    const std::vector<double> notes = p.List("notes", {72, 76, 79, 84}, 0, 127);
+    const double step = p.Num("step", 0.07, 0.01, 5);
+    Samples s = Blank(step * double(notes.size()) + 0.6);
+    for (size_t k = 0; k < notes.size(); ++k) {
+        const double f = NoteFreq(notes[k]);
+        AddSweep(s, step * double(k), [&](double) { return f; }, [](double t) { return 0.6 * Perc(t, 0.003, 0.15); });
+        AddSweep(s, step * double(k), [&](double) { return f * 3.01; }, [](double t) { return 0.2 * Perc(t, 0.003, 0.06); });
+    }
+    AddNoiseBand(s, 5, 3, [](double) { return 7000; }, [&](double t) { return 0.4 * Perc(t, 0.2, 0.2); });
+    return s;
+}
+
+Samples Fanfare(Params& p)
+{
+    const std::vector<double> notes = p.List("notes", {67, 72, 76, 79}, 0, 127);
+    const std::vector<double> beats = p.List("beats", {1, 1, 1, 3}, 0.05, 16);
+    const double beat = 60.0 / p.Num("tempo", 160, 20, 400), bells = p.Num("bells", 0, 0, 8);
+    double at = 0;
+    for (size_t k = 0; k < notes.size(); ++k)
+        at += beat * (k < beats.size() ? beats[k] : 1.0);
+    Samples s = Blank(at + 0.6);
+    at = 0;
+    for (size_t k = 0; k < notes.size(); ++k) {
+        const double hold = beat * (k < beats.size() ? beats[k] : 1.0) * 0.9;
+        AddBrass(s, at, NoteFreq(notes[k]), hold, 0.6);
+        AddBrass(s, at, NoteFreq(notes[k] - 12), hold, 0.35);
+        if (bells > 0)
+            AddBell(s, at, NoteFreq(notes[k] + 12), 0.3, 0.25 * bells);
+        at += hold / 0.9;
+    }
+    return s;
+}
+
+Samples Sting(Params& p)
+{
+    const std::vector<double> notes = p.List("notes", {67, 66, 65, 64}, 0, 127);
+    const double step = p.Num("step", 0.35, 0.01, 5);
+    Samples s = Blank(step * double(notes.size()) + step + 0.3);
+    for (size_t k = 0; k < notes.size(); ++k) {
+        const double f = NoteFreq(notes[k]);
+        const bool last = k + 1 == notes.size();
+        const double hold = last ? step * 2 : step * 0.85;
+        double phase = 0;
+        for (size_t i = size_t(step * double(k) * R); i < s.size(); ++i) {
+            const double t = T(i) - step * double(k);
+            const double wah = last ? 1 + 0.02 * std::sin(2 * kPi * 6 * t) : 1.0;
+            phase += f * wah / R;
+            s[i] += float(0.5 * Adsr(t, 0.02, 0.05, 0.8, 0.1, hold) * SoftSaw(phase, 8));
+        }
+    }
+    Biquad lp(Biquad::Type::LowPass, R, 1800, 0.8);
+    for (float& v : s)
+        v = lp.Process(v);
+    return s;
+}
+
+Samples Register(Params& p)
+{
+    const double bells = p.Num("bells", 1, 0, 8);
+    Samples s = Blank(0.45 + 0.25 * bells);
+    // The drawer's mechanical clicks, then the "ching".
+    for (int k = 0; k < 3; ++k)
+        AddNoiseBand(s, 31 + k, 3, [&](double) { return 2500.0 + 700 * k; },
+                     [](double t) { return 1.5 * Perc(t, 0.0005, 0.006); }, 0.03 * k);
+    for (int b = 0; b < int(bells); ++b) {
+        AddBell(s, 0.1 + 0.12 * b, 2637 + 300 * b, 0.18, 0.8);
+        AddBell(s, 0.1 + 0.12 * b, 3520 + 300 * b, 0.12, 0.5);
+    }
+    return s;
+}
+
+Samples Coin(Params& p)
+{
+    const std::vector<double> notes = p.List("notes", {88, 95}, 0, 127);
+    const double repeat = p.Num("repeat", 1, 1, 16);
+    Samples s = Blank(0.1 * double(notes.size()) * repeat + 0.4);
+    double at = 0;
+    for (int r = 0; r < int(repeat); ++r)
+        for (double n : notes) {
+            const double f = NoteFreq(n);
+            AddSweep(s, at, [&](double) { return f; }, [](double t) { return 0.5 * Perc(t, 0.001, 0.12); });
+            AddSweep(s, at, [&](double) { return f * 2; }, [](double t) { return 0.2 * Perc(t, 0.001, 0.05); });
+            at += 0.08;
+        }
+    return s;
+}
+
+Samples Rattle(Params& p)
+{
+    const double len = p.Num("len", 0.8, 0.01, 10), rate = p.Num("rate", 60, 0.5, 200), f = p.Num("freq", 3000, 20, 20000);
+    Samples s = Blank(len);
+    Noise n(41);
+    for (double at = 0; at < len - 0.05; at += 1.0 / rate * (0.5 + n.Unit())) {
+        const double pitch = f * (0.6 + 0.8 * n.Unit()), level = 0.3 + 0.7 * n.Unit();
+        AddNoiseBand(s, uint32_t(at * 1000) + 1, 8, [&](double) { return pitch; },
+                     [&](double t) { return 3 * level * Perc(t, 0.0005, 0.004) * Adsr(at, 0.1, 0.1, 1, 0.2, len - 0.2); }, at);
+    }
+    return s;
+}
+
+Samples Squirt(Params& p)
+{
+    const double len = p.Num("len", 0.5, 0.01, 10), f = p.Num("freq", 600, 20, 20000);
+    Samples s = Blank(len);
+    AddNoiseBand(s, 13, 4, [&](double t) { return f * (1 + 0.5 * std::sin(2 * kPi * 3 * t / len)); },
+                 [&](double t) { return 2.5 * Adsr(t, 0.02, 0.1, 0.7, 0.1, len - 0.12) * (0.7 + 0.3 * std::sin(2 * kPi * 23 * t)); });
+    AddSweep(s, 0, [&](double t) { return f * 0.3 * (1 + t); }, [&](double t) { return 0.2 * Adsr(t, 0.02, 0.1, 0.7, 0.1, len - 0.12); });
+    return s;
+}
+
+Samples Blender(Params& p)
+{
+    const double len = p.Num("len", 1.5, 0.01, 10), f = p.Num("freq", 90, 20, 20000);
+    Samples s = Blank(len);
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = T(i), spin = f * (1 + 0.5 * std::min(1.0, t * 4)) * (1 + 0.03 * std::sin(2 * kPi * 4 * t));
+        phase += spin / R;
+        s[i] = float(0.5 * Adsr(t, 0.1, 0.1, 0.9, 0.15, len - 0.15) * SoftSquare(phase, 9));
+    }
+    AddNoiseBand(s, 17, 1.5, [](double) { return 1500; }, [&](double t) { return 0.8 * Adsr(t, 0.1, 0.1, 0.9, 0.15, len - 0.15); });
+    return s;
+}
+
+Samples Motor(Params& p)
+{
+    const double len = p.Num("len", 1.5, 0.01, 10), f = p.Num("freq", 60, 20, 20000);
+    Samples s = Blank(len);
+    auto level = [&](double t) { return Adsr(t, 0.15, 0.1, 0.9, 0.2, len - 0.2); };
+    AddSweep(s, 0, [&](double) { return f; }, [&](double t) { return 0.5 * level(t); });
+    AddSweep(s, 0, [&](double) { return 2 * f; }, [&](double t) { return 0.3 * level(t); });
+    // The belt's rollers: a clack per link.
+    for (double at = 0.05; at < len - 0.1; at += 0.125)
+        AddNoiseBand(s, uint32_t(at * 977) + 3, 5, [](double) { return 900; },
+                     [&](double t) { return 1.5 * level(at) * Perc(t, 0.001, 0.008); }, at);
+    return s;
+}
+
+Samples Buzz(Params& p)
+{
+    const double len = p.Num("len", 0.35, 0.01, 10), f = p.Num("freq", 120, 20, 20000), pulses = p.Num("pulses", 2, 1, 16);
+    Samples s = Blank(len);
+    const double piece = len / pulses;
+    AddSweep(s, 0, [&](double) { return f; }, [&](double t) {
+        return std::fmod(t, piece) < piece * 0.75 ? Adsr(std::fmod(t, piece), 0.005, 0.02, 0.8, 0.02, piece * 0.7) : 0.0; });
+    Samples square = s;
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = float(std::tanh(4 * square[i]) * 0.6);
+    return s;
+}
+
+Samples Crunch(Params& p)
+{
+    const double len = p.Num("len", 0.5, 0.01, 10), bites = p.Num("bites", 3, 1, 16);
+    Samples s = Blank(len);
+    Noise n(53);
+    for (int b = 0; b < int(bites); ++b) {
+        const double at = len * b / bites;
+        // The jaw's thump, then the crumbs.
+        AddSweep(s, at, [](double t) { return 140 * (1 + 2 * std::exp(-t * 50)); }, [](double t) { return 0.8 * Perc(t, 0.002, 0.03); });
+        for (int k = 0; k < 12; ++k) {
+            const double dt = at + 0.06 * n.Unit(), pitch = 600 + 2000 * n.Unit();
+            AddNoiseBand(s, uint32_t(b * 100 + k + 1), 3, [&](double) { return pitch; },
+                         [](double t) { return 2.0 * Perc(t, 0.0005, 0.007); }, dt);
+        }
+    }
+    return s;
+}
+
+// A voiced vowel: a buzzy source through two formant band-passes.
+void AddVoice(Samples& s, double start, double len, const std::function<double(double)>& pitch, double f1, double f2)
+{
+    Samples v = Blank(len);
+    double phase = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        phase += pitch(T(i)) / R;
+        v[i] = float(SoftSaw(phase, 20) * Adsr(T(i), 0.03, 0.05, 0.9, 0.1, len - 0.1));
+    }
+    Biquad a(Biquad::Type::BandPass, R, f1, 5), b(Biquad::Type::BandPass, R, f2, 6);
+    for (size_t i = 0; i < v.size() && i + size_t(start * R) < s.size(); ++i)
+        s[i + size_t(start * R)] += 2.0f * a.Process(v[i]) + 1.2f * b.Process(v[i]);
+}
+
+Samples Grumble(Params& p)
+{
+    const double len = p.Num("len", 0.6, 0.01, 10), f = p.Num("freq", 140, 20, 20000);
+    Samples s = Blank(len);
+    AddVoice(s, 0, len, [&](double t) { return f * (1.1 - 0.3 * t / len) * (1 + 0.05 * std::sin(2 * kPi * 7 * t)); },
+             p.Num("f1", 500, 20, 10000), p.Num("f2", 1000, 20, 10000));
+    return s;
+}
+
+Samples Voice(Params& p)
+{
+    const double len = p.Num("len", 0.5, 0.01, 10), f = p.Num("freq", 180, 20, 20000), rise = p.Num("rise", 0.3, -0.9, 4);
+    Samples s = Blank(len);
+    AddVoice(s, 0, len, [&](double t) { return f * (1 + rise * std::sin(kPi * t / len)); }, p.Num("f1", 700, 20, 10000), p.Num("f2", 1200, 20, 10000));
+    return s;
+}
+
+Samples Sweep(Params& p)
+{
+    const double len = p.Num("len", 0.6, 0.01, 10), from = p.Num("from", 300, 20, 20000), to = p.Num("to", 1200, 20, 20000);
+    Samples s = Blank(len);
+    AddSweep(s, 0, [&](double t) { return from * std::pow(to / from, t / len) * (1 + 0.03 * std::sin(2 * kPi * 18 * t)); },
+             [&](double t) { return Adsr(t, 0.02, 0.1, 0.8, 0.1, len - 0.1); });
+    AddSweep(s, 0, [&](double t) { return 1.5 * from * std::pow(to / from, t / len); },
+             [&](double t) { return 0.3 * Adsr(t, 0.02, 0.1, 0.8, 0.1, len - 0.1); });
+    return s;
+}
+
+Samples Beep(Params& p)
+{
+    const double f = p.Num("freq", 1000, 20, 20000), len = p.Num("len", 0.1, 0.01, 10), pulses = p.Num("pulses", 1, 1, 16);
+    Samples s = Blank(len * pulses * 1.6);
+    for (int k = 0; k < int(pulses); ++k) {
+        double phase = 0;
+        const double at = len * 1.6 * k;
+        for (size_t i = size_t(at * R); i < s.size(); ++i) {
+            const double t = T(i) - at;
+            phase += f / R;
+            s[i] += float(0.5 * Adsr(t, 0.003, 0.01, 0.8, 0.01, len) * SoftSquare(phase, 5));
+        }
+    }
+    return s;
+}
+
+Samples Whoosh(Params& p)
+{
+    const double len = p.Num("len", 0.5, 0.01, 10), from = p.Num("from", 400, 20, 20000), to = p.Num("to", 2000, 20, 20000);
+    const double q = p.Num("q", 2.5, 0.3, 20), thud = p.Num("thud", 0, 0, 2);
+    Samples s = Blank(len + (thud > 0 ? 0.3 : 0));
+    AddNoiseBand(s, uint32_t(from + to), q, [&](double t) { return from * std::pow(to / from, std::min(t, len) / len); },
+                 [&](double t) { return t < len ? 2.5 * std::sin(kPi * t / len) * std::sin(kPi * t / len) : 0.0; });
+    // Something big landing at the end of the swing.
+    if (thud > 0)
+        AddSweep(s, len * 0.8, [](double t) { return 70 * (1 + 1.5 * std::exp(-t * 40)); }, [&](double t) { return thud * Perc(t, 0.002, 0.08); });
+    return s;
+}
+
+Samples Slide(Params& p)
+{
+    const double len = p.Num("len", 0.5, 0.01, 10), from = p.Num("from", 72, 0, 127), to = p.Num("to", 60, 0, 127);
+    Samples s = Blank(len);
+    AddSweep(s, 0, [&](double t) { return NoteFreq(from + (to - from) * t / len); },
+             [&](double t) { return Adsr(t, 0.01, 0.05, 0.8, 0.1, len - 0.1); });
+    AddSweep(s, 0, [&](double t) { return 2 * NoteFreq(from + (to - from) * t / len); },
+             [&](double t) { return 0.25 * Adsr(t, 0.01, 0.05, 0.8, 0.1, len - 0.1); });
+    return s;
+}
+
+Samples Spray(Params& p)
+{
+    // A can's nozzle: a narrow hiss that falls as the can empties.
+    const double len = p.Num("len", 0.8, 0.01, 10), f = p.Num("freq", 1800, 20, 20000);
+    Samples s = Blank(len);
+    AddNoiseBand(s, 61, 2.5, [&](double t) { return f * (1.2 - 0.4 * t / len); },
+                 [&](double t) { return 2.5 * Adsr(t, 0.03, 0.1, 0.6, 0.15, len - 0.15) * (0.8 + 0.2 * std::sin(2 * kPi * 13 * t)); });
+    return s;
+}
+
+Samples Clunk(Params& p)
+{
+    const double f = p.Num("freq", 150, 20, 20000), len = p.Num("len", 0.3, 0.01, 10);
+    Samples s = Blank(len);
+    AddSweep(s, 0, [&](double t) { return f * (1 + 2 * std::exp(-t * 60)); }, [&](double t) { return Perc(t, 0.001, len / 5); });
+    AddNoiseBand(s, 71, 2, [&](double) { return f * 8; }, [](double t) { return 1.2 * Perc(t, 0.0005, 0.01); });
+    return s;
+}
+
+Samples Tick(Params& p)
+{
+    const double len = p.Num("len", 1.0, 0.01, 10), rate = p.Num("rate", 6, 0.5, 200);
+    Samples s = Blank(len);
+    for (int k = 0; k < int(len * rate); ++k) {
+        const double f = k % 2 ? 3200 : 2600;
+        AddNoiseBand(s, uint32_t(k + 5), 12, [&](double) { return f; }, [](double t) { return 4 * Perc(t, 0.0005, 0.004); }, k / rate);
+    }
+    return s;
+}
+
+Samples Bubble(Params& p)
+{
+    const double len = p.Num("len", 1.5, 0.01, 10), rate = p.Num("rate", 8, 0.5, 200), f = p.Num("freq", 300, 20, 20000);
+    Samples s = Blank(len);
+    Noise n(uint32_t(f + rate));
+    for (double at = 0.02; at < len - 0.1; at += 1.0 / rate * (0.4 + 1.2 * n.Unit())) {
+        const double base = f * (0.7 + 0.8 * n.Unit());
+        AddSweep(s, at, [&](double t) { return base * (1 + 12 * t); }, [](double t) { return 0.5 * Perc(t, 0.002, 0.025); });
+    }
+    AddNoiseBand(s, 3, 1, [&](double) { return f * 2; }, [](double) { return 0.15; });
+    return s;
+}
+
+Samples Sizzle(Params& p)
+{
+    const double len = p.Num("len", 1.0, 0.01, 10);
+    Samples s = Blank(len);
+    Noise n(83), crackle(89);
+    Biquad hp(Biquad::Type::HighPass, R, 2500, 0.7);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double env = Adsr(T(i), 0.05, 0.2, 0.5, 0.3, len - 0.3);
+        const float pop = crackle.Unit() < 0.01f ? 3.0f * crackle.Next() : 0.0f;
+        s[i] = float(env) * hp.Process(0.6f * n.Next() + pop);
+    }
+    return s;
+}
+
+Samples Creak(Params& p)
+{
+    const double len = p.Num("len", 0.5, 0.01, 10), f = p.Num("freq", 300, 20, 20000);
+    Samples s = Blank(len);
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = T(i);
+        phase += f * (1 + 0.4 * t / len + 0.1 * std::sin(2 * kPi * 7 * t)) / R;
+        // Stick-slip: short bursts at the pitch rate.
+        const double frac = phase - std::floor(phase);
+        s[i] = float(Adsr(t, 0.03, 0.05, 0.8, 0.1, len - 0.1) * std::exp(-frac * 8) * std::sin(2 * kPi * frac * 5));
+    }
+    return s;
+}
+
+Samples Bark(Params& p)
+{
+    const double f = p.Num("freq", 260, 20, 20000), barks = p.Num("barks", 2, 1, 16);
+    Samples s = Blank(0.25 * barks + 0.1);
+    for (int b = 0; b < int(barks); ++b) {
+        AddVoice(s, 0.25 * b, 0.16, [&](double t) { return f * (1.3 - 2.5 * t); }, 800, 1600);
+        AddNoiseBand(s, uint32_t(b + 9), 1.5, [](double) { return 1200; }, [](double t) { return 0.6 * Perc(t, 0.005, 0.04); }, 0.25 * b);
+    }
+    return s;
+}
+
+Samples Freeze(Params& p)
+{
+    const double len = p.Num("len", 1.0, 0.01, 10);
+    Samples s = Blank(len + 0.3);
+    Noise n(97);
+    for (int k = 0; k < 16; ++k)
+        AddBell(s, len * k / 16.0, 2000 + 4000 * n.Unit(), 0.12, 0.3);
+    AddNoiseBand(s, 101, 4, [&](double t) { return 6000 - 3000 * t / len; }, [&](double t) { return 0.8 * Adsr(t, 0.1, 0.2, 0.5, 0.3, len - 0.3); });
+    return s;
+}
+
+Samples Swish(Params& p)
+{
+    const double len = p.Num("len", 0.3, 0.01, 10);
+    Samples s = Blank(len);
+    AddNoiseBand(s, 113, 0.8, [&](double t) { return 1500 + 2500 * t / len; }, [&](double t) { return 1.5 * std::sin(kPi * t / len) * (0.6 + 0.4 * std::sin(2 * kPi * 30 * t)); });
+    return s;
+}
+
+Samples Airplane(Params& p)
+{
+    const double len = p.Num("len", 2.0, 0.01, 10), f = p.Num("freq", 110, 20, 20000);
+    Samples s = Blank(len);
+    auto doppler = [&](double t) { return 1 + 0.08 * std::tanh(6 * (len / 2 - t) / len); };
+    auto level = [&](double t) { return std::exp(-std::pow((t - len / 2) / (len / 3), 2)); };
+    AddSweep(s, 0, [&](double t) { return f * doppler(t); }, [&](double t) { return 0.4 * level(t); });
+    AddSweep(s, 0, [&](double t) { return 2 * f * doppler(t); }, [&](double t) { return 0.3 * level(t); });
+    AddSweep(s, 0, [&](double t) { return 3 * f * doppler(t); }, [&](double t) { return 0.2 * level(t); });
+    AddNoiseBand(s, 127, 1, [&](double t) { return 800 * doppler(t); }, [&](double t) { return 0.8 * level(t); });
+    return s;
+}
+
+Samples Blip(Params& p)
+{
+    const double len = p.Num("len", 0.08, 0.01, 10), from = p.Num("from", 600, 20, 20000), to = p.Num("to", 1000, 20, 20000);
+    Samples s = Blank(len);
+    AddSweep(s, 0, [&](double t) { return from + (to - from) * t / len; }, [&](double t) { return Adsr(t, 0.002, 0.01, 0.7, 0.02, len - 0.02); });
+    return s;
+}
+
+Samples Slurp(Params& p)
+{
+    const double len = p.Num("len", 0.6, 0.01, 10);
+    Samples s = Blank(len);
+    AddNoiseBand(s, 131, 7, [&](double t) { return 1500 * std::exp(-2 * t / len) * (1 + 0.2 * std::sin(2 * kPi * 17 * t)); },
+                 [&](double t) { return 3 * Adsr(t, 0.04, 0.1, 0.8, 0.15, len - 0.15); });
+    return s;
+}
+
+const std::map<std::string, Kind>& Kinds()
+{
+    static const std::map<std::string, Kind> kinds = {
+        {"airplane", Airplane}, {"bark", Bark},     {"beep", Beep},       {"blender", Blender}, {"blip", Blip},
+        {"boing", Boing},       {"bubble", Bubble}, {"buzz", Buzz},       {"chime", Chime},     {"click", Click},
+        {"clunk", Clunk},       {"coin", Coin},     {"creak", Creak},     {"crunch", Crunch},   {"ding", Ding},
+        {"fanfare", Fanfare},   {"freeze", Freeze}, {"grumble", Grumble}, {"motor", Motor},     {"pop", Pop},
+        {"pour", Pour},         {"rattle", Rattle}, {"register", Register}, {"sizzle", Sizzle}, {"slide", Slide},
+        {"slurp", Slurp},       {"sparkle", Sparkle}, {"spray", Spray},   {"squirt", Squirt},   {"sting", Sting},
+        {"sweep", Sweep},       {"swish", Swish},   {"tick", Tick},       {"voice", Voice},     {"whoosh", Whoosh},
+        {"zap", Zap},
+    };
+    return kinds;
+}
+
+} // namespace
+
+std::vector<std::string> SoundKinds()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, kind] : Kinds())
+        names.push_back(name);
+    return names;
+}
+
+bool RenderSound(const std::map<std::string, std::string>& words, Samples& out, std::string& error)
+{
+    Params p(words);
+    const std::string kind = p.Str("synth", "");
+    (void)p.Str("match", ""); // read by the data checker: pairs meant to sound alike
+    const auto it = Kinds().find(kind);
+    if (it == Kinds().end()) {
+        error = kind.empty() ? "the recipe does not start with synth=<kind>" : "unknown synth kind '" + kind + "'";
+        return false;
+    }
+    Samples s = it->second(p);
+    if (!p.Error().empty() || !p.Unused().empty()) {
+        error = !p.Error().empty() ? p.Error() : "unknown parameter(s) for synth=" + kind + ": " + p.Unused();
+        return false;
+    }
+    Finish(s, kSoundRate, kSoundPeakDb);
+    out = std::move(s);
+    return true;
+}
+
+} // namespace AudioGen

@@ -1,0 +1,100 @@
+// audiogen: makes the game's sound effects and music.
+//
+//   audiogen sound --name ID --line N --recipe "synth=kind key=value ..." --out FILE.ogg
+//       renders one sound effect from its recipe in the resource table
+//       (--name and --line only label the messages).
+//   audiogen song NAME FILE.ogg
+//       renders one song ("loading", "music1".."music6") as a seamless loop.
+//   audiogen songs
+//       lists every song's composer inputs.
+//
+// Output is deterministic: the same recipe gives the same bytes.
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "tools/datatable/ResourceTable.h"
+#include "OggWriter.h"
+#include "Songs.h"
+#include "Sounds.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: audiogen sound --name ID --line N --recipe WORDS --out FILE\n"
+                         "       audiogen song NAME FILE\n"
+                         "       audiogen songs\n");
+    return 2;
+}
+
+int Fail(const std::string& where, const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s\n", where.c_str(), why.c_str());
+    return 1;
+}
+
+int MakeSound(const std::map<std::string, std::string>& args)
+{
+    const auto get = [&](const char* key) {
+        const auto it = args.find(key);
+        return it == args.end() ? std::string() : it->second;
+    };
+    const std::string where = "resource_table.tsv:" + get("--line") + ": " + get("--name");
+    std::map<std::string, std::string> words;
+    std::string error;
+    AudioGen::Samples samples;
+    std::vector<uint8_t> bytes;
+    if (get("--out").empty())
+        return Usage();
+    if (!DataTable::ParseRecipeWords(get("--recipe"), words, error) || !AudioGen::RenderSound(words, samples, error))
+        return Fail(where, error);
+    if (!AudioGen::EncodeOgg(samples, 1, AudioGen::kSoundRate, 0.4f, AudioGen::TextHash(get("--name")), bytes, error) ||
+        !AudioGen::WriteBytes(get("--out"), bytes, error))
+        return Fail(where, error);
+    return 0;
+}
+
+int MakeSong(const std::string& name, const std::string& out)
+{
+    const AudioGen::SongSpec* song = AudioGen::FindSong(name);
+    if (!song)
+        return Fail("audiogen", "no song named '" + name + "'");
+    std::vector<float> stereo;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!AudioGen::RenderSong(*song, stereo, error) ||
+        !AudioGen::EncodeOgg(stereo, 2, AudioGen::kMusicRate, 0.3f, AudioGen::TextHash(name), bytes, error) ||
+        !AudioGen::WriteBytes(out, bytes, error))
+        return Fail("audiogen " + name, error);
+    return 0;
+}
+
+int ListSongs()
+{
+    for (const AudioGen::SongSpec& s : AudioGen::Songs())
+        std::printf("%-8s %-13s %3.0f BPM  form %-6s lead %s, chords %s (%s), bass %s (%s), drums style %d\n",
+                    s.mName.c_str(), s.mKey.c_str(), s.mBpm, s.mForm.c_str(), AudioGen::InstrumentName(s.mLead),
+                    AudioGen::InstrumentName(s.mComp), s.mCompPattern.c_str(), AudioGen::InstrumentName(s.mBass),
+                    s.mBassPattern.c_str(), s.mDrums);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "sound" && argc % 2 == 0) {
+        std::map<std::string, std::string> args;
+        for (int i = 2; i + 1 < argc; i += 2)
+            args[argv[i]] = argv[i + 1];
+        return MakeSound(args);
+    }
+    if (command == "song" && argc == 4)
+        return MakeSong(argv[2], argv[3]);
+    if (command == "songs" && argc == 2)
+        return ListSongs();
+    return Usage();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The data checker: the staged data set against the resource table. Every
+// failure is one line naming the file and the id.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "KovaAppFramework/audio/PcmSound.h"
+#include "tools/datatable/ResourceTable.h"
+
+namespace DataCheck {
+
+// Sound limits, as fractions of full scale.
+constexpr double kMaxPeakDb = -1.0;
+constexpr double kMaxEndLevel = 0.01;
+constexpr double kMaxDc = 0.005;
+constexpr double kMaxLoopJump = 0.01;
+constexpr double kMaxSpectrumCorrelation = 0.95;
+
+class DataChecker {
+public:
+    DataChecker(const DataTable::ResourceTable& table, std::string dataFolder);
+
+    // properties/resources.xml declares every table id in its group, with its kind and file, in id order.
+    void CheckManifest();
+    // Every file of the table is present and loads through the game's own
+    // loaders; pictures have the table's size, fonts cover Latin-1, sounds
+    // meet the level limits.
+    void CheckFiles();
+    // No two sounds have near-identical spectra unless the table pairs them with match=.
+    void CheckSoundPairs();
+    // The songs (paths below the data folder) decode and loop without a jump.
+    void CheckSongs(const std::vector<std::string>& paths);
+    // Every .xml file below the data folder parses.
+    void CheckXmlFiles();
+
+    [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
+    // Picture rows that have no file yet (placeholders in the manifest).
+    [[nodiscard]] int PendingPictures() const { return mPending; }
+
+private:
+    void Fail(const std::string& file, const std::string& id, const std::string& why);
+    void CheckImage(const DataTable::Row& row);
+    void CheckFont(const DataTable::Row& row);
+    void CheckSound(const DataTable::Row& row);
+
+    const DataTable::ResourceTable& mTable;
+    std::string mFolder;
+    std::vector<std::string> mFailures;
+    std::map<std::string, std::vector<double>> mSpectra; // sound id -> band spectrum
+    int mPending = 0;
+};
+
+// Reads a sound file (Ogg Vorbis or WAV) through the audio decoders; false with the reason.
+[[nodiscard]] bool DecodeSoundFile(const std::string& path, Kova::PcmSound& out, std::string& error);
+
+} // namespace DataCheck

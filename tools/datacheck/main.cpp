@@ -1,0 +1,57 @@
+// datacheck: checks the staged game data against the resource table, and
+// writes the sound report and listening reel.
+//
+//   datacheck check <resource_table.tsv> <data folder> [song.ogg ...]
+//       song paths are relative to the data folder; exit 1 on any failure.
+//   datacheck report <resource_table.tsv> <data folder> <report.txt> <reel.ogg>
+
+#include <cstdio>
+#include <string>
+
+#include "DataChecker.h"
+#include "SoundReport.h"
+
+namespace {
+
+int Check(const DataTable::ResourceTable& table, const std::string& folder, const std::vector<std::string>& songs)
+{
+    DataCheck::DataChecker checker(table, folder);
+    checker.CheckManifest();
+    checker.CheckFiles();
+    checker.CheckSoundPairs();
+    checker.CheckSongs(songs);
+    checker.CheckXmlFiles();
+    for (const std::string& failure : checker.Failures())
+        std::fprintf(stderr, "datacheck: %s\n", failure.c_str());
+    if (checker.PendingPictures() > 0)
+        std::printf("datacheck: %d pictures have no file yet (placeholders until the picture generator makes them)\n",
+                    checker.PendingPictures());
+    std::printf("datacheck: %d resources, %zu songs checked, %zu failures\n", table.IdCount(), songs.size(),
+                checker.Failures().size());
+    return checker.Failures().empty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if ((command != "check" || argc < 4) && (command != "report" || argc != 6)) {
+        std::fprintf(stderr, "usage: datacheck check <table> <data folder> [song ...]\n"
+                             "       datacheck report <table> <data folder> <report.txt> <reel.ogg>\n");
+        return 2;
+    }
+    DataTable::ResourceTable table;
+    std::string error;
+    if (!table.Load(argv[2], error)) {
+        std::fprintf(stderr, "datacheck: %s\n", error.c_str());
+        return 1;
+    }
+    if (command == "check")
+        return Check(table, argv[3], std::vector<std::string>(argv + 4, argv + argc));
+    if (!DataCheck::WriteSoundReport(table, argv[3], argv[4], argv[5], error)) {
+        std::fprintf(stderr, "datacheck: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
