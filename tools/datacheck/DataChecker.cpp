@@ -176,6 +176,12 @@ void DataChecker::CheckFont(const DataTable::Row& row)
             Fail(row.mPath, row.mName, "does not load " + host.mErrors);
         else if (!font.HasAllChars(Latin1Sample()))
             Fail(row.mPath, row.mName, "lacks characters of Latin-1");
+        else
+            for (size_t i = 0; i < mStringTexts.size(); ++i)
+                if (!font.HasAllChars(mStringTexts[i])) {
+                    Fail(row.mPath, row.mName, "cannot draw string " + std::to_string(i) + ": " + mStringTexts[i].ToUtf8());
+                    break;
+                }
     }
     Kova::ImageRegistry::Get().PurgeUnreferencedSharedImages();
 }
@@ -201,8 +207,33 @@ void DataChecker::CheckSound(const DataTable::Row& row)
     mSpectra[row.mName] = BandSpectrum(sound);
 }
 
+// The texts of the string table (the String elements, in order), when the data set has one.
+void DataChecker::LoadStringTexts()
+{
+    const std::string name = "properties/strings.xml";
+    mStringTexts.clear();
+    if (!std::filesystem::exists(mFolder + "/" + name))
+        return;
+    Kova::XMLParser parser;
+    if (!parser.OpenXmlFile(mFolder + "/" + name, false)) {
+        Fail(name, "-", "cannot be opened");
+        return;
+    }
+    Kova::XMLNode node;
+    bool inString = false;
+    while (parser.NextElement(node)) {
+        if (node.mType == Kova::XML_START && node.mValue.ToNarrow() == "String")
+            inString = true, mStringTexts.emplace_back();
+        else if (node.mType == Kova::XML_END)
+            inString = false;
+        else if (node.mType == Kova::XML_TEXT && inString)
+            mStringTexts.back() += node.mValue;
+    }
+}
+
 void DataChecker::CheckFiles()
 {
+    LoadStringTexts();
     for (const DataTable::Row& row : mTable.Rows()) {
         if (row.mPath.empty()) {
             if (row.mKind == "image")

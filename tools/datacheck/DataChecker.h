@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KovaAppFramework/audio/PcmSound.h"
+#include "OruLib/DualString.h"
 #include "tools/datatable/ResourceTable.h"
 
 namespace DataCheck {
@@ -25,8 +26,8 @@ public:
     // properties/resources.xml declares every table id in its group, with its kind and file, in id order.
     void CheckManifest();
     // Every file of the table is present and loads through the game's own
-    // loaders; pictures have the table's size, fonts cover Latin-1, sounds
-    // meet the level limits.
+    // loaders; pictures have the table's size, fonts cover Latin-1 and every
+    // text of properties/strings.xml, sounds meet the level limits.
     void CheckFiles();
     // No two sounds have near-identical spectra unless the table pairs them with match=.
     void CheckSoundPairs();
@@ -43,12 +44,14 @@ private:
     void Fail(const std::string& file, const std::string& id, const std::string& why);
     void CheckImage(const DataTable::Row& row);
     void CheckFont(const DataTable::Row& row);
+    void LoadStringTexts();
     void CheckSound(const DataTable::Row& row);
 
     const DataTable::ResourceTable& mTable;
     std::string mFolder;
     std::vector<std::string> mFailures;
     std::map<std::string, std::vector<double>> mSpectra; // sound id -> band spectrum
+    std::vector<Kova::DualString> mStringTexts;          // the string table's entries, in order
     int mPending = 0;
 };
 
