@@ -132,6 +132,12 @@ foreach(rel ${hand_files})
   list(APPEND data_outputs "${PELMORRA_DATA_DIR}/${rel}")
 endforeach()
 
+# Pictures: tools/artgen draws every picture row in one step and lists them.
+if(TARGET game_pictures)
+  list(APPEND data_files ${PELMORRA_ART_FILES})
+  list(APPEND data_outputs "${PELMORRA_ART_STAMP}")
+endif()
+
 # The pak: exactly the listed files, entry times made from their bytes, so
 # the same data always packs to the same bytes.
 list(SORT data_files)
@@ -144,3 +150,6 @@ add_custom_command(OUTPUT "${PELMORRA_PAK}"
   COMMAND pakpack build "${PELMORRA_DATA_DIR}" "${PELMORRA_PAK}" --list "${PELMORRA_DATA_LIST}" --content-times
   DEPENDS pakpack ${data_outputs} "${PELMORRA_DATA_LIST}" VERBATIM)
 add_custom_target(game_data ALL DEPENDS "${PELMORRA_PAK}")
+if(TARGET game_pictures)
+  add_dependencies(game_data game_pictures)
+endif()
