@@ -170,10 +170,14 @@ MemoryScope::~MemoryScope() {
 }
 
 SharedImageHandle LoadSharedImage(const std::string& path, bool& created) {
-    SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(path, "", created);
+    ImageRequest request(path, true);
+    return LoadSharedImage(request, "", created);
+}
+
+SharedImageHandle LoadSharedImage(ImageRequest& request, const std::string& variant, bool& created) {
+    SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(request.mFileName, variant, created);
     if (handle.GetImage())
         return handle;
-    ImageRequest request(path, true);
     std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(request);
     if (!decoded || !decoded->GetBits())
         return SharedImageHandle();

@@ -15,6 +15,7 @@
 
 namespace Kova {
 
+class ImageRequest;
 class MemoryImage;
 
 // The current update number: the application copies its update count here
@@ -117,5 +118,9 @@ private:
 // added the entry or loaded its image; a file that cannot be read gives an
 // empty handle. Font hosts load their layer pictures through it.
 SharedImageHandle LoadSharedImage(const std::string& path, bool& created);
+// The same for a full request and a variant: the entry is keyed by the
+// request's file name and the variant, and the request keeps the loader's
+// error text (an alpha file that failed, for one).
+SharedImageHandle LoadSharedImage(ImageRequest& request, const std::string& variant, bool& created);
 
 } // namespace Kova

@@ -40,6 +40,26 @@ ResourceId IdFromPointer(const Image* image);
 ResourceId IdFromPointer(const Font* font);
 ResourceId IdFromPointer(int soundId);
 
+// Fetches the group's ids, in its fetch order, from the manager into their
+// globals; false (with the manager's error text naming the id) at the first
+// id the manager has not loaded. The globals fetched before it keep their
+// new values. Every Extract<Group> function runs this for its group.
+bool ExtractGroupIds(ResourceManager& manager, const ResourceGroupInfo& group);
+// Runs the extraction of the group named exactly `name`; false for any other name.
+bool ExtractGroup(ResourceManager& manager, const char* name);
+
+// Loads the image of an id on demand and stores it in the id's global;
+// null (stored too) when the manifest lacks it, the load fails, or the id
+// is outside the table or no image id.
+Image* LoadImageById(ResourceManager& manager, ResourceId id);
+// Gives the manager a program-made image for an id and stores it in the
+// id's global; an id outside the table or no image id does nothing.
+void ReplaceImageById(ResourceManager& manager, ResourceId id, Image* image);
+// Reloads the resources marked for reload (all with `all`) and points their
+// globals at the new objects. A manifest that no longer parses is fatal; a
+// failed resource is reported and the game goes on.
+void ReloadAll(ResourceManager& manager, bool all);
+
 } // namespace ResourceIds
 
 } // namespace Kova

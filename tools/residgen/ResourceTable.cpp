@@ -202,6 +202,12 @@ std::string ResourceTable::WriteHeader() const
     out << "\n// The id strings, indexed by id.\nextern const char* const gResourceIdNames[RESOURCE_ID_NONE];\n";
     out << "// Each id's slot, indexed by id.\nextern const ResourceSlot gResourceSlots[RESOURCE_ID_NONE];\n";
     out << "// The groups in id order, each with its fetch list.\nextern const ResourceGroupInfo gResourceGroups[RESOURCE_GROUP_COUNT];\n\n";
+    out << "namespace ResourceIds {\n\n";
+    out << "// Each group's extraction: fetches the group's ids from the manager into\n"
+           "// their globals; false when one of them is not loaded.\n";
+    for (const ResourceGroup& group : mGroups)
+        out << "bool Extract" << group.mName << "(ResourceManager& manager);\n";
+    out << "\n} // namespace ResourceIds\n\n";
     out << "} // namespace Kova\n";
     return out.str();
 }
@@ -273,6 +279,11 @@ std::string ResourceTable::WriteGroups() const
         out << "    {\"" << group.mName << "\", " << group.mFirst << ", " << group.mCount
             << ", kFetch" << group.mName << "},\n";
     out << "};\n\n";
+    out << "namespace ResourceIds {\n\n";
+    for (size_t index = 0; index < mGroups.size(); ++index)
+        out << "bool Extract" << mGroups[index].mName << "(ResourceManager& manager)\n{\n"
+            << "    return ExtractGroupIds(manager, gResourceGroups[" << index << "]);\n}\n\n";
+    out << "} // namespace ResourceIds\n\n";
     return out.str();
 }
 

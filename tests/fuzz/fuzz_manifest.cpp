@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes to the resource manifest reader, twice (the second
+// time as the developer's re-parse, which redefines records in place), then
+// walks the lookups and counts over whatever was read. Only placeholder and
+// copied resources are loaded: paths from the input reach no file.
+#include "FuzzXml.h"
+
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/resources/ResourceHost.h"
+#include "KovaAppFramework/resources/ResourceManager.h"
+
+namespace {
+
+class FuzzHost : public Kova::ResourceHost {
+public:
+    Kova::SharedImageHandle GetSharedImage(Kova::ImageRequest&, const std::string&, bool& created) override
+    {
+        created = false;
+        return {};
+    }
+    Kova::Image* GetImage(Kova::ImageRequest&) override { return nullptr; }
+    Kova::Image* CreateNativeImage(int width, int height) override
+    {
+        auto* image = new Kova::MemoryImage();
+        image->Create(width & 15, height & 15);
+        return image;
+    }
+    void PurgeUnusedSharedImages() override {}
+    Kova::SoundManager* GetSoundManager() override { return nullptr; }
+    Kova::FontHost* GetFontHost() override { return nullptr; }
+    void ShowFatalError(const Kova::DualString&) override {}
+};
+
+void Exercise(Kova::ResourceManager& manager)
+{
+    for (const auto& res : manager.GetAllResources())
+    {
+        (void)manager.CountGroupResources(res->mResGroup);
+        (void)manager.IsGroupLoaded(res->mResGroup);
+        const bool safe = res->mEmptyPath || res->mFromProgram || res->mPath.rfind("!ref:", 0) == 0;
+        bool already = false;
+        if (safe && res->mType != Kova::ResType_Font)
+            (void)manager.LoadIfNeeded(*res, already);
+        try
+        {
+            (void)manager.GetImageThrow(res->mId);
+            (void)manager.GetSoundThrow(res->mId);
+        }
+        catch (const Kova::ResourceManagerException&)
+        {
+        }
+    }
+    manager.DeleteResources("");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Kova::Fuzz::NamedInput input("resources.xml");
+    input.Set(data, size);
+    FuzzHost host;
+    Kova::ResourceManager manager(host);
+    manager.SetParamSub("sounds", "sounds");
+    if (!manager.ParseResourcesFile(input.Folder() + "resources.xml"))
+        (void)manager.GetErrorText().ToUtf8();
+    (void)manager.ReparseResourcesFile("");
+    Exercise(manager);
+    return 0;
+}
