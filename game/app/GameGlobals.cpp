@@ -1,0 +1,33 @@
+#include "game/app/GameGlobals.h"
+
+#include "KovaAppFramework/graphics/Image.h"
+#include "game/items/ItemDatabase.h"
+
+namespace Kova {
+
+// Defined in one file so that they are built in this order before main and
+// destroyed in the reverse order at exit.
+const FPoint gZeroPoint(0.0f, 0.0f);
+Color gShadowColor(0, 0, 0, 128);
+ItemNameMap gItemTypeByName;
+std::map<uint64_t, std::unique_ptr<DerivedObject>> gDerivedCache;
+
+const ItemCoords* gItemCoords = nullptr;
+bool gShadowsOn = true;
+std::array<Image*, 4> gRoomImages{};
+
+void FreeRoomImages()
+{
+    for (Image*& image : gRoomImages)
+    {
+        delete image;
+        image = nullptr;
+    }
+}
+
+void ReleaseDerivedCache()
+{
+    gDerivedCache.clear();
+}
+
+} // namespace Kova

@@ -1,0 +1,116 @@
+#include "game/items/ItemDatabase.h"
+
+#include <cstddef>
+
+namespace Kova {
+
+namespace {
+
+// Primary names by type; null for types data files cannot name.
+constexpr const char* kItemNames[ITEM_TYPE_COUNT] = {
+    "BottomBun", "BeefPatty", "ChickenPatty", "Cheese", "Lettuce", "Tomato", // 0
+    "Bacon", "TopBun", "Onions", "Olives", "Croutons", "GreenPeppers", // 6
+    "Mushrooms", "SnackTray", "SnackToy", "ChickenNugget", "ChickenWing", "Celery", // 12
+    "Carrot", "SmallDrinkCont", "LargeDrinkCont", "SmallSideCont", "LargeSideCont", "SmallSundaeCont", // 18
+    "LargeSundaeCont", "Treat", "Menu", "Shirt", "DogBiscuit", "Cherry", // 24
+    "Sprinkles", "HotFudge", "Ketchup", "Mustard", "Ranch", "Gravy", // 30
+    "Glass", "CoffeeMug", "Bread", "HashbrownRaw", "Hashbrown", "WaffleRaw", // 36
+    "Pancake", "EggFried", "SausageLink", "SausagePatty", "HomeFries", "Butter", // 42
+    "Syrup", "WhipCream", "Apples", "Blueberries", "Strawberries", "Jam", // 48
+    "Sugar", "EnglishMuffinRaw", "Donut", "Bowl", "PlateEntreeSmall", "SplitTopRoll", // 54
+    "Cornbread", "Kaiserroll", "Phouseroll", "TomatoSauce", "DinnerCheese", "CarrotsRaw", // 60
+    "PeasRaw", "PotatoRaw", "PastaRaw", "ChickenRaw", "HamRaw", "RibSteakRaw", // 66
+    "SalmonRaw", "SteakRaw", "ChickenStrip", "Shrimp", "Parsley", "CornCob", // 72
+    "Lasagna", "Meatloaf", "SteakFries", "PizzaDough", "Pepperoni", "ApplePie", // 78
+    "CarrotCake", "CheeseCake", "CherryPie", "ChocolateCake", "StrawberryCake", "BaconBits", // 84
+    "GreenOnions", nullptr, "SmallCola", "LargeCola", "SmallOrangeSoda", "LargeOrangeSoda", // 90
+    "SmallLemonLimeSoda", "LargeLemonLimeSoda", "SmallVanillaColaFloat", "LargeVanillaColaFloat", "SmallFries", "LargeFries", // 96
+    "SmallOnionRings", "LargeOnionRings", "SmallCurlyFries", "LargeCurlyFries", "SmallVanillaShakePre", "LargeVanillaShakePre", // 102
+    "SmallChocolateShakePre", "LargeChocolateShakePre", "SmallStrawberryShakePre", "LargeStrawberryShakePre", "SmallVanillaShake", "LargeVanillaShake", // 108
+    "SmallChocolateShake", "LargeChocolateShake", "SmallStrawberryShake", "LargeStrawberryShake", "SmallVanillaSundae", "LargeVanillaSundae", // 114
+    "SmallChocolateSundae", "LargeChocolateSundae", "SmallStrawberrySundae", "LargeStrawberrySundae", "MilkBowl", "FlakesBowl", // 120
+    "FruityOsBowl", "OatmealBowl", "FlakesMilkBowl", "FruityOsMilkBowl", "OatmealMilkBowl", "Coffee", // 126
+    "HotChocolate", "MilkMug", "FudgeMug", "MilkGlass", "OJ", "Toast", // 132
+    "Waffle", "EnglishMuffin", "CarrotsBoiled", "PeasBoiled", "PotatoBaked", "PotatoMashed", // 138
+    "PastaBoiled", "ChickenGrilled", "HamGrilled", "RibSteakGrilled", "SalmonGrilled", "SteakGrilled", // 144
+    "ChickenSoup", "PotatoSoup", "TomatoSoup", nullptr, "CheeseMelt", "TomatoConveyor", // 150
+    "SaladBaconBits", "SaladCroutons", "SaladCheese", "SaladGreenOnions", "SaladGreenPeppers", "SaladLettuce", // 156
+    "SaladMushrooms", "SaladOlives", "SaladOnions", "SaladTomato", "SnackNugget", "SnackWing", // 162
+    "SnackCelery", "SnackCarrot", "SnackFries", "SnackOnionRings", "SnackCurlyFries", "SnackTrayFront", // 168
+    "SnackDipKetchup", "SnackDipMustard", "SnackDipRanch", "Sprinkles_SM", "Sprinkles_Fudge_SM", "Sprinkles_LG", // 174
+    "Sprinkles_Fudge_LG", "HotFudge_SM", "PlateEntreeConveyor", "PlateEntreeBig", "CarrotsPeas", "CarrotsPeas_Raw", // 180
+    "MacNCheese", "PastaTomatoSauce", "PastaDinnerPlate", "PizzaDoughConveyor", "PizzaCheese", "PizzaTomatoSauce", // 186
+    "CheesePizza", "PizzaGreenPeppersC", "PizzaGreenPeppersUC", "PizzaMushroomsC", "PizzaMushroomsUC", "PizzaOlivesC", // 192
+    "PizzaOlivesUC", "PizzaPepperoniC", "PizzaPepperoniUC", "ShreddedCheese_Soup", "BaconBits_Soup", "GreenOnions_Soup", // 198
+    "ShreddedCheese_Potato", "BaconBits_Potato", "GreenOnions_Potato", "Gravy_Chicken", "Gravy_Ham", "Gravy_MashedPotatos", // 204
+    "Gravy_RibSteak", "Gravy_Steak", "Jam_EnglishMuffin", "Jam_Toast", "Sugar_Waffle", "Syrup_Pancake", // 210
+    "BreadSide", "HashbrownRawSide", "WaffleRawSide", "ToastSide", "HashbrownSide", "WaffleSide", // 216
+    "EnglishMuffinRawSide", "EnglishMuffinSide", "EnglishMuffinBottomRaw", "EnglishMuffinTopRaw", "EnglishMuffinBottom", "EnglishMuffinTop", // 222
+    "DonutSugar", "DonutJam", "DonutSugarJam", "DonutSprinkles", "DonutFudge", "DonutCheese", // 228
+    "EggFried_Plate", "EggFried_Sandwich", "SausagePatty_Plate", "SausagePatty_Sandwich", "Bacon_Plate", "WhipCream_Mug", // 234
+    "Shrimp2", "Shrimp3", "Shrimp4", "Shrimp5", nullptr, "_Sampler", // 240
+    "Breakfast", "BreakfastSandwich", "BreakfastSide", "Cereal", "ClownPlate", "Dessert", // 246
+    "Dinner", nullptr, nullptr, nullptr, "Pizza", "Sandwich", // 252
+    "Salad", "Snack", "Soup", nullptr, nullptr, "Butter_Sugar", // 258
+};
+
+struct ItemAlias
+{
+    const char* mName;
+    ItemType mType;
+};
+
+// Further names of a type; they show no picture of their own.
+constexpr ItemAlias kItemAliases[] = {
+    {"PlateEntree", ITEM_PlateEntreeSmall},
+    {"PlateSide", ITEM_PlateEntreeSmall},
+};
+
+unsigned char LowerAscii(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+void FillItemNames()
+{
+    for (ItemType type = 0; type < ITEM_TYPE_COUNT; ++type)
+        if (kItemNames[type])
+            gItemTypeByName.try_emplace(kItemNames[type], type);
+    for (const ItemAlias& alias : kItemAliases)
+        gItemTypeByName.try_emplace(alias.mName, alias.mType);
+}
+
+} // namespace
+
+bool ItemNameLess::operator()(const std::string& a, const std::string& b) const
+{
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const unsigned char ca = LowerAscii(a[i]), cb = LowerAscii(b[i]);
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+void InitItemDatabase()
+{
+    FillItemNames();
+}
+
+ItemType GetItemIdByName(const std::string& name)
+{
+    if (name.empty())
+        return ITEM_TYPE_NONE;
+    const auto it = gItemTypeByName.find(name);
+    return it == gItemTypeByName.end() ? ITEM_TYPE_NONE : it->second;
+}
+
+const char* GetItemName(ItemType type)
+{
+    return IsValidItemType(type) ? kItemNames[type] : nullptr;
+}
+
+} // namespace Kova

@@ -1,0 +1,25 @@
+// Feeds arbitrary bytes to the item coordinates reader as a file, with the
+// item database filled, and reads back every record and display type.
+#include "FuzzXml.h"
+
+#include "game/items/CoordParser.h"
+#include "game/items/ItemDatabase.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Kova::Fuzz::NamedInput input("Coords.xml");
+    static const bool ready = (Kova::InitItemDatabase(), true);
+    (void)ready;
+    input.Set(data, size);
+    Kova::CoordParser parser;
+    if (!parser.LoadFile(input.Folder() + "Coords.xml", false))
+        return 0;
+    long sum = 0;
+    for (Kova::ItemType type = -1; type <= Kova::ITEM_TYPE_COUNT; ++type) {
+        const Kova::ItemCoords& coords = parser.GetCoords(type);
+        sum += coords.mAnchorX + coords.mOY + long(coords.mSubItems.size());
+        sum += coords.FindSubItem("Small")->mHeight;
+        sum += parser.FindDisplayType("belt", type);
+    }
+    return sum == 42 ? 0 : 0;
+}
