@@ -1,6 +1,10 @@
 #include "game/items/ItemDatabase.h"
 
+#include "game/app/DerivedImages.h"
+#include "game/resources/ResourceIds.h"
+
 #include <cstddef>
+#include <string>
 
 namespace Kova {
 
@@ -72,6 +76,33 @@ unsigned char LowerAscii(char c)
     return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
 }
 
+// Every named type up to 243 and 263 shows IMAGE_FOOD_ and its primary name,
+// except Gravy, which shows the mashed-potato gravy; everything else the
+// blank picture.
+void FillItemImageIds()
+{
+    for (ItemType type = 0; type < ITEM_TYPE_COUNT; ++type)
+    {
+        const bool hasPicture = kItemNames[type] && (type <= ITEM_Shrimp5 || type == ITEM_Butter_Sugar);
+        const ResourceId id =
+            hasPicture ? ResourceIds::IdFromName(("IMAGE_FOOD_" + std::string(kItemNames[type])).c_str())
+                       : RESOURCE_ID_NONE;
+        gItemImageIds[type] = id == RESOURCE_ID_NONE ? IMAGE_BLANKIMAGE_ID : id;
+    }
+    gItemImageIds[ITEM_Gravy] = IMAGE_FOOD_Gravy_MashedPotatos_ID;
+    gItemImageIds[ITEM_TYPE_COUNT] = IMAGE_BLANKIMAGE_ID;
+}
+
+void FillCustomerRanks()
+{
+    for (int p = 0; p < CUSTOMER_KIND_COUNT; ++p)
+    {
+        const ResourceId id = gCustomerDisplayOrder[p];
+        if (id >= IMAGE_CUSTOMER_ALIEN_ID && id < IMAGE_CUSTOMER_ALIEN_ID + CUSTOMER_KIND_COUNT)
+            gCustomerDisplayRank[id - IMAGE_CUSTOMER_ALIEN_ID] = p;
+    }
+}
+
 void FillItemNames()
 {
     for (ItemType type = 0; type < ITEM_TYPE_COUNT; ++type)
@@ -82,6 +113,20 @@ void FillItemNames()
 }
 
 } // namespace
+
+ResourceId gItemImageIds[ITEM_IMAGE_TABLE_SIZE] = {};
+
+const ResourceId gCustomerDisplayOrder[CUSTOMER_KIND_COUNT] = {
+    IMAGE_CUSTOMER_RED_ID,      IMAGE_CUSTOMER_BIZCHICK_ID,    IMAGE_CUSTOMER_OLDCHAP_ID,
+    IMAGE_CUSTOMER_MIMIC_ID,    IMAGE_CUSTOMER_DOGBAG_ID,      IMAGE_CUSTOMER_SKATER_ID,
+    IMAGE_CUSTOMER_COWBOY_ID,   IMAGE_CUSTOMER_COWGIRL_ID,     IMAGE_CUSTOMER_BIZDUDE_ID,
+    IMAGE_CUSTOMER_PUNK_ID,     IMAGE_CUSTOMER_CLOWN_ID,       IMAGE_CUSTOMER_SCHOOLGIRLS_ID,
+    IMAGE_CUSTOMER_MOMANDKID_ID, IMAGE_CUSTOMER_SPORTSFAN_ID,  IMAGE_CUSTOMER_SPORTSCHICK_ID,
+    IMAGE_CUSTOMER_ANNOYING_ID, IMAGE_CUSTOMER_HIPPY_ID,       IMAGE_CUSTOMER_SURFER_ID,
+    IMAGE_CUSTOMER_SUMO_ID,     IMAGE_CUSTOMER_NINJA_ID,       IMAGE_CUSTOMER_ALIEN_ID,
+};
+
+int gCustomerDisplayRank[CUSTOMER_KIND_COUNT] = {};
 
 bool ItemNameLess::operator()(const std::string& a, const std::string& b) const
 {
@@ -97,7 +142,9 @@ bool ItemNameLess::operator()(const std::string& a, const std::string& b) const
 
 void InitItemDatabase()
 {
+    FillCustomerRanks();
     FillItemNames();
+    FillItemImageIds();
 }
 
 ItemType GetItemIdByName(const std::string& name)
@@ -106,6 +153,23 @@ ItemType GetItemIdByName(const std::string& name)
         return ITEM_TYPE_NONE;
     const auto it = gItemTypeByName.find(name);
     return it == gItemTypeByName.end() ? ITEM_TYPE_NONE : it->second;
+}
+
+ResourceId GetItemImageId(ItemType type)
+{
+    if (type < 0 || type >= ITEM_IMAGE_TABLE_SIZE || gItemImageIds[type] <= 0)
+        return IMAGE_BLANKIMAGE_ID;
+    return gItemImageIds[type];
+}
+
+Image* GetItemImage(ItemType type)
+{
+    return ResourceIds::GetImageById(GetItemImageId(type));
+}
+
+Image* GetItemGrayImage(ItemType type, bool gray)
+{
+    return GetGrayImage(GetItemImageId(type), gray);
 }
 
 const char* GetItemName(ItemType type)

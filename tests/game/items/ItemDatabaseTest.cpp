@@ -1,6 +1,7 @@
 // Name lookups of the item database.
 
 #include "game/items/ItemDatabase.h"
+#include "game/resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,42 @@ TEST(ItemDatabaseTest, NameWithEmbeddedNulIsNotTheShorterName)
 {
     InitItemDatabase();
     EXPECT_EQ(GetItemIdByName(std::string("Cheese\0x", 8)), ITEM_TYPE_NONE);
+}
+
+} // namespace
+
+namespace {
+
+using namespace Kova;
+
+TEST(ItemPictureTest, FoodPicturesByNameWithTheGravyException)
+{
+    InitItemDatabase();
+    EXPECT_EQ(GetItemImageId(ITEM_BottomBun), IMAGE_FOOD_BottomBun_ID);
+    EXPECT_EQ(GetItemImageId(ITEM_PlateEntreeSmall), IMAGE_FOOD_PlateEntreeSmall_ID);
+    EXPECT_EQ(GetItemImageId(ITEM_PizzaPepperoniUC), IMAGE_FOOD_PizzaPepperoniUC_ID);
+    EXPECT_EQ(GetItemImageId(ITEM_OJ), IMAGE_FOOD_OJ_ID);
+    EXPECT_EQ(GetItemImageId(ITEM_Butter_Sugar), IMAGE_FOOD_Butter_Sugar_ID);
+    EXPECT_EQ(GetItemImageId(ITEM_Gravy), IMAGE_FOOD_Gravy_MashedPotatos_ID);
+    EXPECT_EQ(GetItemImageId(ITEM_Gravy_MashedPotatos), IMAGE_FOOD_Gravy_MashedPotatos_ID);
+    for (ItemType t : {91, 153, 244, 245, 246, 250, 256, 262, 264, -1, 265, 100000})
+        EXPECT_EQ(GetItemImageId(t), IMAGE_BLANKIMAGE_ID) << t;
+    int foodPictures = 0;
+    for (ItemType t = 0; t < ITEM_TYPE_COUNT; ++t)
+        foodPictures += GetItemImageId(t) != IMAGE_BLANKIMAGE_ID;
+    EXPECT_EQ(foodPictures, 243);
+}
+
+TEST(ItemPictureTest, CustomerDisplayRanks)
+{
+    InitItemDatabase();
+    EXPECT_EQ(gCustomerDisplayRank[9], 0);  // Standard shows IMAGE_CUSTOMER_RED
+    EXPECT_EQ(gCustomerDisplayRank[0], 20); // Alien
+    bool seen[CUSTOMER_KIND_COUNT] = {};
+    for (int kind = 0; kind < CUSTOMER_KIND_COUNT; ++kind)
+        seen[gCustomerDisplayRank[kind]] = true;
+    for (bool s : seen)
+        EXPECT_TRUE(s);
 }
 
 } // namespace
