@@ -1,0 +1,370 @@
+// Items: hit rectangles and pixels, power-up timers, blinking, display
+// names, clones, and drawing compared with golden pictures.
+
+#include "game/items/Item.h"
+
+#include "game/app/DerivedImages.h"
+#include "game/items/ItemCoords.h"
+#include "game/items/ItemDatabase.h"
+#include "tests/game/GameTestSupport.h"
+#include "tests/kova/graphics/GoldenPicture.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/GraphicsUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace Kova;
+using KovaTest::MakeSolidImage;
+
+// An ellipse filling the w x h picture, with a darker rim.
+std::unique_ptr<MemoryImage> MakeBlob(int w, int h, uint32_t fill)
+{
+    auto image = MakeSolidImage(w, h, 0);
+    uint32_t* bits = image->GetBits();
+    const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float dx = (x - cx) / (w / 2.0f), dy = (y - cy) / (h / 2.0f);
+            const float d = dx * dx + dy * dy;
+            if (d <= 1.0f)
+                bits[y * w + x] = d > 0.6f ? (fill & 0xFF7F7F7Fu) : fill;
+        }
+    return image;
+}
+
+// A strip of frames, each a different grey bar.
+std::unique_ptr<MemoryImage> MakeSteamStrip()
+{
+    auto image = MakeSolidImage(8, 16, 0);
+    uint32_t* bits = image->GetBits();
+    for (int x = 1; x < 7; x += 2)
+        for (int y = 0; y < 8; ++y)
+            bits[y * 8 + x + (y % 2)] = 0xC0E0E0E0u;
+    for (int y = 8; y < 16; ++y)
+        bits[y * 8 + 3] = 0xC0FFFFFFu;
+    image->mNumRows = 2;
+    return image;
+}
+
+const char* const kCoords = R"(
+<Item type="Cheese" ox="12" oy="10" pux="0" puy="-18" brightness="96" price="5"/>
+<Item type="Lettuce" ox="5" oy="5" price="0"/>
+<Item type="CheeseMelt" ox="25" oy="15" price="0"/>
+<Item type="Coffee" ox="10" oy="12"/>
+<DisplayType type="Cheese" display="CheeseMelt">melt</DisplayType>
+<DisplayType type="Cheese" display="Lettuce">leaf</DisplayType>
+)";
+
+class ItemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitItemDatabase();
+        mPictures.Set(IMAGE_FOOD_Cheese_ID, MakeBlob(24, 20, 0xFFF0C020u));
+        mPictures.Set(IMAGE_FOOD_Lettuce_ID, MakeSolidImage(10, 10, 0xFF20C020u));
+        mPictures.Set(IMAGE_FOOD_CheeseMelt_ID, MakeSolidImage(50, 30, 0xFFFFE080u));
+        mPictures.Set(IMAGE_FOOD_Coffee_ID, MakeBlob(20, 24, 0xFF603010u));
+        mPictures.Set(IMAGE_FOOD_STEAM_ID, MakeSteamStrip());
+        const uint32_t iconColours[POWERUP_KIND_COUNT] = {0xFFB07030u, 0xFFFF60C0u, 0xFF40C040u,
+                                                          0xFF4080FFu, 0xFF808080u, 0xFFC0C000u};
+        for (int k = 0; k < POWERUP_KIND_COUNT; ++k)
+            mPictures.Set(IMAGE_POWERUP_COOKIE_ID + k, MakeBlob(12, 12, iconColours[k]));
+    }
+    void TearDown() override { FreeGrayImageCache(); }
+
+    KovaTest::ResourcePictures mPictures;
+    KovaTest::ScopedCoords mCoords{kCoords};
+};
+
+TEST_F(ItemTest, HitRectangleGrowsSmallPicturesToFortyPixels)
+{
+    Item lettuce(ITEM_Lettuce);
+    lettuce.SetXY(100, 50);
+    EXPECT_EQ(lettuce.GetHitRect(), Rect(95 - 15, 45 - 15, 40, 40));
+    gItemExactRect = true;
+    EXPECT_EQ(lettuce.GetHitRect(), Rect(95, 45, 10, 10));
+    gItemExactRect = false;
+
+    Item melt(ITEM_CheeseMelt);
+    melt.SetXY(100, 50);
+    EXPECT_EQ(melt.GetHitRect(), Rect(75, 35 - 5, 50, 40));
+    EXPECT_TRUE(melt.ContainsPoint(75, 30));
+    EXPECT_FALSE(melt.ContainsPoint(125, 30));
+    EXPECT_EQ(melt.GetDrawRect(), Rect(75, 35, 50, 30));
+}
+
+TEST_F(ItemTest, PositionsTruncateTowardZero)
+{
+    Item lettuce(ITEM_Lettuce);
+    lettuce.SetXY(-0.5f, 7.9f);
+    EXPECT_EQ(lettuce.GetPictureOrigin(), Point(-5, 2));
+}
+
+TEST_F(ItemTest, PixelHitNeedsAlphaAbove32)
+{
+    MemoryImage* lettuce = static_cast<MemoryImage*>(ResourceIds::GetImageById(IMAGE_FOOD_Lettuce_ID));
+    lettuce->GetBits()[0] = 0x20000000u;
+    lettuce->GetBits()[1] = 0x21000000u;
+    Item item(ITEM_Lettuce);
+    item.SetXY(5, 5);
+    EXPECT_FALSE(item.HitTestPixel(0, 0));
+    EXPECT_TRUE(item.HitTestPixel(1, 0));
+    EXPECT_TRUE(item.HitTestPixel(9, 9));
+    EXPECT_FALSE(item.HitTestPixel(10, 9));
+    EXPECT_FALSE(item.HitTestPixel(-1, 0));
+}
+
+TEST_F(ItemTest, PictureNotLoadedCountsAsEmpty)
+{
+    Item bacon(ITEM_Bacon); // no picture in its global
+    bacon.SetXY(30, 30);
+    EXPECT_EQ(bacon.GetHitRect(), Rect(10, 10, 40, 40));
+    EXPECT_FALSE(bacon.HitTestPixel(30, 30));
+    bacon.mHighlighted = true;
+    EXPECT_TRUE(bacon.CreateHighlightImage());
+    auto canvas = MakeSolidImage(8, 8, 0xFF000000u);
+    Graphics g(canvas.get());
+    bacon.Draw(g);
+    bacon.DrawEffects(g);
+    bacon.AddPowerup(POWERUP_SPEED, 50);
+    bacon.Draw(g);
+    EXPECT_EQ(GetImagePixel(canvas.get(), 0, 0), 0xFF000000u);
+}
+
+TEST_F(ItemTest, PowerupTimers)
+{
+    Item item(ITEM_Cheese);
+    item.AddPowerup(POWERUP_MONEY, 0);
+    EXPECT_EQ(item.mPowerupCount, 0);
+    item.AddPowerup(POWERUP_MONEY, 500);
+    item.AddPowerup(POWERUP_MONEY, 100);
+    EXPECT_EQ(item.mPowerupTimers[POWERUP_MONEY], 500);
+    item.AddPowerup(POWERUP_MONEY, 900);
+    EXPECT_EQ(item.mPowerupTimers[POWERUP_MONEY], 900);
+    EXPECT_EQ(item.mPowerupCount, 1);
+    item.AddPowerup(-1, 50);
+    item.AddPowerup(POWERUP_KIND_COUNT, 50);
+    EXPECT_EQ(item.mPowerupCount, 1);
+    item.SetXY(50, 50);
+    const Rect withIcons = item.GetDrawRect();
+    item.ClearPowerup(POWERUP_MONEY);
+    EXPECT_EQ(item.mPowerupCount, 0);
+    EXPECT_EQ(item.GetDrawRect().mHeight, withIcons.mHeight - 30);
+    item.ClearPowerup(POWERUP_MONEY);
+    EXPECT_EQ(item.mPowerupCount, 0);
+}
+
+TEST_F(ItemTest, TimersRunDownAndPartsKeepTheirs)
+{
+    Item item(ITEM_Cheese);
+    item.AddPowerup(POWERUP_COOKIE, 2);
+    item.AddPowerup(POWERUP_SPEED, 5);
+    item.Update();
+    item.Update();
+    EXPECT_EQ(item.mPowerupCount, 1);
+    EXPECT_EQ(item.mPowerupTimers[POWERUP_SPEED], 3);
+    item.mIsPart = true;
+    item.Update();
+    EXPECT_EQ(item.mPowerupTimers[POWERUP_SPEED], 3);
+    EXPECT_EQ(item.mTickCounter, 3);
+}
+
+TEST_F(ItemTest, BlinkSequence)
+{
+    Item item(ITEM_Cheese);
+    item.StartBlink();
+    std::string seen;
+    for (int i = 0; i < 101; ++i)
+    {
+        item.Update();
+        seen += item.mHighlighted ? 'r' : '.';
+    }
+    const std::string want = std::string(20, 'r') + std::string(20, '.') + std::string(20, 'r') +
+                             std::string(20, '.') + std::string(19, 'r') + "..";
+    EXPECT_EQ(seen, want);
+}
+
+TEST_F(ItemTest, CopyAndAddPowerupTimers)
+{
+    Item load(ITEM_Cheese), piece(ITEM_Cheese), other(ITEM_Cheese);
+    load.AddPowerup(POWERUP_COOKIE, 40);
+    load.AddPowerup(POWERUP_SPEED, 70);
+    piece.AddPowerup(POWERUP_SPEED, 10);
+    piece.AddPowerup(POWERUP_HAPPYGAS, 10);
+    piece.CopyPowerupTimers(load);
+    EXPECT_EQ(piece.mPowerupTimers[POWERUP_SPEED], 70);
+    EXPECT_EQ(piece.mPowerupTimers[POWERUP_HAPPYGAS], 0);
+    EXPECT_EQ(piece.mPowerupTimers[POWERUP_COOKIE], 0); // kinds that were off stay off
+    EXPECT_EQ(piece.mPowerupCount, 1);
+    other.mIconBlink = 30;
+    other.AddPowerupsFrom(load);
+    EXPECT_EQ(other.mPowerupCount, 2);
+    EXPECT_EQ(other.mIconBlink, 0);
+}
+
+TEST_F(ItemTest, DisplayNameSelectsTheDisplayType)
+{
+    Item item(ITEM_Cheese);
+    EXPECT_TRUE(item.SetDisplayName("melt", ""));
+    EXPECT_EQ(item.mDisplayType, ITEM_CheeseMelt);
+    EXPECT_FALSE(item.SetDisplayName("leaf", "drag")); // not the current name
+    EXPECT_EQ(item.mDisplayName, "melt");
+    EXPECT_EQ(item.mDisplayType, ITEM_CheeseMelt);
+    EXPECT_TRUE(item.SetDisplayName("leaf", "melt"));
+    EXPECT_EQ(item.mDisplayType, ITEM_Lettuce);
+    EXPECT_TRUE(item.SetDisplayName("other", "")); // unlisted name: back to the type itself
+    EXPECT_EQ(item.mDisplayType, ITEM_Cheese);
+    EXPECT_FALSE(item.SetDisplayName("other", ""));
+}
+
+TEST_F(ItemTest, PriceAndAngerFallBackToTheType)
+{
+    Item item(ITEM_Cheese);
+    EXPECT_EQ(item.GetPrice(), 5);
+    item.SetDisplayType(ITEM_CheeseMelt); // price 0: the type's own price
+    EXPECT_EQ(item.GetPrice(), 5);
+    EXPECT_FLOAT_EQ(item.GetAngerDecMult(), 1.0f);
+    item.mAngerDecMult = 0;
+    EXPECT_FLOAT_EQ(item.GetAngerDecMult(), 0.0f);
+    EXPECT_EQ(item.GetTopOffset(), 15);
+}
+
+TEST_F(ItemTest, MatchesComparesTypesOnly)
+{
+    Item ordered(ITEM_Cheese), served(ITEM_Cheese), other(ITEM_Lettuce);
+    served.SetDisplayType(ITEM_CheeseMelt);
+    served.AddPowerup(POWERUP_MONEY, 100);
+    served.mSecondary = true;
+    EXPECT_TRUE(ordered.Matches(served));
+    EXPECT_FALSE(ordered.Matches(other));
+    EXPECT_TRUE(ordered.IsSameKind(served));
+    served.mName = "Plain";
+    EXPECT_TRUE(served.ContainsNamed("PLAIN"));
+    EXPECT_FALSE(served.ContainsNamed("Plainer"));
+}
+
+TEST_F(ItemTest, CloneKeepsPositionAndPowerupsNotNamesOrHighlight)
+{
+    Item item(ITEM_Coffee);
+    item.SetXY(12.5f, 40);
+    item.AddPowerup(POWERUP_ALLHAPPY, 80);
+    item.mName = "Order";
+    item.SetDisplayName("none", "");
+    item.mHighlighted = true;
+    item.mOwnerTag = 7;
+    RefHandle<Item> copy(item.Clone());
+    EXPECT_EQ(copy->mX, 12.5f);
+    EXPECT_EQ(copy->mY, 40.0f);
+    EXPECT_EQ(copy->mPowerupCount, 1);
+    EXPECT_EQ(copy->mPowerupTimers[POWERUP_ALLHAPPY], 80);
+    EXPECT_EQ(copy->mOwnerTag, 7);
+    EXPECT_TRUE(copy->mName.empty());
+    EXPECT_TRUE(copy->mDisplayName.empty());
+    EXPECT_FALSE(copy->mHighlighted);
+    EXPECT_TRUE(copy->mSteaming); // effects start for the display type
+}
+
+TEST_F(ItemTest, NoItemDrawsNothing)
+{
+    Item none(ITEM_TYPE_NONE);
+    none.SetXY(20, 20);
+    none.AddPowerup(POWERUP_COOKIE, 100);
+    none.mHighlighted = true;
+    auto canvas = MakeSolidImage(40, 40, 0xFF000000u);
+    Graphics g(canvas.get());
+    none.Draw(g);
+    for (int i = 0; i < 40 * 40; ++i)
+        ASSERT_EQ(canvas->GetBits()[i], 0xFF000000u);
+}
+
+TEST_F(ItemTest, OutlineIsCachedUntilTheLookChanges)
+{
+    Item item(ITEM_Cheese);
+    EXPECT_TRUE(item.CreateHighlightImage());
+    Image* first = item.mCachedImage;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetWidth(), 24 + 8);
+    EXPECT_TRUE(item.CreateHighlightImage());
+    EXPECT_EQ(item.mCachedImage, first);
+    item.AddPowerup(POWERUP_SPEED, 100); // drops it; the next one is rendered with the icons
+    EXPECT_EQ(item.mCachedImage, nullptr);
+    EXPECT_TRUE(item.CreateHighlightImage());
+    ASSERT_NE(item.mCachedImage, nullptr);
+    EXPECT_EQ(item.mCachedImage->GetHeight(), 20 + 30 + 8);
+    EXPECT_FALSE(item.SetDisplayType(ITEM_Cheese));
+    EXPECT_NE(item.mCachedImage, nullptr);
+    EXPECT_TRUE(item.SetDisplayType(ITEM_Lettuce));
+    EXPECT_EQ(item.mCachedImage, nullptr);
+}
+
+TEST_F(ItemTest, OverlapAndDistances)
+{
+    Item a(ITEM_Lettuce), b(ITEM_Lettuce);
+    a.SetXY(0, 0);
+    b.SetXY(40, 0); // hit rectangles just touch
+    EXPECT_FALSE(a.OverlapsItem(b, 0));
+    EXPECT_TRUE(a.OverlapsItem(b, 1));
+    EXPECT_FLOAT_EQ(a.DistanceSquaredTo(FPoint(3, 4)), 25.0f);
+    EXPECT_EQ(a.DistanceSquaredFromCenter(0, 0), 0);
+}
+
+// Draws the test row: plain, highlighted, brightened, three power-ups with
+// the money one flashing off, steam at two ticks.
+void DrawRow(Graphics& g, int y)
+{
+    std::vector<RefHandle<Item>> row;
+    for (int i = 0; i < 6; ++i)
+        row.emplace_back(new Item(i < 4 ? ITEM_Cheese : ITEM_Coffee));
+    row[1]->mHighlighted = true;
+    row[2]->mBrightened = true;
+    row[3]->AddPowerup(POWERUP_COOKIE, 1000);
+    row[3]->AddPowerup(POWERUP_MONEY, 260); // 260 / 20 is odd: flashing off now
+    row[3]->AddPowerup(POWERUP_SPEED, 1000);
+    row[3]->mBrightened = true;
+    for (int i = 4; i < 6; ++i)
+    {
+        row[size_t(i)]->InitEffects();
+        row[size_t(i)]->mTickCounter = (i - 4) * 6;
+    }
+    for (size_t i = 0; i < row.size(); ++i)
+    {
+        row[i]->SetXY(float(24 + 44 * int(i)), float(y));
+        row[i]->Draw(g);
+    }
+}
+
+TEST_F(ItemTest, GoldenRowPlainHighlightedBrightenedIconsSteamAndGrey)
+{
+    auto canvas = MakeSolidImage(272, 110, 0xFF304050u);
+    Graphics g(canvas.get());
+    DrawRow(g, 35);
+    gDrawItemsGray = true;
+    DrawRow(g, 90);
+    gDrawItemsGray = false;
+    KovaTest::ExpectMatchesGoldenPng(canvas->GetBits(), canvas->GetWidth(), canvas->GetHeight(),
+                                     std::string(KOVA_TEST_DIR) + "/game/items/golden/item_row.png");
+}
+
+TEST_F(ItemTest, GoldenIconRowBlinksOffWhileTheIconBlinkRuns)
+{
+    Item item(ITEM_Cheese);
+    item.SetXY(30, 30);
+    item.AddPowerup(POWERUP_COOKIE, 1000);
+    item.mIconBlink = 40; // 40 / 20 even: the row is off
+    auto canvas = MakeSolidImage(60, 60, 0xFF000000u);
+    auto blank = MakeSolidImage(60, 60, 0xFF000000u);
+    Graphics g(canvas.get());
+    item.DrawPowerups(g);
+    EXPECT_EQ(std::memcmp(canvas->GetBits(), blank->GetBits(), 60 * 60 * 4), 0);
+    item.mIconBlink = 20; // odd phase: shown
+    item.DrawPowerups(g);
+    EXPECT_NE(std::memcmp(canvas->GetBits(), blank->GetBits(), 60 * 60 * 4), 0);
+}
+
+} // namespace
