@@ -122,7 +122,7 @@ list(APPEND data_outputs "${manifest}")
 # Hand-written data: every file below data/ but the table and notes, copied as it is.
 file(GLOB_RECURSE hand_files CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/data" "${CMAKE_SOURCE_DIR}/data/*")
 foreach(rel ${hand_files})
-  if(rel STREQUAL "resource_table.tsv" OR rel MATCHES "\\.md$")
+  if(rel STREQUAL "resource_table.tsv" OR rel MATCHES "\\.md$" OR rel MATCHES "\\.in\\.xml$")
     continue()
   endif()
   add_custom_command(OUTPUT "${PELMORRA_DATA_DIR}/${rel}"
@@ -131,6 +131,16 @@ foreach(rel ${hand_files})
   list(APPEND data_files "${rel}")
   list(APPEND data_outputs "${PELMORRA_DATA_DIR}/${rel}")
 endforeach()
+
+# Item coordinates: the pictures' offsets from the table merged with the
+# hand-written data/levels/Coords.in.xml, checked by the game's own reader.
+set(coords_out "${PELMORRA_DATA_DIR}/levels/Coords.xml")
+add_custom_command(OUTPUT "${coords_out}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PELMORRA_DATA_DIR}/levels"
+  COMMAND coordsgen "${PELMORRA_TABLE}" "${CMAKE_SOURCE_DIR}/data/levels/Coords.in.xml" "${coords_out}"
+  DEPENDS coordsgen "${PELMORRA_TABLE}" "${CMAKE_SOURCE_DIR}/data/levels/Coords.in.xml" VERBATIM)
+list(APPEND data_files "levels/Coords.xml")
+list(APPEND data_outputs "${coords_out}")
 
 # Pictures: tools/artgen draws every picture row in one step and lists them.
 if(TARGET game_pictures)

@@ -72,42 +72,45 @@ ItemType PreviousOfBreakfastAndDinner(ItemType type)
 
 struct ContainerPictures
 {
-    Image* mBack;
-    Image* mFront;
+    ResourceId mBack;
+    ResourceId mFront;
 };
 
-ContainerPictures DrinkContainer(ItemType type)
+constexpr ResourceId kNone = RESOURCE_ID_NONE;
+
+ContainerPictures DrinkContainer(bool small)
 {
-    return IsEven(type) ? ContainerPictures{IMAGE_CONT_DRINKBACK_SM, IMAGE_CONT_DRINKFRONT_SM}
-                        : ContainerPictures{IMAGE_CONT_DRINKBACK_LG, IMAGE_CONT_DRINKFRONT_LG};
+    return small ? ContainerPictures{IMAGE_CONT_DRINKBACK_SM_ID, IMAGE_CONT_DRINKFRONT_SM_ID}
+                 : ContainerPictures{IMAGE_CONT_DRINKBACK_LG_ID, IMAGE_CONT_DRINKFRONT_LG_ID};
 }
 
-// Odd types are large: 19 small, 20 large, 92 small, 93 large, and so on.
+// Among the drinks, sides and sundaes even types are small (92 small cola,
+// 93 large); among the containers 19, 21 and 23 are.
 ContainerPictures GetContainerPictures(ItemType type)
 {
     if (type == ITEM_SnackTray)
-        return {nullptr, IMAGE_FOOD_SnackTrayFront};
+        return {kNone, IMAGE_FOOD_SnackTrayFront_ID};
     if (type == ITEM_SmallDrinkCont || type == ITEM_LargeDrinkCont)
-        return type == ITEM_SmallDrinkCont ? DrinkContainer(0) : DrinkContainer(1);
+        return DrinkContainer(type == ITEM_SmallDrinkCont);
     if (IsSodaItemType(type) || IsShakeBaseItemType(type) || IsShakeItemType(type))
-        return DrinkContainer(type);
+        return DrinkContainer(IsEven(type));
     if (type == ITEM_SmallSideCont || (IsSideItemType(type) && IsEven(type)))
-        return {nullptr, IMAGE_CONT_SIDESFRONT_SM};
+        return {kNone, IMAGE_CONT_SIDESFRONT_SM_ID};
     if (type == ITEM_LargeSideCont || IsSideItemType(type))
-        return {nullptr, IMAGE_CONT_SIDESFRONT_LG};
+        return {kNone, IMAGE_CONT_SIDESFRONT_LG_ID};
     if (type == ITEM_SmallSundaeCont || (IsSundaeItemType(type) && IsEven(type)))
-        return {IMAGE_CONT_SUNDAEBACK_SM, IMAGE_CONT_SUNDAEFRONT_SM};
+        return {IMAGE_CONT_SUNDAEBACK_SM_ID, IMAGE_CONT_SUNDAEFRONT_SM_ID};
     if (type == ITEM_LargeSundaeCont || IsSundaeItemType(type))
-        return {IMAGE_CONT_SUNDAEBACK_LG, IMAGE_CONT_SUNDAEFRONT_LG};
+        return {IMAGE_CONT_SUNDAEBACK_LG_ID, IMAGE_CONT_SUNDAEFRONT_LG_ID};
     if (type == ITEM_Glass || type == ITEM_MilkGlass || type == ITEM_OJ)
-        return {IMAGE_GLASS_BACK, IMAGE_GLASS_FRONT};
+        return {IMAGE_GLASS_BACK_ID, IMAGE_GLASS_FRONT_ID};
     if (type == ITEM_CoffeeMug || InRange(type, ITEM_Coffee, ITEM_FudgeMug))
-        return {nullptr, IMAGE_COFFEEMUG_FRONT};
+        return {kNone, IMAGE_COFFEEMUG_FRONT_ID};
     if (type == ITEM_Bowl || InRange(type, ITEM_MilkBowl, ITEM_OatmealBowl))
-        return {IMAGE_BOWL_BACK, IMAGE_BOWL_FRONT};
+        return {IMAGE_BOWL_BACK_ID, IMAGE_BOWL_FRONT_ID};
     if (InRange(type, ITEM_FlakesMilkBowl, ITEM_OatmealMilkBowl))
-        return {IMAGE_BOWL_BACK, nullptr};
-    return {nullptr, nullptr};
+        return {IMAGE_BOWL_BACK_ID, kNone};
+    return {kNone, kNone};
 }
 
 } // namespace
@@ -186,14 +189,24 @@ ItemType GetSmallItemType(ItemType type)
     return type;
 }
 
-Image* GetContainerBackImage(ItemType type)
+ResourceId GetContainerBackImageId(ItemType type)
 {
     return GetContainerPictures(type).mBack;
 }
 
-Image* GetContainerFrontImage(ItemType type)
+ResourceId GetContainerFrontImageId(ItemType type)
 {
     return GetContainerPictures(type).mFront;
+}
+
+Image* GetContainerBackImage(ItemType type)
+{
+    return ResourceIds::GetImageById(GetContainerBackImageId(type));
+}
+
+Image* GetContainerFrontImage(ItemType type)
+{
+    return ResourceIds::GetImageById(GetContainerFrontImageId(type));
 }
 
 ItemType GetToppingType(const std::string& name)

@@ -4,6 +4,7 @@
 // geometry of the coordinates records and tests for families of types.
 
 #include "game/items/ItemTypes.h"
+#include "game/resources/ResourceIdTypes.h"
 #include "KovaAppFramework/graphics/Point.h"
 
 #include <string>
@@ -36,6 +37,10 @@ bool IsShakeBaseItemType(ItemType type);
 // The small twin of a large container, drink, side or sundae; others unchanged.
 ItemType GetSmallItemType(ItemType type);
 
+// Picture ids of the containers drawn behind and in front of a type's
+// picture; RESOURCE_ID_NONE where there is none.
+ResourceId GetContainerBackImageId(ItemType type);
+ResourceId GetContainerFrontImageId(ItemType type);
 // The container picture drawn behind the item's picture, or null.
 Image* GetContainerBackImage(ItemType type);
 // The container picture drawn in front of it, or null.
