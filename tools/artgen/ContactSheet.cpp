@@ -43,9 +43,14 @@ void Checker(cairo_t* cr, double x, double y, double w, double h)
 Tile MakeTile(const Recipe& row, cairo_surface_t* image)
 {
     const double iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
-    const double scale = std::min(4.0, kBox / std::max(iw, ih));
-    const double w = std::max(iw * scale + kGap + iw, 230.0);
-    return {&row, image, scale, w, std::max(ih * scale, ih) + kLabel};
+    // Enlarge by the cell, so strips of many cells show each cell well, but
+    // keep the whole strip within the sheet.
+    double scale = std::min(4.0, kBox / std::max(row.CellW(), row.CellH()));
+    scale = std::min(scale, (kSheetWidth - 2 * kGap) / iw);
+    const bool below = iw * scale + kGap + iw > kSheetWidth - 2 * kGap; // 1:1 under the enlarged view
+    const double w = below ? std::max(iw * scale, iw) : iw * scale + kGap + iw;
+    const double h = below ? ih * scale + kGap + ih : std::max(ih * scale, ih);
+    return {&row, image, scale, std::max(w, 230.0), h + kLabel};
 }
 
 void DrawGrid(cairo_t* cr, const Recipe& row, double x, double y, double scale)
@@ -71,11 +76,12 @@ void DrawTile(cairo_t* cr, const Tile& tile, double x, double y)
     cairo_paint(cr);
     cairo_restore(cr);
     DrawGrid(cr, *tile.row, x, y, tile.scale);
-    const double x1 = x + iw * tile.scale + kGap;
-    Checker(cr, x1, y, iw, ih);
-    cairo_set_source_surface(cr, tile.image, x1, y);
+    const bool below = iw * tile.scale + kGap + iw > kSheetWidth - 2 * kGap;
+    const double x1 = below ? x : x + iw * tile.scale + kGap, y1 = below ? y + ih * tile.scale + kGap : y;
+    Checker(cr, x1, y1, iw, ih);
+    cairo_set_source_surface(cr, tile.image, x1, y1);
     cairo_paint(cr);
-    const double ty = y + std::max(ih * tile.scale, ih) + 11;
+    const double ty = y + tile.h - kLabel + 11;
     TextStyle text;
     text.size = 10;
     text.fill = {0.1, 0.1, 0.12};
@@ -88,7 +94,7 @@ void DrawTile(cairo_t* cr, const Tile& tile, double x, double y)
     Label(cr, size, x + LabelWidth(cr, size, text) / 2, ty + 13, text);
 }
 
-bool WriteSheet(const std::string& group, std::vector<Tile>& tiles, const std::string& path)
+bool WriteSheet(const std::string& title, const std::vector<Tile>& tiles, const std::string& path)
 {
     // Shelf packing: tiles left to right, a new shelf when the row is full.
     std::vector<std::pair<double, double>> at;
@@ -108,15 +114,46 @@ bool WriteSheet(const std::string& group, std::vector<Tile>& tiles, const std::s
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.95, 0.94, 0.92);
     cairo_paint(cr);
-    TextStyle title;
-    title.size = 18;
-    title.fill = {0.15, 0.15, 0.2};
-    Label(cr, "Group " + group, kGap + LabelWidth(cr, "Group " + group, title) / 2, 22, title);
+    TextStyle heading;
+    heading.size = 18;
+    heading.fill = {0.15, 0.15, 0.2};
+    Label(cr, title, kGap + LabelWidth(cr, title, heading) / 2, 22, heading);
     for (size_t i = 0; i < tiles.size(); ++i)
         DrawTile(cr, tiles[i], at[i].first, at[i].second);
     cairo_destroy(cr);
     const bool ok = cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(sheet);
+    return ok;
+}
+
+// Splits a group's tiles into pages of about kPageHeight so each sheet can be
+// looked at whole; pages after the first are named group-2.png, group-3.png...
+bool WritePages(const std::string& group, const std::vector<Tile>& tiles, const std::string& dir)
+{
+    constexpr double kPageHeight = 1800;
+    std::vector<std::vector<Tile>> pages(1);
+    double x = kGap, y = 0, shelf = 0;
+    for (const Tile& t : tiles) {
+        if (x + t.w > kSheetWidth && x > kGap) {
+            x = kGap;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        if (y + t.h > kPageHeight && !pages.back().empty()) {
+            pages.emplace_back();
+            x = kGap;
+            y = shelf = 0;
+        }
+        pages.back().push_back(t);
+        x += t.w + kGap;
+        shelf = std::max(shelf, t.h);
+    }
+    bool ok = true;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const std::string suffix = p ? "-" + std::to_string(p + 1) : "";
+        const std::string title = "Group " + group + (pages.size() > 1 ? "  (page " + std::to_string(p + 1) + " of " + std::to_string(pages.size()) + ")" : "");
+        ok = WriteSheet(title, pages[p], dir + "/" + group + suffix + ".png") && ok;
+    }
     return ok;
 }
 
@@ -142,7 +179,7 @@ bool WriteContactSheets(const std::vector<Recipe>& rows, const std::string& data
         groups[group].push_back(MakeTile(row, image));
     }
     for (const std::string& group : order) {
-        if (!WriteSheet(group, groups[group], sheetDir + "/" + group + ".png")) {
+        if (!WritePages(group, groups[group], sheetDir)) {
             error = "cannot write the sheet of " + group;
             ok = false;
         }

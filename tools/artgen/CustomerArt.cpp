@@ -286,7 +286,7 @@ void Hat(cairo_t* cr, double cx, double cy, double r, const Look& look)
 // horizontal span, headY the top of the head, bottom the cell's bottom.
 void Person(cairo_t* cr, const Look& look, double cx, double headTop, double bottom, char mood, double phase)
 {
-    const double r = 17 * look.size;
+    const double r = 19 * look.size;
     const double bob = (mood == 'j') ? -4 : (mood == 'i' ? std::sin(phase * 6.28) * 1.5 : 0);
     const double hcx = cx, hcy = headTop + r + bob;
     const double shoulder = hcy + r * 1.05, bw = r * (look.hairStyle == 4 && look.size > 1.3 ? 1.8 : 1.25);
@@ -317,6 +317,23 @@ void Person(cairo_t* cr, const Look& look, double cx, double headTop, double bot
     bs.outline = 2;
     bs.shadow = 0.25;
     Body(cr, torso, shirt, bs);
+    // Trousers below the belt, and a collar: a figure, not a robe.
+    const double belt = shoulder + (bottom - shoulder) * 0.62;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    torso(cr);
+    cairo_clip(cr);
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, cx - bw - 2, belt, 2 * bw + 4, bottom - belt + 4); },
+                 Shade(Hex(look.trousers), 0.15), Shade(Hex(look.trousers), -0.2));
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, belt + r * 0.5); cairo_line_to(q, cx, bottom + 2); }, Shade(Hex(look.trousers), -0.5), 1.5);
+    cairo_restore(cr);
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx - bw, belt); cairo_line_to(q, cx + bw, belt); }, Shade(Hex(look.trousers), -0.55), 2.5);
+    Stroke(cr, torso, Shade(shirt, -0.62), 2);
+    Stroke(cr, [=](cairo_t* q) {
+        cairo_move_to(q, cx - r * 0.45, shoulder - r * 0.05);
+        cairo_line_to(q, cx, shoulder + r * 0.45);
+        cairo_line_to(q, cx + r * 0.45, shoulder - r * 0.05);
+    }, Shade(shirt, -0.5), 1.8);
     if (look.extra == 1) {
         FoodBody(cr, [=](cairo_t* q) {
             cairo_move_to(q, cx - r * 0.12, shoulder);

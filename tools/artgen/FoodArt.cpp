@@ -37,7 +37,7 @@ void PlainPath(cairo_t* cr, const PathFn& p, const Rgb& c, double shadow = 0.3)
 void BunBottom(cairo_t* cr, const Box& b, const Rgb& c)
 {
     const double rx = b.w * 0.46, ty = b.y + b.h * 0.35;
-    Disc(cr, b.cx(), ty, rx, b.h * 0.2, b.h * 0.38, Shade(c, 0.45), c);
+    Disc(cr, b.cx(), ty, rx, b.h * 0.2, b.h * 0.38, Mix(c, Hex(0xF6DCA8), 0.6), c);
 }
 
 void BunTop(cairo_t* cr, const Box& b, Dice& d, const Rgb& c, bool seeds)
@@ -681,6 +681,13 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
 {
     s["bunbottom"] = [](cairo_t* c, const Box& b, Dice&) { BunBottom(c, b, kBun); };
     s["buntop"] = [](cairo_t* c, const Box& b, Dice& d) { BunTop(c, b, d, kBun, true); };
+    s["giantbuntop"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Dome(c, b.cx(), b.bottom() - b.h * 0.1, b.w * 0.5, b.h * 0.7, kBun);
+        Speckle(c, b.cx(), b.y + b.h * 0.4, b.w * 0.38, b.h * 0.22, 40, b.w * 0.012, Hex(0xFFF4D0), d);
+    };
+    s["giantbunbottom"] = [](cairo_t* c, const Box& b, Dice&) {
+        Disc(c, b.cx(), b.y + b.h * 0.3, b.w * 0.5, b.h * 0.28, b.h * 0.4, Mix(kBun, Hex(0xF6DCA8), 0.6), kBun);
+    };
     s["roll"] = [](cairo_t* c, const Box& b, Dice& d) { BunTop(c, b, d, Hex(0xD08A3A), false); };
     s["kaiser"] = [](cairo_t* c, const Box& b, Dice& d) {
         BunTop(c, b, d, Hex(0xC98036), false);
@@ -751,7 +758,10 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         auto p = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.cy() - b.h * 0.2, b.w * 0.4, b.h * 0.34, 2); };
         FoodBody(c, p, Hex(0xFFE98A));
     };
-    s["sugar"] = [](cairo_t* c, const Box& b, Dice& d) { Speckle(c, b.cx(), b.cy(), b.w * 0.35, b.h * 0.3, 40, 1.0, Hex(0xFFFFFF), d); };
+    s["sugar"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Lumpy(c, b.cx(), b.cy() + b.h * 0.1, b.w * 0.34, b.h * 0.22, 7, 0.1, Hex(0xF8F8FF));
+        Speckle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 16, 1.0, Hex(0xFFFFFF), d);
+    };
     s["sprinkles"] = [](cairo_t* c, const Box& b, Dice& d) { Speckle(c, b.cx(), b.cy(), b.w * 0.35, b.h * 0.3, 22, b.w * 0.06, {}, d, true); };
     s["cherry"] = [](cairo_t* c, const Box& b, Dice&) {
         Stroke(c, [=](cairo_t* p) { cairo_move_to(p, b.cx(), b.cy()); cairo_curve_to(p, b.cx(), b.y + 4, b.cx() + b.w * 0.2, b.y + 2, b.cx() + b.w * 0.25, b.y + 2); },

@@ -30,15 +30,6 @@ TextStyle Words(double size, const Rgb& fill, const Rgb& outline, double width)
     return t;
 }
 
-// Fits a text's size to a width.
-double FitSize(cairo_t* cr, const std::string& text, double size, double width)
-{
-    TextStyle t;
-    t.size = size;
-    const double w = LabelWidth(cr, text, t);
-    return w > width ? size * width / w : size;
-}
-
 // Button bands: 0 normal, 1 hover (lighter), 2 pressed (darker, shifted);
 // a fourth cell, when there is one, is disabled (grey).
 void Button(cairo_t* cr, const Recipe& r, const Cell& c)
@@ -268,7 +259,7 @@ void Sign(cairo_t* cr, const Recipe& r, const Cell& c)
             if (ch == '_')
                 ch = ' ';
         const double size = FitSize(cr, line, lh * r.Num("scale", 0.62), (c.w - 2 * m) * 0.86);
-        Label(cr, line, c.w / 2, m + lh * (i + 0.5), Words(size, ink, Shade(color, -0.65), std::max(1.0, size * 0.09)));
+        Label(cr, line, c.w / 2, m + lh * (i + 0.5), Words(size, ink, r.Color("outline", "000000").r >= 0 && r.Has("outline") ? r.Color("outline") : Shade(color, -0.65), std::max(1.0, size * 0.09)));
     }
     (void)text;
 }
@@ -279,8 +270,12 @@ void Icon(cairo_t* cr, const Recipe& r, const Cell& c)
     const Rgb color = r.Color("color", "FFD020");
     const double cx = c.w / 2, cy = c.h / 2, rr = std::min(c.w, c.h) / 2 - 3;
     const double t = c.T();
-    BodyStyle s = UiStyle(0.3);
-    s.outline = rr > 12 ? 2 : 1.4;
+    BodyStyle s = UiStyle(rr > 12 ? 0.3 : 0.15);
+    s.outline = rr > 12 ? 2 : 1.0;
+    if (rr <= 12) {
+        s.shadowDx = s.shadowDy = 1;
+        s.shadowBlur = 1;
+    }
     if (shape == "star") {
         Body(cr, [=](cairo_t* q) { StarPath(q, cx, cy + rr * 0.05, rr, rr * 0.48, 5); }, color, s);
     } else if (shape == "sparkle") {

@@ -69,7 +69,7 @@ void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
         GradientFill(cr, plate, Hex(0xFFFFFF), Hex(0xE8E8E0));
         Stroke(cr, plate, Shade(body, -0.6), 1.5);
         if (!label.empty())
-            Label(cr, label, x + w / 2, y + h * 0.63, {std::min(w * 0.16, 13.0), true, Shade(body, -0.3), {}, 0, 0});
+            Label(cr, label, x + w / 2, y + h * 0.63, {FitSize(cr, label, 13.0, w * 0.42), true, Shade(body, -0.3), {}, 0, 0});
         return;
     }
     auto cabinet = [=](cairo_t* q) { RoundRect(q, x, y + h * 0.12, w, h * 0.88, 8); };
@@ -97,7 +97,7 @@ void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
         auto plate = [=](cairo_t* q) { RoundRect(q, x + w * 0.12, ly - h * 0.06, w * 0.76, h * 0.13, 4); };
         GradientFill(cr, plate, Hex(0xFFF8E0), Hex(0xF0E0B0));
         Stroke(cr, plate, Shade(body, -0.6), 1.5);
-        Label(cr, label, x + w / 2, ly, {std::min(h * 0.085, w * 0.13), true, Shade(body, -0.35), {}, 0, 0});
+        Label(cr, label, x + w / 2, ly, {FitSize(cr, label, h * 0.085, w * 0.68), true, Shade(body, -0.35), {}, 0, 0});
     }
     Rivets(cr, x, y + h * 0.12, w, h * 0.88);
 }
@@ -366,7 +366,7 @@ void Shaker(cairo_t* cr, const Recipe& r, const Cell& c)
     auto lid = [=](cairo_t* q) { RoundRect(q, -c.w * 0.33, c.h * 0.3, c.w * 0.66, c.h * 0.14, 3); };
     Chrome(cr, lid);
     if (!label.empty())
-        Label(cr, label, 0, -c.h * 0.05, {std::min(c.w * 0.16, 12.0), true, Hex(0xFFFFFF), Shade(color, -0.6), 1.2, 0});
+        Label(cr, label, 0, -c.h * 0.05, {FitSize(cr, label, 12.0, c.w * 0.5), true, Hex(0xFFFFFF), Shade(color, -0.6), 1.2, 0});
     cairo_restore(cr);
 }
 

@@ -207,6 +207,14 @@ double LabelWidth(cairo_t* cr, const std::string& text, const TextStyle& style)
     return ext.x_advance;
 }
 
+double FitSize(cairo_t* cr, const std::string& text, double size, double width)
+{
+    TextStyle t;
+    t.size = size;
+    const double w = LabelWidth(cr, text, t);
+    return w > width ? size * width / w : size;
+}
+
 void Label(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style)
 {
     cairo_save(cr);

@@ -59,6 +59,8 @@ struct TextStyle {
 void Label(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style);
 // Width of the text at the style's size.
 double LabelWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
+// The given bold text size, made smaller when the text would be wider than width.
+double FitSize(cairo_t* cr, const std::string& text, double size, double width);
 
 // A small deterministic random source seeded from a text.
 class Dice {

@@ -50,9 +50,11 @@ void Ground(cairo_t* cr, double w, double y, double h, const Rgb& c)
 // A neon title sign; lit shows glowing letters.
 void TitleSign(cairo_t* cr, const std::string& text, double x, double y, double w, double h, bool lit, const Rgb& neon)
 {
-    Body(cr, [=](cairo_t* q) { RoundRect(q, x + 3, y + 3, w - 7, h - 7, 12); }, Hex(0x3A2A4A), SceneStyle(0.4));
+    BodyStyle plate = SceneStyle(0.4);
+    plate.highlight = 0.1;
+    Body(cr, [=](cairo_t* q) { RoundRect(q, x + 3, y + 3, w - 7, h - 7, 12); }, Hex(0x3A2A4A), plate);
     TextStyle t;
-    t.size = std::min(h * 0.62, w / (text.size() * 0.68 + 0.5));
+    t.size = FitSize(cr, text, h * 0.62, w * 0.84);
     t.fill = lit ? Shade(neon, 0.55) : Shade(neon, -0.45);
     t.outline = lit ? neon : Shade(neon, -0.65);
     t.outlineWidth = std::max(1.5, t.size * 0.08);
@@ -96,22 +98,70 @@ void Checkerboard(cairo_t* cr, double x, double y, double w, double h, double s,
     cairo_fill(cr);
 }
 
+// The main menu: the diner at dusk under its three title signs, built
+// around the menu panel that stands in the middle (237..573 x 148..568).
+void MainMenuBackdrop(cairo_t* cr, double w, double h)
+{
+    Sky(cr, w, h, Hex(0x2A2A6A), Hex(0xF49A6A));
+    Sparkles(cr, w, h * 0.35, 50, "mm", 0.8);
+    for (int i = 0; i < 4; ++i)
+        Cloud(cr, 70 + i * 220, 175 + (i % 2) * 30, 50, 0.45);
+    const Place& diner = *FindPlace("diner");
+    // Facade with a striped awning, the full width behind the panel.
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 14, 215, w - 28, h - 215 + 4); }, diner.wall, SceneStyle(0.35));
+    Body(cr, [=](cairo_t* q) { RoundRect(q, 4, 196, w - 8, 34, 8); }, diner.roof, SceneStyle(0.35));
+    cairo_save(cr);
+    RoundRect(cr, 4, 196, w - 8, 34, 8);
+    cairo_clip(cr);
+    SetRgb(cr, Hex(0xFFFFFF), 0.85);
+    for (int i = 0; i < 20; i += 2)
+        cairo_rectangle(cr, 4 + (w - 8) * i / 20, 196, (w - 8) / 20, 34);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Chrome band and windows on both sides with diners inside.
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 14, 440, w - 28, 18); }, Hex(0xF0F4F8), Hex(0x8A96A4));
+    const char* who[] = {"red", "bizchick", "cowboy", "hippy"};
+    for (int side = 0; side < 2; ++side) {
+        const double x = side ? 596 : 32, ww = 172;
+        for (int k = 0; k < 2; ++k) {
+            const double wy = 250 + k * 0 , wx = x + k * (ww / 2 + 2), wwid = ww / 2 - 4;
+            auto win = [=](cairo_t* q) { RoundRect(q, wx, wy, wwid, 170, 6); };
+            GradientFill(cr, win, Hex(0xFFE8A0), Hex(0xFFB860));
+            cairo_save(cr);
+            cairo_new_path(cr);
+            win(cr);
+            cairo_clip(cr);
+            DrawCustomerFigure(cr, who[side * 2 + k], k ? "h" : "n", wx + 4, wy + 40, wwid - 8, 140, 0);
+            cairo_restore(cr);
+            Shine(cr, win, 0.35);
+            Stroke(cr, win, Hex(0x5A6A7A), 3);
+        }
+    }
+    // Pavement and a checker step along the bottom.
+    Checkerboard(cr, 14, 540, w - 28, 20, 10, Hex(0xF4F0E8), Hex(0x2A2A3A));
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 560, w, 40); }, Hex(0x8A8A96), Hex(0x5A5A66));
+    // Light spilling from the windows onto the pavement gives depth.
+    for (int side = 0; side < 2; ++side) {
+        cairo_pattern_t* g = cairo_pattern_create_radial(side ? 682 : 118, 560, 10, side ? 682 : 118, 560, 140);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.5, 0.35);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.5, 0);
+        cairo_set_source(cr, g);
+        cairo_rectangle(cr, 0, 540, w, 60);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    TitleSign(cr, "PELMORRA", 56, 31, 360, 110, false, Hex(0xFF4A8A));
+    TitleSign(cr, "DINER", 432, 12, 220, 120, false, Hex(0x4AE0FF));
+    TitleSign(cr, "2", 661, 15, 120, 120, false, Hex(0xFFE04A));
+}
+
 // Full-screen and large backdrops.
 void Backdrop(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string style = r.Str("style");
     const double w = c.w, h = c.h;
     if (style == "mainmenu") {
-        Sky(cr, w, h, Hex(0x3A2A7A), Hex(0xF08A6A));
-        Sparkles(cr, w, h * 0.4, 40, "mm", 0.8);
-        for (int i = 0; i < 4; ++i)
-            Cloud(cr, 90 + i * 210, 190 + (i % 2) * 40, 60, 0.5);
-        Ground(cr, w, h * 0.8, h * 0.2, Hex(0x4A8A4A));
-        const Place* diner = FindPlace("diner");
-        DrawBuilding(cr, *diner, 190, 120, 430, 460, false);
-        TitleSign(cr, "PELMORRA", 56, 31, 360, 110, false, Hex(0xFF4A8A));
-        TitleSign(cr, "DINER", 432, 12, 220, 120, false, Hex(0x4AE0FF));
-        TitleSign(cr, "2", 661, 15, 120, 120, false, Hex(0xFFE04A));
+        MainMenuBackdrop(cr, w, h);
         return;
     }
     if (style == "mode" || style == "fame" || style == "levelscreen" || style == "storyend" || style == "help") {
@@ -264,6 +314,98 @@ void BuildingKind(cairo_t* cr, const Recipe& r, const Cell& c)
     DrawBuilding(cr, *place, 2, 2, c.w - 4, c.h - 4, r.Str("state", "shiny") == "dingy");
 }
 
+// The wall pattern of a place: its motif repeated in its accent colour.
+void WallMotif(cairo_t* cr, const Place& p, double w, double h)
+{
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    switch (p.roofStyle) {
+    case 0: // diner: chrome stripes and a checker band
+        Checkerboard(cr, 0, h * 0.55, w, 16, 16, Hex(0xFFFFFF), p.roof);
+        break;
+    case 1: // boardwalk: waves
+        for (int row = 0; row < 3; ++row)
+            Stroke(cr, [=](cairo_t* q) {
+                for (double x = 0; x < w; x += 60) {
+                    cairo_move_to(q, x, 40 + row * 60);
+                    cairo_curve_to(q, x + 15, 25 + row * 60, x + 45, 55 + row * 60, x + 60, 40 + row * 60);
+                }
+            }, p.trim, 4, 0.35);
+        break;
+    case 2: // saloon: planks
+        for (double x = 0; x < w; x += 40) {
+            SetRgb(cr, Shade(p.wall, -0.35), 0.6);
+            cairo_rectangle(cr, x, 0, 2, h);
+            cairo_fill(cr);
+        }
+        break;
+    case 3: // city: bricks
+        for (int row = 0; row * 20 < h; ++row)
+            for (double x = (row % 2) * 20; x < w; x += 40) {
+                cairo_rectangle(cr, x + 1, row * 20 + 1, 38, 18);
+                SetRgb(cr, Shade(p.wall, (row + int(x)) % 3 ? -0.05 : 0.06), 1);
+                cairo_fill(cr);
+            }
+        break;
+    case 4: // circus: tent stripes
+        for (double x = 0; x < w; x += 80) {
+            cairo_rectangle(cr, x, 0, 40, h);
+            SetRgb(cr, p.roof, 0.25);
+            cairo_fill(cr);
+        }
+        break;
+    case 5: // sports bar: pennants
+        for (double x = 20; x < w; x += 90) {
+            cairo_move_to(cr, x, 30);
+            cairo_line_to(cr, x + 60, 30);
+            cairo_line_to(cr, x + 30, 70);
+            cairo_close_path(cr);
+            SetRgb(cr, int(x / 90) % 2 ? p.accent : p.roof, 0.8);
+            cairo_fill(cr);
+        }
+        break;
+    case 6: // tiki hut: bamboo
+        for (double x = 0; x < w; x += 26) {
+            GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, 0, 24, h); }, Shade(p.wall, 0.1), Shade(p.wall, -0.15));
+            SetRgb(cr, Shade(p.wall, -0.4), 0.6);
+            for (double y = 30; y < h; y += 70)
+                cairo_rectangle(cr, x, y, 24, 3);
+            cairo_fill(cr);
+        }
+        break;
+    default: // pagoda: lanterns and lattice
+        for (double x = 60; x < w; x += 140) {
+            Body(cr, [=](cairo_t* q) { Ellipse(q, x, 70, 18, 24); }, p.roof, SceneStyle(0.2));
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x, 0); cairo_line_to(q, x, 46); }, Hex(0x2A2A2A), 2);
+        }
+        break;
+    }
+    cairo_restore(cr);
+}
+
+// The floor: checker tiles in the diner and the city, boards elsewhere.
+void Floor(cairo_t* cr, const Place& p, double top, double w, double h)
+{
+    if (p.roofStyle == 0 || p.roofStyle == 3 || p.roofStyle == 5) {
+        Checkerboard(cr, 0, top, w, h, 50, Hex(0xF4F0E8), Shade(p.roofStyle == 5 ? p.wall : p.roof, -0.15));
+        return;
+    }
+    const Rgb wood = p.roofStyle == 7 ? Hex(0xB8783A) : p.roofStyle == 1 ? Hex(0xC8A478) : p.roofStyle == 6 ? Hex(0xE0C080) : Hex(0xA86A3A);
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, top, w, h); }, Shade(wood, 0.1), Shade(wood, -0.2));
+    SetRgb(cr, Shade(wood, -0.45), 0.6);
+    cairo_set_line_width(cr, 2);
+    for (int i = 0; i * 30 < h; ++i) {
+        cairo_move_to(cr, 0, top + i * 30);
+        cairo_line_to(cr, w, top + i * 30);
+        for (double x = (i % 2) * 90; x < w; x += 180) {
+            cairo_move_to(cr, x, top + i * 30);
+            cairo_line_to(cr, x, top + i * 30 + 30);
+        }
+    }
+    cairo_stroke(cr);
+}
+
 // The board's room of a place: wall with the place's colours and motif, a
 // window with its sky, and the floor.
 void Room(cairo_t* cr, const Recipe& r, const Cell& c)
@@ -288,53 +430,30 @@ void Room(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         return;
     }
-    const double w = c.w, h = c.h;
-    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, h * 0.62); }, Shade(p->wall, 0.1), Shade(p->wall, -0.12));
-    // Wainscot in the place's trim colour and a motif band.
-    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, h * 0.45, w, h * 0.17); }, Shade(p->trim, 0.1), Shade(p->trim, -0.2));
-    Dice d(p->name);
-    for (int i = 0; i < 14; ++i) {
-        const double x = 30 + i * (w - 60) / 13, y = h * 0.2;
-        switch (p->roofStyle) {
-        case 4:
-            StarPath(cr, x, y, 10, 4, 5);
-            break;
-        case 7:
-            Ellipse(cr, x, y, 8, 11);
-            break;
-        case 6:
-            Ellipse(cr, x, y, 4, 12);
-            break;
-        default:
-            cairo_rectangle(cr, x - 6, y - 6, 12, 12);
-        }
-        SetRgb(cr, p->accent, 0.35);
-        cairo_fill(cr);
-    }
-    // Floor: checker for the diner, boards elsewhere.
-    if (p->roofStyle == 0 || p->roofStyle == 3)
-        Checkerboard(cr, 0, h * 0.62, w, h * 0.38, 40, Hex(0xF4F0E8), Shade(p->roof, -0.2));
-    else {
-        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, h * 0.62, w, h * 0.38); }, Shade(p->roof, 0.15), Shade(p->roof, -0.3));
-        SetRgb(cr, Shade(p->roof, -0.45), 0.6);
-        cairo_set_line_width(cr, 2);
-        for (int i = 0; i < 10; ++i) {
-            cairo_move_to(cr, 0, h * 0.62 + i * h * 0.04);
-            cairo_line_to(cr, w, h * 0.62 + i * h * 0.04);
-        }
-        cairo_stroke(cr);
-    }
+    const double w = c.w, h = c.h, wallH = h * 0.42;
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, wallH); }, Shade(p->wall, 0.12), Shade(p->wall, -0.1));
+    WallMotif(cr, *p, w, wallH);
+    // The window at the top right: sky behind it (the frame and drifting
+    // clouds are separate pictures drawn over it).
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, w - 200, 0, 200, 140); }, Shade(p->sky, -0.15), Shade(p->sky, 0.35));
+    // Wainscot rail and skirting in the place's trim colour.
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, wallH - 26, w + 8, 26); }, p->trim, SceneStyle(0.3));
+    Floor(cr, *p, wallH, w, h - wallH);
     // A shadow where wall meets floor gives depth.
-    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, h * 0.62, w, 24); }, Hex(0x000000), Hex(0x000000), 0.0);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.62, 0, h * 0.62 + 30);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, wallH, 0, wallH + 40);
     cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.35);
     cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
     cairo_set_source(cr, g);
-    cairo_rectangle(cr, 0, h * 0.62, w, 30);
+    cairo_rectangle(cr, 0, wallH, w, 40);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // Counter along the customers' side.
-    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, h * 0.36, w + 8, h * 0.06); }, p->roof, SceneStyle(0.3));
+    // Soft light from above.
+    cairo_pattern_t* light = cairo_pattern_create_radial(w * 0.45, -h * 0.1, 10, w * 0.45, -h * 0.1, h * 1.1);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 0.9, 0.18);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0.1, 0.18);
+    cairo_set_source(cr, light);
+    cairo_paint(cr);
+    cairo_pattern_destroy(light);
 }
 
 // A story panel: the place's building under its sky, with a customer.

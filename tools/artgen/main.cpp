@@ -2,7 +2,8 @@
 // table into the build's data folder, or writes contact sheets of them.
 //
 //   artgen --table data/resource_table.tsv --out <data folder> [--stamp FILE] [--only ID-or-path]
-//   artgen --table data/resource_table.tsv --sheets <folder> --in <data folder>
+//   artgen --compose out.png picture.png[:x:y] ...   (a screen preview: pictures drawn in order)
+//   artgen --table data/resource_table.tsv --sheets <folder> --in <data folder> [--only text-in-id-or-path]
 //
 // A bad row or recipe stops with "table:line: id: reason" and exit code 1.
 // Pictures are written only when their bytes change, so the pak and other
@@ -10,6 +11,8 @@
 
 #include "ArtTable.h"
 #include "Generator.h"
+
+#include <cairo.h>
 
 #include <cstdio>
 #include <fstream>
@@ -44,6 +47,43 @@ bool ParseArgs(int argc, char** argv, Args& args)
     return argc % 2 == 1 && !args.table.empty() && (!args.out.empty() || (!args.sheets.empty() && !args.in.empty()));
 }
 
+// Draws pictures over one another at given points, to preview a screen as the
+// game composes it (for example the main menu's backdrop, panel and signs).
+int Compose(int argc, char** argv)
+{
+    cairo_surface_t* out = nullptr;
+    cairo_t* cr = nullptr;
+    for (int i = 3; i < argc; ++i) {
+        std::string spec = argv[i];
+        int x = 0, y = 0;
+        const size_t colon = spec.find(':');
+        if (colon != std::string::npos) {
+            if (std::sscanf(spec.c_str() + colon, ":%d:%d", &x, &y) != 2)
+                return 2;
+            spec.resize(colon);
+        }
+        cairo_surface_t* layer = cairo_image_surface_create_from_png(spec.c_str());
+        if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "artgen: cannot read %s\n", spec.c_str());
+            return 1;
+        }
+        if (!out) {
+            out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(layer),
+                                             cairo_image_surface_get_height(layer));
+            cr = cairo_create(out);
+        }
+        cairo_set_source_surface(cr, layer, x, y);
+        cairo_paint(cr);
+        cairo_surface_destroy(layer);
+    }
+    if (!out)
+        return 2;
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(out, argv[2]) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(out);
+    return ok ? 0 : 1;
+}
+
 int Generate(const Args& args, const std::vector<ArtGen::Recipe>& rows)
 {
     int made = 0;
@@ -72,10 +112,12 @@ int Generate(const Args& args, const std::vector<ArtGen::Recipe>& rows)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && std::string(argv[1]) == "--compose")
+        return Compose(argc, argv);
     Args args;
     if (!ParseArgs(argc, argv, args)) {
         std::fprintf(stderr, "usage: artgen --table FILE --out DIR [--stamp FILE] [--only ID]\n"
-                             "       artgen --table FILE --sheets DIR --in DATADIR\n");
+                             "       artgen --table FILE --sheets DIR --in DATADIR [--only TEXT]\n");
         return 2;
     }
     std::ifstream in(args.table, std::ios::binary);
@@ -92,6 +134,11 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!args.sheets.empty()) {
+        // --only with sheets keeps the rows whose id or path contains the text.
+        if (!args.only.empty())
+            std::erase_if(rows, [&](const ArtGen::Recipe& r) {
+                return r.mId.find(args.only) == std::string::npos && r.mPath.find(args.only) == std::string::npos;
+            });
         if (!ArtGen::WriteContactSheets(rows, args.in, args.sheets, error)) {
             std::fprintf(stderr, "artgen: %s\n", error.c_str());
             return 1;
