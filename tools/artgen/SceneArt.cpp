@@ -155,6 +155,83 @@ void MainMenuBackdrop(cairo_t* cr, double w, double h)
     TitleSign(cr, "2", 661, 15, 120, 120, false, Hex(0xFFE04A));
 }
 
+// A help page: a small scene that shows one thing the player does.
+void HelpPage(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const std::string topic = r.Str("topic");
+    const Rgb color = r.Color("color", "3A9AE0");
+    Sky(cr, c.w, c.h, Shade(color, 0.55), Shade(color, 0.15));
+    Checkerboard(cr, 0, c.h * 0.8, c.w, c.h * 0.2, 20, Hex(0xF4F0E8), Shade(color, -0.3));
+    auto arrow = [&](double x0, double y0, double x1, double y1) {
+        auto p = [=](cairo_t* q) { cairo_move_to(q, x0, y0); cairo_curve_to(q, (x0 + x1) / 2, y0 - 40, (x0 + x1) / 2, y1 - 40, x1, y1); };
+        Stroke(cr, p, Hex(0x2A2A3A), 9);
+        Stroke(cr, p, Hex(0xFFD020), 5);
+        Body(cr, [=](cairo_t* q) { StarPath(q, x1, y1, 10, 4, 3, M_PI / 2); }, Hex(0xFFD020), SceneStyle(0.2));
+    };
+    auto food = [&](const char* shape, double x, double y, double w, double h) {
+        if (!DrawFoodShape(cr, shape, x, y, w, h, r))
+            r.Fail(std::string("unknown food shape ") + shape);
+    };
+    if (topic == "order") {
+        DrawCustomerFigure(cr, "red", "n", 60, 60, 140, 240, 0);
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 230, 40, 200, 140, 24); }, Hex(0xFFFFFF), SceneStyle(0.3));
+        food("bunbottom", 280, 120, 100, 40);
+        food("patty", 280, 100, 100, 34);
+        food("buntop", 280, 60, 100, 50);
+    } else if (topic == "build") {
+        food("bunbottom", 40, 180, 100, 40);
+        food("patty", 40, 120, 100, 34);
+        arrow(160, 160, 330, 170);
+        food("bunbottom", 360, 190, 120, 46);
+        food("patty", 360, 160, 120, 40);
+        food("lettuce", 356, 140, 128, 30);
+        food("buntop", 360, 90, 120, 60);
+    } else if (topic == "drinks") {
+        food("mug", 330, 120, 100, 90);
+        arrow(180, 150, 320, 170);
+        food("cup", 80, 120, 70, 100);
+    } else if (topic == "serve") {
+        DrawCustomerFigure(cr, "bizchick", "h", 340, 50, 150, 250, 0);
+        food("plate", 40, 170, 150, 70);
+        food("steakgrilled", 60, 150, 110, 60);
+        arrow(200, 170, 340, 150);
+    } else if (topic == "patience") {
+        DrawCustomerFigure(cr, "cowboy", "i", 50, 60, 140, 240, 0);
+        DrawCustomerFigure(cr, "cowboy", "a", 330, 60, 140, 240, 0);
+        arrow(200, 150, 320, 150);
+    } else if (topic == "powerups") {
+        static const char* kIcons[] = {"$", "\u26A1", "\u263A", "\u2605"};
+        static const unsigned kCols[] = {0x3AB04A, 0xFFB020, 0xFF8A3A, 0xC8844A};
+        for (int i = 0; i < 4; ++i) {
+            const double x = 90 + i * 120, y = 140;
+            Body(cr, [=](cairo_t* q) { Ellipse(q, x, y, 44, 44); }, Hex(kCols[i]), SceneStyle(0.3));
+            TextStyle t;
+            t.size = 44;
+            t.outlineWidth = 2;
+            t.outline = Shade(Hex(kCols[i]), -0.7);
+            Label(cr, kIcons[i], x, y, t);
+        }
+    } else if (topic == "trash") {
+        food("tomatowhole", 80, 120, 80, 70);
+        arrow(180, 150, 340, 170);
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 350, 110, 120, 130, 16); }, Hex(0x3AA04A), SceneStyle(0.3));
+        Label(cr, "\u267B", 410, 175, {60, true, Hex(0xFFFFFF), Hex(0x1A5A2A), 2, 0});
+    } else if (topic == "cook") {
+        food("steakraw", 60, 140, 120, 70);
+        arrow(200, 160, 330, 160);
+        food("steakgrilled", 350, 140, 120, 70);
+    } else if (topic == "stars") {
+        for (int i = 0; i < 5; ++i)
+            Body(cr, [=](cairo_t* q) { StarPath(q, 90 + i * 90, 150, 40, 18, 5); }, Hex(0xFFC830), SceneStyle(0.3));
+    } else if (topic == "sides") {
+        food("fries", 60, 90, 100, 130);
+        food("rings", 210, 90, 100, 130);
+        food("curlyfries", 360, 90, 100, 130);
+    } else {
+        r.Fail("unknown help topic '" + topic + "'");
+    }
+}
+
 // Full-screen and large backdrops.
 void Backdrop(cairo_t* cr, const Recipe& r, const Cell& c)
 {
@@ -789,6 +866,7 @@ void AddSceneKinds(KindMap& kinds)
     kinds["story"] = Story;
     kinds["scenery"] = Scenery;
     kinds["trophy"] = TrophyPart;
+    kinds["helppage"] = HelpPage;
 }
 
 const KindMap& AllKinds()
