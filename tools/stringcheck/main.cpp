@@ -4,6 +4,7 @@
 // failure. The file defaults to data/properties/strings.xml.
 
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "game/items/ItemDatabase.h"
 #include "game/resources/StringCheck.h"
 
 #include <cstdio>
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     }
     Kova::LocalizerView view(Kova::GameStrings::Instance());
     Kova::StringCheck check(view);
+    Kova::InitItemDatabase();
+    check.SetItemNameCheck(
+        [](const std::string& name) { return Kova::GetItemIdByName(name) != Kova::ITEM_TYPE_NONE; });
     const bool ok = check.Run();
     std::fputs(check.Report().c_str(), stdout);
     std::printf("%s: %s\n", path.c_str(), ok ? "all reads check out" : "FAILED");
