@@ -6,50 +6,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "KovaAppFramework/widgets/ProfileHost.h"
 #include "KovaAppFramework/widgets/ProfileMgr.h"
 #include "OruLib/DataSync.h"
 #include "game/app/TozzleProfile.h"
+#include "tests/kova/profiles/ProfileTestSupport.h"
 
 namespace {
-
-// User files and settings in memory.
-class MemoryHost : public Kova::ProfileHost
-{
-public:
-    bool ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes, bool& fromOlder) override
-    {
-        fromOlder = false;
-        auto it = mFiles.find(name);
-        if (it == mFiles.end())
-            return false;
-        bytes = it->second;
-        return true;
-    }
-    bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size) override
-    {
-        mFiles[name].assign(data, data + size);
-        return true;
-    }
-    bool DeleteUserFile(const std::string& name) override { return mFiles.erase(name) > 0; }
-    bool UserFileExists(const std::string& name) override { return mFiles.count(name) > 0; }
-    void ListUserFolder(const std::string&, std::vector<std::string>&) override {}
-    void CopyToMirror(const std::string&) override {}
-    bool ReadRegistryText(const std::string&, Kova::DualString&) override { return false; }
-    bool ReadRegistryInt(const std::string&, int32_t& value) override
-    {
-        value = 1;
-        return true;
-    }
-    void WriteRegistryText(const std::string&, const Kova::DualString&) override {}
-    void WriteRegistryInt(const std::string&, int32_t) override {}
-
-    std::map<std::string, std::vector<uint8_t>> mFiles;
-};
 
 class NoteProfile : public Kova::Profile
 {
@@ -68,7 +33,7 @@ public:
 void RunGameProfile(uint8_t flags, const uint8_t* data, size_t size)
 {
     const int32_t version = 102 + (flags >> 1) % 10;
-    MemoryHost host;
+    Kova::Test::MemoryProfileHost host;
     std::vector<uint8_t>& file = host.mFiles["users/user1.dat"];
     for (int i = 0; i < 4; ++i)
         file.push_back(static_cast<uint8_t>(version >> (8 * i)));
@@ -104,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t usersSize = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
     const uint8_t* users = data + 3;
     Kova::gProfileFolder = "users/";
-    MemoryHost host;
+    Kova::Test::MemoryProfileHost host;
+    host.mInts["UserProfileInt"] = 1; // profile 1 is the remembered player
     host.mFiles["users/users.dat"].assign(users, users + usersSize);
     host.mFiles["users/user1.dat"].assign(users + usersSize, data + size);
     Kova::RefHandle<Kova::ProfileMgr> mgr(new Kova::ProfileMgr(&host, [digest] {

@@ -42,9 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        while (!mApp.mDialogList.empty())
-            mApp.KillDialog(mApp.mDialogList.back()->mId);
-        mApp.ProcessDeferredDeletes();
+        mApp.KillAllDialogs();
         mMgr.Reset();
         DialogSkin::ReleaseCurrent();
         FONT_LABEL = nullptr;

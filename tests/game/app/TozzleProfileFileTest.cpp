@@ -271,7 +271,7 @@ protected:
         EXPECT_EQ(mHost.mWrites, 0);
     }
 
-    MemoryProfileHost mHost;
+    Kova::Test::MemoryProfileHost mHost;
     Kova::RefHandle<TozzleProfile> mProfile;
 };
 

@@ -3,7 +3,6 @@
 // a value of its own, a field-by-field comparison of the saved fields, and a
 // profile loaded from or saved to bytes through the player file.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -116,31 +115,6 @@ inline void ExpectSavedFieldsEqual(const Kova::TozzleProfileData& want, const Ko
     EXPECT_EQ(got.mTrophiesShared, want.mTrophiesShared);
 }
 
-/// User files in memory, for tests that read and write many of them.
-class MemoryProfileHost : public Kova::Test::FakeProfileHost
-{
-public:
-    bool ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes, bool& fromOlder) override
-    {
-        fromOlder = false;
-        auto it = mFiles.find(name);
-        if (it == mFiles.end())
-            return false;
-        bytes = it->second;
-        return true;
-    }
-    bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size) override
-    {
-        ++mWrites;
-        mFiles[name].assign(data, data + size);
-        return true;
-    }
-    bool DeleteUserFile(const std::string& name) override { return mFiles.erase(name) > 0; }
-    bool UserFileExists(const std::string& name) override { return mFiles.count(name) > 0; }
-
-    std::map<std::string, std::vector<uint8_t>> mFiles;
-};
-
 /// Name of the player file of profile 1 (the profile folder is "users/" in these tests).
 inline std::string PlayerFileName()
 {
@@ -151,7 +125,7 @@ inline std::string PlayerFileName()
 /// The player file Save writes for the profile (id 1), as bytes.
 inline std::vector<uint8_t> SavedBytes(Kova::TozzleProfile& profile)
 {
-    MemoryProfileHost host;
+    Kova::Test::MemoryProfileHost host;
     const std::string name = PlayerFileName();
     profile.mHost = &host;
     profile.mId = 1;
@@ -163,7 +137,7 @@ inline std::vector<uint8_t> SavedBytes(Kova::TozzleProfile& profile)
 /// Loads the profile (id 1) from the bytes as its player file.
 inline void LoadFromBytes(Kova::TozzleProfile& profile, const std::vector<uint8_t>& bytes)
 {
-    MemoryProfileHost host;
+    Kova::Test::MemoryProfileHost host;
     host.mFiles[PlayerFileName()] = bytes;
     profile.mHost = &host;
     profile.mId = 1;

@@ -36,9 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        while (!mApp.mDialogList.empty())
-            mApp.KillDialog(mApp.mDialogList.back()->mId);
-        mApp.ProcessDeferredDeletes();
+        mApp.KillAllDialogs();
         mMgr.Reset();
         DialogSkin::ReleaseCurrent();
     }

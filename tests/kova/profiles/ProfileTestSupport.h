@@ -1,8 +1,9 @@
 #pragma once
-// A host over a scratch user-data folder with settings in memory, and a
-// profile that stores a score and a note.
+// A host over a scratch user-data folder with settings in memory, one with
+// the user files in memory too, and a profile that stores a score and a note.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "KovaAppFramework/widgets/Profile.h"
 #include "KovaAppFramework/widgets/ProfileHost.h"
@@ -43,6 +44,35 @@ public:
     int mWrites = 0;
     std::map<std::string, DualString> mTexts;
     std::map<std::string, int32_t> mInts;
+};
+
+// User files in memory as well, for tests and fuzzing that read and write many.
+class MemoryProfileHost : public FakeProfileHost
+{
+public:
+    bool ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes, bool& fromOlder) override
+    {
+        fromOlder = false;
+        auto it = mFiles.find(name);
+        if (it == mFiles.end())
+            return false;
+        bytes = it->second;
+        return true;
+    }
+    bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size) override
+    {
+        ++mWrites;
+        if (mFailWrites)
+            return false;
+        mFiles[name].assign(data, data + size);
+        return true;
+    }
+    bool DeleteUserFile(const std::string& name) override { return mFiles.erase(name) > 0; }
+    bool UserFileExists(const std::string& name) override { return mFiles.count(name) > 0; }
+    void ListUserFolder(const std::string&, std::vector<std::string>&) override {}
+    void CopyToMirror(const std::string&) override {}
+
+    std::map<std::string, std::vector<uint8_t>> mFiles;
 };
 
 class ScoreProfile : public Profile

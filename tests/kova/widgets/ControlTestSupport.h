@@ -109,6 +109,13 @@ public:
         mPlatform = mPlatformHere;
     }
     void PlaySample(int id) override { mSamples.push_back(id); }
+    /// Closes every open dialog, newest first, and deletes them.
+    void KillAllDialogs()
+    {
+        while (!mDialogList.empty())
+            KillDialog(mDialogList.back());
+        ProcessDeferredDeletes();
+    }
     std::vector<int> mSamples;
     ClipboardPlatform* mPlatformHere;
 };

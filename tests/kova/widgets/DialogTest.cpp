@@ -32,9 +32,7 @@ class DialogWidgetTest : public KovaTest::ControlTest {
 protected:
     void TearDown() override
     {
-        while (!mApp.mDialogList.empty())
-            mApp.KillDialog(mApp.mDialogList.back());
-        mApp.ProcessDeferredDeletes();
+        mApp.KillAllDialogs();
         Dialog::DialogSwapButtons = false;
         ControlTest::TearDown();
     }
