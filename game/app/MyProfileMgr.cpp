@@ -4,6 +4,7 @@
 #include "KovaAppFramework/widgets/EditWidget.h"
 #include "KovaAppFramework/widgets/ProfileNameDialog.h"
 #include "KovaAppFramework/widgets/ProfileUserDialog.h"
+#include "game/app/BuildSwitches.h"
 #include "game/app/TozzleProfile.h"
 #include "game/resources/ResourceIds.h"
 
@@ -33,6 +34,11 @@ ProfileNameDialog* MyProfileMgr::MakeNameDialog(bool rename)
     }
     // Characters the font lacks are taken and shown as the substitute character.
     field->mAllowMissingChars = true;
+    if (IsSmallScreen()) {
+        if (FONT_LABEL)
+            dialog->SetBodyFont(FONT_LABEL);
+        dialog->Resize(dialog->mX, dialog->mY, dialog->mWidth, dialog->mHeight + kSmallScreenExtraHeight);
+    }
     if (!rename && mProfiles.empty())
         field->SetText(GetProposedName(), true, true);
     return dialog;

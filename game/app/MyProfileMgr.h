@@ -17,6 +17,7 @@ public:
     static constexpr int kRenameDialogWidth = 530;
     static constexpr int kNewNameDialogWidth = 450;
     static constexpr int kNameDialogHeight = 260;
+    static constexpr int kSmallScreenExtraHeight = 40;
 
     /// The factory the game passes: a new game profile in its Reset state.
     static Profile* MakeTozzleProfile();

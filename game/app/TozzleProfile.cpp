@@ -13,7 +13,7 @@ TozzleProfile::TozzleProfile()
         row.assign(kCustomerTypeCount, 0);
     mChallengeTopMood.assign(kCustomerTypeCount, 0);
     mServedByType.assign(kCustomerTypeCount, 0);
-    mItemsServed.assign(kItemTypeCount, 0);
+    mItemsServed.assign(ITEM_TYPE_COUNT, 0);
     ClearSessionStats();
     mRunModeOption = false;
     mRunModeMeal = 3;

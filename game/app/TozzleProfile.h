@@ -16,6 +16,8 @@
 
 namespace Kova {
 
+class Item;
+
 /// One player's game profile.
 class TozzleProfile : public Profile, public TozzleProfileData
 {
@@ -102,8 +104,9 @@ public:
     /// best-mood counts added for mood 5 when asked.
     int32_t GetServedByMood(int32_t type, int32_t mood, bool isIndex, bool addChallenge) const;
     int32_t GetServedOfType(int32_t type, bool isIndex) const;
-    /// Counts one item and its display type (the part of CountItemServed that
-    /// needs no item). Types outside 0..263 are not counted.
+    /// Counts an item served: its type and, when it differs, its display type.
+    void CountItemServed(Item& item);
+    /// Counts one item type and its display type. Types outside 0..263 are not counted.
     void CountItemTypesServed(int32_t type, int32_t displayType);
     void AddItemTypeServed(int32_t itemType);
     int32_t GetItemsServed(int32_t itemType) const;

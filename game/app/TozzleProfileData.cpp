@@ -114,7 +114,7 @@ void TozzleProfileData::PadStatistics()
     for (std::vector<int32_t>& row : mServedByMood)
         PadWithZeros(row, kCustomerTypeCount);
     PadWithZeros(mChallengeTopMood, kCustomerTypeCount);
-    PadWithZeros(mItemsServed, kItemTypeCount);
+    PadWithZeros(mItemsServed, ITEM_TYPE_COUNT);
 }
 
 } // namespace Kova

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "game/app/TozzleGameRecord.h"
+#include "game/items/ItemTypes.h"
 
 namespace Kova {
 
@@ -40,7 +41,6 @@ struct TozzleProfileData
     static constexpr int32_t kCustomerTypeCount = 21; ///< statistics customer types 0..20
     static constexpr int32_t kFirstCustomerPicture = 313; ///< picture id of customer type 0
     static constexpr int32_t kMoodCount = 6;          ///< mood rows 0..5, 5 the best
-    static constexpr int32_t kItemTypeCount = 264;    ///< item types 0..263
     static constexpr int32_t kModeLevelCount = 8;     ///< Challenge and Relax levels
 
     /// Reads or writes the game data block (layout above) with sync.mVersion.

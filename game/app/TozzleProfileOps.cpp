@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/app/TozzleProfile.h"
+#include "game/items/Item.h"
 
 namespace Kova {
 
@@ -300,6 +301,11 @@ int32_t TozzleProfile::GetServedOfType(int32_t type, bool isIndex) const
     return GetCustomerTypeCount(mServedByType, type, isIndex);
 }
 
+void TozzleProfile::CountItemServed(Item& item)
+{
+    CountItemTypesServed(item.mType, item.mDisplayType);
+}
+
 void TozzleProfile::CountItemTypesServed(int32_t type, int32_t displayType)
 {
     MarkDirty();
@@ -313,13 +319,13 @@ void TozzleProfile::AddItemTypeServed(int32_t itemType)
     MarkDirty();
     // The list may be longer than the item types when a file made it so;
     // 264 ("no topping" in the level files) and above are never items.
-    if (itemType >= 0 && itemType < kItemTypeCount && static_cast<size_t>(itemType) < mItemsServed.size())
+    if (IsValidItemType(itemType) && static_cast<size_t>(itemType) < mItemsServed.size())
         Increment(mItemsServed[static_cast<size_t>(itemType)]);
 }
 
 int32_t TozzleProfile::GetItemsServed(int32_t itemType) const
 {
-    if (itemType >= kItemTypeCount)
+    if (!IsValidItemType(itemType))
         return 0;
     return ElementOr(mItemsServed, itemType, 0);
 }

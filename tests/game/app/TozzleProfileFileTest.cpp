@@ -125,7 +125,7 @@ TozzleProfileData ExpectedFromOlder(int32_t v, const TozzleProfileData& source)
         want.mProfileOption = false;
     if (v < 111)
         want.mTrophiesShared.clear();
-    want.mItemsServed.resize(TozzleProfileData::kItemTypeCount, 0);
+    want.mItemsServed.resize(Kova::ITEM_TYPE_COUNT, 0);
     return want;
 }
 

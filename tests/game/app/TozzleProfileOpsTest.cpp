@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/TozzleProfile.h"
+#include "game/items/Item.h"
 #include "tests/game/app/TozzleProfileSupport.h"
 
 namespace KovaTest {
@@ -420,6 +421,28 @@ TEST(TozzleProfileOps, ItemTypesOutside0To263AreNeverCounted)
                 counted.push_back(static_cast<int32_t>(i));
         EXPECT_EQ(counted, c.mCounted) << c.mType << "/" << c.mDisplayType;
         EXPECT_EQ(p.GetItemsServed(264), 0);
+    }
+}
+
+TEST(TozzleProfileOps, AnItemServedCountsItsTypeAndItsDisplayType)
+{
+    const struct {
+        Kova::ItemType mType, mDisplayType;
+        int32_t mTypeCount, mDisplayCount;
+    } cases[] = {{58, 58, 1, 1}, {58, 183, 1, 1}, {0, 263, 1, 1}};
+    for (const auto& c : cases) {
+        TozzleProfile p;
+        p.mDirty = false;
+        Kova::RefHandle<Kova::Item> item(new Kova::Item(c.mType));
+        (void)item->SetDisplayType(c.mDisplayType);
+        p.CountItemServed(*item);
+        EXPECT_TRUE(p.mDirty);
+        EXPECT_EQ(p.GetItemsServed(c.mType), c.mTypeCount);
+        EXPECT_EQ(p.GetItemsServed(c.mDisplayType), c.mDisplayCount);
+        int64_t all = 0;
+        for (int32_t n : p.mItemsServed)
+            all += n;
+        EXPECT_EQ(all, c.mType == c.mDisplayType ? 1 : 2);
     }
 }
 

@@ -50,7 +50,7 @@ inline void FillProfile(Kova::TozzleProfile& p)
     p.mStillBackground = true;
     p.mProfileOption = true;
     p.mTotalServed = 98765;
-    for (int i = 0; i < Kova::TozzleProfileData::kItemTypeCount; ++i)
+    for (int i = 0; i < Kova::ITEM_TYPE_COUNT; ++i)
         p.mItemsServed[i] = i * 3 + 1;
     for (int t = 0; t < Kova::TozzleProfileData::kCustomerTypeCount; ++t) {
         p.mServedByType[t] = 700 + t;
