@@ -77,4 +77,39 @@ void AppProfileHost::WriteRegistryInt(const std::string& name, int32_t value)
     mApp.WriteRegistryInt(name, value);
 }
 
+SharedImageHandle AppResourceHost::GetSharedImage(ImageRequest& request, const std::string& variant, bool& created)
+{
+    return mApp.GetSharedImage(request, variant, created);
+}
+
+Image* AppResourceHost::GetImage(ImageRequest& request)
+{
+    return mApp.GetImage(request);
+}
+
+Image* AppResourceHost::CreateNativeImage(int width, int height)
+{
+    return mApp.CreateNativeImage(width, height);
+}
+
+void AppResourceHost::PurgeUnusedSharedImages()
+{
+    mApp.PurgeUnusedSharedImages();
+}
+
+SoundManager* AppResourceHost::GetSoundManager()
+{
+    return mApp.mSoundManager;
+}
+
+FontHost* AppResourceHost::GetFontHost()
+{
+    return mApp.GetFontHost();
+}
+
+void AppResourceHost::ShowFatalError(const DualString& text)
+{
+    mApp.Popup(text, true);
+}
+
 } // namespace Kova

@@ -7,6 +7,7 @@
 #include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/GraphicsHost.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
+#include "KovaAppFramework/resources/ResourceHost.h"
 #include "KovaAppFramework/widgets/ProfileHost.h"
 
 namespace Kova {
@@ -51,6 +52,24 @@ public:
     [[nodiscard]] bool ReadRegistryInt(const std::string& name, int32_t& value) override;
     void WriteRegistryText(const std::string& name, const DualString& value) override;
     void WriteRegistryInt(const std::string& name, int32_t value) override;
+
+private:
+    KovaAppBase& mApp;
+};
+
+/// Image, sound and font loading for the resource manager, and the fatal
+/// error box of the string table.
+class AppResourceHost : public ResourceHost {
+public:
+    explicit AppResourceHost(KovaAppBase& app) : mApp(app) {}
+    SharedImageHandle GetSharedImage(ImageRequest& request, const std::string& variant, bool& created) override;
+    Image* GetImage(ImageRequest& request) override;
+    Image* CreateNativeImage(int width, int height) override;
+    void PurgeUnusedSharedImages() override;
+    SoundManager* GetSoundManager() override;
+    FontHost* GetFontHost() override;
+    /// The fatal pop-up, then the program ends with a failure status.
+    void ShowFatalError(const DualString& text) override;
 
 private:
     KovaAppBase& mApp;

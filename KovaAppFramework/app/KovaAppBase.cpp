@@ -16,6 +16,7 @@
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/raster/RasterTable.h"
+#include "KovaAppFramework/resources/ResourceManager.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/MersenneTwister.h"
@@ -52,6 +53,8 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     mGraphicsHost = std::make_unique<AppGraphicsHost>(*this);
     mFontHost = std::make_unique<AppFontHost>(*this);
     mProfileHost = std::make_unique<AppProfileHost>(*this);
+    mResourceHost = std::make_unique<AppResourceHost>(*this);
+    mResourceManager = new ResourceManager(*mResourceHost);
     ImageRegistry::Get().SetHost(mGraphicsHost.get());
     mMainThreadId = 0;
 }
@@ -83,6 +86,15 @@ KovaAppBase::~KovaAppBase()
     delete mWidgetManager;
     mWidgetManager = nullptr;
     mStatusOverlay.reset();
+    // The resources release their sounds into the sound manager and their
+    // images while the image host is still installed; the loading thread
+    // must be done with them first.
+    if (mLoadingThread) {
+        mPlatform->WaitForThread(mLoadingThread);
+        mLoadingThread = nullptr;
+    }
+    delete mResourceManager;
+    mResourceManager = nullptr;
     ReleaseAudio();
     mPlatform->DestroyDisplay();
     ImageRegistry::Get().SetHost(nullptr);
@@ -145,6 +157,11 @@ FontHost* KovaAppBase::GetFontHost()
 ProfileHost* KovaAppBase::GetProfileHost()
 {
     return mProfileHost.get();
+}
+
+ResourceHost* KovaAppBase::GetResourceHost()
+{
+    return mResourceHost.get();
 }
 
 void KovaAppBase::ApplyChangeDir()

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "KovaAppFramework/app/AppMessage.h"
+#include "KovaAppFramework/graphics/SharedImage.h"
 #include "KovaAppFramework/widgets/ButtonListener.h"
 #include "KovaAppFramework/widgets/DialogListener.h"
 #include "OruLib/Buffer.h"
@@ -26,6 +28,7 @@ namespace Kova {
 class AppFontHost;
 class AppGraphicsHost;
 class AppProfileHost;
+class AppResourceHost;
 class AudioControl;
 class Buffer;
 class FontHost;
@@ -34,10 +37,13 @@ class Dialog;
 class Font;
 class Graphics;
 class Image;
+class ImageRequest;
 class MemoryImage;
 class MusicInterface;
 class NativeDisplay;
 class Platform;
+class Localizer;
+class ResourceHost;
 class ResourceManager;
 class SoundManager;
 class StatusOverlay;
@@ -396,10 +402,10 @@ public:
     /// Shows the resource manager's error on the main thread; from any other
     /// thread it is handed to the main loop, which shows it and shuts down.
     void ShowResourceError(bool exit);
-    /// The resource manager's last error text (the resources module supplies it).
-    virtual DualString GetResourceErrorText() { return {}; }
-    /// Parses the resource manifest (the resources module supplies it); false on failure.
-    virtual bool ParseResourceManifest(const std::string& /*path*/) { return true; }
+    /// The resource manager's last error text.
+    virtual DualString GetResourceErrorText();
+    /// Parses the resource manifest into the resource manager; false on failure.
+    virtual bool ParseResourceManifest(const std::string& path);
     bool GetBoolean(const std::string& id) const;
     bool GetBoolean(const std::string& id, bool def) const;
     void SetBoolean(const std::string& id, bool value) override;
@@ -415,9 +421,27 @@ public:
     std::string GetNarrowString(const std::string& id) const;
     std::string GetNarrowString(const std::string& id, const std::string& def) const;
 
-    /// What fonts and player profiles need of the application.
+    /// What fonts, player profiles and resources need of the application.
     FontHost* GetFontHost();
     ProfileHost* GetProfileHost();
+    ResourceHost* GetResourceHost();
+
+    // --- Images for resources ---
+    /// A new image of its own (display format) loaded from the request's
+    /// file; null when it cannot be loaded. The caller owns it.
+    virtual Image* GetImage(ImageRequest& request, bool scanTransparency = true, bool useCache = false);
+    /// The shared image of the request's file and variant (compared without
+    /// case), loaded when its entry is new (created then tells so); a name
+    /// starting with '!' gets a blank image. Empty when it cannot be loaded.
+    virtual SharedImageHandle GetSharedImage(ImageRequest& request, const std::string& variant, bool& created,
+                                             bool useCache = false);
+    /// A new blank image of the size in the display's format; the caller owns it.
+    Image* CreateNativeImage(int width, int height);
+    /// Frees the shared images no handle holds any more.
+    void PurgeUnusedSharedImages();
+    /// A string lookup by index over a string table, for the widgets'
+    /// LoadStrings and LoadProfileStrings (which never see the table itself).
+    static std::function<DualString(int)> StringLookup(const Localizer& table);
 
     // --- Native services ---
     void SetClipboardText(const DualString& text);
@@ -678,6 +702,7 @@ private:
     std::unique_ptr<AppGraphicsHost> mGraphicsHost;
     std::unique_ptr<AppFontHost> mFontHost;
     std::unique_ptr<AppProfileHost> mProfileHost;
+    std::unique_ptr<AppResourceHost> mResourceHost;
     bool mUrlPending = false;
     bool mUrlShutdownAfter = false;
     std::string mUrlPendingAddress;

@@ -1,8 +1,16 @@
-// Signature checks and resource errors that work from the loading thread as
-// well as from the main thread.
+// Signature checks, the resource manifest and its errors (which work from
+// the loading thread as well as from the main thread), and the images that
+// resources are loaded into.
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/app/AppHosts.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
+#include "KovaAppFramework/render/SDLImage.h"
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/resources/Localizer.h"
+#include "KovaAppFramework/resources/ResourceManager.h"
 #include "OruLib/Buffer.h"
 #include "OruLib/FileUtil.h"
 
@@ -37,6 +45,64 @@ void KovaAppBase::ShowResourceError(bool exit)
     mPendingErrorText = text;
     if (exit)
         mShutdownRequested = true;
+}
+
+bool KovaAppBase::ParseResourceManifest(const std::string& path)
+{
+    return mResourceManager && mResourceManager->ParseResourcesFile(path);
+}
+
+DualString KovaAppBase::GetResourceErrorText()
+{
+    return mResourceManager ? mResourceManager->GetErrorText() : DualString();
+}
+
+// No image cache exists, so useCache changes nothing.
+Image* KovaAppBase::GetImage(ImageRequest& request, bool scanTransparency, bool /*useCache*/)
+{
+    std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(request);
+    if (!decoded || !decoded->GetBits())
+        return nullptr;
+    auto* image = static_cast<MemoryImage*>(CreateNativeImage(0, 0));
+    image->SetFromDecodedImage(*decoded, &request);
+    if (scanTransparency)
+        image->ScanTransparency();
+    return image;
+}
+
+SharedImageHandle KovaAppBase::GetSharedImage(ImageRequest& request, const std::string& variant, bool& created,
+                                              bool useCache)
+{
+    std::lock_guard<std::recursive_mutex> lock(ImageRegistry::Get().mMutex);
+    SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(request.mFileName, variant, created);
+    if (handle.GetSharedOnly())
+        return handle;
+    Image* image = !request.mFileName.empty() && request.mFileName[0] == '!' ? CreateNativeImage(0, 0)
+                                                                             : GetImage(request, false, useCache);
+    if (!image)
+        return SharedImageHandle();
+    handle.mShared->mImage = image;
+    created = true;
+    return handle;
+}
+
+Image* KovaAppBase::CreateNativeImage(int width, int height)
+{
+    auto* image = new SDLImage(&ImageRegistry::Get(), NativeFormat(mGraphicsHost->GetPixelFormat()), &mMutex);
+    if (width > 0 && height > 0)
+        image->Create(width, height);
+    return image;
+}
+
+void KovaAppBase::PurgeUnusedSharedImages()
+{
+    ImageRegistry::Get().FlagSharedImagePurge();
+    ImageRegistry::Get().PurgeUnreferencedSharedImages();
+}
+
+std::function<DualString(int)> KovaAppBase::StringLookup(const Localizer& table)
+{
+    return [&table](int index) { return table.GetString(static_cast<uint32_t>(index)); };
 }
 
 } // namespace Kova
