@@ -1,6 +1,7 @@
 #include "game/app/GameGlobals.h"
 
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/resources/Localizer.h"
 #include "game/items/ItemDatabase.h"
 
 namespace Kova {
@@ -9,6 +10,7 @@ namespace Kova {
 // destroyed in the reverse order at exit.
 const FPoint gZeroPoint(0.0f, 0.0f);
 Color gShadowColor(0, 0, 0, 128);
+Localizer gShareTexts;
 ItemNameMap gItemTypeByName;
 std::map<uint64_t, std::unique_ptr<DerivedObject>> gDerivedCache;
 

@@ -15,6 +15,7 @@
 namespace Kova {
 
 class Image;
+class Localizer;
 class ItemCoords;
 
 // The records of the application's coordinates parser, indexed by item type;
@@ -29,6 +30,9 @@ extern bool gShadowsOn;
 extern std::array<Image*, 4> gRoomImages;
 // A zero point that stations, particles and customers copy as a start value.
 extern const FPoint gZeroPoint;
+
+// Texts for posting a trophy; nothing loads entries into it.
+extern Localizer gShareTexts;
 
 // Owned objects under an 8-byte key; nothing in the game adds entries.
 class DerivedObject

@@ -2,6 +2,7 @@
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/audio/SoundManager.h"
+#include "KovaAppFramework/resources/GameStrings.h"
 
 #include <cmath>
 
@@ -106,6 +107,16 @@ void PlaySoundWithPitch(int soundId, double semitones)
         return;
     instance->AdjustPitch(semitones);
     instance->Play(false, true);
+}
+
+int GameStringInt(int index, const char* key, int defaultValue)
+{
+    return GameStrings::GetInt(index, key, defaultValue);
+}
+
+std::string GameStringParam(int index, const char* key)
+{
+    return GameStrings::GetParam(index, key);
 }
 
 void OnScreenCreated() {}

@@ -6,6 +6,7 @@
 #include "KovaAppFramework/graphics/Point.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Kova {
 
@@ -86,6 +87,11 @@ int StepsForDistance(const FPoint& from, const FPoint& to, int minSteps, int max
 void PlayGameSound(int soundId);
 // Plays a sound once, shifted by the semitones; nothing without an instance.
 void PlaySoundWithPitch(int soundId, double semitones);
+
+// An integer attribute of a string-table entry (the default when absent).
+int GameStringInt(int index, const char* key, int defaultValue);
+// A text attribute of a string-table entry (empty when absent).
+std::string GameStringParam(int index, const char* key);
 
 // Hooks that do nothing in this game; callers call them at fixed points.
 void OnScreenCreated();

@@ -148,3 +148,13 @@ TEST(GameQueriesTest, ScaledFontHookReturnsTheFont)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GameQueriesTest, StringParametersWithoutAnEntry)
+{
+    EXPECT_EQ(Kova::GameStringInt(999999, "score", 17), 17);
+    EXPECT_EQ(Kova::GameStringParam(-5, "score"), "");
+}
+
+} // namespace
