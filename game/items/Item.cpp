@@ -1,13 +1,9 @@
 #include "game/items/Item.h"
 
 #include "game/app/BuildSwitches.h"
-#include "game/app/DerivedImages.h"
-#include "game/app/DrawUtils.h"
 #include "game/items/ItemCoords.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
-#include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/GraphicsUtil.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "OruLib/TextUtil.h"
