@@ -89,6 +89,21 @@ void BM_Draw100ItemsTwentyHighlighted(benchmark::State& state)
 }
 BENCHMARK(BM_Draw100ItemsTwentyHighlighted)->Unit(benchmark::kMicrosecond);
 
+// The same items, none highlighted: the share of the plain pictures.
+void BM_Draw100ItemsPlain(benchmark::State& state)
+{
+    auto items = MakeItems();
+    for (auto& item : items)
+        item->mHighlighted = false;
+    MemoryImage screen;
+    screen.Create(800, 600);
+    Graphics g(&screen);
+    for (auto _ : state)
+        for (auto& item : items)
+            item->Draw(g);
+}
+BENCHMARK(BM_Draw100ItemsPlain)->Unit(benchmark::kMicrosecond);
+
 void BM_HitTest100Items(benchmark::State& state)
 {
     auto items = MakeItems();
