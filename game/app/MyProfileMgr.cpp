@@ -1,12 +1,14 @@
 #include "game/app/MyProfileMgr.h"
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/EditWidget.h"
 #include "KovaAppFramework/widgets/ProfileNameDialog.h"
 #include "KovaAppFramework/widgets/ProfileUserDialog.h"
 #include "game/app/BuildSwitches.h"
 #include "game/app/TozzleProfile.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
 
 namespace Kova {
 
@@ -39,19 +41,15 @@ ProfileNameDialog* MyProfileMgr::MakeNameDialog(bool rename)
             dialog->SetBodyFont(FONT_LABEL);
         dialog->Resize(dialog->mX, dialog->mY, dialog->mWidth, dialog->mHeight + kSmallScreenExtraHeight);
     }
+    // The first player of an installation is offered a name; typing replaces it.
     if (!rename && mProfiles.empty())
-        field->SetText(GetProposedName(), true, true);
+        field->SetText(GameStrings::Get(StringId::kFamePlayerHeader), true, true);
     return dialog;
 }
 
 ProfileUserDialog* MyProfileMgr::MakeUserDialog()
 {
     return new ProfileUserDialog(this);
-}
-
-DualString MyProfileMgr::GetProposedName() const
-{
-    return DualString();
 }
 
 } // namespace Kova

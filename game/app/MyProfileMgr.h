@@ -36,10 +36,6 @@ public:
     ProfileNameDialog* MakeNameDialog(bool rename) override;
     /// The player list.
     ProfileUserDialog* MakeUserDialog() override;
-
-protected:
-    /// The name proposed to the first player (game string 113).
-    virtual DualString GetProposedName() const;
 };
 
 } // namespace Kova

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/DialogSkin.h"
 #include "KovaAppFramework/widgets/EditWidget.h"
 #include "KovaAppFramework/widgets/ProfileNameDialog.h"
@@ -12,6 +13,7 @@
 #include "game/app/MyProfileMgr.h"
 #include "game/app/TozzleProfile.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
 #include "tests/kova/profiles/ProfileTestSupport.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
@@ -23,21 +25,18 @@ using namespace Kova;
 /// Characters 30 pixels wide, so eight fit in 250 pixels.
 constexpr int kWideChar = 30;
 
-/// The manager with a test proposed name.
-class TestProfileMgr : public MyProfileMgr
-{
-public:
-    explicit TestProfileMgr(KovaAppBase* app) : MyProfileMgr(app) {}
-    DualString GetProposedName() const override { return "Chef"; }
-};
-
 class MyProfileMgrTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        const std::string strings = std::string(KOVA_TEST_DIR) + "/../data/properties/strings.xml";
+        ASSERT_TRUE(GameStrings::TryLoad(strings)) << strings;
+    }
     void SetUp() override
     {
         DialogSkin::GetDefault();
         FONT_LABEL = &mLabelFont;
-        mMgr = new TestProfileMgr(&mApp);
+        mMgr = new MyProfileMgr(&mApp);
         mMgr->mHost = &mHost;
     }
     void TearDown() override
@@ -58,7 +57,7 @@ protected:
     Kova::Test::ProfileFolder mFolder;
     Kova::Test::FakeProfileHost mHost;
     ControlApp mApp;
-    RefHandle<TestProfileMgr> mMgr;
+    RefHandle<MyProfileMgr> mMgr;
 };
 
 TEST_F(MyProfileMgrTest, FirstNameDialogProposesTheGameNameSelected)
@@ -68,9 +67,11 @@ TEST_F(MyProfileMgrTest, FirstNameDialogProposesTheGameNameSelected)
     ProfileNameDialog* dialog = NameDialog(ProfileDialogNewName);
     ASSERT_NE(dialog, nullptr);
     EditWidget* field = dialog->mNameEdit;
-    EXPECT_EQ(field->mString, DualString("Chef"));
-    EXPECT_EQ(field->mHilitePos, 0);
-    EXPECT_EQ(field->mCursorPos, 4);
+    const DualString proposed = GameStrings::Get(StringId::kFamePlayerHeader);
+    ASSERT_FALSE(proposed.IsEmpty());
+    EXPECT_EQ(field->mString, proposed);
+    EXPECT_EQ(field->mHilitePos, 0); // all of it selected
+    EXPECT_EQ(field->mCursorPos, proposed.Length());
     EXPECT_EQ(mApp.mWidgetManager->mFocusWidget, field);
 
     Type("Ann"); // typing replaces the proposal
@@ -137,7 +138,7 @@ TEST_F(MyProfileMgrTest, PlayersReadFromTheListAreGameProfiles)
     mMgr->SetCurrentProfile(ann);
     ASSERT_TRUE(mMgr->SaveUsers());
 
-    RefHandle<TestProfileMgr> again(new TestProfileMgr(&mApp));
+    RefHandle<MyProfileMgr> again(new MyProfileMgr(&mApp));
     again->mHost = &mHost;
     ASSERT_TRUE(again->LoadUsers(DualString()));
     auto* current = dynamic_cast<TozzleProfile*>(again->mCurrentProfile.Get());
