@@ -4,6 +4,7 @@
 #include "Kinds.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace ArtGen {
 
@@ -462,6 +463,38 @@ void ScreenFrame(cairo_t* cr, const Recipe& r, const Cell& c)
 
 } // namespace
 
+// The play screen's heads-up plaques hanging from the top edge: the mode's
+// colour, with dark wells where the game writes its numbers and the groove
+// the goal bar fills. wells=x:y:w:h,... in cell coordinates.
+void Hud(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb color = r.Color("color", "D8402A");
+    const bool left = r.Str("part", "left") == "left";
+    auto plaque = [=](cairo_t* q) {
+        const double rad = 16, x0 = left ? -20 : 2, x1 = left ? c.w - 3 : c.w + 20, y1 = c.h - 4;
+        cairo_move_to(q, x0, -20);
+        cairo_line_to(q, x1, -20);
+        cairo_arc(q, x1 - rad, y1 - rad, rad, 0, M_PI / 2);
+        cairo_arc(q, x0 + rad, y1 - rad, rad, M_PI / 2, M_PI);
+        cairo_close_path(q);
+    };
+    BodyStyle s = UiStyle(0.45);
+    s.highlight = 0.25;
+    Body(cr, plaque, color, s);
+    Stroke(cr, plaque, Shade(color, 0.4), 1, 0.6);
+    for (const std::string& well : r.List("wells")) {
+        double x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(well.c_str(), "%lf:%lf:%lf:%lf", &x, &y, &w, &h) != 4) {
+            r.Fail("a well is x:y:w:h, not '" + well + "'");
+            return;
+        }
+        auto p = [=](cairo_t* q) { RoundRect(q, x, y, w, h, std::min(h / 2, 8.0)); };
+        GradientFill(cr, p, Shade(color, -0.7), Shade(color, -0.5));
+        Stroke(cr, p, Shade(color, -0.8), 1.5);
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x + 4, y + h + 0.5); cairo_line_to(q, x + w - 4, y + h + 0.5); }, Shade(color, 0.5), 1, 0.7);
+    }
+}
+
 void AddInterfaceKinds(KindMap& kinds)
 {
     kinds["button"] = Button;
@@ -473,6 +506,7 @@ void AddInterfaceKinds(KindMap& kinds)
     kinds["icon"] = Icon;
     kinds["powerup"] = Powerup;
     kinds["screenframe"] = ScreenFrame;
+    kinds["hud"] = Hud;
 }
 
 } // namespace ArtGen

@@ -465,7 +465,7 @@ void WallMotif(cairo_t* cr, const Place& p, double w, double h)
 void Floor(cairo_t* cr, const Place& p, double top, double w, double h)
 {
     if (p.roofStyle == 0 || p.roofStyle == 3 || p.roofStyle == 5) {
-        Checkerboard(cr, 0, top, w, h, 50, Hex(0xF4F0E8), Shade(p.roofStyle == 5 ? p.wall : p.roof, -0.15));
+        Checkerboard(cr, 0, top, w, h, 50, Hex(0xF4F0E8), Mix(p.roofStyle == 5 ? p.wall : p.roof, Hex(0xF4F0E8), 0.45));
         return;
     }
     const Rgb wood = p.roofStyle == 7 ? Hex(0xB8783A) : p.roofStyle == 1 ? Hex(0xC8A478) : p.roofStyle == 6 ? Hex(0xE0C080) : Hex(0xA86A3A);
