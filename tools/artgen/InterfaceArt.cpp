@@ -107,9 +107,30 @@ void Box9(cairo_t* cr, const Recipe& r, const Cell& c)
     const std::string style = r.Str("style", "frame");
     const double alpha = r.Num("alpha", 1.0);
     const double m = border / 2 + 1;
-    auto outer = [=](cairo_t* q) { RoundRect(q, m, m, c.w - 2 * m, c.h - 2 * m, round); };
+    // A speech bubble's tail at the lower left, part of the same outline.
+    const bool tail = r.Str("tail", "no") == "yes";
+    const double bottom = tail ? c.h - 2 * m - c.h * 0.18 : c.h - 2 * m;
+    auto outer = [=](cairo_t* q) {
+        RoundRect(q, m, m, c.w - 2 * m, bottom, round);
+        if (tail) {
+            cairo_new_sub_path(q);
+            cairo_move_to(q, c.w * 0.18, m + bottom - 4);
+            cairo_line_to(q, c.w * 0.36, m + bottom - 4);
+            cairo_line_to(q, c.w * 0.1, c.h - m);
+            cairo_close_path(q);
+        }
+    };
     if (style == "line") {
         Stroke(cr, outer, frame, border);
+        return;
+    }
+    if (tail) {
+        BodyStyle bs = UiStyle(r.Num("shadow", 0));
+        bs.outline = border;
+        bs.outlineColor = frame;
+        bs.gradient = 0.08;
+        bs.highlight = 0.2;
+        UnionBody(cr, outer, fill, bs);
         return;
     }
     if (r.Num("shadow", 0) > 0)
@@ -347,7 +368,7 @@ void Icon(cairo_t* cr, const Recipe& r, const Cell& c)
         SetRgb(cr, Hex(0x3A2A10));
         cairo_fill(cr);
     } else if (shape == "cloud") {
-        Body(cr, [=](cairo_t* q) {
+        UnionBody(cr, [=](cairo_t* q) {
             Ellipse(q, cx - rr * 0.45, cy + rr * 0.15, rr * 0.5, rr * 0.4);
             Ellipse(q, cx + rr * 0.45, cy + rr * 0.15, rr * 0.5, rr * 0.4);
             Ellipse(q, cx, cy - rr * 0.15, rr * 0.6, rr * 0.55);

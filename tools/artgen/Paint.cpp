@@ -186,6 +186,15 @@ void Body(cairo_t* cr, const PathFn& path, const Rgb& base, const BodyStyle& sty
     Stroke(cr, path, line, style.outline);
 }
 
+void UnionBody(cairo_t* cr, const PathFn& path, const Rgb& base, const BodyStyle& style)
+{
+    SoftShadow(cr, path, style.shadowDx, style.shadowDy, style.shadowBlur, style.shadow);
+    const Rgb line = style.outlineColor.r < 0 ? Shade(base, -0.62) : style.outlineColor;
+    Stroke(cr, path, line, style.outline * 2);
+    GradientFill(cr, path, Shade(base, style.gradient), Shade(base, -style.gradient));
+    Shine(cr, path, style.highlight);
+}
+
 namespace {
 
 void SelectFont(cairo_t* cr, const TextStyle& style)

@@ -37,6 +37,10 @@ struct BodyStyle {
     Rgb outlineColor{-1, 0, 0}; // r < 0: a dark shade of the fill
 };
 void Body(cairo_t* cr, const PathFn& path, const Rgb& base, const BodyStyle& style = {});
+// The house body for a shape made of overlapping pieces (clouds, bubbles
+// with tails): the outline is drawn first at twice the width and the fill
+// covers its inner half, so only the outer edge of the union shows.
+void UnionBody(cairo_t* cr, const PathFn& path, const Rgb& base, const BodyStyle& style = {});
 // Fill with a vertical gradient from top to bottom colour, no outline.
 void GradientFill(cairo_t* cr, const PathFn& path, const Rgb& top, const Rgb& bottom, double alpha = 1.0);
 // A blurred copy of the path's shape in black.
