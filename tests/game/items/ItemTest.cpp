@@ -368,3 +368,39 @@ TEST_F(ItemTest, GoldenIconRowBlinksOffWhileTheIconBlinkRuns)
 }
 
 } // namespace
+
+namespace {
+
+using namespace Kova;
+
+TEST_F(ItemTest, ElementScaledRectangleAndRectPositions)
+{
+    Item melt(ITEM_CheeseMelt); // 50 x 30, offsets (25, 15): draw rectangle (75, 35, 50, 30) at (100, 50)
+    melt.SetXY(100, 50);
+    EXPECT_EQ(melt.GetScaledRect(), melt.GetRect());
+    melt.mScale = 2.0f;
+    EXPECT_EQ(melt.GetScaledRect(), Rect(50, 20, 100, 60));
+    melt.mScale = 0.5f;
+    EXPECT_EQ(melt.GetScaledRect(), Rect(87, 42, 25, 15)); // 87.5 and 42.5 truncated
+    EXPECT_EQ(melt.GetRectOffset(), FPoint(25, 15));
+    melt.SetRectPosition(0, 0);
+    EXPECT_EQ(melt.GetPosition(), FPoint(25, 15));
+    melt.SetScaledRectPosition(10, 10);
+    EXPECT_EQ(melt.GetScaledRect().mX, 10);
+    EXPECT_EQ(melt.GetScaledRect().mY, 10);
+}
+
+TEST_F(ItemTest, ScaledDrawingDrawsTheSameAndRestoresShadows)
+{
+    Item cheese(ITEM_Cheese);
+    cheese.SetXY(20, 20);
+    auto plain = MakeSolidImage(40, 40, 0xFF000000u), scaled = MakeSolidImage(40, 40, 0xFF000000u);
+    Graphics gp(plain.get()), gs(scaled.get());
+    cheese.DrawScaled(gp);
+    cheese.mScale = 1.5f; // the hooks do nothing here: both ways draw the same
+    cheese.DrawScaledNoShadow(gs);
+    EXPECT_TRUE(gShadowsOn);
+    EXPECT_EQ(std::memcmp(plain->GetBits(), scaled->GetBits(), 40 * 40 * 4), 0);
+}
+
+} // namespace
