@@ -1,0 +1,219 @@
+#include "game/app/MyApp.h"
+
+#include "game/app/DerivedImages.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/LoadingScreen.h"
+#include "game/app/MyProfileMgr.h"
+#include "game/app/TozzleProfile.h"
+#include "game/board/Board.h"
+#include "game/items/CoordParser.h"
+#include "game/levels/ItemChoiceMgr.h"
+#include "game/levels/LevelParser.h"
+#include "game/progress/HighScoreMgr.h"
+#include "game/progress/StoryParser.h"
+#include "game/progress/TrophyMgr.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+#include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/render/X3DSharedTexture.h"
+#include "KovaAppFramework/resources/ResourceManager.h"
+#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/SimpleDialog.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+
+#include <algorithm>
+
+namespace Kova {
+
+bool gIsMacBuild = false;
+bool gLocalize = false;
+std::string gLanguage;
+std::atomic<Font*> gLanguageFont{nullptr};
+bool gRebuildScreens = false;
+
+namespace {
+
+/// The application event that asks the screens to rebuild.
+constexpr int kRebuildScreensEvent = 12;
+
+} // namespace
+
+MyApp::MyApp()
+{
+    mCompanyName = "Kelvo";
+    mFullCompanyName = "Kelvo";
+    mRegKey = "Kelvo\\Pelmorra2";
+    mDemoPrefix = "demos/Pelmorra2-";
+    mDemoFileName = mDemoPrefix + ".dmo";
+    mProdName = "Pelmorra2";
+
+    gAllowDirUnderscoreAlpha = false;
+    gSharedTexturesEnabled = false;
+
+    mDefaultIs3D = true;
+    mWidth = 800;
+    mHeight = 600;
+
+    mScreenSlots = {&mBeginLevelScreen, &mBoard,       &mCreditsScreen, &mEndLevelScreen, &mFameScreen,
+                    &mLoadingScreen,    &mMainMenu,    &mMapScreen,     &mModeScreen,     &mStoryScreen};
+
+    mProfileMgr = std::make_unique<MyProfileMgr>(this);
+    mHighScoreMgr = std::make_unique<HighScoreMgr>(this);
+    mGameParser = std::make_unique<LevelParser>();
+    mGameExpParser = std::make_unique<LevelParser>();
+    mComplexItemsParser = std::make_unique<LevelParser>();
+    mCoordParser = std::make_unique<CoordParser>();
+    mStoryParser = std::make_unique<StoryParser>();
+    mTrophyMgr = std::make_unique<TrophyMgr>(this);
+    mComplexItemsParser->mComplexItems = true;
+
+    DualString title("Pelmorra 2 v");
+    title += mPlatform ? mPlatform->GetAppVersion() : std::string();
+    mTitle = title;
+
+    mResourceManager->SetParamSub("sounds", "sounds");
+    mResizable = true;
+    mDefaultWindowScale = 0.55f;
+}
+
+MyApp::~MyApp()
+{
+    // The coordinate records die with their parser: nothing may read them after.
+    if (gItemCoords == mCoordParser->GetItems().data())
+        gItemCoords = nullptr;
+    mProfileMgr.reset();
+    mHighScoreMgr.reset();
+    mGameParser.reset();
+    mGameExpParser.reset();
+    mComplexItemsParser.reset();
+    mCoordParser.reset();
+    mStoryParser.reset();
+    mTrophyMgr.reset();
+}
+
+void MyApp::UpdateFrames()
+{
+    KovaAppBase::UpdateFrames();
+    UpdateMusic();
+    if (gRebuildScreens)
+        gRebuildScreens = false;
+}
+
+void MyApp::SaveUserState()
+{
+    [[maybe_unused]] bool saved = mProfileMgr->SaveUsers();
+    mHighScoreMgr->SaveIfDirty();
+}
+
+void MyApp::ShutdownHook()
+{
+    RemoveScreens();
+    DialogSkin::ReleaseCurrent();
+    mResourceManager->DeleteResources("");
+    FreeGrayImageCache();
+    FreeRoomImages();
+    ReleaseDerivedCache();
+    gItemChoiceMgr.Clear();
+}
+
+void MyApp::ReadSettings()
+{
+    KovaAppBase::ReadSettings();
+}
+
+void MyApp::WriteSettings()
+{
+    KovaAppBase::WriteSettings();
+}
+
+void MyApp::SettingsLoaded()
+{
+    if (!mIsWindowed)
+        mPlatform->ShowCursor(false);
+}
+
+void MyApp::GotFocus()
+{
+    KovaAppBase::GotFocus();
+    if (mBoard)
+        mBoard->MarkDirty();
+}
+
+void MyApp::LostFocus()
+{
+    KovaAppBase::LostFocus();
+    if (mBoard)
+        mBoard->MarkDirty();
+}
+
+void MyApp::EnterBackground()
+{
+    KovaAppBase::EnterBackground();
+    if (GetDialogCount() == 0 && mBoard && !mTransition)
+        static_cast<Board*>(mBoard)->HandleAppDeactivated();
+}
+
+void MyApp::HandleAppEvent(int code, AppEvent* event)
+{
+    KovaAppBase::HandleAppEvent(code, event);
+    if (code == kRebuildScreensEvent)
+        gRebuildScreens = true;
+}
+
+Dialog* MyApp::NewDialog(int id, bool modal, const DualString& title, const DualString& lines,
+                         const DualString& footer, int buttonMode)
+{
+    auto* dialog = new SimpleDialog(id, modal, title, lines, footer, buttonMode);
+    int w = std::max(dialog->mWidth, 500);
+    int h = dialog->MeasureHeight(w);
+    int y = h <= 400 ? 100 : (mHeight - h) / 2;
+    if (h > 600)
+        y = 600 - h;
+    int x = (mWidth - w) / 2;
+    dialog->Resize(x, y, w, h);
+    return dialog;
+}
+
+TozzleProfile* MyApp::GetCurrentProfile()
+{
+    return static_cast<TozzleProfile*>(mProfileMgr->mCurrentProfile.Get());
+}
+
+LevelParser* MyApp::GetLevelParser()
+{
+    TozzleProfile* profile = GetCurrentProfile();
+    if (profile && profile->mCurGame == 1)
+        return mGameExpParser.get();
+    return mGameParser.get();
+}
+
+void MyApp::RemoveScreens()
+{
+    for (Widget** slot : mScreenSlots) {
+        if (!*slot)
+            continue;
+        mWidgetManager->RemoveChild(*slot);
+        SafeDeleteWidget(*slot);
+        *slot = nullptr;
+    }
+}
+
+void MyApp::EndProgram(int status)
+{
+    ExitNow(status);
+}
+
+int MyApp::AskRetry(const DualString& text, const DualString& title)
+{
+    return MsgBox(text, title, MsgBoxButtons_RetryCancel);
+}
+
+void MyApp::LoadingFinished()
+{
+    mYieldToLoader = false;
+    mWaitForVSync = false;
+    // The main menu comes with a later part of the game; until then the
+    // finished loading screen stays up.
+    mHandedOver = true;
+}
+
+} // namespace Kova

@@ -1,0 +1,74 @@
+#pragma once
+// The game's application for tests: SDL's dummy drivers, a private user-data
+// folder, no command line, software drawing, and the two ways out of the
+// program (the end with a status, the retry box) turned into things a test
+// can watch.
+
+#include "game/app/MyApp.h"
+#include "tests/kova/app/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace KovaTest {
+
+/// Thrown where the program would have ended.
+struct ProgramEnded {
+    int mStatus;
+};
+
+/// A retry box that was shown: its text and title.
+struct RetryBoxShown {
+    std::string mText;
+    std::string mTitle;
+};
+
+class StartApp : private DummyDriverEnvironment, public Kova::MyApp {
+public:
+    StartApp()
+    {
+        mCommandLineParsed = true;
+        mDefaultIs3D = false;
+        // A message box would wait for a person: note it and answer OK.
+        Kova::PlatformSDL::SetMessageBoxHook([this](const Kova::DualString& text, const Kova::DualString&, int) {
+            mMessages.push_back(text.ToNarrow());
+            return 1;
+        });
+    }
+    ~StartApp() override { Kova::PlatformSDL::SetMessageBoxHook(nullptr); }
+    void EndProgram(int status) override { throw ProgramEnded{status}; }
+    int AskRetry(const Kova::DualString& text, const Kova::DualString& title) override
+    {
+        mBoxes.push_back({text.ToNarrow(), title.ToNarrow()});
+        return mAnswer ? mAnswer(mBoxes.back()) : Kova::MsgBoxResult_Cancel;
+    }
+
+    std::vector<RetryBoxShown> mBoxes;
+    /// Texts of the plain message boxes shown.
+    std::vector<std::string> mMessages;
+    /// Answers each retry box; none: Cancel.
+    std::function<int(const RetryBoxShown&)> mAnswer;
+};
+
+/// Runs the test in a folder and goes back at the end.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : mOld(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(mOld); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path mOld;
+};
+
+} // namespace KovaTest
