@@ -2,6 +2,7 @@
 
 #include "game/app/MyApp.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
@@ -32,8 +33,6 @@ constexpr int kFillOffsetX = 16;
 constexpr int kFillY = 461;
 constexpr int kFillWidth = 275;
 constexpr int kTextY = 439;
-/// String-table entry of the loading text.
-constexpr int kLoadingTextEntry = 23;
 
 /// The mouse cursor is shown once per program, when the first delay ends.
 bool gCursorShown = false;
@@ -307,7 +306,7 @@ void LoadingScreen::DrawLoading(Graphics* g)
     Font* font = FONT_TITLE;
     if (!bar || !font)
         return;
-    const DualString& text = GameStrings::Get(kLoadingTextEntry);
+    const DualString& text = GameStrings::Get(StringId::kLoading);
     int tw = font->StringWidth(text);
     int textEnd = (bar->GetWidth() - tw) / 2 + kBarX;
     int barX = kBarX;

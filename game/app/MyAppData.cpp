@@ -7,6 +7,7 @@
 #include "game/items/CoordParser.h"
 #include "game/items/ItemDatabase.h"
 #include "game/levels/ItemChoiceMgr.h"
+#include "game/resources/StringIds.h"
 #include "game/levels/LevelParser.h"
 #include "game/progress/StoryParser.h"
 #include "game/progress/TrophyMgr.h"
@@ -120,24 +121,24 @@ void MyApp::LoadStrings()
     }
 
     auto lookup = [](int index) { return GameStrings::Get(index); };
-    SimpleOptionsDialog::LoadStrings(lookup, 618, 631);
-    ProfileMgr::LoadProfileStrings(lookup, 647, 659);
+    SimpleOptionsDialog::LoadStrings(lookup, StringId::kOptionsFirst, StringId::kOptionsLast);
+    ProfileMgr::LoadProfileStrings(lookup, StringId::kProfileFirst, StringId::kProfileLast);
 
     StoryParser& story = *mStoryParser;
     LoadWithRetry([&story] { return story.LoadFile("properties/story.xml", false); },
                   [&story] { return story.GetErrorText(); }, "Story.xml error");
 
-    SetString("HARDWARE_ACCEL_NOT_WORKING", GameStrings::Get(18));
-    SetString("HARDWARE_ACCEL_CONFIRMATION", GameStrings::Get(19));
-    SetString("HARDWARE_ACCEL_SWITCHED_ON", GameStrings::Get(20));
-    SetString("FATAL_ERROR", GameStrings::Get(21));
-    SetString("PLEASE_SET_COLOR_DEPTH", GameStrings::Get(22));
+    SetString("HARDWARE_ACCEL_NOT_WORKING", GameStrings::Get(StringId::kHardwareAccelNotWorking));
+    SetString("HARDWARE_ACCEL_CONFIRMATION", GameStrings::Get(StringId::kHardwareAccelConfirmation));
+    SetString("HARDWARE_ACCEL_SWITCHED_ON", GameStrings::Get(StringId::kHardwareAccelSwitchedOn));
+    SetString("FATAL_ERROR", GameStrings::Get(StringId::kFatalError));
+    SetString("PLEASE_SET_COLOR_DEPTH", GameStrings::Get(StringId::kPleaseSetColorDepth));
 
-    Dialog::DialogYesLabel = GameStrings::Get(2);
-    Dialog::DialogNoLabel = GameStrings::Get(3);
-    Dialog::DialogOkLabel = GameStrings::Get(0);
-    Dialog::DialogCancelLabel = GameStrings::Get(1);
-    const DualString& separator = GameStrings::Get(10);
+    Dialog::DialogYesLabel = GameStrings::Get(StringId::kYes);
+    Dialog::DialogNoLabel = GameStrings::Get(StringId::kNo);
+    Dialog::DialogOkLabel = GameStrings::Get(StringId::kOk);
+    Dialog::DialogCancelLabel = GameStrings::Get(StringId::kCancel);
+    const DualString& separator = GameStrings::Get(StringId::kThousandsSeparator);
     gThousandsSeparator = separator.IsEmpty() ? 0 : static_cast<uint16_t>(separator.CharAt(0));
 }
 

@@ -6,6 +6,7 @@
 #include "game/app/TozzleProfile.h"
 #include "game/progress/HighScoreMgr.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
@@ -76,7 +77,7 @@ void MyApp::InitHook()
     SetCursorImage(3, IMAGE_CURSOR_TEXT);
     SetCursorImage(2, IMAGE_CURSOR_DRAGGING);
     mStartSteps.push_back("users");
-    [[maybe_unused]] bool usersLoaded = mProfileMgr->LoadUsers(GameStrings::Get(646));
+    [[maybe_unused]] bool usersLoaded = mProfileMgr->LoadUsers(GameStrings::Get(StringId::kDefaultPlayerName));
     mStartSteps.push_back("playlist");
     LoadPlaylist();
     OrderPlaylist();
