@@ -31,6 +31,16 @@ bool AllRead(std::initializer_list<bool> results)
     return std::all_of(results.begin(), results.end(), [](bool ok) { return ok; });
 }
 
+// Truncates toward zero when the value fits an int; NaN, infinities and
+// values past int's range (a long digit string in a descriptor) refuse.
+bool TruncateToInt(double value, int& out)
+{
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
 } // namespace
 
 // One command being carried out: the parameter conversions and the two
@@ -73,6 +83,7 @@ private:
     template <class F> Result ForLayerInt(F apply);
     template <class F> Result ForCharsAndInts(F apply);
     template <class F> Result ForCharsAndLists(size_t size, F apply);
+    template <class F> Result ScaleWidths(FontLayer& layer, F newWidth, bool skipEmpty);
     Result Define();
     Result CreateHorzSpanRectList();
     Result SetDefaultPointSize();
@@ -242,8 +253,16 @@ bool FontCommands::GetColor(int i, Color& out, bool addColor)
         std::vector<double> channels;
         if (!mData.GetDoubleList(value, channels) || channels.size() < 4)
             return Invalid();
-        out = Color(int(channels[0] * 255.0), int(channels[1] * 255.0), int(channels[2] * 255.0),
-                    int(channels[3] * 255.0));
+        // A channel means nothing past 0..255; clamping first also keeps
+        // huge numbers and NaN from an undefined conversion to int.
+        int argb[4] = {};
+        for (size_t c = 0; c < 4; ++c) {
+            const double scaled = channels[c] * 255.0;
+            if (std::isnan(scaled))
+                return Invalid();
+            argb[c] = static_cast<int>(std::clamp(scaled, 0.0, 255.0));
+        }
+        out = Color(argb[0], argb[1], argb[2], argb[3]);
         return true;
     }
     int32_t packed = 0;
@@ -543,9 +562,7 @@ FontCommands::Result FontCommands::LayerSetSpacingMult()
     double f = 0;
     if (!AllRead({GetLayer(0, layer), GetDouble(1, f)}))
         return Done;
-    for (CharData& glyph : layer->mCharData)
-        glyph.mWidth = static_cast<int16_t>(int(glyph.mWidth * f + 0.5));
-    return Done;
+    return ScaleWidths(*layer, [f](int width) { return width * f + 0.5; }, false);
 }
 
 FontCommands::Result FontCommands::LayerSetSpacingAdd()
@@ -554,9 +571,24 @@ FontCommands::Result FontCommands::LayerSetSpacingAdd()
     double f = 0;
     if (!AllRead({GetLayer(0, layer), GetDouble(1, f)}))
         return Done;
-    for (CharData& glyph : layer->mCharData)
-        if (glyph.mWidth != 0 || glyph.mImageRect.mWidth != 0)
-            glyph.mWidth = static_cast<int16_t>(int(glyph.mWidth + f));
+    return ScaleWidths(*layer, [f](int width) { return width + f; }, true);
+}
+
+// Every new width is worked out before any is stored, so a factor that
+// takes one width past int's range leaves the layer as it was.
+template <class F> FontCommands::Result FontCommands::ScaleWidths(FontLayer& layer, F newWidth, bool skipEmpty)
+{
+    std::vector<int> widths(layer.mCharData.size());
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const CharData& glyph = layer.mCharData[i];
+        widths[i] = glyph.mWidth;
+        if (skipEmpty && glyph.mWidth == 0 && glyph.mImageRect.mWidth == 0)
+            continue;
+        if (!TruncateToInt(newWidth(glyph.mWidth), widths[i]))
+            return Invalid(), Done;
+    }
+    for (size_t i = 0; i < widths.size(); ++i)
+        layer.mCharData[i].mWidth = static_cast<int16_t>(widths[i]);
     return Done;
 }
 

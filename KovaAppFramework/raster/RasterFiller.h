@@ -408,12 +408,19 @@ void RasterFill(const RasterFixedVertex* v, void* destBits, int32_t destPitch, c
     const PixelStep<Cfg> step(texture, color, layout);
     const ptrdiff_t pitch = ptrdiff_t(uint32_t(destPitch) / sizeof(Pixel));
     int32_t xLong = Add(s.mTop->mX, RasterMul16(slopeX, prestepY));
+    // No covered pixel lies left or right of every vertex. The edge walk's
+    // fixed-point steps can overshoot that on a nearly flat triangle with
+    // steep edges, so each span is held to the vertices' columns: the
+    // caller keeps those inside the destination.
+    const int32_t spanMin = RasterCeilFixed(std::min({s.mTop->mX, s.mMid->mX, s.mBottom->mX}));
+    const int32_t spanMax = RasterCeilFixed(std::max({s.mTop->mX, s.mMid->mX, s.mBottom->mX}));
 
     const auto walk = [&](int32_t firstRow, int32_t rows, int32_t xShort, int32_t slopeShort) {
         Pixel* row = static_cast<Pixel*>(destBits) + ptrdiff_t(firstRow) * pitch;
         for (int32_t r = 0; r < rows; ++r) {
-            const int32_t first = RasterCeilFixed(longIsLeft ? xLong : xShort);
-            const int32_t count = Sub(RasterCeilFixed(longIsLeft ? xShort : xLong), first) >> 16;
+            const int32_t first = std::clamp(RasterCeilFixed(longIsLeft ? xLong : xShort), spanMin, spanMax);
+            const int32_t end = std::clamp(RasterCeilFixed(longIsLeft ? xShort : xLong), spanMin, spanMax);
+            const int32_t count = (end - first) >> 16;
             if (count > 0) {
                 const int32_t sub = Sub(first, xLong);
                 std::array<int32_t, Cfg::kInterp> q;

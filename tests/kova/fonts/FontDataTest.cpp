@@ -101,6 +101,11 @@ const BadCase kBadCases[] = {
     {"OffsetSize", "CreateLayer Main; LayerSetOffset Main (1 2 3);", {"Invalid Paramater Type"}},
     {"ListAsName", "CreateLayer (Main);", {"Invalid Paramater Type"}},
     {"Unterminated", "CreateLayer (Main;", {"Unterminated List"}},
+    // Factors that take a width past int's range are refused, not converted.
+    {"HugeSpacingMult", "CreateLayer Main; LayerSetCharWidths Main (\"a\") (3); LayerSetSpacingMult Main 9999999999;",
+     {"Invalid Paramater Type"}},
+    {"HugeSpacingAdd", "CreateLayer Main; LayerSetCharWidths Main (\"a\") (3); LayerSetSpacingAdd Main -9999999999;",
+     {"Invalid Paramater Type"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BadDescriptor, testing::ValuesIn(kBadCases),
@@ -167,6 +172,29 @@ TEST(FontData, CommandEffects)
     EXPECT_EQ(main.mRequiredTags, std::vector<std::string>{"BOLD"});
     EXPECT_EQ(main.mExcludedTags, std::vector<std::string>{"THIN"});
     EXPECT_EQ(main.GetCharData('a').mOrder, -56);
+}
+
+TEST(FontData, RefusedSpacingLeavesEveryWidthAsItWas)
+{
+    auto l = LoadDescriptor("CreateLayer Main; LayerSetCharWidths Main (\"a\" \"b\") (0 30000);"
+                            "LayerSetSpacingMult Main 100000000;");
+    EXPECT_FALSE(l->mData->mInitialized);
+    FontLayer& main = Layer(*l, "MAIN");
+    EXPECT_EQ(main.GetCharData('a').mWidth, 0);
+    EXPECT_EQ(main.GetCharData('b').mWidth, 30000);
+}
+
+// Colour channels given as fractions: huge and endless numbers clamp to
+// the channel's range instead of overflowing the conversion.
+TEST(FontData, ColourChannelsClampToTheirRange)
+{
+    const std::string endless(400, '9');
+    auto l = LoadDescriptor("CreateLayer Main; LayerSetColorAdd Main (888888888 0.5 -3 " + endless +
+                            "); LayerSetColorMult Main (-" + endless + " 1.5 0.25 1);");
+    ASSERT_TRUE(l->mData->mInitialized) << (l->mMessages.empty() ? "" : l->mMessages[0]);
+    FontLayer& main = Layer(*l, "MAIN");
+    EXPECT_EQ(main.mColorAdd, Color(255, 127, 0, 255));
+    EXPECT_EQ(main.mColorMult, Color(0, 255, 63, 255));
 }
 
 TEST(FontData, SpacingAddLeavesEmptyGlyphsAlone)

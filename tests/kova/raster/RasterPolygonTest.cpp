@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <thread>
@@ -269,6 +270,49 @@ TEST_F(RasterPolygon, HugeCoordinatesStayInsideTheClip) {
                     ASSERT_EQ(s.At(x, y), 0u) << x << "," << y;
                 }
     }
+}
+
+// A strip found by fuzzing: huge texture coordinates on a thin 16-bit row.
+// Nothing may be written outside the destination's bytes.
+TEST_F(RasterPolygon, FuzzedStripWritesNothingOutsideItsRow) {
+    const auto f = [](uint32_t bits) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    const uint32_t raw[7][5] = {
+        {0xc2340000, 0xc2340000, 0xc4c4c4c4, 0x10c4c4c4, 0xc4c4c464u},
+        {0x42960000, 0x41ea0000, 0x64696969, 0x69696969, 0x69c1c1c1u},
+        {0x497d0000, 0xc1c1c1c1, 0xc1c1c1c1, 0xc1c1c1c1, 0xc1c1c1c1u},
+        {0x69696969, 0x69696995, 0x96393939, 0x3939392b, 0x39393939u},
+        {0x39393939, 0x39393939, 0x39393939, 0x39393939, 0x00000000u},
+        {0x00000000, 0x00000000, 0xd1fa0000, 0x00001000, 0x00000000u},
+        {0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000u},
+    };
+    std::vector<RasterVertex> strip;
+    for (const auto& r : raw)
+        strip.push_back(Vtx(f(r[0]), f(r[1]), f(r[2]), f(r[3]), r[4]));
+    constexpr uint32_t kGuard = 0xA5A5A5A5u;
+    std::vector<uint32_t> store(16 + 9 + 16, kGuard); // 16 guard words, a 36-byte row, 16 guard words
+    uint8_t* row = reinterpret_cast<uint8_t*>(store.data() + 16);
+    std::memset(row, 0x11, 36);
+    RasterTarget t;
+    t.mBits = row;
+    t.mPitch = 36;
+    t.mFormat = 0x555;
+    t.mWidth = 16;
+    t.mHeight = 1;
+    ASSERT_TRUE(RasterLayoutFromMasks(0x7C00, 0x03E0, 0x001F, t.mLayout));
+    const std::vector<uint32_t> texels(2, 0xC4C4C4C4u);
+    RasterSourceImage image{texels.data(), nullptr, nullptr, 1, 1, false};
+    RasterizeStrip(strip.data(), int(strip.size()), &image, RasterColor{188, 196, 196, 204}, 3,
+                   RasterRect{0, 0, 16, 1}, t, false, false);
+    for (size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(store[i], kGuard) << "before the row, word " << i;
+        EXPECT_EQ(store[store.size() - 1 - i], kGuard) << "after the row, word " << i;
+    }
+    for (int x = 32; x < 36; ++x)
+        EXPECT_EQ(row[x], 0x11) << "the row's padding, byte " << x;
 }
 
 TEST_F(RasterPolygon, BilinearTextureOfZeroSizeDrawsNothing) {
