@@ -31,13 +31,16 @@ RegistryState& State()
     return *state;
 }
 
-// A map of named objects: int32 count, then (name, reference) pairs. The
-// program writes each object once, so only "new" (-1) and "none" (-2) are
-// valid references: a back-reference in a file is damage (it could make a
-// key its own child), and a "none" entry is dropped.
-template <class T, class SyncBody>
-void SyncNamedObjects(std::map<std::string, RefHandle<T>, Kova::NoCaseLess>& objects,
-                      DataSync& sync, SyncBody syncBody)
+// A map of named objects: int32 count, then (name, reference) pairs. Keys
+// and values share one numbering of objects in the order they are met; a
+// reference to an object read earlier shares it unless refusal names a
+// reason (a key that would become its own ancestor). Writing gives each
+// object its record once and refers back to it after that, so a tree read
+// with shared objects is written as it was read (and a tree without any,
+// as this program makes, holds only new objects).
+template <class T, class SyncBody, class Refusal>
+void SyncNamedObjects(std::map<std::string, RefHandle<T>, Kova::NoCaseLess>& objects, DataSync& sync,
+                      SyncBody syncBody, Refusal refusal)
 {
     int32_t count = static_cast<int32_t>(objects.size());
     sync.SyncInt32(count);
@@ -45,9 +48,9 @@ void SyncNamedObjects(std::map<std::string, RefHandle<T>, Kova::NoCaseLess>& obj
         for (auto& [name, object] : objects) {
             std::string written = name;
             sync.SyncText(written);
-            int32_t id = object ? kNewObject : kNoObject;
+            int32_t id = object ? sync.GetRefCountIdForWrite(object.Get()) : kNoObject;
             sync.SyncInt32(id);
-            if (object)
+            if (id == kNewObject)
                 syncBody(*object);
         }
         return;
@@ -59,10 +62,18 @@ void SyncNamedObjects(std::map<std::string, RefHandle<T>, Kova::NoCaseLess>& obj
         sync.SyncInt32(id);
         if (id == kNoObject)
             continue;
-        if (id != kNewObject)
-            Kova::ThrowOruException("registry: shared reference %d refused", id);
-        RefHandle<T> object = new T();
-        syncBody(*object);
+        RefHandle<T> object;
+        if (id == kNewObject) {
+            object = new T();
+            sync.AddRefCountForRead(object.Get()); // numbered before the objects inside it
+            syncBody(*object);
+        } else {
+            object = dynamic_cast<T*>(sync.GetRefCountForRead(id));
+            if (!object)
+                Kova::ThrowOruException("registry: reference %d is of the wrong kind", id);
+            if (const char* reason = refusal(*object))
+                Kova::ThrowOruException("registry: reference %d %s", id, reason);
+        }
         objects[name] = object; // a repeated name reuses the entry read before
     }
 }
@@ -187,12 +198,31 @@ void FRegKey::EnumKeys(std::vector<std::string>& names) const
         names.push_back(entry.first);
 }
 
+// What reading a tree keeps track of: the keys whose records are open, and
+// how far below each finished key its deepest subkey lies.
+struct FRegKey::ReadState {
+    std::vector<const FRegKey*> mOpen;
+    std::map<const FRegKey*, int> mHeights;
+};
+
 void FRegKey::Sync(DataSync& sync)
 {
-    SyncAtDepth(sync, 0);
+    ReadState state;
+    SyncAtDepth(sync, 0, sync.IsReading() ? &state : nullptr);
 }
 
-void FRegKey::SyncAtDepth(DataSync& sync, int depth)
+const char* FRegKey::RefusedReference(const FRegKey& key, int depth, const ReadState& state)
+{
+    if (std::find(state.mOpen.begin(), state.mOpen.end(), &key) != state.mOpen.end())
+        return "would make a key its own ancestor";
+    // Shared keys must not stack up a tree deeper than one read whole may be.
+    const auto height = state.mHeights.find(&key);
+    if (depth + 1 + (height == state.mHeights.end() ? 0 : height->second) > kMaxDepth)
+        return "would nest keys too deeply";
+    return nullptr;
+}
+
+void FRegKey::SyncAtDepth(DataSync& sync, int depth, ReadState* state)
 {
     if (depth > kMaxDepth)
         Kova::ThrowOruException("registry: keys nested deeper than %d", kMaxDepth);
@@ -201,14 +231,27 @@ void FRegKey::SyncAtDepth(DataSync& sync, int depth)
     sync.SyncFlag(hasSubKeys);
     sync.SyncFlag(hasValues);
     sync.AlignBits();
-    if (sync.IsReading()) {
+    if (state) {
         mSubKeys.clear();
         mValues.clear();
+        state->mOpen.push_back(this);
     }
     if (hasSubKeys)
-        SyncNamedObjects(mSubKeys, sync, [&](FRegKey& key) { key.SyncAtDepth(sync, depth + 1); });
+        SyncNamedObjects(
+            mSubKeys, sync, [&](FRegKey& key) { key.SyncAtDepth(sync, depth + 1, state); },
+            [&](const FRegKey& key) { return state ? RefusedReference(key, depth, *state) : nullptr; });
     if (hasValues)
-        SyncNamedObjects(mValues, sync, [&](FRegVal& value) { value.Sync(sync); });
+        SyncNamedObjects(mValues, sync, [&](FRegVal& value) { value.Sync(sync); },
+                         [](const FRegVal&) -> const char* { return nullptr; });
+    if (!state)
+        return;
+    state->mOpen.pop_back();
+    int height = 0;
+    for (const auto& entry : mSubKeys) {
+        const auto child = state->mHeights.find(entry.second.Get());
+        height = std::max(height, 1 + (child == state->mHeights.end() ? 0 : child->second));
+    }
+    state->mHeights[this] = height;
 }
 
 namespace Kova {
@@ -230,8 +273,12 @@ bool RegistrySetValue(const std::string& keyPath, const std::string& valueName, 
                       const void* data, int length)
 {
     return WithRoot([&](FRegKey& root) {
+        // The key is the caller's concern here; a value refused by its own
+        // rules (an integer of the wrong length) leaves the value as it was.
         FRegKey* key = root.GetKey(keyPath, true);
-        return key != nullptr && key->SetValue(valueName, type, data, length);
+        if (key != nullptr)
+            (void)key->SetValue(valueName, type, data, length);
+        return key != nullptr;
     });
 }
 

@@ -66,7 +66,11 @@ public:
     std::map<std::string, Kova::RefHandle<FRegVal>, Kova::NoCaseLess> mValues;
 
 private:
-    void SyncAtDepth(Kova::DataSync& sync, int depth);
+    struct ReadState;
+    // state: what reading keeps track of; null while writing.
+    void SyncAtDepth(Kova::DataSync& sync, int depth, ReadState* state);
+    // Why a reference to key from a key at depth cannot be taken; null when it can.
+    static const char* RefusedReference(const FRegKey& key, int depth, const ReadState& state);
 };
 
 namespace Kova {

@@ -119,8 +119,12 @@ void BmpReader::DecodeRow(const uint8_t* src, ImageLib::Image& image, int y) con
 std::unique_ptr<ImageLib::Image> BmpReader::Read()
 {
     uint8_t magic[2];
-    if (!ImageLib::ReadExact(mFile, magic, 2) || magic[0] != 'B' || magic[1] != 'M' || mFile.Seek(0, 0) != 0)
-        return nullptr;
+    if (ImageLib::BytesLeft(mFile) == 0)
+        return Fail("empty file");
+    if (!ImageLib::ReadExact(mFile, magic, 2) || magic[0] != 'B' || magic[1] != 'M')
+        return Fail("not a BMP file (bad signature)");
+    if (mFile.Seek(0, 0) != 0)
+        return Fail("cannot seek back to the header");
     if (!ReadHeaders())
         return Fail("truncated or unsupported header");
     const int bpp = mHeader.mBitsPerPixel;

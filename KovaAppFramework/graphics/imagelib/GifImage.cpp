@@ -220,15 +220,23 @@ std::unique_ptr<ImageLib::Image> GifReader::Fail(const char* reason)
     return nullptr;
 }
 
-// False for a file that is not a GIF; a GIF cut short in the screen
-// descriptor is reported.
+// False, with the reason reported, for an empty file, a file that is not
+// a GIF and a GIF cut short in the screen descriptor.
 bool GifReader::ReadScreen()
 {
     uint8_t header[10];
-    if (!ImageLib::ReadExact(mFile, header, 6))
+    if (ImageLib::BytesLeft(mFile) == 0) {
+        Fail("empty file");
         return false;
-    if (std::memcmp(header, "GIF87", 5) != 0 && std::memcmp(header, "GIF89", 5) != 0)
+    }
+    if (!ImageLib::ReadExact(mFile, header, 6)) {
+        Fail("truncated header");
         return false;
+    }
+    if (std::memcmp(header, "GIF87", 5) != 0 && std::memcmp(header, "GIF89", 5) != 0) {
+        Fail("not a GIF file (bad signature)");
+        return false;
+    }
     if (!ImageLib::ReadExact(mFile, header + 6, 4)) {
         Fail("truncated header");
         return false;

@@ -106,7 +106,9 @@ TEST(BmpImage, UnsupportedOrDamagedFilesAreRefused)
     shortHeader.replace(14, 4, ImageTest::LE32(12));
     std::string hugePalette = ImageTest::MakeBmp(2, 1, 8, {0}, {0, 0}, 0x40000000);
     const Case cases[] = {
-        {"not a bmp", "XM" + good.substr(2), false},
+        {"not a bmp", "XM" + good.substr(2), true},
+        {"empty", "", true},
+        {"one byte", "B", true},
         {"16 bits", bits16, true},
         {"negative width", negativeWidth, true},
         {"huge width", huge, true},

@@ -178,6 +178,32 @@ TEST(GifImage, DamagedFilesGiveNullOrBoundedOutput)
     EXPECT_EQ(truncated->mColorIndices[3], 0);
 }
 
+// Every refusal names the file and says why, as the other readers do.
+TEST(GifImage, NotAGifOrTooShortIsRefusedWithAReason)
+{
+    const struct {
+        const char* mBytes;
+        size_t mLength;
+        const char* mReason;
+    } cases[] = {
+        {"", 0, "empty file"},
+        {"GIF8", 4, "truncated header"},
+        {"GIF88a\x01\x00\x01\x00", 10, "bad signature"},
+        {"\x89PNG\r\n\x1a\n", 8, "bad signature"},
+        {"GIF89a\x01\x00", 8, "truncated header"},
+    };
+    for (const auto& c : cases) {
+        for (const bool sizeOnly : {false, true}) {
+            ImageRequest request("test.gif");
+            if (sizeOnly)
+                request.SetSizeOnly();
+            EXPECT_EQ(ReadGifBytes(std::string(c.mBytes, c.mLength), request), nullptr);
+            EXPECT_NE(request.mErrorText.find("test.gif"), std::string::npos) << request.mErrorText;
+            EXPECT_NE(request.mErrorText.find(c.mReason), std::string::npos) << request.mErrorText;
+        }
+    }
+}
+
 TEST(GifImage, OversizedOrBadCodeSizeIsRefusedWithAReason)
 {
     struct Case {

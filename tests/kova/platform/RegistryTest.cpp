@@ -145,12 +145,15 @@ TEST_F(Registry, ValueSetAndGetRules)
     EXPECT_EQ(type, FRegVal::kNone);
 }
 
-TEST_F(Registry, RefusedValuesAreReported)
+TEST_F(Registry, SettingAValueAnswersWhetherTheKeyExists)
 {
-    EXPECT_FALSE(RegistrySetValue(kKey, "Bad", FRegVal::kInt32, "abc", 3));
+    // A value its own rules refuse is not stored, but the key it was meant
+    // for exists afterwards, and that is the answer.
+    EXPECT_TRUE(RegistrySetValue(kKey, "Bad", FRegVal::kInt32, "abc", 3));
     int type = 0;
     int length = 0;
     EXPECT_FALSE(RegistryQueryValue(kKey, "Bad", &type, nullptr, &length));
+    EXPECT_TRUE(RegistryDeleteKey(kKey));
 }
 
 TEST_F(Registry, DeletingKeysAndValues)
@@ -208,28 +211,57 @@ TEST_F(Registry, EveryTruncationGivesAnEmptyRegistry)
     EXPECT_FALSE(IsEmpty());
 }
 
-TEST_F(Registry, DamagedReferencesGiveAnEmptyRegistry)
+TEST_F(Registry, ReferencesThatCannotResolveGiveAnEmptyRegistry)
 {
     const std::string version = Int32Bytes(1);
-    const std::string value = Int32Bytes(-1) + "\x04" + Int32Bytes(9);
     const std::string cases[] = {
-        // a subkey that refers back to the root (id 0): a key its own child
-        version + "\x01" + Int32Bytes(1) + Text("Loop") + Int32Bytes(0),
-        // a value slot that refers back to an earlier key
-        version + "\x03" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) + std::string(1, '\0') +
-            Int32Bytes(1) + Text("v") + Int32Bytes(1),
+        // a key that refers to itself (id 0, still being read)
+        version + "\x01" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) + "\x01" + Int32Bytes(1) + Text("Loop") +
+            Int32Bytes(0),
+        // a grandchild that refers to its grandparent
+        version + "\x01" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) + "\x01" + Int32Bytes(1) + Text("C") +
+            Int32Bytes(-1) + "\x01" + Int32Bytes(1) + Text("Up") + Int32Bytes(0),
+        // a value slot that refers to a key
+        version + "\x03" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) + std::string(1, '\0') + Int32Bytes(1) +
+            Text("v") + Int32Bytes(0),
+        // a subkey slot that refers to a value
+        version + "\x01" + Int32Bytes(2) + Text("A") + Int32Bytes(-1) + "\x02" + Int32Bytes(1) + Text("v") +
+            Int32Bytes(-1) + "\x04" + Int32Bytes(9) + Text("B") + Int32Bytes(1),
         // an id never seen
         version + "\x02" + Int32Bytes(1) + Text("v") + Int32Bytes(12345),
+        // the root has no id: the first object met is 0
+        version + "\x01" + Int32Bytes(1) + Text("Root") + Int32Bytes(0),
     };
     for (const std::string& bytes : cases) {
         LoadBytes(bytes);
         EXPECT_TRUE(IsEmpty());
     }
-    // The same shapes, well formed.
-    LoadBytes(version + "\x01" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) + "\x02" + Int32Bytes(1) +
-              Text("v") + value);
+}
+
+// Files written by other programs may share a key or value read earlier.
+TEST_F(Registry, ReferencesToObjectsReadEarlierShareThem)
+{
+    const std::string version = Int32Bytes(1);
+    // A (id 0) holds value v (id 1) = 9; B (id 2) holds w -> value 1 and
+    // sub -> key A, a key finished before B began.
+    const std::string bytes = version + "\x01" + Int32Bytes(2) +
+                              Text("A") + Int32Bytes(-1) + "\x02" + Int32Bytes(1) + Text("v") + Int32Bytes(-1) +
+                              "\x04" + Int32Bytes(9) +
+                              Text("B") + Int32Bytes(-1) + "\x03" + Int32Bytes(1) + Text("sub") + Int32Bytes(0) +
+                              Int32Bytes(1) + Text("w") + Int32Bytes(1);
+    LoadBytes(bytes);
     int32_t read = 0;
-    EXPECT_TRUE(RegistryReadInt("K", "v", read));
+    EXPECT_TRUE(RegistryReadInt("A", "v", read));
+    EXPECT_EQ(read, 9);
+    EXPECT_TRUE(RegistryReadInt("B", "w", read));
+    EXPECT_EQ(read, 9);
+    EXPECT_TRUE(RegistryReadInt("B\\sub", "v", read));
+    EXPECT_EQ(read, 9);
+    // Saving keeps the sharing as references, so the file reads back alike.
+    ASSERT_TRUE(SaveRegistryFile());
+    EXPECT_EQ(ReadDiskFile(mPath), bytes);
+    Reload();
+    EXPECT_TRUE(RegistryReadInt("B\\sub", "v", read));
     EXPECT_EQ(read, 9);
 }
 
@@ -246,6 +278,33 @@ TEST_F(Registry, NestingIsLimited)
     LoadBytes(nested(FRegKey::kMaxDepth + 1));
     EXPECT_TRUE(IsEmpty());
     LoadBytes(nested(100000)); // deep enough to overflow the stack without the limit
+    EXPECT_TRUE(IsEmpty());
+}
+
+// Shared keys stacked on each other: key i holds key i - 1. The tree they
+// make may be as deep as one read whole, and no deeper.
+TEST_F(Registry, SharedKeysCannotStackPastTheNestingLimit)
+{
+    const auto chain = [](int top) {
+        std::string bytes = Int32Bytes(1) + "\x01" + Int32Bytes(top + 1);
+        bytes += Text("k0") + Int32Bytes(-1) + std::string(1, '\0');
+        for (int i = 1; i <= top; ++i)
+            bytes += Text("k" + std::to_string(i)) + Int32Bytes(-1) + "\x01" + Int32Bytes(1) + Text("s") +
+                     Int32Bytes(i - 1);
+        return bytes;
+    };
+    // At depth 1 under the root, key i reaches i levels further down.
+    const int fits = FRegKey::kMaxDepth - 1;
+    LoadBytes(chain(fits));
+    EXPECT_FALSE(IsEmpty());
+    std::string path = "k" + std::to_string(fits);
+    for (int i = 0; i < fits; ++i)
+        path += "\\s";
+    ASSERT_TRUE(RegistryWriteInt(path, "v", 1)) << "the deepest shared key is reachable";
+    Reload();
+    int32_t value = 0;
+    EXPECT_TRUE(RegistryReadInt("k0", "v", value)) << "it is key 0, shared all the way down";
+    LoadBytes(chain(fits + 1));
     EXPECT_TRUE(IsEmpty());
 }
 
