@@ -1,6 +1,7 @@
 #include "KovaAppFramework/graphics/ImageFilters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -131,6 +132,142 @@ void ColorizeImage(MemoryImage& image, int hue, int saturation) {
     for (size_t i = 0; i < count; ++i)
         words[i] = ColorizeColor(words[i], hue, saturation);
     image.MarkBitsChanged();
+}
+
+// ---- filter classes ----
+
+namespace {
+
+int Channel(uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
+
+uint8_t ClampByte(int v) { return uint8_t(std::clamp(v, 0, 255)); }
+
+uint32_t WithChannels(uint32_t alphaFrom, int r, int g, int b) {
+    return (alphaFrom & 0xFF000000u) | uint32_t(ClampByte(r)) << 16 | uint32_t(ClampByte(g)) << 8 | ClampByte(b);
+}
+
+} // namespace
+
+int ColorLuminance(uint32_t argb) {
+    return (19595 * Channel(argb, 16) + 38470 * Channel(argb, 8) + 7471 * Channel(argb, 0)) >> 16;
+}
+
+void ImgFilterBase::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+    if (source != dest)
+        std::memmove(dest, source, size_t(std::max(count, 0)) * sizeof(uint32_t));
+}
+
+void ImgFilterBase::Apply(MemoryImage& image) {
+    size_t count = 0;
+    uint32_t* words = FilterWords(image, count);
+    if (words != nullptr)
+        FilterPixels(words, words, int(count));
+    image.MarkBitsChanged();
+}
+
+ImgFilterBrightnessContrast::ImgFilterBrightnessContrast(float brightness, float contrast) {
+    brightness = std::isfinite(brightness) ? brightness : 0.0f;
+    contrast = std::isfinite(contrast) ? contrast : 0.0f;
+    for (int c = 0; c < 256; ++c) {
+        float v = float(c) / 255.0f;
+        v = brightness < 0 ? v * (1.0f + brightness) : v + (1.0f - v) * brightness;
+        v = (v - 0.5f) * (contrast + 1.0f) + 0.5f;
+        // Rounded, so that no change gives back every channel exactly.
+        mTable[size_t(c)] = uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        if (!std::isfinite(v)) // an endless stretch of the exact middle
+            mTable[size_t(c)] = uint8_t(c);
+    }
+}
+
+void ImgFilterBrightnessContrast::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t p = source[i];
+        dest[i] = WithChannels(p, mTable[size_t(Channel(p, 16))], mTable[size_t(Channel(p, 8))],
+                               mTable[size_t(Channel(p, 0))]);
+    }
+}
+
+ImgFilterColorBalance::ImgFilterColorBalance(bool preserveLuminosity) : mPreserveLuminosity(preserveLuminosity) {
+    BuildTables();
+}
+
+void ImgFilterColorBalance::SetAdjustment(Tone tone, Axis axis, int amount) {
+    mAdjust[tone][axis] = std::clamp(amount, -100, 100);
+    BuildTables();
+}
+
+void ImgFilterColorBalance::BuildTables() {
+    for (int axis = 0; axis < 3; ++axis)
+        for (int v = 0; v < 256; ++v) {
+            const double t = v / 255.0;
+            const double shift = mAdjust[Shadows][axis] * (1 - t) * (1 - t) +
+                                 mAdjust[Midtones][axis] * 2 * t * (1 - t) + mAdjust[Highlights][axis] * t * t;
+            mTables[size_t(axis)][size_t(v)] = ClampByte(int(std::lround(v + shift * 255.0 / 100.0)));
+        }
+}
+
+void ImgFilterColorBalance::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t p = source[i];
+        uint32_t q = WithChannels(p, mTables[0][size_t(Channel(p, 16))], mTables[1][size_t(Channel(p, 8))],
+                                  mTables[2][size_t(Channel(p, 0))]);
+        if (mPreserveLuminosity) {
+            const int lift = ColorLuminance(p) - ColorLuminance(q);
+            q = WithChannels(q, Channel(q, 16) + lift, Channel(q, 8) + lift, Channel(q, 0) + lift);
+        }
+        dest[i] = q;
+    }
+}
+
+ImgFilterColorBlend::ImgFilterColorBlend(const Color& color)
+    : mColor(std::clamp(color.mRed, 0, 255), std::clamp(color.mGreen, 0, 255), std::clamp(color.mBlue, 0, 255),
+             std::clamp(color.mAlpha, 0, 255)) {}
+
+void ImgFilterColorBlend::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+    const int a = mColor.mAlpha;
+    if (a == 0) {
+        ImgFilterBase::FilterPixels(source, dest, count);
+        return;
+    }
+    const auto mix = [a](int pixel, int color) { return (pixel * (255 - a) + color * (a + 1)) >> 8; };
+    for (int i = 0; i < count; ++i) {
+        const uint32_t p = source[i];
+        dest[i] = WithChannels(p, mix(Channel(p, 16), mColor.mRed), mix(Channel(p, 8), mColor.mGreen),
+                               mix(Channel(p, 0), mColor.mBlue));
+    }
+}
+
+ImgFilterHSL::ImgFilterHSL(float hue, float saturation, float lightness, const Color& colorize) {
+    float s = std::clamp(saturation / 100.0f, -1.0f, 1.0f);
+    if (s > 0)
+        s *= 3.0f; // more colour needs a stronger push than less
+    mSaturation256 = int(std::lround((1.0f + s) * 256.0f));
+    const float turn = std::isfinite(hue) ? std::fmod(hue, 360.0f) : 0.0f;
+    mHueTurn = std::fabs(turn) < 1.0f ? 0 : int(turn * 255.0f / 360.0f);
+    const float l = std::isfinite(lightness) ? std::clamp(lightness / 100.0f, -1.0f, 1.0f) : 0.0f;
+    const float towards = l > 0 ? 255.0f : 0.0f;
+    const float a = float(std::clamp(colorize.mAlpha, 0, 255)) / 255.0f;
+    const float wl = std::fabs(l);
+    // pixel' = pixel (1 - a)(1 - wl) + colour a (1 - wl) + towards wl
+    mKeep256 = int(std::lround((1.0f - a) * (1.0f - wl) * 256.0f));
+    const int channels[3] = {colorize.mRed, colorize.mGreen, colorize.mBlue};
+    for (int c = 0; c < 3; ++c)
+        mBlend[c] = int(std::lround((float(std::clamp(channels[c], 0, 255)) * a * (1.0f - wl) + towards * wl) * 256.0f));
+}
+
+void ImgFilterHSL::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t p = source[i];
+        if (mSaturation256 != 256) {
+            const int y = ColorLuminance(p);
+            const auto sat = [&](int v) { return y + (v - y) * mSaturation256 / 256; };
+            p = WithChannels(p, sat(Channel(p, 16)), sat(Channel(p, 8)), sat(Channel(p, 0)));
+        }
+        if (mHueTurn != 0)
+            p = ShiftColorHSL(p, mHueTurn, 0, 0);
+        const auto blend = [&](int v, int c) { return (v * mKeep256 + mBlend[c]) / 256; };
+        dest[i] = WithChannels(p, blend(Channel(p, 16), 0), blend(Channel(p, 8), 1), blend(Channel(p, 0), 2));
+    }
 }
 
 } // namespace Kova
