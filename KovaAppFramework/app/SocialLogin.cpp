@@ -24,7 +24,7 @@ void SendSocialEvent(int code)
 
 Platform* SocialPlatform()
 {
-    return gKovaApp ? gKovaApp->mPlatform : nullptr;
+    return gKovaApp ? gKovaApp->mPlatform.get() : nullptr;
 }
 } // namespace
 

@@ -166,19 +166,20 @@ namespace {
 
 bool LoadFileTable(KovaFileTable& table, const std::string& path, int32_t offset)
 {
-    table.Clear();
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return false;
+    // Read into a table of its own: only a whole table replaces the caller's.
+    KovaFileTable read;
     bool loaded = false;
     try {
         std::vector<uint8_t> block;
         int64_t fileSize = 0;
-        if (ReadTableBlock(file, table, offset, block, fileSize)) {
+        if (ReadTableBlock(file, read, offset, block, fileSize)) {
             DataSync sync;
             sync.InitRead(block);
-            SyncFileTable(table, sync);
-            table.mFileSize = fileSize;
+            SyncFileTable(read, sync);
+            read.mFileSize = fileSize;
             loaded = true;
         }
     } catch (const OruException&) {
@@ -186,8 +187,12 @@ bool LoadFileTable(KovaFileTable& table, const std::string& path, int32_t offset
     }
     fclose(file);
     if (!loaded)
-        table.Clear();
-    return loaded;
+        return false;
+    table.mEntries.swap(read.mEntries);
+    table.mHasPakData = read.mHasPakData;
+    table.mTableSize = read.mTableSize;
+    table.mFileSize = read.mFileSize;
+    return true;
 }
 
 bool LoadGlobalFileTable(const std::string& path, int32_t offset)

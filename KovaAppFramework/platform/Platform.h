@@ -4,6 +4,7 @@
 // it has; the SDL back end is PlatformSDL, chosen by CreatePlatform.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "KovaAppFramework/platform/DisplayResult.h"
@@ -201,6 +202,6 @@ protected:
 };
 
 /// Makes the platform back end of this build for the application.
-Platform* CreatePlatform(KovaAppBase* app);
+std::unique_ptr<Platform> CreatePlatform(KovaAppBase* app);
 
 } // namespace Kova

@@ -4,9 +4,9 @@
 
 namespace Kova {
 
-Platform* CreatePlatform(KovaAppBase* app)
+std::unique_ptr<Platform> CreatePlatform(KovaAppBase* app)
 {
-    return new PlatformSDL(app);
+    return std::make_unique<PlatformSDL>(app);
 }
 
 } // namespace Kova

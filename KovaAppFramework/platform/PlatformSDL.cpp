@@ -83,6 +83,8 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
 
 PlatformSDL::~PlatformSDL()
 {
+    if (mDisplay)
+        DestroyDisplay(); // the display's window and context go before SDL does
     for (SDL_Cursor*& cursor : mCursors) {
         if (cursor)
             SDL_FreeCursor(cursor);
@@ -176,9 +178,9 @@ int PlatformSDL::CreateDisplay()
     mApp->mRedrawAll = false;
     mApp->mWindowedActive = mApp->mIsWindowed;
     bool created = false;
-    if (!mApp->mDisplay) {
-        mDisplay = new SDLDisplay(mApp);
-        mApp->mDisplay = mDisplay;
+    if (!mDisplay) {
+        mDisplay = std::make_unique<SDLDisplay>(mApp);
+        mApp->mDisplay = mDisplay.get();
         // 3D only where the display has a 3D drawing interface.
         mDisplay->mIs3D = mDisplay->Is3DSupported() && ReadIs3DSetting();
         created = true;
@@ -208,9 +210,8 @@ int PlatformSDL::CreateDisplay()
 
 void PlatformSDL::DestroyDisplay()
 {
-    delete mApp->mDisplay;
     mApp->mDisplay = nullptr;
-    mDisplay = nullptr;
+    mDisplay.reset();
 }
 
 MusicInterface* PlatformSDL::CreateMusicInterface()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,7 @@ protected:
 
 private:
     /// The application's display (the application owns it).
-    SDLDisplay* mDisplay = nullptr;
+    std::unique_ptr<SDLDisplay> mDisplay; ///< the one owner of the display; the application holds a view
     std::string mCommandLine;
     std::string mAppDataFolder;
     bool mDisplayCreatedOnce = false;

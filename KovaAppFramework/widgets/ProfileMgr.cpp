@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
 
 #include "KovaAppFramework/widgets/ProfileHost.h"
 #include "OruLib/DataSync.h"
@@ -156,12 +157,25 @@ void ProfileMgr::SyncUsers(DataSync& sync)
 
 bool ProfileMgr::ParseUsers(const std::vector<uint8_t>& bytes)
 {
+    // Commit on success: the list read before is set aside and comes back
+    // whole when these bytes turn out damaged.
+    std::vector<ProfileRef> profiles = std::exchange(mProfiles, {});
+    ProfileRef current = mCurrentProfile;
+    ProfileRef pending = mPendingProfile;
+    const int32_t nextId = mNextId;
+    const bool dirty = mUsersDirty;
+    const bool kept = mUsersKept;
     try {
         DataSync sync;
         sync.InitRead(bytes);
         SyncUsers(sync);
     } catch (const OruException&) {
-        ClearProfiles();
+        mProfiles = std::move(profiles);
+        mCurrentProfile = current;
+        mPendingProfile = pending;
+        mNextId = nextId;
+        mUsersDirty = dirty;
+        mUsersKept = kept;
         return false;
     }
     return true;

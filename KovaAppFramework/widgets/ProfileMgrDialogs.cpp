@@ -77,7 +77,7 @@ void ProfileMgr::StackDialog()
 void ProfileMgr::CloseProfileDialog(int dialogId)
 {
     mApp->KillDialog(dialogId);
-    WidgetManager* manager = mApp->mWidgetManager;
+    WidgetManager* manager = mApp->mWidgetManager.get();
     if (mApp->mDialogList.empty()) {
         manager->SetFocus(mSavedFocus);
         mSavedFocus = nullptr;

@@ -160,7 +160,7 @@ int SimpleDialog::ShowMessage(const DualString& header, const DualString& lines,
                               const DualString& footer)
 {
     KovaAppBase* app = gKovaApp;
-    WidgetManager* manager = app->mWidgetManager;
+    WidgetManager* manager = app->mWidgetManager.get();
     Widget* focus = manager->mFocusWidget;
     DualString label;
     if (buttonMode == FooterButton)

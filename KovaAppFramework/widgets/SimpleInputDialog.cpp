@@ -80,7 +80,7 @@ bool ShowInputDialog(DualString& text, const DualString& header, const DualStrin
                      const DualString& registryName, int minWidth)
 {
     KovaAppBase* app = gKovaApp;
-    WidgetManager* manager = app->mWidgetManager;
+    WidgetManager* manager = app->mWidgetManager.get();
     Widget* focus = manager->mFocusWidget;
     auto* dialog = new SimpleInputDialog(0, true, header, lines, DualString(), OkCancelButtons);
     dialog->mDialogListener = &gSilentListener;

@@ -529,7 +529,7 @@ bool XMLParser::Scanner::AtEndOfInput()
 }
 
 XMLParser::XMLParser()
-    : mHasFailed(false), mPreserveSpaces(false), mBinarySource(nullptr), mElementDepth(0),
+    : mHasFailed(false), mPreserveSpaces(false), mElementDepth(0),
       mScanner(std::make_unique<Scanner>(*this))
 {
 }
@@ -550,8 +550,7 @@ void XMLParser::Reset()
 void XMLParser::CloseFile()
 {
     FileReader::CloseFile();
-    delete mBinarySource;
-    mBinarySource = nullptr;
+    mBinarySource.reset();
 }
 
 bool XMLParser::OpenXmlFile(const std::string& path, bool allowBinary)
@@ -590,8 +589,7 @@ bool XMLParser::OpenTwin(const std::string& path, const std::string& twinPath)
     }
     if (!valid)
         return Fail(DualString("Invalid bin xml file " + twinPath));
-    delete mBinarySource;
-    mBinarySource = twin.release();
+    mBinarySource = std::move(twin);
     mFileName = twinPath;
     return true;
 }

@@ -50,7 +50,7 @@ public:
     bool mHasFailed;         // an error stopped the reading
     DualString mSection;     // names of the open elements joined by "/"
     bool mPreserveSpaces;    // keep runs of plain spaces in element text
-    DataSync* mBinarySource; // owned; set while a binary twin is read
+    std::unique_ptr<DataSync> mBinarySource; // set while a binary twin is read
 
 private:
     class Scanner;

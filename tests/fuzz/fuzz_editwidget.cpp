@@ -29,9 +29,9 @@ class FuzzApp : public Kova::KovaAppBase {
 public:
     FuzzApp()
     {
-        delete mPlatform;
+        mPlatform.reset(); // the old platform goes first, as it must
         mClipboardPlatform = new ClipboardPlatform(this);
-        mPlatform = mClipboardPlatform;
+        mPlatform.reset(mClipboardPlatform);
         mAutoStartLoadingThread = false;
         mWidth = 800;
         mHeight = 600;

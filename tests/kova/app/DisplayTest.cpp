@@ -65,10 +65,10 @@ class DisplayApp : public KovaTest::TestApp {
 public:
     DisplayApp()
     {
-        delete mPlatform;
+        mPlatform.reset(); // the old platform goes first, as it must
         mDisplayPlatform = new DisplayPlatform(this);
         mClock = mDisplayPlatform;
-        mPlatform = mDisplayPlatform;
+        mPlatform.reset(mDisplayPlatform);
         mWidth = 800;
         mHeight = 600;
         mMainThreadId = mPlatform->GetCurrentThreadId();

@@ -64,9 +64,9 @@ class TestApp : private DummyDriverEnvironment, public Kova::KovaAppBase {
 public:
     TestApp()
     {
-        delete mPlatform;
+        mPlatform.reset(); // the old platform goes first, as it must
         mClock = new FakeClockPlatform(this);
-        mPlatform = mClock;
+        mPlatform.reset(mClock);
         mAutoStartLoadingThread = false;
     }
 

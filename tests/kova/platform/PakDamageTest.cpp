@@ -67,9 +67,31 @@ TEST(PakDamage, EveryTruncationOfTheTableMeansNoPak)
     for (int32_t length = 0; length < TableSize(pak); ++length) {
         const std::string path = folder.Write("cut.pak", pak.substr(0, size_t(length)));
         KovaFileTable table;
-        table.SetEntry("stale", {});
+        table.SetEntry("earlier", {});
         EXPECT_FALSE(LoadFileTable(table, path, 0)) << length;
-        EXPECT_TRUE(table.mEntries.empty()) << length;
+        EXPECT_EQ(table.mEntries.size(), 1u) << "a failed load leaves the table as it was, at " << length;
+    }
+}
+
+TEST(PakDamage, AFailedLoadAfterAGoodOneKeepsTheGoodTable)
+{
+    TempFolder folder;
+    const std::string pak = SamplePak(folder);
+    KovaFileTable table;
+    ASSERT_TRUE(LoadFileTable(table, folder / "sample.pak", 0));
+    const auto entries = table.mEntries;
+    const int32_t tableSize = table.mTableSize;
+    const int64_t fileSize = table.mFileSize;
+    std::string badVersion = pak;
+    badVersion[8] = 3;
+    for (const std::string& path : {folder.Write("cut.pak", pak.substr(0, size_t(TableSize(pak)) - 1)),
+                                    folder.Write("bad.pak", badVersion), folder / "missing.pak"}) {
+        EXPECT_FALSE(LoadFileTable(table, path, 0)) << path;
+        EXPECT_EQ(table.mEntries.size(), entries.size()) << path;
+        EXPECT_TRUE(table.mEntries.count("raw.txt")) << path;
+        EXPECT_TRUE(table.mHasPakData) << path;
+        EXPECT_EQ(table.mTableSize, tableSize) << path;
+        EXPECT_EQ(table.mFileSize, fileSize) << path;
     }
 }
 

@@ -215,6 +215,21 @@ TEST_F(ProfileTest, DamagedUsersFileNeitherLosesItNorReusesIds)
     }
 }
 
+TEST_F(ProfileTest, ADamagedUsersFileAfterAGoodOneLeavesTheGoodList)
+{
+    mFolder.Write("users/users.dat", kUsersFormat2);
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers(""));
+    ASSERT_EQ(mgr->mProfiles.size(), 2u);
+    mFolder.Write("users/users.dat", kUsersFormat2.substr(0, 20));
+    EXPECT_FALSE(mgr->LoadUsers(""));
+    ASSERT_EQ(mgr->mProfiles.size(), 2u) << "the list read before stays";
+    EXPECT_EQ(mgr->mProfiles[0]->mName, DualString("Ann"));
+    EXPECT_EQ(mgr->mProfiles[1]->mName, kWideName);
+    EXPECT_EQ(mgr->mNextId, 2);
+    EXPECT_EQ(mFolder.Read("users/users.dat.damaged"), kUsersFormat2.substr(0, 20));
+}
+
 TEST_F(ProfileTest, DamagedOrNewerPlayerFileIsKeptUntilThePlayerChooses)
 {
     struct Case { const char* what; std::string bytes; ProfileLoadProblem problem; };

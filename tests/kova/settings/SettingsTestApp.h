@@ -52,11 +52,11 @@ class SettingsApp : public TestApp {
 public:
     explicit SettingsApp(const std::vector<std::string>& args = {"test"}, bool startPlatform = true)
     {
-        delete mPlatform;
+        mPlatform.reset(); // the old platform goes first, as it must
         mScript = new ScriptPlatform(this);
         mScript->SetCommandLineArgs(args);
         mClock = mScript;
-        mPlatform = mScript;
+        mPlatform.reset(mScript);
         mRegKey = "Kelvo\\SettingsTest";
         mProductVersion = "1.0.test";
         if (startPlatform)

@@ -30,7 +30,7 @@ protected:
     {
         mFolder = KovaTest::FreshDataFolder();
         mApp = std::make_unique<KovaTest::SettingsApp>();
-        mMgr = mApp->mUserDataMgr;
+        mMgr = mApp->mUserDataMgr.get();
         mMirror = mFolder + "mirror";
         CreateFolders(mMirror + "/");
         DeleteFolderFiles(mMirror);

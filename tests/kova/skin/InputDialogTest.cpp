@@ -80,7 +80,7 @@ public:
     void ButtonActivated(int /*id*/) override
     {
         mAnswered = ShowInputDialog(mText, "Your name", "Type it", 0, mRegistryName, 320);
-        mButtonStillHere = mButton->mParent == gKovaApp->mWidgetManager;
+        mButtonStillHere = mButton->mParent == gKovaApp->mWidgetManager.get();
     }
     DualString mText;
     DualString mRegistryName;

@@ -103,10 +103,10 @@ class ControlApp : public WidgetApp {
 public:
     ControlApp()
     {
-        delete mPlatform;
+        mPlatform.reset(); // the old platform goes first, as it must
         mPlatformHere = new ClipboardPlatform(this);
         mClock = mPlatformHere;
-        mPlatform = mPlatformHere;
+        mPlatform.reset(mPlatformHere);
     }
     void PlaySample(int id) override { mSamples.push_back(id); }
     /// Closes every open dialog, newest first, and deletes them.
