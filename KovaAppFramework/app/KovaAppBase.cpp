@@ -12,6 +12,7 @@
 #include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/app/StatusOverlay.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
+#include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/Platform.h"
@@ -19,6 +20,7 @@
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
+#include "OruLib/PFile.h"
 #include "OruLib/MersenneTwister.h"
 
 namespace Kova {
@@ -35,7 +37,7 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
 {
     mPlatform = CreatePlatform(this);
     gKovaApp = this;
-    mUserDataMgr = new UserDataMgr(this);
+    mUserDataMgr = std::make_unique<UserDataMgr>(this);
     RegisterImageReaders();
     mProductVersion = mPlatform->GetAppVersion();
     const std::string& programPath = mPlatform->GetPlatformString();
@@ -48,7 +50,7 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     RegisterDefaultStrings();
     mLastPresentTime = mPlatform->GetTicks();
     mNextPresentTime = mLastPresentTime;
-    mWidgetManager = new WidgetManager(this);
+    mWidgetManager = std::make_unique<WidgetManager>(this);
     mAudio = std::make_unique<AudioControl>();
     mGraphicsHost = std::make_unique<AppGraphicsHost>(*this);
     mFontHost = std::make_unique<AppFontHost>(*this);
@@ -83,8 +85,7 @@ KovaAppBase::~KovaAppBase()
     if (m3DChangedThisRun)
         WriteRegistryInt("Is3D", Is3D() ? 1 : 0);
     DeleteAllDialogs();
-    delete mWidgetManager;
-    mWidgetManager = nullptr;
+    mWidgetManager.reset();
     mStatusOverlay.reset();
     // The resources release their sounds into the sound manager and their
     // images while the image host is still installed; the loading thread
@@ -95,6 +96,7 @@ KovaAppBase::~KovaAppBase()
     }
     delete mResourceManager;
     mResourceManager = nullptr;
+    ImageRegistry::Get().FreeSharedImages();
     ReleaseAudio();
     mPlatform->DestroyDisplay();
     ImageRegistry::Get().SetHost(nullptr);
@@ -105,10 +107,10 @@ KovaAppBase::~KovaAppBase()
     gKovaApp = nullptr;
     // A recording that cannot be written is lost without a message, as at any exit.
     [[maybe_unused]] bool written = WriteDemoFile();
-    delete mPlatform;
-    mPlatform = nullptr;
-    delete mUserDataMgr;
-    mUserDataMgr = nullptr;
+    delete gPakInterface;
+    gPakInterface = nullptr;
+    mPlatform.reset();
+    mUserDataMgr.reset();
 }
 
 void KovaAppBase::Init()
@@ -232,6 +234,8 @@ void KovaAppBase::HandleLoadingEnded()
     mLoaded = true;
     mPlatform->SetThreadPriority(0, 2);
     mYieldToLoader = false;
+    // The loaded data is in memory now: the overlay's figures start from here.
+    (void)ImageRegistry::Get().GetMemoryStats();
     LoadingCompleted();
 }
 
@@ -262,6 +266,8 @@ void KovaAppBase::Shutdown()
     }
     if (mPlayingDemo)
         RestoreDemoSound();
+    if (mMusicInterface)
+        mMusicInterface->StopAllMusic();
     mPlatform->BeforeShutdown();
     SaveBeforeExit(true);
 }

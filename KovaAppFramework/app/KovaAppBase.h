@@ -121,10 +121,14 @@ public:
     void SetCursorImage(int number, Image* image);
     /// Moves the pointer to an application-space point.
     void WarpMouse(int x, int y, bool onlyWhenFocused);
-    /// Image bookkeeping around display changes.
-    virtual void RestoreAllImages() {}
-    virtual void FreeAllPremultiplied() {}
-    virtual void FreeAllDerivedImageData() {}
+    /// Image bookkeeping around display changes: each is a pass over every
+    /// registered image (ImageRegistry) under the registry's lock.
+    /// Restore brings back what a lost display took (pixels held only in a texture).
+    virtual void RestoreAllImages();
+    /// Drops the premultiplied copies before the display is re-created.
+    virtual void FreeAllPremultiplied();
+    /// Drops every derived buffer and texture (rebuilt on the next draw).
+    virtual void FreeAllDerivedImageData();
     /// Called on the main thread once loading has ended.
     virtual void LoadingCompleted() {}
 
@@ -486,12 +490,13 @@ public:
     bool mRedrawAll = false;          ///< 3D back buffers are not kept: repaint everything
     bool mMouseInput = false;         ///< a mouse is present (hover effects)
     bool mVSyncUnreliable = false;
+    /// The display; the platform owns it (Platform::CreateDisplay / DestroyDisplay).
     NativeDisplay* mDisplay = nullptr;
 
     // Owned objects and collections
-    Platform* mPlatform = nullptr;
-    UserDataMgr* mUserDataMgr = nullptr;
-    WidgetManager* mWidgetManager = nullptr;
+    std::unique_ptr<Platform> mPlatform;
+    std::unique_ptr<UserDataMgr> mUserDataMgr;
+    std::unique_ptr<WidgetManager> mWidgetManager;
     ResourceManager* mResourceManager = nullptr;
     SoundManager* mSoundManager = nullptr;
     MusicInterface* mMusicInterface = nullptr;

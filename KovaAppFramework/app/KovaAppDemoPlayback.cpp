@@ -94,9 +94,12 @@ void KovaAppBase::ExecuteDemoCommand()
     int x = mDemoMouseX;
     int y = mDemoMouseY;
     wm.WindowToApp(x, y);
-    if (mDemoCommand == DemoShort_MouseMove)
+    if (mDemoCommand == DemoShort_MouseMove) {
         wm.MouseMove(x, y);
-    else if (down)
+        // Playback draws the cursor itself: the next frame must show it moved
+        // even when no widget changed.
+        mCustomCursorDirty = true;
+    } else if (down)
         wm.MouseDown(x, y, button);
     else
         wm.MouseUp(x, y, button);

@@ -230,7 +230,8 @@ void KovaAppBase::RefreshStatusOverlay()
         overlay.mFirstMeasurement = false;
         ImageRegistry& images = ImageRegistry::Get();
         overlay.DrawText(1, Megabytes(images.mTrackedMemory));
-        int64_t first = mOverlayMemorySinceNow ? images.GetMemoryUsedBetween(mUpdateCount, INT_MAX) : 0;
+        int64_t first = mOverlayMemorySinceNow ? images.GetMemoryUsedBetween(mUpdateCount, INT_MAX)
+                                               : images.GetHost().GetPlatformMemoryLimit();
         overlay.DrawText(0, Megabytes(first));
     } else if (mShowOverlay && mOverlayMode == 3) {
         overlay.DrawText(0, FormatText("P: %d", GetOverlayDrawCount()));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -163,11 +164,30 @@ void KovaAppBase::CreateImageTextures(MemoryImage* image)
         mDisplay->CreateImageTextures(*image);
 }
 
+void KovaAppBase::RestoreAllImages()
+{
+    ImageRegistry::Get().RestoreAllImages();
+}
+
+void KovaAppBase::FreeAllPremultiplied()
+{
+    ImageRegistry::Get().FreeAllPremultiplied();
+}
+
+void KovaAppBase::FreeAllDerivedImageData()
+{
+    ImageRegistry::Get().FreeAllDerivedImageData();
+}
+
 void KovaAppBase::Set3D(bool is3D, bool reinit)
 {
     if (!mDisplay || mDisplay->mIs3D == is3D)
         return;
     m3DChangedThisRun = true;
+    // Pixels held only in textures can be read back only while 3D is on:
+    // bring them back before the switch, or they come back blank.
+    if (!is3D)
+        FreeAllPremultiplied();
     mDisplay->mIs3D = is3D;
     if (!reinit)
         return;

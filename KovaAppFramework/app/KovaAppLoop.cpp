@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/platform/Platform.h"
@@ -212,6 +213,9 @@ bool KovaAppBase::ProcessFastForward()
     }
     if (mFastForwardMuted) {
         mFastForwardMuted = false;
+        // Sounds started while skipping ahead must not all sound at once.
+        if (mSoundManager)
+            mSoundManager->StopAllSounds();
         Unmute(true);
     }
     return false;

@@ -140,17 +140,23 @@ SharedImageHandle ImageRegistry::FindOrAddSharedImage(const std::string& name, c
 }
 
 void ImageRegistry::PurgeUnreferencedSharedImages() {
-    if (!mPurgeSharedImages.exchange(false))
-        return;
+    if (mPurgeSharedImages.exchange(false))
+        (void)FreeSharedImages();
+}
+
+int ImageRegistry::FreeSharedImages() {
     std::lock_guard lock(mMutex);
+    int kept = 0;
     for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();) {
         if (it->second.mRefCount.load() == 0) {
             delete it->second.mImage;
             it = mSharedImageMap.erase(it);
         } else {
+            ++kept;
             ++it;
         }
     }
+    return kept;
 }
 
 MemoryScope::MemoryScope(MemoryImage* image) {

@@ -93,6 +93,11 @@ public:
     void FlagSharedImagePurge() { mPurgeSharedImages = true; }
     // When flagged: deletes the entries no handle holds, with their images.
     void PurgeUnreferencedSharedImages();
+    // At the application's end: deletes every entry no handle holds, with
+    // its image, flagged or not. An entry a handle still holds stays (the
+    // handle outlives the application and would point at a freed image);
+    // answers how many stayed.
+    int FreeSharedImages();
 
 private:
     GraphicsHost* mHost = nullptr;

@@ -14,6 +14,10 @@ uint32_t PackColor(const Color& color) {
 X3DInterfaceImpl::X3DInterfaceImpl(X3DHost* host) : X3DInterface(host) {}
 
 X3DInterfaceImpl::~X3DInterfaceImpl() {
+    if (mCircleImage) {
+        DropImageTexture(mCircleImage.get());
+        mCircleImage.reset();
+    }
     // Images outliving the interface must not point at its texture data.
     for (MemoryImage* image : mImages) {
         delete image->mTexture;

@@ -4,6 +4,7 @@
 // and consecutive primitives collect into one batch per device call. A
 // device derives from it and supplies the pure operations.
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     PrimitiveType mBatchType = PointList;
     bool mSharedTextures = false;      // images of a texture group go to shared pages
     std::set<MemoryImage*> mImages;    // every image with texture data made here
+    std::unique_ptr<MemoryImage> mCircleImage; // the texture of DrawLineAA, made at its first use
 
     explicit X3DInterfaceImpl(X3DHost* host);
     ~X3DInterfaceImpl() override;
@@ -55,6 +57,9 @@ public:
     void BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode, const Rect& src,
                         const Matrix3& m, bool linearFilter, float x, float y, bool center) override;
     void DrawLine(double x0, double y0, double x1, double y1, const Color& color, int drawMode) override;
+    // A line with soft edges: a strip whose sides sample the soft rim of a
+    // circle texture; a plain line when that texture cannot be made.
+    void DrawLineAA(double x0, double y0, double x1, double y1, const Color& color, int drawMode) override;
     void FillRect(const Rect& rect, const Color& color, int drawMode) override;
     void DrawTriangle(const TriVertex& t1, const TriVertex& t2, const TriVertex& t3, const Color& color,
                       int drawMode) override;
@@ -116,6 +121,8 @@ private:
     void AppendAsList(PrimitiveType type, const X3DVertex* vertices, int count);
     X3DTextureData* TextureOf(MemoryImage* image) const;
     void DropImageTexture(MemoryImage* image);
+    // The circle texture's one piece; null when it cannot be made in one piece.
+    X3DTextureDataPiece* CirclePiece();
 };
 
 } // namespace Kova

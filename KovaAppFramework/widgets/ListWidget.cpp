@@ -9,6 +9,7 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/widgets/ConcatString.h"
 #include "KovaAppFramework/widgets/ScrollbarWidget.h"
+#include "KovaAppFramework/widgets/TouchScrollWidget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -23,6 +24,21 @@ ListWidget::ListWidget(int id, Font* font, ListListener* listener)
         throw std::invalid_argument("ListWidget needs a font");
     static const int kColors[] = {255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 192, 0, 0, 0, 128, 255, 255, 255};
     SetColors(kColors, 6);
+}
+
+ListWidget::~ListWidget()
+{
+    if (!mTouchScroller)
+        return;
+    mTouchScroller->mTarget = nullptr;
+    mTouchScroller->mList = nullptr;
+    RemoveChild(mTouchScroller);
+    // The scroller may be the widget whose input led here: it goes once
+    // the current input has been handled.
+    if (gKovaApp)
+        gKovaApp->SafeDeleteWidget(mTouchScroller);
+    else
+        delete mTouchScroller;
 }
 
 ListWidget* ListWidget::Head()
@@ -299,6 +315,23 @@ void ListWidget::LinesChanged()
 {
     if (mScrollbar)
         mScrollbar->SetMaxValue(GetLineCount());
+    UpdateTouchScroller();
+}
+
+void ListWidget::EnableTouchScroll()
+{
+    if (mTouchScroller)
+        return;
+    mTouchScroller = new TouchScrollWidget(this);
+    AddChild(mTouchScroller);
+    mTouchScroller->Resize(0, 0, mWidth, mHeight);
+    UpdateTouchScroller();
+}
+
+void ListWidget::UpdateTouchScroller()
+{
+    if (mTouchScroller)
+        mTouchScroller->SetVisible(GetLineCount() > mPageSize);
 }
 
 void ListWidget::SetScrollLineSize(float size, bool inPixels)
@@ -327,6 +360,10 @@ void ListWidget::Resize(int x, int y, int w, int h)
         mPageSize = 1.0;
     if (mScrollbar)
         mScrollbar->SetPageSize(mPageSize);
+    if (mTouchScroller) {
+        mTouchScroller->Resize(0, 0, mWidth, mHeight);
+        UpdateTouchScroller();
+    }
 }
 
 void ListWidget::OrderChanged()

@@ -18,6 +18,7 @@ namespace Kova {
 
 class Font;
 class ScrollbarWidget;
+class TouchScrollWidget;
 
 /// The framework's list of text lines.
 class ListWidget : public Widget, public ScrollListener {
@@ -26,6 +27,8 @@ public:
 
     /// The font is required (and not owned): a null font throws std::invalid_argument.
     ListWidget(int id, Font* font, ListListener* listener);
+    /// Hands the touch scroller, when there is one, to the application's deferred deletion.
+    ~ListWidget() override;
 
     /// The line's text left-padded with '0' to mSortPadLength, joined with the next list's key.
     virtual DualString GetSortKey(int index);
@@ -73,6 +76,9 @@ public:
     /// The scrollbar's maximum follows the line count.
     void LinesChanged();
     void SetScrollLineSize(float size, bool inPixels);
+    /// Lays a drag-and-flick scroller over the whole list (once); it shows
+    /// while there are more lines than fit a page.
+    void EnableTouchScroll();
     /// Re-runs the hover at the last mouse position.
     void RefreshHover();
 
@@ -124,8 +130,11 @@ public:
     double mWheelStep = -1.0;
     int mLastMouseX = 0;
     int mLastMouseY = 0;
+    TouchScrollWidget* mTouchScroller = nullptr; ///< owned child, see EnableTouchScroll
 
 private:
+    /// Shows the touch scroller exactly when the lines overflow the page.
+    void UpdateTouchScroller();
     ListWidget* Head();
     /// Calls fn on every list of the chain from its head, marking each dirty.
     template <typename Fn> void ForChain(Fn&& fn);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "KovaAppFramework/widgets/ListWidget.h"
 #include "KovaAppFramework/widgets/TouchClock.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
@@ -20,7 +21,7 @@ constexpr float kGlidingVelocity = 0.5f;
 bool gForwarding = false;
 } // namespace
 
-TouchScrollWidget::TouchScrollWidget(Widget* target) : mTarget(target) {}
+TouchScrollWidget::TouchScrollWidget(Widget* target) : mTarget(target), mList(dynamic_cast<ListWidget*>(target)) {}
 
 void TouchScrollWidget::MouseDown(int x, int y, int clickCount)
 {
@@ -135,8 +136,13 @@ void TouchScrollWidget::ComputeFlickVelocity()
 
 bool TouchScrollWidget::ScrollBy(float delta)
 {
-    // Lists are scrolled through their listener until the list module gives them one of their own.
-    return mScrollListener && mScrollListener->TouchScroll(delta);
+    if (mScrollListener)
+        return mScrollListener->TouchScroll(delta);
+    if (!mList)
+        return false;
+    const double before = mList->mPosition;
+    mList->ScrollBy(delta, true);
+    return mList->mPosition != before;
 }
 
 void TouchScrollWidget::PassToTarget(int type)

@@ -9,6 +9,8 @@
 
 namespace Kova {
 
+class ListWidget;
+
 /// Receives scroll deltas in pixels (positive = content moves up).
 class TouchScrollListener {
 public:
@@ -38,6 +40,7 @@ public:
     bool mShowIndicator = false;
     int mState = StateUndecided;
     Widget* mTarget;
+    ListWidget* mList = nullptr; ///< the target when it is a list: scrolled directly without a listener
     int mLastY = 0;
     TouchScrollListener* mScrollListener = nullptr;
     float mVelocity = 0.0f;

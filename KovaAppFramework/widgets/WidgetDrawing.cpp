@@ -2,6 +2,7 @@
 // widgets are drawn whole, then the deferred draws by priority.
 
 #include <climits>
+#include <utility>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -76,28 +77,49 @@ bool WidgetManager::DrawScreen()
         return false;
     Graphics screen(mScreenImage);
     mCurrentGraphics = &screen;
-    bool drawn = false;
-    if (dirtyCount > 0) {
-        mApp->BeginDrawHook(&screen);
-        Graphics g(screen);
-        g.Translate(-mAppRect.mX, -mAppRect.mY);
-        bool is3D = mApp->Is3D();
-        SetDrawFilters(g, is3D);
-        for (Widget* widget : mChildren) {
-            if (widget == mBaseModalWidget)
-                state.mReachedModal = true;
-            if (!widget->mDirty || !widget->mVisible)
-                continue;
-            Graphics widgetGraphics(g);
-            widgetGraphics.Translate(widget->mX, widget->mY);
-            widget->DrawTree(state, &widgetGraphics);
-            widget->mDirty = false;
-            drawn = true;
-        }
-        FlushDeferredDraws(INT_MAX);
-        mApp->EndDrawHook(&screen);
-    }
+    const bool drawn = dirtyCount > 0 && DrawTopLevelWidgets(screen, state, true, mApp->Is3D());
     mCurrentGraphics = nullptr;
+    return drawn;
+}
+
+void WidgetManager::DrawAllTo(Graphics* g)
+{
+    if (!g)
+        return;
+    ModalFlagState state;
+    GetPassFlags(state);
+    // A pass of its own: one called while the screen is drawn leaves the
+    // screen's queued draws as they were.
+    std::vector<DeferredDraw> outerDraws = std::exchange(mDeferredDraws, {});
+    const int outerPriority = std::exchange(mMinDeferredPriority, INT_MAX);
+    Graphics* outer = std::exchange(mCurrentGraphics, g);
+    (void)DrawTopLevelWidgets(*g, state, false, g->mHardware);
+    mCurrentGraphics = outer;
+    mDeferredDraws = std::move(outerDraws);
+    mMinDeferredPriority = outerPriority;
+}
+
+bool WidgetManager::DrawTopLevelWidgets(Graphics& target, ModalFlagState& state, bool onlyDirty, bool filtered)
+{
+    mApp->BeginDrawHook(&target);
+    Graphics g(target);
+    g.Translate(-mAppRect.mX, -mAppRect.mY);
+    SetDrawFilters(g, filtered);
+    bool drawn = false;
+    for (Widget* widget : mChildren) {
+        if (widget == mBaseModalWidget)
+            state.mReachedModal = true;
+        if (!widget->mVisible || (onlyDirty && !widget->mDirty))
+            continue;
+        Graphics widgetGraphics(g);
+        widgetGraphics.Translate(widget->mX, widget->mY);
+        widget->DrawTree(state, &widgetGraphics);
+        if (onlyDirty)
+            widget->mDirty = false;
+        drawn = true;
+    }
+    FlushDeferredDraws(INT_MAX);
+    mApp->EndDrawHook(&target);
     return drawn;
 }
 

@@ -26,21 +26,52 @@ void WidgetManager::SetViewRects(const Rect& appRect, const Rect& windowRect)
     mWindowRect = windowRect;
 }
 
+void WidgetManager::SetViewMatrix(const Matrix3& m, bool appToWindow)
+{
+    (appToWindow ? mAppToWindowMatrix : mWindowToAppMatrix) = m;
+    (appToWindow ? mWindowToAppMatrix : mAppToWindowMatrix) = m.Inverse();
+    mUseViewMatrix = true;
+}
+
+namespace {
+
+// A mapped coordinate truncated toward zero; a point mapped out of int's
+// range (or by a singular matrix to NaN) is held at the range's ends.
+int TruncateCoordinate(float v)
+{
+    if (!(v == v))
+        return 0;
+    return int(std::clamp(v, -2147483520.0f, 2147483520.0f));
+}
+
+void ApplyViewMatrix(const Matrix3& m, int& x, int& y)
+{
+    const FPoint p = m.TransformPoint(FPoint(float(x), float(y)));
+    x = TruncateCoordinate(p.mX);
+    y = TruncateCoordinate(p.mY);
+}
+
+} // namespace
+
 void WidgetManager::WindowToApp(int& x, int& y) const
 {
-    if (mWindowRect.mWidth == 0 || mWindowRect.mHeight == 0)
-        return;
-    x = (x - mWindowRect.mX) * mAppRect.mWidth / mWindowRect.mWidth + mAppRect.mX;
-    y = (y - mWindowRect.mY) * mAppRect.mHeight / mWindowRect.mHeight + mAppRect.mY;
+    if (mWindowRect.mWidth != 0 && mWindowRect.mHeight != 0) {
+        x = (x - mWindowRect.mX) * mAppRect.mWidth / mWindowRect.mWidth + mAppRect.mX;
+        y = (y - mWindowRect.mY) * mAppRect.mHeight / mWindowRect.mHeight + mAppRect.mY;
+    }
+    if (mUseViewMatrix)
+        ApplyViewMatrix(mWindowToAppMatrix, x, y);
 }
 
 void WidgetManager::AppToWindow(int& x, int& y) const
 {
     // Before the display exists either rectangle may be empty.
-    if (mAppRect.mWidth == 0 || mAppRect.mHeight == 0 || mWindowRect.mWidth == 0 || mWindowRect.mHeight == 0)
-        return;
-    x = (x - mAppRect.mX) * mWindowRect.mWidth / mAppRect.mWidth + mWindowRect.mX;
-    y = (y - mAppRect.mY) * mWindowRect.mHeight / mAppRect.mHeight + mWindowRect.mY;
+    if (mAppRect.mWidth != 0 && mAppRect.mHeight != 0 && mWindowRect.mWidth != 0 && mWindowRect.mHeight != 0) {
+        x = (x - mAppRect.mX) * mWindowRect.mWidth / mAppRect.mWidth + mWindowRect.mX;
+        y = (y - mAppRect.mY) * mWindowRect.mHeight / mAppRect.mHeight + mWindowRect.mY;
+    }
+    if (mUseViewMatrix)
+        ApplyViewMatrix(mAppToWindowMatrix, x, y);
 }
 
 void WidgetManager::SetWindowMousePos(int wx, int wy)

@@ -7,6 +7,7 @@
 #include <list>
 #include <vector>
 
+#include "KovaAppFramework/graphics/Matrix.h"
 #include "KovaAppFramework/widgets/TouchInfo.h"
 #include "KovaAppFramework/widgets/Widget.h"
 
@@ -40,7 +41,13 @@ public:
     ~WidgetManager() override = default;
 
     void SetViewRects(const Rect& appRect, const Rect& windowRect);
+    /// Adds a matrix step after the rectangle mapping: m maps application
+    /// to window points (appToWindow) or window to application points, and
+    /// its inverse serves the other direction.
+    void SetViewMatrix(const Matrix3& m, bool appToWindow);
+    /// Window to application coordinates: the rectangles, then the matrix step.
     void WindowToApp(int& x, int& y) const;
+    /// Application to window coordinates, the inverse of WindowToApp.
     void AppToWindow(int& x, int& y) const;
     void SetWindowMousePos(int wx, int wy);
     bool MouseMove(int x, int y);
@@ -65,6 +72,10 @@ public:
     bool HasDirtyWidget();
     /// Draws the dirty top-level widgets and the deferred draws; true when a widget was drawn.
     bool DrawScreen();
+    /// Draws every visible top-level widget, dirty or not, and the deferred
+    /// draws on g between the application's draw hooks (a whole picture of
+    /// the screen on any target); the widgets stay dirty for the screen.
+    void DrawAllTo(Graphics* g);
     void SetFocus(Widget* widget) override;
     void ReleaseWidget(Widget* widget) override;
     void SetPopupWidget(Widget* popup, int closeMode);
@@ -150,6 +161,12 @@ private:
     /// The widget under the point, a disabled one counting as none.
     Widget* FindEnabledWidgetAt(int x, int y, int* outX, int* outY);
     void DrawDeferredEntry(DeferredDraw& entry);
+    /// The drawing pass of DrawScreen and DrawAllTo on target; true when a widget was drawn.
+    bool DrawTopLevelWidgets(Graphics& target, ModalFlagState& state, bool onlyDirty, bool filtered);
+
+    bool mUseViewMatrix = false;
+    Matrix3 mAppToWindowMatrix{true};
+    Matrix3 mWindowToAppMatrix{true};
 };
 
 } // namespace Kova

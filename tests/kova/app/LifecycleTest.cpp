@@ -9,6 +9,10 @@
 #include "OruLib/Buffer.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
+#include "KovaAppFramework/audio/MusicInterface.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "OruLib/PFile.h"
 #include "tests/kova/app/TestApp.h"
 
 namespace {
@@ -43,6 +47,69 @@ TEST(LifecycleTest, ShutdownTwiceDoesTheWorkOnce)
     EXPECT_TRUE(app.mExitLoop);
 }
 
+/// The platform's last step before the shutdown's saving, noted in a log.
+class OrderPlatform : public KovaTest::FakeClockPlatform {
+public:
+    OrderPlatform(KovaAppBase* app, std::string* log) : FakeClockPlatform(app), mLog(log) {}
+    void BeforeShutdown() override { *mLog += "platform "; }
+    std::string* mLog;
+};
+
+/// A silent music player noting StopAllMusic.
+class OrderMusic : public MusicInterface {
+public:
+    explicit OrderMusic(std::string* log) : mLog(log) {}
+    void StopAllMusic() override { *mLog += "music "; }
+    std::string* mLog;
+};
+
+TEST(LifecycleTest, ShutdownStopsTheMusicBeforeThePlatformsLastStep)
+{
+    std::string log;
+    KovaTest::TestApp app;
+    app.mPlatform.reset();
+    app.mClock = new OrderPlatform(&app, &log);
+    app.mPlatform.reset(app.mClock);
+    app.mMusicInterface = new OrderMusic(&log); // the audio control owns it from here
+    app.InitSoundManager();
+    app.Shutdown();
+    EXPECT_EQ(log, "music platform ");
+}
+
+/// A pak reader that holds nothing.
+class EmptyPak : public PakInterface {
+public:
+    PFILE* Open(const std::string&, const char*, bool) override { return nullptr; }
+    int GetFileTime(const std::string&) override { return 0; }
+    bool FindInPak(const std::string&, std::string&, int&, int&) override { return false; }
+};
+
+// The end of the application frees the pak reader and every shared image no
+// handle holds; one a handle still holds stays, so the handle never points
+// at a freed image.
+TEST(LifecycleTest, TheEndFreesThePakReaderAndTheSharedImagesNoneHolds)
+{
+    ImageRegistry& registry = ImageRegistry::Get();
+    bool created = false;
+    SharedImageHandle held;
+    {
+        KovaTest::TestApp app;
+        ASSERT_EQ(gPakInterface, nullptr);
+        gPakInterface = new EmptyPak();
+        held = registry.FindOrAddSharedImage("lifecycle-held.png", "", created);
+        held.mShared->mImage = new MemoryImage();
+        SharedImageHandle dropped = registry.FindOrAddSharedImage("lifecycle-dropped.png", "", created);
+        dropped.mShared->mImage = new MemoryImage();
+    }
+    EXPECT_EQ(gPakInterface, nullptr);
+    SharedImageHandle again = registry.FindOrAddSharedImage("lifecycle-dropped.png", "", created);
+    EXPECT_TRUE(created) << "the unheld entry went with its image";
+    EXPECT_NE(held.GetImage(), nullptr);
+    again.Release();
+    held.Release();
+    EXPECT_EQ(registry.FreeSharedImages(), 0);
+}
+
 TEST(LifecycleTest, StartAfterAShutdownDuringInitReturnsAtOnce)
 {
     CountingApp app;
@@ -67,8 +134,10 @@ TEST(LifecycleTest, LoadingThreadEndIsHandledOnTheMainThread)
     EXPECT_EQ(app.GetLoadingProgress(), 1.0) << "never above 1";
     app.mCompletedLoadingThreadTasks = 1;
     EXPECT_EQ(app.GetLoadingProgress(), 0.25);
+    ImageRegistry::Get().mTrackedMemory = -1; // a stale figure
     EXPECT_TRUE(app.UpdateOnce());
     EXPECT_TRUE(app.mLoaded);
+    EXPECT_GE(ImageRegistry::Get().mTrackedMemory, 0) << "the memory figures are counted afresh";
     EXPECT_FALSE(app.mYieldToLoader);
     EXPECT_EQ(app.mCompletions, 1);
     EXPECT_EQ(app.GetLoadingProgress(), 1.0);

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,8 @@
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/ImageFont.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/platform/PlatformSDL.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
@@ -126,6 +129,35 @@ uint32_t BackBufferPixel(const SDLDisplay& display, int x, int y)
     glReadBuffer(GL_BACK);
     glReadPixels(x, display.mDrawableHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+}
+
+/// Clears the screen image to black and draws "Kova" in white at (40, 40)
+/// with the font; in 3D the scene ends without swapping.
+void PaintText(SDLDisplay& display, Font& font)
+{
+    Graphics g(display.GetScreenImage());
+    g.SetColor(Color(0, 0, 0));
+    g.FillRect(0, 0, 800, 600);
+    g.SetFont(&font);
+    g.SetColor(Color(255, 255, 255));
+    g.DrawString(DualString("Kova"), 40, 40);
+    if (display.mIs3D)
+        display.mX3DInterface->EndScene();
+}
+
+/// The screen's pixels in (0, 0, 120, 80) as bright (1) or dark (0): read
+/// from the back buffer in 3D, from the software screen image in 2D.
+std::vector<int> TextInk(SDLDisplay& display)
+{
+    std::vector<int> ink;
+    auto* software = dynamic_cast<MemoryImage*>(display.GetScreenImage());
+    const uint32_t* bits = display.mIs3D || !software ? nullptr : software->GetBits();
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const uint32_t rgb = bits ? bits[y * software->GetBitsWidth() + x] & 0xFFFFFF : BackBufferPixel(display, x, y);
+            ink.push_back(((rgb >> 8) & 0xFF) > 128 ? 1 : 0);
+        }
+    return ink;
 }
 
 /// Runs the event pump until done() or two seconds passed.
@@ -291,6 +323,49 @@ TEST_F(RealWindowTest, DeveloperKeySwitchesThreeDOffAndOn)
     PaintMarker(*display);
     EXPECT_EQ(BackBufferPixel(*display, 125, 125), 0xFFFFFFu);
     EXPECT_GT(app.GetOverlayDrawCount(), 0) << "the scene's device draw calls";
+    EXPECT_FALSE(gDisplayLost);
+}
+
+// A font page whose pixels live only in its texture once drawn: switching
+// 3D off and on and re-creating the display for a new size must bring the
+// pixels back each time, or the text comes out blank.
+TEST_F(RealWindowTest, TextKeepsItsPixelsAcrossThreeDSwitchesAndResizes)
+{
+    RealApp app;
+    SDLDisplay* display = InitDisplay(app);
+    ASSERT_NE(display, nullptr);
+    app.mDebugKeysEnabled = true;
+    ASSERT_TRUE(app.Is3D());
+    ImageFont font(app.GetFontHost(), std::string(KOVA_TEST_DIR) + "/kova/fonts/fixtures/dejavu10.txt");
+    PaintText(*display, font);
+    font.EnablePurgeBits(); // the page has its texture now: its bits go
+    PaintText(*display, font);
+    const std::vector<int> reference = TextInk(*display);
+    const int lit = int(std::count(reference.begin(), reference.end(), 1));
+    ASSERT_GT(lit, 20) << "the text is drawn";
+
+    EXPECT_EQ(PressShiftF8(app), "3D-Mode: OFF");
+    PaintText(*display, font);
+    // Software drawing may round an edge pixel differently from OpenGL.
+    const std::vector<int> software = TextInk(*display);
+    int same = 0;
+    for (size_t i = 0; i < software.size(); ++i)
+        same += software[i] == 1 && reference[i] == 1;
+    EXPECT_GE(same, lit * 9 / 10) << "software drawing after the switch";
+
+    EXPECT_EQ(PressShiftF8(app), "3D-Mode: ON");
+    PaintText(*display, font);
+    EXPECT_EQ(TextInk(*display), reference) << "3D again";
+
+    app.mWindowWidth = 1000;
+    app.mWindowHeight = 750;
+    app.ReapplyScreenMode();
+    app.mWindowWidth = 800;
+    app.mWindowHeight = 600;
+    app.ReapplyScreenMode();
+    ASSERT_EQ(display->mDrawableWidth, 800);
+    PaintText(*display, font);
+    EXPECT_EQ(TextInk(*display), reference) << "after two new displays";
     EXPECT_FALSE(gDisplayLost);
 }
 

@@ -218,6 +218,44 @@ TEST_F(X3DBatchTest, LineLightsItsEndPixel) {
     EXPECT_EQ(v[0].mColor, 0xFFFF0000u);
 }
 
+// A soft line is one 8-vertex strip across it: its outer sides sample the
+// transparent outside of the circle texture's rim, its core the solid disc.
+TEST_F(X3DBatchTest, SoftLineIsAStripOverTheCircleTexturesRim) {
+    mDevice->DrawLineAA(10, 20, 50, 20, Color(255, 0, 0, 0), 0);
+    EXPECT_TRUE(Calls().empty()) << "alpha 0 draws nothing";
+
+    mDevice->DrawLineAA(10, 20, 50, 20, Color(255, 0, 0), 0);
+    ASSERT_EQ(Calls().size(), 1u);
+    const DrawCall& call = mDevice->mCalls[0];
+    EXPECT_EQ(call.mType, TriangleStrip);
+    ASSERT_NE(call.mPiece, nullptr);
+    EXPECT_TRUE(call.mLinear);
+    ASSERT_EQ(call.mVertices.size(), 8u);
+    const float across[4] = {18.5f, 19.5f, 20.5f, 21.5f};
+    const auto* piece = static_cast<const FakePiece*>(call.mPiece);
+    for (size_t i = 0; i < 8; ++i) {
+        const X3DVertex& v = call.mVertices[i];
+        EXPECT_EQ(v.mX, i % 2 == 0 ? 10.0f : 50.0f) << i;
+        EXPECT_NEAR(v.mY, across[i / 2], 1e-5) << i;
+        EXPECT_EQ(v.mColor, 0xFFFF0000u) << i;
+        const uint32_t texel = piece->Texel(int(v.mU * float(piece->mWidth)), int(v.mV * float(piece->mHeight)));
+        const bool outer = i < 2 || i >= 6;
+        EXPECT_EQ(texel >> 24, outer ? 0u : 255u) << i;
+    }
+    EXPECT_EQ(mDevice->mCurTexture, nullptr) << "the texture is unbound after";
+    EXPECT_FALSE(mDevice->mLinearFilter) << "the filter is set back";
+}
+
+TEST_F(X3DBatchTest, SoftLineFallsBackToAPlainLine) {
+    mDevice->DrawLineAA(5, 5, 5, 5, Color(255, 255, 255), 0); // no direction to go across
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(mDevice->mCalls[0].mType, LineStrip);
+    MakeDevice(64); // the circle texture needs a 128-texel piece
+    mDevice->DrawLineAA(1, 1, 30, 9, Color(255, 255, 255), 0);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(mDevice->mCalls[0].mType, LineStrip);
+}
+
 TEST(X3DColour, PackingAndTriangleTint) {
     EXPECT_EQ(PackColor(Color(255, 0, 0, 128)), 0x80FF0000u);
     struct Case {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/platform/Registry.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -33,6 +34,21 @@ public:
     }
 
     std::string mLastMove;
+};
+
+/// A silent sound manager that counts StopAllSounds and notes how many
+/// unmutes the application had made by the first.
+class CountingSounds : public SoundManager {
+public:
+    explicit CountingSounds(const int& unmutes) : mUnmutes(unmutes) {}
+    void StopAllSounds() override
+    {
+        if (mStops++ == 0)
+            mUnmutesAtStop = mUnmutes;
+    }
+    const int& mUnmutes;
+    int mStops = 0;
+    int mUnmutesAtStop = -1;
 };
 
 /// One input message of the script, posted during the given update while recording.
@@ -107,6 +123,17 @@ public:
         KovaAppBase::Unmute(autoMute);
     }
 
+    bool Redraw(bool forceAll) override
+    {
+        // The first redraw after the replayed short move (110, 95) must present.
+        const bool afterMove = mPlayingDemo && mPresentAfterMove < 0 &&
+                               mLog.mLog.find("M110,95") != std::string::npos;
+        const bool presented = KovaAppBase::Redraw(forceAll);
+        if (afterMove)
+            mPresentAfterMove = presented ? 1 : 0;
+        return presented;
+    }
+
     /// Init, then steps the loop until it shuts down (or a step budget runs out), then ends it.
     void RunSession()
     {
@@ -123,6 +150,7 @@ public:
     std::string mIO;
     int mMutes = 0;
     int mUnmutes = 0;
+    int mPresentAfterMove = -1; ///< playing: whether the first redraw after the short move presented
 };
 
 std::string ReadAll(const std::string& path)
@@ -203,6 +231,7 @@ TEST_F(DemoSessionTest, PlaybackRepeatsTheRecordedSessionFromTheStream)
     player->RunSession();
     EXPECT_TRUE(player->mPlayingDemo);
     EXPECT_FALSE(player->mDemoAborted);
+    EXPECT_EQ(player->mPresentAfterMove, 1) << "a replayed move shows the drawn cursor at once";
     EXPECT_EQ(player->mLog.mLog, mRecordedLog);
     EXPECT_EQ(player->mIO, mRecordedIO);
     EXPECT_EQ(player->mScript->mClipboardReads, 0) << "the platform's clipboard is not asked during playback";
@@ -219,7 +248,10 @@ TEST_F(DemoSessionTest, FastForwardMutesOnceAndUnmutesOnce)
 {
     Record();
     auto player = Player();
+    auto* sounds = new CountingSounds(player->mUnmutes); // the application owns it
+    player->mSoundManager = sounds;
     player->Init();
+    ASSERT_EQ(player->mSoundManager, sounds);
     // Making the window applies the focus state (an unmute at count 0): count the fast-forward only.
     player->mMutes = 0;
     player->mUnmutes = 0;
@@ -232,6 +264,9 @@ TEST_F(DemoSessionTest, FastForwardMutesOnceAndUnmutesOnce)
     player->FinishMainLoop();
     EXPECT_EQ(player->mMutes, 1);
     EXPECT_EQ(player->mUnmutes, 1);
+    // The sounds started while skipping ahead stop before the sound comes back.
+    EXPECT_GE(sounds->mStops, 1);
+    EXPECT_EQ(sounds->mUnmutesAtStop, 0);
     EXPECT_EQ(player->mLog.mLog, mRecordedLog);
 }
 

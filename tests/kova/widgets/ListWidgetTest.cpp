@@ -10,6 +10,7 @@
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/widgets/ListWidget.h"
 #include "KovaAppFramework/widgets/ScrollbarWidget.h"
+#include "KovaAppFramework/widgets/TouchScrollWidget.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
 namespace {
@@ -291,6 +292,52 @@ TEST_F(ListWidgetTest, TouchesTapLines)
     M().TouchEvent(TOUCH_BEGAN, 0, 110, 130);
     M().TouchEvent(TOUCH_ENDED, 0, 110, 130);
     EXPECT_EQ(mLog.mLog, "click(3,1,1) ");
+}
+
+// The scroller covers the list while the lines overflow its page (4.6
+// lines here): a drag moves the lines by pixels, a quick press still
+// clicks the line beneath.
+TEST_F(ListWidgetTest, TouchScrollerDragsTheLinesWhileTheyOverflow)
+{
+    mList.EnableTouchScroll();
+    mList.EnableTouchScroll();
+    ASSERT_NE(mList.mTouchScroller, nullptr);
+    EXPECT_EQ(mList.mTouchScroller->mList, &mList);
+    Fill(4);
+    EXPECT_FALSE(mList.mTouchScroller->mVisible) << "4 lines fit";
+    Fill(6);
+    EXPECT_TRUE(mList.mTouchScroller->mVisible);
+    EXPECT_EQ(M().FindWidgetAt(150, 150), mList.mTouchScroller);
+    Run("m 110 130; d 110 130 1; u 110 130 1");
+    EXPECT_EQ(mLog.mLog, "click(3,1,1) ") << "a quick press reaches the line beneath";
+    mLog.mLog.clear();
+
+    // Ten pixels are not yet a scroll; from the eleventh on every pixel
+    // scrolls by a twentieth of a line (the line height).
+    Run("d 150 180 1; m 150 170");
+    EXPECT_EQ(mList.mPosition, 0.0);
+    Run("m 150 169; m 150 129");
+    EXPECT_NEAR(mList.mPosition, 41.0 / 20.0, 1e-6);
+    EXPECT_NEAR(mSecond.mPosition, 41.0 / 20.0, 1e-6) << "the chain follows";
+    Run("u 150 129 1");
+    EXPECT_EQ(mLog.mLog.find("click"), std::string::npos) << "a scroll is no click";
+
+    mList.Resize(100, 100, 120, 300);
+    EXPECT_EQ(mList.mTouchScroller->mHeight, 300);
+    EXPECT_FALSE(mList.mTouchScroller->mVisible) << "14.6 lines fit now";
+}
+
+TEST_F(ListWidgetTest, ADestroyedListLeavesItsScrollerToTheDeferredDeletion)
+{
+    auto list = std::make_unique<ListWidget>(7, &mFont, nullptr);
+    list->EnableTouchScroll();
+    TouchScrollWidget* scroller = list->mTouchScroller;
+    M().AddChild(list.get());
+    M().RemoveChild(list.get());
+    list.reset();
+    EXPECT_EQ(scroller->mList, nullptr);
+    EXPECT_EQ(scroller->mTarget, nullptr);
+    mApp.ProcessDeferredDeletes(); // deletes it: the leak checker watches
 }
 
 } // namespace
