@@ -201,17 +201,7 @@ void Localizer::ParseDocument()
 // passed over so that a commented strings file still reads.
 bool Localizer::TakeDirective()
 {
-    if (IsCommentOrInstruction(mElement.mType))
-        return true;
-    if (mElement.mType != XML_START)
-        return false;
-    if (mElement.mValue == "IncludeFile")
-        DoIncludeFile();
-    else if (mElement.mValue == "IfDef")
-        DoIfDef();
-    else
-        return false;
-    return true;
+    return IsCommentOrInstruction(mElement.mType) || DoIncludeOrIfDef();
 }
 
 void Localizer::OpenGroup(bool& inGroup)

@@ -148,25 +148,23 @@ void ResourceManager::ParseDocument()
     ExpectEnd(true);
 }
 
-// IncludeFile and IfDef are carried out wherever resources may stand.
-bool ResourceManager::TakeDirective()
+// SetDefaults and SetParamSub, which may stand at the top level and inside a
+// section; any other element there is an invalid section.
+void ResourceManager::ParseSetting()
 {
-    if (mElement.mType != XML_START)
-        return false;
-    if (mElement.mValue == "IncludeFile")
-        DoIncludeFile();
-    else if (mElement.mValue == "IfDef")
-        DoIfDef();
+    if (mElement.mValue == "SetDefaults")
+        ParseSetDefaults();
+    else if (mElement.mValue == "SetParamSub")
+        ParseSetParamSub();
     else
-        return false;
-    return true;
+        ThrowOruException("Invalid Section '%s'", mElement.mValue.ToNarrow().c_str());
 }
 
 void ResourceManager::ParseSections()
 {
     while (NextElement(true))
     {
-        if (IsCommentOrInstruction(mElement.mType) || TakeDirective())
+        if (IsCommentOrInstruction(mElement.mType) || DoIncludeOrIfDef())
             continue;
         if (mElement.mType != XML_START)
         {
@@ -181,12 +179,8 @@ void ResourceManager::ParseSections()
                 ThrowOruException("No id specified.");
             ParseResourcesSection();
         }
-        else if (mElement.mValue == "SetDefaults")
-            ParseSetDefaults();
-        else if (mElement.mValue == "SetParamSub")
-            ParseSetParamSub();
         else
-            ThrowOruException("Invalid Section '%s'", mElement.mValue.ToNarrow().c_str());
+            ParseSetting();
     }
 }
 
@@ -200,7 +194,7 @@ void ResourceManager::ParseResourcesSection()
             return;
         if (mElement.mType == XML_TEXT)
             ThrowOruException("Element Not Expected '%s'", mElement.mValue.ToNarrow().c_str());
-        if (mElement.mType != XML_START || TakeDirective())
+        if (mElement.mType != XML_START || DoIncludeOrIfDef())
             continue;
         if (mElement.mValue == "Image")
             ParseImageRes();
@@ -208,12 +202,8 @@ void ResourceManager::ParseResourcesSection()
             ParseSoundRes();
         else if (mElement.mValue == "Font")
             ParseFontRes();
-        else if (mElement.mValue == "SetDefaults")
-            ParseSetDefaults();
-        else if (mElement.mValue == "SetParamSub")
-            ParseSetParamSub();
         else
-            ThrowOruException("Invalid Section '%s'", mElement.mValue.ToNarrow().c_str());
+            ParseSetting();
     }
 }
 

@@ -127,7 +127,7 @@ private:
     using TypeMap = std::map<std::string, BaseRes*>;
 
     void ResetDefaults();
-    bool TakeDirective();
+    void ParseSetting();
     void ParseSections();
     void ParseResourcesSection();
     void ParseImageRes();

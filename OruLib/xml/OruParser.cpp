@@ -278,6 +278,19 @@ void OruParser::DoIncludeFile()
     PushIncludeFile(resolved);
 }
 
+bool OruParser::DoIncludeOrIfDef()
+{
+    if (mElement.mType != XML_START)
+        return false;
+    if (mElement.mValue == "IncludeFile")
+        DoIncludeFile();
+    else if (mElement.mValue == "IfDef")
+        DoIfDef();
+    else
+        return false;
+    return true;
+}
+
 bool OruParser::EvalIfDef()
 {
     const std::string& val = mElement.RequireAttr("val");

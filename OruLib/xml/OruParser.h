@@ -94,6 +94,9 @@ protected:
     void PushIncludeFile(const std::string& path);
     // Carries out the current IfDef start element.
     void DoIfDef();
+    // Carries out the current element when it is an IncludeFile or IfDef
+    // start element; false (nothing done) for any other element.
+    bool DoIncludeOrIfDef();
     // Records a failure with the location of every open include; always false.
     bool Fail(const DualString& message);
 

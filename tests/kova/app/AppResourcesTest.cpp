@@ -52,6 +52,8 @@ TEST(AppResourcesTest, TheApplicationParsesTheManifestIntoItsManager)
     Image* image = app.mResourceManager->GetImage("i").GetImage();
     EXPECT_NE(dynamic_cast<NativeImage*>(image), nullptr);
     EXPECT_EQ(image->mWidth, 2);
+    app.mResourceManager->DeleteResources("");
+    app.PurgeUnusedSharedImages();
     const std::string bad = folder.Write("bad.xml", "<Manifest/>");
     EXPECT_FALSE(app.ParseResourceManifest(bad));
     EXPECT_EQ(app.GetResourceErrorText().ToUtf8(), "Expecting ResourceManifest tag (" + bad + ":1)");
@@ -78,6 +80,9 @@ TEST(AppResourcesTest, SharedImagesAreKeyedByNameAndVariant)
     EXPECT_EQ(made.GetImage()->mWidth, 0);
     ImageRequest missing(Fixture("nothing"));
     EXPECT_TRUE(app.GetSharedImage(missing, "", created).IsEmpty());
+    for (SharedImageHandle* handle : {&first, &second, &other, &made})
+        handle->Release();
+    app.PurgeUnusedSharedImages();
 }
 
 TEST(AppResourcesTest, PurgeDropsSharedImagesNobodyHolds)
@@ -92,6 +97,8 @@ TEST(AppResourcesTest, PurgeDropsSharedImagesNobodyHolds)
     app.PurgeUnusedSharedImages();
     SharedImageHandle again = app.GetSharedImage(request, "purge", created);
     EXPECT_TRUE(created);
+    again.Release();
+    app.PurgeUnusedSharedImages();
 }
 
 TEST(AppResourcesTest, OwnAndBlankImagesInTheDisplaysFormat)
