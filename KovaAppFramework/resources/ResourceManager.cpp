@@ -284,16 +284,31 @@ void ResourceManager::ParseImageRes()
 
 void ResourceManager::ParseImageAnim(ImageRes& res) const
 {
+    // A damaged file must not ask for millions of frames or a cycle longer
+    // than an int: frames and delays are kept within bounds that no real
+    // animation reaches.
+    static constexpr int kMaxFrames = 1024;
+    static constexpr int kMaxDelay = 1000000;
+    const auto delay = [this](const char* name, int fallback) {
+        return std::clamp(mElement.GetAttrInt(name, fallback), 0, kMaxDelay);
+    };
     ImageAnim anim;
     anim.mType = ParseAnimType(mElement.GetAttr("anim"));
     if (anim.mType != ImageAnim::Anim_None)
     {
-        anim.mFrameDelay = mElement.GetAttrInt("framedelay", 1);
-        const int beginDelay = mElement.GetAttrInt("begindelay", 0);
-        const int endDelay = mElement.GetAttrInt("enddelay", 0);
+        anim.mFrameDelay = delay("framedelay", 1);
+        const int beginDelay = delay("begindelay", 0);
+        const int endDelay = delay("enddelay", 0);
         anim.mPerFrameDelay = ParseCommaList(mElement.GetAttr("perframedelay"));
         anim.mFrameMap = ParseCommaList(mElement.GetAttr("framemap"));
-        anim.Compute(std::max(res.mRows, res.mCols), beginDelay, endDelay);
+        for (std::vector<int>* list : {&anim.mPerFrameDelay, &anim.mFrameMap})
+        {
+            if (list->size() > kMaxFrames)
+                list->resize(kMaxFrames);
+            for (int& value : *list)
+                value = std::clamp(value, 0, kMaxDelay);
+        }
+        anim.Compute(std::clamp(std::max(res.mRows, res.mCols), 1, kMaxFrames), beginDelay, endDelay);
     }
     res.mAnimInfo = std::move(anim);
 }

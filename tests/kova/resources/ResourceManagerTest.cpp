@@ -230,6 +230,18 @@ TEST(ResourceManagerTest, ImageAttributesAndAnimationLists)
     EXPECT_FALSE(b.mPalettize);
 }
 
+// A damaged grid size or delay must not build millions of frames or
+// overflow the cycle length.
+TEST(ResourceManagerTest, AnimationsStayWithinBounds)
+{
+    Manifest m(R"(<Resources id="g"><Image id="a" path="p" rows="99999999" anim="pingpong" framedelay="2000000000")"
+               R"( enddelay="2000000000" perframedelay="-5,2000000000"/></Resources>)");
+    ASSERT_TRUE(m.mParsed) << m.Error();
+    const ImageAnim& anim = m.ImageRecord("a")->mAnimInfo;
+    EXPECT_LE(anim.mNumFrames, 2048);
+    EXPECT_GT(anim.mTotalTime, 0);
+}
+
 TEST(ResourceManagerTest, SoundAndFontAttributes)
 {
     const std::string longTags(1500, 'T');
