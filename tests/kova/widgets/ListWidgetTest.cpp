@@ -3,6 +3,7 @@
 // scrollbar, and bounds-safe reads after removals.
 
 #include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,11 @@ TEST_F(ListWidgetTest, TouchScrollerDragsTheLinesWhileTheyOverflow)
     mList.Resize(100, 100, 120, 300);
     EXPECT_EQ(mList.mTouchScroller->mHeight, 300);
     EXPECT_FALSE(mList.mTouchScroller->mVisible) << "14.6 lines fit now";
+    // The fixture's list outlives the application, whose deferred deletion
+    // would then never run: the scroller goes here.
+    TouchScrollWidget* scroller = std::exchange(mList.mTouchScroller, nullptr);
+    mList.RemoveChild(scroller);
+    delete scroller;
 }
 
 TEST_F(ListWidgetTest, ADestroyedListLeavesItsScrollerToTheDeferredDeletion)
