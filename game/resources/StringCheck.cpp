@@ -88,14 +88,14 @@ std::vector<AttributeSpec> ParseAttributeSpecs(const char* specs)
     std::istringstream in(specs);
     std::string token;
     while (in >> token) {
-        AttributeSpec spec;
-        spec.mOptional = token.back() == '?';
-        if (spec.mOptional)
+        AttributeSpec want;
+        want.mOptional = token.back() == '?';
+        if (want.mOptional)
             token.pop_back();
         const size_t colon = token.find(':');
-        spec.mName = token.substr(0, colon);
-        spec.mKind = colon == std::string::npos ? "text" : token.substr(colon + 1);
-        out.push_back(spec);
+        want.mName = token.substr(0, colon);
+        want.mKind = colon == std::string::npos ? "text" : token.substr(colon + 1);
+        out.push_back(want);
     }
     return out;
 }
@@ -255,16 +255,16 @@ void StringCheck::CheckText(const StringRead& read, int index, std::vector<std::
 
 void StringCheck::CheckAttributes(const StringRead& read, int index, std::vector<std::string>& errors)
 {
-    for (const AttributeSpec& spec : ParseAttributeSpecs(read.mAttributes)) {
-        const std::string value = mTable.GetParam(index, spec.mName.c_str());
+    for (const AttributeSpec& want : ParseAttributeSpecs(read.mAttributes)) {
+        const std::string value = mTable.GetParam(index, want.mName.c_str());
         if (value.empty()) {
-            if (!spec.mOptional)
-                errors.push_back(At(index) + ": missing attribute \"" + spec.mName + "\"");
+            if (!want.mOptional)
+                errors.push_back(At(index) + ": missing attribute \"" + want.mName + "\"");
             continue;
         }
         std::string why;
-        if (!CheckValue(spec.mKind, value, why))
-            errors.push_back(At(index) + ": attribute \"" + spec.mName + "\" = \"" + value + "\": " + why);
+        if (!CheckValue(want.mKind, value, why))
+            errors.push_back(At(index) + ": attribute \"" + want.mName + "\" = \"" + value + "\": " + why);
     }
 }
 
