@@ -54,17 +54,17 @@ int Compose(int argc, char** argv)
     cairo_surface_t* out = nullptr;
     cairo_t* cr = nullptr;
     for (int i = 3; i < argc; ++i) {
-        std::string spec = argv[i];
+        std::string want = argv[i];
         int x = 0, y = 0;
-        const size_t colon = spec.find(':');
+        const size_t colon = want.find(':');
         if (colon != std::string::npos) {
-            if (std::sscanf(spec.c_str() + colon, ":%d:%d", &x, &y) != 2)
+            if (std::sscanf(want.c_str() + colon, ":%d:%d", &x, &y) != 2)
                 return 2;
-            spec.resize(colon);
+            want.resize(colon);
         }
-        cairo_surface_t* layer = cairo_image_surface_create_from_png(spec.c_str());
+        cairo_surface_t* layer = cairo_image_surface_create_from_png(want.c_str());
         if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "artgen: cannot read %s\n", spec.c_str());
+            std::fprintf(stderr, "artgen: cannot read %s\n", want.c_str());
             return 1;
         }
         if (!out) {

@@ -64,13 +64,13 @@ void FillEntry(MemoryTable::Entry& entry, const StringRead& read, int index)
     if (read.mFlags & kStringNamedId)
         entry.mId = "Choice" + std::to_string(index);
     std::istringstream specs(read.mAttributes);
-    std::string spec;
-    while (specs >> spec) {
-        const size_t colon = spec.find(':');
-        std::string kind = spec.substr(colon + 1);
+    std::string want;
+    while (specs >> want) {
+        const size_t colon = want.find(':');
+        std::string kind = want.substr(colon + 1);
         if (kind.back() == '?')
             kind.pop_back();
-        entry.mParams[spec.substr(0, colon)] = ValidValue(kind);
+        entry.mParams[want.substr(0, colon)] = ValidValue(kind);
     }
 }
 
