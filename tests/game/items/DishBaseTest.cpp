@@ -1,0 +1,350 @@
+// The dish base: the add protocol and its roll-back, the layout lock, order
+// matching and pointing out differences, the condiment row, hit rectangles,
+// prices and clones; and the lunch dishes' layouts.
+
+#include "game/items/ItemCoords.h"
+#include "game/items/ItemTypeSet.h"
+#include "game/items/LunchDishes.h"
+#include "tests/game/GameTestSupport.h"
+#include "tests/game/items/DishTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Kova;
+using KovaTest::AddAll;
+using KovaTest::MakeDish;
+using KovaTest::PartDisplayTypes;
+using KovaTest::PartTypes;
+
+const char* const kCoords = R"(
+<Item type="BottomBun" ox="20" oy="6" height="12" layer="0" condimenticonx="4" condimenticony="-24" price="1"/>
+<Item type="BeefPatty" ox="20" oy="5" height="10" layer="3" price="3"/>
+<Item type="ChickenPatty" ox="20" oy="5" height="10" layer="3"/>
+<Item type="Cheese" ox="20" oy="2" height="4" layer="4" price="1"/>
+<Item type="CheeseMelt" ox="22" oy="3" height="3" adjustx="1" adjusty="2"/>
+<Item type="Lettuce" height="5" layer="6"/>
+<Item type="Tomato" height="5" layer="7"/>
+<Item type="Bacon" height="4" layer="5"/>
+<Item type="TopBun" ox="20" oy="14" height="14" layer="10"/>
+<Item type="Ketchup" layer="50" icon="true"/>
+<Item type="Mustard" layer="50" icon="true"/>
+<Item type="Ranch" layer="50" icon="true"/>
+<Item type="Bowl" ox="30" oy="20" layer="0"/>
+<Item type="SaladLettuce" ox="10" oy="4" absx="2" absy="3" layer="1"/>
+<Item type="SaladTomato" ox="5" oy="5" absx="-6" absy="1" layer="2"/>
+<Item type="SnackTray" ox="40" oy="20" layer="0"/>
+<Item type="SnackTrayFront" layer="20"/>
+<Item type="SnackDipKetchup" absx="70" absy="30" layer="15"/>
+<Item type="SnackNugget" layer="5"/>
+<Item type="SnackCarrot" layer="6" adjustx="1" adjusty="1"/>
+<Item type="SmallCola" price="2"/>
+<Item type="Sandwich" price="10"/>
+)";
+
+class DishBaseTest : public ::testing::Test
+{
+protected:
+    KovaTest::ScopedCoords mCoords{kCoords};
+};
+
+// A sandwich that counts its display updates and layouts.
+class CountingSandwich : public SandwichItem
+{
+public:
+    void UpdatePartDisplay() override
+    {
+        ++mUpdates;
+        SandwichItem::UpdatePartDisplay();
+    }
+    void LayoutParts() override
+    {
+        ++mLayouts;
+        SandwichItem::LayoutParts();
+    }
+    int mUpdates = 0;
+    int mLayouts = 0;
+};
+
+TEST_F(DishBaseTest, RefusedAndTestedAddsChangeNothing)
+{
+    SandwichItem dish;
+    dish.AddRef();
+    ASSERT_EQ(AddAll(dish, {ITEM_BottomBun, ITEM_BeefPatty}), "AA");
+    const std::vector<int32_t> counts = dish.mIngredientCounts.mCounts;
+    Item foreign(ITEM_Bowl), bun(ITEM_BottomBun), cheese(ITEM_Cheese);
+    for (Item* item : {&foreign, &bun})
+    {
+        EXPECT_FALSE(dish.AddPart(*item, true));
+        EXPECT_FALSE(dish.CanAddPart(*item, true));
+    }
+    EXPECT_TRUE(dish.CanAddPart(cheese, true));
+    EXPECT_EQ(dish.mIngredientCounts.mCounts, counts);
+    EXPECT_EQ(dish.mIngredientCounts.GetTotal(), 2);
+    EXPECT_EQ(dish.GetPartCount(), 2);
+    dish.mRefCount = 0;
+}
+
+TEST_F(DishBaseTest, AddingADishMovesItsPartsAndMergesPowerups)
+{
+    RefHandle<ComplexItem> a = MakeDish(ITEM_Sandwich), b = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*a, {ITEM_BottomBun, ITEM_BeefPatty}), "AA");
+    ASSERT_EQ(AddAll(*b, {ITEM_Cheese, ITEM_TopBun}), "AA");
+    a->AddPowerup(POWERUP_MONEY, 50);
+    b->AddPowerup(POWERUP_MONEY, 80);
+    b->AddPowerup(POWERUP_SPEED, 10);
+    ASSERT_TRUE(a->AddPart(*b, true));
+    EXPECT_EQ(PartTypes(*a), (std::vector<ItemType>{ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_TopBun}));
+    EXPECT_EQ(a->GetCount(ITEM_TopBun), 1);
+    EXPECT_EQ(a->mIngredientCounts.GetTotal(), 4);
+    EXPECT_EQ(a->mPowerupTimers[POWERUP_MONEY], 80);
+    EXPECT_EQ(a->mPowerupTimers[POWERUP_SPEED], 10);
+    // Re-laid out inside the receiver: the top bun sits above the cheese, melted on the patty.
+    EXPECT_EQ(a->mParts[2]->mDisplayType, ITEM_CheeseMelt);
+    EXPECT_LT(a->mParts[3]->mY, a->mParts[2]->mY);
+    // A dish holding a second bottom bun is refused whole.
+    RefHandle<ComplexItem> c = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*c, {ITEM_BottomBun}), "A");
+    EXPECT_FALSE(a->AddPart(*c, true));
+    EXPECT_EQ(a->mIngredientCounts.GetTotal(), 4);
+}
+
+TEST_F(DishBaseTest, LockedAddsLayOutOnce)
+{
+    RefHandle<CountingSandwich> dish(new CountingSandwich());
+    dish->BeginUpdate();
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun}), "AAA");
+    EXPECT_EQ(dish->mUpdates, 0);
+    dish->EndUpdate(false);
+    EXPECT_EQ(dish->mUpdates, 1);
+    EXPECT_EQ(dish->mLayouts, 1);
+    dish->EndUpdate(false); // unmatched: nothing
+    EXPECT_EQ(dish->mLayouts, 1);
+    EXPECT_EQ(dish->mLayoutLock, 0);
+}
+
+TEST_F(DishBaseTest, MatchingAndPointingOutTheDifference)
+{
+    RefHandle<ComplexItem> order = MakeDish(ITEM_Sandwich), served = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*order, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_TopBun}), "AAAA");
+    ASSERT_EQ(AddAll(*served, {ITEM_TopBun, ITEM_Cheese, ITEM_BeefPatty, ITEM_BottomBun}), "AAAA");
+    EXPECT_TRUE(order->Matches(*served));
+    ASSERT_EQ(AddAll(*served, {ITEM_Cheese}), "A");
+    EXPECT_FALSE(order->Matches(*served));
+    const std::vector<int32_t> counts = served->mIngredientCounts.mCounts;
+    EXPECT_TRUE(ComplexItem::HighlightDifference(*order, *served));
+    EXPECT_EQ(served->mHighlightPartType, ITEM_Cheese);
+    EXPECT_EQ(served->mHighlightPartBlink, 100);
+    EXPECT_EQ(order->mHighlightPartBlink, 0);
+    EXPECT_EQ(served->mIngredientCounts.mCounts, counts);
+    // The served dish lacks nothing but the order has a surplus: shown on the order.
+    RefHandle<ComplexItem> small = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*small, {ITEM_BottomBun, ITEM_TopBun}), "AA");
+    EXPECT_TRUE(ComplexItem::HighlightDifference(*order, *small));
+    EXPECT_EQ(order->mHighlightPartType, ITEM_BeefPatty);
+}
+
+TEST_F(DishBaseTest, OnePartDishMatchesAPlainItemOnlyFromTheDishSide)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_FryPack);
+    RefHandle<Item> cola(new Item(ITEM_SmallCola));
+    EXPECT_TRUE(dish->AddPart(*cola, false)); // stored uncounted: not a member
+    EXPECT_EQ(dish->GetPartCount(), 1);
+    EXPECT_EQ(dish->mIngredientCounts.GetTotal(), 0);
+    EXPECT_TRUE(dish->Matches(*cola));
+    EXPECT_FALSE(cola->Matches(*dish));
+}
+
+TEST_F(DishBaseTest, EmptyDish)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    dish->SetXY(100, 50);
+    EXPECT_EQ(dish->GetPrimaryType(), ITEM_TYPE_NONE);
+    EXPECT_EQ(dish->GetPrice(), 10);
+    const Rect r = dish->GetHitRect();
+    EXPECT_EQ(r, Rect(100, 50, 0, 0));
+    EXPECT_FALSE(dish->HitTestPixel(100, 50));
+    EXPECT_EQ(dish->GetTopOffset(), 0);
+}
+
+TEST_F(DishBaseTest, PriceAddsTheParts)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese}), "AAA");
+    EXPECT_EQ(dish->GetPrice(), 10 + 1 + 3 + 1);
+    EXPECT_EQ(dish->GetPrimaryType(), ITEM_BottomBun);
+}
+
+TEST_F(DishBaseTest, CondimentRow)
+{
+    struct Row
+    {
+        std::vector<ItemType> mCondiments;
+        std::vector<std::pair<int, int>> mPlaces; // by part order of the condiments
+    };
+    // Bun at (0, 0) with condimenticon (4, -24): the row's y is -32.
+    const Row rows[] = {
+        {{ITEM_Ketchup}, {{4 - 15 + 15 - 7, -32}}},
+        {{ITEM_Ketchup, ITEM_Mustard}, {{4 - 15, -32}, {4, -32}}},
+        {{ITEM_Ketchup, ITEM_Mustard, ITEM_Ranch}, {{4 + 45 - 22 - 15 - 30, -32}, {4 + 45 - 22 - 15 - 15, -36}, {4 + 45 - 22 - 15, -32}}},
+    };
+    for (const Row& row : rows)
+    {
+        RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+        ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun}), "A");
+        for (ItemType t : row.mCondiments)
+            ASSERT_TRUE(dish->AddNewPart(t, false));
+        size_t k = 0;
+        for (const RefHandle<Item>& part : dish->mParts)
+            if (part->mType != ITEM_BottomBun)
+            {
+                ASSERT_LT(k, row.mPlaces.size());
+                EXPECT_EQ(int(part->mX), row.mPlaces[k].first) << row.mCondiments.size() << " " << k;
+                EXPECT_EQ(int(part->mY), row.mPlaces[k].second) << row.mCondiments.size() << " " << k;
+                ++k;
+            }
+    }
+    // Only condiments: nothing placed.
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*dish, {ITEM_Ketchup}), "A");
+    EXPECT_EQ(dish->mParts[0]->mX, 0.0f);
+    EXPECT_EQ(dish->mParts[0]->mY, 0.0f);
+}
+
+TEST_F(DishBaseTest, SandwichStackingMeltAndBacon)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_BeefPatty, ITEM_Cheese, ITEM_TopBun}),
+              "AAAAAA");
+    // Second patty and cheese 20 layers above the first.
+    EXPECT_EQ(PartTypes(*dish), (std::vector<ItemType>{ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_TopBun,
+                                                       ITEM_BeefPatty, ITEM_Cheese}));
+    EXPECT_EQ(dish->mParts[2]->mDisplayType, ITEM_CheeseMelt);
+    EXPECT_EQ(dish->mParts[5]->mDisplayType, ITEM_CheeseMelt);
+    RefHandle<ComplexItem> plain = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*plain, {ITEM_BottomBun, ITEM_Cheese}), "AA");
+    EXPECT_EQ(plain->mParts[1]->mDisplayType, ITEM_Cheese);
+    EXPECT_EQ(plain->mParts[1]->mY, -12.0f);
+    // Bacon on bacon: the second slice and everything above sit 5 px higher.
+    RefHandle<ComplexItem> bacon = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*bacon, {ITEM_BottomBun, ITEM_Bacon, ITEM_Bacon, ITEM_TopBun}), "AAAA");
+    EXPECT_EQ(PartTypes(*bacon), (std::vector<ItemType>{ITEM_BottomBun, ITEM_Bacon, ITEM_TopBun, ITEM_Bacon}));
+    // Sorted by layer the bun comes before the second bacon, so no shift there.
+    EXPECT_EQ(bacon->mParts[1]->mY, -12.0f);
+    EXPECT_EQ(bacon->mParts[2]->mY, -16.0f);
+}
+
+TEST_F(DishBaseTest, BaconRunShiftsUp)
+{
+    RefHandle<ComplexItem> bacon = MakeDish(ITEM_Sandwich);
+    bacon->BeginUpdate();
+    ASSERT_EQ(AddAll(*bacon, {ITEM_BottomBun, ITEM_Bacon, ITEM_Bacon}), "AAA");
+    bacon->EndUpdate(false);
+    // Forced into one run of bacon by giving both the same layer.
+    bacon->mParts[2]->mLayer = bacon->mParts[1]->mLayer;
+    bacon->LayoutParts();
+    EXPECT_EQ(bacon->mParts[1]->mY, -12.0f);
+    EXPECT_EQ(bacon->mParts[2]->mY, -12.0f - 4 - 5);
+}
+
+TEST_F(DishBaseTest, SaladShiftDependsOnTheBowl)
+{
+    RefHandle<ComplexItem> withBowl = MakeDish(ITEM_Salad), without = MakeDish(ITEM_Salad);
+    ASSERT_EQ(AddAll(*withBowl, {ITEM_Bowl, ITEM_Lettuce}), "AA");
+    ASSERT_EQ(AddAll(*without, {ITEM_Lettuce}), "A");
+    EXPECT_EQ(PartDisplayTypes(*withBowl), (std::vector<ItemType>{ITEM_Bowl, ITEM_SaladLettuce}));
+    // (ox + absx - bowl ox, oy + absy + v)
+    EXPECT_EQ(withBowl->mParts[1]->mX, float(10 + 2 - 30));
+    EXPECT_EQ(withBowl->mParts[1]->mY, float(4 + 3 - 20));
+    EXPECT_EQ(without->mParts[0]->mY, float(4 + 3 - 8));
+}
+
+TEST_F(DishBaseTest, SnackCompanionsOnceAlsoAfterRelayout)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Snack);
+    ASSERT_EQ(AddAll(*dish, {ITEM_SnackTray, ITEM_ChickenNugget, ITEM_Ketchup, ITEM_Carrot}), "AAAA");
+    auto count = [&](ItemType t) {
+        int n = 0;
+        for (ItemType p : PartTypes(*dish))
+            n += p == t;
+        return n;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        EXPECT_EQ(count(ITEM_SnackTrayFront), 1);
+        EXPECT_EQ(count(ITEM_SnackDipKetchup), 1);
+        EXPECT_EQ(dish->GetCount(ITEM_SnackTrayFront), 1);
+        dish->Relayout();
+    }
+    EXPECT_EQ(dish->GetPartCount(), 6);
+    // The dip cup goes to its own record's fixed place on the tray.
+    for (const RefHandle<Item>& part : dish->mParts)
+        if (part->mType == ITEM_SnackDipKetchup)
+        {
+            EXPECT_EQ(part->mX, float(70 - 40));
+            EXPECT_EQ(part->mY, float(30 - 20));
+        }
+    // The pack's anchor is the tray's, whatever its first part.
+    dish->SetXY(10, 10);
+    const ItemCoords& tray = GetItemCoords(ITEM_SnackTray);
+    EXPECT_EQ(dish->GetAnchorPoint().mX, 10.0f + float(tray.mAnchorX));
+    EXPECT_EQ(dish->GetAnchorPoint().mY, 10.0f + float(tray.mAnchorY));
+}
+
+TEST_F(DishBaseTest, CloneCopiesCountsAndParts)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese}), "AAA");
+    dish->SetXY(5, 6);
+    RefHandle<Item> copy(dish->Clone());
+    auto* c = dynamic_cast<ComplexItem*>(copy.Get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->Matches(*dish));
+    EXPECT_EQ(PartDisplayTypes(*c), PartDisplayTypes(*dish));
+    EXPECT_EQ(c->mX, 5.0f);
+    EXPECT_NE(c->mParts[0].Get(), dish->mParts[0].Get());
+    EXPECT_EQ(c->mParts[2]->mY, dish->mParts[2]->mY);
+}
+
+TEST_F(DishBaseTest, PartBlinkStopsWhenBrightened)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun, ITEM_Cheese}), "AA");
+    EXPECT_TRUE(dish->SetHighlightPart(ITEM_Cheese));
+    dish->Update();
+    EXPECT_EQ(dish->mHighlightPartBlink, 99);
+    EXPECT_TRUE(dish->IsHighlighted() == dish->IsPartHighlightVisible());
+    dish->mBrightened = true;
+    dish->Update();
+    EXPECT_EQ(dish->mHighlightPartBlink, 0);
+    EXPECT_FALSE(dish->SetHighlightPart(ITEM_TYPE_NONE));
+}
+
+TEST_F(DishBaseTest, TypesOutsideTheTableGetTheDefaultRecord)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Salad);
+    Item odd(300), none(ITEM_TYPE_NONE);
+    odd.AddRef();
+    none.AddRef();
+    EXPECT_TRUE(dish->AddPart(odd, false));
+    EXPECT_TRUE(dish->AddPart(none, false));
+    dish->Relayout();
+    EXPECT_EQ(dish->mIngredientCounts.GetTotal(), 0);
+    EXPECT_EQ(dish->GetPartCount(), 2);
+    dish.Reset();
+    odd.mRefCount = none.mRefCount = 0;
+}
+
+TEST_F(DishBaseTest, TestingADishNeverChangesEitherDish)
+{
+    RefHandle<ComplexItem> a = MakeDish(ITEM_Sandwich), b = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*a, {ITEM_BottomBun}), "A");
+    ASSERT_EQ(AddAll(*b, {ITEM_BeefPatty, ITEM_TopBun}), "AA");
+    EXPECT_TRUE(a->CanAddPart(*b, true));
+    EXPECT_EQ(a->mIngredientCounts.GetTotal(), 1);
+    EXPECT_EQ(b->mIngredientCounts.GetTotal(), 2);
+    EXPECT_EQ(a->GetPartCount(), 1);
+}
+
+} // namespace

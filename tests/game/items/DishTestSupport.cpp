@@ -1,0 +1,46 @@
+#include "tests/game/items/DishTestSupport.h"
+
+#include "game/items/LunchDishes.h"
+
+namespace KovaTest {
+
+using namespace Kova;
+
+RefHandle<ComplexItem> MakeDish(ItemType dishType)
+{
+    switch (dishType)
+    {
+    case ITEM_FryPack: return new FryItem();
+    case ITEM_Sandwich: return new SandwichItem();
+    case ITEM_Salad: return new SaladItem();
+    case ITEM_Snack: return new SnackItem();
+    case ITEM_Soup: return new SoupItem();
+    default: return {};
+    }
+}
+
+std::string AddAll(ComplexItem& dish, const std::vector<ItemType>& types)
+{
+    std::string result;
+    for (ItemType type : types)
+        result += dish.AddNewPart(type, false) ? 'A' : 'R';
+    return result;
+}
+
+std::vector<ItemType> PartTypes(const ComplexItem& dish)
+{
+    std::vector<ItemType> types;
+    for (const RefHandle<Item>& part : dish.mParts)
+        types.push_back(part->mType);
+    return types;
+}
+
+std::vector<ItemType> PartDisplayTypes(const ComplexItem& dish)
+{
+    std::vector<ItemType> types;
+    for (const RefHandle<Item>& part : dish.mParts)
+        types.push_back(part->mDisplayType);
+    return types;
+}
+
+} // namespace KovaTest
