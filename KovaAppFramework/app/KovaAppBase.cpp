@@ -85,6 +85,7 @@ KovaAppBase::~KovaAppBase()
     if (m3DChangedThisRun)
         WriteRegistryInt("Is3D", Is3D() ? 1 : 0);
     DeleteAllDialogs();
+    DeleteQueuedWidgets();
     mWidgetManager.reset();
     mStatusOverlay.reset();
     // The resources release their sounds into the sound manager and their

@@ -382,6 +382,8 @@ public:
     void ResetFrameTiming(bool relax);
     /// Deletes the queued widgets that no running loop level can still hold.
     void ProcessDeferredDeletes();
+    /// Deletes every queued widget, whatever level queued it (the application's end).
+    void DeleteQueuedWidgets();
     /// Stores the wanted cursor and applies it.
     void SetCursor(int number);
     int GetCursor() const { return mCursorNum; }

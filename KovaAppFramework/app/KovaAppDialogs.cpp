@@ -147,6 +147,14 @@ void KovaAppBase::ProcessDeferredDeletes()
         delete widget;
 }
 
+void KovaAppBase::DeleteQueuedWidgets()
+{
+    // No loop runs any more: whatever still waits for its turn goes now.
+    for (auto& entry : mDeferredDeletes)
+        delete entry.second;
+    mDeferredDeletes.clear();
+}
+
 void KovaAppBase::BeginPopup()
 {
     mPlatform->BeginPopup();

@@ -228,6 +228,19 @@ TEST(DeferredDeleteTest, NestedLoopsKeepWidgetsTheirCallerHolds)
     EXPECT_EQ(deleted, 3) << "the outer level deletes its own at its own depth";
 }
 
+TEST(DeferredDeleteTest, ApplicationFreesWhatIsStillQueuedAtItsEnd)
+{
+    int deleted = 0;
+    {
+        CountingApp app;
+        app.mLoopDepth = 2;
+        app.SafeDeleteWidget(new Tracked(&deleted));
+        app.mLoopDepth = 0;
+        app.SafeDeleteWidget(new Tracked(&deleted));
+    }
+    EXPECT_EQ(deleted, 2);
+}
+
 /// Kills dialog 7 when its yes button is activated, as a game's handler does.
 class SelfKillingApp : public CountingApp {
 public:
