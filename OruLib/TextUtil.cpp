@@ -297,6 +297,11 @@ DualString UIntToText(uint32_t value)
 
 DualString FormatThousands(int32_t value)
 {
+    return FormatThousands64(value);
+}
+
+DualString FormatThousands64(int64_t value)
+{
     DualString text;
     if (value == 0)
         return DualString("0");

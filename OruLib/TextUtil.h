@@ -52,6 +52,8 @@ DualString UIntToText(uint32_t value);
 extern uint16_t gThousandsSeparator;
 // Decimal digits with the separator between groups of three; negative values give "".
 DualString FormatThousands(int32_t value);
+// FormatThousands over 64 bits (the magnitude of every 32-bit value fits).
+DualString FormatThousands64(int64_t value);
 std::string FormatThousandsNarrow(int32_t value);
 
 // Replaces every "%name%" by the variable's value ("" when unknown). Each
