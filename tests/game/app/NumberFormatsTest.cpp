@@ -1,7 +1,9 @@
 // Money and time texts: grouping by thousands, the negative forms, the
-// smallest int, and the three time layouts at their boundaries.
+// smallest int, and the three time layouts at their boundaries; frame lists
+// of animations with their two offsets.
 
 #include "game/app/NumberFormats.h"
+#include "KovaAppFramework/graphics/ImageAnim.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "OruLib/TextUtil.h"
 
@@ -67,6 +69,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatTimeTest,
                              {359999, "59:59"},
                              {360000, "1:00:00"},
                              {INT32_MAX, "5965:13:56"},
+                         }));
+
+struct FrameCase {
+    const char* mText;
+    int mFrameOffset;
+    int mSecondOffset;
+    std::vector<int> mFrames;
+    std::vector<int> mDurations;
+};
+
+class ParseFrameSequenceTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(ParseFrameSequenceTest, FramesAndDurations)
+{
+    const FrameCase& c = GetParam();
+    std::unique_ptr<ImageAnim> anim = ParseFrameSequence(c.mText, c.mFrameOffset, c.mSecondOffset);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->mFrameMap, c.mFrames) << c.mText;
+    EXPECT_EQ(anim->mPerFrameDelay, c.mDurations) << c.mText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseFrameSequenceTest,
+                         ::testing::ValuesIn(std::vector<FrameCase>{
+                             {"0:10,3:20", 5, 100, {105, 108}, {10, 20}},
+                             {"0:10,3:20", -3, 100, {97, 0}, {10, 20}},  // a frame landing on 0 stays 0
+                             {"0:10", 0, 100, {0}, {10}},
+                             {"4", 0, 0, {4}, {0}},                      // missing duration
+                             {"2:", 0, 0, {2}, {0}},
+                             {"", 0, 0, {}, {}},
+                             {"1:5,,2:6", 0, 0, {1, 2}, {5, 6}},         // an empty piece adds nothing
+                             {"x:y", 1, 1, {2}, {0}},
+                             {" 7 : 8", 0, 0, {7}, {0}},                  // "%d:%d" needs the colon right after
+                             {"99999999999:1", 0, 0, {0}, {1}},           // out of range reads as missing
+                             {"2147483647:1", 1, 1, {2147483647}, {1}},  // the sum stays within int
                          }));
 
 } // namespace
