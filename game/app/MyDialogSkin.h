@@ -1,16 +1,71 @@
 #pragma once
-// The game's dialog skin. For now the framework's built-in look stands in
-// for the game's pictures of dialogs and controls.
+// The game's dialog skin: the game's pictures, fonts, colours and click sound
+// for every dialog and dialog control, and for each dialog a companion that
+// draws the frame, two sparkles beside the text and two robots beside the
+// title. The loading thread makes it the current skin once the language
+// fonts are chosen.
 
-#include "game/app/StandIn.h"
 #include "KovaAppFramework/widgets/DialogSkin.h"
+
+#include <vector>
 
 namespace Kova {
 
-class MyDialogSkin : public DialogSkinDef, public StandIn
+class SimpleDialog;
+
+/// One sparkle: its centre in dialog coordinates and its picture cell (0..5).
+struct DialogSparkle
+{
+    int mX = 0;
+    int mY = 0;
+    int mCell = 0;
+};
+
+/// The decorations of one dialog.
+class MyDialogSkinInst : public DialogSkinInst
 {
 public:
-    const char* StandInName() const override { return "MyDialogSkin"; }
+    /// The dialog with this id shows neither sparkles nor robots.
+    static constexpr int kPlainDialogId = 7;
+
+    explicit MyDialogSkinInst(SimpleDialog* dialog);
+
+    /// Places the sparkles at the first size that has room for them.
+    void Resize(int x, int y, int width, int height) override;
+    /// The frame, the sparkles and the robots beside the title.
+    void BeforeDraw(Graphics* g) override;
+
+    /// Empties the sparkles and places two at random, once, when the dialog is big enough.
+    void PlaceSparkles();
+
+    SimpleDialog* mDialog;
+    int mSparklesEnabled;   ///< random placement still due while above 0
+    std::vector<DialogSparkle> mSparkles;
+    int mLastWidth;
+    int mLastHeight;
+    bool mBigTitleFont = false;  ///< the title was switched to the big menu font
+
+private:
+    void DrawRobots(Graphics* g);
+};
+
+/// The game's skin; its pictures and fonts belong to the resource manager.
+class MyDialogSkin : public DialogSkin
+{
+public:
+    /// Fills the skin's slots from the resource globals (which must be extracted).
+    MyDialogSkin();
+
+    DialogButton* MakeButton(int id, ButtonListener* listener, const DualString& label, Font* font) override;
+    SimpleCheckbox* MakeCheckbox(const DualString& label, int id, CheckboxListener* listener) override;
+    EditWidget* MakeEditWidget(int id, EditListener* listener) override;
+    SimpleLabel* MakeLabel(const DualString& text, Font* font) override;
+    Listbox* MakeListbox(int id, ListListener* listener) override;
+    ListWidget* MakeListWidget(int id, ListListener* listener) override;
+    ScrollbarWidget* MakeScrollbar(int id, ScrollListener* listener) override;
+    void InitDialog(SimpleDialog* dialog) override;
+    /// Widens the dialog for its title; a title too wide for the screen gets the big menu font first.
+    void FitDialog(SimpleDialog* dialog) override;
 };
 
 } // namespace Kova

@@ -4,9 +4,8 @@ namespace Kova {
 
 const std::vector<std::string>& RemainingStandIns()
 {
-    static const std::vector<std::string> names = {"Board",       "HighScoreMgr",  "ItemChoiceMgr",
-                                                   "LevelParser", "MyDialogSkin", "StoryParser",
-                                                   "TrophyMgr"};
+    static const std::vector<std::string> names = {"Board",       "HighScoreMgr", "ItemChoiceMgr",
+                                                   "LevelParser", "StoryParser",  "TrophyMgr"};
     return names;
 }
 

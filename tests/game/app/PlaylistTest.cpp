@@ -251,8 +251,8 @@ TEST(LoadingScreenStartTest, WithoutPartnerPicturesTheMusicStartsAtOnce)
 TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
-    const std::vector<std::string> expected = {"Board",       "HighScoreMgr", "ItemChoiceMgr", "LevelParser",
-                                               "MyDialogSkin", "StoryParser", "TrophyMgr"};
+    const std::vector<std::string> expected = {"Board",       "HighScoreMgr", "ItemChoiceMgr",
+                                               "LevelParser", "StoryParser",  "TrophyMgr"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_NE(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);
