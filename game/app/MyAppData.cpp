@@ -120,7 +120,8 @@ void MyApp::LoadStrings()
         LoadStringTable();
     }
 
-    auto lookup = [](int index) { return GameStrings::Get(index); };
+    // The framework's dialogs never see the table, only a lookup by index over it.
+    const auto lookup = StringLookup(GameStrings::Instance());
     SimpleOptionsDialog::LoadStrings(lookup, StringId::kOptionsFirst, StringId::kOptionsLast);
     ProfileMgr::LoadProfileStrings(lookup, StringId::kProfileFirst, StringId::kProfileLast);
 

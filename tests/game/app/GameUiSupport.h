@@ -52,14 +52,14 @@ public:
             *Kova::ResourceIds::GetFontSlotById(it->first) = it->second;
     }
 
-    /// A new copy of the test font becomes the global of the id; returns it.
-    Kova::Font* Set(Kova::FontHost& host, Kova::ResourceId id)
+    /// A font loaded from path (the test font by default) becomes the global of the id; returns it.
+    Kova::Font* Set(Kova::FontHost& host, Kova::ResourceId id, const std::string& path = TestFontPath())
     {
         Kova::Font** slot = Kova::ResourceIds::GetFontSlotById(id);
         EXPECT_NE(slot, nullptr) << id;
         if (!slot)
             return nullptr;
-        auto font = std::make_unique<Kova::ImageFont>(&host, TestFontPath());
+        auto font = std::make_unique<Kova::ImageFont>(&host, path);
         mSaved.emplace_back(id, *slot);
         *slot = font.get();
         mOwned.push_back(std::move(font));

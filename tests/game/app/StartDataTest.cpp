@@ -1,11 +1,19 @@
 // The data files read before the window opens: a broken file is shown in a
 // retry box naming it, Retry after mending it goes on, Cancel ends the
 // program with a failure status before the next file is read, and a missing
-// parameters file ends it with a failure status too.
+// parameters file ends it with a failure status too. Once read, the string
+// table gives the framework its dialog, profile and message texts.
 
+#include "game/resources/StringIds.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "KovaAppFramework/widgets/SimpleOptionsDialog.h"
+#include "OruLib/TextUtil.h"
 #include "tests/game/app/StartAppSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -96,6 +104,62 @@ TEST_F(StartDataTest, MissingParametersEndWithAFailure)
     }
     EXPECT_TRUE(HasStep(app, "itemdb"));
     EXPECT_FALSE(HasStep(app, "params"));
+}
+
+/// The framework's texts that loading the strings sets, put back at the end.
+class FrameworkTexts {
+public:
+    FrameworkTexts()
+    {
+        for (int i = 0; i < SimpleOptionsDialog::kStringCount; ++i)
+            mOptions[i] = SimpleOptionsDialog::sStrings[i];
+        for (int i = 0; i < kProfileCount; ++i)
+            mProfile[i] = ProfileMgr::GetProfileString(nullptr, i);
+        mLabels = {Dialog::DialogYesLabel, Dialog::DialogNoLabel, Dialog::DialogOkLabel, Dialog::DialogCancelLabel};
+        mSeparator = gThousandsSeparator;
+    }
+    ~FrameworkTexts()
+    {
+        for (int i = 0; i < SimpleOptionsDialog::kStringCount; ++i)
+            SimpleOptionsDialog::sStrings[i] = mOptions[i];
+        ProfileMgr::LoadProfileStrings([this](int32_t i) { return mProfile[i]; }, 0, kProfileCount - 1);
+        Dialog::DialogYesLabel = mLabels[0];
+        Dialog::DialogNoLabel = mLabels[1];
+        Dialog::DialogOkLabel = mLabels[2];
+        Dialog::DialogCancelLabel = mLabels[3];
+        gThousandsSeparator = mSeparator;
+    }
+    static constexpr int kProfileCount = 13;
+
+private:
+    DualString mOptions[SimpleOptionsDialog::kStringCount];
+    DualString mProfile[kProfileCount];
+    std::array<DualString, 4> mLabels;
+    uint16_t mSeparator = 0;
+};
+
+TEST_F(StartDataTest, StringTableGivesTheFrameworkItsTexts)
+{
+    FrameworkTexts saved;
+    MendCoords();
+    WorkingFolder folder(mFolder);
+    StartApp app;
+    app.LoadData();
+    ASSERT_TRUE(app.mBoxes.empty());
+    ASSERT_EQ(StringId::kOptionsLast - StringId::kOptionsFirst + 1, SimpleOptionsDialog::kStringCount);
+    for (int i = 0; i < SimpleOptionsDialog::kStringCount; ++i) {
+        EXPECT_EQ(SimpleOptionsDialog::sStrings[i], GameStrings::Get(StringId::kOptionsFirst + i)) << i;
+        EXPECT_FALSE(SimpleOptionsDialog::sStrings[i].IsEmpty()) << i;
+    }
+    ASSERT_EQ(StringId::kProfileLast - StringId::kProfileFirst + 1, FrameworkTexts::kProfileCount);
+    for (int i = 0; i < FrameworkTexts::kProfileCount; ++i) {
+        EXPECT_EQ(ProfileMgr::GetProfileString(nullptr, i), GameStrings::Get(StringId::kProfileFirst + i)) << i;
+        EXPECT_FALSE(ProfileMgr::GetProfileString(nullptr, i).IsEmpty()) << i;
+    }
+    EXPECT_EQ(Dialog::DialogYesLabel, GameStrings::Get(StringId::kYes));
+    EXPECT_EQ(Dialog::DialogCancelLabel, GameStrings::Get(StringId::kCancel));
+    EXPECT_EQ(app.GetString("FATAL_ERROR"), GameStrings::Get(StringId::kFatalError));
+    EXPECT_EQ(gThousandsSeparator, GameStrings::Get(StringId::kThousandsSeparator).CharAt(0));
 }
 
 } // namespace
