@@ -34,6 +34,19 @@ enum LevelMode : int
     LEVEL_MODE_TEST = 3,
 };
 
+// What items ask of the board's particle manager: a sparkle trail and single
+// particles. The board supplies it through BoardState::GetParticles.
+class BoardParticles
+{
+public:
+    virtual ~BoardParticles() = default;
+    // Sparkles every spacing pixels from one point to another, appearing one
+    // after another over delaySpan ticks.
+    virtual void AddSparkleLine(const FPoint& from, const FPoint& to, int delaySpan, uint32_t rgb, float spacing) = 0;
+    // One particle of the kind, colour and lifetime at (x, y) moving by (vx, vy) per tick.
+    virtual void AddParticle(int kind, uint32_t rgb, int lifetime, float x, float y, float vx, float vy) = 0;
+};
+
 // What the game-wide queries need from the running board. The board
 // implements it and registers itself with SetCurrentBoardState while a level
 // exists; with none registered every query answers "no board".
@@ -51,6 +64,8 @@ public:
     virtual TutorialMgr2* GetTutorialMgr() const = 0;
     // A lesson step is running.
     virtual bool IsTutorialStepActive() const = 0;
+    // The board's particle manager; null makes items add no particles.
+    virtual BoardParticles* GetParticles() const { return nullptr; }
 };
 
 // Second condition of IsCheatModeOn; the application's cheat-mode setter sets it.

@@ -63,6 +63,56 @@ const std::vector<RuleRow>& Rows()
         // Soup.
         {"SoupTwoSoups", ITEM_Soup, {150, 151}, "AR"},
         {"SoupSecondCheese", ITEM_Soup, {151, 64, 64, 89, 90}, "AARAA"},
+        // Breakfast plate (no progress limit here: gLevelProgress is -1).
+        {"BreakfastBaconWithCream", ITEM_Breakfast, {6, 49}, "AR"},
+        {"BreakfastBaconWithButter", ITEM_Breakfast, {6, 47}, "AA"},
+        {"BreakfastThreeEggsWithSyrup", ITEM_Breakfast, {43, 43, 43, 48}, "AAAR"},
+        {"BreakfastWaffles", ITEM_Breakfast, {138, 138, 138}, "AAR"},
+        {"BreakfastPancakesUnlimited", ITEM_Breakfast, {42, 42, 42, 42, 42, 48, 47}, "AAAAAAA"},
+        {"BreakfastThreeKinds", ITEM_Breakfast, {6, 43, 44}, "AAR"},
+        {"BreakfastFourEggs", ITEM_Breakfast, {43, 43, 43, 43}, "AAAR"},
+        {"BreakfastButterAndFruit", ITEM_Breakfast, {42, 47, 50}, "AAR"},
+        {"BreakfastSecondBacon", ITEM_Breakfast, {58, 6, 6}, "AAR"},
+        {"BreakfastFruitTogether", ITEM_Breakfast, {138, 50, 51}, "AAR"},
+        // Breakfast sandwich.
+        {"BreakfastSandwichSecondTop", ITEM_BreakfastSandwich, {55, 43, 225}, "AAR"},
+        {"BreakfastSandwichBaconAndPatty", ITEM_BreakfastSandwich, {55, 6, 45}, "AAR"},
+        // Side plate.
+        {"SideTwoToastsNotThree", ITEM_BreakfastSide, {137, 137, 137}, "AAR"},
+        {"SideToastWithSugar", ITEM_BreakfastSide, {137, 54}, "AR"},
+        {"SideFudgeWithoutDonut", ITEM_BreakfastSide, {58, 31, 56, 31}, "ARAA"},
+        {"SideTwoBreads", ITEM_BreakfastSide, {56, 139}, "AR"},
+        {"SideCheeseAndFudge", ITEM_BreakfastSide, {56, 3, 31}, "AAR"},
+        {"SideDonutSugarJam", ITEM_BreakfastSide, {58, 56, 54, 53}, "AAAA"},
+        // Oatmeal.
+        {"CerealOneBowlOneFruit", ITEM_Cereal, {127, 130, 50, 51}, "ARAR"},
+        // Dinner plate.
+        {"DinnerRawWithPlate", ITEM_Dinner, {65, 58}, "AR"},
+        {"DinnerRawPair", ITEM_Dinner, {65, 66}, "AA"},
+        {"DinnerPastaSauceCheese", ITEM_Dinner, {144, 63, 64}, "AAR"},
+        {"DinnerPastaRollPlate", ITEM_Dinner, {144, 59, 58, 140}, "AAAR"},
+        {"DinnerTwoMeats", ITEM_Dinner, {145, 149}, "AR"},
+        {"DinnerTwoChickensNoSide", ITEM_Dinner, {145, 145, 143, 145}, "AARR"},
+        {"DinnerStrips", ITEM_Dinner, {74, 74, 74, 74}, "AAAR"},
+        {"DinnerShrimp", ITEM_Dinner, {75, 75, 75, 75, 75, 75}, "AAAAAR"},
+        {"DinnerGravyOnSalmon", ITEM_Dinner, {148, 35}, "AR"},
+        {"DinnerGravyOnChicken", ITEM_Dinner, {145, 35, 35}, "AAR"},
+        {"DinnerCreamOnLasagna", ITEM_Dinner, {78, 49}, "AR"},
+        {"DinnerCreamOnSteak", ITEM_Dinner, {149, 49}, "AA"},
+        {"DinnerTwoRolls", ITEM_Dinner, {59, 60}, "AR"},
+        {"DinnerMealRollSide", ITEM_Dinner, {58, 62, 149, 142, 64, 89, 90, 77}, "AAAAAAAR"},
+        // Dessert, pizza, mug, roll plate, sundae.
+        {"DessertCakeCreamBerries", ITEM_Dessert, {58, 87, 49, 52}, "AAAA"},
+        {"DessertTwoCakes", ITEM_Dessert, {83, 84}, "AR"},
+        {"DessertTwoBerries", ITEM_Dessert, {51, 52}, "AR"},
+        {"PizzaTwoToppings", ITEM_Pizza, {81, 63, 64, 82, 9}, "AAAAR"},
+        {"PizzaCreamRaw", ITEM_Pizza, {81, 49}, "AR"},
+        {"MugOnce", ITEM_MugDish, {132, 132, 49, 49}, "ARAR"},
+        {"RollPlateFiveRolls", ITEM_ClownPlate, {58, 59, 59, 60, 61, 62}, "AAAAAR"},
+        {"RollPlateOnionsWithRoll", ITEM_ClownPlate, {8, 59}, "AR"},
+        {"RollPlateOnionsAlone", ITEM_ClownPlate, {58, 8}, "AA"},
+        {"SundaeFudgeWithoutSundae", ITEM_SundaeDish, {31, 29, 30, 118, 31}, "RAAAA"},
+        {"SundaeSecondSundae", ITEM_SundaeDish, {119, 118}, "AR"},
     };
     return rows;
 }

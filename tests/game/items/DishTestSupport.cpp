@@ -1,6 +1,9 @@
 #include "tests/game/items/DishTestSupport.h"
 
+#include "game/items/BreakfastDishes.h"
+#include "game/items/DinnerItem.h"
 #include "game/items/LunchDishes.h"
+#include "game/items/SmallDishes.h"
 
 namespace KovaTest {
 
@@ -10,11 +13,21 @@ RefHandle<ComplexItem> MakeDish(ItemType dishType)
 {
     switch (dishType)
     {
+    case ITEM_Breakfast: return new BreakfastItem();
+    case ITEM_BreakfastSandwich: return new BreakfastSandwichItem();
+    case ITEM_BreakfastSide: return new BreakfastSideItem();
+    case ITEM_Cereal: return new CerealItem();
+    case ITEM_ClownPlate: return new ClownPlate();
+    case ITEM_Dessert: return new DessertItem();
+    case ITEM_Dinner: return new DinnerItem();
     case ITEM_FryPack: return new FryItem();
+    case ITEM_MugDish: return new MugItem();
+    case ITEM_Pizza: return new PizzaItem(false);
     case ITEM_Sandwich: return new SandwichItem();
     case ITEM_Salad: return new SaladItem();
     case ITEM_Snack: return new SnackItem();
     case ITEM_Soup: return new SoupItem();
+    case ITEM_SundaeDish: return new SundaeItem();
     default: return {};
     }
 }
