@@ -7,6 +7,7 @@
 #include "game/app/TozzleProfile.h"
 #include "game/board/Board.h"
 #include "game/items/CoordParser.h"
+#include "game/items/ItemCombiner.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
 #include "game/progress/HighScoreMgr.h"
@@ -113,6 +114,7 @@ void MyApp::ShutdownHook()
     FreeRoomImages();
     ReleaseDerivedCache();
     gItemChoiceMgr.Clear();
+    gItemCombiner.Clear();
 }
 
 void MyApp::ReadSettings()

@@ -5,6 +5,7 @@
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
 #include "game/items/CoordParser.h"
+#include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/resources/StringIds.h"
@@ -163,6 +164,9 @@ void MyApp::LoadData()
                   [&coords] { return coords.GetErrorText(); }, "Coords.xml error");
     mStartSteps.push_back("coords");
     gItemCoords = coords.GetItems().data();
+    // The prototypes' nested-kind links read the belt flags of the records.
+    gItemCombiner.Clear();
+    gItemCombiner.CreatePrototypes();
 
     LevelParser& complexItems = *mComplexItemsParser;
     LoadWithRetry([&complexItems] { return complexItems.LoadFile("levels/ComplexItems.xml", false); },

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "game/app/TozzleProfile.h"
-#include "game/items/Item.h"
+#include "game/items/ComplexItem.h"
 
 namespace Kova {
 
@@ -304,6 +304,12 @@ int32_t TozzleProfile::GetServedOfType(int32_t type, bool isIndex) const
 void TozzleProfile::CountItemServed(Item& item)
 {
     CountItemTypesServed(item.mType, item.mDisplayType);
+    // A dish counts as itself and as each of its parts (nested dishes' parts too).
+    if (!item.IsComplex())
+        return;
+    if (auto* dish = dynamic_cast<ComplexItem*>(&item))
+        for (const RefHandle<Item>& part : dish->mParts)
+            CountItemServed(*part);
 }
 
 void TozzleProfile::CountItemTypesServed(int32_t type, int32_t displayType)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "game/app/TozzleProfile.h"
+#include "game/items/DishHelpers.h"
+#include "game/items/LunchDishes.h"
 #include "game/items/Item.h"
 #include "tests/game/app/TozzleProfileSupport.h"
 
@@ -444,6 +446,22 @@ TEST(TozzleProfileOps, AnItemServedCountsItsTypeAndItsDisplayType)
             all += n;
         EXPECT_EQ(all, c.mType == c.mDisplayType ? 1 : 2);
     }
+}
+
+TEST(TozzleProfileOps, ADishServedCountsEveryPartToo)
+{
+    TozzleProfile p;
+    // Bun, patty, melted cheese (cheese shown as CheeseMelt), top bun.
+    Kova::RefHandle<Kova::SandwichItem> sandwich = Kova::MakeSandwichFromCode("bc");
+    p.CountItemServed(*sandwich);
+    EXPECT_EQ(p.GetItemsServed(Kova::ITEM_Sandwich), 1);
+    for (Kova::ItemType t : {Kova::ITEM_BottomBun, Kova::ITEM_BeefPatty, Kova::ITEM_Cheese, Kova::ITEM_TopBun})
+        EXPECT_EQ(p.GetItemsServed(t), 1) << t;
+    EXPECT_EQ(p.GetItemsServed(Kova::ITEM_CheeseMelt), 1);
+    int64_t all = 0;
+    for (int32_t n : p.mItemsServed)
+        all += n;
+    EXPECT_EQ(all, 6);
 }
 
 TEST(TozzleProfileOps, ChallengeBestsAreLevels1To8)
