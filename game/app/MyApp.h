@@ -4,6 +4,7 @@
 // shows. One instance exists while the game runs; screens reach it through
 // the framework's application pointer.
 
+#include "game/board/BoardHost.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 
 #include <atomic>
@@ -36,7 +37,7 @@ extern std::atomic<Font*> gLanguageFont;
 /// The main menu rebuilds its buttons while set; cleared after the next update.
 extern bool gRebuildScreens;
 
-class MyApp : public KovaAppBase
+class MyApp : public KovaAppBase, public BoardHost
 {
 public:
     MyApp();
@@ -115,9 +116,19 @@ public:
 
     /// Ends the program with a status at once (no settings written). A virtual
     /// step so that tests can watch it.
-    virtual void EndProgram(int status);
+    void EndProgram(int status) override;
     /// Asks the player whether to retry; answers as KovaAppBase::MsgBox does.
-    virtual int AskRetry(const DualString& text, const DualString& title);
+    int AskRetry(const DualString& text, const DualString& title) override;
+
+    // --- The board's host (MyAppBoard.cpp) ---
+    TozzleProfile* GetBoardProfile() override { return GetCurrentProfile(); }
+    BoardLevelSource* GetBoardLevelSource() override;
+    void EndBoardLevel(bool passed, int badge) override;
+    void ShowBoardOptions(bool slideIn) override;
+    void SelectBoardSong(int n) override { SelectLevelSong(n); }
+    void ResetBoardCursor() override;
+    void ClearTrophyQueue() override;
+    bool AddChallengeScore(TozzleProfile& profile, int level, int score, int round, int served) override;
 
     std::vector<int> mLoadedSongs;
     Widget* mBeginLevelScreen = nullptr;

@@ -4,8 +4,10 @@ namespace Kova {
 
 const std::vector<std::string>& RemainingStandIns()
 {
-    static const std::vector<std::string> names = {"Board",       "HighScoreMgr", "ItemChoiceMgr",
-                                                   "LevelParser", "StoryParser",  "TrophyMgr"};
+    static const std::vector<std::string> names = {
+        "AvailableItems", "ConveyorBelt", "Customer",     "CustomerAnim", "CustomerSlot", "HighScoreMgr",
+        "ItemChoiceMgr",  "LevelParser",  "StoryParser",  "TipMeter",     "TozzleTron",   "TrashCan",
+        "TreatStation",   "TrophyMgr",    "TutorialMgr2"};
     return names;
 }
 

@@ -1,17 +1,280 @@
 #pragma once
-// Stand-in of the level board: a widget the application can hold.
+// The widget on which one level is played. It owns the kitchen (every
+// station, seated customers included, in one ordered list of drop targets),
+// the counter slots, the queue of customers waiting to be seated, the item
+// the player holds, the level's money and goals, its copy of the level
+// settings, its statistics record and the effect managers. It runs 100 ticks
+// a second; a tick advances the timers, keeps the queue filled, seats
+// customers, updates the effects, the stations and the slots, and decides
+// whether the level is over.
+//
+// The board reaches the application and the level parser only through
+// BoardHost and BoardLevelSource.
 
-#include "game/app/StandIn.h"
+#include "game/app/GameQueries.h"
+#include "game/board/CustomerSlot.h"
+#include "game/board/LevelStats.h"
 #include "KovaAppFramework/widgets/Widget.h"
+#include "KovaAppFramework/widgets/ButtonListener.h"
+#include "KovaAppFramework/widgets/DialogListener.h"
+#include "OruLib/RefCount.h"
+
+#include <array>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Kova {
 
-class Board : public Widget, public StandIn
+class AvailableItems;
+class BoardHost;
+class BoardLevelSource;
+class ConveyorBelt;
+class Customer;
+class FloatingText;
+class FloatingTextMgr;
+class Image;
+class Item;
+class KovaAppBase;
+class LevelSettings;
+class ParticleMgr;
+class SoundMgr;
+class Station;
+class TipMeter;
+class TozzleProfile;
+class TozzleTron;
+class TrashCan;
+class TreatStation;
+class TutorialMgr2;
+
+/// Ticks between two seated customers; every level load sets it.
+extern int gSeatDelay;
+/// Set by the level loading for stations new in the level.
+extern bool gNewMachine;
+/// The ice-cream tank decoration and its offset, set by the layout reader.
+extern bool gHasIceCreamTank;
+extern int gIceCreamTankX;
+extern int gIceCreamTankY;
+/// The item choice picked last; -1 none.
+extern int gLastChoiceKey;
+
+class Board : public Widget, public DialogListener, public ButtonListener, public BoardState
 {
 public:
-    const char* StandInName() const override { return "Board"; }
-    /// The application went to the background.
-    void HandleAppDeactivated() {}
+    /// Exit status when the player cancels a level that does not load.
+    static constexpr int kLoadFailureStatus = 1;
+    /// Customers kept queued in Challenge and Relax.
+    static constexpr int kQueueTarget = 10;
+
+    Board(KovaAppBase* app, BoardHost* host);
+    ~Board() override;
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // --- Level start ---
+    /// Loads the profile's play level and starts it.
+    void StartLevel();
+    /// Closes every dialog, then StartLevel.
+    void RestartLevel();
+    /// (Re)creates n counter slots (kept within 1..4) and restarts the seat timer.
+    void SetupCustomerSlots(int n);
+    /// The earning and expert goals from the settings and the queued orders.
+    void ComputeGoals();
+
+    // --- Tick ---
+    void Update() override;
+    /// One game tick.
+    void UpdateGame();
+    void SeatNextCustomer();
+    bool CanSeatMoreCustomers() const;
+    void RestartSeatTimer();
+    void ShortenSeatDelayWhenEmpty();
+    /// A slot seated the customer.
+    void AddSeatedCustomer(Customer* customer);
+    /// A customer left its slot.
+    void RemoveCustomer(Customer* customer);
+    void UpdateAnnoyingSound();
+    /// The robot reacts to a mistake for at least the ticks.
+    void NotifyMistake(int ticks);
+    /// A customer paid its price and tip; the text shows after `delay` ticks.
+    void OnCustomerPaid(Customer* customer, int delay);
+    void AddMoney(int amount);
+    /// A rising green text with shadow, lifetime 100; returned so the caller can change it.
+    FloatingText* AddFloatingText(const std::string& text, float x, float y, int fontId);
+    void UpdateMoneyCounter();
+    void CheckLevelEnd();
+    /// Ends the level (forced: a developer win).
+    void EndLevel(bool forced);
+    /// 0..3 for Adventure and Test levels.
+    int GetLevelRating() const;
+    void UpdateAnnoyingTip();
+    void UpdateDogBagTip();
+
+    // --- Pause, menu and focus ---
+    void SetPaused(bool on);
+    void OpenOptionsMenu();
+    void HandleAppDeactivated();
+    void LostFocus() override;
+    void ButtonActivated(int id) override;
+    void DialogButtonActivated(int dialogId, int buttonId) override;
+    void MouseMove(int x, int y) override;
+
+    // --- Drawing ---
+    void Draw(Graphics* g) override;
+    /// Particles, then floating texts.
+    void DrawEffects(Graphics& g);
+
+    // --- Queries of other parts ---
+    TozzleProfile* GetProfile() const;
+    bool IsPaused() const override;
+    bool IsLevelRunning() const override { return mRunning; }
+    int GetLevelMode() const override;
+    TutorialMgr2* GetTutorialMgr() const override { return mTutorial.get(); }
+    bool IsTutorialStepActive() const override;
+    bool IsTutorialActive() const;
+    bool IsHeldItem(const Item* item) const { return mHeld.Get() == item; }
+    float GetPatienceFactor() const;
+    Station* FindStationByName(const std::string& name) const;
+    void CollectItems(std::vector<Item*>& items, bool withHeld);
+    void CollectAvailableItems(AvailableItems* available, bool withHeld);
+    /// Seated customers, longest seated first; ties in seating order.
+    void GetCustomersByWaitTime(std::vector<Customer*>& list) const;
+    void CountCustomersToServe();
+    void ClearBeltAndRobot();
+    void ClearSlots();
+    int GetModeEarnings() const;
+    void AddSalesMoney(int amount);
+    void ClearEarningsBreakdown();
+    void PauseStationSounds();
+    FPoint GetDefaultPoint() const { return FPoint(320.0f, 355.0f); }
+    const LevelSettings& GetSettings() const { return *mSettings; }
+    ParticleMgr& GetParticles() { return *mParticles; }
+    FloatingTextMgr& GetFloatingTexts() { return *mFloatingTexts; }
+    SoundMgr& GetSounds() { return *mSounds; }
+    LevelStats& GetStats() { return mStats; }
+
+    int mSeatTimer = 0;
+    int mAllHappyTimer = 0;
+    KovaAppBase* mApp;
+    BoardHost* mHost;
+    int mCustomersLeftNoted = 0;
+    std::unique_ptr<Image> mBackground;
+    RefHandle<ConveyorBelt> mBelt;
+    int mPowerupMoney = 0;
+    RefHandle<TozzleTron> mRobot;
+    int mSeatedTotal = 0;
+    std::vector<CustomerSlot> mSlots;
+    std::list<RefHandle<Customer>> mQueue;
+    int mLost = 0;
+    int mServed = 0;
+    bool mHoverClickable = false;
+    RefHandle<Item> mHeld;
+    int mGrabOffsetX = 0;
+    int mGrabOffsetY = 0;
+    bool mEndlessQueue = false;
+    int mGoalMoney = 0;
+    int mFlashTimer = 0;
+    int mExpertMoney = 0;
+    int mGoalZoomTimer = 0;
+    std::list<RefHandle<Customer>> mDeparted;
+    std::unique_ptr<FloatingTextMgr> mFloatingTexts;
+    int mSales = 0;
+    RefHandle<Item> mHoveredItem;
+    RefHandle<Station> mHoveredStation;
+    int mMouseX = 0;
+    int mMouseY = 0;
+    std::array<int, POWERUP_KIND_COUNT> mPowerupRefTick{};
+    int mLevelNumberOffset = 0;
+    std::string mLevelName;
+    int mLevel = 0;
+    BoardLevelSource* mLevelParser = nullptr;
+    std::unique_ptr<LevelSettings> mSettings;
+    LevelStats mStats;
+    int mTick = 0;
+    bool mPassed = false;
+    Widget* mMenuButton = nullptr;
+    int mMoneySpawns = 0;
+    int mPickUpTick = -1;
+    int mAnnoyingCount = 0;
+    int mSeatedCount = 0;
+    int mWaitingCount = 0;
+    std::vector<Station*> mFlyingStations;
+    std::unique_ptr<ParticleMgr> mParticles;
+    float mSpeedFactor = 1.0f;
+    bool mPaused = false;
+    int mModeLevel = 0;
+    int mProfileLevel = 0;
+    bool mRunning = false;
+    std::array<bool, POWERUP_KIND_COUNT> mPowerupBlocked{};
+    int mFirstPowerupTick = 500;
+    TozzleProfile* mProfile = nullptr;
+    int mRightClickServes = 0;
+    float mAutoMoveFromX = 0;
+    float mAutoMoveFromY = 0;
+    int mAutoMoveTicks = 0;
+    RefHandle<Station> mAutoMoveTarget;
+    int mRound = 0;
+    int mEndDelay = 0;
+    int mRoundTimer = 0;
+    int mEarnings = 0;
+    int mShownMoney = 0;
+    std::unique_ptr<SoundMgr> mSounds;
+    int mSpeedTimer = 0;
+    std::vector<RefHandle<Station>> mTargets;
+    int mRoundServed = 0;
+    int mRoundTicks = 0;
+    int mRoundEarnings = 0;
+    RefHandle<TipMeter> mTipMeter;
+    int mTips = 0;
+    int mMoodSum = 0;
+    int mCustomerCount = 0;
+    int mTouchStartTick = 0;
+    int mTouchX = 0;
+    int mTouchY = 0;
+    int mTouchId = -1;
+    RefHandle<TrashCan> mTrashCan;
+    RefHandle<TreatStation> mTreatTray;
+    std::unique_ptr<TutorialMgr2> mTutorial;
+    bool mWonByKey = false;
+
+protected:
+    /// Called at each numbered step of the tick (1..23); nothing by default.
+    virtual void TraceStep(int step) { (void)step; }
+
+private:
+    void CreateMenuButton();
+    void ResetLevelState();
+    [[nodiscard]] bool LoadLevel();
+    int ChooseLoadableLevel(int level) const;
+    void ApplyMode();
+    void StartStations();
+    int ComputeGoal(int goal, int64_t orderSum, bool floorOfOne) const;
+    void RunFrameTicks();
+    void TickTimers();
+    void TopUpQueue();
+    void TickPowerupTimers();
+    void UpdateDropTargets();
+    void EndAdventure();
+    void EndChallenge();
+    void EndRelax();
+    void RecordServed(Customer& customer);
+    bool IsAppActive() const;
+    bool HasOpenDialog() const;
+    int GetMoneyTarget() const { return GetLevelMode() == LEVEL_MODE_RELAX ? mRoundEarnings : mEarnings; }
+    // Parts of play written elsewhere; their hooks run at fixed points of the tick.
+    void BuildBackground() {}
+    void ApplyChallengeSettings() {}
+    void RestoreSessionFromProfile() {}
+    void ShowModeIntro() {}
+    void SpawnPowerups() {}
+    void SuppressUselessPowerups() {}
+    void UpdateAutoMove() {}
+    void UpdateCursor() {}
+    void UpdateHover() {}
+    void SetSpeedBoost(bool) {}
+    // First tick of an Adventure level opening a stage; nothing in this game.
+    void OnNewStageHook() {}
 };
 
 } // namespace Kova

@@ -2,6 +2,7 @@
 // Owns a list of particles, ages them once per game tick and draws them,
 // oldest first. The board owns one; the end-level screen another.
 
+#include "game/board/Particle.h"
 #include "KovaAppFramework/graphics/Point.h"
 #include "OruLib/RefCount.h"
 
@@ -11,7 +12,6 @@
 namespace Kova {
 
 class Graphics;
-class Particle;
 
 class ParticleMgr
 {

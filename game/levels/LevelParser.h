@@ -3,11 +3,13 @@
 // makes and reads nothing yet.
 
 #include "game/app/StandIn.h"
+#include "game/board/BoardHost.h"
+#include "game/levels/LevelSettings.h"
 #include "OruLib/xml/OruParser.h"
 
 namespace Kova {
 
-class LevelParser : public OruParser, public StandIn
+class LevelParser : public OruParser, public StandIn, public BoardLevelSource
 {
 public:
     LevelParser() = default;
@@ -19,6 +21,16 @@ public:
     /// Copies the room pictures, clouds, shadow colour and special draw level by level.
     void CopyRoomVisualsTo(LevelParser& other) const;
 
+    /// No level is read yet: the load fails with a text saying so.
+    [[nodiscard]] bool LoadLevelForBoard(Board& board, int index) override;
+    DualString GetLoadErrorText() const override { return GetErrorText(); }
+    const LevelSettings& GetCurrentSettings() const override { return mCurrentSettings; }
+    /// No level is read yet.
+    bool HasLevel(int) const override { return false; }
+    /// No customer is generated yet.
+    bool QueueMoreCustomers(Board&) override { return false; }
+
+    LevelSettings mCurrentSettings; ///< the level last loaded
     bool mComplexItems = false; ///< reads the ComplexItems.xml language
     std::string mLastPath;      ///< the last file asked for
 };

@@ -251,8 +251,10 @@ TEST(LoadingScreenStartTest, WithoutPartnerPicturesTheMusicStartsAtOnce)
 TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
-    const std::vector<std::string> expected = {"Board",       "HighScoreMgr", "ItemChoiceMgr",
-                                               "LevelParser", "StoryParser",  "TrophyMgr"};
+    const std::vector<std::string> expected = {
+        "AvailableItems", "ConveyorBelt", "Customer",     "CustomerAnim", "CustomerSlot", "HighScoreMgr",
+        "ItemChoiceMgr",  "LevelParser",  "StoryParser",  "TipMeter",     "TozzleTron",   "TrashCan",
+        "TreatStation",   "TrophyMgr",    "TutorialMgr2"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_NE(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);

@@ -1,0 +1,27 @@
+// The application as the board's host. The screens the board hands over to
+// (end-level, options) and the trophy and high-score lists come with their
+// own parts; until then the board's calls into them do nothing.
+
+#include "game/app/MyApp.h"
+
+#include "game/app/TozzleProfile.h"
+#include "game/levels/LevelParser.h"
+
+namespace Kova {
+
+BoardLevelSource* MyApp::GetBoardLevelSource() { return GetLevelParser(); }
+
+void MyApp::EndBoardLevel(bool /*passed*/, int /*badge*/) {}
+
+void MyApp::ShowBoardOptions(bool /*slideIn*/) {}
+
+void MyApp::ResetBoardCursor() { SetCursor(CURSOR_POINTER); }
+
+void MyApp::ClearTrophyQueue() {}
+
+bool MyApp::AddChallengeScore(TozzleProfile& /*profile*/, int /*level*/, int /*score*/, int /*round*/, int /*served*/)
+{
+    return false;
+}
+
+} // namespace Kova

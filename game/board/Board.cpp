@@ -1,0 +1,417 @@
+// The board's construction, level start, pausing, dialogs and the queries
+// other parts of the play make.
+
+#include "game/board/Board.h"
+
+#include "game/app/TozzleProfile.h"
+#include "game/board/AvailableItems.h"
+#include "game/board/BoardHost.h"
+#include "game/board/Customer.h"
+#include "game/board/FloatingText.h"
+#include "game/board/KitchenStandIns.h"
+#include "game/board/ParticleMgr.h"
+#include "game/board/SoundMgr.h"
+#include "game/board/Station.h"
+#include "game/board/TutorialMgr2.h"
+#include "game/items/Item.h"
+#include "game/levels/LevelSettings.h"
+#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/widgets/ButtonWidget.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+#include "OruLib/TextUtil.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Kova {
+
+int gSeatDelay = 300;
+bool gNewMachine = false;
+bool gHasIceCreamTank = false;
+int gIceCreamTankX = 0;
+int gIceCreamTankY = 0;
+int gLastChoiceKey = -1;
+
+Board::Board(KovaAppBase* app, BoardHost* host) : mApp(app), mHost(host)
+{
+    mLevelParser = host ? host->GetBoardLevelSource() : nullptr;
+    mTutorial = std::make_unique<TutorialMgr2>(this);
+    mSettings = std::make_unique<LevelSettings>();
+    mFloatingTexts = std::make_unique<FloatingTextMgr>();
+    mParticles = std::make_unique<ParticleMgr>();
+    mSounds = std::make_unique<SoundMgr>();
+    mStats.Clear();
+    CreateMenuButton();
+    mRunning = false;
+    gLastChoiceKey = -1;
+    // mBackground is made by the play drawing, which caches the room in it.
+    Resize(0, 0, 800, 600);
+    SetCurrentBoardState(this);
+}
+
+Board::~Board()
+{
+    if (GetCurrentBoardState() == this)
+        SetCurrentBoardState(nullptr);
+    RemoveAllChildren(true, false);
+}
+
+void Board::CreateMenuButton()
+{
+    auto* button = new ButtonWidget(0, this);
+    button->Resize(737, 1, 60, 22);
+    OnScreenCreated();
+    mMenuButton = button;
+    AddChild(button);
+}
+
+void Board::StartLevel()
+{
+    ResetLevelState();
+    mProfile = GetProfile();
+    if (mProfile) {
+        if (mProfile->mPlayLevel == -1)
+            mProfile->mPlayLevel = mProfile->GetCurrentLevel();
+        mProfileLevel = mLevel = mProfile->mPlayLevel;
+    }
+    if (!LoadLevel())
+        return;
+    *mSettings = mLevelParser->GetCurrentSettings();
+    mLevelName = mSettings->mId;
+    if (mTipMeter)
+        mTipMeter->SetRobotEnabled(false);
+    ApplyMode();
+    if (mApp) {
+        char marker[160];
+        std::snprintf(marker, sizeof marker, "%2d. %d-%02d - %s", mSettings->mLevelIndex + 1, mSettings->mStage,
+                      mSettings->mStageLevel, mSettings->mId.c_str());
+        mApp->AddDemoMarker(marker);
+    }
+    mCustomerCount = static_cast<int>(mQueue.size());
+    ComputeGoals();
+    ApplyChallengeSettings();
+    BuildBackground();
+    if (mApp)
+        mApp->ResetFrameTiming(false);
+    StartStations();
+}
+
+// Steps 1 to 5 of the level start: every counter, list and effect of the
+// previous level goes.
+void Board::ResetLevelState()
+{
+    mRunning = false;
+    gHasIceCreamTank = gNewMachine = false;
+    mPassed = false;
+    gIceCreamTankX = gIceCreamTankY = 0;
+    mPickUpTick = -1;
+    mGrabOffsetX = mGrabOffsetY = 0;
+    mAutoMoveTicks = 0;
+    mAutoMoveTarget.Reset();
+    mLost = mServed = mMoodSum = mTick = mPowerupMoney = mTips = mSales = 0;
+    mSeatedCount = mWaitingCount = mSeatedTotal = mMoneySpawns = mSpeedTimer = mAllHappyTimer = mGoalZoomTimer = 0;
+    gLevelTick = 0;
+    mHeld.Reset();
+    mHoveredItem.Reset();
+    mHoveredStation.Reset();
+    mEarnings = mShownMoney = mRoundEarnings = mRoundServed = mRoundTicks = 0;
+    mFirstPowerupTick = 500;
+    mPowerupRefTick.fill(-100000);
+    mPowerupBlocked.fill(false);
+    mTargets.clear();
+    mFlyingStations.clear();
+    mQueue.clear();
+    mDeparted.clear();
+    mBelt.Reset();
+    mRobot.Reset();
+    mTipMeter.Reset();
+    mTreatTray.Reset();
+    mTrashCan.Reset();
+    mFloatingTexts->Clear();
+    mParticles->Clear();
+    mSounds->ClearQueue();
+    mStats.Clear();
+    mLevel = mRound = mRoundTimer = mEndDelay = 0;
+    mSpeedFactor = 1.0f;
+    mLevelNumberOffset = mRightClickServes = 0;
+    mWonByKey = false;
+    mCustomersLeftNoted = 0;
+    mSeatTimer = mFlashTimer = 0;
+    mSlots.clear();
+}
+
+// A play level the game file lacks (a saved index from another version of
+// the file) falls back to the current level, then to the first level.
+int Board::ChooseLoadableLevel(int level) const
+{
+    if (mLevelParser->HasLevel(level))
+        return level;
+    if (mProfile && mLevelParser->HasLevel(mProfile->GetCurrentLevel()))
+        return mProfile->GetCurrentLevel();
+    return 0;
+}
+
+bool Board::LoadLevel()
+{
+    if (!mLevelParser)
+        return false;
+    mLevel = ChooseLoadableLevel(mLevel);
+    while (!mLevelParser->LoadLevelForBoard(*this, mLevel)) {
+        // Cancel, or no one to ask, ends the program with a failure status.
+        if (mHost->AskRetry(mLevelParser->GetLoadErrorText(), DualString("Game.xml error")) == MsgBoxResult_Cancel) {
+            mHost->EndProgram(kLoadFailureStatus);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Board::ApplyMode()
+{
+    const LevelSettings& s = *mSettings;
+    mEndlessQueue = false;
+    mModeLevel = s.mStage;
+    if (s.mMode == LEVEL_MODE_CHALLENGE || s.mMode == LEVEL_MODE_RELAX) {
+        mEndlessQueue = true;
+        mModeLevel = s.mStageLevel;
+    }
+    if (s.mMode == LEVEL_MODE_RELAX) {
+        mRound = mProfile ? mProfile->GetRelaxSessions(mModeLevel) : 0;
+        mShownMoney = 0;
+        mFirstPowerupTick = 0;
+    } else if (s.mMode == LEVEL_MODE_CHALLENGE) {
+        mRoundTimer = 6000;
+        mRound = mProfile ? mProfile->mRunRound : 0;
+        mEarnings = mShownMoney = mProfile ? mProfile->mRunEarnings : 0;
+        if (mRound > 0)
+            mFirstPowerupTick = 0;
+    } else if (s.mMode == LEVEL_MODE_TEST) {
+        mLevelNumberOffset = s.mStageLevel - s.mLevelIndex - 1;
+    }
+}
+
+// Steps 14 to 22 of the level start.
+void Board::StartStations()
+{
+    const int mode = mSettings->mMode;
+    if (mProfile && mProfile->GetTipCarryLevel() == mProfile->mPlayLevel && mode == LEVEL_MODE_ADVENTURE &&
+        mTipMeter) {
+        mCustomersLeftNoted = static_cast<int>(mQueue.size());
+        mTipMeter->FillUp(true);
+    }
+    if (gNewMachine && mRobot) {
+        mRobot->SetStartDelay(150);
+        mSeatTimer += 150;
+    }
+    for (size_t i = 0; i < mTargets.size(); ++i)
+        mTargets[i]->OnLevelStart(this);
+    mHost->SelectBoardSong(mModeLevel);
+    mTutorial->StartForLevel();
+    UpdateAnnoyingSound();
+    const bool rounds = mode == LEVEL_MODE_CHALLENGE || mode == LEVEL_MODE_RELAX;
+    if (rounds)
+        RestoreSessionFromProfile();
+    mRunning = true;
+    if (rounds)
+        ShowModeIntro();
+}
+
+void Board::RestartLevel()
+{
+    while (mApp && !mApp->mDialogList.empty())
+        mApp->KillDialog(mApp->mDialogList.front());
+    StartLevel();
+}
+
+// p percent of the orders' value, rounded down to a multiple of 5, in 64 bits
+// so that large percentages of large sums do not overflow.
+int Board::ComputeGoal(int goal, int64_t orderSum, bool floorOfOne) const
+{
+    if (goal >= 0)
+        return goal;
+    const int64_t percent = -static_cast<int64_t>(goal);
+    int64_t value = percent * orderSum / 500 * 5;
+    if (floorOfOne && value <= 0)
+        value = 1;
+    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+void Board::ComputeGoals()
+{
+    int64_t sum = 0;
+    for (const auto& customer : mQueue)
+        sum += customer->GetOrderPrice();
+    mGoalMoney = ComputeGoal(mSettings->mEarningGoal, sum, true);
+    mExpertMoney = ComputeGoal(mSettings->mExpertGoal, sum, false);
+}
+
+void Board::SetupCustomerSlots(int n)
+{
+    // A count from the game file outside 1..4 would size the slots negatively
+    // or off the counter.
+    n = std::clamp(n, 1, 4);
+    mSlots.resize(static_cast<size_t>(n));
+    const int x0 = n == 2 ? 200 : n == 3 ? 180 : 120;
+    const int step = n == 2 || n == 3 ? 250 : 200;
+    for (int i = 0; i < n; ++i)
+        mSlots[static_cast<size_t>(i)].Init(this, i, x0 + i * step, 460);
+    mSeatTimer = mSettings->mMode == LEVEL_MODE_CHALLENGE ? mSettings->mInitCustomerDelay : 100;
+}
+
+// --- Pause, menu and focus ---
+
+void Board::SetPaused(bool on)
+{
+    if (mPaused == on)
+        return;
+    mPaused = on;
+    if (on)
+        PauseStationSounds();
+    MarkDirty();
+}
+
+void Board::OpenOptionsMenu()
+{
+    mPaused = false;
+    PauseStationSounds();
+    mHost->ShowBoardOptions(true);
+}
+
+void Board::HandleAppDeactivated()
+{
+    PauseStationSounds();
+    if (!HasOpenDialog() && !IsTutorialActive())
+        mHost->ShowBoardOptions(false);
+}
+
+void Board::LostFocus()
+{
+    Widget::LostFocus();
+    PauseStationSounds();
+}
+
+void Board::ButtonActivated(int id)
+{
+    if (id == 0)
+        OpenOptionsMenu();
+}
+
+void Board::DialogButtonActivated(int dialogId, int)
+{
+    // The developer level list, the round dialogs and the menu-item choice come
+    // with their own parts; every dialog is closed here and the board takes
+    // the keyboard focus back.
+    if (mApp)
+        mApp->KillDialog(dialogId);
+    if (mManager)
+        mManager->SetFocus(this);
+}
+
+void Board::MouseMove(int x, int y)
+{
+    mMouseX = x;
+    mMouseY = y;
+}
+
+// --- Queries ---
+
+TozzleProfile* Board::GetProfile() const { return mHost ? mHost->GetBoardProfile() : nullptr; }
+
+bool Board::IsAppActive() const { return mApp == nullptr || mApp->mHasFocus; }
+
+bool Board::HasOpenDialog() const { return mApp && !mApp->mDialogMap.empty(); }
+
+bool Board::IsPaused() const { return !IsAppActive() || mPaused || HasOpenDialog(); }
+
+int Board::GetLevelMode() const { return mSettings->mMode; }
+
+bool Board::IsTutorialStepActive() const { return mTutorial->IsStepActive(); }
+
+bool Board::IsTutorialActive() const { return mTutorial->IsActive(); }
+
+float Board::GetPatienceFactor() const
+{
+    return mSettings->mMode == LEVEL_MODE_CHALLENGE ? mSpeedFactor : mSettings->mPatienceMult;
+}
+
+Station* Board::FindStationByName(const std::string& name) const
+{
+    for (const auto& station : mTargets)
+        if (CompareNoCase(station->mName.c_str(), name.c_str()) == 0)
+            return station.Get();
+    return nullptr;
+}
+
+void Board::CollectItems(std::vector<Item*>& items, bool withHeld)
+{
+    for (size_t i = 0; i < mTargets.size(); ++i)
+        mTargets[i]->GetItems(items);
+    if (withHeld && mHeld)
+        items.push_back(mHeld.Get());
+}
+
+void Board::CollectAvailableItems(AvailableItems* available, bool withHeld)
+{
+    for (size_t i = 0; i < mTargets.size(); ++i)
+        mTargets[i]->ReportItems(available);
+    if (withHeld && mHeld)
+        available->AddItem(mHeld.Get(), 153, nullptr);
+}
+
+void Board::GetCustomersByWaitTime(std::vector<Customer*>& list) const
+{
+    list.clear();
+    list.reserve(4);
+    for (const auto& target : mTargets)
+        if (target->mMachineType == 1)
+            list.push_back(static_cast<Customer*>(target.Get()));
+    // Stable: equal ages keep seating order, the same on every run.
+    std::stable_sort(list.begin(), list.end(), [](const Customer* a, const Customer* b) { return a->mAge > b->mAge; });
+}
+
+void Board::CountCustomersToServe()
+{
+    if (mCustomersLeftNoted > 0)
+        return;
+    int waiting = 0;
+    for (const auto& target : mTargets)
+        if (target->mMachineType == 1 && !static_cast<Customer*>(target.Get())->IsOrderComplete())
+            ++waiting;
+    mCustomersLeftNoted = static_cast<int>(mQueue.size()) + waiting;
+}
+
+void Board::ClearBeltAndRobot()
+{
+    if (mBelt)
+        mBelt->Clear();
+    if (mRobot)
+        mRobot->Reset();
+}
+
+void Board::ClearSlots()
+{
+    mSeatedCount = mWaitingCount = 0;
+    for (CustomerSlot& slot : mSlots)
+        slot.Clear();
+    mSeatTimer = 0;
+}
+
+int Board::GetModeEarnings() const { return GetMoneyTarget(); }
+
+void Board::AddSalesMoney(int amount)
+{
+    mSales += amount;
+    AddMoney(amount);
+}
+
+void Board::ClearEarningsBreakdown() { mPowerupMoney = mSales = mTips = 0; }
+
+void Board::PauseStationSounds()
+{
+    for (size_t i = 0; i < mTargets.size(); ++i)
+        mTargets[i]->PauseSound();
+}
+
+} // namespace Kova

@@ -1,0 +1,64 @@
+#pragma once
+// The two narrow interfaces through which the board reaches the rest of the
+// game: the application (profile, level end, options, music, trophies, high
+// scores, the retry box) and the level source (the current game's level
+// parser). MyApp and LevelParser implement them; so does the board harness.
+
+#include "OruLib/DualString.h"
+
+#include <string>
+
+namespace Kova {
+
+class Board;
+class LevelSettings;
+class TozzleProfile;
+
+/// The level parser as the board uses it.
+class BoardLevelSource
+{
+public:
+    virtual ~BoardLevelSource() = default;
+    /// Loads level `index` into the board: generates its customers into the
+    /// queue, builds the kitchen into the drop targets and sets up the
+    /// counter slots. False with GetLoadErrorText on failure.
+    [[nodiscard]] virtual bool LoadLevelForBoard(Board& board, int index) = 0;
+    /// Why the last load failed.
+    virtual DualString GetLoadErrorText() const = 0;
+    /// The settings of the level last loaded.
+    virtual const LevelSettings& GetCurrentSettings() const = 0;
+    /// The game file has a level with that index.
+    virtual bool HasLevel(int index) const = 0;
+    /// Appends a further batch of customers to the board's queue; false when none was added.
+    virtual bool QueueMoreCustomers(Board& board) = 0;
+};
+
+/// The application as the board uses it.
+class BoardHost
+{
+public:
+    virtual ~BoardHost() = default;
+    /// The current player's profile; null before one is chosen.
+    virtual TozzleProfile* GetBoardProfile() = 0;
+    /// The current game's level parser.
+    virtual BoardLevelSource* GetBoardLevelSource() = 0;
+    /// The level ended: plays the end sound and goes to the end-level screen.
+    /// badge: 1 level up, 2 expert, 3 perfect, 4 a passed Challenge or Relax level.
+    virtual void EndBoardLevel(bool passed, int badge) = 0;
+    /// Opens the options dialog for the current level mode.
+    virtual void ShowBoardOptions(bool slideIn) = 0;
+    /// Picks the level's song.
+    virtual void SelectBoardSong(int n) = 0;
+    /// The standard pointer.
+    virtual void ResetBoardCursor() = 0;
+    /// Empties the queue of trophies waiting to be shown.
+    virtual void ClearTrophyQueue() = 0;
+    /// Enters a Challenge result in the high scores; true when it placed.
+    virtual bool AddChallengeScore(TozzleProfile& profile, int level, int score, int round, int served) = 0;
+    /// Asks retry or cancel; answers as KovaAppBase::MsgBox does.
+    virtual int AskRetry(const DualString& text, const DualString& title) = 0;
+    /// Ends the program at once with the status.
+    virtual void EndProgram(int status) = 0;
+};
+
+} // namespace Kova

@@ -1,0 +1,35 @@
+#pragma once
+// Stand-in of the tutorial step machine: no lesson ever runs until the
+// tutorial is written.
+
+#include "game/app/StandIn.h"
+
+namespace Kova {
+
+class Board;
+class Customer;
+
+class TutorialMgr2 : public StandIn
+{
+public:
+    explicit TutorialMgr2(Board* board) : mBoard(board) {}
+    const char* StandInName() const override { return "TutorialMgr2"; }
+
+    /// One tick of the running lesson.
+    void Update() {}
+    /// A lesson runs.
+    bool IsActive() const { return false; }
+    /// A lesson step runs.
+    bool IsStepActive() const { return false; }
+    /// Starts the lesson the level calls for, if any.
+    void StartForLevel() {}
+    void StartLessonByIndex(int) {}
+    /// Shows the current step's texts again (after a string reload).
+    void ShowStepAgain() {}
+    void OnCustomerLeft(Customer*) {}
+    void OnRobotExit() {}
+
+    Board* mBoard;
+};
+
+} // namespace Kova
