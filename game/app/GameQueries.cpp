@@ -94,8 +94,12 @@ int StepsForDistance(const FPoint& from, const FPoint& to, int minSteps, int max
 
 void PlayGameSound(int soundId)
 {
-    if (gKovaApp)
-        gKovaApp->PlaySample(soundId);
+    // The application's own sample call, through the manager the application
+    // holds now (tests put a recording one in its place).
+    if (!gKovaApp || !gKovaApp->mSoundManager)
+        return;
+    if (SoundInstance* instance = gKovaApp->mSoundManager->GetSoundInstance(soundId))
+        instance->Play(false, true);
 }
 
 void PlaySoundWithPitch(int soundId, double semitones)
