@@ -3,6 +3,8 @@
 
 #include "game/board/Board.h"
 
+#include "game/app/GameButtons.h"
+#include "KovaAppFramework/widgets/DialogButton.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/AvailableItems.h"
 #include "game/board/BoardHost.h"
@@ -60,8 +62,7 @@ Board::~Board()
 
 void Board::CreateMenuButton()
 {
-    auto* button = new ButtonWidget(0, this);
-    button->Resize(737, 1, 60, 22);
+    Widget* button = MakeBoardMenuButton(0, this);
     OnScreenCreated();
     mMenuButton = button;
     AddChild(button);

@@ -9,7 +9,7 @@
 #include "game/board/Customer.h"
 #include "game/board/FloatingText.h"
 #include "game/board/KitchenStandIns.h"
-#include "game/board/MoneyText.h"
+#include "game/app/NumberFormats.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/SoundMgr.h"
 #include "game/board/Station.h"

@@ -1,6 +1,6 @@
 #include "game/board/ParticleMgr.h"
 
-#include "game/board/MoneyText.h"
+#include "game/app/NumberFormats.h"
 #include "game/board/Particle.h"
 
 #include <algorithm>

@@ -191,6 +191,7 @@ TEST(BoardTickTest, StepsRunInOrderAndStationsSeeTheNewTick)
 {
     KovaTest::HarnessApp app;
     KovaTest::ScopedRecordingSounds sounds(app);
+    KovaTest::ScopedSkin skin(new DialogSkinDef());
     std::vector<std::string> log;
     ScriptedLevel level = AdventureLevel();
     level.mBuild = [&log](Board& b) {

@@ -24,6 +24,7 @@
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/MersenneTwister.h"
 #include "OruLib/TextUtil.h"
+#include "tests/game/app/GameUiSupport.h"
 #include "tests/game/board/RecordingSounds.h"
 #include "tests/kova/app/TestApp.h"
 
@@ -287,6 +288,7 @@ public:
     }
 
     HarnessApp mApp;
+    ScopedSkin mSkin{new Kova::DialogSkinDef()}; // the board's menu button comes from the skin
     ScopedRecordingSounds mSoundScope{mApp};
     RecordingSoundManager& mSounds = mSoundScope.mSounds;
     Kova::Board* mBoard;
