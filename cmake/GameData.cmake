@@ -163,3 +163,11 @@ add_custom_target(game_data ALL DEPENDS "${PELMORRA_PAK}")
 if(TARGET game_pictures)
   add_dependencies(game_data game_pictures)
 endif()
+
+# For the person who judges the sounds: each sound's length, peak, DC offset
+# and end samples, and one reel of them all in id order, 0.5 s apart.
+add_custom_target(sound_report
+  COMMAND datacheck report "${PELMORRA_TABLE}" "${PELMORRA_DATA_DIR}"
+          "${CMAKE_BINARY_DIR}/sound_report/sounds.txt" "${CMAKE_BINARY_DIR}/sound_report/reel.ogg"
+  DEPENDS game_data
+  COMMENT "Writing the sound report and listening reel to ${CMAKE_BINARY_DIR}/sound_report" VERBATIM)

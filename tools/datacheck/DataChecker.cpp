@@ -57,6 +57,23 @@ std::string Db(double level)
     return text;
 }
 
+// Whether a layer of the font draws every character of the text. The font's
+// own HasAllChars also counts the empty slots of its direct character table,
+// so a glyph counts here only when it moves the pen.
+bool DrawsAll(Kova::ImageFont& font, const Kova::DualString& text)
+{
+    if (!font.HasAllChars(text))
+        return false;
+    for (int32_t i = 0, n = text.Length(); i < n; ++i) {
+        bool found = false;
+        for (const Kova::ActiveFontLayer& entry : font.mActiveLayerList)
+            found = found || entry.mBaseLayer->GetCharData(uint16_t(text.CharAt(i))).mWidth > 0;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 struct ManifestEntry {
     std::string mGroup, mKind, mPath;
 };
@@ -174,11 +191,11 @@ void DataChecker::CheckFont(const DataTable::Row& row)
         Kova::ImageFont font(&host, mFolder + "/" + row.mPath);
         if (!font.mFontData->mInitialized)
             Fail(row.mPath, row.mName, "does not load " + host.mErrors);
-        else if (!font.HasAllChars(Latin1Sample()))
+        else if (!DrawsAll(font, Latin1Sample()))
             Fail(row.mPath, row.mName, "lacks characters of Latin-1");
         else
             for (size_t i = 0; i < mStringTexts.size(); ++i)
-                if (!font.HasAllChars(mStringTexts[i])) {
+                if (!DrawsAll(font, mStringTexts[i])) {
                     Fail(row.mPath, row.mName, "cannot draw string " + std::to_string(i) + ": " + mStringTexts[i].ToUtf8());
                     break;
                 }
