@@ -32,15 +32,15 @@ std::vector<BadCase> BadCases()
         {"ZeroCols", "IMAGE_A\tInit\timage\timages/a.png\tart=icon size=8x8 cols=0\n", "out of range", 1},
         {"HugePicture", "IMAGE_A\tInit\timage\timages/a.png\tart=icon size=2000x8 cols=3\n", "out of range", 1},
         {"NegativeRows", "IMAGE_A\tInit\timage\timages/a.png\tart=icon size=8x8 rows=-2\n", "out of range", 1},
-        {"DuplicateId", "# c\n" + ok + "IMAGE_A\tInit\timage\timages/b.png\tart=icon size=8x8\n", "duplicate id", 3},
-        {"DuplicatePath", ok + "IMAGE_B\tInit\timage\timages/a.png\tart=icon size=8x8\n", "duplicate path", 2},
+        {"DuplicateId", "# c\n" + ok + "IMAGE_A\tInit\timage\timages/b.png\tart=icon size=8x8\n", "already defined on line 2", 3},
+        {"DuplicatePath", ok + "IMAGE_B\tInit\timage\timages/a.png\tart=icon size=8x8\n", "already used on line 1", 2},
         {"PathOutsideImages", "IMAGE_A\tInit\timage\tfonts/a.png\tart=icon size=8x8\n", "images/", 1},
         {"PathClimbsOut", "IMAGE_A\tInit\timage\timages/../../a.png\tart=icon size=8x8\n", "images/", 1},
         {"AbsolutePath", "IMAGE_A\tInit\timage\t/images/a.png\tart=icon size=8x8\n", "images/", 1},
         {"NotPng", "IMAGE_A\tInit\timage\timages/a.jpg\tart=icon size=8x8\n", "images/", 1},
-        {"IdRowAfterPathRows", "-\t-\timage\timages/x.png\tart=icon size=8x8\n" + ok, "before the path-only", 2},
+        {"IdRowAfterPathRows", "-\t-\timage\timages/x.png\tart=icon size=8x8\n" + ok, "ids must come first", 2},
         {"PathOnlyFont", "-\t-\tfont\tfonts/x.txt\n", "kind image", 1},
-        {"TooFewColumns", "IMAGE_A\tInit\n", "at least 3", 1},
+        {"TooFewColumns", "IMAGE_A\tInit\n", "3 to 5 tab-separated columns", 1},
     };
 }
 
@@ -50,8 +50,8 @@ TEST_P(ArtTableBad, StopsWithLineAndReason)
 {
     std::vector<Recipe> rows(1);
     std::string error;
-    EXPECT_FALSE(ReadArtTable(GetParam().text, rows, error));
-    EXPECT_NE(error.find("line " + std::to_string(GetParam().line) + ":"), std::string::npos) << error;
+    EXPECT_FALSE(ReadArtTable(GetParam().text, "table.tsv", rows, error));
+    EXPECT_EQ(error.rfind("table.tsv:" + std::to_string(GetParam().line) + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
     EXPECT_EQ(rows.size(), 1u) << "a failed read leaves the rows as they were";
 }
@@ -65,7 +65,7 @@ TEST(ArtTable, ReadsPictureRowsWithGridAndLines)
     std::string error;
     const std::string text = std::string(kGood) + "# rooms\n" +
                              "-\t-\timage\timages/diners/x.png\tart=room place=diner size=80x60 cols=2 rows=3\r\n";
-    ASSERT_TRUE(ReadArtTable(text, rows, error)) << error;
+    ASSERT_TRUE(ReadArtTable(text, "table.tsv", rows, error)) << error;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].mId, "IMAGE_A");
     EXPECT_EQ(rows[0].mLine, 2);

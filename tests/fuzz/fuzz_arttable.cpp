@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<ArtGen::Recipe> rows;
     std::string error;
-    if (!ArtGen::ReadArtTable(text, rows, error))
+    if (!ArtGen::ReadArtTable(text, "table", rows, error))
         return 0;
     for (const ArtGen::Recipe& row : rows) {
         for (const auto& [key, value] : row.mValues) {

@@ -1,24 +1,12 @@
 #include "ArtTable.h"
 
-#include <set>
+#include "tools/datatable/ResourceTable.h"
+
 #include <sstream>
 
 namespace ArtGen {
 
 namespace {
-
-std::vector<std::string> SplitTabs(const std::string& line)
-{
-    std::vector<std::string> cells;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return cells;
-        start = tab + 1;
-    }
-}
 
 bool SafeChar(char c)
 {
@@ -26,10 +14,15 @@ bool SafeChar(char c)
            c == '-' || c == '.' || c == '/';
 }
 
-// One image row into a recipe; the reason in why when it is bad.
-bool ParseImageRow(const std::vector<std::string>& cells, Recipe& row, std::string& why)
+// What drawing needs of a row the table itself accepted: an image file below
+// images/ and recipe words that make a picture; the reason in why when not.
+bool ParseImageRow(const DataTable::Row& source, Recipe& row, std::string& why)
 {
-    if (cells.size() != 5) {
+    if (source.IsPathOnly() && source.mKind != "image") {
+        why = "a path-only row must be of kind image";
+        return false;
+    }
+    if (source.mRecipe.empty()) {
         why = "an image row needs 5 tab-separated columns (id, group, kind, path, recipe)";
         return false;
     }
@@ -37,7 +30,7 @@ bool ParseImageRow(const std::vector<std::string>& cells, Recipe& row, std::stri
         why = "path '" + row.mPath + "' must be a relative images/....png path";
         return false;
     }
-    if (!row.ParseWords(cells[4]) || !row.ReadGrid()) {
+    if (!row.ParseWords(source.mRecipe) || !row.ReadGrid()) {
         why = row.mError;
         return false;
     }
@@ -62,44 +55,23 @@ bool IsSafeImagePath(const std::string& path)
     return path.back() != '/';
 }
 
-bool ReadArtTable(const std::string& text, std::vector<Recipe>& rows, std::string& error)
+bool ReadArtTable(const std::string& text, const std::string& name, std::vector<Recipe>& rows,
+                  std::string& error)
 {
+    DataTable::ResourceTable table;
+    if (!table.Parse(text, name, error))
+        return false;
     std::vector<Recipe> parsed;
-    std::set<std::string> ids, paths;
-    std::istringstream in(text);
-    std::string line;
-    int lineNumber = 0;
-    bool pathOnlySeen = false;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
+    for (const DataTable::Row& source : table.Rows()) {
+        if (source.mKind != "image" && !source.IsPathOnly())
             continue;
-        const std::vector<std::string> cells = SplitTabs(line);
+        Recipe row(source.mName, source.mGroup, source.mPath, source.mLine);
         std::string why;
-        const bool pathOnly = !cells.empty() && cells[0] == "-";
-        if (cells.size() < 3)
-            why = "expected at least 3 tab-separated columns";
-        else if (pathOnlySeen && !pathOnly)
-            why = "id rows must all come before the path-only rows marked '-'";
-        else if (cells[2] == "image") {
-            Recipe row(cells[0], cells[1], cells.size() > 3 ? cells[3] : "", lineNumber);
-            if (ParseImageRow(cells, row, why)) {
-                if (!pathOnly && !ids.insert(row.mId).second)
-                    why = "duplicate id " + row.mId;
-                else if (!paths.insert(row.mPath).second)
-                    why = "duplicate path " + row.mPath;
-                else
-                    parsed.push_back(row);
-            }
-        } else if (pathOnly)
-            why = "a path-only row must be of kind image";
-        pathOnlySeen = pathOnlySeen || pathOnly;
-        if (!why.empty()) {
-            error = "line " + std::to_string(lineNumber) + ": " + why;
+        if (!ParseImageRow(source, row, why)) {
+            error = name + ":" + std::to_string(source.mLine) + ": " + why;
             return false;
         }
+        parsed.push_back(std::move(row));
     }
     rows.swap(parsed);
     return true;

@@ -8,11 +8,11 @@
 
 namespace ArtGen {
 
-// Reads the table text; keeps the rows of kind "image" (id rows and the
-// path-only rows marked "-") with their recipes parsed. Font and sound rows
-// are checked for their column count only. False with "line N: reason" in
-// error on the first bad row.
-[[nodiscard]] bool ReadArtTable(const std::string& text, std::vector<Recipe>& rows, std::string& error);
+// Reads the table text (checked as the other data tools check it); keeps the
+// rows of kind "image" (id rows and the path-only rows marked "-") with their
+// recipes parsed. False with "name:N: reason" in error on the first bad row.
+[[nodiscard]] bool ReadArtTable(const std::string& text, const std::string& name, std::vector<Recipe>& rows,
+                                std::string& error);
 
 // A data-folder path we are willing to write: relative, below images/, made
 // of letters, digits, '_', '-', '.' and '/', no empty or dot segments, ".png".

@@ -129,8 +129,8 @@ int main(int argc, char** argv)
     text << in.rdbuf();
     std::vector<ArtGen::Recipe> rows;
     std::string error;
-    if (!ArtGen::ReadArtTable(text.str(), rows, error)) {
-        std::fprintf(stderr, "%s:%s\n", args.table.c_str(), error.substr(5).c_str());
+    if (!ArtGen::ReadArtTable(text.str(), args.table, rows, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     if (!args.sheets.empty()) {

@@ -1,9 +1,9 @@
 #include "ResourceTable.h"
+#include "tools/datatable/ResourceTable.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -38,20 +38,6 @@ const char* KindEnum(const std::string& kind)
     return kind == "font" ? "ResourceKind::Font" : "ResourceKind::Sound";
 }
 
-std::vector<std::string> SplitTabs(const std::string& line)
-{
-    std::vector<std::string> cells;
-    std::string::size_type start = 0;
-    for (;;)
-    {
-        const auto tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return cells;
-        start = tab + 1;
-    }
-}
-
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -63,37 +49,18 @@ std::string Upper(std::string text)
 
 bool ResourceTable::Load(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        error = path + ": cannot open the resource id table";
+    DataTable::ResourceTable table;
+    if (!table.Load(path, error))
         return false;
-    }
-    std::string line;
-    int lineNumber = 0;
-    bool pathOnlySeen = false;
-    while (std::getline(in, line))
+    for (const DataTable::Row& source : table.Rows())
     {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
+        if (source.IsPathOnly())
             continue;
-        // Rows with "-" as id string are pictures named by path only: they
-        // follow every id row and have no id.
-        const bool pathOnly = line.compare(0, 2, "-\t") == 0;
-        ResourceRow row;
+        const ResourceRow row{source.mName, source.mGroup, source.mKind};
         std::string why;
-        if (pathOnly)
+        if (!CheckRow(row, why) || !AddRow(row, why))
         {
-            pathOnlySeen = true;
-            continue;
-        }
-        if (pathOnlySeen)
-            why = "id rows must all come before the path-only rows marked \"-\"";
-        if (!why.empty() || !ParseRow(line, row, why) || !AddRow(row, why))
-        {
-            error = path + ":" + std::to_string(lineNumber) + ": " + why;
+            error = path + ":" + std::to_string(source.mLine) + ": " + why;
             return false;
         }
     }
@@ -108,15 +75,10 @@ bool ResourceTable::Load(const std::string& path, std::string& error)
     return true;
 }
 
-bool ResourceTable::ParseRow(const std::string& line, ResourceRow& row, std::string& why) const
+// What the generated code needs beyond the table's own checks: identifiers
+// for the globals, each starting with its kind's prefix.
+bool ResourceTable::CheckRow(const ResourceRow& row, std::string& why) const
 {
-    const std::vector<std::string> cells = SplitTabs(line);
-    if (cells.size() < 3)
-    {
-        why = "expected at least 3 tab-separated columns (id string, group, kind)";
-        return false;
-    }
-    row = ResourceRow{cells[0], cells[1], cells[2]};
     const char* prefix = nullptr;
     const char* type = nullptr;
     if (!KindInfo(row.mKind, prefix, type))

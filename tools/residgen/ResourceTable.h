@@ -31,7 +31,7 @@ public:
     std::string WriteSource() const;
 
 private:
-    [[nodiscard]] bool ParseRow(const std::string& line, ResourceRow& row, std::string& why) const;
+    [[nodiscard]] bool CheckRow(const ResourceRow& row, std::string& why) const;
     [[nodiscard]] bool AddRow(const ResourceRow& row, std::string& why);
     [[nodiscard]] bool CheckUnique(std::string& why) const;
     std::vector<int> FetchOrder(const ResourceGroup& group) const;
