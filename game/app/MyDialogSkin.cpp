@@ -170,6 +170,8 @@ Listbox* MyDialogSkin::MakeListbox(int id, ListListener* listener)
     // The frame picture's border: the list sits 9, 10, 11 and 12 px inside it.
     listbox->mListInsets = Rect(9, 10, -11, -12);
     listbox->mScrollbarInsets = Rect(-11, 10, 0, -12);
+    // The inner-window picture is filled: it is the list's background, not a frame over it.
+    listbox->mFrameOnTop = false;
     return listbox;
 }
 

@@ -157,7 +157,10 @@ void Box9(cairo_t* cr, const Recipe& r, const Cell& c)
 void Checkbox(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const bool round = r.Str("shape", "square") == "round";
-    const bool checked = c.index % 2 == 1;
+    // order=checked puts the checked look first (the skinned checkbox takes
+    // the top cell as checked); by default the unchecked look comes first.
+    const bool checkedFirst = r.Str("order", "unchecked") == "checked";
+    const bool checked = c.index % 2 == (checkedFirst ? 0 : 1);
     const double s = std::min(c.w, c.h) - 6;
     auto p = [=](cairo_t* q) {
         if (round)
@@ -301,7 +304,10 @@ void Icon(cairo_t* cr, const Recipe& r, const Cell& c)
     if (shape == "star") {
         Body(cr, [=](cairo_t* q) { StarPath(q, cx, cy + rr * 0.05, rr, rr * 0.48, 5); }, color, s);
     } else if (shape == "sparkle") {
-        const double k = std::sin((c.index + 1.0) / (c.count + 1.0) * M_PI);
+        // A twinkle by default: the cells grow and shrink. pulse=no keeps every
+        // cell a full sparkle (pictures that show one cell for good).
+        const bool pulse = r.Str("pulse", "yes") != "no";
+        const double k = pulse ? std::sin((c.index + 1.0) / (c.count + 1.0) * M_PI) : 1.0 - 0.06 * c.index;
         auto p = [=](cairo_t* q) { StarPath(q, cx, cy, rr * k, rr * k * 0.22, 4, c.index * 0.2); };
         GradientFill(cr, p, Hex(0xFFFFFF), color, 0.95);
     } else if (shape == "heart") {
