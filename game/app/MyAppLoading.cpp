@@ -13,7 +13,7 @@ namespace Kova {
 namespace {
 
 /// The language codes the game knows (nothing reads them yet).
-const std::array<const char*, 13> gLanguageCodes = {"en", "de", "es", "fr",    "it", "nl", "pt",
+[[maybe_unused]] const std::array<const char*, 13> gLanguageCodes = {"en", "de", "es", "fr",    "it", "nl", "pt",
                                                     "sv", "pt-br", "ru", "ja", "ko", "zh"};
 
 } // namespace

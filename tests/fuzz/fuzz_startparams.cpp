@@ -9,6 +9,29 @@
 #include "game/app/LoadingScreen.h"
 #include "game/app/MyApp.h"
 
+namespace {
+
+// A name leaves its folder when it is absolute, names a drive, or has a ".."
+// part between separators ("..." and "a..b" are ordinary names).
+bool LeavesFolder(const std::string& name)
+{
+    if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
+        return true;
+    std::string part;
+    for (char c : name + "/") {
+        if (c != '/' && c != '\\') {
+            part += c;
+            continue;
+        }
+        if (part == "..")
+            return true;
+        part.clear();
+    }
+    return false;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
@@ -21,9 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Kova::LoadingScreen::ParsePartnerImage(text, name, frames);
     if (frames <= 0)
         __builtin_trap();
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\' || name.find("../") != std::string::npos ||
-                          name.find("..\\") != std::string::npos || name == ".." ||
-                          (name.size() > 2 && name.compare(name.size() - 3, 3, "/..") == 0)))
+    if (!name.empty() && LeavesFolder(name))
         __builtin_trap();
     return 0;
 }
