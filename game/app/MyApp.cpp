@@ -14,6 +14,7 @@
 #include "game/progress/StoryParser.h"
 #include "game/progress/TrophyMgr.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+#include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/X3DSharedTexture.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
@@ -107,6 +108,7 @@ void MyApp::SaveUserState()
 
 void MyApp::ShutdownHook()
 {
+    RemoveTransition();
     RemoveScreens();
     DialogSkin::ReleaseCurrent();
     mResourceManager->DeleteResources("");
@@ -188,17 +190,6 @@ LevelParser* MyApp::GetLevelParser()
     return mGameParser.get();
 }
 
-void MyApp::RemoveScreens()
-{
-    for (Widget** slot : mScreenSlots) {
-        if (!*slot)
-            continue;
-        mWidgetManager->RemoveChild(*slot);
-        SafeDeleteWidget(*slot);
-        *slot = nullptr;
-    }
-}
-
 void MyApp::EndProgram(int status)
 {
     ExitNow(status);
@@ -213,9 +204,10 @@ void MyApp::LoadingFinished()
 {
     mYieldToLoader = false;
     mWaitForVSync = false;
-    // The main menu comes with a later part of the game; until then the
-    // finished loading screen stays up.
     mHandedOver = true;
+    ShowMainMenu(true);
+    if (mTimeLoad)
+        HandleDebugKey(KEY_F1 + 1);
 }
 
 } // namespace Kova

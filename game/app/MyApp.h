@@ -17,6 +17,7 @@ namespace Kova {
 
 class Board;
 class CoordParser;
+class Dialog;
 class Font;
 class HighScoreMgr;
 class LevelParser;
@@ -110,9 +111,60 @@ public:
     static int GetLanguageFontId(const std::string& language);
     bool HasLanguageFont() const { return GetLanguageFontId(gLanguage) >= 0; }
 
-    // --- Screens ---
+    // --- Screen switching ---
+    /// Runs the callback under a transition that covers the screen; with
+    /// mSkipNextTransition set, at once. A new transition replaces a running one.
+    void Transition(void (MyApp::*callback)(), bool sound);
+    /// Removes the running transition and unfreezes the screens.
+    void RemoveTransition();
+    /// Screens neither update nor take the mouse while a transition runs.
+    void FreezeScreens();
     /// Removes every top-level screen.
     void RemoveScreens();
+    /// Shows or hides every screen.
+    void SetScreensDisabled(bool visible);
+    /// Kills the dialog when the running transition covers the screen, else now.
+    void KillDialogAfterTransition(int id);
+    /// The pointer cursor.
+    void ResetCursor();
+
+    void GoToMainMenu();
+    void GoToModeScreen(bool challenge);
+    void GoToLevelStart();
+    /// Shows the board in its present state, or a new level on a new board (null).
+    void GoToBoard(Widget* board);
+    void GoToCredits(bool fromGameEnd, bool title);
+    void GoToFameScreen();
+    /// False for a page above 8, which changes nothing.
+    bool GoToStory(int page, bool fromGameEnd);
+    void GoToMapOrStory(bool fromMenu, int stage);
+    /// The running level ended: its sound, then the end-level screen under a
+    /// transition that first shows the badge.
+    void EndLevel(bool passed, int badge);
+
+    void ShowMainMenu(bool intro);
+    void ShowMainMenuNoIntro() { ShowMainMenu(false); }
+    void ShowModeScreen();
+    void ShowLevelStart();
+    void StartBoard();
+    void ShowEndLevel();
+    void ShowCredits();
+    void ShowFameScreen();
+    void ShowMap();
+    void ShowStory();
+    void ShowHelpDialog(bool slideIn);
+    void ShowJukebox();
+    void ShowOptionsDialog(bool slideIn);
+    void RemoveLoadingScreen();
+    /// Developer key of the main menu: plays the chosen level to its end.
+    void DebugPlayLevelEnd(bool backOne, int mode);
+
+    // --- Developer keys, dialog buttons, command line ---
+    bool HandleDebugKey(int key) override;
+    void DialogButtonActivated(int dialogId, int buttonId) override;
+    /// Acts as the pause menu's button.
+    void ForwardOptionsButton(int button) { DialogButtonActivated(21, button); }
+    void HandleCommandLineParam(const std::string& name, const std::string& value) override;
 
     /// Ends the program with a status at once (no settings written). A virtual
     /// step so that tests can watch it.

@@ -1,6 +1,5 @@
-// The application as the board's host. The screens the board hands over to
-// (end-level, options) and the trophy and high-score lists come with their
-// own parts; until then the board's calls into them do nothing.
+// The application as the board's host. The trophy and high-score lists come
+// with their own parts; until then the board's calls into them do nothing.
 
 #include "game/app/MyApp.h"
 
@@ -11,9 +10,15 @@ namespace Kova {
 
 BoardLevelSource* MyApp::GetBoardLevelSource() { return GetLevelParser(); }
 
-void MyApp::EndBoardLevel(bool /*passed*/, int /*badge*/) {}
+void MyApp::EndBoardLevel(bool passed, int badge)
+{
+    EndLevel(passed, badge);
+}
 
-void MyApp::ShowBoardOptions(bool /*slideIn*/) {}
+void MyApp::ShowBoardOptions(bool slideIn)
+{
+    ShowOptionsDialog(slideIn);
+}
 
 void MyApp::ResetBoardCursor() { SetCursor(CURSOR_POINTER); }
 

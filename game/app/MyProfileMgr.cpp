@@ -1,5 +1,7 @@
 #include "game/app/MyProfileMgr.h"
 
+#include "game/app/MyProfileUserDialog.h"
+
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/EditWidget.h"
@@ -49,7 +51,7 @@ ProfileNameDialog* MyProfileMgr::MakeNameDialog(bool rename)
 
 ProfileUserDialog* MyProfileMgr::MakeUserDialog()
 {
-    return new ProfileUserDialog(this);
+    return new MyProfileUserDialog(this);
 }
 
 } // namespace Kova

@@ -6,6 +6,7 @@
 namespace Kova {
 
 class KovaAppBase;
+class TozzleProfile;
 
 class ItemChoiceMgr : public StandIn
 {
@@ -15,8 +16,11 @@ public:
     void BuildItemChoices(KovaAppBase* app);
     /// Empties the records.
     void Clear() { mBuilds = 0; }
+    /// Picks the menu choices of every level up to `level` for a profile.
+    void AutoPickChoices(TozzleProfile* /*profile*/, int /*level*/) { ++mAutoPicks; }
 
     int mBuilds = 0; ///< BuildItemChoices calls since the last Clear
+    int mAutoPicks = 0;
 };
 
 /// The one item-choice database of the game.

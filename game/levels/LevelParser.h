@@ -7,6 +7,9 @@
 #include "game/levels/LevelSettings.h"
 #include "OruLib/xml/OruParser.h"
 
+#include <map>
+#include <vector>
+
 namespace Kova {
 
 class LevelParser : public OruParser, public StandIn, public BoardLevelSource
@@ -31,8 +34,22 @@ public:
     bool QueueMoreCustomers(Board&) override { return false; }
 
     LevelSettings mCurrentSettings; ///< the level last loaded
+
+    /// Index of the stage's first level; -1 when no level has that stage.
+    int GetStageFirstLevel(int stage) const;
+    /// The stage of a level and its number within the stage; false when the level has no stage.
+    bool GetStageAndLevel(int level, int& stage, int& number) const;
+    /// The stage of a level; 1 when none qualifies.
+    int GetStageOfLevel(int level) const;
+    /// Index of the first level of a mode (LEVEL_MODE_*); -1 when none.
+    int GetFirstLevelOfMode(int mode) const;
+
     bool mComplexItems = false; ///< reads the ComplexItems.xml language
     std::string mLastPath;      ///< the last file asked for
+    /// First level index of each stage, by stage; filled by the game file (tests set it).
+    std::map<int, int> mStageFirstLevel;
+    /// Mode of each level (tests set it).
+    std::vector<int> mLevelModes;
 };
 
 } // namespace Kova

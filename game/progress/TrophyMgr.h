@@ -7,6 +7,7 @@
 namespace Kova {
 
 class KovaAppBase;
+class TozzleProfile;
 
 class TrophyMgr : public StandIn
 {
@@ -19,11 +20,17 @@ public:
     DualString GetErrorText() const { return mErrorText; }
     /// Drops the trophy pictures before the table is rebuilt.
     void ReleasePictures() { ++mReleases; }
+    /// Re-evaluates the trophies for a profile; -1 for no level mode.
+    void CheckTrophies(TozzleProfile* /*profile*/, int /*mode*/) { ++mChecks; }
+    /// Every trophy is earned.
+    bool AreAllEarned() const { return mAllEarned; }
 
     KovaAppBase* mApp;
     DualString mErrorText;
     int mLoads = 0;
     int mReleases = 0;
+    int mChecks = 0;
+    bool mAllEarned = false;
 };
 
 } // namespace Kova

@@ -76,9 +76,10 @@ TEST(GameStartTest, LoadsThreadGroupsAtUpdateFortyAndHandsOverTenUpdatesLater)
     }
     ASSERT_TRUE(app.UpdateOnce());
     EXPECT_TRUE(app.mHandedOver);
-    EXPECT_EQ(app.mLoadingScreen, screen) << "the finished loading screen stays up until the menus exist";
+    EXPECT_EQ(app.mLoadingScreen, nullptr) << "the main menu replaces the loading screen";
+    EXPECT_NE(app.mMainMenu, nullptr);
     app.Shutdown();
-    EXPECT_EQ(app.mLoadingScreen, nullptr);
+    EXPECT_EQ(app.mMainMenu, nullptr);
 #endif
 }
 

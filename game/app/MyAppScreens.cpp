@@ -1,0 +1,397 @@
+// Screen switching: the transition step, the removal of screens, the
+// requests that screens and dialogs make (GoTo...), the screens they lead to
+// (Show...), the end of a level, and the dialogs above the screens.
+
+#include "game/app/GameQueries.h"
+#include "game/app/MainMenu.h"
+#include "game/app/MyApp.h"
+#include "game/app/MyProfileMgr.h"
+#include "game/app/MySimpleOptionsDialog.h"
+#include "game/app/StandInScreens.h"
+#include "game/app/TozzleProfile.h"
+#include "game/app/TransitionScreen.h"
+#include "game/board/Board.h"
+#include "game/levels/LevelParser.h"
+#include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/audio/MusicInterface.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+
+#include <algorithm>
+
+namespace Kova {
+
+namespace {
+
+/// Screens neither update nor take the mouse while a transition runs.
+constexpr int32_t kFrozenFlags = WidgetFlagUpdate | WidgetFlagAllowMouse;
+/// The last story page.
+constexpr int kLastStoryPage = 8;
+/// The song of the credits.
+constexpr int kCreditsSong = 10;
+
+} // namespace
+
+void MyApp::Transition(void (MyApp::*callback)(), bool sound)
+{
+    if (mSkipNextTransition)
+    {
+        mSkipNextTransition = false;
+        if (callback)
+            (this->*callback)();
+        return;
+    }
+    RemoveTransition();
+    auto* transition = new TransitionScreen_Buns(this, callback, sound);
+    mTransition = transition;
+    transition->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddChild(transition);
+    mWidgetManager->CancelAllTouches();
+    FreezeScreens();
+    ResetFrameTiming(false);
+}
+
+void MyApp::RemoveTransition()
+{
+    if (mTransition)
+    {
+        Widget* transition = mTransition;
+        mTransition = nullptr;
+        mWidgetManager->RemoveChild(transition);
+        SafeDeleteWidget(transition);
+    }
+    FreezeScreens();
+}
+
+void MyApp::FreezeScreens()
+{
+    for (Widget** slot : mScreenSlots)
+        if (*slot)
+            (*slot)->mFlagsMod.mRemoveFlags = mTransition ? kFrozenFlags : 0;
+}
+
+void MyApp::RemoveScreens()
+{
+    for (Widget** slot : mScreenSlots)
+    {
+        if (!*slot)
+            continue;
+        Widget* screen = *slot;
+        *slot = nullptr;
+        mWidgetManager->RemoveChild(screen);
+        SafeDeleteWidget(screen);
+    }
+}
+
+void MyApp::SetScreensDisabled(bool visible)
+{
+    for (Widget** slot : mScreenSlots)
+        if (*slot)
+            (*slot)->SetVisible(visible);
+}
+
+void MyApp::KillDialogAfterTransition(int id)
+{
+    Dialog* dialog = GetDialog(id);
+    if (!dialog)
+        return;
+    if (mTransition)
+        static_cast<TransitionScreen*>(mTransition)->DeferKillDialog(dialog);
+    else
+        KillDialog(dialog);
+}
+
+void MyApp::ResetCursor()
+{
+    SetCursor(0);
+}
+
+// --- Requests ---
+
+void MyApp::GoToMainMenu()
+{
+    Transition(&MyApp::ShowMainMenuNoIntro, true);
+}
+
+void MyApp::GoToModeScreen(bool challenge)
+{
+    mModeChallenge = challenge;
+    Transition(&MyApp::ShowModeScreen, true);
+}
+
+void MyApp::GoToLevelStart()
+{
+    Transition(&MyApp::ShowLevelStart, true);
+}
+
+void MyApp::GoToBoard(Widget* board)
+{
+    mPreloadedBoard = board;
+    Transition(&MyApp::StartBoard, true);
+}
+
+void MyApp::GoToCredits(bool fromGameEnd, bool title)
+{
+    mFromGameEnd = fromGameEnd;
+    mCreditsTitle = title;
+    Transition(&MyApp::ShowCredits, true);
+}
+
+void MyApp::GoToFameScreen()
+{
+    Transition(&MyApp::ShowFameScreen, true);
+}
+
+bool MyApp::GoToStory(int page, bool fromGameEnd)
+{
+    if (page > kLastStoryPage)
+        return false;
+    mStoryPage = page;
+    mFromGameEnd = fromGameEnd;
+    Transition(&MyApp::ShowStory, true);
+    return true;
+}
+
+void MyApp::GoToMapOrStory(bool fromMenu, int stage)
+{
+    TozzleProfile* profile = GetCurrentProfile();
+    if (!profile)
+        return;
+    if (profile->GetMaxLevel() <= 0 && profile->mCurGame == 0)
+    {
+        mStoryPage = 0;
+        mFromGameEnd = false;
+        Transition(&MyApp::ShowStory, true);
+        return;
+    }
+    if (fromMenu && profile->IsStoryPending())
+    {
+        const int page = profile->GetCurrentLevel() / 15;
+        if (page < 0 || page > kLastStoryPage)
+            return;
+        mStoryPage = page;
+        mFromGameEnd = false;
+        Transition(&MyApp::ShowStory, true);
+        return;
+    }
+    mMapStage = stage;
+    Transition(&MyApp::ShowMap, true);
+}
+
+namespace {
+
+// The sound that ends a level, by badge; -1 none.
+int LevelEndSound(bool passed, int badge)
+{
+    switch (badge)
+    {
+    case 0: return passed ? SOUND_LEVELCOMPLETE : SOUND_LEVELFAIL;
+    case 1:
+    case 4: return SOUND_LEVELCOMPLETE;
+    case 2: return SOUND_EXPERTBADGE;
+    case 3: return SOUND_PERFECT;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+void MyApp::EndLevel(bool passed, int badge)
+{
+    if (!mBoard)
+        return;
+    const int mode = static_cast<Board*>(mBoard)->GetLevelMode();
+    if ((mode == LEVEL_MODE_CHALLENGE || mode == LEVEL_MODE_RELAX) && passed &&
+        !(mode == LEVEL_MODE_RELAX && badge == 3))
+        badge = 4;
+    PauseMusic();
+    const int sound = LevelEndSound(passed, badge);
+    if (sound >= 0)
+        PlayGameSound(sound);
+    Transition(&MyApp::ShowEndLevel, false);
+    if (badge > 0 && mTransition)
+        static_cast<TransitionScreen*>(mTransition)->SetResultBadge(badge);
+}
+
+// --- Screens ---
+
+namespace {
+
+// Sizes a new screen to the whole logical screen, adds it and, when asked, focuses it.
+template <typename Screen> Screen* AddScreen(MyApp& app, Screen* screen, bool focus)
+{
+    screen->Resize(0, 0, app.mWidth, app.mHeight);
+    app.mWidgetManager->AddChild(screen);
+    if (focus)
+        app.mWidgetManager->SetFocus(screen);
+    return screen;
+}
+
+} // namespace
+
+void MyApp::ShowMainMenu(bool intro)
+{
+    mLevelSong = -1;
+    RemoveScreens();
+    auto* menu = new MainMenu(this);
+    mMainMenu = menu;
+    menu->Resize(0, 0, mWidth, mHeight);
+    if (intro)
+        menu->StartIntro();
+    mWidgetManager->AddChild(menu);
+    mWidgetManager->SetFocus(menu);
+    if (GetCurrentProfile())
+        menu->ShowStartNotices();
+    else
+        mProfileMgr->ShowNameDialog(false, DualString(""), nullptr);
+}
+
+void MyApp::ShowModeScreen()
+{
+    if (TozzleProfile* profile = GetCurrentProfile())
+        profile->mCurGame = 0;
+    mLevelSong = -1;
+    RemoveScreens();
+    mModeScreen = AddScreen(*this, new ModeScreen(this, mModeChallenge), true);
+}
+
+void MyApp::ShowLevelStart()
+{
+    RemoveScreens();
+    TozzleProfile* profile = GetCurrentProfile();
+    if (profile && profile->IsPlayingNewestLevel() && profile->mCurGame == 0 && profile->mPlayLevel <= 0)
+    {
+        StartBoard();
+        return;
+    }
+    mBeginLevelScreen = AddScreen(*this, new BeginLevelScreen(this), false);
+}
+
+void MyApp::StartBoard()
+{
+    RemoveScreens();
+    Board* board = static_cast<Board*>(mPreloadedBoard);
+    const bool isNew = board == nullptr;
+    mPreloadedBoard = nullptr;
+    if (isNew)
+        board = new Board(this, this);
+    mBoard = AddScreen(*this, board, true);
+    if (isNew)
+        board->StartLevel();
+}
+
+void MyApp::ShowEndLevel()
+{
+    Widget* board = mBoard;
+    mBoard = nullptr;
+    if (board)
+        mWidgetManager->RemoveChild(board);
+    RemoveScreens();
+    mEndLevelScreen = AddScreen(*this, new EndLevelScreen(this, board), true);
+}
+
+void MyApp::ShowCredits()
+{
+    RemoveScreens();
+    mCreditsScreen = AddScreen(*this, new CreditsScreen(this, mCreditsTitle), true);
+    if (mFromGameEnd)
+        return;
+    if (mMusicInterface)
+    {
+        mMusicInterface->SetSongVolume(kCreditsSong, 1.0);
+        mMusicInterface->StopAllMusic();
+        mMusicInterface->PlayMusic(kCreditsSong, 0, true);
+    }
+    mCurrentSong = kCreditsSong;
+}
+
+void MyApp::ShowFameScreen()
+{
+    RemoveScreens();
+    mFameScreen = AddScreen(*this, new FameScreen(this), false);
+}
+
+void MyApp::ShowMap()
+{
+    RemoveScreens();
+    auto* map = AddScreen(*this, new MapScreen(this), true);
+    mMapScreen = map;
+    if (mMapStage >= 1 && mMapStage <= 8)
+        map->StartBuildingReveal(mMapStage);
+    else if (mMapStage == 0)
+        map->StartBuildingReveal(-1);
+}
+
+void MyApp::ShowStory()
+{
+    RemoveScreens();
+    mStoryScreen = AddScreen(*this, new StoryScreen(this, mStoryPage, mFromGameEnd), false);
+}
+
+void MyApp::RemoveLoadingScreen()
+{
+    if (!mLoadingScreen)
+        return;
+    Widget* screen = mLoadingScreen;
+    mLoadingScreen = nullptr;
+    mWidgetManager->RemoveChild(screen);
+    SafeDeleteWidget(screen);
+}
+
+// --- Dialogs above the screens ---
+
+void MyApp::ShowHelpDialog(bool slideIn)
+{
+    auto* dialog = new HelpDialog();
+    dialog->Move(400 - dialog->mWidth / 2, 20);
+    if (slideIn)
+        dialog->SlideInFromTop();
+    AddDialog(dialog);
+    mWidgetManager->SetFocus(dialog);
+}
+
+void MyApp::ShowJukebox()
+{
+    auto* dialog = new JukeboxDialog(this);
+    dialog->Move(400 - dialog->mWidth / 2, 20);
+    dialog->SlideInFromTop();
+    AddDialog(dialog);
+    mWidgetManager->SetFocus(dialog);
+}
+
+void MyApp::ShowOptionsDialog(bool slideIn)
+{
+    const int mode = mBoard ? static_cast<Board*>(mBoard)->GetLevelMode() : -1;
+    auto* dialog = new MySimpleOptionsDialog(MySimpleOptionsDialog::kId, mode);
+    dialog->Move(400 - dialog->mWidth / 2, (mHeight - dialog->mHeight) / 2);
+    if (slideIn)
+        dialog->SlideInFromTop();
+    AddDialog(dialog);
+}
+
+// --- Developer jump to a level's end ---
+
+void MyApp::DebugPlayLevelEnd(bool backOne, int mode)
+{
+    TozzleProfile* profile = GetCurrentProfile();
+    if (!profile)
+        return;
+    if (mode == 0)
+    {
+        int level = profile->mPlayLevel;
+        if (backOne && level > 0)
+            --level;
+        if (level < 0)
+            level = profile->GetMaxLevel();
+        profile->mPlayLevel = std::clamp(level, 0, 119);
+    }
+    else if (mode == 2 || mode == 1)
+        profile->mPlayLevel = mGameParser->GetStageFirstLevel(mode == 2 ? 13 : 12);
+    mSkipNextTransition = true;
+    StartBoard();
+    if (mBoard)
+        static_cast<Board*>(mBoard)->KeyChar('u');
+    if (auto* end = dynamic_cast<EndLevelScreen*>(mEndLevelScreen))
+        end->SkipTally();
+}
+
+} // namespace Kova

@@ -1,0 +1,152 @@
+#pragma once
+// Stand-ins of the screens and dialogs that later parts of the game bring:
+// each keeps what the application's screen switching and the main menu call
+// on it, remembers how it was made so tests can see which screen is up, and
+// does nothing else.
+
+#include "game/app/StandIn.h"
+#include "KovaAppFramework/widgets/SimpleDialog.h"
+#include "KovaAppFramework/widgets/Widget.h"
+
+namespace Kova {
+
+class MyApp;
+class TozzleProfile;
+
+/// A full-screen stand-in that only draws a plain colour.
+class StandInScreen : public Widget, public StandIn
+{
+public:
+    void Draw(Graphics* g) override;
+};
+
+class BeginLevelScreen : public StandInScreen
+{
+public:
+    explicit BeginLevelScreen(MyApp*) {}
+    const char* StandInName() const override { return "BeginLevelScreen"; }
+};
+
+class EndLevelScreen : public StandInScreen
+{
+public:
+    /// Takes over the finished board and deletes it with itself.
+    EndLevelScreen(MyApp*, Widget* board) : mBoard(board) {}
+    ~EndLevelScreen() override;
+    const char* StandInName() const override { return "EndLevelScreen"; }
+    /// Goes straight to the results.
+    void SkipTally() { mTallySkipped = true; }
+
+    Widget* mBoard;
+    bool mTallySkipped = false;
+};
+
+class ModeScreen : public StandInScreen
+{
+public:
+    ModeScreen(MyApp*, bool challenge) : mChallenge(challenge) {}
+    const char* StandInName() const override { return "ModeScreen"; }
+    bool mChallenge;
+};
+
+class MapScreen : public StandInScreen
+{
+public:
+    explicit MapScreen(MyApp*) {}
+    const char* StandInName() const override { return "MapScreen"; }
+    /// Reveals a stage's building; -1 the first.
+    void StartBuildingReveal(int stage) { mRevealStage = stage; }
+    int mRevealStage = -100;
+};
+
+class CreditsScreen : public StandInScreen
+{
+public:
+    CreditsScreen(MyApp*, bool title) : mTitle(title) {}
+    const char* StandInName() const override { return "CreditsScreen"; }
+    void JumpToEnd() { mAtEnd = true; }
+    void RebuildCredits() {}
+    bool mTitle;
+    bool mAtEnd = false;
+};
+
+class FameScreen : public StandInScreen
+{
+public:
+    explicit FameScreen(MyApp*) {}
+    const char* StandInName() const override { return "FameScreen"; }
+};
+
+class StoryScreen : public StandInScreen
+{
+public:
+    StoryScreen(MyApp*, int page, bool fromGameEnd) : mPage(page), mFromGameEnd(fromGameEnd) {}
+    const char* StandInName() const override { return "StoryScreen"; }
+    void RefreshStoryDialog() {}
+    int mPage;
+    bool mFromGameEnd;
+};
+
+/// A stand-in dialog: a one-button message with the dialog's name.
+class StandInDialog : public SimpleDialog, public StandIn
+{
+public:
+    StandInDialog(int id, const char* name);
+};
+
+class HelpDialog : public StandInDialog
+{
+public:
+    static constexpr int kId = 10;
+    HelpDialog() : StandInDialog(kId, "Help") {}
+    const char* StandInName() const override { return "HelpDialog"; }
+};
+
+class JukeboxDialog : public StandInDialog
+{
+public:
+    static constexpr int kId = 19;
+    explicit JukeboxDialog(MyApp*) : StandInDialog(kId, "Jukebox") {}
+    const char* StandInName() const override { return "JukeboxDialog"; }
+};
+
+class CustomerIntroDialog : public StandInDialog
+{
+public:
+    static constexpr int kId = 15;
+    explicit CustomerIntroDialog(int customerType) : StandInDialog(kId, "Customer"), mType(customerType) {}
+    const char* StandInName() const override { return "CustomerIntroDialog"; }
+    int mType;
+};
+
+class ItemChooseDialog : public StandInDialog
+{
+public:
+    static constexpr int kId = 6;
+    explicit ItemChooseDialog(MyApp*) : StandInDialog(kId, "Menu items") {}
+    const char* StandInName() const override { return "ItemChooseDialog"; }
+    void ShowHistory() { mHistory = true; }
+    void ShowAllChoices(int) { mHistory = false; }
+    bool mHistory = false;
+};
+
+class TrophyDialog : public StandInDialog
+{
+public:
+    static constexpr int kId = 18;
+    TrophyDialog() : StandInDialog(kId, "Trophies") {}
+    const char* StandInName() const override { return "TrophyDialog"; }
+};
+
+class TutorialDialog : public StandInDialog
+{
+public:
+    static constexpr int kId = 13;
+    explicit TutorialDialog(bool) : StandInDialog(kId, "Tutorial") {}
+    const char* StandInName() const override { return "TutorialDialog"; }
+    void ShowRecipeIndex(TozzleProfile*) { mRecipes = true; }
+    void StepChoice(int) {}
+    bool mRecipes = false;
+};
+
+} // namespace Kova

@@ -1,0 +1,168 @@
+// The game's developer keys, the buttons of the pause menu and the options
+// dialog as the application handles them, and the game's command-line
+// options.
+
+#include "game/app/MySimpleOptionsDialog.h"
+#include "game/app/StandInScreens.h"
+#include "game/board/Board.h"
+#include "KovaAppFramework/app/Profiler.h"
+#include "KovaAppFramework/platform/KeyCode.h"
+#include "tests/game/app/MenuTestSupport.h"
+
+namespace {
+
+using namespace Kova;
+using KovaTest::MenuFixture;
+using KovaTest::RunUpdates;
+
+class GameDevKeysTest : public MenuFixture
+{
+protected:
+    void Hold(int key, bool down) { mApp->mWidgetManager->mKeyDown[key] = down; }
+};
+
+TEST_F(GameDevKeysTest, KeysSwallowedOrPassedOn)
+{
+    StartGame(20);
+    FinishIntro();
+    struct Case
+    {
+        const char* mName;
+        bool mCheats;
+        int mHeld; // 0 none
+        int mKey;
+        bool mHandled;
+        bool mMacToggles;
+    };
+    const Case cases[] = {
+        {"F1WithoutCheatsSwallowed", false, KEY_SHIFT, KEY_F1, true, false},
+        {"ShiftF1TogglesPlatform", true, KEY_SHIFT, KEY_F1, true, true},
+        {"ShiftFiveSwallowed", true, KEY_SHIFT, '5', true, false},
+        {"ShiftSixToTheBase", true, KEY_SHIFT, '6', false, false},
+        {"CtrlDigitSwallowed", true, KEY_CONTROL, '3', true, false},
+        {"CtrlDigitWithoutCheats", false, KEY_CONTROL, '3', false, false},
+        {"CtrlJSeeks", true, KEY_CONTROL, 'J', true, false},
+        {"PlainJToTheBase", true, 0, 'J', false, false},
+    };
+    for (const Case& c : cases)
+    {
+        mApp->SetCheatMode(c.mCheats);
+        if (c.mHeld)
+            Hold(c.mHeld, true);
+        const bool mac = gIsMacBuild;
+        gRebuildScreens = false;
+        EXPECT_EQ(mApp->HandleDebugKey(c.mKey), c.mHandled) << c.mName;
+        EXPECT_EQ(gIsMacBuild != mac, c.mMacToggles) << c.mName;
+        EXPECT_EQ(gRebuildScreens, c.mMacToggles) << c.mName;
+        gIsMacBuild = mac;
+        if (c.mHeld)
+            Hold(c.mHeld, false);
+    }
+    mApp->SetCheatMode(false);
+    mApp->LoadStrings();
+    gRebuildScreens = false;
+}
+
+TEST_F(GameDevKeysTest, PauseMenuButtonTenWithoutBoardClosesBothDialogsAtOnce)
+{
+    StartGame(20);
+    FinishIntro();
+    mApp->DoDialog(21, true, DualString("Pause"), DualString(""), DualString("OK"), 3);
+    mApp->ShowOptionsDialog(false);
+    ASSERT_NE(mApp->GetDialog(5), nullptr);
+    mApp->DialogButtonActivated(21, 10);
+    EXPECT_EQ(mApp->GetDialog(21), nullptr);
+    EXPECT_EQ(mApp->GetDialog(5), nullptr);
+    EXPECT_EQ(mApp->mTransition, nullptr);
+}
+
+TEST_F(GameDevKeysTest, PauseMenuButtonTenWithBoardRestartsTheLevel)
+{
+    StartGame(20);
+    FinishIntro();
+    mApp->mSkipNextTransition = true;
+    mApp->GoToBoard(new Board(mApp.get(), mApp.get()));
+    mApp->DoDialog(21, true, DualString("Pause"), DualString(""), DualString("OK"), 3);
+    // The restart closes the dialogs and loads the level again; no level file
+    // is read yet, so Cancel in the retry box ends the program.
+    EXPECT_THROW(mApp->DialogButtonActivated(21, 10), KovaTest::ProgramEnded);
+    EXPECT_EQ(mApp->GetDialog(21), nullptr);
+    EXPECT_EQ(mApp->mTransition, nullptr) << "no transition: the board restarts in place";
+}
+
+TEST_F(GameDevKeysTest, OptionsButtonsActAsThePauseMenus)
+{
+    StartGame(20);
+    FinishIntro();
+    struct Case
+    {
+        int mButton;
+        bool mOptionsStay;
+        const char* mScreenAfter; // "menu", "mode" or "" (no transition)
+    };
+    const Case cases[] = {{5, true, ""}, {0, false, "menu"}, {11, false, "mode"}, {3, false, ""}};
+    for (const Case& c : cases)
+    {
+        mApp->ShowOptionsDialog(false);
+        mApp->DialogButtonActivated(5, c.mButton);
+        if (c.mButton == 5)
+        {
+            EXPECT_NE(mApp->GetDialog(HelpDialog::kId), nullptr) << "help opens above the options";
+            mApp->KillDialog(HelpDialog::kId);
+        }
+        EXPECT_EQ(mApp->GetDialog(5) != nullptr, c.mOptionsStay || mApp->mTransition) << c.mButton;
+        ASSERT_TRUE(RunUpdates(*mApp, 50));
+        EXPECT_EQ(mApp->GetDialog(5) != nullptr, c.mOptionsStay) << c.mButton;
+        if (std::string(c.mScreenAfter) == "mode")
+        {
+            auto* mode = dynamic_cast<ModeScreen*>(mApp->mModeScreen);
+            ASSERT_NE(mode, nullptr);
+            EXPECT_FALSE(mode->mChallenge) << "no board: not a Challenge level";
+        }
+        if (std::string(c.mScreenAfter) == "menu")
+        {
+            EXPECT_NE(mApp->mMainMenu, nullptr);
+        }
+        mApp->KillDialog(5);
+    }
+}
+
+TEST_F(GameDevKeysTest, TrophyDialogAnswerGivesTheMenuItsFocusBack)
+{
+    StartGame(20);
+    FinishIntro();
+    mApp->DoDialog(18, true, DualString("T"), DualString(""), DualString("OK"), 3);
+    mApp->mWidgetManager->SetFocus(nullptr);
+    mApp->DialogButtonActivated(18, 1000);
+    EXPECT_EQ(mApp->GetDialog(18), nullptr);
+    EXPECT_EQ(mApp->mWidgetManager->mFocusWidget, mApp->mMainMenu);
+}
+
+TEST(GameCommandLineTest, PlayDialogEndsWithAFailureWhenNoDemoIsChosen)
+{
+    KovaTest::StartApp app;
+    testing::internal::CaptureStderr();
+    try
+    {
+        app.HandleCommandLineParam("-playdlg", "");
+        ADD_FAILURE() << "the program goes on";
+    }
+    catch (const KovaTest::ProgramEnded& ended)
+    {
+        EXPECT_EQ(ended.mStatus, 1);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("-playdlg"), std::string::npos) << err;
+    EXPECT_FALSE(app.mPlayingDemo);
+}
+
+TEST(GameCommandLineTest, TimeLoadStartsTheProfiler)
+{
+    KovaTest::StartApp app;
+    app.HandleCommandLineParam("-timeload", "");
+    EXPECT_TRUE(app.mTimeLoad);
+    EXPECT_TRUE(Profiler::IsActive());
+    Profiler::Reset(true);
+}
+
+} // namespace
