@@ -14,9 +14,9 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "tools/datatable/ResourceTable.h"
+#include "tools/itemsheet/ItemPictures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,30 +48,6 @@ void DrawNumber(Graphics& g, int value, int x, int y)
                     g.FillRect(x + col * 2, y + row * 2, 2, 2);
         x += 8;
     }
-}
-
-// Loads every picture row of the table from the data folder into its global.
-std::vector<std::unique_ptr<MemoryImage>> LoadPictures(const DataTable::ResourceTable& table,
-                                                       const std::string& dataDir)
-{
-    std::vector<std::unique_ptr<MemoryImage>> pictures;
-    for (const DataTable::Row& row : table.Rows())
-    {
-        if (row.IsPathOnly() || row.mKind != "image" || row.mPath.empty())
-            continue;
-        ImageRequest request(dataDir + "/" + row.mPath, false);
-        std::unique_ptr<ImageLib::Image> decoded = ReadPngImage(dataDir + "/" + row.mPath, request);
-        Image** slot = ResourceIds::GetImageSlotById(row.mId);
-        if (!decoded || !slot)
-            continue;
-        auto image = std::make_unique<MemoryImage>();
-        image->SetFromDecodedImage(*decoded, nullptr);
-        image->mNumRows = std::max(1, std::atoi(row.Word("rows", "1").c_str()));
-        image->mNumCols = std::max(1, std::atoi(row.Word("cols", "1").c_str()));
-        *slot = image.get();
-        pictures.push_back(std::move(image));
-    }
-    return pictures;
 }
 
 void DrawCell(Graphics& g, ItemType type, int left, int top)
@@ -121,7 +97,7 @@ int main(int argc, char** argv)
         return 1;
     }
     gItemCoords = coords.GetItems().data();
-    const auto pictures = LoadPictures(table, dataDir);
+    const auto pictures = LoadItemPictures(table, dataDir);
 
     std::vector<ItemType> types;
     for (ItemType type = 0; type < ITEM_TYPE_COUNT; ++type)
