@@ -4,12 +4,25 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOVA_TEST_NO_COUNTING 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KOVA_TEST_NO_COUNTING 1
+#endif
+
 namespace {
 
 std::atomic<int> gOpenScopes{0};
 std::atomic<long> gAllocations{0};
 
 } // namespace
+
+// The address sanitizer brings its own operator new (all its variants must
+// match), so the count is only kept in plain builds.
+#ifndef KOVA_TEST_NO_COUNTING
 
 void* operator new(std::size_t size)
 {
@@ -30,7 +43,18 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 
+#endif
+
 namespace KovaTest {
+
+bool AllocationCounter::IsAvailable()
+{
+#ifdef KOVA_TEST_NO_COUNTING
+    return false;
+#else
+    return true;
+#endif
+}
 
 AllocationCounter::AllocationCounter()
 {

@@ -12,6 +12,8 @@ public:
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
+    /// Whether this build counts (not under the address sanitizer).
+    static bool IsAvailable();
     /// Allocations since the scope opened.
     long Count() const;
 };

@@ -298,7 +298,9 @@ TEST_F(DishKindsTest, PizzaRawBakedAndClone)
     ASSERT_NE(cloned, nullptr);
     EXPECT_TRUE(cloned->mBaked);
     EXPECT_EQ(PartDisplayTypes(*cloned), PartDisplayTypes(*pizza));
-    EXPECT_EQ(pizza->NewDish()->mRefCount, 0);
+    ComplexItem* fresh = pizza->NewDish();
+    EXPECT_EQ(fresh->mRefCount, 0);
+    RefHandle<ComplexItem> holdFresh(fresh);
 }
 
 TEST_F(DishKindsTest, MugCreamSitsOverTheMug)

@@ -231,6 +231,8 @@ TEST_F(ItemCombinerTest, TestingAllocatesNothingAndChangesNothing)
     const Pair pairs[] = {{lettuce.Get(), tomato.Get(), true}, {coffee.Get(), tomato.Get(), false},
                           {tomato.Get(), dish.Get(), true},    {lettuce.Get(), dish.Get(), false},
                           {dish.Get(), other.Get(), false},    {other.Get(), dish.Get(), false}};
+    const bool counting = KovaTest::AllocationCounter::IsAvailable();
+    if (counting)
     {
         KovaTest::AllocationCounter check; // the counter does see allocations
         ::operator delete(::operator new(8));
@@ -244,7 +246,10 @@ TEST_F(ItemCombinerTest, TestingAllocatesNothingAndChangesNothing)
             answers[i] = mCombiner.CombineItems(*pairs[i].mItem, *pairs[i].mTarget, true, result);
         allocations = counter.Count();
     }
-    EXPECT_EQ(allocations, 0);
+    if (counting)
+    {
+        EXPECT_EQ(allocations, 0);
+    }
     for (size_t i = 0; i < std::size(pairs); ++i)
         EXPECT_EQ(answers[i], pairs[i].mWorks) << i;
     EXPECT_FALSE(result);

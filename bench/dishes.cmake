@@ -1,0 +1,1 @@
+kova_bench(dishes SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/dishes.cpp)
