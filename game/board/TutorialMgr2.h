@@ -8,6 +8,7 @@ namespace Kova {
 
 class Board;
 class Customer;
+class Station;
 
 class TutorialMgr2 : public StandIn
 {
@@ -28,6 +29,10 @@ public:
     void ShowStepAgain() {}
     void OnCustomerLeft(Customer*) {}
     void OnRobotExit() {}
+    /// A machine started a fill.
+    void OnMachineLoaded(Station*) {}
+    /// A machine finished a fill.
+    void OnMachineDone(Station*) {}
 
     Board* mBoard;
 };
