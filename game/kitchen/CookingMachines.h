@@ -1,0 +1,77 @@
+#pragma once
+// The two cooking machines. Both turn the product into its cooked form the
+// moment it is dropped in and keep a copy of the raw item to show while the
+// fill runs its cooking scene; both take whole dishes through a recipe of
+// their own (a pizza in the oven, a dinner plate with raw vegetables in the
+// pot) and are targets of automatic placement.
+
+#include "game/kitchen/FillingStation.h"
+
+namespace Kova {
+
+class Oven : public FillingStation
+{
+public:
+    /// With bottom the oven stands on its feet.
+    explicit Oven(bool hasBottom);
+
+    bool DropItem(Item* item, bool testOnly, RefHandle<Item>* handBack) override;
+    /// Cooks at the drop only: nothing once the fill is done.
+    void FinishFill() override;
+    /// Pizzas: a baked one is finished, one with its base is baked, others refused.
+    FillRecipe* FindSpecialRecipe(Item* item, bool* outDone) override;
+    void StartDeliveryFlight() override;
+    bool GetBoostTarget(FPoint* out, int ticks) override;
+    /// The machine's back, the open door unless cooking, and the hilite.
+    void DrawBack(Graphics& g) override;
+    /// Door, product turning cooked, grill, lights and the boost bolt.
+    void DrawFront(Graphics& g) override;
+
+    bool mHasBottom;
+    int mCookShowTick = 0;
+    FillRecipe mSpecialRecipe;
+    RefHandle<Item> mRawCopy;
+
+private:
+    // Draws the product (raw copy under the cooked one) shifted by the door's scale.
+    void DrawCooking(Graphics& g, float scale);
+    // The lights, or the bolt while boosted.
+    void DrawLightsOrBolt(Graphics& g, int hiddenRows);
+};
+
+class BoilingPot : public FillingStation
+{
+public:
+    BoilingPot();
+
+    bool DropItem(Item* item, bool testOnly, RefHandle<Item>* handBack) override;
+    void FinishFill() override;
+    /// Dinner plates: with raw vegetables boiled, with only boiled ones parked.
+    FillRecipe* FindSpecialRecipe(Item* item, bool* outDone) override;
+    /// The fill, then the animation clock.
+    void Update() override;
+    /// The outline of the first back part's picture.
+    bool CreateHighlightImage() override;
+    FPoint GetDropPoint() override { return FPoint(float(mX), float(mY - 20)); }
+    bool GetBoostTarget(FPoint* out, int ticks) override;
+    void StartDeliveryFlight() override;
+    void DrawBack(Graphics& g) override;
+    /// Boiling or simmering scene, the sinking and rising item, lights and bolt.
+    void DrawFront(Graphics& g) override;
+
+    FillRecipe mSpecialRecipe;
+    int mDropInTicks = 0; ///< -1 = the default 10
+    float mDropOffsetX = 0;
+    float mDropOffsetY = 0;
+    RefHandle<Item> mRawCopy;
+    int mAnimTicks;
+
+private:
+    void DrawMovingItem(Graphics& g);
+    void DrawLightsOrBolt(Graphics& g);
+};
+
+/// The pot's home position.
+Point GetBoilingPotHome();
+
+} // namespace Kova
