@@ -8,6 +8,7 @@
 #include "game/app/StandInScreens.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/Board.h"
+#include "game/items/SamplePicsTool.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
 #include "game/progress/TrophyMgr.h"
@@ -51,8 +52,9 @@ void MainMenu::HandleCheatKey(uint16_t key)
     switch (key)
     {
     case Ctrl('c'): // the customers' picture report belongs to the board
-    case Ctrl('q'): // the sample-picture tool does nothing in this build
         break;
+    case Ctrl('q'): RunSamplePicsTool(); break; // empty in the game: tools/samplepics runs it
+
     case Ctrl('e'): mApp->DebugPlayLevelEnd(false, mApp->mWidgetManager->mKeyDown[KEY_SHIFT] ? 2 : -1); break;
     case Ctrl('r'): ResetProfile(true); break;
     case 'r': ResetProfile(false); break;

@@ -30,6 +30,24 @@ inline std::unique_ptr<Kova::MemoryImage> MakeSolidImage(int w, int h, uint32_t 
     return image;
 }
 
+/// An ellipse filling a w x h picture in one 0xAARRGGBB colour, with a
+/// darker rim, transparent around it.
+inline std::unique_ptr<Kova::MemoryImage> MakeBlobImage(int w, int h, uint32_t fill)
+{
+    auto image = MakeSolidImage(w, h, 0);
+    uint32_t* bits = image->GetBits();
+    const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float dx = (x - cx) / (w / 2.0f), dy = (y - cy) / (h / 2.0f);
+            const float d = dx * dx + dy * dy;
+            if (d <= 1.0f)
+                bits[y * w + x] = d > 0.6f ? (fill & 0xFF7F7F7Fu) : fill;
+        }
+    return image;
+}
+
 /// Puts pictures into resource image globals and puts the old ones back at
 /// the end of the scope; owns the pictures it was given.
 class ResourcePictures

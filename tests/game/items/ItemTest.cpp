@@ -20,21 +20,9 @@ namespace {
 using namespace Kova;
 using KovaTest::MakeSolidImage;
 
-// An ellipse filling the w x h picture, with a darker rim.
 std::unique_ptr<MemoryImage> MakeBlob(int w, int h, uint32_t fill)
 {
-    auto image = MakeSolidImage(w, h, 0);
-    uint32_t* bits = image->GetBits();
-    const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const float dx = (x - cx) / (w / 2.0f), dy = (y - cy) / (h / 2.0f);
-            const float d = dx * dx + dy * dy;
-            if (d <= 1.0f)
-                bits[y * w + x] = d > 0.6f ? (fill & 0xFF7F7F7Fu) : fill;
-        }
-    return image;
+    return KovaTest::MakeBlobImage(w, h, fill);
 }
 
 // A strip of frames, each a different grey bar.
