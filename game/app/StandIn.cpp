@@ -5,8 +5,8 @@ namespace Kova {
 const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
-        "AvailableItems", "ConveyorBelt", "Customer",     "CustomerAnim", "CustomerSlot", "HighScoreMgr",
-        "ItemChoiceMgr",  "LevelParser",  "StoryParser",  "TipMeter",     "TozzleTron",   "TrashCan",
+        "AvailableItems", "ConveyorBelt", "CustomerAnim", "HighScoreMgr", "ItemChoiceMgr",
+        "LevelParser",    "StoryParser",  "TipMeter",     "TozzleTron",   "TrashCan",
         "TreatStation",   "TrophyMgr",    "TutorialMgr2"};
     return names;
 }

@@ -15,6 +15,8 @@ public:
     const char* StandInName() const override { return "AvailableItems"; }
     /// Records an obtainable item (type 153: its own type) inside a parent or none.
     void AddItem(Item*, int, Item*) { ++mCount; }
+    /// Takes one item matching the prototype out of the snapshot; the stand-in holds none.
+    virtual bool CanTakeItem(Item*) { return false; }
 
     int mCount = 0;
 };

@@ -263,7 +263,7 @@ void Board::UpdateAnnoyingSound()
         if (target->mMachineType != 1)
             continue;
         const auto* c = static_cast<const Customer*>(target.Get());
-        if (c->GetPictureId() == kAnnoyingPicture && (c->mWalk <= 0 || c->mLeaving || c->mAge >= 100))
+        if (c->GetImageId() == kAnnoyingPicture && !c->IsWalkingIn())
             ++mAnnoyingCount;
     }
     if (before > 0 && mAnnoyingCount == 0 && mApp && mApp->mSoundManager)

@@ -1,47 +1,73 @@
 #pragma once
-// Stand-in of a counter slot: where it sits, whether it is closed, its idle
-// counter and its customer. It seats nobody until the counter slots are
-// written.
+// One place at the counter where a customer stands while being served. An
+// empty slot counts how long it has been free so that the board seats the
+// next customer where the wait was longest; the CloseSlot power-up can close
+// it for a while (a traffic cone drops onto it). The slot also notices when
+// its customer has left and reports a lost customer.
+//
+// Kept by value in the board's vector: a copy takes a further reference to
+// the customer.
 
-#include "game/app/StandIn.h"
 #include "game/board/Customer.h"
 #include "OruLib/RefCount.h"
 
 namespace Kova {
 
 class Board;
+class Graphics;
 
-class CustomerSlot : public StandIn
+class CustomerSlot
 {
 public:
-    const char* StandInName() const override { return "CustomerSlot"; }
+    /// Ticks the cone takes to fall.
+    static constexpr int kConeFallTicks = 30;
+    /// The cone blinks during the closing's last ticks.
+    static constexpr int kBlinkTicks = 200;
 
-    /// Places the slot for the board.
-    void Init(Board* board, int index, int x, int y)
-    {
-        mBoard = board;
-        mIndex = index;
-        mX = x;
-        mY = y;
-    }
-    /// Seats the customer (null: the queue's front); the stand-in seats nobody.
-    void SeatCustomer(Customer*) {}
-    /// Lets the customer leave and empties the slot.
-    void Clear() { mCustomer.Reset(); }
-    /// One tick of the slot and its customer.
-    void Update() {}
-    bool IsClosed() const { return mClosed; }
+    CustomerSlot() = default;
+    virtual ~CustomerSlot() = default;
+    CustomerSlot(const CustomerSlot&) = default;
+    CustomerSlot& operator=(const CustomerSlot&) = default;
+
+    /// Places the slot for the board and empties it.
+    void Init(Board* board, int index, int x, int y);
+    /// Seats the customer (null: the queue's front); false when nobody was seated here.
+    bool SeatCustomer(Customer* customer);
+    /// Moves the customers left of this slot one place right, emptying the leftmost slot.
+    void SlideCustomersRight();
+    /// Takes over a customer gliding in from a neighbouring slot.
+    void MoveCustomerFrom(Customer* customer);
+    /// One tick: the closing, the idle count, and a customer who has gone.
+    void Update();
+    /// The cone and the customer's body.
+    void Draw(Graphics& g);
+    /// The customer's order bubble; drawn with the customers' pictures.
+    void DrawCustomerBubble(Graphics& g);
+    /// The customer's patience meter; drawn with the customers' pictures.
+    void DrawCustomerMeter(Graphics& g);
+    /// Closes the slot for the ticks, dropping a cone onto it.
+    void Close(int ticks);
+    /// A closed slot reopens within 200 ticks.
+    void CapClosedTime();
+    /// Removes the customer.
+    void Clear();
+
+    bool IsClosed() const { return mClosedTicks > 0; }
     bool HasCustomer() const { return static_cast<bool>(mCustomer); }
     /// Ticks the slot has been free.
     int GetIdleTicks() const { return mIdleTicks; }
 
-    Board* mBoard = nullptr;
+    Board* mBoard = nullptr; ///< not owned
+    int mClosedElapsed = 0;
+    int mClosedTicks = 0;
     RefHandle<Customer> mCustomer;
+    int mIdleTicks = 0;
     int mIndex = 0;
     int mX = 0;
     int mY = 0;
-    bool mClosed = false;
-    int mIdleTicks = 0;
+
+private:
+    void DropConeSparkles();
 };
 
 } // namespace Kova

@@ -8,6 +8,9 @@
 
 namespace Kova {
 
+class Customer;
+class Item;
+
 class ConveyorBelt : public Station, public StandIn
 {
 public:
@@ -49,6 +52,12 @@ public:
     /// The meter takes its robot back.
     void RecallRobot() { ++mRecalls; }
     float GetFill() const { return mFill; }
+    /// Sends the robot to serve the customer; the stand-in has no robot to send.
+    virtual bool SendRobot(Customer*, Item*, bool autoContinue)
+    {
+        (void)autoContinue;
+        return false;
+    }
 
     bool mRobotEnabled = false;
     bool mRobotShown = false;

@@ -252,8 +252,8 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
-        "AvailableItems", "ConveyorBelt", "Customer",     "CustomerAnim", "CustomerSlot", "HighScoreMgr",
-        "ItemChoiceMgr",  "LevelParser",  "StoryParser",  "TipMeter",     "TozzleTron",   "TrashCan",
+        "AvailableItems", "ConveyorBelt", "CustomerAnim", "HighScoreMgr", "ItemChoiceMgr",
+        "LevelParser",    "StoryParser",  "TipMeter",     "TozzleTron",   "TrashCan",
         "TreatStation",   "TrophyMgr",    "TutorialMgr2"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;

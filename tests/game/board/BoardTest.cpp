@@ -20,7 +20,7 @@ using KovaTest::ScriptStation;
 void QueueCustomer(Board& board, int price)
 {
     RefHandle<Customer> c(new Customer);
-    c->mPrice = price;
+    c->mOrderPrice = price;
     board.mQueue.push_back(c);
 }
 
@@ -268,6 +268,7 @@ TEST(BoardTickTest, MoneyCounterTowardTheGoal)
     level.mBuild = [](Board& b) { QueueCustomer(b, 10); };
     h.Start(h.AddLevel(level));
     Board& b = *h.mBoard;
+    b.mSeatTimer = 0; // the customer stays queued: its sounds would count here
     b.AddMoney(1234);
     std::vector<int> shown;
     int goalSounds = 0, goalTick = -1;
@@ -305,6 +306,7 @@ TEST(BoardTickTest, NewMachineSoundAtTicks20_60_100_140)
         gNewMachine = true;
     };
     h.Start(h.AddLevel(level));
+    h.mBoard->mSeatTimer = 0; // the customer stays queued: its sounds would count here
     EXPECT_TRUE(gNewMachine); // cleared by the start, set again by the load
     std::vector<int> ticks;
     for (int tick = 1; tick <= 200; ++tick) {
