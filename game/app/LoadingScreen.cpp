@@ -47,10 +47,12 @@ float Clamp01(float value)
     return std::clamp(value, 0.0f, 1.0f);
 }
 
-/// True when the name stays inside the folder it is looked up in.
+/// True when the name stays inside the folder it is looked up in. A zero
+/// byte is refused: the file calls would see a shorter name than was checked.
 bool IsSafeRelativeName(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
+    static const std::string kRefused(":\0", 2);
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find_first_of(kRefused) != std::string::npos)
         return false;
     size_t start = 0;
     while (start <= name.size()) {
@@ -62,6 +64,12 @@ bool IsSafeRelativeName(const std::string& name)
         start = end + 1;
     }
     return true;
+}
+
+/// The maker's animated logo in place of a picture; the whole name must match.
+bool IsLogoName(const std::string& name)
+{
+    return name.size() == 6 && strcasecmp(name.c_str(), "_kelvo") == 0;
 }
 
 } // namespace
@@ -93,7 +101,7 @@ void LoadingScreen::ParsePartnerImage(const std::string& text, std::string& name
     frames = comma == std::string::npos ? 0 : std::atoi(text.c_str() + comma + 1);
     if (frames <= 0)
         frames = kDefaultSplashFrames;
-    if (strcasecmp(name.c_str(), "_kelvo") != 0 && !IsSafeRelativeName(name))
+    if (!IsLogoName(name) && !IsSafeRelativeName(name))
         name.clear();
 }
 
@@ -111,7 +119,7 @@ bool LoadingScreen::LoadNextSplash()
         return false;
     std::string name;
     ParsePartnerImage(text, name, mSplashFrames);
-    if (strcasecmp(name.c_str(), "_kelvo") == 0) {
+    if (IsLogoName(name)) {
         mIsLogo = true;
     } else if (!name.empty()) {
         // The picture may be a loose file next to the pak.

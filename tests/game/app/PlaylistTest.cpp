@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SongOrderTest,
                          }));
 
 struct PartnerImageCase {
-    const char* mText;
+    std::string mText;
     const char* mName;
     int mFrames;
 };
@@ -218,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartnerImageTest,
                              {"sub\\..\\x.png", "", 200},
                              {"C:x.png", "", 200},
                              {"..png", "..png", 200},                // a name merely starting with dots is fine
+                             {"...\\n./x.png", "...\\n./x.png", 200},  // so is a part of three dots
+                             {std::string("_kelvo\0/../x", 12), "", 200},  // a zero byte never passes
+                             {std::string("a\0", 2), "", 200},
                          }));
 
 TEST(LanguageFontTest, OnlyLanguagesWithTheirOwnFontHaveAnId)
