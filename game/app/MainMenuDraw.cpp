@@ -18,21 +18,16 @@ namespace Kova {
 
 namespace {
 
-struct SignPlace
+/// A resource picture and where it stands.
+struct PicturePlace
 {
     Image* const* mImage;
     int mX, mY;
 };
 
-const SignPlace kSigns[3] = {{&IMAGE_MM_TOZZLE_ON, 56, 31}, {&IMAGE_MM_VARNO_ON, 432, 12}, {&IMAGE_MM_TWO_ON, 661, 15}};
+const PicturePlace kSigns[3] = {{&IMAGE_MM_TOZZLE_ON, 56, 31}, {&IMAGE_MM_VARNO_ON, 432, 12}, {&IMAGE_MM_TWO_ON, 661, 15}};
 
-struct FlagPlace
-{
-    Image* const* mImage;
-    int mX, mY;
-};
-
-const FlagPlace kFlags[3] = {{&IMAGE_FLAG_STORY, 16, 177}, {&IMAGE_FLAG_EXPERT, 648, 274}, {&IMAGE_FLAG_SUPER, 47, 277}};
+const PicturePlace kFlags[3] = {{&IMAGE_FLAG_STORY, 16, 177}, {&IMAGE_FLAG_EXPERT, 648, 274}, {&IMAGE_FLAG_SUPER, 47, 277}};
 
 void DrawIfLoaded(Graphics* g, Image* image, int x, int y)
 {
