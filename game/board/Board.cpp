@@ -326,6 +326,8 @@ bool Board::HasOpenDialog() const { return mApp && !mApp->mDialogMap.empty(); }
 
 bool Board::IsPaused() const { return !IsAppActive() || mPaused || HasOpenDialog(); }
 
+BoardParticles* Board::GetParticles() const { return mParticles.get(); }
+
 int Board::GetLevelMode() const { return mSettings->mMode; }
 
 bool Board::IsTutorialStepActive() const { return mTutorial->IsStepActive(); }

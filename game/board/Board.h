@@ -149,7 +149,8 @@ public:
     void PauseStationSounds();
     FPoint GetDefaultPoint() const { return FPoint(320.0f, 355.0f); }
     const LevelSettings& GetSettings() const { return *mSettings; }
-    ParticleMgr& GetParticles() { return *mParticles; }
+    BoardParticles* GetParticles() const override;
+    ParticleMgr& GetParticleMgr() { return *mParticles; }
     FloatingTextMgr& GetFloatingTexts() { return *mFloatingTexts; }
     SoundMgr& GetSounds() { return *mSounds; }
     LevelStats& GetStats() { return mStats; }

@@ -12,6 +12,18 @@ ParticleMgr::~ParticleMgr() = default;
 
 void ParticleMgr::AddParticle(Particle* particle) { mParticles.emplace_back(particle); }
 
+void ParticleMgr::AddParticle(int kind, uint32_t color, int lifetime, float x, float y, float vx, float vy)
+{
+    RefHandle<Particle> particle(new Particle(kind));
+    particle->mColor = color;
+    particle->mLifetime = lifetime;
+    particle->mX = x;
+    particle->mY = y;
+    particle->mVX = vx;
+    particle->mVY = vy;
+    AddParticle(particle.Get());
+}
+
 void ParticleMgr::Update()
 {
     if (mPaused)

@@ -2,6 +2,7 @@
 // Owns a list of particles, ages them once per game tick and draws them,
 // oldest first. The board owns one; the end-level screen another.
 
+#include "game/app/GameQueries.h"
 #include "game/board/Particle.h"
 #include "KovaAppFramework/graphics/Point.h"
 #include "OruLib/RefCount.h"
@@ -13,11 +14,11 @@ namespace Kova {
 
 class Graphics;
 
-class ParticleMgr
+class ParticleMgr : public BoardParticles
 {
 public:
     ParticleMgr() = default;
-    virtual ~ParticleMgr();
+    ~ParticleMgr() override;
     ParticleMgr(const ParticleMgr&) = delete;
     ParticleMgr& operator=(const ParticleMgr&) = delete;
 
@@ -36,7 +37,9 @@ public:
     /// Every particle of the kind lives n more ticks; n = 0 removes them.
     void SetLifetimeOfKind(int kind, int n);
     /// A line of sparkles from one point to another, appearing within spread ticks.
-    void AddSparkleLine(const FPoint& from, const FPoint& to, int spread, uint32_t color, float spacing);
+    void AddSparkleLine(const FPoint& from, const FPoint& to, int spread, uint32_t color, float spacing) override;
+    /// A particle of the kind, colour and lifetime at (x, y) moving by (vx, vy) per tick.
+    void AddParticle(int kind, uint32_t color, int lifetime, float x, float y, float vx, float vy) override;
     /// Sparkles to the money counter and a money popup flying there.
     void AddMoneyPopup(const FPoint& point, int amount);
     /// Number of particles held.

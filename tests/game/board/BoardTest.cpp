@@ -132,7 +132,7 @@ TEST(BoardStartTest, ASecondStartGivesAFreshBoardsState)
     used.mBoard->mEarnings = 55;
     used.mBoard->mGoalZoomTimer = 4;
     used.mBoard->AddFloatingText("+5", 10, 10, 0);
-    used.mBoard->GetParticles().AddSparkleLine(FPoint(0, 0), FPoint(50, 0), 10, 0xFFFFFF, 5);
+    used.mBoard->GetParticleMgr().AddSparkleLine(FPoint(0, 0), FPoint(50, 0), 10, 0xFFFFFF, 5);
     used.mBoard->GetStats().SetCounter(12, 3);
     RandomSeed(5);
     used.Start(0);
@@ -250,7 +250,7 @@ TEST(BoardTickTest, NoTickWhilePausedOrADialogIsOpen)
     h.Tick(3);
     EXPECT_EQ(h.mBoard->mTick, 0);
     EXPECT_TRUE(h.mBoard->IsPaused());
-    EXPECT_TRUE(h.mBoard->GetParticles().mPaused);
+    EXPECT_TRUE(h.mBoard->GetParticleMgr().mPaused);
     h.mBoard->SetPaused(false);
     h.mApp.mHasFocus = false;
     h.Tick(3);

@@ -29,12 +29,12 @@ std::string PlayOnce(uint32_t seed, bool render)
     h.Start(h.AddLevel(level));
     std::string lines;
     for (int round = 0; round < 6; ++round) {
-        h.mBoard->GetParticles().AddMoneyPopup(FPoint(300.0f + float(round), 300), 20 + round);
+        h.mBoard->GetParticleMgr().AddMoneyPopup(FPoint(300.0f + float(round), 300), 20 + round);
         RefHandle<Particle> heart(new Particle(PARTICLE_HEART));
         heart->mX = 400;
         heart->mY = 400;
         heart->mPhase = round * 30;
-        h.mBoard->GetParticles().AddParticle(heart.Get());
+        h.mBoard->GetParticleMgr().AddParticle(heart.Get());
         h.mBoard->AddFloatingText("+10", 200, 300, 0);
         h.mBoard->AddMoney(10);
         h.Click(100 + round * 50, 200);
