@@ -203,7 +203,7 @@ void Customer::ApplyHappyGas(bool delayed)
     gas->mLifetime = 70;
     gas->mFadeTicks = 40;
     gas->mAge = delayed ? -10 : 0;
-    mBoard->GetParticles().AddParticle(gas.Get());
+    mBoard->GetParticleMgr().AddParticle(gas.Get());
 }
 
 int Customer::GetMood() const

@@ -408,7 +408,7 @@ void Customer::SpawnHappyHearts(int delay)
         heart->mLifetime = 75;
         heart->mAge = -(delay + 15 * i);
         (void)RandomNext(); // part of the seeded sequence
-        mBoard->GetParticles().AddParticle(heart.Get());
+        mBoard->GetParticleMgr().AddParticle(heart.Get());
     }
 }
 

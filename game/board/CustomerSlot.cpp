@@ -160,7 +160,7 @@ void CustomerSlot::DropConeSparkles()
         const float f = static_cast<float>(i) / static_cast<float>(n);
         sparkle->mY = top + length * f * f;
         sparkle->mAge = -(i * kConeFallTicks / n);
-        mBoard->GetParticles().AddParticle(sparkle.Get());
+        mBoard->GetParticleMgr().AddParticle(sparkle.Get());
     }
 }
 

@@ -99,7 +99,7 @@ TEST(CustomerTest, ConstructionDrawsTwoValuesAndHeartsFour)
     for (int i = 0; i < 4; ++i)
         (void)expected.Next();
     EXPECT_EQ(GlobalRandom().Next(), expected.Next());
-    EXPECT_EQ(f.b->GetParticles().FindParticleOfKind(PARTICLE_HEART)->mAge, -45);
+    EXPECT_EQ(f.b->GetParticleMgr().FindParticleOfKind(PARTICLE_HEART)->mAge, -45);
 }
 
 // --- Patience ---
