@@ -1,0 +1,87 @@
+#pragma once
+// The machines' real pictures for tests and benchmarks: the built pak opened
+// as the game opens it, the in-game group loaded through the resource
+// manager into the resource globals, the item database, the coordinates and
+// the combiner's prototypes. Everything is put back at the end of the scope.
+
+#include "game/items/CoordParser.h"
+#include "game/items/ItemCombiner.h"
+#include "game/items/ItemDatabase.h"
+#include "game/items/ItemTypeUtils.h"
+#include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/platform/FileTable.h"
+#include "KovaAppFramework/platform/FileTablePak.h"
+#include "KovaAppFramework/resources/ResourceManager.h"
+#include "tests/kova/resources/ResourceTestHost.h"
+
+#include <memory>
+#include <string>
+
+namespace KovaTest {
+
+class MachinePictures
+{
+public:
+    /// Opens the pak and loads the group; Error() says what failed.
+    MachinePictures(const std::string& pakPath, const std::string& dataDir)
+    {
+        ClearSlots();
+        if (Kova::gFileTable || !Kova::OpenPak(pakPath, 0)) {
+            mError = pakPath + " cannot be opened";
+            return;
+        }
+        mManager = std::make_unique<Kova::ResourceManager>(mHost);
+        if (!mManager->ParseResourcesFile("properties/resources.xml") || !mManager->LoadResources("LoadingThread") ||
+            !Kova::ResourceIds::ExtractGroup(*mManager, "LoadingThread")) {
+            mError = mManager->GetErrorText().ToUtf8();
+            return;
+        }
+        Kova::InitItemDatabase();
+        if (!mCoords.LoadFile(dataDir + "/levels/Coords.xml", false)) {
+            mError = mCoords.GetErrorText().ToNarrow();
+            return;
+        }
+        Kova::gItemCoords = mCoords.GetItems().data();
+        Kova::SetItemDisplayTypeSource(&mCoords);
+        Kova::gItemCombiner.CreatePrototypes();
+        mReady = true;
+    }
+    ~MachinePictures()
+    {
+        Kova::gItemCombiner.Clear();
+        Kova::SetItemDisplayTypeSource(nullptr);
+        Kova::gItemCoords = nullptr;
+        ClearSlots();
+        mManager.reset();
+        delete Kova::gPakInterface;
+        Kova::gPakInterface = nullptr;
+        delete Kova::gFileTable;
+        Kova::gFileTable = nullptr;
+    }
+    MachinePictures(const MachinePictures&) = delete;
+    MachinePictures& operator=(const MachinePictures&) = delete;
+
+    [[nodiscard]] bool Ready() const { return mReady; }
+    [[nodiscard]] const std::string& Error() const { return mError; }
+
+private:
+    static void ClearSlots()
+    {
+        for (const Kova::ResourceSlot& slot : Kova::gResourceSlots) {
+            if (slot.mImage)
+                *slot.mImage = nullptr;
+            if (slot.mFont)
+                *slot.mFont = nullptr;
+            if (slot.mSound)
+                *slot.mSound = 0;
+        }
+    }
+
+    ResourceTestHost mHost;
+    std::unique_ptr<Kova::ResourceManager> mManager;
+    Kova::CoordParser mCoords;
+    bool mReady = false;
+    std::string mError;
+};
+
+} // namespace KovaTest
