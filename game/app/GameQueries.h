@@ -35,7 +35,7 @@ enum LevelMode : int
 };
 
 // What items ask of the board's particle manager: a sparkle trail and single
-// particles. The board supplies it through BoardState::GetItemParticles.
+// particles. The board supplies it through BoardState::GetParticles.
 class BoardParticles
 {
 public:
@@ -65,7 +65,7 @@ public:
     // A lesson step is running.
     virtual bool IsTutorialStepActive() const = 0;
     // The board's particle manager; null makes items add no particles.
-    virtual BoardParticles* GetItemParticles() const { return nullptr; }
+    virtual BoardParticles* GetParticles() const { return nullptr; }
 };
 
 // Second condition of IsCheatModeOn; the application's cheat-mode setter sets it.

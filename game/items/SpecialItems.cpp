@@ -165,7 +165,7 @@ void SamplerItem::AddTreatsAnimated(const FPoint& from, int n)
     mFlightStart = from;
     mFlightTicks = kFlightTicks;
     mPending = n;
-    BoardParticles* particles = mBoard ? mBoard->GetItemParticles() : nullptr;
+    BoardParticles* particles = mBoard ? mBoard->GetParticles() : nullptr;
     if (particles)
         particles->AddSparkleLine(FlightPoint(kFlightTicks), FlightPoint(0), kFlightTicks, kSparkleColor, 5.0f);
 }
@@ -175,7 +175,7 @@ void SamplerItem::Update()
     if (mGlowTicks > 0)
     {
         --mGlowTicks;
-        BoardParticles* particles = mBoard ? mBoard->GetItemParticles() : nullptr;
+        BoardParticles* particles = mBoard ? mBoard->GetParticles() : nullptr;
         if (particles && mGlowTicks >= 101 && mGlowTicks % 2 == 0)
         {
             const Rect r = GetDrawRect();

@@ -68,7 +68,7 @@ public:
     int GetLevelMode() const override { return LEVEL_MODE_ADVENTURE; }
     TutorialMgr2* GetTutorialMgr() const override { return nullptr; }
     bool IsTutorialStepActive() const override { return false; }
-    BoardParticles* GetItemParticles() const override { return const_cast<RecordingBoard*>(this); }
+    BoardParticles* GetParticles() const override { return const_cast<RecordingBoard*>(this); }
     void AddSparkleLine(const FPoint&, const FPoint&, int delaySpan, uint32_t rgb, float spacing) override
     {
         ++mLines;
