@@ -47,10 +47,11 @@ inline bool RunUpdates(Kova::KovaAppBase& app, int n)
     return true;
 }
 
-/// Updates the loading screen until it hands over (at most a minute of loading).
+/// Updates the loading screen until it hands over (at most five minutes of
+/// loading: the sanitizer build on a busy machine is slow).
 inline bool RunToHandOver(StartApp& app)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (!app.mHandedOver)
     {
         if (std::chrono::steady_clock::now() > until || !app.UpdateOnce())
