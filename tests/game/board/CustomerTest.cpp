@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -498,6 +499,119 @@ TEST(CustomerOrderTest, DropAreas)
         float d = -1;
         EXPECT_EQ(c->CanAcceptItem(item.Get(), &d), k.mAccepted) << k.mType << " " << k.mX << "," << k.mY;
     }
+}
+
+// --- The tip-meter robot, with recording fakes of the planner and the meter ---
+
+// Takes items by type from a stock and records every request.
+class RecordingPlanner : public AvailableItems
+{
+public:
+    bool CanTakeItem(Item* item) override
+    {
+        mAsked.push_back(item->mType);
+        auto it = std::find(mStock.begin(), mStock.end(), item->mType);
+        if (it == mStock.end())
+            return false;
+        mStock.erase(it);
+        return true;
+    }
+    std::vector<ItemType> mStock;
+    std::vector<ItemType> mAsked;
+};
+
+class RecordingTipMeter : public TipMeter
+{
+public:
+    bool SendRobot(Customer* customer, Item*, bool autoContinue) override
+    {
+        mSentTo.push_back(customer);
+        EXPECT_FALSE(autoContinue);
+        return mAccept;
+    }
+    bool mAccept = true;
+    std::vector<Customer*> mSentTo;
+};
+
+TEST(CustomerRobotTest, ReservedLineIsServedOnArrival)
+{
+    BoardFixture f;
+    RefHandle<Customer> c = CustomerWanting({kCola, kFries});
+    f.Seat(c);
+    EXPECT_TRUE(c->ReserveLineForRobot(true));
+    EXPECT_FALSE(c->mRobotReserved) << "a test reserves nothing";
+    ASSERT_TRUE(c->ReserveLineForRobot(false));
+    EXPECT_FALSE(c->ReserveLineForRobot(false)) << "one reservation at a time";
+    EXPECT_EQ(c->mOrder[0].mReserved, 1);
+    RecordingPlanner planner;
+    planner.mStock = {kCola};
+    EXPECT_TRUE(c->ReserveItemsFor(&planner));
+    EXPECT_EQ(planner.mAsked, std::vector<ItemType>{kCola});
+    RecordingPlanner second;
+    EXPECT_FALSE(c->CanOrderBeMade(&second));
+    EXPECT_EQ(second.mAsked, std::vector<ItemType>{kFries}) << "the reserved unit is not asked again";
+    c->CompleteRobotDelivery();
+    EXPECT_EQ(c->mOrder[0].mServed, 1);
+    EXPECT_EQ(c->mOrder[0].mReserved, 0);
+    EXPECT_FALSE(c->mRobotReserved);
+    EXPECT_TRUE(c->mBonusServed);
+    EXPECT_EQ(c->mLeaveTimer, 0);
+}
+
+TEST(CustomerRobotTest, WholeOrderDeliveryPays)
+{
+    BoardFixture f;
+    RefHandle<RecordingTipMeter> meter(new RecordingTipMeter);
+    f.b->mTipMeter = RefHandle<TipMeter>(meter.Get());
+    RefHandle<Customer> c = CustomerWanting({kCola, kCola, kFries});
+    f.Seat(c);
+    c->mWaitCounter = 5000;
+    RefHandle<Item> robot = NewItem(ITEM_RobotHelper);
+    ASSERT_TRUE(c->DropItem(robot.Get(), false, nullptr));
+    EXPECT_EQ(meter->mSentTo, std::vector<Customer*>{c.Get()});
+    EXPECT_TRUE(c->mRobotWholeOrder);
+    EXPECT_EQ(c->mWaitCounter, 3599) << "lowered to the leave threshold, then the grace";
+    RefHandle<Item> cola = NewItem(kCola);
+    EXPECT_FALSE(c->DropItem(cola.Get(), false, nullptr)) << "the robot brings everything";
+    RecordingPlanner planner;
+    planner.mStock = {kCola, kFries};
+    EXPECT_TRUE(c->CanOrderBeMade(&planner));
+    EXPECT_TRUE(planner.mAsked.empty());
+    EXPECT_TRUE(c->ReserveItemsFor(&planner));
+    EXPECT_EQ(planner.mAsked, (std::vector<ItemType>{kCola, kCola, kFries}));
+    c->CompleteRobotDelivery();
+    EXPECT_EQ(c->mOrder[0].mServed, 2);
+    EXPECT_EQ(c->mLeaveTimer, 1);
+    EXPECT_EQ(c->mMood, 1);
+    EXPECT_FALSE(c->mRobotWholeOrder);
+}
+
+TEST(CustomerRobotTest, RefusedRobotClearsBothFlags)
+{
+    BoardFixture f;
+    RefHandle<Customer> c = CustomerWanting({kCola});
+    f.Seat(c);
+    RefHandle<Item> robot = NewItem(ITEM_RobotHelper);
+    EXPECT_FALSE(c->DropItem(robot.Get(), false, nullptr)) << "no tip meter";
+    RefHandle<RecordingTipMeter> meter(new RecordingTipMeter);
+    meter->mAccept = false;
+    f.b->mTipMeter = RefHandle<TipMeter>(meter.Get());
+    EXPECT_FALSE(c->DropItem(robot.Get(), false, nullptr));
+    EXPECT_FALSE(c->mRobotReserved);
+    EXPECT_FALSE(c->mRobotWholeOrder);
+}
+
+TEST(CustomerRobotTest, CanOrderBeMadeTakesEveryUnitEvenAfterAMiss)
+{
+    RefHandle<Customer> c = CustomerWanting({kCola, kFries, kFries});
+    RefHandle<Item> later = NewItem(ItemType(118));
+    later->mSecondary = true;
+    c->AddOrderItem(later.Get(), false);
+    RecordingPlanner planner;
+    planner.mStock = {kFries, kFries, ItemType(118)};
+    EXPECT_FALSE(c->CanOrderBeMade(&planner));
+    EXPECT_EQ(planner.mAsked, (std::vector<ItemType>{kCola, kFries, kFries, ItemType(118)}));
+    EXPECT_TRUE(planner.mStock.empty());
 }
 
 // --- Counter slots ---
