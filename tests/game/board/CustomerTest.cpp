@@ -704,19 +704,21 @@ struct LevelRun
     int mServed, mLost;
     std::vector<int> mGoneAges;
     bool mPassed;
+    std::vector<std::pair<bool, int>> mEnds;
 };
 
 // Twelve customers ordering plain items; with serve set a scripted player
 // right-clicks each wanted item as soon as the customer has walked in.
-LevelRun PlayTwelve(bool serve)
+LevelRun PlayTwelve(bool serve, int mode = LEVEL_MODE_ADVENTURE, int count = 12)
 {
     BoardHarness h(7);
     ScriptedLevel level;
     level.mSettings.mEarningGoal = 1;
     level.mSettings.mSlotWaitMin = 300;
-    level.mBuild = [](Board& b) {
+    level.mSettings.mMode = mode;
+    level.mBuild = [count](Board& b) {
         b.mTargets.emplace_back(new ScriptStation(400, 200));
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < count; ++i) {
             RefHandle<Customer> c = CustomerWanting({ItemType(92 + i % 4), kFries});
             c->mOrderPrice = 10;
             b.mQueue.push_back(c);
@@ -739,7 +741,7 @@ LevelRun PlayTwelve(bool serve)
                     break;
                 }
     }
-    LevelRun run{b.mServed, b.mLost, {}, b.mPassed};
+    LevelRun run{b.mServed, b.mLost, {}, b.mPassed, h.mApp.mEnds};
     for (const auto& c : b.mDeparted)
         run.mGoneAges.push_back(c->mAge);
     return run;
@@ -762,6 +764,23 @@ TEST(CustomerLevelTest, ServingNobodyLosesAllTwelveAtTheirPatience)
     ASSERT_EQ(run.mGoneAges.size(), 12u);
     for (int age : run.mGoneAges)
         EXPECT_EQ(age, kGoneTick);
+}
+
+TEST(CustomerLevelTest, RelaxEndsAfterTwentyServedAllHappyWithResultThree)
+{
+    const LevelRun run = PlayTwelve(true, LEVEL_MODE_RELAX, 25);
+    EXPECT_EQ(run.mServed, 20);
+    EXPECT_EQ(run.mLost, 0);
+    ASSERT_EQ(run.mEnds.size(), 1u);
+    EXPECT_EQ(run.mEnds[0], std::make_pair(true, 3));
+}
+
+TEST(CustomerLevelTest, ChallengeEndsWithTheFirstLostCustomer)
+{
+    const LevelRun run = PlayTwelve(false, LEVEL_MODE_CHALLENGE, 12);
+    EXPECT_EQ(run.mLost, 1);
+    ASSERT_EQ(run.mEnds.size(), 1u);
+    EXPECT_FALSE(run.mEnds[0].first);
 }
 
 TEST(CustomerLevelTest, BenchmarkFourSeatedCustomersWithDishOrders)
