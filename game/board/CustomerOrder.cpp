@@ -28,8 +28,6 @@ namespace Kova {
 
 namespace {
 
-constexpr int kSoundGap = 5;
-
 bool InRange(int t, int lo, int hi) { return t >= lo && t <= hi; }
 bool IsSoda(int t) { return InRange(t, 92, 97); }
 bool IsShakeOrFloat(int t) { return t == 98 || t == 99 || InRange(t, 112, 117); }
