@@ -466,6 +466,9 @@ void FillingStation::StartFill(Item* item, FillRecipe* recipe)
     mRecipe = recipe;
     // A recipe length of 0 or less means the machine's default.
     mDuration = recipe->mDuration > 0 ? recipe->mDuration : mDefaultDuration;
+    // A machine default of 0 or less would never reach the end of the fill
+    // and hand out the unchanged input: the fill lasts at least one tick.
+    mDuration = std::max(mDuration, 1);
     if (mSpeedBoost)
         mDuration = 10;
     else if (IsTutorialActive())

@@ -172,6 +172,18 @@ TEST_F(FillingStationTest, NegativeTimeChildCountsAsTheDefault)
     ASSERT_TRUE(mMachine->DropItem(cup.Get(), false, nullptr));
     EXPECT_EQ(RunToDone(), 200);
     EXPECT_EQ(cup->mType, kFilledCup);
+
+    // A machine default of 0 or less still ends its fill with the output.
+    for (int badDefault : {0, -40}) {
+        RefHandle<FillingStation> machine(new FillingStation);
+        machine->AddRecipe(kCup, kFilledCup);
+        machine->SetDefaultDuration(badDefault);
+        RefHandle<Item> other = NewItem(kCup);
+        ASSERT_TRUE(machine->DropItem(other.Get(), false, nullptr));
+        machine->Update();
+        EXPECT_TRUE(machine->IsDone()) << badDefault;
+        EXPECT_EQ(other->mType, kFilledCup) << badDefault;
+    }
 }
 
 TEST_F(FillingStationTest, BoostSwitchedOnMidFillFinishesAtOnce)
