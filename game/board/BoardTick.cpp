@@ -238,7 +238,7 @@ void Board::AddSeatedCustomer(Customer* customer)
 void Board::RemoveCustomer(Customer* customer)
 {
     RefHandle<Customer> keep(customer);
-    customer->Release();
+    customer->LeaveBoard();
     const auto it = std::find_if(mTargets.begin(), mTargets.end(),
                                  [customer](const RefHandle<Station>& s) { return s.Get() == customer; });
     if (it != mTargets.end()) {

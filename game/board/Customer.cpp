@@ -133,7 +133,7 @@ void Customer::Init(Board* board)
             }
 }
 
-void Customer::Release()
+void Customer::LeaveBoard()
 {
     mOnBoard = false;
     for (auto* order : {&mOrder, &mSecondOrder})

@@ -66,8 +66,9 @@ public:
     // --- Board and counter slot ---
     /// Seated on the board: reads the level's mode and scales the patience.
     void Init(Board* board);
-    /// Left the board: frees what it cached.
-    void Release();
+    /// Left the board: frees what it cached. Not named Release, which would
+    /// hide the reference count's own and leak every customer.
+    void LeaveBoard();
     /// Glides to (x, y) over 40 ticks.
     void StartSlide(int x, int y);
     /// Lowers the waiting counter (not below the floor); a leaving customer with an open order comes back.
