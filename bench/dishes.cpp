@@ -1,5 +1,6 @@
 // Dishes in software: testing one held item against 30 stations' items,
 // drawing a ten-part sandwich, and a dinner plate's display update and layout.
+#include "BenchShapes.h"
 #include "game/items/DinnerItem.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
@@ -28,20 +29,7 @@ ItemCombiner& Combiner()
     return *combiner;
 }
 
-// A w x h ellipse in one colour, transparent around it.
-std::unique_ptr<MemoryImage> MakeBlob(int w, int h, uint32_t argb)
-{
-    auto image = std::make_unique<MemoryImage>();
-    auto bits = std::make_unique<uint32_t[]>(size_t(w) * size_t(h) + 1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const float dx = (x - (w - 1) / 2.0f) / (w / 2.0f), dy = (y - (h - 1) / 2.0f) / (h / 2.0f);
-            bits[size_t(y) * size_t(w) + size_t(x)] = dx * dx + dy * dy <= 1.0f ? argb : 0;
-        }
-    image->SetBits(std::move(bits), w, h);
-    return image;
-}
+using KovaBench::MakeBlob;
 
 // The held item against what 30 stations hold: plain items and dishes of several kinds.
 void BM_TestHeldItemAgainst30Stations(benchmark::State& state)

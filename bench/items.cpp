@@ -1,6 +1,7 @@
 // Items in software: drawing a mixed row of 100 items with 20 highlighted
 // (outlines cached), hit tests, outline pictures, grey copies, and reading
 // the real coordinates file.
+#include "BenchShapes.h"
 #include "CoordsGen.h"
 
 #include "game/app/DerivedImages.h"
@@ -24,20 +25,7 @@ namespace {
 
 using namespace Kova;
 
-// A w x h ellipse in one colour, transparent around it.
-std::unique_ptr<MemoryImage> MakeBlob(int w, int h, uint32_t argb)
-{
-    auto image = std::make_unique<MemoryImage>();
-    auto bits = std::make_unique<uint32_t[]>(size_t(w) * size_t(h) + 1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const float dx = (x - (w - 1) / 2.0f) / (w / 2.0f), dy = (y - (h - 1) / 2.0f) / (h / 2.0f);
-            bits[size_t(y) * size_t(w) + size_t(x)] = dx * dx + dy * dy <= 1.0f ? argb : 0;
-        }
-    image->SetBits(std::move(bits), w, h);
-    return image;
-}
+using KovaBench::MakeBlob;
 
 // Pictures for ten food types put into their globals for the whole run.
 const std::vector<ItemType>& BenchTypes()
