@@ -70,12 +70,18 @@ foreach(suite ${suites})
   if("gl" IN_LIST labels)
     math(EXPR cost "${cost} * 50")
   endif()
+  # Each suite gets a temporary folder of its own: suites run side by side,
+  # and two writing the same file name under one shared folder would race.
+  string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" folder "${suite}")
+  set(tmp "${SUITE_WORKING_DIR}/tmp/${folder}")
+  file(MAKE_DIRECTORY "${tmp}")
+  set(environment ${SUITE_ENVIRONMENT} "TEST_TMPDIR=${tmp}/")
   # Not --gtest_brief: a case that crashes the process is named only by its
   # "[ RUN      ]" line.
   string(APPEND script
     "add_test([==[${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${SUITE_WORKING_DIR}]==]"
-    " ENVIRONMENT [==[${SUITE_ENVIRONMENT}]==] LABELS [==[${labels}]==] COST ${cost})\n")
+    " ENVIRONMENT [==[${environment}]==] LABELS [==[${labels}]==] COST ${cost})\n")
   math(EXPR count "${count} + 1")
 endforeach()
 if(count EQUAL 0)
