@@ -181,7 +181,7 @@ void MainMenu::UnlockAll()
     profile->mExpansionLockSeen = true;
     profile->mExpansionIntroShown = true;
     std::replace(profile->mServedByType.begin(), profile->mServedByType.end(), 0, 1);
-    gItemChoiceMgr.AutoPickChoices(profile, kUnlockLevel);
+    gItemChoiceMgr.AutoPickChoices(*profile, kUnlockLevel);
     Refresh();
     MarkDirty();
 }

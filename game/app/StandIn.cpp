@@ -5,7 +5,7 @@ namespace Kova {
 const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
-        "AvailableItems", "ConveyorBelt", "CustomerAnim", "HighScoreMgr", "ItemChoiceMgr",
+        "AvailableItems", "ConveyorBelt", "CustomerAnim", "HighScoreMgr",
         "LevelParser",    "StoryParser",  "TipMeter",     "TozzleTron",   "TrashCan",
         "TreatStation",   "TrophyMgr",    "TutorialMgr2"};
     return names;

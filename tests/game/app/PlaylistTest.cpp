@@ -255,7 +255,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
-        "AvailableItems", "ConveyorBelt", "CustomerAnim", "HighScoreMgr", "ItemChoiceMgr",
+        "AvailableItems", "ConveyorBelt", "CustomerAnim", "HighScoreMgr",
         "LevelParser",    "StoryParser",  "TipMeter",     "TozzleTron",   "TrashCan",
         "TreatStation",   "TrophyMgr",    "TutorialMgr2"};
     EXPECT_EQ(RemainingStandIns(), expected);
