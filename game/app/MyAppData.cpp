@@ -7,6 +7,7 @@
 #include "game/items/CoordParser.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
+#include "game/kitchen/ToasterItem.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/resources/StringIds.h"
 #include "game/levels/LevelParser.h"
@@ -166,6 +167,7 @@ void MyApp::LoadData()
     gItemCoords = coords.GetItems().data();
     // The prototypes' nested-kind links read the belt flags of the records.
     gItemCombiner.Clear();
+    RegisterToasterItem();
     gItemCombiner.CreatePrototypes();
 
     LevelParser& complexItems = *mComplexItemsParser;

@@ -5,9 +5,8 @@ namespace Kova {
 const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
-        "AvailableItems", "ConveyorBelt", "CustomerAnim", "HighScoreMgr",
-        "LevelParser",    "StoryParser",  "TipMeter",     "TozzleTron",   "TrashCan",
-        "TreatStation",   "TrophyMgr",    "TutorialMgr2"};
+        "AvailableItems", "ConveyorBelt", "CustomerAnim", "HighScoreMgr", "LevelParser",
+        "StoryParser",    "TipMeter",     "TozzleTron",   "TrophyMgr",    "TutorialMgr2"};
     return names;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Stand-ins of the kitchen stations the board holds by name: the conveyor
-// belt, the assembly robot, the tip meter, the treat tray and the trash can.
+// belt, the assembly robot, and the tip meter (the trash can and the treat tray are written).
 // Each acts as an absent station until its own kind is written.
 
 #include "game/app/StandIn.h"
 #include "game/board/Station.h"
+#include "game/kitchen/TrashCan.h"
+#include "game/kitchen/TreatStation.h"
 
 namespace Kova {
 
@@ -64,18 +66,6 @@ public:
     float mFill = 0.0f;
     int mTips = 0;
     int mRecalls = 0;
-};
-
-class TreatStation : public Station, public StandIn
-{
-public:
-    const char* StandInName() const override { return "TreatStation"; }
-};
-
-class TrashCan : public Station, public StandIn
-{
-public:
-    const char* StandInName() const override { return "TrashCan"; }
 };
 
 } // namespace Kova

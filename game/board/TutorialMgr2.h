@@ -8,6 +8,7 @@ namespace Kova {
 
 class Board;
 class Customer;
+class Item;
 class Station;
 
 class TutorialMgr2 : public StandIn
@@ -33,6 +34,8 @@ public:
     void OnMachineLoaded(Station*) {}
     /// A machine finished a fill.
     void OnMachineDone(Station*) {}
+    /// The player threw an item away.
+    void OnItemTrashed(Item*) {}
 
     Board* mBoard;
 };

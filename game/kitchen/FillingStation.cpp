@@ -691,8 +691,7 @@ void FillingStation::DrawBack(Graphics& g)
         mBackLayerRedraw = false;
         if (mBackLayerPartner)
             mBackLayerPartner->mBackLayerRedraw = true;
-        if (auto* picture = dynamic_cast<ImageStation*>(mDirtyPicture))
-            picture->mRedraw = true;
+        MarkPictureForRedraw(mDirtyPicture);
         for (const auto& part : mBackParts) {
             part->Draw(g);
             if (lit)

@@ -46,4 +46,10 @@ ImageStation* MakeFudgeBase()
     return station;
 }
 
+void MarkPictureForRedraw(Station* station)
+{
+    if (auto* picture = dynamic_cast<ImageStation*>(station))
+        picture->mRedraw = true;
+}
+
 } // namespace Kova

@@ -31,6 +31,9 @@ public:
     RefHandle<ImageInfo> mShadow;
 };
 
+/// Asks the station, when it is a picture station, to repaint itself.
+void MarkPictureForRedraw(Station* station);
+
 /// The counter under the milkshake and hot-fudge machines.
 ImageStation* MakeFudgeBase();
 

@@ -3,6 +3,7 @@
 #include "game/board/BubbleSystem.h"
 #include "game/items/ItemTypes.h"
 #include "game/kitchen/CookingMachines.h"
+#include "game/kitchen/Toaster.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/resources/ResourceIds.h"
 
@@ -394,7 +395,7 @@ RefHandle<Station> CreateStation(int type)
     switch (type) {
     case 2: return MakeMilkshakeMachine();
     case 3: return MakeHotFudgeMachine();
-    case 4: return {}; // the toaster comes with the kitchen layout
+    case 4: return MakeToaster();
     case 5: return MakeOven(true);
     case 6: return MakeBoilingPot();
     default: break;
@@ -406,6 +407,11 @@ RefHandle<Station> CreateStation(int type)
     if (type <= 24)
         return MakeIceCreamMachine(type);
     return MakeCondimentMachine(type);
+}
+
+RefHandle<Station> MakeToaster()
+{
+    return RefHandle<Station>(new Toaster());
 }
 
 } // namespace Kova

@@ -13,9 +13,11 @@ class FillingStation;
 /// Drink, side and ice-cream machines get their shadows only while set (the level loader sets it).
 extern bool gMachineShadows;
 
-/// The machine of a type 2..30; null outside (and for the toaster, not built yet).
+/// The machine of a type 2..30; null outside.
 RefHandle<Station> CreateStation(int type);
 RefHandle<Station> MakeMilkshakeMachine();
+/// The two-slot toaster (type 4).
+RefHandle<Station> MakeToaster();
 RefHandle<Station> MakeHotFudgeMachine();
 /// With bottom the oven stands on its feet and has its shadow.
 RefHandle<Station> MakeOven(bool hasBottom);

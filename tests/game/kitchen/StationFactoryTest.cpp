@@ -9,6 +9,7 @@
 #include "game/kitchen/CookingMachines.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/StationFactory.h"
+#include "game/kitchen/Toaster.h"
 #include "tests/game/items/DishTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +80,12 @@ TEST_F(StationFactoryTest, EveryTypeGetsItsClassHomeAndParts)
             EXPECT_TRUE(m->mProgressLight) << row.mType;
         }
     }
-    for (int type : {-1, 0, 1, 4, 31, 100})
+    for (int type : {-1, 0, 1, 31, 100})
         EXPECT_FALSE(CreateStation(type)) << type;
+    RefHandle<Station> toaster = CreateStation(4);
+    ASSERT_TRUE(dynamic_cast<Toaster*>(toaster.Get()));
+    EXPECT_EQ(toaster->mMachineType, 4);
+    EXPECT_TRUE(toaster->mAutoPlaceTarget);
 }
 
 TEST_F(StationFactoryTest, SettingsByKind)

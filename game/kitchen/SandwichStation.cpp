@@ -1,0 +1,177 @@
+#include "game/kitchen/SandwichStation.h"
+
+#include "game/app/DerivedImages.h"
+#include "game/app/DrawUtils.h"
+#include "game/app/GameQueries.h"
+#include "game/board/AvailableItems.h"
+#include "game/items/DishHelpers.h"
+#include "game/items/Item.h"
+#include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+
+namespace Kova {
+
+SandwichStation::SandwichStation()
+{
+    mHomeX = mLastX = kHomeX;
+    mHomeY = mLastY = kHomeY;
+}
+
+void SandwichStation::Update()
+{
+    Station::Update();
+    if (mDish)
+        mDish->Update();
+    mFlyMgr.Update();
+}
+
+bool SandwichStation::CreateHighlightImage()
+{
+    if (mHighlightImage)
+        return true;
+    if (!IMAGE_CONVEYOR_WORKTABLE)
+        return false;
+    mHighlightImage = CreateOutlineImage(IMAGE_CONVEYOR_WORKTABLE, Color(GetHighlightColor()), GetHighlightWidth(),
+                                         nullptr);
+    return mHighlightImage != nullptr;
+}
+
+bool SandwichStation::CanAcceptItem(Item* item, float* outDistanceSquared)
+{
+    if (!item || !item->CanPlaceOnBelt())
+        return false;
+    const float d = item->DistanceSquaredTo(GetPosition());
+    if (d >= 2500.0f)
+        return false;
+    if (outDistanceSquared)
+        *outDistanceSquared = d;
+    return true;
+}
+
+void SandwichStation::Clear()
+{
+    mDish.Reset();
+    mFlyMgr.Clear();
+}
+
+void SandwichStation::RefreshLayout()
+{
+    if (mDish && mDish->mType == ITEM_Sandwich)
+        mDish->LayoutParts();
+}
+
+void SandwichStation::StartDeliveryFlight()
+{
+    if (mDish)
+        mFlyMgr.AddFlight(mDish.Get(), FPoint(0, 0), GetPosition(), 10);
+}
+
+void SandwichStation::DrawBackLayer(Graphics& g)
+{
+    DrawShadowImage(g, IMAGE_WORKSTATION_SHADOW, mHomeOffsetX + 504, mHomeOffsetY + 416, -30);
+    if (IMAGE_CONVEYOR_WORKTABLE)
+        g.DrawImage(IMAGE_CONVEYOR_WORKTABLE, TablePoint().mX, TablePoint().mY);
+}
+
+void SandwichStation::Draw(Graphics& g)
+{
+    const Point table = TablePoint();
+    if (IsHighlightShown()) {
+        if (CreateHighlightImage())
+            DrawHighlight(g, mHighlightImage.get(), table.mX, table.mY);
+        DrawImageWithGlow(g, IMAGE_CONVEYOR_WORKTABLE, table.mX, table.mY, GetAppearAlpha(64), true);
+    } else if (mAlwaysDraw && IMAGE_CONVEYOR_WORKTABLE) {
+        g.DrawImage(IMAGE_CONVEYOR_WORKTABLE, table.mX, table.mY);
+    }
+    if (mDish && mFlyMgr.GetFlightCount() == 0)
+        mDish->DrawPlatformScaled(g);
+}
+
+// An item on the empty table stays; a part that combines with the dish
+// goes back to the hand as the combination; anything else swaps places.
+// A drop without a hand-back that does not combine would lose the dish, so
+// it is refused (the board never makes one: automatic placement does not
+// target the table).
+bool SandwichStation::DropItem(Item* item, bool testOnly, RefHandle<Item>* handBack)
+{
+    if (!item || !item->CanPlaceOnBelt())
+        return false;
+    RefHandle<Item> result(item);
+    if (mDish && !CombineItemsGlobal(*item, *mDish, testOnly, result)) {
+        if (!handBack)
+            return false;
+        *handBack = mDish;
+        if (!testOnly)
+            PlaceDish(RefHandle<Item>(item));
+        return true;
+    }
+    if (testOnly) {
+        if (handBack)
+            *handBack = mDish;
+        return true;
+    }
+    mFlashTicks = 0;
+    const bool hadDish = static_cast<bool>(mDish);
+    PlaceDish(result);
+    if (handBack && hadDish) {
+        *handBack = mDish;
+        mDish.Reset();
+    } else if (handBack) {
+        handBack->Reset();
+    }
+    return true;
+}
+
+void SandwichStation::PlaceDish(const RefHandle<Item>& dish)
+{
+    mDish = dish;
+    mFlyMgr.Clear();
+    if (mDish)
+        mDish->SetXY(static_cast<float>(mX), static_cast<float>(mY));
+}
+
+void SandwichStation::ReportItems(AvailableItems* available)
+{
+    if (mDish)
+        available->AddItem(mDish.Get(), ITEM_TYPE_NONE, nullptr);
+}
+
+void SandwichStation::GetItems(std::vector<Item*>& items)
+{
+    if (mDish)
+        items.push_back(mDish.Get());
+}
+
+RefHandle<Item> SandwichStation::TakeItemAt(int x, int y, bool peekOnly)
+{
+    if (!HitTestItem(mDish.Get(), x, y))
+        return {};
+    RefHandle<Item> dish = mDish;
+    if (!peekOnly)
+        mDish.Reset();
+    return dish;
+}
+
+RefHandle<Item> SandwichStation::TakeItem(Item* item)
+{
+    if (!item || mDish.Get() != item)
+        return {};
+    RefHandle<Item> dish = mDish;
+    mDish.Reset();
+    return dish;
+}
+
+bool SandwichStation::ReleaseItem(Item* item, bool)
+{
+    return TakeItem(item).Get() != nullptr;
+}
+
+void SandwichStation::SetBasePosition(int x, int y)
+{
+    Station::SetBasePosition(x, y);
+    if (mDish)
+        mDish->SetXY(static_cast<float>(mX), static_cast<float>(mY));
+}
+
+} // namespace Kova
