@@ -83,9 +83,9 @@ std::string DrawSheet(SheetState state, MemoryImage& sheet)
     int tile = 0;
     for (int type = 2; type <= 30; ++type) {
         RefHandle<Station> station = CreateStation(type);
-        if (!station)
-            continue;
         auto* m = dynamic_cast<FillingStation*>(station.Get());
+        if (!m)
+            continue; // the toaster has its own sheet
         Prepare(*m, state);
         MemoryImage scratch;
         scratch.Create(800, 600);
