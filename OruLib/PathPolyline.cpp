@@ -1,5 +1,6 @@
 #include "OruLib/PathPolyline.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "OruLib/Buffer.h"
@@ -84,6 +85,22 @@ int32_t PathPolyline::GetSegmentStart(int32_t segment) const
     if (segment >= static_cast<int32_t>(mSegmentStart.size()))
         return PointCount();
     return mSegmentStart[static_cast<size_t>(segment)];
+}
+
+void PathPolyline::InsertFront(const std::vector<SplinePoint>& points)
+{
+    mPoints.insert(mPoints.begin(), points.begin(), points.end());
+    const int32_t shift = static_cast<int32_t>(points.size());
+    for (int32_t& start : mSegmentStart)
+        start += shift;
+}
+
+void PathPolyline::EraseFront(int32_t count)
+{
+    const int32_t erased = std::clamp(count, 0, PointCount());
+    mPoints.erase(mPoints.begin(), mPoints.begin() + erased);
+    for (int32_t& start : mSegmentStart)
+        start = std::max(start - erased, 0);
 }
 
 void PathPolyline::Sync(DataSync& sync)

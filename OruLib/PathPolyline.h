@@ -38,6 +38,11 @@ public:
     SplinePoint PointAt(float position) const;
     // 0 for a negative segment, the point count beyond the last one.
     int32_t GetSegmentStart(int32_t segment) const;
+    // Puts the points before the first one; the segment starts move with them.
+    void InsertFront(const std::vector<SplinePoint>& points);
+    // Removes the first count points (all of them when count exceeds the
+    // list); segment starts move back and those that fell off become 0.
+    void EraseFront(int32_t count);
     // The points, then the segment starts.
     void Sync(DataSync& sync);
     // Writes the polyline file (crash-safe); false on failure.

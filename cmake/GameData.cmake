@@ -122,7 +122,8 @@ list(APPEND data_outputs "${manifest}")
 # Hand-written data: every file below data/ but the table and notes, copied as it is.
 file(GLOB_RECURSE hand_files CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/data" "${CMAKE_SOURCE_DIR}/data/*")
 foreach(rel ${hand_files})
-  if(rel STREQUAL "resource_table.tsv" OR rel MATCHES "\\.md$" OR rel MATCHES "\\.in\\.xml$")
+  if(rel STREQUAL "resource_table.tsv" OR rel MATCHES "\\.md$" OR rel MATCHES "\\.in\\.xml$"
+     OR rel MATCHES "^splines/")
     continue()
   endif()
   add_custom_command(OUTPUT "${PELMORRA_DATA_DIR}/${rel}"
@@ -130,6 +131,20 @@ foreach(rel ${hand_files})
     DEPENDS "${CMAKE_SOURCE_DIR}/data/${rel}" VERBATIM)
   list(APPEND data_files "${rel}")
   list(APPEND data_outputs "${PELMORRA_DATA_DIR}/${rel}")
+endforeach()
+
+# Belt paths: each data/splines/<name>.txt of control points becomes the
+# spline file levels/<name>.spl that the kitchen layouts name.
+file(GLOB spline_texts CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/splines/*.txt")
+foreach(text ${spline_texts})
+  get_filename_component(name "${text}" NAME_WE)
+  set(out "${PELMORRA_DATA_DIR}/levels/${name}.spl")
+  add_custom_command(OUTPUT "${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${PELMORRA_DATA_DIR}/levels"
+    COMMAND mkspline "${text}" "${out}"
+    DEPENDS mkspline "${text}" VERBATIM)
+  list(APPEND data_files "levels/${name}.spl")
+  list(APPEND data_outputs "${out}")
 endforeach()
 
 # Item coordinates: the pictures' offsets from the table merged with the

@@ -1,38 +1,20 @@
 #pragma once
-// Stand-ins of the kitchen stations the board holds by name: the conveyor
-// belt, the assembly robot, and the tip meter (the trash can and the treat tray are written).
+// Stand-ins of the kitchen stations the board holds by name: the tip
+// meter (the belt, the robot, the trash can and the treat tray are written
+// and included here for the files that expect every station by name).
 // Each acts as an absent station until its own kind is written.
 
 #include "game/app/StandIn.h"
 #include "game/board/Station.h"
 #include "game/kitchen/TrashCan.h"
 #include "game/kitchen/TreatStation.h"
+#include "game/kitchen/ConveyorBelt.h"
+#include "game/kitchen/TozzleTron.h"
 
 namespace Kova {
 
 class Customer;
 class Item;
-
-class ConveyorBelt : public Station, public StandIn
-{
-public:
-    const char* StandInName() const override { return "ConveyorBelt"; }
-};
-
-class TozzleTron : public Station, public StandIn
-{
-public:
-    const char* StandInName() const override { return "TozzleTron"; }
-    /// Back to its start state.
-    void Reset() {}
-    /// Waits the ticks before its first move.
-    void SetStartDelay(int ticks) { mStartDelay = ticks; }
-    /// Shows its reaction to a mistake for at least the ticks.
-    void ReactToMistake(int ticks) { mMistakeTicks = ticks; }
-
-    int mStartDelay = 0;
-    int mMistakeTicks = 0;
-};
 
 class TipMeter : public Station, public StandIn
 {

@@ -507,6 +507,7 @@ TEST(CustomerOrderTest, DropAreas)
 class RecordingPlanner : public AvailableItems
 {
 public:
+    RecordingPlanner() : AvailableItems(nullptr) {}
     bool CanTakeItem(Item* item) override
     {
         mAsked.push_back(item->mType);
@@ -643,7 +644,7 @@ TEST(CustomerSlotTest, ClosedSlotReopens470TicksAfterItsCustomerLeft)
 TEST(CustomerSlotTest, LostCustomerCountedOnce)
 {
     BoardFixture f;
-    f.b->mRobot = RefHandle<TozzleTron>(new TozzleTron);
+    f.b->mRobot = RefHandle<TozzleTron>(new TozzleTron(f.b));
     RefHandle<Customer> c = CustomerWanting({kCola});
     f.Seat(c);
     c->mGone = true;
@@ -651,7 +652,7 @@ TEST(CustomerSlotTest, LostCustomerCountedOnce)
     f.b->mSlots[0].Update();
     EXPECT_EQ(f.b->mLost, 1);
     EXPECT_FALSE(f.b->mSlots[0].HasCustomer());
-    EXPECT_EQ(f.b->mRobot->mMistakeTicks, 200);
+    EXPECT_EQ(f.b->mRobot->mReactionTicks, 200);
 
     RefHandle<Customer> served = CustomerWanting({});
     f.Seat(served, 1);

@@ -264,4 +264,36 @@ TEST(PathPolyline, FileRoundTrips)
     EXPECT_FALSE(loaded.Load(TempPath("missing.pl")));
 }
 
+TEST(PathPolyline, InsertAndEraseAtTheFrontMoveTheSegmentStarts)
+{
+    PathPolyline polyline;
+    polyline.mPoints = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    polyline.mSegmentStart = {1, 3};
+    const std::vector<SplinePoint> front = {{-2, 0}, {-1, 0}};
+    polyline.InsertFront(front);
+    EXPECT_EQ(polyline.PointCount(), 7);
+    EXPECT_EQ(polyline.GetPoint(0), (SplinePoint{-2, 0}));
+    EXPECT_EQ(polyline.GetPoint(2), (SplinePoint{0, 0}));
+    EXPECT_EQ(polyline.mSegmentStart, (std::vector<int32_t>{3, 5}));
+    polyline.InsertFront({});
+    EXPECT_EQ(polyline.PointCount(), 7);
+
+    struct EraseCase
+    {
+        int32_t mCount;
+        int32_t mLeft;
+        std::vector<int32_t> mStarts;
+    };
+    const EraseCase cases[] = {{0, 7, {3, 5}}, {4, 3, {0, 1}}, {-3, 7, {3, 5}}, {7, 0, {0, 0}}, {100, 0, {0, 0}}};
+    for (const EraseCase& c : cases) {
+        PathPolyline copy = polyline;
+        copy.EraseFront(c.mCount);
+        EXPECT_EQ(copy.PointCount(), c.mLeft) << c.mCount;
+        EXPECT_EQ(copy.mSegmentStart, c.mStarts) << c.mCount;
+        if (c.mLeft > 0) {
+            EXPECT_EQ(copy.GetPoint(c.mLeft - 1), (SplinePoint{4, 0})) << c.mCount;
+        }
+    }
+}
+
 } // namespace
