@@ -5,14 +5,13 @@
 #include "game/items/ItemCoords.h"
 #include "game/items/ItemTypeSet.h"
 #include "game/items/ItemTypeUtils.h"
+#include "game/kitchen/Toaster.h"
 #include "OruLib/TextUtil.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace Kova {
-
-ToastedTypeFunction gToastedType = nullptr;
 
 namespace {
 
@@ -61,8 +60,8 @@ void AvailableItems::AddItem(Item* item, ItemType asType, Item* container)
     ComplexItem* dish = static_cast<ComplexItem*>(item);
     if (dish->mType == kToasterLoadType) {
         for (const RefHandle<Item>& part : dish->mParts) {
-            const ItemType toasted = gToastedType ? gToastedType(part->mType) : ITEM_TYPE_NONE;
-            AddItem(part.Get(), toasted, dish);
+            // Bread counts as toast; a part that does not toast counts as itself.
+            AddItem(part.Get(), Toaster::GetToastedType(part->mType), dish);
         }
     } else if (IsDishKind(dish->mType)) {
         AddDish(dish);

@@ -21,11 +21,6 @@ class Board;
 class ComplexItem;
 class Item;
 
-/// The toasted form of a type, or ITEM_TYPE_NONE when it does not toast
-/// (the toaster sets it; null: nothing toasts).
-using ToastedTypeFunction = ItemType (*)(ItemType type);
-extern ToastedTypeFunction gToastedType;
-
 class AvailableItems
 {
 public:

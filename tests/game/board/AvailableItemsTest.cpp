@@ -7,6 +7,7 @@
 #include "game/items/Item.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
+#include "game/kitchen/ToasterItem.h"
 #include "OruLib/MersenneTwister.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/items/DishTestSupport.h"
@@ -245,6 +246,20 @@ TEST_F(PlannerTest, LargerStockDishesComeFirst)
     const auto& list = plan.mDishesByKind[size_t(ITEM_Sandwich - AvailableItems::kFirstDishType)][0];
     const std::vector<ComplexItem*> expected = {large.Get(), middle2.Get(), middle.Get(), small.Get()};
     EXPECT_EQ(list, expected) << "a new dish goes before dishes of its own size";
+}
+
+TEST_F(PlannerTest, AToasterLoadOfBreadCountsAsToast)
+{
+    AvailableItems plan(nullptr);
+    plan.mRecordTaken = true;
+    RefHandle<ToasterItem> load(new ToasterItem());
+    RefHandle<Item> bread(new Item(ITEM_Bread));
+    ASSERT_TRUE(load->AddPart(*bread, false));
+    plan.AddItem(load.Get(), ITEM_TYPE_NONE, nullptr);
+    EXPECT_TRUE(plan.CanTakeItem(Order(ITEM_Toast).Get()));
+    ASSERT_EQ(plan.mTakenItems.size(), 1u);
+    EXPECT_EQ(plan.mTakenItems[0].Get(), load.Get()) << "the load itself is what the robot carries";
+    EXPECT_TRUE(plan.mItemsByType[size_t(ITEM_Bread)].empty());
 }
 
 // --- The customer's side of the tip-meter robot, with the real planner ---

@@ -135,14 +135,14 @@ TEST(TrashCanTest, FallenItemLeavesAndStartsThePileWhichTwoItemsRestart)
 TEST(TrashCanTest, EveryThrownItemIsAMistakeTheRobotSees)
 {
     KovaTest::BoardHarness h;
-    h.mBoard->mRobot = new TozzleTron();
+    h.mBoard->mRobot = new TozzleTron(h.mBoard);
     RefHandle<TrashCan> can(new TrashCan(h.mBoard));
     can->SetBasePosition(400, 100);
     RefHandle<Item> item(new BoxItem(kCola, 400, 90));
     ASSERT_TRUE(can->DropItem(item.Get(), true, nullptr));
-    EXPECT_EQ(h.mBoard->mRobot->mMistakeTicks, 0) << "a test is no mistake";
+    EXPECT_EQ(h.mBoard->mRobot->mReactionTicks, 0) << "a test is no mistake";
     ASSERT_TRUE(can->DropItem(item.Get(), false, nullptr));
-    EXPECT_EQ(h.mBoard->mRobot->mMistakeTicks, 200);
+    EXPECT_EQ(h.mBoard->mRobot->mReactionTicks, 200);
     can->Clear();
     EXPECT_TRUE(can->mThrown.empty());
 }
