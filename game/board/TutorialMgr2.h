@@ -36,6 +36,8 @@ public:
     void OnMachineDone(Station*) {}
     /// The player threw an item away.
     void OnItemTrashed(Item*) {}
+    /// The player clicked the tip meter's button; true when the step expects it.
+    bool OnTipMeterClicked() { return false; }
     /// The running step lets the player take or combine an item of the type.
     bool AllowsItem(int) const { return true; }
 

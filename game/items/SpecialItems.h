@@ -31,6 +31,7 @@ public:
     static Point GetPictureOffset() { return Point(28, 56); }
 
     int32_t mFrame = 0; // cell of the rotation picture
+    bool mReady = false; // risen out of the tip meter: may be taken or sent
 };
 
 class SamplerItem : public Item

@@ -3,6 +3,7 @@
 #include "game/app/DerivedImages.h"
 #include "game/app/DrawUtils.h"
 #include "game/board/Board.h"
+#include "game/kitchen/ConveyorBelt.h"
 #include "game/items/SpecialItems.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -170,6 +171,8 @@ void TreatStation::Draw(Graphics& g)
         mTray->Draw(g);
         mTray->mBrightened = saved;
     }
+    if (mDrawnBelt)
+        mDrawnBelt->DrawItems(g);
 }
 
 void TreatStation::AddTreats(Item* servedItem, int count)
@@ -216,8 +219,9 @@ void TreatStation::SetSingleTreatMode(bool on)
 
 void TreatStation::SetDrawnBelt(ConveyorBelt* belt, bool takeOver)
 {
-    (void)takeOver;
     mDrawnBelt = belt;
+    if (belt && takeOver)
+        belt->mDrawsOwnItems = false;
 }
 
 } // namespace Kova

@@ -255,8 +255,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
-        "CustomerAnim", "HighScoreMgr", "LevelParser", "StoryParser",
-        "TipMeter",     "TrophyMgr",    "TutorialMgr2"};
+        "CustomerAnim", "HighScoreMgr", "LevelParser", "StoryParser", "TrophyMgr", "TutorialMgr2"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_NE(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);

@@ -64,15 +64,15 @@ TEST(BannerPlaneTest, OutgoingRobotWaitsForAFullMeterThenFlies)
     BoardHarness h;
     ScriptedLevel level;
     level.mBuild = [](Board& b) {
-        b.mTipMeter = new TipMeter();
-        b.mTipMeter->SetBasePosition(700, 100);
+        b.mTipMeter = new TipMeter(&b);
+        b.mTipMeter->SetPosition(700, 100);
         b.mTargets.emplace_back(b.mTipMeter.Get());
     };
     h.Start(h.AddLevel(level));
     ParticleMgr& manager = h.mBoard->GetParticleMgr();
     RefHandle<TBExit> exit(new TBExit(h.mBoard, "hi", true));
     EXPECT_EQ(exit->mLifetime, 30);
-    EXPECT_EQ(exit->mFromX, 700.0f);
+    EXPECT_EQ(exit->mFromX, 720.0f) << "the robot's home moves with the meter";
     EXPECT_EQ(exit->mToX, 850.0f);
     manager.AddParticle(exit.Get());
     manager.Update(); // the meter was empty: it fills and the robot waits

@@ -3,6 +3,7 @@
 // the held muffin's side view and what a click takes out.
 
 #include "game/app/GameQueries.h"
+#include "game/board/AvailableItems.h"
 #include "game/board/Board.h"
 #include "game/board/TutorialMgr2.h"
 #include "game/items/DishHelpers.h"
@@ -293,6 +294,32 @@ TEST_F(ToasterTest, ToastedTypes)
                                                   {ITEM_Toast, ITEM_TYPE_NONE}};
     for (const auto& [raw, toasted] : rows)
         EXPECT_EQ(Toaster::GetToastedType(raw), toasted) << raw;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToasterTest, ReportsToastingBreadAsToastAndFinishedToastAsItself)
+{
+    ASSERT_TRUE(Drop(Raw(ITEM_Bread, 10)));
+    ASSERT_TRUE(Drop(Raw(ITEM_WaffleRaw, -10)));
+    Finish(0);
+    AvailableItems plan(nullptr);
+    mToaster->ReportItems(&plan);
+    EXPECT_EQ(plan.mTypeCounts[ITEM_Toast], 1);
+    EXPECT_EQ(plan.mTypeCounts[ITEM_Bread], 0);
+    EXPECT_EQ(plan.mTypeCounts[ITEM_WaffleRaw], 1) << "a finished slot reports its item's own type";
+}
+
+TEST_F(ToasterTest, LoadPartsCountAsToastedInAPlan)
+{
+    RefHandle<Item> load, a = Raw(ITEM_Bread), b = Raw(ITEM_HashbrownRaw);
+    ASSERT_TRUE(CombineItemsGlobal(*a, *b, false, load));
+    AvailableItems plan(nullptr);
+    plan.AddItem(load.Get(), ITEM_TYPE_NONE, nullptr);
+    EXPECT_EQ(plan.mTypeCounts[ITEM_Toast], 1);
+    EXPECT_EQ(plan.mTypeCounts[ITEM_Hashbrown], 1);
 }
 
 } // namespace
