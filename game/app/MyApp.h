@@ -181,6 +181,8 @@ public:
     void ResetBoardCursor() override;
     void ClearTrophyQueue() override;
     bool AddChallengeScore(TozzleProfile& profile, int level, int score, int round, int served) override;
+    void LeaveBoardForModeScreen(bool challenge) override { GoToModeScreen(challenge); }
+    void LeaveBoardForMap() override { GoToMapOrStory(false, -1); }
 
     std::vector<int> mLoadedSongs;
     Widget* mBeginLevelScreen = nullptr;

@@ -84,12 +84,7 @@ void Board::StartLevel()
     if (mTipMeter)
         mTipMeter->SetRobotEnabled(false);
     ApplyMode();
-    if (mApp) {
-        char marker[160];
-        std::snprintf(marker, sizeof marker, "%2d. %d-%02d - %s", mSettings->mLevelIndex + 1, mSettings->mStage,
-                      mSettings->mStageLevel, mSettings->mId.c_str());
-        mApp->AddDemoMarker(marker);
-    }
+    AddLevelStartMarker();
     mCustomerCount = static_cast<int>(mQueue.size());
     ComputeGoals();
     ApplyChallengeSettings();
@@ -219,6 +214,16 @@ void Board::StartStations()
         ShowModeIntro();
 }
 
+void Board::AddLevelStartMarker()
+{
+    if (!mApp)
+        return;
+    char marker[160];
+    std::snprintf(marker, sizeof marker, "%2d. %d-%02d - %s", mSettings->mLevelIndex + 1, mSettings->mStage,
+                  mSettings->mStageLevel, mSettings->mId.c_str());
+    mApp->AddDemoMarker(marker);
+}
+
 void Board::RestartLevel()
 {
     while (mApp && !mApp->mDialogList.empty())
@@ -299,21 +304,19 @@ void Board::ButtonActivated(int id)
         OpenOptionsMenu();
 }
 
-void Board::DialogButtonActivated(int dialogId, int)
+void Board::DialogButtonActivated(int dialogId, int buttonId)
 {
-    // The developer level list, the round dialogs and the menu-item choice come
-    // with their own parts; every dialog is closed here and the board takes
-    // the keyboard focus back.
+    if (dialogId == 1 || dialogId == 18) {
+        OnRoundDialogClosed(dialogId == 18 || buttonId == 1000);
+        return;
+    }
+    // The developer level list and the menu-item choice come with their own
+    // parts; every other dialog is closed here and the board takes the
+    // keyboard focus back.
     if (mApp)
         mApp->KillDialog(dialogId);
     if (mManager)
         mManager->SetFocus(this);
-}
-
-void Board::MouseMove(int x, int y)
-{
-    mMouseX = x;
-    mMouseY = y;
 }
 
 // --- Queries ---

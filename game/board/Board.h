@@ -58,6 +58,10 @@ extern int gIceCreamTankX;
 extern int gIceCreamTankY;
 /// The item choice picked last; -1 none.
 extern int gLastChoiceKey;
+/// "p" pauses and the space bar right-clicks at the cursor (set on this platform).
+extern bool gSpaceServes;
+/// Set while one served item has paid its Relax money.
+extern bool gPowerupServeGuard;
 
 class Board : public Widget, public DialogListener, public ButtonListener, public BoardState
 {
@@ -118,7 +122,63 @@ public:
     void LostFocus() override;
     void ButtonActivated(int id) override;
     void DialogButtonActivated(int dialogId, int buttonId) override;
+
+    // --- Input (BoardInput.cpp) ---
+    void MouseDown(int x, int y, int clickCount) override;
     void MouseMove(int x, int y) override;
+    void MouseDrag(int x, int y) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void TouchBegan(int id, int x, int y) override;
+    void TouchMoved(int id, int x, int y) override;
+    void TouchEnded(int id, int x, int y) override;
+    void KeyChar(uint16_t ch) override;
+    /// A press: pick-up with an empty hand, drop or right-click service with an item held.
+    void HandleMouseDown(int x, int y, int click);
+    /// Once per tick: what lies under the cursor, or where the held item would go.
+    void UpdateHover();
+    /// The hover scan: the item (or clickable station) under (x, y) becomes the hovered one.
+    bool PickItemAt(int x, int y);
+    /// Drops the held item on the nearest accepting target; with testOnly only marks the hover.
+    bool DropHeldItem(int click, bool testOnly);
+    bool PickUpHoveredItem(int offset);
+    bool TakeHoveredItem(Station* station, Item* item);
+    void ClickStationsAt(int offset);
+    void SetHeldItem(Item* item);
+    /// The held item follows the cursor, except during an automatic placement.
+    void MoveHeldItem(int x, int y);
+    /// Takes the item out of play wherever it is; false when nobody had it.
+    bool RemoveItem(Item* item, bool force);
+    /// The right click: serves the item (null: the held one) or sends it to its one kind of machine.
+    bool AutoServeItem(Item* item, bool testOnly);
+    bool GiveItemToTipMeter(Item* item, bool testOnly);
+    bool AutoPlaceItem(Item* item, bool testOnly);
+    /// One tick of the automatic placement's 10-tick glide.
+    void UpdateAutoMove();
+    /// The right click with the sample plate: the treat tray takes it back.
+    void UseSamplePlate();
+
+    // --- Power-ups (BoardPowerups.cpp) ---
+    void SpawnPowerups();
+    /// A customer received the item (from Customer::ServeOrderLine).
+    void OnItemServed(Customer* customer, Item* item, int delay, bool animated);
+    void ApplyPowerup(int kind, Customer* customer, Item* item, bool animated);
+    /// Boost on or off on every target; with a point, a speed bolt flies to each boost target.
+    void SetSpeedBoost(bool on, const FPoint* from = nullptr);
+    void ApplyCloseSlot(Customer* customer, int ticks);
+    void SuppressUselessPowerups();
+    void ClearPowerupFromItems(int kind);
+    void ClearPowerupBlocks() { mPowerupBlocked.fill(false); }
+
+    // --- Challenge and Relax rounds (BoardRounds.cpp) ---
+    void ApplyChallengeSettings();
+    void SaveSessionToProfile();
+    void RestoreSessionFromProfile();
+    void StartNextChallengeRound();
+    void StartNextRelaxRound();
+    /// The end-of-round dialogs 1 and 18 closed; next: go on with another round.
+    void OnRoundDialogClosed(bool next);
+    void ShowModeIntro();
 
     // --- Drawing ---
     void Draw(Graphics* g) override;
@@ -263,17 +323,30 @@ private:
     bool IsAppActive() const;
     bool HasOpenDialog() const;
     int GetMoneyTarget() const { return GetLevelMode() == LEVEL_MODE_RELAX ? mRoundEarnings : mEarnings; }
+    // Input helpers (BoardInput.cpp).
+    Point ClampToBoard(int x, int y) const;
+    void PressWithItem(int click);
+    void PressEmptyHanded(int x, int y, int click);
+    /// The tutorial hears of the new hand and the red border stops.
+    void OnHandChanged();
+    Station* FindDropTarget(bool testOnly, bool* consumed);
+    bool TestDropOn(Station* target);
+    bool DropOn(Station* target);
+    Customer* FindCustomerToServe(Item* item) const;
+    Station* FindAutoPlaceTarget(Item* item);
+    // Power-up helpers (BoardPowerups.cpp).
+    /// The kind pays money instead of acting (Relax).
+    bool IsPowerupOff(int kind) const;
+    void TrySpawnPowerup(int kind);
+    void PayPowerupMoney(int value, Item* item);
+    CustomerSlot* ChooseSlotToClose(Customer* customer);
+    // Round helpers (BoardRounds.cpp).
+    void AddLevelStartMarker();
     // Parts of play written elsewhere; their hooks run at fixed points of the tick.
+    void DebugKeyChar(uint16_t) {}
+    void ToggleStillBackground() {}
     void BuildBackground() {}
-    void ApplyChallengeSettings() {}
-    void RestoreSessionFromProfile() {}
-    void ShowModeIntro() {}
-    void SpawnPowerups() {}
-    void SuppressUselessPowerups() {}
-    void UpdateAutoMove() {}
     void UpdateCursor() {}
-    void UpdateHover() {}
-    void SetSpeedBoost(bool) {}
     // First tick of an Adventure level opening a stage; nothing in this game.
     void OnNewStageHook() {}
 };

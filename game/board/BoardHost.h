@@ -11,6 +11,7 @@
 namespace Kova {
 
 class Board;
+class Dialog;
 class LevelSettings;
 class TozzleProfile;
 
@@ -31,6 +32,12 @@ public:
     virtual bool HasLevel(int index) const = 0;
     /// Appends a further batch of customers to the board's queue; false when none was added.
     virtual bool QueueMoreCustomers(Board& board) = 0;
+    /// The player owns the upgrade kind (the menu items chosen so far); none by default.
+    virtual bool IsUpgradeOwned(int upgradeKind) const
+    {
+        (void)upgradeKind;
+        return false;
+    }
 };
 
 /// The application as the board uses it.
@@ -59,6 +66,18 @@ public:
     virtual int AskRetry(const DualString& text, const DualString& title) = 0;
     /// Ends the program at once with the status.
     virtual void EndProgram(int status) = 0;
+    /// Leaves the board for the Challenge (or Relax) mode screen.
+    virtual void LeaveBoardForModeScreen(bool challenge) { (void)challenge; }
+    /// Leaves the board for the map, or the story page that is due.
+    virtual void LeaveBoardForMap() {}
+    /// A new mode introduction for the level, owned by the caller; null when there is none.
+    virtual Dialog* MakeModeIntroDialog(const LevelSettings& level)
+    {
+        (void)level;
+        return nullptr;
+    }
+    /// Slides the dialog in from the top unless a screen transition runs.
+    virtual void SlideInDialog(Dialog* dialog) { (void)dialog; }
 };
 
 } // namespace Kova

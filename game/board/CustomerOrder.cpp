@@ -341,7 +341,9 @@ void Customer::ServeOrderLine(OrderLine& line, Item* item, bool animated)
             ExtendPatience();
         line.mHideTimer = d + 50;
     }
-    // The board's reaction to served items (power-ups carried) comes with the power-ups.
+    // The power-ups the item carries take effect.
+    if (item && mBoard)
+        mBoard->OnItemServed(this, item, d, animated);
     if (complete) {
         Pay(d);
         return;

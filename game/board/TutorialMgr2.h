@@ -40,6 +40,18 @@ public:
     bool OnTipMeterClicked() { return false; }
     /// The running step lets the player take or combine an item of the type.
     bool AllowsItem(int) const { return true; }
+    /// The step lets the board take clicks.
+    bool AllowsClick() const { return true; }
+    /// The step lets the board serve and place with the right click.
+    bool AllowsRightClick() const { return true; }
+    /// The step expects a drop on the station.
+    bool IsExpectedTarget(Station*) const { return true; }
+    /// The step expects an item taken from the station.
+    bool IsExpectedSource(Station*) const { return true; }
+    /// The board's held item changed.
+    void OnHeldItemChanged() {}
+    /// A customer accepted an item.
+    void OnItemServed(Item*, bool) {}
 
     Board* mBoard;
 };

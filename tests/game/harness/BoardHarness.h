@@ -21,6 +21,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/widgets/Dialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/MersenneTwister.h"
 #include "OruLib/TextUtil.h"
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,19 @@ public:
         return MsgBox(text, title, Kova::MsgBoxButtons_RetryCancel);
     }
     void EndProgram(int status) override { mExitStatus = status; }
+    void LeaveBoardForModeScreen(bool challenge) override { mLeaves.push_back(challenge ? "challenge" : "relax"); }
+    void LeaveBoardForMap() override { mLeaves.push_back("map"); }
+    Kova::Dialog* MakeModeIntroDialog(const Kova::LevelSettings&) override
+    {
+        if (!mModeIntroSize.mWidth)
+            return nullptr;
+        ++mModeIntros;
+        auto* dialog = new Kova::Dialog(nullptr, nullptr, 13, true, Kova::DualString(""), Kova::DualString(""),
+                                        Kova::DualString(""), 0);
+        dialog->Resize(0, 0, mModeIntroSize.mWidth, mModeIntroSize.mHeight);
+        return dialog;
+    }
+    void SlideInDialog(Kova::Dialog*) override { ++mSlideIns; }
 
     // BoardLevelSource
     bool LoadLevelForBoard(Kova::Board& board, int index) override
@@ -118,6 +133,7 @@ public:
             board.mQueue.emplace_back(new Kova::Customer);
         return true; // reports success even when the batch was empty
     }
+    bool IsUpgradeOwned(int upgradeKind) const override { return mOwnedUpgrades.count(upgradeKind) > 0; }
 
     Kova::TozzleProfile* mProfile;
     std::vector<ScriptedLevel> mLevels;
@@ -132,6 +148,12 @@ public:
     int mExitStatus = -1;
     int mBatch = 0;
     int mBatchesAsked = 0;
+    std::set<int> mOwnedUpgrades;
+    std::vector<std::string> mLeaves;
+    /// The size of the mode introductions made; none while the width is 0.
+    Kova::Rect mModeIntroSize;
+    int mModeIntros = 0;
+    int mSlideIns = 0;
 };
 
 /// A station for scripted levels: it draws a box and logs its calls when given a log.
@@ -216,6 +238,15 @@ public:
         mApp.mWidgetManager->MouseDown(x, y, 1);
         mApp.mWidgetManager->MouseUp(x, y, 1);
     }
+    /// Moves the mouse, lets one update pass, then a press with the click code (negative: right button).
+    void Press(int x, int y, int click)
+    {
+        mApp.mWidgetManager->MouseMove(x, y);
+        Tick();
+        mApp.mWidgetManager->MouseDown(x, y, click);
+        mApp.mWidgetManager->MouseUp(x, y, click);
+    }
+    void RightClick(int x, int y) { Press(x, y, -1); }
     void Key(int code)
     {
         mApp.mWidgetManager->KeyDown(code);
