@@ -36,6 +36,13 @@ int gIceCreamTankX = 0;
 int gIceCreamTankY = 0;
 int gLastChoiceKey = -1;
 
+namespace {
+
+// The upgrade that gives the tip meter its helper robot.
+constexpr int kHelperRobotUpgrade = 3;
+
+} // namespace
+
 Board::Board(KovaAppBase* app, BoardHost* host) : mApp(app), mHost(host)
 {
     mLevelParser = host ? host->GetBoardLevelSource() : nullptr;
@@ -82,7 +89,7 @@ void Board::StartLevel()
     *mSettings = mLevelParser->GetCurrentSettings();
     mLevelName = mSettings->mId;
     if (mTipMeter)
-        mTipMeter->SetRobotEnabled(false);
+        mTipMeter->SetRobotEnabled(mLevelParser->IsUpgradeOwned(kHelperRobotUpgrade));
     ApplyMode();
     AddLevelStartMarker();
     mCustomerCount = static_cast<int>(mQueue.size());

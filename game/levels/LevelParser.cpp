@@ -1,5 +1,7 @@
 #include "game/levels/LevelParser.h"
 
+#include "game/levels/ItemChoiceMgr.h"
+
 #include "OruLib/TextUtil.h"
 
 namespace Kova {
@@ -70,5 +72,7 @@ int LevelParser::GetFirstLevelOfMode(int mode) const
             return int(i);
     return -1;
 }
+
+bool LevelParser::IsUpgradeOwned(int upgradeKind) const { return gItemChoiceMgr.IsUpgradeOwned(upgradeKind); }
 
 } // namespace Kova

@@ -32,6 +32,8 @@ public:
     bool HasLevel(int) const override { return false; }
     /// No customer is generated yet.
     bool QueueMoreCustomers(Board&) override { return false; }
+    /// The owned menu's upgrades (the item-choice database).
+    bool IsUpgradeOwned(int upgradeKind) const override;
 
     LevelSettings mCurrentSettings; ///< the level last loaded
 

@@ -260,3 +260,24 @@ TEST(BoardPowerupsTest, ClosingTheLastOpenSlotCapsTheSoonestReopeningAt200Ticks)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BoardPowerupsTest, TheTipMeterGetsItsRobotOnlyWithTheHelperRobotUpgrade)
+{
+    for (const bool owned : {false, true}) {
+        KovaTest::BoardHarness h;
+        if (owned)
+            h.mApp.mOwnedUpgrades.insert(3);
+        KovaTest::ScriptedLevel level;
+        level.mBuild = [](Kova::Board& b) {
+            b.mTipMeter = new Kova::TipMeter;
+            b.mTargets.emplace_back(b.mTipMeter.Get());
+            b.mQueue.emplace_back(new Kova::Customer);
+        };
+        h.Start(h.AddLevel(level));
+        EXPECT_EQ(h.mBoard->mTipMeter->mRobotEnabled, owned);
+    }
+}
+
+} // namespace
