@@ -5,6 +5,8 @@
 #include "game/board/Customer.h"
 #include "game/board/CustomerSlot.h"
 #include "game/board/KitchenStandIns.h"
+#include "game/items/SpecialItems.h"
+#include "game/kitchen/TreatStation.h"
 #include "game/board/Particle.h"
 #include "game/board/ParticleMgr.h"
 #include "game/levels/LevelSettings.h"
@@ -52,7 +54,7 @@ struct PowerupFixture
         b->mQueue.clear();
         b->mSeatTimer = 0;
         // Every level has a treat tray here, so that the Cookie acts.
-        b->mTreatTray = new TreatStation;
+        b->mTreatTray = new TreatStation(b);
         b->mTargets.emplace_back(b->mTreatTray.Get());
     }
     // A walked-in customer in the slot wanting the types.
@@ -95,7 +97,7 @@ TEST(BoardPowerupsTest, RelaxItemWithTwoMoneyKindsPaysTheMoneyLevelTwiceOnce)
     // Cookie and Speed still act in Relax; Money pays its level once.
     RefHandle<Item> second = ItemWith(kFries, {POWERUP_COOKIE, POWERUP_SPEED, POWERUP_MONEY});
     ASSERT_TRUE(c->ServeAnimated(second.Get(), false));
-    EXPECT_EQ(f.b->mTreatTray->GetTreatCount(), 3);
+    EXPECT_EQ(f.b->mTreatTray->mSampler->mPending, 3); // three treats fly onto the tray
     EXPECT_EQ(f.b->mSpeedTimer, 400);
     EXPECT_EQ(f.b->mPowerupMoney, 75);
 }
@@ -108,7 +110,7 @@ TEST(BoardPowerupsTest, EveryKindServedIsCountedAndActsOutsideRelax)
     ASSERT_TRUE(c->ServeAnimated(item.Get(), false));
     for (int k = 0; k < POWERUP_KIND_COUNT; ++k)
         EXPECT_EQ(f.b->GetStats().GetCounter(LevelStats::kPowerupServedFirst + k), 1) << k;
-    EXPECT_EQ(f.b->mTreatTray->GetTreatCount(), 3);
+    EXPECT_EQ(f.b->mTreatTray->mSampler->mPending, 3);
     EXPECT_EQ(f.b->mAllHappyTimer, 700);
     EXPECT_EQ(f.b->mPowerupMoney, 25);
     EXPECT_EQ(f.b->mSpeedTimer, 400);

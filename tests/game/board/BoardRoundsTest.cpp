@@ -6,6 +6,7 @@
 #include "game/board/Customer.h"
 #include "game/board/CustomerSlot.h"
 #include "game/board/KitchenStandIns.h"
+#include "game/kitchen/TreatStation.h"
 #include "KovaAppFramework/platform/PlatformSDL.h"
 #include "KovaAppFramework/widgets/Dialog.h"
 #include "tests/game/board/InputStations.h"
@@ -206,7 +207,7 @@ struct SessionBoard
             b.mTargets.emplace_back(mMachine);
             b.mTipMeter = new TipMeter;
             b.mTargets.emplace_back(b.mTipMeter.Get());
-            b.mTreatTray = new TreatStation;
+            b.mTreatTray = new TreatStation(&b);
             b.mTargets.emplace_back(b.mTreatTray.Get());
         };
         mLevel = h.AddLevel(level);
