@@ -1,0 +1,32 @@
+// Feeds arbitrary bytes to the kitchen layout reader as a file, building
+// into one board, with an active list and a few active ids, then walks the
+// stations it built.
+#include "FuzzXml.h"
+
+#include "game/board/Board.h"
+#include "game/board/KitchenStandIns.h"
+#include "game/items/ItemDatabase.h"
+#include "game/kitchen/LayoutParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Kova::Fuzz::NamedInput input("kitchen.xml");
+    static const bool ready = (Kova::InitItemDatabase(), true);
+    static Kova::Board* board = new Kova::Board(nullptr, nullptr);
+    (void)ready;
+    input.Set(data, size);
+    Kova::LayoutParser parser(board);
+    parser.mActiveLayout = "lunch";
+    if (size > 0 && data[0] % 2 == 0) {
+        parser.AddDefine("nothing");
+        parser.AddDefine("cola");
+        parser.AddDefine("tipmeter");
+    }
+    (void)parser.LoadFile(input.Folder() + "kitchen.xml", false);
+    long sum = 0;
+    for (const auto& station : board->mTargets)
+        sum += station->mX + station->mY + station->mMachineType + long(station->mName.size());
+    if (board->mTipMeter)
+        sum += long(board->mTipMeter->GetFill());
+    return sum == 42 ? 0 : 0;
+}
