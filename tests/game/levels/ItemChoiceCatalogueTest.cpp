@@ -240,6 +240,21 @@ TEST_F(ChoiceCatalogueTest, TheDeveloperListMatchesItsGolden)
     EXPECT_FALSE(Mgr().WriteChoicesFile(::testing::TempDir() + "no_such_folder/choices.txt"));
 }
 
+TEST_F(ChoiceCatalogueTest, TheDeveloperListGoesToTheApplicationDataFolder)
+{
+    struct RestoreFolder
+    {
+        std::string mSaved = GetUserDataFolder();
+        ~RestoreFolder() { SetUserDataFolder(mSaved); }
+    } restore;
+    SetUserDataFolder(::testing::TempDir() + "choices_data");
+    (void)CreateFolders(GetUserDataFolder()); // false when a run before made it
+    ASSERT_TRUE(Mgr().WriteChoicesFile());
+    std::ifstream in(GetUserDataFolder() + "choices.txt", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, Mgr().FormatChoicesFile());
+}
+
 TEST_F(ChoiceCatalogueTest, MachineNames)
 {
     EXPECT_STREQ(MachineTypeName(MACHINE_Milkshake), "milkshake");
