@@ -42,7 +42,10 @@ const std::vector<PileSpot> kOnionRingsPile = {{20, 3, 3}, {9, 0, 1}, {29, 2, 2}
 const std::vector<PileSpot> kCurlyFriesPile = {{4, 3, 0},  {25, 0, 1}, {16, 3, 4}, {5, 10, 3},
                                                {32, 3, 2}, {10, -3, 0}, {21, -4, 4}};
 
+constexpr int kFlakesMachine = 16, kFruityOsMachine = 17;
+
 bool IsSideMachine(int type) { return type >= kFries && type <= kCurlyFries; }
+bool IsCerealMachine(int type) { return type == kFlakesMachine || type == kFruityOsMachine; }
 
 Image* PieceStrip(int type)
 {
@@ -573,6 +576,10 @@ void FillingStation::UpdatePourAlpha()
 
 void FillingStation::UpdatePieces()
 {
+    if (IsCerealMachine(mMachineType)) {
+        UpdateFlakes();
+        return;
+    }
     if (!IsSideMachine(mMachineType))
         return;
     if (mProgress > 10) {
@@ -602,6 +609,38 @@ void FillingStation::UpdatePieces()
         it->mSpeed += 0.08f;
         ++it->mAge;
         if (it->mY >= 80.0f)
+            it = mFallingPieces.erase(it);
+        else
+            ++it;
+    }
+}
+
+void FillingStation::UpdateFlakes()
+{
+    // Only the cereals in a bowl get falling flakes; milk on cereal gets none.
+    const ItemType output = mRecipe ? mRecipe->mOutputType : ITEM_TYPE_NONE;
+    if (output != ITEM_FlakesBowl && output != ITEM_FruityOsBowl && output != ITEM_FlakesMilkBowl &&
+        output != ITEM_FruityOsMilkBowl)
+        return;
+    const int end = mDuration - 2 - (mSpeedBoost ? 0 : 18);
+    const int minAge = mSpeedBoost ? 0 : 2;
+    if (mProgress >= mDuration - 60 && mProgress < end &&
+        (mFallingPieces.empty() || mFallingPieces.back().mAge >= minAge)) {
+        Image* strip = mMachineType == kFlakesMachine ? IMAGE_CEREAL_FLAKES_SINGLE : IMAGE_CEREAL_FRUITYOS_SINGLE;
+        const int frontX = mFrontParts.empty() ? 0 : mFrontParts.back()->mX - mHomeOffsetX;
+        FillPiece piece;
+        piece.mX = float(mHomeOffsetX + frontX + 13 + std::rand() % 10);
+        piece.mY = float(mHomeOffsetY + 30);
+        piece.mSpeed = mSpeedBoost ? 3.0f : 0.5f;
+        const int cels = strip ? std::max(1, strip->GetCellCount()) : 1;
+        piece.mCel = std::rand() % cels;
+        mFallingPieces.push_back(piece);
+    }
+    for (auto it = mFallingPieces.begin(); it != mFallingPieces.end();) {
+        it->mY += it->mSpeed;
+        it->mSpeed += 0.08f;
+        ++it->mAge;
+        if (it->mY >= 90.0f)
             it = mFallingPieces.erase(it);
         else
             ++it;
@@ -774,22 +813,7 @@ void FillingStation::DrawProduct(Graphics& g)
     }
     if (mProgressLight && !mSpeedBoost && mDuration > 0)
         mProgressLight->DrawCel(g, mProgress * 3 / mDuration);
-    mProduct->Draw(g);
-    const int pourEnd = mPourEndsEarly ? mDuration - 20 : mDuration;
-    if (mPourAnim || mPourAnim2) {
-        if (mPourAnim)
-            mPourAnim->DrawProgress(g, mProgress, pourEnd);
-        if (mPourAnim2)
-            mPourAnim2->DrawProgress(g, mProgress, pourEnd);
-        mProductDrawn = true;
-    }
-    if (mSplashImage && pourEnd > 15 && mProgress > 15 && mProgress < pourEnd) {
-        const int cels = std::max(1, mSplashImage->GetCellCount());
-        const int cel = std::min(cels - 1, (mProgress - 15) * cels / (pourEnd - 15));
-        const Rect source = mSplashImage->GetCellRect(cel);
-        const int surfaceY = int(mProduct->mY) - mProduct->GetTopOffset();
-        g.DrawImage(mSplashImage, int(mProduct->mX) - source.mWidth / 2, surfaceY - 5 - source.mHeight / 2, source);
-    }
+    DrawFillRoutine(g);
     mProduct->DrawPowerups(g);
 }
 

@@ -192,6 +192,8 @@ protected:
     virtual void DrawProduct(Graphics& g);
     /// Jitter of the bin pile and the falling pieces, once per fill tick.
     void UpdatePieces();
+    /// The machine type's routine for a running fill: fill pictures by progress, streams.
+    void DrawFillRoutine(Graphics& g);
     /// Whether the machine shows its highlight now.
     [[nodiscard]] bool IsLit() const { return mHighlighted || mHighlightFadeTicks > 0; }
 
@@ -203,6 +205,25 @@ private:
     void UpdatePourAlpha();
     void DrawPlatform(Graphics& g);
     void DrawSideBin(Graphics& g);
+    // The product routines (one per group of machine types) and their helpers.
+    static constexpr int kNoClip = -100000;
+    // The pour animations up to the end tick, cut off below clipBottom (kNoClip: not cut).
+    void DrawPours(Graphics& g, int end, int clipBottom);
+    void DrawContainerBack(Graphics& g);
+    void DrawShakeFill(Graphics& g, ItemType output);
+    void DrawFudgeFill(Graphics& g);
+    void DrawSodaFill(Graphics& g, ItemType output);
+    void DrawMugFill(Graphics& g, ItemType output, float f);
+    void DrawTubeFill(Graphics& g, ItemType output);
+    void DrawTubeStream(Graphics& g, int surface, const Rect& cup);
+    void DrawSideFill(Graphics& g, ItemType output);
+    void DrawShaker(Graphics& g, int fillStart);
+    void DrawCerealFill(Graphics& g, ItemType output);
+    void DrawSoupFill(Graphics& g, ItemType output);
+    void DrawIceCreamFill(Graphics& g, ItemType output);
+    void DrawPourFill(Graphics& g);
+    void DrawOpenProduct(Graphics& g);
+    void UpdateFlakes();
 };
 
 } // namespace Kova

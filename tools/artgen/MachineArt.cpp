@@ -4,7 +4,9 @@
 #include "FoodShapes.h"
 #include "Kinds.h"
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace ArtGen {
 
@@ -102,11 +104,33 @@ void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
     Rivets(cr, x, y + h * 0.12, w, h * 0.88);
 }
 
+// A rectangle "x,y,w,h" in cell pixels, or the fallback when the key is absent.
+std::array<double, 4> BoxParam(const Recipe& r, const std::string& key, const std::array<double, 4>& fallback)
+{
+    const std::vector<std::string> parts = r.List(key);
+    if (parts.empty())
+        return fallback;
+    std::array<double, 4> box{};
+    if (parts.size() != 4)
+        r.Fail(key + " needs x,y,w,h");
+    for (size_t i = 0; i < 4 && i < parts.size(); ++i) {
+        char* end = nullptr;
+        box[i] = std::strtod(parts[i].c_str(), &end);
+        if (end == parts[i].c_str() || *end != '\0')
+            r.Fail(key + " needs numbers");
+    }
+    return box;
+}
+
+// A soft oval; blob=x,y,w,h places it in the picture (a machine's shadow
+// falls beside a picture position the layout shares between machines).
 void ShadowBlob(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const double alpha = r.Num("alpha", 0.55);
-    auto p = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.4, c.h * 0.36); };
-    SoftShadow(cr, p, 0, 0, std::min(c.w, c.h) * 0.12, alpha);
+    const auto b = BoxParam(r, "blob", {c.w * 0.1, c.h * 0.14, c.w * 0.8, c.h * 0.72});
+    auto p = [=](cairo_t* q) { Ellipse(q, b[0] + b[2] / 2, b[1] + b[3] / 2, b[2] / 2, b[3] / 2); };
+    const double blur = r.List("blob").empty() ? std::min(c.w, c.h) * 0.12 : std::min(b[2], b[3]) * 0.15;
+    SoftShadow(cr, p, 0, 0, blur, alpha);
 }
 
 void Platform(cairo_t* cr, const Recipe& r, const Cell& c)
@@ -440,7 +464,9 @@ void Oven(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     if (part == "hilite") {
-        auto p = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 6, c.h - 6, 12); };
+        // frame=x,y,w,h: the outline around the door, which the oven draws this picture over.
+        const auto b = BoxParam(r, "frame", {0, 0, double(c.w), double(c.h)});
+        auto p = [=](cairo_t* q) { RoundRect(q, b[0] + 3, b[1] + 3, b[2] - 6, b[3] - 6, 12); };
         Stroke(cr, p, Hex(0xFFFFFF), 5, 0.9);
         return;
     }

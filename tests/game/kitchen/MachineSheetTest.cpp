@@ -7,6 +7,7 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/app/GameQueries.h"
+#include "game/items/DishHelpers.h"
 #include "game/items/Item.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/StationFactory.h"
@@ -22,7 +23,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -152,5 +155,133 @@ TEST_P(MachineSheetTest, MatchesGolden)
 INSTANTIATE_TEST_SUITE_P(States, MachineSheetTest,
                          ::testing::Values(SheetState::Empty, SheetState::MidFill, SheetState::Done,
                                            SheetState::LitBoosted));
+
+// One product of a machine type, made from the input types (a dish when more than one).
+struct ProductRow
+{
+    int mMachine;
+    const char* mName;
+    std::vector<ItemType> mInput;
+};
+
+const ProductRow kProductRows[] = {
+    {2, "shake vanilla S", {ITEM_SmallVanillaShakePre}},
+    {2, "shake straw L", {ITEM_LargeStrawberryShakePre}},
+    {3, "fudge sundae S", {ITEM_SmallVanillaSundae}},
+    {3, "fudge sundae L", {ITEM_LargeChocolateSundae}},
+    {3, "fudge coffee", {ITEM_CoffeeMug}},
+    {3, "fudge donut", {ITEM_Donut}},
+    {3, "fudge milk mug", {ITEM_MilkMug}},
+    {7, "cola S", {ITEM_SmallDrinkCont}},
+    {7, "cola float L", {ITEM_LargeVanillaShakePre}},
+    {8, "orange L", {ITEM_LargeDrinkCont}},
+    {9, "lemonlime S", {ITEM_SmallDrinkCont}},
+    {10, "coffee", {ITEM_CoffeeMug}},
+    {11, "oj glass", {ITEM_Glass}},
+    {12, "milk glass", {ITEM_Glass}},
+    {12, "milk bowl", {ITEM_Bowl}},
+    {12, "milk on flakes", {ITEM_FlakesBowl}},
+    {12, "milk on oats", {ITEM_OatmealBowl}},
+    {12, "milk mug", {ITEM_CoffeeMug}},
+    {12, "fudge to cocoa", {ITEM_FudgeMug}},
+    {13, "fries S", {ITEM_SmallSideCont}},
+    {14, "rings L", {ITEM_LargeSideCont}},
+    {15, "curly S", {ITEM_SmallSideCont}},
+    {16, "flakes", {ITEM_Bowl}},
+    {17, "fruityos milk", {ITEM_MilkBowl}},
+    {18, "oatmeal", {ITEM_Bowl}},
+    {19, "chicken soup", {ITEM_Bowl}},
+    {21, "tomato soup", {ITEM_Bowl}},
+    {22, "vanilla shake L", {ITEM_LargeDrinkCont}},
+    {23, "choco sundae S", {ITEM_SmallSundaeCont}},
+    {22, "vanilla float S", {ITEM_SmallCola}},
+    {25, "ketchup sandwich", {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Lettuce, ITEM_TopBun}},
+    {25, "ketchup top bun", {ITEM_TopBun}},
+    {26, "mustard fries", {ITEM_LargeFries}},
+    {28, "syrup pancake", {ITEM_Pancake}},
+    {29, "whip cocoa", {ITEM_HotChocolate}},
+    {30, "gravy chicken", {ITEM_ChickenGrilled}},
+};
+
+// Fractions of the fill shown left to right; the last is a few ticks before the end.
+constexpr float kProductStages[] = {0.25f, 0.5f, 0.75f, 0.9f, -6.0f};
+constexpr int kStageCount = 5, kCellW = 110, kCellH = 130, kRowsPerColumn = 18;
+
+// Draws the row's machine at each stage into the sheet; false when it refuses the input.
+bool DrawProductRow(const ProductRow& row, int index, MemoryImage& sheet)
+{
+    const int left = (index / kRowsPerColumn) * (kStageCount * kCellW + 8);
+    const int top = (index % kRowsPerColumn) * kCellH;
+    auto sheetG = sheet.GetGraphics();
+    for (int stage = 0; stage < kStageCount; ++stage) {
+        std::srand(1);
+        RefHandle<Station> station = CreateStation(row.mMachine);
+        auto* m = dynamic_cast<FillingStation*>(station.Get());
+        if (!m)
+            return false;
+        RefHandle<Item> input =
+            row.mInput.size() == 1
+                ? RefHandle<Item>(new Item(row.mInput[0]))
+                : MakeCombinedItem(row.mInput[0], row.mInput[1], row.mInput.size() > 2 ? row.mInput[2] : ITEM_TYPE_NONE,
+                                   row.mInput.size() > 3 ? row.mInput[3] : ITEM_TYPE_NONE);
+        input->SetXY(float(m->mX), float(m->mY));
+        if (!m->DropItem(input.Get(), false, nullptr) || !m->GetProduct())
+            return false;
+        const float f = kProductStages[stage];
+        const int stop = f < 0 ? m->mDuration + int(f) : int(float(m->mDuration) * f);
+        while (m->mProgress < stop)
+            m->Update();
+        MemoryImage scratch;
+        scratch.Create(800, 600);
+        auto g = scratch.GetGraphics();
+        g->SetColor(Color(0xE8E0D0));
+        g->FillRect(0, 0, 800, 600);
+        m->DrawAll(*g);
+        Item* product = m->GetProduct();
+        const int sx = std::clamp(int(product->mX) - kCellW / 2, 0, 800 - kCellW);
+        const int sy = std::clamp(int(product->mY) - kCellH + 40, 0, 600 - (kCellH - 14));
+        const int tx = left + stage * kCellW;
+        sheetG->DrawImage(&scratch, tx, top + 14, Rect(sx, sy, kCellW, kCellH - 14));
+        sheetG->SetColor(Color(0x303030));
+        sheetG->DrawRect(tx, top, kCellW - 1, kCellH - 1);
+        if (FONT_SMALL && stage == 0) {
+            sheetG->SetFont(FONT_SMALL);
+            sheetG->DrawString(DualString(row.mName), tx + 3, top + 12);
+        }
+    }
+    return true;
+}
+
+// The products of every kind of routine at five moments of their fill, one
+// row per product: a person judges that the fill pictures sit in their cups,
+// bowls and mugs and that the streams end where the product begins.
+TEST(MachineProductSheetTest, MatchesGolden)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+    ASSERT_TRUE(pictures.Ready()) << pictures.Error();
+    const bool shadows = gMachineShadows;
+    gMachineShadows = false;
+    RandomSeed(4357);
+    gLevelTick = 0;
+    const int rows = int(std::size(kProductRows));
+    const int columns = (rows + kRowsPerColumn - 1) / kRowsPerColumn;
+    MemoryImage sheet;
+    sheet.Create(columns * (kStageCount * kCellW + 8), kRowsPerColumn * kCellH);
+    auto sheetG = sheet.GetGraphics();
+    sheetG->SetColor(Color(0xB0A890));
+    sheetG->FillRect(0, 0, sheet.GetWidth(), sheet.GetHeight());
+    std::string refused;
+    for (int i = 0; i < rows; ++i)
+        if (!DrawProductRow(kProductRows[i], i, sheet))
+            refused += std::string(kProductRows[i].mName) + "; ";
+    gMachineShadows = shadows;
+    EXPECT_EQ(refused, "") << "machines that refused their input";
+    KovaTest::ExpectMatchesGoldenPng(sheet.GetBits(), sheet.GetWidth(), sheet.GetHeight(),
+                                     std::string(KOVA_TEST_DIR) + "/game/kitchen/golden/machines_products.png");
+#endif
+}
 
 } // namespace

@@ -1,0 +1,64 @@
+// Dish layouts from the game's own coordinates file: the data, not only the
+// code, must give a sound stack.
+
+#include "game/items/ComplexItem.h"
+#include "tests/game/GameTestSupport.h"
+#include "tests/game/items/DishTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Kova;
+using KovaTest::AddAll;
+using KovaTest::MakeDish;
+
+bool IsCondimentPart(ItemType type) { return type == ITEM_Ketchup || type == ITEM_Mustard || type == ITEM_Ranch; }
+
+// Condiments sort after every bun and filling, so the sandwich's stack is laid
+// out in full and the condiment row stands over its top.
+TEST(RealCoordsLayoutTest, CondimentsNeverStopTheSandwichStack)
+{
+#ifndef PELMORRA_TEST_DATA_DIR
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    std::ifstream file(std::string(PELMORRA_TEST_DATA_DIR) + "/levels/Coords.xml");
+    ASSERT_TRUE(file);
+    std::stringstream text;
+    text << file.rdbuf();
+    KovaTest::ScopedCoords coords(text.str());
+    const std::vector<std::vector<ItemType>> rows = {
+        {ITEM_TopBun, ITEM_Ketchup},
+        {ITEM_BottomBun, ITEM_Mustard},
+        {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Ketchup, ITEM_TopBun},
+        {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Lettuce, ITEM_TopBun, ITEM_Ketchup, ITEM_Mustard, ITEM_Ranch},
+    };
+    for (const auto& adds : rows) {
+        RefHandle<ComplexItem> sandwich = MakeDish(ITEM_Sandwich);
+        ASSERT_EQ(AddAll(*sandwich, adds), std::string(adds.size(), 'A'));
+        float top = 1.0f;
+        float highestCondiment = -1000.0f;
+        bool condimentSeen = false;
+        for (const RefHandle<Item>& part : sandwich->mParts) {
+            if (IsCondimentPart(part->mType)) {
+                condimentSeen = true;
+                highestCondiment = std::max(highestCondiment, part->mY);
+                continue;
+            }
+            EXPECT_FALSE(condimentSeen) << "a condiment sorts before part " << part->mType;
+            EXPECT_EQ(part->mX, 0.0f) << "part " << part->mType;
+            EXPECT_LT(part->mY, top) << "part " << part->mType;
+            top = part->mY;
+        }
+        EXPECT_LT(highestCondiment, top) << "the condiment row stands over the stack";
+    }
+#endif
+}
+
+} // namespace
