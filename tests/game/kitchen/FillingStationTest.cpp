@@ -438,6 +438,69 @@ TEST_F(FillingDrawTest, ShortBoostedPourDrawsNoStream)
     }
 }
 
+TEST_F(FillingStationTest, CerealFlakesFallInTheirWindowFasterWhenBoosted)
+{
+    struct Case
+    {
+        bool mBoosted;
+        int mFirst, mLast; // ticks at which the first and the last flake start
+        float mSpeed;      // a new flake's speed after its first tick
+    };
+    // 200 ticks: progress in [200 - 60, 200 - 2 - 18); boosted, 10 ticks: up to 10 - 2, one every tick.
+    const Case cases[] = {{false, 140, 178, 0.58f}, {true, 1, 7, 3.08f}};
+    for (const Case& c : cases) {
+        std::srand(3);
+        mMachine->Clear();
+        mMachine->ClearRecipes();
+        mMachine->AddRecipe(ITEM_Bowl, ITEM_FlakesBowl);
+        mMachine->SetMachineType(16);
+        mMachine->SetSpeedBoost(c.mBoosted);
+        RefHandle<Item> bowl = NewItem(ITEM_Bowl);
+        ASSERT_TRUE(mMachine->DropItem(bowl.Get(), false, nullptr));
+        std::vector<int> started;
+        size_t lastCount = 0;
+        for (int t = 1; !mMachine->IsDone(); ++t) {
+            mMachine->Update();
+            const auto& pieces = mMachine->mFallingPieces;
+            if (!pieces.empty() && (pieces.size() > lastCount || pieces.back().mAge == 1)) {
+                started.push_back(t);
+                EXPECT_FLOAT_EQ(pieces.back().mSpeed, c.mSpeed) << c.mBoosted;
+            }
+            for (const FillPiece& p : pieces)
+                EXPECT_LT(p.mY, 90.0f);
+            lastCount = pieces.size();
+        }
+        ASSERT_FALSE(started.empty()) << c.mBoosted;
+        EXPECT_EQ(started.front(), c.mFirst) << c.mBoosted;
+        EXPECT_EQ(started.back(), c.mLast) << c.mBoosted;
+        if (!c.mBoosted) {
+            for (size_t i = 1; i < started.size(); ++i)
+                EXPECT_GE(started[i] - started[i - 1], 2) << "a flake waits until the newest is 2 ticks old";
+        }
+        mMachine->SetSpeedBoost(false);
+    }
+}
+
+TEST_F(FillingDrawTest, CerealShakerShakesUntilTenTicksIntoTheFillPicture)
+{
+    RecordingImage shaker(4 * 10, 10), cage(12, 12);
+    mMachine->ClearRecipes();
+    mMachine->AddRecipe(ITEM_Bowl, ITEM_FlakesBowl);
+    mMachine->SetMachineType(16);
+    mMachine->mFrontParts.push_back(RefHandle<ImageInfo>(new ImageInfo(&cage, 200, 0, 1, -1, -1, false)));
+    mMachine->mFrontParts.push_back(RefHandle<ImageInfo>(new ImageInfo(&shaker, 300, 0, 4, -1, -1, false)));
+    RefHandle<Item> bowl = NewItem(ITEM_Bowl);
+    ASSERT_TRUE(mMachine->DropItem(bowl.Get(), false, nullptr));
+    // The fill picture starts 20 ticks before the end (tick 180 of 200).
+    const std::pair<int, int> cases[] = {{0, 0}, {15, 1}, {39, 3}, {41, 0}, {189, 2}, {190, 0}, {199, 0}};
+    for (const auto& [progress, cel] : cases) {
+        mMachine->mProgress = progress;
+        const auto calls = Draw();
+        EXPECT_EQ(CountBlits(calls, "Blit 300,0 (" + std::to_string(cel * 10) + ",0,10,10)"), 1) << progress;
+        EXPECT_EQ(CountBlits(calls, "Blit 200,0 (0,0,12,12)"), 1) << "the other front parts once";
+    }
+}
+
 TEST_F(FillingStationTest, BinJittersFromTickElevenAndPiecesFallInTheirWindow)
 {
     std::srand(7);
