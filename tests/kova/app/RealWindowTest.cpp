@@ -160,12 +160,13 @@ std::vector<int> TextInk(SDLDisplay& display)
     return ink;
 }
 
-/// Runs the event pump until done() or two seconds passed.
+/// Runs the event pump until done() or 20 seconds passed (generous: the X
+/// server may get little time on a loaded machine; done() ends it early).
 template <typename Done>
 bool PumpUntil(KovaAppBase& app, Done done)
 {
     uint32_t start = SDL_GetTicks();
-    while (!done() && SDL_GetTicks() - start < 2000) {
+    while (!done() && SDL_GetTicks() - start < 20000) {
         app.mPlatform->PumpEvents();
         SDL_Delay(5);
     }

@@ -295,8 +295,22 @@ class ScopedEnv {
   bool mHad = false;
 };
 
+// The stereo frames the disk driver has written so far, and the first one
+// that is not silent (the device may run silent until the sample starts).
+std::vector<int16_t> ReadDiskOutput(const std::string& path, size_t& start) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
+  std::vector<int16_t> out(raw.size() / 4 * 2);
+  std::memcpy(out.data(), raw.data(), out.size() * 2);
+  start = 0;
+  while (start < out.size() / 2 && out[start * 2] == 0) ++start;
+  return out;
+}
+
 TEST(AudioLibrary, DiskDeviceReceivesTheMix) {
   std::string path = testing::TempDir() + "kova_audio_disk_" + std::to_string(getpid()) + ".raw";
+  std::vector<int16_t> out;
+  size_t start = 0;
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", path);
@@ -304,15 +318,15 @@ TEST(AudioLibrary, DiskDeviceReceivesTheMix) {
     EXPECT_FALSE(AudioInit(kRate, 2000));  // already started
     AudioSample sample = LoadSine(441, kRate * 4);
     AudioChannelPlay(AudioSampleGetChannel(sample), true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The driver writes in real time: wait for a tenth of a second of the
+    // sine, however long a loaded machine takes to get there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      out = ReadDiskOutput(path, start);
+    } while (out.size() / 2 <= start + 4410 && std::chrono::steady_clock::now() < deadline);
     AudioFree();
   }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
-  std::vector<int16_t> out(raw.size() / 2);
-  std::memcpy(out.data(), raw.data(), out.size() * 2);
-  size_t start = 0;  // the device may run silent until the sample starts
-  while (start < out.size() / 2 && out[start * 2] == 0) ++start;
   ASSERT_GT(out.size() / 2, start + 4410);
   EXPECT_NEAR(Peak(out, start, start + 4410), 10000, 2);
   EXPECT_NEAR(ZeroCrossings(out, start, start + 4410), 88, 1);

@@ -155,7 +155,9 @@ TEST(FileUtil, OpenWithSystemPassesThePathAsOneArgumentWithoutAShell)
     const auto openAndWait = [&](const std::string& path, int runs) {
         if (!OpenWithSystem(path))
             return false;
-        for (int i = 0; i < 500; ++i) {
+        // Generous: a loaded machine may take seconds to start a shell.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             const std::string text = ReadDiskFile(log);
             size_t count = 0;
             for (size_t at = text.find("done\n"); at != std::string::npos; at = text.find("done\n", at + 1))
