@@ -291,7 +291,16 @@ int32_t DualString::Find(const char* text, int32_t from) const
 int32_t DualString::Find(uint32_t code, int32_t from) const
 {
     const int32_t n = Length();
-    for (int32_t i = std::max(from, 0); i < n; ++i)
+    const int32_t start = std::max(from, 0);
+    if (!mWide)
+    {
+        // Byte text: memchr, and no byte can hold a wider code.
+        if (code > 0xFF || start >= n)
+            return -1;
+        const void* hit = std::memchr(mData.data() + start, static_cast<int>(code), static_cast<size_t>(n - start));
+        return hit ? static_cast<int32_t>(static_cast<const char*>(hit) - mData.data()) : -1;
+    }
+    for (int32_t i = start; i < n; ++i)
         if (CharAt(i) == code)
             return i;
     return -1;
@@ -301,6 +310,15 @@ int32_t DualString::RFind(uint32_t code, int32_t from) const
 {
     const int32_t last = Length() - 1;
     int32_t i = (from < 0 || from > last) ? last : from;
+    if (!mWide)
+    {
+        if (code > 0xFF)
+            return -1;
+        for (; i >= 0; --i)
+            if (static_cast<unsigned char>(mData[static_cast<size_t>(i)]) == code)
+                return i;
+        return -1;
+    }
     for (; i >= 0; --i)
         if (CharAt(i) == code)
             return i;
@@ -330,8 +348,9 @@ int DualString::CompareCodes(const Codes& other, int32_t otherLength, bool noCas
 {
     const int32_t n = Length();
     const int32_t common = std::min(n, otherLength);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(mData.data());
     for (int32_t i = 0; i < common; ++i) {
-        uint32_t a = CharAt(i);
+        uint32_t a = mWide ? CharAt(i) : bytes[i];
         uint32_t b = other[i];
         if (noCase) {
             a = LowerCode(a);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -372,19 +373,61 @@ DualString XmlEscape(const DualString& text)
 
 namespace {
 
+const struct
+{
+    std::string_view mName;
+    uint32_t mChar;
+} kEntities[] = {{"lt", '<'}, {"amp", '&'},  {"gt", '>'},    {"quot", '"'}, {"apos", '\''},
+                 {"sp", ' '}, {"cr", '\n'}, {"crlf", '\n'}, {"nbsp", 160}, {"ndash", 1}};
+
 // The character an entity name stands for; a lone ampersand for unknown names.
 uint32_t EntityChar(const DualString& name)
 {
-    static const struct
-    {
-        const char* mName;
-        uint32_t mChar;
-    } kEntities[] = {{"lt", '<'},   {"amp", '&'},   {"gt", '>'},   {"quot", '"'},  {"apos", '\''},
-                     {"sp", ' '},   {"cr", '\n'},   {"crlf", '\n'}, {"nbsp", 160}, {"ndash", 1}};
+    for (const auto& entity : kEntities)
+        if (name == entity.mName.data()) // the names are literals
+            return entity.mChar;
+    return '&';
+}
+
+// The same for a name held as bytes.
+uint32_t EntityChar(std::string_view name)
+{
     for (const auto& entity : kEntities)
         if (name == entity.mName)
             return entity.mChar;
     return '&';
+}
+
+} // namespace
+
+namespace {
+
+// XmlUnescape for byte text: the same rules on the bytes, without a
+// substring per entity; false (text untouched) when an entity stands for a
+// character above 255, which the general form handles.
+bool XmlUnescapeBytes(std::string& text, size_t amp)
+{
+    std::string out(text, 0, amp);
+    size_t semi = text.find(';', amp + 1);
+    for (size_t i = amp; i < text.size(); ++i) {
+        if (text[i] != '&' || semi == std::string::npos) {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (semi <= i)
+            semi = text.find(';', i + 1);
+        if (semi == std::string::npos) {
+            out.push_back('&');
+            continue;
+        }
+        const uint32_t c = EntityChar(std::string_view(text).substr(i + 1, semi - i - 1));
+        if (c > 0xFF)
+            return false;
+        out.push_back(static_cast<char>(c));
+        i = semi;
+    }
+    text.swap(out);
+    return true;
 }
 
 } // namespace
@@ -394,11 +437,18 @@ void XmlUnescape(DualString& text)
     int32_t amp = text.Find(static_cast<uint32_t>('&'));
     if (amp < 0)
         return;
+    if (!text.IsWide() && XmlUnescapeBytes(text.mData, static_cast<size_t>(amp)))
+        return;
     DualString out = text.Substr(0, amp);
     const int32_t n = text.Length();
+    // The first ';' after the last '&' seen: searched again only once passed,
+    // so a text of many '&' and no ';' is read once, not once per '&'.
+    int32_t nextSemi = text.Find(static_cast<uint32_t>(';'), amp + 1);
     for (int32_t i = amp; i < n; ++i) {
         const uint32_t c = text.CharAt(i);
-        const int32_t semi = c == '&' ? text.Find(static_cast<uint32_t>(';'), i + 1) : -1;
+        if (c == '&' && nextSemi >= 0 && nextSemi <= i)
+            nextSemi = text.Find(static_cast<uint32_t>(';'), i + 1);
+        const int32_t semi = c == '&' ? nextSemi : -1;
         if (semi < 0) {
             out.AppendChar(c);
             continue;

@@ -1,7 +1,13 @@
 // Text XML reading throughput (MB/s) of our reader against expat and pugixml
 // on the same generated 5 MB document. The document is plain XML that all
 // three accept: nested elements with quoted attributes, element text with
-// entities, and comments. Every reader starts from the file on disk.
+// entities, and comments.
+//
+// Every reader is measured the same two ways: from the text in memory (one
+// string made before the timing, read by all three; what each reader then
+// copies or allocates is its own cost), and from the file on disk (each
+// reads the file itself, the page cache warm for all). Each run makes a new
+// parser, as a program reading one file would.
 #include "OruLib/xml/XMLParser.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -63,75 +68,35 @@ const Document& Doc()
     return doc;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void Finish(benchmark::State& state, size_t elements)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Doc().mText.size()));
     state.counters["elements"] = static_cast<double>(elements);
 }
 
-void BM_OruXmlParser(benchmark::State& state)
+// Counts elements as they start and end.
+XML_Parser MakeExpat(size_t& elements)
 {
-    size_t elements = 0;
-    for (auto _ : state)
-    {
-        Kova::XMLParser parser;
-        if (!parser.OpenXmlFile(Doc().mPath, false))
-            state.SkipWithError("cannot open");
-        Kova::XMLNode node;
-        elements = 0;
-        while (parser.NextElement(node))
-            ++elements;
-        if (parser.HasFailed())
-            state.SkipWithError(parser.GetErrorText().ToNarrow().c_str());
-    }
-    Finish(state, elements);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &elements);
+    XML_SetElementHandler(
+        parser, [](void* data, const XML_Char*, const XML_Char**) { ++*static_cast<size_t*>(data); },
+        [](void* data, const XML_Char*) { ++*static_cast<size_t*>(data); });
+    XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+    return parser;
 }
-BENCHMARK(BM_OruXmlParser)->Unit(benchmark::kMillisecond);
 
-void BM_Expat(benchmark::State& state)
+size_t ReadOru(benchmark::State& state, Kova::XMLParser& parser)
 {
+    Kova::XMLNode node;
     size_t elements = 0;
-    for (auto _ : state)
-    {
-        const std::string text = ReadFile(Doc().mPath);
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        elements = 0;
-        XML_SetUserData(parser, &elements);
-        XML_SetElementHandler(
-            parser, [](void* data, const XML_Char*, const XML_Char**) { ++*static_cast<size_t*>(data); },
-            [](void* data, const XML_Char*) { ++*static_cast<size_t*>(data); });
-        XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
-        if (XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_OK)
-            state.SkipWithError(XML_ErrorString(XML_GetErrorCode(parser)));
-        XML_ParserFree(parser);
-    }
-    Finish(state, elements);
+    while (parser.NextElement(node))
+        ++elements;
+    if (parser.HasFailed())
+        state.SkipWithError(parser.GetErrorText().ToNarrow().c_str());
+    return elements;
 }
-BENCHMARK(BM_Expat)->Unit(benchmark::kMillisecond);
 
-void BM_Pugixml(benchmark::State& state)
-{
-    size_t elements = 0;
-    for (auto _ : state)
-    {
-        pugi::xml_document doc;
-        if (!doc.load_file(Doc().mPath.c_str()))
-            state.SkipWithError("pugixml failed");
-        benchmark::DoNotOptimize(doc.first_child());
-    }
-    Finish(state, elements);
-}
-BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond);
-
-// The same reader over the text held in memory (how properties are read).
 void BM_OruXmlMemory(benchmark::State& state)
 {
     const Kova::DualString text(Doc().mText);
@@ -140,13 +105,95 @@ void BM_OruXmlMemory(benchmark::State& state)
     {
         Kova::XMLParser parser;
         parser.SetText(text);
-        Kova::XMLNode node;
-        elements = 0;
-        while (parser.NextElement(node))
-            ++elements;
+        elements = ReadOru(state, parser);
     }
     Finish(state, elements);
 }
 BENCHMARK(BM_OruXmlMemory)->Unit(benchmark::kMillisecond);
+
+void BM_ExpatMemory(benchmark::State& state)
+{
+    const std::string& text = Doc().mText;
+    size_t elements = 0;
+    for (auto _ : state)
+    {
+        elements = 0;
+        XML_Parser parser = MakeExpat(elements);
+        if (XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_OK)
+            state.SkipWithError(XML_ErrorString(XML_GetErrorCode(parser)));
+        XML_ParserFree(parser);
+    }
+    Finish(state, elements);
+}
+BENCHMARK(BM_ExpatMemory)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlMemory(benchmark::State& state)
+{
+    const std::string& text = Doc().mText;
+    for (auto _ : state)
+    {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(text.data(), text.size()))
+            state.SkipWithError("pugixml failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    Finish(state, 0);
+}
+BENCHMARK(BM_PugixmlMemory)->Unit(benchmark::kMillisecond);
+
+void BM_OruXmlFile(benchmark::State& state)
+{
+    size_t elements = 0;
+    for (auto _ : state)
+    {
+        Kova::XMLParser parser;
+        if (!parser.OpenXmlFile(Doc().mPath, false))
+            state.SkipWithError("cannot open");
+        elements = ReadOru(state, parser);
+    }
+    Finish(state, elements);
+}
+BENCHMARK(BM_OruXmlFile)->Unit(benchmark::kMillisecond);
+
+// Expat's own streaming use: the file read in blocks into its buffer.
+void BM_ExpatFile(benchmark::State& state)
+{
+    size_t elements = 0;
+    for (auto _ : state)
+    {
+        elements = 0;
+        XML_Parser parser = MakeExpat(elements);
+        std::FILE* file = std::fopen(Doc().mPath.c_str(), "rb");
+        for (bool done = false; file && !done;)
+        {
+            void* buffer = XML_GetBuffer(parser, 64 * 1024);
+            const size_t got = std::fread(buffer, 1, 64 * 1024, file);
+            done = got < 64 * 1024;
+            if (XML_ParseBuffer(parser, static_cast<int>(got), done) != XML_STATUS_OK)
+            {
+                state.SkipWithError(XML_ErrorString(XML_GetErrorCode(parser)));
+                break;
+            }
+        }
+        if (file)
+            std::fclose(file);
+        XML_ParserFree(parser);
+    }
+    Finish(state, elements);
+}
+BENCHMARK(BM_ExpatFile)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlFile(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        pugi::xml_document doc;
+        if (!doc.load_file(Doc().mPath.c_str()))
+            state.SkipWithError("pugixml failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    Finish(state, 0);
+}
+BENCHMARK(BM_PugixmlFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

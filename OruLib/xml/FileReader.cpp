@@ -2,7 +2,25 @@
 
 #include "OruLib/PFile.h"
 
+#include <algorithm>
+
 namespace Kova {
+
+namespace {
+
+// Byte characters into 16-bit ones; the buffers never overlap, which lets
+// the compiler widen many at once.
+void WidenBytes(const unsigned char* __restrict in, uint16_t* __restrict out, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (int32_t j = 0; j < 16; ++j)
+            out[i + j] = in[i + j];
+    for (; i < n; ++i)
+        out[i] = in[i];
+}
+
+} // namespace
 
 FileReader::FileReader()
     : mFile(nullptr), mDecodeError(false), mLineNum(1), mDecoder(&FileReader::DecodeByte)
@@ -24,6 +42,10 @@ void FileReader::CloseFile()
 {
     mPushBack.clear();
     mExpansions.clear();
+    mAhead = mAheadEnd = nullptr;
+    mPendingError = false;
+    mText.Clear();
+    mTextPos = 0;
     if (mFile)
     {
         PFileClose(mFile);
@@ -72,7 +94,69 @@ void FileReader::SetText(const DualString& text)
     CloseFile();
     Reset();
     mFileName.clear();
-    PushBackText(text);
+    mText = text;
+}
+
+int FileReader::FillAhead()
+{
+    if (!mPendingError)
+    {
+        if (mFile)
+            DecodeAhead();
+        else
+            CopyTextAhead();
+        if (mAhead != mAheadEnd)
+            return *mAhead++;
+        if (!mPendingError)
+            return -1; // the end
+    }
+    // The characters before the malformed sequence are read: report it.
+    // Reading on continues after it, where the decoder left the file.
+    mPendingError = false;
+    mDecodeError = true;
+    return -1;
+}
+
+void FileReader::CopyTextAhead()
+{
+    if (mBlock.empty())
+        mBlock.resize(kBlockSize);
+    const int32_t n = std::min(mText.Length() - mTextPos, static_cast<int32_t>(kBlockSize));
+    uint16_t* out = mBlock.data();
+    if (mText.IsWide())
+        for (int32_t i = 0; i < n; ++i)
+            out[i] = static_cast<uint16_t>(mText.CharAt(mTextPos + i));
+    else
+    {
+        WidenBytes(reinterpret_cast<const unsigned char*>(mText.RawData()) + mTextPos, out, n);
+    }
+    mTextPos += n;
+    mAhead = out;
+    mAheadEnd = out + n;
+}
+
+// Stops early at the end of the file or before a malformed sequence.
+void FileReader::DecodeAhead()
+{
+    if (mBlock.empty())
+        mBlock.resize(kBlockSize);
+    uint16_t* out = mBlock.data();
+    uint16_t* const end = out + kBlockSize - 1; // room for a surrogate pair
+    mAhead = out;
+    while (out < end)
+    {
+        const int c = (this->*mDecoder)();
+        if (c < 0)
+            break;
+        if (c <= 0xFFFF)
+            *out++ = static_cast<uint16_t>(c);
+        else
+        {
+            *out++ = static_cast<uint16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *out++ = static_cast<uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    mAheadEnd = out;
 }
 
 void FileReader::PushBackText(const DualString& text)
@@ -113,12 +197,13 @@ int FileReader::DecodeByte()
 
 int FileReader::DecodeFailed()
 {
-    mDecodeError = true;
+    mPendingError = true;
     return -1;
 }
 
 // Sequences of up to five bytes are accepted as the data files may hold
-// them; values above 0xFFFF come out as a surrogate pair, like UTF-16 input.
+// them; values above 0xFFFF come out as a surrogate pair (FillAhead splits
+// them), like UTF-16 input.
 int FileReader::DecodeUtf8()
 {
     uint8_t lead;
@@ -151,13 +236,9 @@ int FileReader::DecodeUtf8()
     if (lead == 0xC0 || lead == 0xC1 || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE ||
         value == 0xFFFF)
         return DecodeFailed();
-    if (value <= 0xFFFF)
-        return static_cast<int>(value);
     if (value > 0x10FFFF)
         return DecodeFailed(); // no UTF-16 form exists
-    value -= 0x10000;
-    PushBackChar(static_cast<int>(0xDC00 + (value & 0x3FF)));
-    return static_cast<int>(0xD800 + (value >> 10));
+    return static_cast<int>(value);
 }
 
 int FileReader::DecodeUtf16LE()

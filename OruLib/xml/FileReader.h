@@ -42,14 +42,25 @@ public:
             c = mPushBack.back();
             mPushBack.pop_back();
         }
-        else if (mFile)
-            c = (this->*mDecoder)();
-        else
+        else if (mAhead != mAheadEnd)
+            c = *mAhead++;
+        else if ((c = FillAhead()) < 0)
             return -1;
         if (c == '\n')
             ++mLineNum;
         return c;
     }
+    // The characters read ahead of the current position: when nothing is
+    // pushed back they are the ones GetChar hands out next, so a reader may
+    // take a run of them at once with SkipAhead. Empty when nothing is read
+    // ahead or something is pushed back.
+    const uint16_t* AheadBegin() const { return mPushBack.empty() ? mAhead : mAheadEnd; }
+    const uint16_t* AheadEnd() const { return mAheadEnd; }
+    // Hands out the read-ahead characters before `to` without returning
+    // them; the caller makes sure there is no line feed among them.
+    void SkipAhead(const uint16_t* to) { mAhead = to; }
+    // True while characters remain, pushed back or not yet read.
+    bool HasPendingText() const { return !mPushBack.empty() || mAhead != mAheadEnd || mTextPos < mText.Length(); }
     // Pushes one character; it is the next one read.
     void PushBackChar(int c) { mPushBack.push_back(static_cast<uint16_t>(c)); }
     // Pushes a text so that its first character is read next.
@@ -67,17 +78,36 @@ public:
     int mLineNum;                    // 1 plus the line feeds handed out
 
 protected:
+    // Each decoder returns the next character of the file (up to 0x10FFFF),
+    // or -1 at the end or on a malformed sequence (after DecodeFailed).
     using Decoder = int (FileReader::*)();
     int DecodeByte();
     int DecodeUtf8();
     int DecodeUtf16LE();
     int DecodeUtf16BE();
-    // Marks a malformed sequence; the reader then sees the end of the input.
+    // Marks a malformed sequence; the reader sees the end of the input once
+    // the characters before it are read.
     int DecodeFailed();
 
     Decoder mDecoder;
 
 private:
+    // Decodes the next block of the text or file into mBlock and returns its
+    // first character (taken), or -1 at the end or at a decoding error.
+    int FillAhead();
+    void CopyTextAhead();
+    void DecodeAhead();
+
+    // Characters are decoded a block ahead, so that handing one out costs
+    // a pointer step and readers can scan runs of them.
+    static constexpr size_t kBlockSize = 4096;
+    std::vector<uint16_t> mBlock;
+    const uint16_t* mAhead = nullptr;    // next read-ahead character
+    const uint16_t* mAheadEnd = nullptr; // end of the read-ahead characters
+    bool mPendingError = false;          // the decoder failed right after the block
+    DualString mText;                    // the text given to SetText
+    int32_t mTextPos = 0;                // its next character not yet read ahead
+
     // A replayed body occupies the push-back stack above mBase while unread.
     struct ExpansionMark
     {

@@ -21,9 +21,17 @@ const std::string kEmptyText;
 
 } // namespace
 
+// CompareNoCase(a, b) < 0 written out: every map step calls it.
 bool AttrNameLess::operator()(const std::string& a, const std::string& b) const
 {
-    return CompareNoCase(a.c_str(), b.c_str()) < 0;
+    const auto lower = [](char c) { return static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c + 32 : c); };
+    for (const char *p = a.c_str(), *q = b.c_str();; ++p, ++q)
+    {
+        const int ca = lower(*p);
+        const int cb = lower(*q);
+        if (ca != cb || ca == 0)
+            return ca < cb;
+    }
 }
 
 XMLNode::XMLNode(bool strict) : mStrict(strict), mType(XML_NONE) {}

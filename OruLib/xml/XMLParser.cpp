@@ -6,7 +6,9 @@
 #include "OruLib/PFile.h"
 #include "OruLib/TextUtil.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace Kova {
 
@@ -35,6 +37,21 @@ public:
         else
             AddWide(c);
     }
+    // Adds the characters [begin, end).
+    void Append(const uint16_t* begin, const uint16_t* end)
+    {
+        if (!mWide)
+        {
+            const size_t old = mNarrow.size();
+            mNarrow.resize(old + static_cast<size_t>(end - begin));
+            char* out = mNarrow.data() + old;
+            for (; begin != end && *begin < 256; ++begin)
+                *out++ = static_cast<char>(*begin);
+            mNarrow.resize(static_cast<size_t>(out - mNarrow.data()));
+        }
+        for (; begin != end; ++begin)
+            Add(*begin);
+    }
     void Clear()
     {
         mNarrow.clear();
@@ -47,7 +64,8 @@ public:
     {
         return mWide ? mWideText.CharAt(i) : static_cast<unsigned char>(mNarrow[static_cast<size_t>(i)]);
     }
-    bool Equals(const char* text) const { return Text() == text; }
+    bool Equals(const char* text) const { return mWide ? Text() == text : mNarrow == text; }
+    bool IsWide() const { return mWide; }
     bool EndsWith(const char* tail) const
     {
         const int32_t n = static_cast<int32_t>(std::char_traits<char>::length(tail));
@@ -101,6 +119,54 @@ private:
     bool mWide = false;
 };
 
+// Where a run of characters that a scanner state only collects ends: the
+// bit of the state is set for each character below 256 with a rule of its
+// own there (marks, quotes, white space, control characters, a line feed to
+// count). Characters from 256 up end only the white space before an element.
+enum RunStop : uint8_t
+{
+    kStopMarked = 1,     // comments and instructions: only their closing '>'
+    kStopQuotedName = 2, // a quoted part of a tag name
+    kStopQuotedAttr = 4, // a quoted part of an attribute, where '=' is dropped
+    kStopText = 8,       // element text
+    kStopName = 16,      // a tag name after its first character
+    kStopAttr = 32,      // an unquoted attribute name or value
+    kStopBefore = 64,    // white space before an element, which is skipped
+    kSpace = 128,        // not a stop: the white space of IsSpace
+};
+
+constexpr std::array<uint8_t, 256> MakeRunStops()
+{
+    std::array<uint8_t, 256> stops{};
+    for (int c = 0; c < 256; ++c)
+    {
+        const bool lineFeed = c == '\n';
+        const bool markup = c < 0x20 || c == ' ' || c == '<' || c == '>';
+        const bool blank = c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+        uint8_t bits = 0;
+        if (lineFeed || c == '>')
+            bits |= kStopMarked;
+        if (lineFeed || c == '"')
+            bits |= kStopQuotedName;
+        if (lineFeed || c == '"' || c == '=')
+            bits |= kStopQuotedAttr;
+        if (markup)
+            bits |= kStopText;
+        if (markup || c == '"')
+            bits |= kStopName;
+        if (markup || c == '"' || c == '=')
+            bits |= kStopAttr;
+        if (!blank)
+            bits |= kStopBefore;
+        if (blank || lineFeed)
+            bits |= kSpace;
+        stops[static_cast<size_t>(c)] = bits;
+    }
+    return stops;
+}
+
+constexpr std::array<uint8_t, 256> kRunStops = MakeRunStops();
+
 // The pak lists the twin: then only the twin is read. The pak table itself
 // belongs to the framework; the installed pak source answers for it.
 bool TwinInPak(const std::string& twinPath)
@@ -123,12 +189,18 @@ public:
 
     // Reads one element into node; true when one was read.
     bool Run(XMLNode& node);
+    // Empties the map, keeping its entries for the next elements.
+    void Recycle(XMLAttrMap& attributes);
 
 private:
     enum class Mode { Before, Text, TagName, Attrs, EndName, Instruction, Comment };
     enum class Step { Continue, Done, Stop };
 
     void Begin(XMLNode& node);
+    void TakeRun();
+    void Collect(const uint16_t* from, const uint16_t* to, TextAccum* target);
+    bool TakeSpace(const uint16_t*& p, const uint16_t* end);
+    bool RunState(RunStop& stop, TextAccum*& target);
     Step Feed(int c);
     Step FeedQuoted(int c);
     Step FeedSpace(int c);
@@ -144,6 +216,7 @@ private:
     void StoreAttr();
     static std::string DecodedNarrow(const TextAccum& text);
     Step CloseStartTag();
+    Step CloseByteStartTag(bool selfClose);
     Step CloseEndTag();
     Step Finish();
     Step Fail(const DualString& text);
@@ -163,6 +236,7 @@ private:
     TextAccum mAttrName;
     TextAccum mAttrValue;
     const std::pair<const std::string, std::string>* mLastStored = nullptr; // the attribute stored last
+    std::vector<XMLAttrMap::node_type> mSpareEntries; // map entries of earlier elements, for reuse
 };
 
 bool XMLParser::Scanner::Run(XMLNode& node)
@@ -170,6 +244,7 @@ bool XMLParser::Scanner::Run(XMLNode& node)
     Begin(node);
     for (;;)
     {
+        TakeRun();
         const int c = mParser.GetChar();
         if (c < 0)
             return AtEndOfInput();
@@ -191,6 +266,101 @@ void XMLParser::Scanner::Begin(XMLNode& node)
     mAttrActive = mAttrHasEq = mAfterSpace = false;
     mAttrName.Clear();
     mAttrValue.Clear();
+}
+
+// Takes at once the characters ahead that Feed would only collect one by
+// one, and the white space it would only count, up to the next character
+// with a rule of its own, which Feed then gets.
+void XMLParser::Scanner::TakeRun()
+{
+    const uint16_t* const begin = mParser.AheadBegin();
+    const uint16_t* const end = mParser.AheadEnd();
+    const uint16_t* p = begin;
+    RunStop stop = kStopMarked;
+    TextAccum* target = nullptr;
+    while (p != end && RunState(stop, target))
+    {
+        const uint16_t* const from = p;
+        // Characters from 256 up are collected like letters, and end the
+        // white space skipped before an element.
+        while (p != end && (*p >= 256 ? stop != kStopBefore : (kRunStops[*p] & stop) == 0))
+            ++p;
+        if (p != from && mMode != Mode::Before)
+            Collect(from, p, target);
+        if (p == end || !TakeSpace(p, end))
+            break;
+    }
+    if (p != begin) // nothing is taken while characters are pushed back
+        mParser.SkipAhead(p);
+}
+
+// What Feed does with each of the characters [from, to) of a run.
+void XMLParser::Scanner::Collect(const uint16_t* from, const uint16_t* to, TextAccum* target)
+{
+    if (mMode == Mode::Attrs && !mInQuote)
+    {
+        BeginAttrContent();
+        target = mAttrHasEq ? &mAttrValue : &mAttrName;
+    }
+    else if (mMode == Mode::Text || mMode == Mode::EndName) // quoted end names too
+        FlushSpace();
+    target->Append(from, to);
+}
+
+// What FeedSpace does with a run of white space at p, in the states where
+// it only counts or skips it; false (p untouched) elsewhere.
+bool XMLParser::Scanner::TakeSpace(const uint16_t*& p, const uint16_t* end)
+{
+    const auto isSpace = [](uint16_t c) { return c < 256 && (kRunStops[c] & kSpace) != 0; };
+    const bool counted = mMode == Mode::Text || mMode == Mode::EndName;
+    if (!isSpace(*p) || mInQuote || !(counted || mMode == Mode::Attrs || mMode == Mode::Before))
+        return false;
+    int count = 0;
+    int lines = 0;
+    bool mixed = false;
+    for (; p != end && isSpace(*p); ++p)
+    {
+        ++count;
+        lines += *p == '\n';
+        mixed = mixed || *p != ' ';
+    }
+    mParser.mLineNum += lines; // as GetChar counts them
+    if (counted && !mValue.Empty())
+    {
+        mSpaceRun += count;
+        mSpaceMixed = mSpaceMixed || mixed;
+    }
+    else if (mMode == Mode::Attrs)
+        mAfterSpace = true;
+    return true;
+}
+
+// The run class of the current state and the text its characters go to;
+// false where no run is taken (the first character of a name, which may
+// switch the state).
+bool XMLParser::Scanner::RunState(RunStop& stop, TextAccum*& target)
+{
+    target = &mValue;
+    if (mMode == Mode::Instruction || mMode == Mode::Comment)
+        stop = kStopMarked;
+    else if (mInQuote && mMode == Mode::Attrs)
+    {
+        target = mAttrHasEq ? &mAttrValue : &mAttrName;
+        stop = kStopQuotedAttr;
+    }
+    else if (mInQuote)
+        stop = kStopQuotedName;
+    else if (mMode == Mode::Before)
+        stop = kStopBefore;
+    else if (mMode == Mode::Text)
+        stop = kStopText;
+    else if (mMode == Mode::Attrs)
+        stop = kStopAttr;
+    else if (mValue.Empty())
+        return false;
+    else
+        stop = kStopName;
+    return true;
 }
 
 XMLParser::Scanner::Step XMLParser::Scanner::Feed(int c)
@@ -406,24 +576,46 @@ void XMLParser::Scanner::FlushSpace()
     mSpaceMixed = false;
 }
 
-// Plain byte texts, the common case, go into the map without conversions.
+// Plain byte texts, the common case, go into the map without conversions,
+// in a map entry of an earlier element when there is one (its strings keep
+// their room). A repeated name keeps its first spelling and takes the value.
 void XMLParser::Scanner::StoreAttr()
 {
-    std::string name, value;
+    XMLAttrMap::node_type entry;
+    if (mSpareEntries.empty())
+    {
+        XMLAttrMap fresh;
+        entry = fresh.extract(fresh.emplace().first);
+    }
+    else
+    {
+        entry = std::move(mSpareEntries.back());
+        mSpareEntries.pop_back();
+    }
     if (mAttrName.IsPlain())
-        name = mAttrName.Narrow();
+        entry.key() = mAttrName.Narrow();
     else
-        name = DecodedNarrow(mAttrName);
+        entry.key() = DecodedNarrow(mAttrName);
     if (mAttrValue.IsPlain())
-        value = mAttrValue.Narrow();
+        entry.mapped() = mAttrValue.Narrow();
     else
-        value = DecodedNarrow(mAttrValue);
-    auto [it, inserted] = mNode->mAttributes.try_emplace(std::move(name));
-    it->second = std::move(value);
-    mLastStored = &*it;
+        entry.mapped() = DecodedNarrow(mAttrValue);
+    auto result = mNode->mAttributes.insert(std::move(entry));
+    if (!result.inserted)
+    {
+        result.position->second.swap(result.node.mapped());
+        mSpareEntries.push_back(std::move(result.node));
+    }
+    mLastStored = &*result.position;
     mAttrActive = mAttrHasEq = false;
     mAttrName.Clear();
     mAttrValue.Clear();
+}
+
+void XMLParser::Scanner::Recycle(XMLAttrMap& attributes)
+{
+    while (!attributes.empty())
+        mSpareEntries.push_back(attributes.extract(attributes.begin()));
 }
 
 std::string XMLParser::Scanner::DecodedNarrow(const TextAccum& text)
@@ -459,6 +651,8 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseStartTag()
         mValue.DropTail(1);
         selfClose = true;
     }
+    if (!mValue.IsWide() && !mParser.mSection.IsWide())
+        return CloseByteStartTag(selfClose);
     const DualString name = mValue.Text();
     if (selfClose)
     {
@@ -476,6 +670,23 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseStartTag()
     return Finish();
 }
 
+// CloseStartTag's end for a byte name and path, the common case: the same
+// steps on the bytes.
+XMLParser::Scanner::Step XMLParser::Scanner::CloseByteStartTag(bool selfClose)
+{
+    const std::string& name = mValue.Narrow();
+    if (selfClose)
+        mParser.PushBackText(DualString(std::string("</").append(name).append(">")));
+    if (!mParser.mBinarySource)
+    {
+        std::string& section = mParser.mSection.mData;
+        if (!section.empty())
+            section += '/';
+        section += name;
+    }
+    return Finish();
+}
+
 XMLParser::Scanner::Step XMLParser::Scanner::CloseEndTag()
 {
     if (mParser.mBinarySource)
@@ -483,6 +694,18 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseEndTag()
     DualString& section = mParser.mSection;
     if (section.IsEmpty())
         return Fail("Unexpected End");
+    if (!mValue.IsWide() && !section.IsWide())
+    {
+        // Byte name and path, the common case: compared and cut in place.
+        std::string& path = section.mData;
+        const size_t slash = path.rfind('/');
+        const size_t open = slash == std::string::npos ? 0 : slash + 1;
+        if (path.compare(open, std::string::npos, mValue.Narrow()) == 0)
+        {
+            path.resize(slash == std::string::npos ? 0 : slash);
+            return Finish();
+        }
+    }
     const int32_t slash = section.RFind(static_cast<uint32_t>('/'));
     const DualString open = section.Substr(slash + 1);
     const DualString name = mValue.Text();
@@ -598,7 +821,7 @@ bool XMLParser::NextElement(XMLNode& node)
 {
     node.mType = XML_NONE;
     node.mValue.Clear();
-    node.mAttributes.clear();
+    mScanner->Recycle(node.mAttributes);
     if (mHasFailed)
         return false;
     mElementDepth = 0;
