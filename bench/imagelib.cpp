@@ -1,7 +1,9 @@
 // The image loader against the libraries' own decode of the same files: a
 // 1024 x 1024 RGBA PNG and a 1024 x 1024 JPEG. The loader's cost on top of the
-// library is the extension probe, the PFILE reads, the byte-order transform
-// into 0xAARRGGBB words and the image allocation; aim: at most 10%.
+// library is the extension probe, the PFILE reads and the byte-order
+// transform into 0xAARRGGBB words; aim: at most 10%. Both sides read the file
+// anew and decode into a new pixel block each time (the loader must hand out
+// a new image), so neither has warm memory the other lacks.
 #include <benchmark/benchmark.h>
 
 #include <csetjmp>
@@ -77,11 +79,11 @@ void LoaderPng(benchmark::State& state)
 void LibpngPng(benchmark::State& state)
 {
     const std::string path = Files().PngPath();
-    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4);
     std::vector<png_bytep> rows(kSize);
-    for (int y = 0; y < kSize; ++y)
-        rows[y] = pixels.data() + size_t(y) * kSize * 4;
     for (auto _ : state) {
+        std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(kSize) * kSize * 4]);
+        for (int y = 0; y < kSize; ++y)
+            rows[y] = pixels.get() + size_t(y) * kSize * 4;
         std::FILE* file = std::fopen(path.c_str(), "rb");
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
@@ -96,7 +98,7 @@ void LibpngPng(benchmark::State& state)
         png_read_end(png, nullptr);
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels.get());
     }
 }
 
@@ -116,8 +118,8 @@ void LoaderJpeg(benchmark::State& state)
 void LibjpegJpeg(benchmark::State& state)
 {
     const std::string path = Files().JpegPath();
-    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 3);
     for (auto _ : state) {
+        std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(kSize) * kSize * 3]);
         std::FILE* file = std::fopen(path.c_str(), "rb");
         jpeg_decompress_struct info;
         jpeg_error_mgr error;
@@ -127,13 +129,13 @@ void LibjpegJpeg(benchmark::State& state)
         jpeg_read_header(&info, TRUE);
         jpeg_start_decompress(&info);
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = pixels.data() + size_t(info.output_scanline) * kSize * 3;
+            JSAMPROW row = pixels.get() + size_t(info.output_scanline) * kSize * 3;
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);
         jpeg_destroy_decompress(&info);
         std::fclose(file);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels.get());
     }
 }
 
