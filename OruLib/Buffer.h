@@ -18,8 +18,7 @@ int32_t DecodeUtf8Char(int32_t available, const uint8_t*& cursor, uint16_t& code
 // carrier of a few text encodings. Bit p is bit (p mod 8) of byte p / 8 counting
 // from the least significant; multi-byte values are little-endian. Writes go at
 // the end of the data. Reads past the end give zero bits; they never fail.
-class Buffer
-{
+class Buffer {
 public:
     Buffer() = default;
 

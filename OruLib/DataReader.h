@@ -11,8 +11,7 @@ namespace Kova {
 // integers unless a name says BE, IEEE floats, packed integers, texts and
 // flags packed into bytes. Every read that needs more bytes than remain throws
 // OruException "DataReader: attempt to read past end." and reads nothing.
-class DataReader
-{
+class DataReader {
 public:
     DataReader() = default;
     DataReader(const DataReader&) = delete;

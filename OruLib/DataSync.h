@@ -22,8 +22,7 @@ class Buffer;
 // holds a reader. Shared objects travel by id: -2 null, -1 a new object whose
 // body follows, otherwise a back-reference to an object met before.
 // Malformed data throws OruException.
-class DataSync
-{
+class DataSync {
 public:
     DataSync() = default;
     DataSync(const DataSync&) = delete;
@@ -117,14 +116,13 @@ private:
     DataWriter* mWriter = nullptr; // used when mReader is not set
     std::unique_ptr<DataReader> mOwnedReader;
     std::unique_ptr<DataWriter> mOwnedWriter;
-    std::vector<RefHandle<RefCount>> mReadObjects;      // id = index
-    std::map<RefHandle<RefCount>, int32_t> mWriteIds;   // by object address
-    int32_t mObjectDepth = 0; // objects being read inside each other
+    std::vector<RefHandle<RefCount>> mReadObjects;    // id = index
+    std::map<RefHandle<RefCount>, int32_t> mWriteIds; // by object address
+    int32_t mObjectDepth = 0;                         // objects being read inside each other
     static constexpr int32_t kMaxObjectDepth = 1000;
 };
 
-template <class Wire, class T>
-void DataSync::SyncSized(T& value)
+template <class Wire, class T> void DataSync::SyncSized(T& value)
 {
     static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "integer or enum variables only");
     using Value = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
@@ -139,8 +137,7 @@ void DataSync::SyncSized(T& value)
     WriteLittleEndian(static_cast<uint64_t>(wire), sizeof(Wire));
 }
 
-template <class T, class F>
-void DataSync::SyncVector(std::vector<T>& items, F syncElement)
+template <class T, class F> void DataSync::SyncVector(std::vector<T>& items, F syncElement)
 {
     int32_t count = SyncVectorCount(static_cast<int32_t>(items.size()));
     if (mReader) {
@@ -157,8 +154,7 @@ void DataSync::SyncVector(std::vector<T>& items, F syncElement)
         syncElement(*this, item);
 }
 
-template <class T>
-void DataSync::SyncRefCount(T*& object)
+template <class T> void DataSync::SyncRefCount(T*& object)
 {
     static_assert(std::is_base_of_v<RefCount, T>, "SyncRefCount needs a RefCount class");
     if (!mReader) {
@@ -181,8 +177,7 @@ void DataSync::SyncRefCount(T*& object)
     }
 }
 
-template <class T>
-void DataSync::ReadNewObject(T*& object)
+template <class T> void DataSync::ReadNewObject(T*& object)
 {
     // Each nested body holds at least its 4-byte id, but a long file could still
     // nest deeply enough to exhaust the stack.

@@ -11,8 +11,7 @@ namespace Kova {
 // a caller's fixed block (which throws OruException "DataWriter: Write past
 // end of memory." when full). Flags collect in a pending byte that every
 // byte-level write flushes first.
-class DataWriter
-{
+class DataWriter {
 public:
     DataWriter() = default;
     DataWriter(const DataWriter&) = delete;

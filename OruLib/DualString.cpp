@@ -20,14 +20,12 @@ uint32_t UpperCode(uint32_t c)
 }
 
 // Uniform character access to the three kinds of right-hand side of a comparison.
-struct ByteCodes
-{
+struct ByteCodes {
     const char* mBytes;
     uint32_t operator[](int32_t i) const { return static_cast<unsigned char>(mBytes[i]); }
 };
 
-struct DualCodes
-{
+struct DualCodes {
     const DualString* mString;
     uint32_t operator[](int32_t i) const { return mString->CharAt(i); }
 };
@@ -292,8 +290,7 @@ int32_t DualString::Find(uint32_t code, int32_t from) const
 {
     const int32_t n = Length();
     const int32_t start = std::max(from, 0);
-    if (!mWide)
-    {
+    if (!mWide) {
         // Byte text: memchr, and no byte can hold a wider code.
         if (code > 0xFF || start >= n)
             return -1;
@@ -310,8 +307,7 @@ int32_t DualString::RFind(uint32_t code, int32_t from) const
 {
     const int32_t last = Length() - 1;
     int32_t i = (from < 0 || from > last) ? last : from;
-    if (!mWide)
-    {
+    if (!mWide) {
         if (code > 0xFF)
             return -1;
         for (; i >= 0; --i)
@@ -343,8 +339,7 @@ DualString DualString::Substr(int32_t pos, int32_t count) const
     return result;
 }
 
-template <class Codes>
-int DualString::CompareCodes(const Codes& other, int32_t otherLength, bool noCase) const
+template <class Codes> int DualString::CompareCodes(const Codes& other, int32_t otherLength, bool noCase) const
 {
     const int32_t n = Length();
     const int32_t common = std::min(n, otherLength);
@@ -474,8 +469,8 @@ DualString DualString::ToUrlEncoded(int32_t from) const
     std::string out;
     for (size_t i = static_cast<size_t>(std::max(from, 0)); i < utf8.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
         if (plain) {
             out.push_back(static_cast<char>(c));
             continue;

@@ -12,8 +12,7 @@ namespace Kova {
 // been stored. Narrow strings interoperate directly with byte strings.
 // Positions and counts are in characters; "not found" is -1; a count of -1
 // means "to the end".
-class DualString
-{
+class DualString {
 public:
     // Empty, 8-bit.
     DualString();
@@ -132,7 +131,6 @@ std::string StrConcat(const char* text, const std::string& more);
 
 } // namespace Kova
 
-template <> struct std::hash<Kova::DualString>
-{
+template <> struct std::hash<Kova::DualString> {
     size_t operator()(const Kova::DualString& s) const noexcept;
 };

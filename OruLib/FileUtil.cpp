@@ -191,8 +191,8 @@ std::string PathWithoutExtension(const std::string& path)
     return path.substr(0, ExtensionDot(path));
 }
 
-void PathSplit(const std::string& path, std::string& folder, std::string& name,
-               std::string& extension, bool lowerExtension)
+void PathSplit(const std::string& path, std::string& folder, std::string& name, std::string& extension,
+               bool lowerExtension)
 {
     folder = PathFolder(path, true);
     name = PathFileName(path, true);
@@ -207,8 +207,7 @@ namespace {
 // its last component, or adds another ".." when that component is one.
 void ResolveParent(std::string& base, char sep)
 {
-    const size_t before = base.size() >= 2 ? base.find_last_of(kSeparators, base.size() - 2)
-                                           : std::string::npos;
+    const size_t before = base.size() >= 2 ? base.find_last_of(kSeparators, base.size() - 2) : std::string::npos;
     const size_t start = before == std::string::npos ? 0 : before + 1;
     if (base.compare(start, base.size() - 1 - start, "..") == 0)
         base += std::string("..") + sep;
@@ -448,8 +447,7 @@ namespace {
 
 // Calls visit(name, info) for every entry of a folder but "." and "..",
 // examined without following links; false when the folder cannot be opened.
-template <class Visit>
-bool ForEachEntry(const std::string& folder, Visit visit)
+template <class Visit> bool ForEachEntry(const std::string& folder, Visit visit)
 {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
@@ -485,8 +483,7 @@ bool DeleteFolderFiles(const std::string& path)
 {
     // Links are deleted, never followed: a link to a folder elsewhere must
     // not empty that folder.
-    return ForEachEntry(path, [](const std::string& prefix, const std::string& name,
-                                 const struct stat& info) {
+    return ForEachEntry(path, [](const std::string& prefix, const std::string& name, const struct stat& info) {
         if (S_ISDIR(info.st_mode))
             DeleteFolderFiles(prefix + name);
         else

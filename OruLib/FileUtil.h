@@ -57,8 +57,8 @@ std::string PathExtension(const std::string& path);
 std::string PathWithoutExtension(const std::string& path);
 // Splits into folder (with its separator), name and extension (with its dot,
 // lower-cased when asked).
-void PathSplit(const std::string& path, std::string& folder, std::string& name,
-               std::string& extension, bool lowerExtension);
+void PathSplit(const std::string& path, std::string& folder, std::string& name, std::string& extension,
+               bool lowerExtension);
 // Resolves a relative path against a folder, folding only its leading "."
 // and ".." components.
 std::string PathResolve(const std::string& relativePath, const std::string& baseFolder);

@@ -5,17 +5,15 @@
 namespace Kova {
 
 // Running state of an MD5 digest (RFC 1321).
-struct Md5Context
-{
+struct Md5Context {
     uint32_t mCountLow;  // bytes hashed so far, low word
     uint32_t mCountHigh; // carry of the byte count
     uint32_t mState[4];
-    uint8_t mBlock[64];  // pending input
+    uint8_t mBlock[64]; // pending input
 };
 
 // Running state of a keyed MD5 digest (RFC 2104).
-struct HmacMd5Context
-{
+struct HmacMd5Context {
     Md5Context mMd5;
     uint8_t mInnerPad[64];
     uint8_t mOuterPad[64];

@@ -8,8 +8,7 @@ namespace Kova {
 // MT19937 with its outputs' top bit cleared (31-bit results). A single seed
 // reproduces a whole run, so recorded demos and seeded levels replay alike;
 // seed 0 stands for the default seed 4357.
-class MersenneTwister
-{
+class MersenneTwister {
 public:
     static constexpr uint32_t kDefaultSeed = 4357;
     static constexpr int32_t kStateBytes = 624 * 4;

@@ -9,8 +9,7 @@ namespace Kova {
 
 // The exception of the parsers and the serialiser. Catchers read mMessage;
 // what() gives the same text narrowed to bytes.
-class OruException : public std::exception
-{
+class OruException : public std::exception {
 public:
     explicit OruException(const DualString& message) : mMessage(message), mNarrow(message.ToNarrow()) {}
     ~OruException() override = default;

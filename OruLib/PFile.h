@@ -58,8 +58,7 @@ public:
     // Where the stored bytes of a pak entry lie: the pak file's path, the
     // absolute offset and the stored size. False (outputs untouched) for a
     // name the pak does not hold.
-    virtual bool FindInPak(const std::string& path, std::string& pakPath, int& offset,
-                           int& size) = 0;
+    virtual bool FindInPak(const std::string& path, std::string& pakPath, int& offset, int& size) = 0;
 };
 
 namespace Kova {

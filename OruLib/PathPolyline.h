@@ -19,8 +19,7 @@ void SyncPointVector(std::vector<SplinePoint>& points, DataSync& sync);
 // Syncs an int32 vector by the vector convention.
 void SyncIntVector(std::vector<int32_t>& values, DataSync& sync);
 
-class PathPolyline
-{
+class PathPolyline {
 public:
     // Most curve parameter steps taken in one segment: a segment far longer
     // than any screen is sampled more coarsely instead of for ever.

@@ -20,8 +20,7 @@ void DestroyMutex(pthread_mutex_t* mutex);
 // Base of every shared object: an intrusive count changed under one global
 // recursive lock (the main thread and the loading thread both hand objects
 // around). The object deletes itself when a release brings the count to 0 or below.
-class RefCount
-{
+class RefCount {
 public:
     RefCount() = default;
     // A copy is a new object: it starts without references.
@@ -38,16 +37,16 @@ public:
 };
 
 // Holds one reference to a RefCount object (or nothing). Compared by object address.
-template <class T = RefCount>
-class RefHandle
-{
+template <class T = RefCount> class RefHandle {
 public:
     RefHandle() = default;
     RefHandle(T* object) : mObject(object) { AddRefTo(mObject); }
     RefHandle(const RefHandle& other) : RefHandle(other.mObject) {}
     RefHandle(RefHandle&& other) noexcept : mObject(other.mObject) { other.mObject = nullptr; }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefHandle(const RefHandle<U>& other) : RefHandle(other.Get()) {}
+    RefHandle(const RefHandle<U>& other) : RefHandle(other.Get())
+    {
+    }
     ~RefHandle() { ReleaseOf(mObject); }
 
     // Holds object instead: the new one gains a reference before the old one is released.

@@ -80,8 +80,7 @@ void SplineAxis::BuildBezier()
     mCubics.assign(k + 1, SplineCubic{});
     for (size_t i = 0; i < k; ++i) {
         const float* p = &mPoints[3 * i];
-        mCubics[i] = SplineCubic{-p[0] + 3.0f * p[1] - 3.0f * p[2] + p[3],
-                                 3.0f * p[0] - 6.0f * p[1] + 3.0f * p[2],
+        mCubics[i] = SplineCubic{-p[0] + 3.0f * p[1] - 3.0f * p[2] + p[3], 3.0f * p[0] - 6.0f * p[1] + 3.0f * p[2],
                                  -3.0f * p[0] + 3.0f * p[1], p[0]};
     }
     mCubics[k].d = mPoints[3 * k];
@@ -103,8 +102,8 @@ float SplineAxis::ValueAt(float position) const
     const float whole = std::floor(position);
     // Out-of-range and non-finite positions land on the nearest cubic.
     const int32_t segment = std::isfinite(whole)
-        ? static_cast<int32_t>(std::clamp(whole, -1.0f, static_cast<float>(mCubics.size())))
-        : 0;
+                                ? static_cast<int32_t>(std::clamp(whole, -1.0f, static_cast<float>(mCubics.size())))
+                                : 0;
     return ValueAtSegment(segment, position - whole);
 }
 

@@ -11,8 +11,7 @@ namespace Kova {
 class DataSync;
 
 // The value at t in [0, 1] is a t^3 + b t^2 + c t + d.
-struct SplineCubic
-{
+struct SplineCubic {
     float a = 0.0f;
     float b = 0.0f;
     float c = 0.0f;
@@ -26,8 +25,7 @@ struct SplineCubic
 void SyncFloatVector(std::vector<float>& values, DataSync& sync);
 
 // A 1-D spline. Only the control values are saved; the cubics are rebuilt.
-class SplineAxis
-{
+class SplineAxis {
 public:
     // Inserts at index; appends when index is negative or not below the count.
     void InsertPoint(float value, int32_t index);
@@ -56,7 +54,7 @@ public:
     // Clears the cubics when reading, then syncs the control values.
     void Sync(DataSync& sync);
 
-    std::vector<float> mPoints;      // the control values
+    std::vector<float> mPoints;       // the control values
     std::vector<SplineCubic> mCubics; // one per segment, then the closing entry
 };
 

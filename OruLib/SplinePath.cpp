@@ -111,7 +111,8 @@ double SplinePath::Simpson(int32_t segment, double t0, double t1, int32_t depth)
     const double f0 = Speed(segment, t0), fm = Speed(segment, m), f1 = Speed(segment, t1);
     const double s1 = (t1 - t0) / 6.0 * (f0 + 4.0 * fm + f1);
     const double s2 = (t1 - t0) / 12.0 *
-        (f0 + 4.0 * Speed(segment, (t0 + m) / 2.0) + 2.0 * fm + 4.0 * Speed(segment, (m + t1) / 2.0) + f1);
+                      (f0 + 4.0 * Speed(segment, (t0 + m) / 2.0) + 2.0 * fm + 4.0 * Speed(segment, (m + t1) / 2.0) +
+                       f1);
     // A non-finite estimate never meets the tolerance; stop rather than recurse.
     if (std::fabs(s2 - s1) <= kSimpsonTolerance || depth >= kMaxSimpsonDepth || !std::isfinite(s2 - s1))
         return s2 + (s2 - s1) / 15.0;

@@ -16,8 +16,7 @@ class DataSync;
 
 // A point on a path. The support library keeps its own small type so it does
 // not depend on the framework's geometry; it has FPoint's layout.
-struct SplinePoint
-{
+struct SplinePoint {
     float mX = 0.0f;
     float mY = 0.0f;
 
@@ -25,14 +24,12 @@ struct SplinePoint
 };
 
 // The two cubics of one segment, x first.
-struct SplineSegment
-{
+struct SplineSegment {
     SplineCubic mX;
     SplineCubic mY;
 };
 
-class SplinePath
-{
+class SplinePath {
 public:
     // Largest control value a loaded file may hold: beyond it lengths and
     // sampling counts stop being meaningful for a screen-sized path.

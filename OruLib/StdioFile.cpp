@@ -87,8 +87,7 @@ StdioFilePiece* StdioFilePiece::Open(FILE* file, int start, int length, const ch
     return new StdioFilePieceAscii(file, start, length);
 }
 
-StdioFilePiece* StdioFilePiece::Open(const std::string& path, int start, int length,
-                                     const char* mode)
+StdioFilePiece* StdioFilePiece::Open(const std::string& path, int start, int length, const char* mode)
 {
     return Open(std::fopen(path.c_str(), "rb"), start, length, mode);
 }
@@ -167,10 +166,7 @@ bool StdioFilePiece::IsEof()
     return mRelPos >= mLength;
 }
 
-StdioFilePieceAscii::StdioFilePieceAscii(FILE* file, int start, int length)
-    : StdioFilePiece(file, start, length)
-{
-}
+StdioFilePieceAscii::StdioFilePieceAscii(FILE* file, int start, int length) : StdioFilePiece(file, start, length) {}
 
 StdioFilePieceAscii::~StdioFilePieceAscii() = default;
 

@@ -45,8 +45,7 @@ public:
     // the window is invalid or the stream cannot be positioned.
     static StdioFilePiece* Open(FILE* file, int start, int length, const char* mode);
     // The same over a path opened with "rb"; null when it cannot be opened.
-    static StdioFilePiece* Open(const std::string& path, int start, int length,
-                                const char* mode);
+    static StdioFilePiece* Open(const std::string& path, int start, int length, const char* mode);
 
     int Seek(int offset, int whence) override;
     int Tell() override;

@@ -10,8 +10,7 @@ namespace Kova {
 // readers: pulls integers, numbers and tokens out of a line. It neither copies
 // nor owns the text, which must outlive the scanner. White space is space, tab,
 // line feed, vertical tab, form feed and carriage return.
-class TextScanner
-{
+class TextScanner {
 public:
     TextScanner(const char* text, char separator = ',');
     TextScanner(const std::string& text, char separator = ',');

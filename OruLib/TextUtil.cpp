@@ -373,11 +373,10 @@ DualString XmlEscape(const DualString& text)
 
 namespace {
 
-const struct
-{
+const struct {
     std::string_view mName;
     uint32_t mChar;
-} kEntities[] = {{"lt", '<'}, {"amp", '&'},  {"gt", '>'},    {"quot", '"'}, {"apos", '\''},
+} kEntities[] = {{"lt", '<'}, {"amp", '&'}, {"gt", '>'},    {"quot", '"'}, {"apos", '\''},
                  {"sp", ' '}, {"cr", '\n'}, {"crlf", '\n'}, {"nbsp", 160}, {"ndash", 1}};
 
 // The character an entity name stands for; a lone ampersand for unknown names.

@@ -15,7 +15,8 @@ namespace KovaBench {
 enum class SourceKind { Opaque, Translucent };
 
 // A size x size source with smooth colours; translucent sources carry alphas 1-254.
-inline std::unique_ptr<Kova::MemoryImage> MakeSource(SourceKind kind, int size) {
+inline std::unique_ptr<Kova::MemoryImage> MakeSource(SourceKind kind, int size)
+{
     auto image = std::make_unique<Kova::MemoryImage>();
     image->Create(size, size);
     uint32_t* bits = image->GetBits();
@@ -31,7 +32,8 @@ inline std::unique_ptr<Kova::MemoryImage> MakeSource(SourceKind kind, int size) 
 }
 
 // An opaque destination of noisy colours.
-inline std::unique_ptr<Kova::MemoryImage> MakeDest(int width, int height) {
+inline std::unique_ptr<Kova::MemoryImage> MakeDest(int width, int height)
+{
     auto image = std::make_unique<Kova::MemoryImage>();
     image->Create(width, height);
     uint32_t* bits = image->GetBits();
@@ -43,7 +45,8 @@ inline std::unique_ptr<Kova::MemoryImage> MakeDest(int width, int height) {
 }
 
 // pixman wants premultiplied pixels; the copies are made once, outside the timing.
-inline pixman_image_t* PremultipliedCopy(Kova::MemoryImage& image, std::vector<uint32_t>& store) {
+inline pixman_image_t* PremultipliedCopy(Kova::MemoryImage& image, std::vector<uint32_t>& store)
+{
     int w = image.mWidth, h = image.mHeight;
     store.resize(size_t(w) * size_t(h));
     const uint32_t* bits = image.GetBits();

@@ -3,6 +3,9 @@
 // fast-forward of 100 ticks (aim: 0.5 ms), and drawing the effects in
 // software into the 800 x 600 play area (aim: 0.3 ms).
 #include "game/board/Board.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/widgets/DialogSkin.h"
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
 #include "game/board/FloatingText.h"
@@ -11,9 +14,6 @@
 #include "game/board/Station.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +25,7 @@ namespace {
 using namespace Kova;
 
 // A station that only counts its ticks.
-class BenchStation : public Station
-{
+class BenchStation : public Station {
 public:
     void Update() override
     {
@@ -37,8 +36,7 @@ public:
 };
 
 // One endless Adventure level: a waiting customer keeps it running.
-class BenchHost : public BoardHost, public BoardLevelSource
-{
+class BenchHost : public BoardHost, public BoardLevelSource {
 public:
     TozzleProfile* GetBoardProfile() override { return nullptr; }
     BoardLevelSource* GetBoardLevelSource() override { return this; }
@@ -80,8 +78,7 @@ std::unique_ptr<MemoryImage> Solid(int w, int h, int cols)
 }
 
 // The board with its effects, and the pictures the effects draw.
-struct BenchBoard
-{
+struct BenchBoard {
     BenchBoard()
     {
         gDialogSkin = new DialogSkinDef();

@@ -1,13 +1,13 @@
 // Dishes in software: testing one held item against 30 stations' items,
 // drawing a ten-part sandwich, and a dinner plate's display update and layout.
 #include "BenchShapes.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "game/items/DinnerItem.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/LunchDishes.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/MemoryImage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,24 +36,20 @@ void BM_TestHeldItemAgainst30Stations(benchmark::State& state)
 {
     ItemCombiner& combiner = Combiner();
     std::vector<RefHandle<Item>> targets;
-    const ItemType plain[] = {ITEM_BottomBun, ITEM_Bowl,   ITEM_SmallFries,      ITEM_SnackTray, ITEM_PizzaDough,
-                              ITEM_Coffee,    ITEM_Tomato, ITEM_PlateEntreeSmall, ITEM_Waffle,   ITEM_HotChocolate};
-    for (int i = 0; i < 30; ++i)
-    {
-        if (i % 3 == 2)
-        {
+    const ItemType plain[] = {ITEM_BottomBun, ITEM_Bowl,   ITEM_SmallFries,       ITEM_SnackTray, ITEM_PizzaDough,
+                              ITEM_Coffee,    ITEM_Tomato, ITEM_PlateEntreeSmall, ITEM_Waffle,    ITEM_HotChocolate};
+    for (int i = 0; i < 30; ++i) {
+        if (i % 3 == 2) {
             RefHandle<ComplexItem> dish(new SandwichItem());
             (void)dish->AddNewPart(ITEM_BottomBun, false);
             (void)dish->AddNewPart(ITEM_BeefPatty, false);
             targets.emplace_back(dish.Get());
-        }
-        else
+        } else
             targets.emplace_back(new Item(plain[i % 10]));
     }
     RefHandle<Item> held(new Item(ItemType(state.range(0))));
     RefHandle<Item> result;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         int accepted = 0;
         for (const RefHandle<Item>& target : targets)
             accepted += combiner.CombineItems(*held, *target, true, result) ? 1 : 0;
@@ -69,8 +65,7 @@ void BM_DrawTenPartSandwich(benchmark::State& state)
     const ItemType types[] = {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_BeefPatty, ITEM_Cheese,
                               ITEM_Bacon,     ITEM_Lettuce,   ITEM_Tomato, ITEM_TopBun,    ITEM_CheeseMelt};
     if (pictures->empty())
-        for (int i = 0; i < 10; ++i)
-        {
+        for (int i = 0; i < 10; ++i) {
             pictures->push_back(MakeBlob(64, 18 + i, 0xFF000000u | (0x2F3F4Fu * uint32_t(i + 1))));
             *ResourceIds::GetImageSlotById(GetItemImageId(types[i])) = pictures->back().get();
         }
@@ -96,8 +91,7 @@ void BM_DinnerDisplayUpdateAndLayout(benchmark::State& state)
     RefHandle<DinnerItem> plate(new DinnerItem());
     for (ItemType t : {ITEM_PlateEntreeSmall, ITEM_Phouseroll, ITEM_ChickenGrilled, ITEM_ChickenGrilled, ITEM_Gravy})
         (void)plate->AddNewPart(t, false);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         plate->UpdatePartDisplay();
         plate->LayoutParts();
     }

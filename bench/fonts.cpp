@@ -125,8 +125,8 @@ std::vector<GlyphBlit> RecordPage(ImageFont& font, const DualString& text, bool&
 
 void SetGlyphs(benchmark::State& state, size_t perPage)
 {
-    state.counters["glyphs/s"] =
-        benchmark::Counter(double(state.iterations()) * double(perPage), benchmark::Counter::kIsRate);
+    state.counters["glyphs/s"] = benchmark::Counter(double(state.iterations()) * double(perPage),
+                                                    benchmark::Counter::kIsRate);
 }
 
 void DrawLongString(benchmark::State& state, const char* path)
@@ -169,8 +169,8 @@ struct PixmanGlyphs {
             return nullptr;
         pixman_image_t*& p = mMasks[{c.mRed, c.mGreen, c.mBlue, c.mAlpha}];
         if (!p) {
-            const pixman_color_t color = {uint16_t(c.mRed * 257), uint16_t(c.mGreen * 257),
-                                          uint16_t(c.mBlue * 257), uint16_t(c.mAlpha * 257)};
+            const pixman_color_t color = {uint16_t(c.mRed * 257), uint16_t(c.mGreen * 257), uint16_t(c.mBlue * 257),
+                                          uint16_t(c.mAlpha * 257)};
             p = pixman_image_create_solid_fill(&color);
             pixman_image_set_component_alpha(p, 1);
         }

@@ -22,14 +22,22 @@ namespace {
 
 constexpr int kDestW = 800, kDestH = 600, kSrcSize = 256;
 
-std::unique_ptr<MemoryImage> MakeSource(SourceKind kind) { return KovaBench::MakeSource(kind, kSrcSize); }
-std::unique_ptr<MemoryImage> MakeDest() { return KovaBench::MakeDest(kDestW, kDestH); }
+std::unique_ptr<MemoryImage> MakeSource(SourceKind kind)
+{
+    return KovaBench::MakeSource(kind, kSrcSize);
+}
+std::unique_ptr<MemoryImage> MakeDest()
+{
+    return KovaBench::MakeDest(kDestW, kDestH);
+}
 
-void SetPixels(benchmark::State& state, int64_t perIteration) {
+void SetPixels(benchmark::State& state, int64_t perIteration)
+{
     state.SetItemsProcessed(state.iterations() * perIteration);
 }
 
-void OurBlit(benchmark::State& state, SourceKind kind, Color color, int mode) {
+void OurBlit(benchmark::State& state, SourceKind kind, Color color, int mode)
+{
     auto src = MakeSource(kind);
     auto dest = MakeDest();
     Graphics g(dest.get());
@@ -46,7 +54,8 @@ void OurBlit(benchmark::State& state, SourceKind kind, Color color, int mode) {
 }
 
 // The tint as pixman's component-alpha solid mask: each channel multiplied.
-void PixmanBlit(benchmark::State& state, SourceKind kind, Color color, pixman_op_t op) {
+void PixmanBlit(benchmark::State& state, SourceKind kind, Color color, pixman_op_t op)
+{
     auto src = MakeSource(kind);
     auto dest = MakeDest();
     std::vector<uint32_t> srcStore, destStore;
@@ -76,16 +85,41 @@ void PixmanBlit(benchmark::State& state, SourceKind kind, Color color, pixman_op
 const Color kWhite(255, 255, 255);
 const Color kTint(200, 150, 100, 255);
 
-void BM_OurOpaqueBlit(benchmark::State& s) { OurBlit(s, SourceKind::Opaque, kWhite, DrawMode_Normal); }
-void BM_PixmanOpaqueBlit(benchmark::State& s) { PixmanBlit(s, SourceKind::Opaque, kWhite, PIXMAN_OP_OVER); }
-void BM_OurTranslucentBlit(benchmark::State& s) { OurBlit(s, SourceKind::Translucent, kWhite, DrawMode_Normal); }
-void BM_PixmanTranslucentBlit(benchmark::State& s) { PixmanBlit(s, SourceKind::Translucent, kWhite, PIXMAN_OP_OVER); }
-void BM_OurTintedBlit(benchmark::State& s) { OurBlit(s, SourceKind::Translucent, kTint, DrawMode_Normal); }
-void BM_PixmanTintedBlit(benchmark::State& s) { PixmanBlit(s, SourceKind::Translucent, kTint, PIXMAN_OP_OVER); }
-void BM_OurAdditiveBlit(benchmark::State& s) { OurBlit(s, SourceKind::Translucent, kWhite, DrawMode_Additive); }
-void BM_PixmanAdditiveBlit(benchmark::State& s) { PixmanBlit(s, SourceKind::Translucent, kWhite, PIXMAN_OP_ADD); }
+void BM_OurOpaqueBlit(benchmark::State& s)
+{
+    OurBlit(s, SourceKind::Opaque, kWhite, DrawMode_Normal);
+}
+void BM_PixmanOpaqueBlit(benchmark::State& s)
+{
+    PixmanBlit(s, SourceKind::Opaque, kWhite, PIXMAN_OP_OVER);
+}
+void BM_OurTranslucentBlit(benchmark::State& s)
+{
+    OurBlit(s, SourceKind::Translucent, kWhite, DrawMode_Normal);
+}
+void BM_PixmanTranslucentBlit(benchmark::State& s)
+{
+    PixmanBlit(s, SourceKind::Translucent, kWhite, PIXMAN_OP_OVER);
+}
+void BM_OurTintedBlit(benchmark::State& s)
+{
+    OurBlit(s, SourceKind::Translucent, kTint, DrawMode_Normal);
+}
+void BM_PixmanTintedBlit(benchmark::State& s)
+{
+    PixmanBlit(s, SourceKind::Translucent, kTint, PIXMAN_OP_OVER);
+}
+void BM_OurAdditiveBlit(benchmark::State& s)
+{
+    OurBlit(s, SourceKind::Translucent, kWhite, DrawMode_Additive);
+}
+void BM_PixmanAdditiveBlit(benchmark::State& s)
+{
+    PixmanBlit(s, SourceKind::Translucent, kWhite, PIXMAN_OP_ADD);
+}
 
-void OurFill(benchmark::State& state, int alpha) {
+void OurFill(benchmark::State& state, int alpha)
+{
     auto dest = MakeDest();
     Graphics g(dest.get());
     g.SetColor(Color(30, 60, 90, alpha));
@@ -95,7 +129,8 @@ void OurFill(benchmark::State& state, int alpha) {
     SetPixels(state, kDestW * kDestH);
 }
 
-void PixmanFill(benchmark::State& state, int alpha) {
+void PixmanFill(benchmark::State& state, int alpha)
+{
     auto dest = MakeDest();
     std::vector<uint32_t> store;
     pixman_image_t* pdest = PremultipliedCopy(*dest, store);
@@ -103,21 +138,34 @@ void PixmanFill(benchmark::State& state, int alpha) {
                         uint16_t(90 * alpha / 255 * 257), uint16_t(alpha * 257)};
     pixman_image_t* solid = pixman_image_create_solid_fill(&c);
     for (auto _ : state)
-        pixman_image_composite32(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, solid, nullptr, pdest, 0, 0, 0, 0, 0,
-                                 0, kDestW, kDestH);
+        pixman_image_composite32(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, solid, nullptr, pdest, 0, 0, 0, 0, 0, 0,
+                                 kDestW, kDestH);
     benchmark::DoNotOptimize(store[0]);
     SetPixels(state, kDestW * kDestH);
     pixman_image_unref(solid);
     pixman_image_unref(pdest);
 }
 
-void BM_OurOpaqueFill(benchmark::State& s) { OurFill(s, 255); }
-void BM_PixmanOpaqueFill(benchmark::State& s) { PixmanFill(s, 255); }
-void BM_OurTranslucentFill(benchmark::State& s) { OurFill(s, 128); }
-void BM_PixmanTranslucentFill(benchmark::State& s) { PixmanFill(s, 128); }
+void BM_OurOpaqueFill(benchmark::State& s)
+{
+    OurFill(s, 255);
+}
+void BM_PixmanOpaqueFill(benchmark::State& s)
+{
+    PixmanFill(s, 255);
+}
+void BM_OurTranslucentFill(benchmark::State& s)
+{
+    OurFill(s, 128);
+}
+void BM_PixmanTranslucentFill(benchmark::State& s)
+{
+    PixmanFill(s, 128);
+}
 
 // A 64-gon of radius 280 centred on the destination.
-std::vector<Point> Polygon() {
+std::vector<Point> Polygon()
+{
     std::vector<Point> points;
     for (int i = 0; i < 64; ++i) {
         double a = i * 2 * 3.14159265358979 / 64;
@@ -128,7 +176,8 @@ std::vector<Point> Polygon() {
 
 constexpr int64_t kPolygonPixels = 245000; // about pi x 280 x 280
 
-void OurPolygon(benchmark::State& state, bool antiAlias) {
+void OurPolygon(benchmark::State& state, bool antiAlias)
+{
     auto dest = MakeDest();
     Graphics g(dest.get());
     g.SetColor(Color(30, 60, 90, 128));
@@ -144,7 +193,8 @@ void OurPolygon(benchmark::State& state, bool antiAlias) {
 }
 
 // pixman rasterises the same polygon as a fan of triangles (always anti-aliased).
-void BM_PixmanPolygon(benchmark::State& state) {
+void BM_PixmanPolygon(benchmark::State& state)
+{
     auto dest = MakeDest();
     std::vector<uint32_t> store;
     pixman_image_t* pdest = PremultipliedCopy(*dest, store);
@@ -166,8 +216,14 @@ void BM_PixmanPolygon(benchmark::State& state) {
     pixman_image_unref(pdest);
 }
 
-void BM_OurPolygon(benchmark::State& s) { OurPolygon(s, false); }
-void BM_OurPolygonAA(benchmark::State& s) { OurPolygon(s, true); }
+void BM_OurPolygon(benchmark::State& s)
+{
+    OurPolygon(s, false);
+}
+void BM_OurPolygonAA(benchmark::State& s)
+{
+    OurPolygon(s, true);
+}
 
 } // namespace
 

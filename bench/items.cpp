@@ -4,13 +4,13 @@
 #include "BenchShapes.h"
 #include "CoordsGen.h"
 
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "game/app/DerivedImages.h"
 #include "game/items/CoordParser.h"
 #include "game/items/Item.h"
 #include "game/items/ItemDatabase.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "tools/datatable/ResourceTable.h"
 
 #include <benchmark/benchmark.h>
@@ -34,13 +34,11 @@ const std::vector<ItemType>& BenchTypes()
     // static destructors would free them.
     static auto* pictures = new std::vector<std::unique_ptr<MemoryImage>>;
     static std::vector<ItemType> types;
-    if (types.empty())
-    {
+    if (types.empty()) {
         InitItemDatabase();
-        const ItemType chosen[] = {ITEM_Cheese,  ITEM_BeefPatty, ITEM_Lettuce, ITEM_Tomato,    ITEM_Bacon,
+        const ItemType chosen[] = {ITEM_Cheese, ITEM_BeefPatty, ITEM_Lettuce, ITEM_Tomato,      ITEM_Bacon,
                                    ITEM_TopBun, ITEM_BottomBun, ITEM_Onions,  ITEM_ChickenWing, ITEM_Donut};
-        for (int i = 0; i < 10; ++i)
-        {
+        for (int i = 0; i < 10; ++i) {
             pictures->push_back(MakeBlob(40 + 4 * i, 24 + 2 * i, 0xFF000000u | (0x1F3F5Fu * uint32_t(i + 1))));
             *ResourceIds::GetImageSlotById(GetItemImageId(chosen[i])) = pictures->back().get();
             types.push_back(chosen[i]);
@@ -53,8 +51,7 @@ std::vector<RefHandle<Item>> MakeItems()
 {
     const std::vector<ItemType>& types = BenchTypes();
     std::vector<RefHandle<Item>> items;
-    for (int i = 0; i < 100; ++i)
-    {
+    for (int i = 0; i < 100; ++i) {
         RefHandle<Item> item(new Item(types[size_t(i) % types.size()]));
         item->SetXY(float(30 + (i % 10) * 75), float(40 + (i / 10) * 55));
         item->mHighlighted = i % 5 == 0;
@@ -129,15 +126,13 @@ void BM_ParseRealCoords(benchmark::State& state)
     std::ostringstream hand;
     hand << in.rdbuf();
     if (!table.Load(std::string(KOVA_SOURCE_DIR) + "/data/resource_table.tsv", error) ||
-        !CoordsGen::BuildCoords(table, hand.str(), text, error))
-    {
+        !CoordsGen::BuildCoords(table, hand.str(), text, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     const std::string path = "/tmp/kova_bench_coords.xml";
     std::ofstream(path) << text;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CoordParser parser;
         benchmark::DoNotOptimize(parser.LoadFile(path, false));
     }

@@ -2,12 +2,12 @@
 // live drawing (everything but the cached back layer) of 15 machines in
 // mid-fill, and the platform outline a machine builds on its first highlight.
 
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "game/app/GameGlobals.h"
 #include "game/items/Item.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/StationFactory.h"
-#include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "tests/game/kitchen/MachinePictures.h"
 
 #include <benchmark/benchmark.h>
@@ -91,8 +91,21 @@ void BM_BuildPlatformOutline(benchmark::State& state)
     state.SetLabel(std::to_string(type));
 }
 BENCHMARK(BM_BuildPlatformOutline)
-    ->Arg(2)->Arg(3)->Arg(6)->Arg(7)->Arg(8)->Arg(9)->Arg(13)->Arg(14)->Arg(15)
-    ->Arg(22)->Arg(23)->Arg(24)->Arg(25)->Arg(26)->Arg(27)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(6)
+    ->Arg(7)
+    ->Arg(8)
+    ->Arg(9)
+    ->Arg(13)
+    ->Arg(14)
+    ->Arg(15)
+    ->Arg(22)
+    ->Arg(23)
+    ->Arg(24)
+    ->Arg(25)
+    ->Arg(26)
+    ->Arg(27)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

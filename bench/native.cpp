@@ -25,12 +25,14 @@ constexpr double kAngle = 0.3;
 
 enum class SourceKind { Opaque, Translucent };
 
-uint32_t SourcePixel(SourceKind kind, int x, int y) {
+uint32_t SourcePixel(SourceKind kind, int x, int y)
+{
     const uint32_t a = kind == SourceKind::Opaque ? 255 : 1 + uint32_t((x + y) % 254);
     return (a << 24) | (uint32_t(x) << 16) | (uint32_t(y) << 8) | uint32_t((x ^ y) & 0xFF);
 }
 
-std::unique_ptr<MemoryImage> MakeSource(SourceKind kind) {
+std::unique_ptr<MemoryImage> MakeSource(SourceKind kind)
+{
     auto image = std::make_unique<MemoryImage>();
     image->Create(kSrcSize, kSrcSize);
     uint32_t* bits = image->GetBits();
@@ -42,10 +44,14 @@ std::unique_ptr<MemoryImage> MakeSource(SourceKind kind) {
     return image;
 }
 
-uint32_t DestPixel(int i) { return 0xFF000000u | uint32_t(uint32_t(i) * 2654435761u >> 8); }
+uint32_t DestPixel(int i)
+{
+    return 0xFF000000u | uint32_t(uint32_t(i) * 2654435761u >> 8);
+}
 
 // The destination with its native copy made (the state of an opaque image drawn in 2D).
-std::unique_ptr<SDLImage> MakeDest() {
+std::unique_ptr<SDLImage> MakeDest()
+{
     auto image = std::make_unique<SDLImage>(&ImageRegistry::Get(), NativeFormat(), nullptr);
     image->Create(kDestW, kDestH);
     uint32_t* bits = image->GetBits();
@@ -62,7 +68,8 @@ struct PixmanImages {
     std::vector<uint32_t> mSrcStore, mDestStore;
     pixman_image_t* mSrc = nullptr;
     pixman_image_t* mDest = nullptr;
-    explicit PixmanImages(SourceKind kind) {
+    explicit PixmanImages(SourceKind kind)
+    {
         mSrcStore.resize(size_t(kSrcSize) * kSrcSize);
         for (int y = 0; y < kSrcSize; ++y)
             for (int x = 0; x < kSrcSize; ++x) {
@@ -77,20 +84,31 @@ struct PixmanImages {
         mSrc = pixman_image_create_bits(srcFormat, kSrcSize, kSrcSize, mSrcStore.data(), kSrcSize * 4);
         mDest = pixman_image_create_bits(PIXMAN_x8r8g8b8, kDestW, kDestH, mDestStore.data(), kDestW * 4);
     }
-    ~PixmanImages() {
+    ~PixmanImages()
+    {
         pixman_image_unref(mSrc);
         pixman_image_unref(mDest);
     }
 };
 
-int PosX(int i) { return (i * 37) % (kDestW - kSrcSize); }
-int PosY(int i) { return (i * 53) % (kDestH - kSrcSize); }
+int PosX(int i)
+{
+    return (i * 37) % (kDestW - kSrcSize);
+}
+int PosY(int i)
+{
+    return (i * 53) % (kDestH - kSrcSize);
+}
 
-void Count(benchmark::State& state, int64_t perIteration) { state.SetItemsProcessed(state.iterations() * perIteration); }
+void Count(benchmark::State& state, int64_t perIteration)
+{
+    state.SetItemsProcessed(state.iterations() * perIteration);
+}
 
 const Color kWhite(255, 255, 255, 255);
 
-void OurBlit(benchmark::State& state, SourceKind kind, int mode) {
+void OurBlit(benchmark::State& state, SourceKind kind, int mode)
+{
     auto src = MakeSource(kind);
     auto dest = MakeDest();
     int i = 0;
@@ -101,7 +119,8 @@ void OurBlit(benchmark::State& state, SourceKind kind, int mode) {
     Count(state, int64_t(kSrcSize) * kSrcSize);
 }
 
-void PixmanBlit(benchmark::State& state, SourceKind kind, pixman_op_t op) {
+void PixmanBlit(benchmark::State& state, SourceKind kind, pixman_op_t op)
+{
     PixmanImages images(kind);
     int i = 0;
     for (auto _ : state) {
@@ -113,14 +132,33 @@ void PixmanBlit(benchmark::State& state, SourceKind kind, pixman_op_t op) {
     Count(state, int64_t(kSrcSize) * kSrcSize);
 }
 
-void BM_OurPlain(benchmark::State& s) { OurBlit(s, SourceKind::Opaque, 0); }
-void BM_PixmanPlain(benchmark::State& s) { PixmanBlit(s, SourceKind::Opaque, PIXMAN_OP_SRC); }
-void BM_OurAlpha(benchmark::State& s) { OurBlit(s, SourceKind::Translucent, 0); }
-void BM_PixmanAlpha(benchmark::State& s) { PixmanBlit(s, SourceKind::Translucent, PIXMAN_OP_OVER); }
-void BM_OurAdditive(benchmark::State& s) { OurBlit(s, SourceKind::Translucent, 1); }
-void BM_PixmanAdditive(benchmark::State& s) { PixmanBlit(s, SourceKind::Translucent, PIXMAN_OP_ADD); }
+void BM_OurPlain(benchmark::State& s)
+{
+    OurBlit(s, SourceKind::Opaque, 0);
+}
+void BM_PixmanPlain(benchmark::State& s)
+{
+    PixmanBlit(s, SourceKind::Opaque, PIXMAN_OP_SRC);
+}
+void BM_OurAlpha(benchmark::State& s)
+{
+    OurBlit(s, SourceKind::Translucent, 0);
+}
+void BM_PixmanAlpha(benchmark::State& s)
+{
+    PixmanBlit(s, SourceKind::Translucent, PIXMAN_OP_OVER);
+}
+void BM_OurAdditive(benchmark::State& s)
+{
+    OurBlit(s, SourceKind::Translucent, 1);
+}
+void BM_PixmanAdditive(benchmark::State& s)
+{
+    PixmanBlit(s, SourceKind::Translucent, PIXMAN_OP_ADD);
+}
 
-void BM_OurRotatedBilinear(benchmark::State& state) {
+void BM_OurRotatedBilinear(benchmark::State& state)
+{
     auto src = MakeSource(SourceKind::Translucent);
     auto dest = MakeDest();
     for (auto _ : state)
@@ -130,27 +168,27 @@ void BM_OurRotatedBilinear(benchmark::State& state) {
 }
 
 // The same turn about the sprite's centre, placed at the same spot.
-void BM_PixmanRotatedBilinear(benchmark::State& state) {
+void BM_PixmanRotatedBilinear(benchmark::State& state)
+{
     PixmanImages images(SourceKind::Translucent);
     const double c = std::cos(kAngle), s = std::sin(kAngle), half = kSrcSize / 2.0;
     const double cx = 272 + half, cy = 172 + half;
     // Destination (X, Y) -> source: R'(X - cx, Y - cy) + half, R' the inverse turn.
-    pixman_transform_t t = {{{pixman_double_to_fixed(c), pixman_double_to_fixed(-s),
-                              pixman_double_to_fixed(-c * cx + s * cy + half)},
-                             {pixman_double_to_fixed(s), pixman_double_to_fixed(c),
-                              pixman_double_to_fixed(-s * cx - c * cy + half)},
-                             {0, 0, pixman_fixed_1}}};
+    pixman_transform_t t = {
+        {{pixman_double_to_fixed(c), pixman_double_to_fixed(-s), pixman_double_to_fixed(-c * cx + s * cy + half)},
+         {pixman_double_to_fixed(s), pixman_double_to_fixed(c), pixman_double_to_fixed(-s * cx - c * cy + half)},
+         {0, 0, pixman_fixed_1}}};
     pixman_image_set_transform(images.mSrc, &t);
     pixman_image_set_filter(images.mSrc, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     const int x0 = int(cx - half * 1.3), y0 = int(cy - half * 1.3), side = int(kSrcSize * 1.3);
     for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_OVER, images.mSrc, nullptr, images.mDest, x0, y0, 0, 0, x0, y0, side,
-                                 side);
+        pixman_image_composite32(PIXMAN_OP_OVER, images.mSrc, nullptr, images.mDest, x0, y0, 0, 0, x0, y0, side, side);
     benchmark::DoNotOptimize(images.mDestStore[0]);
     Count(state, int64_t(kSrcSize) * kSrcSize);
 }
 
-void OurStretch(benchmark::State& state, bool nearest) {
+void OurStretch(benchmark::State& state, bool nearest)
+{
     auto src = MakeSource(SourceKind::Opaque);
     auto dest = MakeDest();
     for (auto _ : state)
@@ -159,7 +197,8 @@ void OurStretch(benchmark::State& state, bool nearest) {
     Count(state, int64_t(kStretchW) * kStretchH);
 }
 
-void PixmanStretch(benchmark::State& state, pixman_filter_t filter) {
+void PixmanStretch(benchmark::State& state, pixman_filter_t filter)
+{
     PixmanImages images(SourceKind::Opaque);
     pixman_transform_t t;
     pixman_transform_init_scale(&t, pixman_double_to_fixed(double(kSrcSize) / kStretchW),
@@ -173,10 +212,22 @@ void PixmanStretch(benchmark::State& state, pixman_filter_t filter) {
     Count(state, int64_t(kStretchW) * kStretchH);
 }
 
-void BM_OurStretchedNearest(benchmark::State& s) { OurStretch(s, true); }
-void BM_PixmanStretchedNearest(benchmark::State& s) { PixmanStretch(s, PIXMAN_FILTER_NEAREST); }
-void BM_OurStretchedSmooth(benchmark::State& s) { OurStretch(s, false); }
-void BM_PixmanStretchedSmooth(benchmark::State& s) { PixmanStretch(s, PIXMAN_FILTER_BILINEAR); }
+void BM_OurStretchedNearest(benchmark::State& s)
+{
+    OurStretch(s, true);
+}
+void BM_PixmanStretchedNearest(benchmark::State& s)
+{
+    PixmanStretch(s, PIXMAN_FILTER_NEAREST);
+}
+void BM_OurStretchedSmooth(benchmark::State& s)
+{
+    OurStretch(s, false);
+}
+void BM_PixmanStretchedSmooth(benchmark::State& s)
+{
+    PixmanStretch(s, PIXMAN_FILTER_BILINEAR);
+}
 
 } // namespace
 

@@ -61,8 +61,7 @@ BENCHMARK(Md5OpenSsl)->Arg(64)->Arg(64 * 1024);
 
 // One saved record: a version, a tag, packed and plain integers, flags, texts
 // and a vector, as the save files mix them.
-struct Record
-{
+struct Record {
     int32_t mScore = 123456;
     int32_t mLevel = 17;
     std::string mName = "player one";
@@ -139,9 +138,7 @@ void DataSyncRead(benchmark::State& state)
 }
 BENCHMARK(DataSyncRead);
 
-struct Counted : RefCount
-{
-};
+struct Counted : RefCount {};
 
 // One AddRef and one Release under the global recursive lock.
 void RefCountAddRelease(benchmark::State& state)

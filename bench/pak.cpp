@@ -67,8 +67,7 @@ Fixture& GetFixture()
 }
 
 // Reads every entry whole through PFileOpen; returns the bytes read.
-int64_t ReadAllEntries(const std::vector<std::string>& names, const std::string& prefix,
-                       std::vector<uint8_t>& buffer)
+int64_t ReadAllEntries(const std::vector<std::string>& names, const std::string& prefix, std::vector<uint8_t>& buffer)
 {
     int64_t total = 0;
     for (const std::string& name : names) {
@@ -81,8 +80,7 @@ int64_t ReadAllEntries(const std::vector<std::string>& names, const std::string&
 }
 
 // The same bytes with plain standard-library calls.
-int64_t ReadAllLoose(const std::vector<std::string>& names, const std::string& prefix,
-                     std::vector<uint8_t>& buffer)
+int64_t ReadAllLoose(const std::vector<std::string>& names, const std::string& prefix, std::vector<uint8_t>& buffer)
 {
     int64_t total = 0;
     for (const std::string& name : names) {

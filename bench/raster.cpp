@@ -36,22 +36,26 @@ constexpr float kAngle = 0.5235988f; // 30 degrees
 
 enum class Shape { Rotated, Scaled };
 
-Matrix3 ShapeMatrix(Shape shape) {
+Matrix3 ShapeMatrix(Shape shape)
+{
     return shape == Shape::Rotated ? Matrix3::MakeRotate(kAngle) : Matrix3::MakeScale(1.5f, 1.5f);
 }
 
 // Pixels the transformed image covers (rotation keeps the area).
-int64_t ShapePixels(Shape shape) {
+int64_t ShapePixels(Shape shape)
+{
     const double side = shape == Shape::Rotated ? kSrcSize : kSrcSize * 1.5;
     return int64_t(side * side);
 }
 
-void SetPixels(benchmark::State& state, int64_t perIteration) {
+void SetPixels(benchmark::State& state, int64_t perIteration)
+{
     state.SetItemsProcessed(state.iterations() * perIteration);
 }
 
 // Our path as Graphics takes it: BlitMatrix into the rasteriser.
-void OurTransformed(benchmark::State& state, Shape shape, bool bilinear) {
+void OurTransformed(benchmark::State& state, Shape shape, bool bilinear)
+{
     InitRasterTable();
     auto src = KovaBench::MakeSource(SourceKind::Translucent, kSrcSize);
     auto dest = KovaBench::MakeDest(kDestW, kDestH);
@@ -66,7 +70,8 @@ void OurTransformed(benchmark::State& state, Shape shape, bool bilinear) {
 
 // The fixed-point bilinear rotation that Graphics::DrawImageRotated uses on
 // software images (no rasteriser involved).
-void BM_OurRotatedFixedPoint(benchmark::State& state) {
+void BM_OurRotatedFixedPoint(benchmark::State& state)
+{
     auto src = KovaBench::MakeSource(SourceKind::Translucent, kSrcSize);
     auto dest = KovaBench::MakeDest(kDestW, kDestH);
     Graphics g(dest.get());
@@ -78,7 +83,8 @@ void BM_OurRotatedFixedPoint(benchmark::State& state) {
 
 // The white stretch paths of Graphics::DrawImageStretched (smooth resample
 // or nearest), for the scaled shape.
-void OurStretched(benchmark::State& state, bool nearest) {
+void OurStretched(benchmark::State& state, bool nearest)
+{
     auto src = KovaBench::MakeSource(SourceKind::Translucent, kSrcSize);
     auto dest = KovaBench::MakeDest(kDestW, kDestH);
     Graphics g(dest.get());
@@ -92,7 +98,8 @@ void OurStretched(benchmark::State& state, bool nearest) {
 
 // pixman maps destination pixels to source pixels: the inverse of
 // T(centre) x M x T(-source centre), composited over the bounding box.
-void PixmanTransformed(benchmark::State& state, Shape shape, bool bilinear) {
+void PixmanTransformed(benchmark::State& state, Shape shape, bool bilinear)
+{
     auto src = KovaBench::MakeSource(SourceKind::Translucent, kSrcSize);
     auto dest = KovaBench::MakeDest(kDestW, kDestH);
     std::vector<uint32_t> srcStore, destStore;
@@ -124,16 +131,46 @@ void PixmanTransformed(benchmark::State& state, Shape shape, bool bilinear) {
     pixman_image_unref(pdest);
 }
 
-void BM_OurRotatedBilinear(benchmark::State& s) { OurTransformed(s, Shape::Rotated, true); }
-void BM_PixmanRotatedBilinear(benchmark::State& s) { PixmanTransformed(s, Shape::Rotated, true); }
-void BM_OurRotatedNearest(benchmark::State& s) { OurTransformed(s, Shape::Rotated, false); }
-void BM_PixmanRotatedNearest(benchmark::State& s) { PixmanTransformed(s, Shape::Rotated, false); }
-void BM_OurScaledBilinear(benchmark::State& s) { OurTransformed(s, Shape::Scaled, true); }
-void BM_PixmanScaledBilinear(benchmark::State& s) { PixmanTransformed(s, Shape::Scaled, true); }
-void BM_OurScaledNearest(benchmark::State& s) { OurTransformed(s, Shape::Scaled, false); }
-void BM_PixmanScaledNearest(benchmark::State& s) { PixmanTransformed(s, Shape::Scaled, false); }
-void BM_OurStretchedSmooth(benchmark::State& s) { OurStretched(s, false); }
-void BM_OurStretchedNearest(benchmark::State& s) { OurStretched(s, true); }
+void BM_OurRotatedBilinear(benchmark::State& s)
+{
+    OurTransformed(s, Shape::Rotated, true);
+}
+void BM_PixmanRotatedBilinear(benchmark::State& s)
+{
+    PixmanTransformed(s, Shape::Rotated, true);
+}
+void BM_OurRotatedNearest(benchmark::State& s)
+{
+    OurTransformed(s, Shape::Rotated, false);
+}
+void BM_PixmanRotatedNearest(benchmark::State& s)
+{
+    PixmanTransformed(s, Shape::Rotated, false);
+}
+void BM_OurScaledBilinear(benchmark::State& s)
+{
+    OurTransformed(s, Shape::Scaled, true);
+}
+void BM_PixmanScaledBilinear(benchmark::State& s)
+{
+    PixmanTransformed(s, Shape::Scaled, true);
+}
+void BM_OurScaledNearest(benchmark::State& s)
+{
+    OurTransformed(s, Shape::Scaled, false);
+}
+void BM_PixmanScaledNearest(benchmark::State& s)
+{
+    PixmanTransformed(s, Shape::Scaled, false);
+}
+void BM_OurStretchedSmooth(benchmark::State& s)
+{
+    OurStretched(s, false);
+}
+void BM_OurStretchedNearest(benchmark::State& s)
+{
+    OurStretched(s, true);
+}
 
 // A mesh of 25 x 18 cells of 32 pixels, two triangles each, with colours
 // that change from vertex to vertex.
@@ -146,7 +183,8 @@ struct MeshVertex {
     uint32_t color; // 0xAARRGGBB
 };
 
-std::vector<MeshVertex> Mesh(uint32_t alpha) {
+std::vector<MeshVertex> Mesh(uint32_t alpha)
+{
     std::vector<MeshVertex> triangles;
     auto vertex = [&](int col, int row) {
         uint32_t h = uint32_t(col * 73856093) ^ uint32_t(row * 19349663);
@@ -164,13 +202,15 @@ std::vector<MeshVertex> Mesh(uint32_t alpha) {
     return triangles;
 }
 
-void SetTriangleCounters(benchmark::State& state) {
+void SetTriangleCounters(benchmark::State& state)
+{
     SetPixels(state, kMeshPixels);
-    state.counters["triangles/s"] =
-        benchmark::Counter(double(state.iterations()) * kTriangles, benchmark::Counter::kIsRate);
+    state.counters["triangles/s"] = benchmark::Counter(double(state.iterations()) * kTriangles,
+                                                       benchmark::Counter::kIsRate);
 }
 
-void OurTriangles(benchmark::State& state, uint32_t alpha, bool textured) {
+void OurTriangles(benchmark::State& state, uint32_t alpha, bool textured)
+{
     InitRasterTable();
     auto texture = KovaBench::MakeSource(SourceKind::Opaque, kSrcSize);
     auto dest = KovaBench::MakeDest(kDestW, kDestH);
@@ -190,7 +230,8 @@ void OurTriangles(benchmark::State& state, uint32_t alpha, bool textured) {
 }
 
 // SDL's software renderer drawing into the same kind of 32-bit ARGB pixels.
-void SdlTriangles(benchmark::State& state, uint32_t alpha, bool textured) {
+void SdlTriangles(benchmark::State& state, uint32_t alpha, bool textured)
+{
     auto dest = KovaBench::MakeDest(kDestW, kDestH);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(dest->GetBits(), kDestW, kDestH, 32, kDestW * 4,
                                                               SDL_PIXELFORMAT_ARGB8888);
@@ -225,12 +266,30 @@ void SdlTriangles(benchmark::State& state, uint32_t alpha, bool textured) {
     SDL_FreeSurface(surface);
 }
 
-void BM_OurColoredTriangles(benchmark::State& s) { OurTriangles(s, 255, false); }
-void BM_SdlColoredTriangles(benchmark::State& s) { SdlTriangles(s, 255, false); }
-void BM_OurTranslucentColoredTriangles(benchmark::State& s) { OurTriangles(s, 128, false); }
-void BM_SdlTranslucentColoredTriangles(benchmark::State& s) { SdlTriangles(s, 128, false); }
-void BM_OurTexturedColoredTriangles(benchmark::State& s) { OurTriangles(s, 255, true); }
-void BM_SdlTexturedColoredTriangles(benchmark::State& s) { SdlTriangles(s, 255, true); }
+void BM_OurColoredTriangles(benchmark::State& s)
+{
+    OurTriangles(s, 255, false);
+}
+void BM_SdlColoredTriangles(benchmark::State& s)
+{
+    SdlTriangles(s, 255, false);
+}
+void BM_OurTranslucentColoredTriangles(benchmark::State& s)
+{
+    OurTriangles(s, 128, false);
+}
+void BM_SdlTranslucentColoredTriangles(benchmark::State& s)
+{
+    SdlTriangles(s, 128, false);
+}
+void BM_OurTexturedColoredTriangles(benchmark::State& s)
+{
+    OurTriangles(s, 255, true);
+}
+void BM_SdlTexturedColoredTriangles(benchmark::State& s)
+{
+    SdlTriangles(s, 255, true);
+}
 
 } // namespace
 

@@ -5,9 +5,9 @@
 // pixels. Each iteration is one frame ended with glFinish (no swap), so the
 // frame time includes the drawing; gl_draw_calls is our device's draw calls
 // per frame.
-#include <benchmark/benchmark.h>
-#include <SDL.h>
 #include <GL/gl.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
@@ -24,8 +24,8 @@ using namespace Kova;
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
-constexpr int kSheets = 8;          // sprite sheets 0-7: 128 x 128, 4 x 4 cells of 32 x 32
-constexpr int kFontPage = kSheets;  // the font page: 16 x 8 cells of 16 x 16, drawn tinted
+constexpr int kSheets = 8;         // sprite sheets 0-7: 128 x 128, 4 x 4 cells of 32 x 32
+constexpr int kFontPage = kSheets; // the font page: 16 x 8 cells of 16 x 16, drawn tinted
 constexpr int kQuads = 2500;
 
 struct PictureShape {
@@ -33,14 +33,16 @@ struct PictureShape {
     uint32_t mSeed;
 };
 
-PictureShape Picture(int picture) {
+PictureShape Picture(int picture)
+{
     if (picture == kFontPage)
         return {16 * 16, 8 * 16, 16, 8, 12345};
     return {128, 128, 4, 4, uint32_t(picture) * 977};
 }
 
 // 0xAARRGGBB pixels, every fifth one fully transparent, the rest opaque.
-std::vector<uint32_t> PicturePixels(const PictureShape& shape) {
+std::vector<uint32_t> PicturePixels(const PictureShape& shape)
+{
     std::vector<uint32_t> pixels(size_t(shape.mWidth) * size_t(shape.mHeight));
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = ((int(i) * 7 + int(shape.mSeed)) % 5 == 0 ? 0x00000000u : 0xFF000000u) |
@@ -56,7 +58,8 @@ struct QuadDraw {
 // The frame both renderers draw. Sprites in draw order of a game screen:
 // runs of a few draws from one sheet, then another sheet; then text, all
 // from the one font page.
-const std::vector<QuadDraw>& FrameLayout() {
+const std::vector<QuadDraw>& FrameLayout()
+{
     static const std::vector<QuadDraw> layout = [] {
         std::vector<QuadDraw> quads;
         for (int i = 0; i < 500; ++i)
@@ -76,7 +79,8 @@ public:
     int GetDisplayHeight() const override { return kHeight; }
 };
 
-std::unique_ptr<MemoryImage> MakeImage(const PictureShape& shape) {
+std::unique_ptr<MemoryImage> MakeImage(const PictureShape& shape)
+{
     auto image = std::make_unique<MemoryImage>();
     image->Create(shape.mWidth, shape.mHeight);
     std::vector<uint32_t> pixels = PicturePixels(shape);
@@ -97,7 +101,8 @@ struct Scene {
     std::vector<std::unique_ptr<MemoryImage>> mPictures; // indexed like QuadDraw::mPicture
     std::string mError;
 
-    Scene() {
+    Scene()
+    {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             mError = std::string("SDL video: ") + SDL_GetError();
             return;
@@ -124,7 +129,8 @@ struct Scene {
             mPictures.push_back(MakeImage(Picture(i)));
     }
 
-    void DrawFrame(Graphics& g) {
+    void DrawFrame(Graphics& g)
+    {
         g.SetColor(Color(kTint[0], kTint[1], kTint[2]));
         for (const QuadDraw& q : FrameLayout()) {
             g.SetTintImages(q.mPicture == kFontPage);
@@ -142,7 +148,8 @@ struct SdlPeer {
     std::vector<SDL_Texture*> mTextures; // indexed like QuadDraw::mPicture
     std::string mError;
 
-    SdlPeer() {
+    SdlPeer()
+    {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             mError = std::string("SDL video: ") + SDL_GetError();
             return;
@@ -161,7 +168,8 @@ struct SdlPeer {
             mTextures.push_back(MakeTexture(Picture(i)));
     }
 
-    SDL_Texture* MakeTexture(const PictureShape& shape) {
+    SDL_Texture* MakeTexture(const PictureShape& shape)
+    {
         SDL_Texture* texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                                  shape.mWidth, shape.mHeight);
         std::vector<uint32_t> pixels = PicturePixels(shape);
@@ -171,7 +179,8 @@ struct SdlPeer {
         return texture;
     }
 
-    void DrawFrame() {
+    void DrawFrame()
+    {
         SDL_SetTextureColorMod(mTextures[kFontPage], kTint[0], kTint[1], kTint[2]);
         for (const QuadDraw& q : FrameLayout()) {
             PictureShape shape = Picture(q.mPicture);
@@ -185,7 +194,8 @@ struct SdlPeer {
     }
 };
 
-void Frame(benchmark::State& state, bool batched) {
+void Frame(benchmark::State& state, bool batched)
+{
     static Scene scene;
     if (!scene.mError.empty()) {
         state.SkipWithError(scene.mError.c_str());
@@ -207,10 +217,17 @@ void Frame(benchmark::State& state, bool batched) {
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
 
-void BM_Frame_Batched(benchmark::State& state) { Frame(state, true); }
-void BM_Frame_Unbatched(benchmark::State& state) { Frame(state, false); }
+void BM_Frame_Batched(benchmark::State& state)
+{
+    Frame(state, true);
+}
+void BM_Frame_Unbatched(benchmark::State& state)
+{
+    Frame(state, false);
+}
 
-void BM_Frame_SdlRenderer(benchmark::State& state) {
+void BM_Frame_SdlRenderer(benchmark::State& state)
+{
     static SdlPeer peer;
     if (!peer.mError.empty()) {
         state.SkipWithError(peer.mError.c_str());

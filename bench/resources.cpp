@@ -72,18 +72,17 @@ std::string WriteTemp(const std::string& text)
 std::string ThousandElementManifest()
 {
     std::string xml = "<ResourceManifest>\n<SetDefaults path=\"images\" idprefix=\"\"/>\n";
-    for (int group = 0; group < 10; ++group)
-    {
+    for (int group = 0; group < 10; ++group) {
         xml += "<Resources id=\"Group" + std::to_string(group) + "\">\n";
-        for (int i = 0; i < 100; ++i)
-        {
+        for (int i = 0; i < 100; ++i) {
             const std::string id = std::to_string(group * 100 + i);
             if (i % 10 == 0)
                 xml += "  <Sound id=\"SOUND_" + id + "\" path=\"sounds/s" + id + "\" volume=\"0.5\"/>\n";
             else if (i % 25 == 1)
                 xml += "  <Font id=\"FONT_" + id + "\" path=\"fonts/f" + id + ".txt\" tags=\"a, b\"/>\n";
             else
-                xml += "  <Image id=\"IMAGE_" + id + "\" path=\"pic" + id + "\" rows=\"2\" cols=\"3\" flags=\"noalpha\"/>\n";
+                xml += "  <Image id=\"IMAGE_" + id + "\" path=\"pic" + id +
+                       "\" rows=\"2\" cols=\"3\" flags=\"noalpha\"/>\n";
         }
         xml += "</Resources>\n";
     }
@@ -94,8 +93,7 @@ void BM_ParseManifest1000(benchmark::State& state)
 {
     const std::string path = WriteTemp(ThousandElementManifest());
     BenchHost host;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         ResourceManager manager(host);
         if (!manager.ParseResourcesFile(path))
             state.SkipWithError("manifest did not parse");
@@ -108,8 +106,7 @@ BENCHMARK(BM_ParseManifest1000)->Unit(benchmark::kMillisecond);
 void BM_LoadStrings2000(benchmark::State& state)
 {
     std::string xml;
-    for (int i = 0; i < 2000; ++i)
-    {
+    for (int i = 0; i < 2000; ++i) {
         if (i % 100 == 0)
             xml += "<Group id=\"G" + std::to_string(i) + "\">\n";
         xml += "<String id=\"!\" x=\"" + std::to_string(i) + "\">Text number " + std::to_string(i) +
@@ -118,8 +115,7 @@ void BM_LoadStrings2000(benchmark::State& state)
             xml += "</Group>\n";
     }
     const std::string path = WriteTemp(xml);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         Localizer table;
         if (!table.LoadFile(path, false) || table.GetCount() != 2000)
             state.SkipWithError("strings did not load");
@@ -133,11 +129,9 @@ BENCHMARK(BM_LoadStrings2000)->Unit(benchmark::kMillisecond);
 std::string AllIdsManifest()
 {
     std::string xml = "<ResourceManifest>\n";
-    for (const ResourceGroupInfo& group : gResourceGroups)
-    {
+    for (const ResourceGroupInfo& group : gResourceGroups) {
         xml += std::string("<Resources id=\"") + group.mName + "\">\n";
-        for (ResourceId id = group.mFirst; id < group.mFirst + group.mCount; ++id)
-        {
+        for (ResourceId id = group.mFirst; id < group.mFirst + group.mCount; ++id) {
             const std::string name = gResourceIdNames[id];
             if (gResourceSlots[id].mKind == ResourceKind::Image)
                 xml += "<Image id=\"" + name + "\" path=\"!empty\"/>\n";
@@ -175,8 +169,7 @@ void BM_LoadNextResourceOverhead(benchmark::State& state)
     ResourceManager manager(host);
     if (!manager.ParseResourcesFile(path))
         state.SkipWithError("manifest did not parse");
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         manager.StartLoadResources("g");
         int loaded = 0;
         while (manager.LoadNextResource())

@@ -6,11 +6,11 @@
 // hand-over to the main menu. Per phase the time spent decoding pictures,
 // making fonts and loading sounds, and, measured apart, parsing the
 // manifest and extracting the thread's groups into their globals.
+#include "KovaAppFramework/resources/ResourceHost.h"
+#include "KovaAppFramework/resources/ResourceManager.h"
 #include "game/app/LoadingScreen.h"
 #include "game/app/MyApp.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/resources/ResourceHost.h"
-#include "KovaAppFramework/resources/ResourceManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -159,7 +159,7 @@ bool RunStart(benchmark::State& state, bool report)
 void BM_StartToHandOver(benchmark::State& state)
 {
     std::filesystem::current_path(PELMORRA_BENCH_DATA_DIR);
-    if (!RunStart(state, false)) {  // warms the file cache
+    if (!RunStart(state, false)) { // warms the file cache
         state.SkipWithError("the start failed");
         return;
     }

@@ -27,12 +27,10 @@ constexpr size_t kTargetSize = 5 * 1024 * 1024;
 std::string MakeDocument()
 {
     std::string doc = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Levels>\n";
-    for (int level = 0; doc.size() < kTargetSize; ++level)
-    {
+    for (int level = 0; doc.size() < kTargetSize; ++level) {
         doc += "  <!-- level " + std::to_string(level) + " -->\n";
         doc += "  <Level id=\"" + std::to_string(level) + "\" name=\"Stage &amp; Level\" time=\"180\" goal=\"1500\">\n";
-        for (int customer = 0; customer < 8; ++customer)
-        {
+        for (int customer = 0; customer < 8; ++customer) {
             doc += "    <Customer type=\"" + std::to_string(customer % 5) + "\" patience=\"0.75\" chance=\"20\">\n";
             doc += "      <Order item=\"Burger\" count=\"2\" extra=\"cheese\"/>\n";
             doc += "      <Order item=\"Drink\" count=\"1\"/>\n";
@@ -44,8 +42,7 @@ std::string MakeDocument()
     return doc + "</Levels>\n";
 }
 
-struct Document
-{
+struct Document {
     Document()
     {
         char pattern[] = "/tmp/kova-bench-xml-XXXXXX";
@@ -101,8 +98,7 @@ void BM_OruXmlMemory(benchmark::State& state)
 {
     const Kova::DualString text(Doc().mText);
     size_t elements = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         Kova::XMLParser parser;
         parser.SetText(text);
         elements = ReadOru(state, parser);
@@ -115,8 +111,7 @@ void BM_ExpatMemory(benchmark::State& state)
 {
     const std::string& text = Doc().mText;
     size_t elements = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         elements = 0;
         XML_Parser parser = MakeExpat(elements);
         if (XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_OK)
@@ -130,8 +125,7 @@ BENCHMARK(BM_ExpatMemory)->Unit(benchmark::kMillisecond);
 void BM_PugixmlMemory(benchmark::State& state)
 {
     const std::string& text = Doc().mText;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_buffer(text.data(), text.size()))
             state.SkipWithError("pugixml failed");
@@ -144,8 +138,7 @@ BENCHMARK(BM_PugixmlMemory)->Unit(benchmark::kMillisecond);
 void BM_OruXmlFile(benchmark::State& state)
 {
     size_t elements = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         Kova::XMLParser parser;
         if (!parser.OpenXmlFile(Doc().mPath, false))
             state.SkipWithError("cannot open");
@@ -159,18 +152,15 @@ BENCHMARK(BM_OruXmlFile)->Unit(benchmark::kMillisecond);
 void BM_ExpatFile(benchmark::State& state)
 {
     size_t elements = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         elements = 0;
         XML_Parser parser = MakeExpat(elements);
         std::FILE* file = std::fopen(Doc().mPath.c_str(), "rb");
-        for (bool done = false; file && !done;)
-        {
+        for (bool done = false; file && !done;) {
             void* buffer = XML_GetBuffer(parser, 64 * 1024);
             const size_t got = std::fread(buffer, 1, 64 * 1024, file);
             done = got < 64 * 1024;
-            if (XML_ParseBuffer(parser, static_cast<int>(got), done) != XML_STATUS_OK)
-            {
+            if (XML_ParseBuffer(parser, static_cast<int>(got), done) != XML_STATUS_OK) {
                 state.SkipWithError(XML_ErrorString(XML_GetErrorCode(parser)));
                 break;
             }
@@ -185,8 +175,7 @@ BENCHMARK(BM_ExpatFile)->Unit(benchmark::kMillisecond);
 
 void BM_PugixmlFile(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_file(Doc().mPath.c_str()))
             state.SkipWithError("pugixml failed");

@@ -8,9 +8,9 @@ namespace Kova {
 
 /// Kinds of queued application messages; the numbers are part of demo files.
 enum AppMessageType : int {
-    AppMsg_Activate = 0,         ///< param 0 minimised, other restored (2: restored, full screen wanted)
+    AppMsg_Activate = 0, ///< param 0 minimised, other restored (2: restored, full screen wanted)
     AppMsg_WindowMoved = 1,
-    AppMsg_Timer = 2,            ///< posted by the event pump every 100 ms
+    AppMsg_Timer = 2, ///< posted by the event pump every 100 ms
     AppMsg_LeftDown = 3,
     AppMsg_RightDown = 4,
     AppMsg_MiddleDown = 5,
@@ -26,10 +26,10 @@ enum AppMessageType : int {
     AppMsg_AltKeyUp = 15,
     AppMsg_Char = 16,
     AppMsg_Close = 17,
-    AppMsg_MouseWheel = 18,      ///< param = delta, 120 per notch
+    AppMsg_MouseWheel = 18, ///< param = delta, 120 per notch
     AppMsg_PlatformEventA = 19,
     AppMsg_PlatformEventB = 20,
-    AppMsg_Focus = 21,           ///< param non-zero = focus gained
+    AppMsg_Focus = 21, ///< param non-zero = focus gained
     AppMsg_MousePosition = 22,
     AppMsg_Last = 22
 };
@@ -39,7 +39,7 @@ struct AppMessage {
     int mType = 0;
     int mX = 0;
     int mY = 0;
-    float mSubX = 0.0f;  ///< always 0 from this platform
+    float mSubX = 0.0f; ///< always 0 from this platform
     float mSubY = 0.0f;
     int mParam = 0;
 

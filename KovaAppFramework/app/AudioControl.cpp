@@ -5,75 +5,104 @@
 
 namespace Kova {
 
-AudioControl::~AudioControl() { Release(); }
-
-void AudioControl::Release() {
-  if (mMusicInterface) mMusicInterface->StopAllMusic();
-  delete mMusicInterface;  // music first: the output stops with its last user
-  delete mSoundManager;
-  mMusicInterface = nullptr;
-  mSoundManager = nullptr;
+AudioControl::~AudioControl()
+{
+    Release();
 }
 
-void AudioControl::Init(SoundManager* soundManager, MusicInterface* musicInterface) {
-  if (!mSoundManager) mSoundManager = soundManager;
-  else delete soundManager;
-  if (!mSoundManager || !mSoundManager->Initialized()) {
+void AudioControl::Release()
+{
+    if (mMusicInterface)
+        mMusicInterface->StopAllMusic();
+    delete mMusicInterface; // music first: the output stops with its last user
     delete mSoundManager;
-    mSoundManager = new SoundManager;
-  }
-  if (!mMusicInterface) mMusicInterface = musicInterface ? musicInterface : new MusicInterface;
-  else delete musicInterface;
+    mMusicInterface = nullptr;
+    mSoundManager = nullptr;
 }
 
-void AudioControl::SetMusicVolume(double volume) {
-  mMusicVolume = volume;
-  if (mMusicInterface) mMusicInterface->SetVolume(IsMuted() ? 0.0 : volume);
+void AudioControl::Init(SoundManager* soundManager, MusicInterface* musicInterface)
+{
+    if (!mSoundManager)
+        mSoundManager = soundManager;
+    else
+        delete soundManager;
+    if (!mSoundManager || !mSoundManager->Initialized()) {
+        delete mSoundManager;
+        mSoundManager = new SoundManager;
+    }
+    if (!mMusicInterface)
+        mMusicInterface = musicInterface ? musicInterface : new MusicInterface;
+    else
+        delete musicInterface;
 }
 
-void AudioControl::SetSfxVolume(double volume) {
-  mSfxVolume = volume;
-  if (mSoundManager) mSoundManager->SetVolume(IsMuted() ? 0.0 : volume);
+void AudioControl::SetMusicVolume(double volume)
+{
+    mMusicVolume = volume;
+    if (mMusicInterface)
+        mMusicInterface->SetVolume(IsMuted() ? 0.0 : volume);
 }
 
-void AudioControl::ApplyVolumes() {
-  SetMusicVolume(mMusicVolume);
-  SetSfxVolume(mSfxVolume);
+void AudioControl::SetSfxVolume(double volume)
+{
+    mSfxVolume = volume;
+    if (mSoundManager)
+        mSoundManager->SetVolume(IsMuted() ? 0.0 : volume);
 }
 
-void AudioControl::Mute(bool autoMute) {
-  ++mMuteCount;
-  if (autoMute) ++mAutoMuteCount;
-  ApplyVolumes();
-  if (mMuteCount == 1 && mPauseMusicWhenMuted && mMusicInterface) mMusicInterface->PauseAllMusic();
+void AudioControl::ApplyVolumes()
+{
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+void AudioControl::Mute(bool autoMute)
+{
+    ++mMuteCount;
+    if (autoMute)
+        ++mAutoMuteCount;
+    ApplyVolumes();
+    if (mMuteCount == 1 && mPauseMusicWhenMuted && mMusicInterface)
+        mMusicInterface->PauseAllMusic();
 }
 
 // An unmute at count 0 changes no count but still resumes the music.
-void AudioControl::Unmute(bool autoMute) {
-  if (mMuteCount > 0) {
-    --mMuteCount;
-    if (autoMute && mAutoMuteCount > 0) --mAutoMuteCount;
-    ApplyVolumes();
-  }
-  if (mMuteCount == 0 && mPauseMusicWhenMuted && mMusicInterface) mMusicInterface->ResumeAllMusic();
+void AudioControl::Unmute(bool autoMute)
+{
+    if (mMuteCount > 0) {
+        --mMuteCount;
+        if (autoMute && mAutoMuteCount > 0)
+            --mAutoMuteCount;
+        ApplyVolumes();
+    }
+    if (mMuteCount == 0 && mPauseMusicWhenMuted && mMusicInterface)
+        mMusicInterface->ResumeAllMusic();
 }
 
-void AudioControl::PlaySample(int id) {
-  if (!mSoundManager) return;
-  if (SoundInstance* instance = mSoundManager->GetSoundInstance(id)) instance->Play(false, true);
+void AudioControl::PlaySample(int id)
+{
+    if (!mSoundManager)
+        return;
+    if (SoundInstance* instance = mSoundManager->GetSoundInstance(id))
+        instance->Play(false, true);
 }
 
-void AudioControl::PlaySample(int id, int pan) {
-  if (!mSoundManager) return;
-  if (SoundInstance* instance = mSoundManager->GetSoundInstance(id)) {
-    instance->SetPan(pan);
-    instance->Play(false, true);
-  }
+void AudioControl::PlaySample(int id, int pan)
+{
+    if (!mSoundManager)
+        return;
+    if (SoundInstance* instance = mSoundManager->GetSoundInstance(id)) {
+        instance->SetPan(pan);
+        instance->Play(false, true);
+    }
 }
 
-void AudioControl::SetPaused(bool paused) {
-  if (mMusicInterface) mMusicInterface->SetPaused(paused);
-  if (mSoundManager) mSoundManager->PauseAll(paused);
+void AudioControl::SetPaused(bool paused)
+{
+    if (mMusicInterface)
+        mMusicInterface->SetPaused(paused);
+    if (mSoundManager)
+        mSoundManager->PauseAll(paused);
 }
 
-}  // namespace Kova
+} // namespace Kova

@@ -10,46 +10,46 @@ class MusicInterface;
 class SoundManager;
 
 class AudioControl {
- public:
-  AudioControl() = default;
-  ~AudioControl();
-  AudioControl(const AudioControl&) = delete;
-  AudioControl& operator=(const AudioControl&) = delete;
+public:
+    AudioControl() = default;
+    ~AudioControl();
+    AudioControl(const AudioControl&) = delete;
+    AudioControl& operator=(const AudioControl&) = delete;
 
-  // Takes the platform's sound manager and music player (either may be
-  // null); a manager that did not start, or none, becomes the silent one.
-  void Init(SoundManager* soundManager, MusicInterface* musicInterface);
-  // Stops the music and deletes both (before the audio output shuts down).
-  void Release();
-  [[nodiscard]] SoundManager* GetSoundManager() const { return mSoundManager; }
-  [[nodiscard]] MusicInterface* GetMusicInterface() const { return mMusicInterface; }
+    // Takes the platform's sound manager and music player (either may be
+    // null); a manager that did not start, or none, becomes the silent one.
+    void Init(SoundManager* soundManager, MusicInterface* musicInterface);
+    // Stops the music and deletes both (before the audio output shuts down).
+    void Release();
+    [[nodiscard]] SoundManager* GetSoundManager() const { return mSoundManager; }
+    [[nodiscard]] MusicInterface* GetMusicInterface() const { return mMusicInterface; }
 
-  [[nodiscard]] double GetMusicVolume() const { return mMusicVolume; }
-  [[nodiscard]] double GetSfxVolume() const { return mSfxVolume; }
-  // Stores the volume and sends it (0 while muted) to the player or manager.
-  void SetMusicVolume(double volume);
-  void SetSfxVolume(double volume);
-  // Nested mutes: muted while the count is above 0.
-  void Mute(bool autoMute);
-  void Unmute(bool autoMute);
-  [[nodiscard]] bool IsMuted() const { return mMuteCount > 0; }
-  // Plays a sound id once, released when it ends; pan is stored, not heard.
-  void PlaySample(int id);
-  void PlaySample(int id, int pan);
-  // Pauses or resumes all music and sounds for the whole application.
-  void SetPaused(bool paused);
+    [[nodiscard]] double GetMusicVolume() const { return mMusicVolume; }
+    [[nodiscard]] double GetSfxVolume() const { return mSfxVolume; }
+    // Stores the volume and sends it (0 while muted) to the player or manager.
+    void SetMusicVolume(double volume);
+    void SetSfxVolume(double volume);
+    // Nested mutes: muted while the count is above 0.
+    void Mute(bool autoMute);
+    void Unmute(bool autoMute);
+    [[nodiscard]] bool IsMuted() const { return mMuteCount > 0; }
+    // Plays a sound id once, released when it ends; pan is stored, not heard.
+    void PlaySample(int id);
+    void PlaySample(int id, int pan);
+    // Pauses or resumes all music and sounds for the whole application.
+    void SetPaused(bool paused);
 
-  double mMusicVolume = 0.85;         // setting "MusicVolume"
-  double mSfxVolume = 0.85;           // setting "SfxVolume"
-  int mMuteCount = 0;                 // active mutes
-  int mAutoMuteCount = 0;             // the automatic part of mMuteCount
-  bool mPauseMusicWhenMuted = false;  // first mute pauses music, last unmute resumes it
+    double mMusicVolume = 0.85;        // setting "MusicVolume"
+    double mSfxVolume = 0.85;          // setting "SfxVolume"
+    int mMuteCount = 0;                // active mutes
+    int mAutoMuteCount = 0;            // the automatic part of mMuteCount
+    bool mPauseMusicWhenMuted = false; // first mute pauses music, last unmute resumes it
 
- private:
-  void ApplyVolumes();
+private:
+    void ApplyVolumes();
 
-  SoundManager* mSoundManager = nullptr;      // owned
-  MusicInterface* mMusicInterface = nullptr;  // owned
+    SoundManager* mSoundManager = nullptr;     // owned
+    MusicInterface* mMusicInterface = nullptr; // owned
 };
 
-}  // namespace Kova
+} // namespace Kova

@@ -17,14 +17,32 @@ int MinPayloadBits(bool shortForm, int command)
     if (shortForm)
         return command == DemoShort_MouseMove ? 12 : 4;
     switch (command) {
-    case DemoCmd_MousePosition: return 24;
-    case DemoCmd_Minimize: case DemoCmd_KeyDown: case DemoCmd_KeyUp: case DemoCmd_Wheel: return 8;
-    case DemoCmd_Char: return 9;
-    case DemoCmd_Focus: case DemoCmd_RegistryEnum: case DemoCmd_RegistryRead: case DemoCmd_RegistryWrite:
-    case DemoCmd_RegistryErase: case DemoCmd_FileExists: case DemoCmd_FileRead: case DemoCmd_FileWrite: return 1;
-    case DemoCmd_Value: case DemoCmd_NoteInt: return 32;
-    case DemoCmd_NoteText: case DemoCmd_DisplayMode: return 16;
-    default: return 0;
+    case DemoCmd_MousePosition:
+        return 24;
+    case DemoCmd_Minimize:
+    case DemoCmd_KeyDown:
+    case DemoCmd_KeyUp:
+    case DemoCmd_Wheel:
+        return 8;
+    case DemoCmd_Char:
+        return 9;
+    case DemoCmd_Focus:
+    case DemoCmd_RegistryEnum:
+    case DemoCmd_RegistryRead:
+    case DemoCmd_RegistryWrite:
+    case DemoCmd_RegistryErase:
+    case DemoCmd_FileExists:
+    case DemoCmd_FileRead:
+    case DemoCmd_FileWrite:
+        return 1;
+    case DemoCmd_Value:
+    case DemoCmd_NoteInt:
+        return 32;
+    case DemoCmd_NoteText:
+    case DemoCmd_DisplayMode:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -231,11 +249,16 @@ bool SkipDemoPayload(Buffer& stream, bool shortForm, int command)
         stream.ReadBits(bits, false);
         return true;
     }
-    case DemoCmd_RegistryEnum: return ReadDemoNames(stream, ok, names);
-    case DemoCmd_RegistryRead: return ReadDemoData(stream, true, ok, type, bytes);
-    case DemoCmd_FileRead: return ReadDemoData(stream, false, ok, type, bytes);
-    case DemoCmd_Value: return ReadDemoBlock(stream, bytes);
-    case DemoCmd_NoteText: return ReadDemoText(stream, text);
+    case DemoCmd_RegistryEnum:
+        return ReadDemoNames(stream, ok, names);
+    case DemoCmd_RegistryRead:
+        return ReadDemoData(stream, true, ok, type, bytes);
+    case DemoCmd_FileRead:
+        return ReadDemoData(stream, false, ok, type, bytes);
+    case DemoCmd_Value:
+        return ReadDemoBlock(stream, bytes);
+    case DemoCmd_NoteText:
+        return ReadDemoText(stream, text);
     default:
         stream.ReadBits(MinPayloadBits(false, command), false);
         return true;
@@ -250,8 +273,8 @@ bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productV
     DemoFileContents read;
     uint32_t magic = 0;
     uint32_t textLength = 0;
-    if (!cursor.U32(magic) || magic != kDemoMagic || !cursor.U32(read.mVersion) || read.mVersion > kDemoVersion
-        || !cursor.U32(read.mSeed) || !cursor.U16(textLength)) {
+    if (!cursor.U32(magic) || magic != kDemoMagic || !cursor.U32(read.mVersion) || read.mVersion > kDemoVersion ||
+        !cursor.U32(read.mSeed) || !cursor.U16(textLength)) {
         error = invalid;
         return false;
     }
@@ -268,8 +291,8 @@ bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productV
     cursor.Skip(textLength - kept);
     if (read.mVersion >= 2) {
         uint32_t blockLength = 0;
-        if (!cursor.U32(blockLength) || int64_t(blockLength) >= int64_t(cursor.Left())
-            || !ParseMarkers(cursor.Here(), blockLength, read.mMarkers)) {
+        if (!cursor.U32(blockLength) || int64_t(blockLength) >= int64_t(cursor.Left()) ||
+            !ParseMarkers(cursor.Here(), blockLength, read.mMarkers)) {
             error = invalid;
             return false;
         }

@@ -20,8 +20,8 @@
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
-#include "OruLib/PFile.h"
 #include "OruLib/MersenneTwister.h"
+#include "OruLib/PFile.h"
 
 namespace Kova {
 
@@ -373,31 +373,63 @@ void KovaAppBase::SetCursor(int number)
 // --- Typed property maps ---
 
 namespace {
-template <typename Map, typename T>
-T Lookup(const Map& map, const std::string& id, const T& def)
+template <typename Map, typename T> T Lookup(const Map& map, const std::string& id, const T& def)
 {
     auto it = map.find(id);
     return it == map.end() ? def : it->second;
 }
 } // namespace
 
-bool KovaAppBase::GetBoolean(const std::string& id) const { return Lookup(mBoolProperties, id, false); }
-bool KovaAppBase::GetBoolean(const std::string& id, bool def) const { return Lookup(mBoolProperties, id, def); }
-void KovaAppBase::SetBoolean(const std::string& id, bool value) { mBoolProperties[id] = value; }
-int KovaAppBase::GetInteger(const std::string& id) const { return Lookup(mIntProperties, id, 0); }
-int KovaAppBase::GetInteger(const std::string& id, int def) const { return Lookup(mIntProperties, id, def); }
-void KovaAppBase::SetInteger(const std::string& id, int value) { mIntProperties[id] = value; }
-double KovaAppBase::GetDouble(const std::string& id) const { return Lookup(mDoubleProperties, id, 0.0); }
-double KovaAppBase::GetDouble(const std::string& id, double def) const { return Lookup(mDoubleProperties, id, def); }
-void KovaAppBase::SetDouble(const std::string& id, double value) { mDoubleProperties[id] = value; }
-DualString KovaAppBase::GetString(const std::string& id) const { return Lookup(mStringProperties, id, DualString()); }
+bool KovaAppBase::GetBoolean(const std::string& id) const
+{
+    return Lookup(mBoolProperties, id, false);
+}
+bool KovaAppBase::GetBoolean(const std::string& id, bool def) const
+{
+    return Lookup(mBoolProperties, id, def);
+}
+void KovaAppBase::SetBoolean(const std::string& id, bool value)
+{
+    mBoolProperties[id] = value;
+}
+int KovaAppBase::GetInteger(const std::string& id) const
+{
+    return Lookup(mIntProperties, id, 0);
+}
+int KovaAppBase::GetInteger(const std::string& id, int def) const
+{
+    return Lookup(mIntProperties, id, def);
+}
+void KovaAppBase::SetInteger(const std::string& id, int value)
+{
+    mIntProperties[id] = value;
+}
+double KovaAppBase::GetDouble(const std::string& id) const
+{
+    return Lookup(mDoubleProperties, id, 0.0);
+}
+double KovaAppBase::GetDouble(const std::string& id, double def) const
+{
+    return Lookup(mDoubleProperties, id, def);
+}
+void KovaAppBase::SetDouble(const std::string& id, double value)
+{
+    mDoubleProperties[id] = value;
+}
+DualString KovaAppBase::GetString(const std::string& id) const
+{
+    return Lookup(mStringProperties, id, DualString());
+}
 
 DualString KovaAppBase::GetString(const std::string& id, const DualString& def) const
 {
     return Lookup(mStringProperties, id, def);
 }
 
-void KovaAppBase::SetString(const std::string& id, const DualString& text) { mStringProperties[id] = text; }
+void KovaAppBase::SetString(const std::string& id, const DualString& text)
+{
+    mStringProperties[id] = text;
+}
 
 std::string KovaAppBase::GetNarrowString(const std::string& id) const
 {

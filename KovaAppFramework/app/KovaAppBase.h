@@ -401,8 +401,7 @@ public:
     void PauseAudio(bool paused);
 
     // --- Properties ---
-    [[nodiscard]] bool LoadProperties(const std::string& path, bool required, bool verifySignature,
-                                      bool bypassDemo);
+    [[nodiscard]] bool LoadProperties(const std::string& path, bool required, bool verifySignature, bool bypassDemo);
     [[nodiscard]] bool LoadDefaultProperties();
     void LoadResourceManifest();
     /// Shows the resource manager's error on the main thread; from any other
@@ -488,9 +487,9 @@ public:
     bool mScaleSurfaceToWindow = false;
     bool mReturnToFullscreen = true;
     bool mDefaultIs3D = false;
-    bool mDisplayWindowed = true;     ///< the windowed flag the display was last created with
-    bool mRedrawAll = false;          ///< 3D back buffers are not kept: repaint everything
-    bool mMouseInput = false;         ///< a mouse is present (hover effects)
+    bool mDisplayWindowed = true; ///< the windowed flag the display was last created with
+    bool mRedrawAll = false;      ///< 3D back buffers are not kept: repaint everything
+    bool mMouseInput = false;     ///< a mouse is present (hover effects)
     bool mVSyncUnreliable = false;
     /// The display; the platform owns it (Platform::CreateDisplay / DestroyDisplay).
     NativeDisplay* mDisplay = nullptr;
@@ -537,11 +536,11 @@ public:
     bool mSuspended = false;
     bool mSettingsRead = false;
     bool mPrevRunEndedCleanly = true;
-    bool mSaveMuteState = false;       ///< store the user's mute in "Muted" (nothing sets it)
-    bool mWSStretch = false;           ///< setting "WSStretch"
-    bool mCustomCursorsEnabled = false;///< setting "CustomCursors"
-    bool mWaitForVSync = false;        ///< setting "WaitForVSync"
-    int mRefreshRate = 100;            ///< display refresh rate in Hz
+    bool mSaveMuteState = false;        ///< store the user's mute in "Muted" (nothing sets it)
+    bool mWSStretch = false;            ///< setting "WSStretch"
+    bool mCustomCursorsEnabled = false; ///< setting "CustomCursors"
+    bool mWaitForVSync = false;         ///< setting "WaitForVSync"
+    int mRefreshRate = 100;             ///< display refresh rate in Hz
 
     // Loading thread
     bool mAutoStartLoadingThread = true;
@@ -615,11 +614,11 @@ public:
     int mPlayDemoNumber = -1;
     std::string mDemoPrefix = "kovaapp";
     std::string mDemoFileName = "kovaapp.dmo";
-    Buffer mDemoBuffer;                ///< the command stream
-    int mDemoLength = 0;               ///< playing: the recorded run's length in updates
+    Buffer mDemoBuffer;  ///< the command stream
+    int mDemoLength = 0; ///< playing: the recorded run's length in updates
     int mDemoMouseX = 0;
     int mDemoMouseY = 0;
-    int mDemoNextUpdate = 0;           ///< recording: stamp of the last command; playing: when the pending one is due
+    int mDemoNextUpdate = 0; ///< recording: stamp of the last command; playing: when the pending one is due
     bool mDemoNeedHeader = true;
     bool mDemoShortForm = false;
     int mDemoCommand = 0;

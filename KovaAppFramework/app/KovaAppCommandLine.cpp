@@ -78,8 +78,8 @@ void KovaAppBase::HandleCommandLineParam(const std::string& name, const std::str
         if (name == "-recnum")
             mRecordDemoNumber = std::max(LeadingNumber(value) - 1, 0);
     } else if (name == "-demofile") {
-        bool absolute = (value.size() > 1 && value[1] == ':') || (value.size() > 2 && value[2] == '\\')
-                        || (!value.empty() && value[0] == '/');
+        bool absolute = (value.size() > 1 && value[1] == ':') || (value.size() > 2 && value[2] == '\\') ||
+                        (!value.empty() && value[0] == '/');
         mDemoFileName = absolute ? value : GetUserDataFolder() + value;
     } else if (name == "-screensaver") {
         mIsScreenSaver = true;

@@ -24,9 +24,9 @@ constexpr int kMaxDemoCoordinate = 4095;
 bool MouseButtonOf(int type, int& down, int& button)
 {
     static const int kButtons[][3] = {
-        {AppMsg_LeftDown, 1, 1},  {AppMsg_RightDown, 1, -1},       {AppMsg_MiddleDown, 1, 3},
+        {AppMsg_LeftDown, 1, 1},        {AppMsg_RightDown, 1, -1},        {AppMsg_MiddleDown, 1, 3},
         {AppMsg_LeftDoubleClick, 1, 2}, {AppMsg_RightDoubleClick, 1, -2}, {AppMsg_LeftUp, 0, 1},
-        {AppMsg_RightUp, 0, -1}, {AppMsg_MiddleUp, 0, 3},
+        {AppMsg_RightUp, 0, -1},        {AppMsg_MiddleUp, 0, 3},
     };
     for (const auto& entry : kButtons) {
         if (entry[0] == type) {
@@ -41,8 +41,8 @@ bool MouseButtonOf(int type, int& down, int& button)
 /// A path the demo options treat as absolute.
 bool IsAbsoluteDemoPath(const std::string& path)
 {
-    return (path.size() > 1 && path[1] == ':') || (path.size() > 2 && path[2] == '\\')
-           || (!path.empty() && path[0] == '/');
+    return (path.size() > 1 && path[1] == ':') || (path.size() > 2 && path[2] == '\\') ||
+           (!path.empty() && path[0] == '/');
 }
 } // namespace
 
@@ -82,8 +82,7 @@ void KovaAppBase::RecordAppMessage(int type, int param, int x, int y)
             mDemoBuffer.WriteBits(uint32_t(down), 1);
             mDemoBuffer.WriteBits(uint32_t(button), 3);
         }
-    } else if (type == AppMsg_KeyDown || type == AppMsg_AltKeyDown || type == AppMsg_KeyUp
-               || type == AppMsg_AltKeyUp) {
+    } else if (type == AppMsg_KeyDown || type == AppMsg_AltKeyDown || type == AppMsg_KeyUp || type == AppMsg_AltKeyUp) {
         bool isDown = type == AppMsg_KeyDown || type == AppMsg_AltKeyDown;
         BeginDemoCommand(isDown ? DemoCmd_KeyDown : DemoCmd_KeyUp);
         mDemoBuffer.WriteBits(uint32_t(param), 8);

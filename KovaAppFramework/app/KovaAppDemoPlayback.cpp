@@ -42,8 +42,8 @@ bool KovaAppBase::TakeDemoCommand(int command)
     if (!DemoAnswersIO())
         return false;
     bool readable = !mDemoNeedHeader || DemoHeaderFits(mDemoBuffer);
-    if (readable && ReadDemoFrameDelta() && !mDemoShortForm && mDemoCommand == command
-        && DemoPayloadFits(mDemoBuffer, false, command)) {
+    if (readable && ReadDemoFrameDelta() && !mDemoShortForm && mDemoCommand == command &&
+        DemoPayloadFits(mDemoBuffer, false, command)) {
         mDemoNeedHeader = true;
         return true;
     }
@@ -128,15 +128,23 @@ void KovaAppBase::ExecuteDemoLongCommand()
             URLOpenSucceeded(mUrlPendingAddress);
         break;
     }
-    case DemoCmd_Minimize: SetMinimized(mDemoBuffer.ReadUInt8() != 0); break;
-    case DemoCmd_KeyDown: wm.KeyDown(mDemoBuffer.ReadBits(8, false)); break;
-    case DemoCmd_KeyUp: wm.KeyUp(mDemoBuffer.ReadBits(8, false)); break;
+    case DemoCmd_Minimize:
+        SetMinimized(mDemoBuffer.ReadUInt8() != 0);
+        break;
+    case DemoCmd_KeyDown:
+        wm.KeyDown(mDemoBuffer.ReadBits(8, false));
+        break;
+    case DemoCmd_KeyUp:
+        wm.KeyUp(mDemoBuffer.ReadBits(8, false));
+        break;
     case DemoCmd_Char: {
         bool wide = mDemoBuffer.ReadBits(1, false) != 0;
         wm.KeyChar(uint16_t(mDemoBuffer.ReadBits(wide ? 16 : 8, false)));
         break;
     }
-    case DemoCmd_Close: Shutdown(); break;
+    case DemoCmd_Close:
+        Shutdown();
+        break;
     case DemoCmd_MouseEnter:
         mMouseIn = true;
         UpdateCursor();
@@ -147,8 +155,12 @@ void KovaAppBase::ExecuteDemoLongCommand()
         mMouseIn = false;
         UpdateCursor();
         break;
-    case DemoCmd_LoadingComplete: mDemoLoadingComplete = true; break;
-    case DemoCmd_Wheel: wm.MouseWheel(mDemoBuffer.ReadBits(8, true)); break;
+    case DemoCmd_LoadingComplete:
+        mDemoLoadingComplete = true;
+        break;
+    case DemoCmd_Wheel:
+        wm.MouseWheel(mDemoBuffer.ReadBits(8, true));
+        break;
     case DemoCmd_DisplayMode:
         mIsWindowed = mDemoBuffer.ReadUInt8() != 0;
         mRefreshRate = mDemoBuffer.ReadUInt8();
@@ -166,8 +178,8 @@ void KovaAppBase::ReplayDemoDisplayMode()
 {
     if (!DemoAnswersIO() || (mDemoNeedHeader && !DemoHeaderFits(mDemoBuffer)))
         return;
-    if (ReadDemoFrameDelta() && !mDemoShortForm && mDemoCommand == DemoCmd_DisplayMode
-        && DemoPayloadFits(mDemoBuffer, false, DemoCmd_DisplayMode)) {
+    if (ReadDemoFrameDelta() && !mDemoShortForm && mDemoCommand == DemoCmd_DisplayMode &&
+        DemoPayloadFits(mDemoBuffer, false, DemoCmd_DisplayMode)) {
         mDemoNeedHeader = true;
         ExecuteDemoLongCommand();
     }

@@ -88,8 +88,8 @@ bool KovaAppBase::HandleDebugKey(int key)
         HandleDebugStepKey(shift, ctrl, alt);
         return true;
     case KEY_F1 + 10:
-        if (ctrl && shift)
-            [[maybe_unused]] bool written = DumpPaletteMemory();
+        if (ctrl && shift) [[maybe_unused]]
+            bool written = DumpPaletteMemory();
         return true;
     default:
         return false;
@@ -214,9 +214,8 @@ void KovaAppBase::RefreshStatusOverlay()
         ++overlay.mFrames;
         if (secondPassed) {
             uint32_t elapsed = now - overlay.mTimerStart;
-            overlay.mRate = overlay.mFirstMeasurement || elapsed == 0
-                                ? 0
-                                : int(overlay.mFrames * 1000.0 / elapsed + 0.5);
+            overlay.mRate = overlay.mFirstMeasurement || elapsed == 0 ? 0
+                                                                      : int(overlay.mFrames * 1000.0 / elapsed + 0.5);
             overlay.mTimerStart = now;
             overlay.mFrames = 0;
             overlay.mFirstMeasurement = false;

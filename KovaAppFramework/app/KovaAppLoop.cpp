@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
+#include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"

@@ -85,9 +85,9 @@ bool KovaAppBase::QueueAppMessage(const AppMessage& message)
             return false;
         if (message.mType == AppMsg_Timer && lastType == AppMsg_Timer)
             return false;
-        if (IsPlatformNotification(message.mType)
-            && std::any_of(mMessageQueue.begin(), mMessageQueue.end(),
-                           [](const AppMessage& m) { return IsPlatformNotification(m.mType); }))
+        if (IsPlatformNotification(message.mType) &&
+            std::any_of(mMessageQueue.begin(), mMessageQueue.end(),
+                        [](const AppMessage& m) { return IsPlatformNotification(m.mType); }))
             return false;
     }
     mMessageQueue.push_back(message);
@@ -186,10 +186,9 @@ void KovaAppBase::DispatchMouseMessage(const AppMessage& msg)
         int mBit;
         bool mDown;
     } kButtons[] = {
-        {AppMsg_LeftDown, 1, 1, true},          {AppMsg_RightDown, -1, 2, true},
-        {AppMsg_MiddleDown, 3, 4, true},        {AppMsg_LeftDoubleClick, 2, 1, true},
-        {AppMsg_RightDoubleClick, -2, 2, true}, {AppMsg_LeftUp, 1, 1, false},
-        {AppMsg_RightUp, -1, 2, false},         {AppMsg_MiddleUp, 3, 4, false},
+        {AppMsg_LeftDown, 1, 1, true},        {AppMsg_RightDown, -1, 2, true},        {AppMsg_MiddleDown, 3, 4, true},
+        {AppMsg_LeftDoubleClick, 2, 1, true}, {AppMsg_RightDoubleClick, -2, 2, true}, {AppMsg_LeftUp, 1, 1, false},
+        {AppMsg_RightUp, -1, 2, false},       {AppMsg_MiddleUp, 3, 4, false},
     };
     for (const auto& b : kButtons) {
         if (b.mType != msg.mType)

@@ -4,12 +4,12 @@
 // failed present pauses drawing until the display is recovered.
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/app/RandomGuard.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
-#include "KovaAppFramework/app/RandomGuard.h"
 
 namespace Kova {
 

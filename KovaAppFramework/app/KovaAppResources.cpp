@@ -2,13 +2,13 @@
 // the loading thread as well as from the main thread), and the images that
 // resources are loaded into.
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/app/AppHosts.h"
+#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
-#include "KovaAppFramework/render/SDLImage.h"
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/render/SDLImage.h"
 #include "KovaAppFramework/resources/Localizer.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "OruLib/Buffer.h"

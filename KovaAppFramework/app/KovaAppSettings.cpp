@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "OruLib/FileUtil.h"

@@ -28,7 +28,10 @@ struct ProfilerSection {
 };
 
 struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const { return CompareNoCase(a.c_str(), b.c_str()) < 0; }
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        return CompareNoCase(a.c_str(), b.c_str()) < 0;
+    }
 };
 
 bool gProfilerActive = false;

@@ -91,12 +91,12 @@ bool UserDataMgr::DeleteFile(const std::string& name)
 
 void UserDataMgr::CopyToMirror(const std::string& name)
 {
-    if (!HasMirror() || mApp->FileExists(mMirrorFolder + name, true)
-        || !mApp->FileExists(GetUserDataFolder() + name, true))
+    if (!HasMirror() || mApp->FileExists(mMirrorFolder + name, true) ||
+        !mApp->FileExists(GetUserDataFolder() + name, true))
         return;
     Buffer buffer;
-    if (mApp->ReadFileToBuffer(GetUserDataFolder() + name, buffer, false)
-        && mApp->WriteFileBytes(mMirrorFolder + name, buffer.GetDataStart(), buffer.ByteSize(), true))
+    if (mApp->ReadFileToBuffer(GetUserDataFolder() + name, buffer, false) &&
+        mApp->WriteFileBytes(mMirrorFolder + name, buffer.GetDataStart(), buffer.ByteSize(), true))
         Forget(name);
 }
 

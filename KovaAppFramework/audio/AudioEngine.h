@@ -19,70 +19,71 @@ namespace Kova {
 // under the library's mutex (the caller's); the audio thread only sees the
 // mixer.
 class AudioEngine {
- public:
-  AudioEngine(int frequency, int bufferMs);
-  ~AudioEngine();
-  AudioEngine(const AudioEngine&) = delete;
-  AudioEngine& operator=(const AudioEngine&) = delete;
+public:
+    AudioEngine(int frequency, int bufferMs);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
 
-  // Opens the SDL output and starts the feeder; `lock` is the library mutex,
-  // which the feeder takes while it decodes.
-  [[nodiscard]] bool OpenDevice(std::mutex& lock);
-  // Stops the feeder and closes the device; call without holding the lock.
-  void CloseDevice();
-  [[nodiscard]] bool HasDevice() const { return mDevice != 0; }
-  AudioMixer& Mixer() { return mMixer; }
+    // Opens the SDL output and starts the feeder; `lock` is the library mutex,
+    // which the feeder takes while it decodes.
+    [[nodiscard]] bool OpenDevice(std::mutex& lock);
+    // Stops the feeder and closes the device; call without holding the lock.
+    void CloseDevice();
+    [[nodiscard]] bool HasDevice() const { return mDevice != 0; }
+    AudioMixer& Mixer() { return mMixer; }
 
-  AudioSample AddSample(std::unique_ptr<PcmSound> pcm, int maxPlaybacks);
-  bool FreeSample(AudioSample sample);
-  [[nodiscard]] const PcmSound* FindSample(AudioSample sample, int* maxPlaybacks = nullptr) const;
-  AudioChannel NewSampleChannel(AudioSample sample);
-  AudioChannel AddStream(std::unique_ptr<AudioStream> stream);
-  bool FreeChannel(AudioChannel channel);
+    AudioSample AddSample(std::unique_ptr<PcmSound> pcm, int maxPlaybacks);
+    bool FreeSample(AudioSample sample);
+    [[nodiscard]] const PcmSound* FindSample(AudioSample sample, int* maxPlaybacks = nullptr) const;
+    AudioChannel NewSampleChannel(AudioSample sample);
+    AudioChannel AddStream(std::unique_ptr<AudioStream> stream);
+    bool FreeChannel(AudioChannel channel);
 
-  // -1 for a stale or unknown handle, else the voice.
-  [[nodiscard]] int FindVoice(AudioChannel channel) const;
-  AudioStream* StreamOf(int voice) { return mChannels[size_t(voice)].mStream.get(); }
-  // The sample a sample voice plays.
-  [[nodiscard]] const PcmSound* SampleOf(int voice) const {
-    return mSamples[size_t(mChannels[size_t(voice)].mSample)].mPcm.get();
-  }
-  [[nodiscard]] int BufferMs() const { return mBufferMs; }
-  // Stream voices: play, stop and seek with the ring rebuilt safely.
-  void PlayStream(int voice, bool restart);
-  void StopStream(int voice);
-  void SeekStream(int voice, uint64_t sourceFrame);
-  float& Attribute(int voice, AudioAttribute attribute);
+    // -1 for a stale or unknown handle, else the voice.
+    [[nodiscard]] int FindVoice(AudioChannel channel) const;
+    AudioStream* StreamOf(int voice) { return mChannels[size_t(voice)].mStream.get(); }
+    // The sample a sample voice plays.
+    [[nodiscard]] const PcmSound* SampleOf(int voice) const
+    {
+        return mSamples[size_t(mChannels[size_t(voice)].mSample)].mPcm.get();
+    }
+    [[nodiscard]] int BufferMs() const { return mBufferMs; }
+    // Stream voices: play, stop and seek with the ring rebuilt safely.
+    void PlayStream(int voice, bool restart);
+    void StopStream(int voice);
+    void SeekStream(int voice, uint64_t sourceFrame);
+    float& Attribute(int voice, AudioAttribute attribute);
 
-  // Decodes ahead for every playing stream (frames < 0: fill completely).
-  void FeedStreams(int64_t frames);
+    // Decodes ahead for every playing stream (frames < 0: fill completely).
+    void FeedStreams(int64_t frames);
 
- private:
-  struct SampleEntry {
-    std::unique_ptr<PcmSound> mPcm;
-    uint16_t mGeneration = 0;
-    int mMaxPlaybacks = 0;
-    int mChannels = 0;  // live channels
-  };
-  struct ChannelEntry {
-    uint16_t mGeneration = 0;
-    int mSample = -1;  // sample index, -1 for a stream
-    std::unique_ptr<AudioStream> mStream;
-    float mAttributes[3] = {1.0f, 0.0f, 0.0f};
-  };
+private:
+    struct SampleEntry {
+        std::unique_ptr<PcmSound> mPcm;
+        uint16_t mGeneration = 0;
+        int mMaxPlaybacks = 0;
+        int mChannels = 0; // live channels
+    };
+    struct ChannelEntry {
+        uint16_t mGeneration = 0;
+        int mSample = -1; // sample index, -1 for a stream
+        std::unique_ptr<AudioStream> mStream;
+        float mAttributes[3] = {1.0f, 0.0f, 0.0f};
+    };
 
-  void RepositionStream(int voice, uint64_t sourceFrame, ChannelState after);
-  void FeederLoop(std::mutex& lock);
-  static void DeviceCallback(void* user, uint8_t* stream, int length);
+    void RepositionStream(int voice, uint64_t sourceFrame, ChannelState after);
+    void FeederLoop(std::mutex& lock);
+    static void DeviceCallback(void* user, uint8_t* stream, int length);
 
-  AudioMixer mMixer;
-  int mBufferMs;
-  std::vector<SampleEntry> mSamples;
-  std::vector<ChannelEntry> mChannels;
-  uint32_t mDevice = 0;
-  std::thread mFeeder;
-  std::condition_variable mWake;
-  std::atomic<bool> mStopFeeder{false};
+    AudioMixer mMixer;
+    int mBufferMs;
+    std::vector<SampleEntry> mSamples;
+    std::vector<ChannelEntry> mChannels;
+    uint32_t mDevice = 0;
+    std::thread mFeeder;
+    std::condition_variable mWake;
+    std::atomic<bool> mStopFeeder{false};
 };
 
-}  // namespace Kova
+} // namespace Kova

@@ -13,269 +13,331 @@ namespace Kova {
 namespace {
 
 std::mutex gAudioMutex;
-std::unique_ptr<AudioEngine> gEngine;  // under gAudioMutex
-bool gDeviceless = false;              // under gAudioMutex
+std::unique_ptr<AudioEngine> gEngine; // under gAudioMutex
+bool gDeviceless = false;             // under gAudioMutex
 
 // Decodes outside the lock: loading a sound must not hold up playback calls.
-std::unique_ptr<PcmSound> DecodeSound(const uint8_t* data, size_t size) {
-  auto pcm = std::make_unique<PcmSound>();
-  std::string error;
-  bool ok = LooksLikeOgg(data, size) ? DecodeOgg(data, size, *pcm, error) : ReadWav(data, size, *pcm, error);
-  return ok ? std::move(pcm) : nullptr;
+std::unique_ptr<PcmSound> DecodeSound(const uint8_t* data, size_t size)
+{
+    auto pcm = std::make_unique<PcmSound>();
+    std::string error;
+    bool ok = LooksLikeOgg(data, size) ? DecodeOgg(data, size, *pcm, error) : ReadWav(data, size, *pcm, error);
+    return ok ? std::move(pcm) : nullptr;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
 }
 
 const AudioFileProcs kStdioProcs{
     [](void* user) { std::fclose(static_cast<std::FILE*>(user)); },
     [](void* user) -> uint64_t {
-      auto* f = static_cast<std::FILE*>(user);
-      long here = std::ftell(f);
-      std::fseek(f, 0, SEEK_END);
-      long size = std::ftell(f);
-      std::fseek(f, here, SEEK_SET);
-      return size > 0 ? uint64_t(size) : 0;
+        auto* f = static_cast<std::FILE*>(user);
+        long here = std::ftell(f);
+        std::fseek(f, 0, SEEK_END);
+        long size = std::ftell(f);
+        std::fseek(f, here, SEEK_SET);
+        return size > 0 ? uint64_t(size) : 0;
     },
     [](void* buffer, uint32_t length, void* user) -> uint32_t {
-      return uint32_t(std::fread(buffer, 1, length, static_cast<std::FILE*>(user)));
+        return uint32_t(std::fread(buffer, 1, length, static_cast<std::FILE*>(user)));
     },
     [](uint64_t offset, void* user) { return std::fseek(static_cast<std::FILE*>(user), long(offset), SEEK_SET) == 0; }};
 
-}  // namespace
+} // namespace
 
-bool AudioInit(int frequency, int bufferMs) {
-  std::unique_lock lock(gAudioMutex);
-  if (gEngine || frequency <= 0) return false;
-  auto engine = std::make_unique<AudioEngine>(frequency, bufferMs);
-  if (!gDeviceless && !engine->OpenDevice(gAudioMutex)) return false;
-  gEngine = std::move(engine);
-  return true;
+bool AudioInit(int frequency, int bufferMs)
+{
+    std::unique_lock lock(gAudioMutex);
+    if (gEngine || frequency <= 0)
+        return false;
+    auto engine = std::make_unique<AudioEngine>(frequency, bufferMs);
+    if (!gDeviceless && !engine->OpenDevice(gAudioMutex))
+        return false;
+    gEngine = std::move(engine);
+    return true;
 }
 
-void AudioSetDeviceless(bool deviceless) {
-  std::lock_guard lock(gAudioMutex);
-  gDeviceless = deviceless;
+void AudioSetDeviceless(bool deviceless)
+{
+    std::lock_guard lock(gAudioMutex);
+    gDeviceless = deviceless;
 }
 
 namespace {
 
 // Runs `f(engine, voice)` for a live channel under the lock; false otherwise.
-template <typename F>
-bool WithVoice(AudioChannel channel, F&& f) {
-  std::lock_guard lock(gAudioMutex);
-  int voice = gEngine ? gEngine->FindVoice(channel) : -1;
-  if (voice < 0) return false;
-  f(*gEngine, voice);
-  return true;
-}
-
-}  // namespace
-
-
-void AudioFree() {
-  std::unique_ptr<AudioEngine> engine;
-  {
+template <typename F> bool WithVoice(AudioChannel channel, F&& f)
+{
     std::lock_guard lock(gAudioMutex);
-    engine = std::move(gEngine);
-  }
-  if (!engine) return;
-  engine->CloseDevice();  // joins the feeder, which takes the lock
-  std::lock_guard lock(gAudioMutex);
-  engine.reset();
+    int voice = gEngine ? gEngine->FindVoice(channel) : -1;
+    if (voice < 0)
+        return false;
+    f(*gEngine, voice);
+    return true;
 }
 
-bool AudioStarted() {
-  std::lock_guard lock(gAudioMutex);
-  return gEngine != nullptr;
+} // namespace
+
+void AudioFree()
+{
+    std::unique_ptr<AudioEngine> engine;
+    {
+        std::lock_guard lock(gAudioMutex);
+        engine = std::move(gEngine);
+    }
+    if (!engine)
+        return;
+    engine->CloseDevice(); // joins the feeder, which takes the lock
+    std::lock_guard lock(gAudioMutex);
+    engine.reset();
 }
 
-void AudioPause() {
-  std::lock_guard lock(gAudioMutex);
-  if (gEngine) gEngine->Mixer().SetPaused(true);
+bool AudioStarted()
+{
+    std::lock_guard lock(gAudioMutex);
+    return gEngine != nullptr;
 }
 
-void AudioStart() {
-  std::lock_guard lock(gAudioMutex);
-  if (gEngine) gEngine->Mixer().SetPaused(false);
+void AudioPause()
+{
+    std::lock_guard lock(gAudioMutex);
+    if (gEngine)
+        gEngine->Mixer().SetPaused(true);
 }
 
-void AudioRender(int16_t* out, int frames) {
-  std::lock_guard lock(gAudioMutex);
-  if (!gEngine || gEngine->HasDevice()) return;
-  gEngine->FeedStreams(frames);
-  gEngine->Mixer().Render(out, frames);
+void AudioStart()
+{
+    std::lock_guard lock(gAudioMutex);
+    if (gEngine)
+        gEngine->Mixer().SetPaused(false);
 }
 
-void AudioUpdate(int ms) {
-  std::lock_guard lock(gAudioMutex);
-  if (gEngine) gEngine->FeedStreams(int64_t(gEngine->Mixer().OutputFrequency()) * ms / 1000);
+void AudioRender(int16_t* out, int frames)
+{
+    std::lock_guard lock(gAudioMutex);
+    if (!gEngine || gEngine->HasDevice())
+        return;
+    gEngine->FeedStreams(frames);
+    gEngine->Mixer().Render(out, frames);
 }
 
-void AudioSetStreamVolume(int volume) {
-  std::lock_guard lock(gAudioMutex);
-  if (gEngine) gEngine->Mixer().SetStreamVolume(float(std::clamp(volume, 0, 10000)) / 10000.0f);
+void AudioUpdate(int ms)
+{
+    std::lock_guard lock(gAudioMutex);
+    if (gEngine)
+        gEngine->FeedStreams(int64_t(gEngine->Mixer().OutputFrequency()) * ms / 1000);
+}
+
+void AudioSetStreamVolume(int volume)
+{
+    std::lock_guard lock(gAudioMutex);
+    if (gEngine)
+        gEngine->Mixer().SetStreamVolume(float(std::clamp(volume, 0, 10000)) / 10000.0f);
 }
 
 // Module music is not played; the value is accepted and has no effect.
 void AudioSetModuleVolume(int) {}
 
-AudioSample AudioSampleLoad(const void* data, uint32_t length, int maxPlaybacks) {
-  if (!data || maxPlaybacks < 1 || !AudioStarted()) return 0;
-  std::unique_ptr<PcmSound> pcm = DecodeSound(static_cast<const uint8_t*>(data), length);
-  if (!pcm) return 0;
-  std::lock_guard lock(gAudioMutex);
-  return gEngine ? gEngine->AddSample(std::move(pcm), maxPlaybacks) : 0;
+AudioSample AudioSampleLoad(const void* data, uint32_t length, int maxPlaybacks)
+{
+    if (!data || maxPlaybacks < 1 || !AudioStarted())
+        return 0;
+    std::unique_ptr<PcmSound> pcm = DecodeSound(static_cast<const uint8_t*>(data), length);
+    if (!pcm)
+        return 0;
+    std::lock_guard lock(gAudioMutex);
+    return gEngine ? gEngine->AddSample(std::move(pcm), maxPlaybacks) : 0;
 }
 
-AudioSample AudioSampleLoadFile(const std::string& path, int maxPlaybacks) {
-  std::vector<uint8_t> bytes;
-  if (!AudioStarted() || !ReadWholeFile(path, bytes)) return 0;
-  return AudioSampleLoad(bytes.data(), uint32_t(bytes.size()), maxPlaybacks);
+AudioSample AudioSampleLoadFile(const std::string& path, int maxPlaybacks)
+{
+    std::vector<uint8_t> bytes;
+    if (!AudioStarted() || !ReadWholeFile(path, bytes))
+        return 0;
+    return AudioSampleLoad(bytes.data(), uint32_t(bytes.size()), maxPlaybacks);
 }
 
-bool AudioSampleFree(AudioSample sample) {
-  std::lock_guard lock(gAudioMutex);
-  return gEngine && gEngine->FreeSample(sample);
+bool AudioSampleFree(AudioSample sample)
+{
+    std::lock_guard lock(gAudioMutex);
+    return gEngine && gEngine->FreeSample(sample);
 }
 
-bool AudioSampleGetInfo(AudioSample sample, AudioSampleInfo& info) {
-  std::lock_guard lock(gAudioMutex);
-  int maxPlaybacks = 0;
-  const PcmSound* pcm = gEngine ? gEngine->FindSample(sample, &maxPlaybacks) : nullptr;
-  if (!pcm) return false;
-  info = AudioSampleInfo{};
-  info.mFrequency = pcm->mFrequency;
-  info.mChannels = pcm->mChannels;
-  info.mLength = uint32_t(pcm->mSamples.size() * 2);
-  info.mMaxPlaybacks = maxPlaybacks;
-  return true;
+bool AudioSampleGetInfo(AudioSample sample, AudioSampleInfo& info)
+{
+    std::lock_guard lock(gAudioMutex);
+    int maxPlaybacks = 0;
+    const PcmSound* pcm = gEngine ? gEngine->FindSample(sample, &maxPlaybacks) : nullptr;
+    if (!pcm)
+        return false;
+    info = AudioSampleInfo{};
+    info.mFrequency = pcm->mFrequency;
+    info.mChannels = pcm->mChannels;
+    info.mLength = uint32_t(pcm->mSamples.size() * 2);
+    info.mMaxPlaybacks = maxPlaybacks;
+    return true;
 }
 
-bool AudioSampleGetData(AudioSample sample, void* buffer) {
-  std::lock_guard lock(gAudioMutex);
-  const PcmSound* pcm = gEngine ? gEngine->FindSample(sample) : nullptr;
-  if (!pcm || !buffer) return false;
-  auto* out = static_cast<uint8_t*>(buffer);
-  for (int16_t v : pcm->mSamples) {
-    *out++ = uint8_t(uint16_t(v) & 0xFF);
-    *out++ = uint8_t(uint16_t(v) >> 8);
-  }
-  return true;
+bool AudioSampleGetData(AudioSample sample, void* buffer)
+{
+    std::lock_guard lock(gAudioMutex);
+    const PcmSound* pcm = gEngine ? gEngine->FindSample(sample) : nullptr;
+    if (!pcm || !buffer)
+        return false;
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (int16_t v : pcm->mSamples) {
+        *out++ = uint8_t(uint16_t(v) & 0xFF);
+        *out++ = uint8_t(uint16_t(v) >> 8);
+    }
+    return true;
 }
 
-AudioChannel AudioSampleGetChannel(AudioSample sample) {
-  std::lock_guard lock(gAudioMutex);
-  return gEngine ? gEngine->NewSampleChannel(sample) : 0;
+AudioChannel AudioSampleGetChannel(AudioSample sample)
+{
+    std::lock_guard lock(gAudioMutex);
+    return gEngine ? gEngine->NewSampleChannel(sample) : 0;
 }
 
-AudioChannel AudioStreamCreateFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return 0;
-  return AudioStreamCreateFileUser(kStdioProcs, file);
+AudioChannel AudioStreamCreateFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    return AudioStreamCreateFileUser(kStdioProcs, file);
 }
 
-AudioChannel AudioStreamCreateFileUser(const AudioFileProcs& procs, void* user) {
-  std::lock_guard lock(gAudioMutex);
-  if (!gEngine) {
-    procs.mClose(user);
-    return 0;
-  }
-  auto stream = std::make_unique<AudioStream>(gEngine->Mixer().OutputFrequency(), gEngine->BufferMs());
-  std::string error;
-  if (!stream->Open(procs, user, error)) return 0;
-  return gEngine->AddStream(std::move(stream));
+AudioChannel AudioStreamCreateFileUser(const AudioFileProcs& procs, void* user)
+{
+    std::lock_guard lock(gAudioMutex);
+    if (!gEngine) {
+        procs.mClose(user);
+        return 0;
+    }
+    auto stream = std::make_unique<AudioStream>(gEngine->Mixer().OutputFrequency(), gEngine->BufferMs());
+    std::string error;
+    if (!stream->Open(procs, user, error))
+        return 0;
+    return gEngine->AddStream(std::move(stream));
 }
 
-bool AudioChannelFree(AudioChannel channel) {
-  std::lock_guard lock(gAudioMutex);
-  return gEngine && gEngine->FreeChannel(channel);
+bool AudioChannelFree(AudioChannel channel)
+{
+    std::lock_guard lock(gAudioMutex);
+    return gEngine && gEngine->FreeChannel(channel);
 }
 
-bool AudioChannelSetLoop(AudioChannel channel, bool loop) {
-  return WithVoice(channel, [&](AudioEngine& e, int v) {
-    e.Mixer().SetLoop(v, loop);
-    if (AudioStream* stream = e.StreamOf(v)) stream->SetLoop(loop);
-  });
+bool AudioChannelSetLoop(AudioChannel channel, bool loop)
+{
+    return WithVoice(channel, [&](AudioEngine& e, int v) {
+        e.Mixer().SetLoop(v, loop);
+        if (AudioStream* stream = e.StreamOf(v))
+            stream->SetLoop(loop);
+    });
 }
 
-bool AudioChannelPlay(AudioChannel channel, bool restart) {
-  return WithVoice(channel, [&](AudioEngine& e, int v) {
-    if (e.StreamOf(v)) e.PlayStream(v, restart);
-    else e.Mixer().Play(v, restart);
-  });
+bool AudioChannelPlay(AudioChannel channel, bool restart)
+{
+    return WithVoice(channel, [&](AudioEngine& e, int v) {
+        if (e.StreamOf(v))
+            e.PlayStream(v, restart);
+        else
+            e.Mixer().Play(v, restart);
+    });
 }
 
-bool AudioChannelPause(AudioChannel channel) {
-  return WithVoice(channel, [](AudioEngine& e, int v) { e.Mixer().Pause(v); });
+bool AudioChannelPause(AudioChannel channel)
+{
+    return WithVoice(channel, [](AudioEngine& e, int v) { e.Mixer().Pause(v); });
 }
 
-bool AudioChannelStop(AudioChannel channel) {
-  return WithVoice(channel, [](AudioEngine& e, int v) {
-    if (e.StreamOf(v)) e.StopStream(v);
-    else e.Mixer().Stop(v);
-  });
+bool AudioChannelStop(AudioChannel channel)
+{
+    return WithVoice(channel, [](AudioEngine& e, int v) {
+        if (e.StreamOf(v))
+            e.StopStream(v);
+        else
+            e.Mixer().Stop(v);
+    });
 }
 
-ChannelState AudioChannelIsActive(AudioChannel channel) {
-  ChannelState state = ChannelState::Stopped;
-  WithVoice(channel, [&](AudioEngine& e, int v) { state = e.Mixer().State(v); });
-  return state;
+ChannelState AudioChannelIsActive(AudioChannel channel)
+{
+    ChannelState state = ChannelState::Stopped;
+    WithVoice(channel, [&](AudioEngine& e, int v) { state = e.Mixer().State(v); });
+    return state;
 }
 
-bool AudioChannelSetAttribute(AudioChannel channel, AudioAttribute attribute, float value) {
-  return WithVoice(channel, [&](AudioEngine& e, int v) {
-    e.Attribute(v, attribute) = value;
-    if (attribute == AudioAttribute::Volume) e.Mixer().SetVolume(v, value);
-    if (attribute == AudioAttribute::Frequency && !e.StreamOf(v)) e.Mixer().SetRate(v, value);
-  });
+bool AudioChannelSetAttribute(AudioChannel channel, AudioAttribute attribute, float value)
+{
+    return WithVoice(channel, [&](AudioEngine& e, int v) {
+        e.Attribute(v, attribute) = value;
+        if (attribute == AudioAttribute::Volume)
+            e.Mixer().SetVolume(v, value);
+        if (attribute == AudioAttribute::Frequency && !e.StreamOf(v))
+            e.Mixer().SetRate(v, value);
+    });
 }
 
-bool AudioChannelGetAttribute(AudioChannel channel, AudioAttribute attribute, float& value) {
-  return WithVoice(channel, [&](AudioEngine& e, int v) { value = e.Attribute(v, attribute); });
+bool AudioChannelGetAttribute(AudioChannel channel, AudioAttribute attribute, float& value)
+{
+    return WithVoice(channel, [&](AudioEngine& e, int v) { value = e.Attribute(v, attribute); });
 }
 
-bool AudioChannelSetPosition(AudioChannel channel, uint64_t bytes) {
-  return WithVoice(channel, [&](AudioEngine& e, int v) {
-    if (AudioStream* stream = e.StreamOf(v)) return e.SeekStream(v, stream->BytesToFrame(bytes));
-    e.Mixer().SetSampleFrame(v, bytes / 2 / uint64_t(e.SampleOf(v)->mChannels));
-  });
+bool AudioChannelSetPosition(AudioChannel channel, uint64_t bytes)
+{
+    return WithVoice(channel, [&](AudioEngine& e, int v) {
+        if (AudioStream* stream = e.StreamOf(v))
+            return e.SeekStream(v, stream->BytesToFrame(bytes));
+        e.Mixer().SetSampleFrame(v, bytes / 2 / uint64_t(e.SampleOf(v)->mChannels));
+    });
 }
 
-uint64_t AudioChannelGetPosition(AudioChannel channel) {
-  uint64_t bytes = 0;
-  WithVoice(channel, [&](AudioEngine& e, int v) {
-    if (AudioStream* stream = e.StreamOf(v)) bytes = stream->PositionBytes();
-    else bytes = e.Mixer().SampleFrame(v) * 2 * uint64_t(e.SampleOf(v)->mChannels);
-  });
-  return bytes;
+uint64_t AudioChannelGetPosition(AudioChannel channel)
+{
+    uint64_t bytes = 0;
+    WithVoice(channel, [&](AudioEngine& e, int v) {
+        if (AudioStream* stream = e.StreamOf(v))
+            bytes = stream->PositionBytes();
+        else
+            bytes = e.Mixer().SampleFrame(v) * 2 * uint64_t(e.SampleOf(v)->mChannels);
+    });
+    return bytes;
 }
 
-uint64_t AudioChannelGetLength(AudioChannel channel) {
-  uint64_t bytes = 0;
-  WithVoice(channel, [&](AudioEngine& e, int v) {
-    if (AudioStream* stream = e.StreamOf(v)) bytes = stream->LengthBytes();
-    else bytes = e.SampleOf(v)->mSamples.size() * 2;
-  });
-  return bytes;
+uint64_t AudioChannelGetLength(AudioChannel channel)
+{
+    uint64_t bytes = 0;
+    WithVoice(channel, [&](AudioEngine& e, int v) {
+        if (AudioStream* stream = e.StreamOf(v))
+            bytes = stream->LengthBytes();
+        else
+            bytes = e.SampleOf(v)->mSamples.size() * 2;
+    });
+    return bytes;
 }
 
-bool AudioChannelUpdate(AudioChannel channel, int ms) {
-  return WithVoice(channel, [&](AudioEngine& e, int v) {
-    if (AudioStream* stream = e.StreamOf(v)) stream->Fill(stream->FramesForMs(ms));
-  });
+bool AudioChannelUpdate(AudioChannel channel, int ms)
+{
+    return WithVoice(channel, [&](AudioEngine& e, int v) {
+        if (AudioStream* stream = e.StreamOf(v))
+            stream->Fill(stream->FramesForMs(ms));
+    });
 }
 
-bool AudioChannelSetEndSync(AudioChannel channel, EndSyncProc proc, void* user) {
-  return WithVoice(channel, [&](AudioEngine& e, int v) { e.Mixer().SetEndSync(v, proc, user); });
+bool AudioChannelSetEndSync(AudioChannel channel, EndSyncProc proc, void* user)
+{
+    return WithVoice(channel, [&](AudioEngine& e, int v) { e.Mixer().SetEndSync(v, proc, user); });
 }
 
-}  // namespace Kova
+} // namespace Kova

@@ -17,25 +17,25 @@
 
 namespace Kova {
 
-using AudioSample = uint32_t;   // a decoded sound
-using AudioChannel = uint32_t;  // one playback of a sample, or a stream
+using AudioSample = uint32_t;  // a decoded sound
+using AudioChannel = uint32_t; // one playback of a sample, or a stream
 
 // Facts about a loaded sample. Samples are always decoded to 16 bits.
 struct AudioSampleInfo {
-  int mFrequency = 0;      // default playback rate in Hz
-  int mChannels = 0;       // 1 or 2
-  int mBits = 16;          // bits per value
-  bool mEightBit = false;  // never set: decoded data is 16-bit
-  bool mFloat = false;     // never set: decoded data is integer
-  uint32_t mLength = 0;    // decoded bytes
-  int mMaxPlaybacks = 0;   // channels the sample may have at once
+    int mFrequency = 0;     // default playback rate in Hz
+    int mChannels = 0;      // 1 or 2
+    int mBits = 16;         // bits per value
+    bool mEightBit = false; // never set: decoded data is 16-bit
+    bool mFloat = false;    // never set: decoded data is integer
+    uint32_t mLength = 0;   // decoded bytes
+    int mMaxPlaybacks = 0;  // channels the sample may have at once
 };
 
 // Channel attributes.
 enum class AudioAttribute {
-  Volume,        // 0..1
-  Frequency,     // playback rate in Hz (pitch); samples only
-  ModuleAmplify  // kept for module music, which this library does not play
+    Volume,       // 0..1
+    Frequency,    // playback rate in Hz (pitch); samples only
+    ModuleAmplify // kept for module music, which this library does not play
 };
 
 // Starts output on the default device: frequency in Hz, bufferMs how far
@@ -95,4 +95,4 @@ bool AudioChannelUpdate(AudioChannel channel, int ms);
 // (not at a loop); proc must only set flags.
 bool AudioChannelSetEndSync(AudioChannel channel, EndSyncProc proc, void* user);
 
-}  // namespace Kova
+} // namespace Kova

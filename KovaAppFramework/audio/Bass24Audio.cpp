@@ -11,27 +11,36 @@ constexpr int kBufferMs = 2000;
 int gBassUsers = 0;
 bool gBassStarted = false;
 bool gBassPaused = false;
-}  // namespace
+} // namespace
 
-bool Bass24Startup() {
-  if (gBassUsers++ > 0) return gBassStarted;
-  gBassStarted = AudioInit(kOutputFrequency, kBufferMs);
-  if (!gBassStarted) LogText("Failed to load bass!");  // LogText ends the line
-  return gBassStarted;
+bool Bass24Startup()
+{
+    if (gBassUsers++ > 0)
+        return gBassStarted;
+    gBassStarted = AudioInit(kOutputFrequency, kBufferMs);
+    if (!gBassStarted)
+        LogText("Failed to load bass!"); // LogText ends the line
+    return gBassStarted;
 }
 
-void Bass24Shutdown() {
-  if (gBassUsers == 0 || --gBassUsers > 0 || !gBassStarted) return;
-  AudioFree();
-  gBassStarted = false;
-  gBassPaused = false;
+void Bass24Shutdown()
+{
+    if (gBassUsers == 0 || --gBassUsers > 0 || !gBassStarted)
+        return;
+    AudioFree();
+    gBassStarted = false;
+    gBassPaused = false;
 }
 
-void Bass24PauseAll(bool paused) {
-  if (paused == gBassPaused) return;
-  gBassPaused = paused;
-  if (paused) AudioPause();
-  else AudioStart();
+void Bass24PauseAll(bool paused)
+{
+    if (paused == gBassPaused)
+        return;
+    gBassPaused = paused;
+    if (paused)
+        AudioPause();
+    else
+        AudioStart();
 }
 
-}  // namespace Kova
+} // namespace Kova

@@ -14,4 +14,4 @@ void Bass24Shutdown();
 // Pauses or restarts the whole output (sounds and music).
 void Bass24PauseAll(bool paused);
 
-}  // namespace Kova
+} // namespace Kova

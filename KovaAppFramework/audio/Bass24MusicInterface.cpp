@@ -16,95 +16,135 @@ constexpr int kBackendPrefillMs = 200;
 const AudioFileProcs kPFileProcs{
     [](void* user) { PFileClose(static_cast<PFILE*>(user)); },
     [](void* user) -> uint64_t {
-      int size = static_cast<PFILE*>(user)->GetSize();
-      return size > 0 ? uint64_t(size) : 0;
+        int size = static_cast<PFILE*>(user)->GetSize();
+        return size > 0 ? uint64_t(size) : 0;
     },
     [](void* buffer, uint32_t length, void* user) -> uint32_t {
-      int n = static_cast<PFILE*>(user)->Read(buffer, 1, int(std::min<uint32_t>(length, INT_MAX)));
-      return n > 0 ? uint32_t(n) : 0;
+        int n = static_cast<PFILE*>(user)->Read(buffer, 1, int(std::min<uint32_t>(length, INT_MAX)));
+        return n > 0 ? uint32_t(n) : 0;
     },
     [](uint64_t offset, void* user) {
-      return offset <= uint64_t(INT_MAX) && static_cast<PFILE*>(user)->Seek(int(offset), SEEK_SET) == 0;
+        return offset <= uint64_t(INT_MAX) && static_cast<PFILE*>(user)->Seek(int(offset), SEEK_SET) == 0;
     }};
 
-void OnStreamEnd(void*) { gMusicEnded.store(true); }
+void OnStreamEnd(void*)
+{
+    gMusicEnded.store(true);
+}
 
-}  // namespace
+} // namespace
 
-Bass24MusicInfo::~Bass24MusicInfo() { AudioChannelFree(mStream); }
+Bass24MusicInfo::~Bass24MusicInfo()
+{
+    AudioChannelFree(mStream);
+}
 
-void Bass24MusicInfo::Prebuffer(int milliseconds) { AudioChannelUpdate(mStream, milliseconds); }
+void Bass24MusicInfo::Prebuffer(int milliseconds)
+{
+    AudioChannelUpdate(mStream, milliseconds);
+}
 
 // A distance past the start seeks to the start.
-void Bass24MusicInfo::SeekFromEnd(int bytes) {
-  uint64_t length = AudioChannelGetLength(mStream);
-  uint64_t back = bytes > 0 ? uint64_t(bytes) : 0;
-  AudioChannelSetPosition(mStream, back < length ? length - back : 0);
+void Bass24MusicInfo::SeekFromEnd(int bytes)
+{
+    uint64_t length = AudioChannelGetLength(mStream);
+    uint64_t back = bytes > 0 ? uint64_t(bytes) : 0;
+    AudioChannelSetPosition(mStream, back < length ? length - back : 0);
 }
 
-bool Bass24MusicInfo::IsPaused() { return AudioChannelIsActive(mStream) == ChannelState::Paused; }
-
-bool Bass24MusicInfo::IsPlaying() {
-  ChannelState state = AudioChannelIsActive(mStream);
-  return state == ChannelState::Playing || state == ChannelState::Stalled;
+bool Bass24MusicInfo::IsPaused()
+{
+    return AudioChannelIsActive(mStream) == ChannelState::Paused;
 }
 
-void Bass24MusicInfo::Pause() { AudioChannelPause(mStream); }
-
-bool Bass24MusicInfo::Play(int offset, bool noLoop) {
-  AudioChannelStop(mStream);
-  ApplyVolume();
-  AudioChannelSetLoop(mStream, !noLoop);
-  bool ok = AudioChannelPlay(mStream, offset >= 0);
-  if (offset > 0) ok = AudioChannelSetPosition(mStream, uint64_t(offset));
-  return ok;
+bool Bass24MusicInfo::IsPlaying()
+{
+    ChannelState state = AudioChannelIsActive(mStream);
+    return state == ChannelState::Playing || state == ChannelState::Stalled;
 }
 
-void Bass24MusicInfo::ApplyVolume() { AudioChannelSetAttribute(mStream, AudioAttribute::Volume, mVolume); }
-
-bool Bass24MusicInfo::Resume() { return AudioChannelPlay(mStream, false); }
-
-void Bass24MusicInfo::SetAmplify(float amount) {
-  AudioChannelSetAttribute(mStream, AudioAttribute::ModuleAmplify, amount * 100.0f);
+void Bass24MusicInfo::Pause()
+{
+    AudioChannelPause(mStream);
 }
 
-void Bass24MusicInfo::Stop() { AudioChannelStop(mStream); }
-
-Bass24MusicInterface::Bass24MusicInterface() {
-  gMusicEnded.store(false);
-  gMusicVolume = 1.0f;
-  (void)Bass24Startup();  // when it fails, no stream opens and LoadMusic says so
+bool Bass24MusicInfo::Play(int offset, bool noLoop)
+{
+    AudioChannelStop(mStream);
+    ApplyVolume();
+    AudioChannelSetLoop(mStream, !noLoop);
+    bool ok = AudioChannelPlay(mStream, offset >= 0);
+    if (offset > 0)
+        ok = AudioChannelSetPosition(mStream, uint64_t(offset));
+    return ok;
 }
 
-Bass24MusicInterface::~Bass24MusicInterface() {
-  UnloadAllMusic();
-  Bass24Shutdown();
+void Bass24MusicInfo::ApplyVolume()
+{
+    AudioChannelSetAttribute(mStream, AudioAttribute::Volume, mVolume);
 }
 
-AudioChannel Bass24MusicInterface::CreateStream(const std::string& path) {
-  PFILE* file = gPakInterface ? gPakInterface->Open(path, "rb", true) : nullptr;
-  AudioChannel stream = file ? AudioStreamCreateFileUser(kPFileProcs, file) : AudioStreamCreateFile(path);
-  if (stream) AudioChannelSetEndSync(stream, &OnStreamEnd, nullptr);
-  return stream;
+bool Bass24MusicInfo::Resume()
+{
+    return AudioChannelPlay(mStream, false);
 }
 
-DefMusicInfo* Bass24MusicInterface::CreateMusicInfo(const std::string& path) {
-  AudioChannel stream = CreateStream(path);
-  return stream ? new Bass24MusicInfo(stream) : nullptr;
+void Bass24MusicInfo::SetAmplify(float amount)
+{
+    AudioChannelSetAttribute(mStream, AudioAttribute::ModuleAmplify, amount * 100.0f);
 }
 
-void Bass24MusicInterface::ApplyGlobalVolume() {
-  int volume = int(gMusicVolume * 10000.0f);
-  AudioSetStreamVolume(volume);
-  AudioSetModuleVolume(volume);
+void Bass24MusicInfo::Stop()
+{
+    AudioChannelStop(mStream);
 }
 
-void Bass24MusicInterface::SetPaused(bool paused) { Bass24PauseAll(paused); }
-
-void Bass24MusicInterface::UpdateBackend(bool on) {
-  bool switchedOn = on && !mBackendUpdates;
-  mBackendUpdates = on;
-  if (switchedOn) AudioUpdate(kBackendPrefillMs);
+Bass24MusicInterface::Bass24MusicInterface()
+{
+    gMusicEnded.store(false);
+    gMusicVolume = 1.0f;
+    (void)Bass24Startup(); // when it fails, no stream opens and LoadMusic says so
 }
 
-}  // namespace Kova
+Bass24MusicInterface::~Bass24MusicInterface()
+{
+    UnloadAllMusic();
+    Bass24Shutdown();
+}
+
+AudioChannel Bass24MusicInterface::CreateStream(const std::string& path)
+{
+    PFILE* file = gPakInterface ? gPakInterface->Open(path, "rb", true) : nullptr;
+    AudioChannel stream = file ? AudioStreamCreateFileUser(kPFileProcs, file) : AudioStreamCreateFile(path);
+    if (stream)
+        AudioChannelSetEndSync(stream, &OnStreamEnd, nullptr);
+    return stream;
+}
+
+DefMusicInfo* Bass24MusicInterface::CreateMusicInfo(const std::string& path)
+{
+    AudioChannel stream = CreateStream(path);
+    return stream ? new Bass24MusicInfo(stream) : nullptr;
+}
+
+void Bass24MusicInterface::ApplyGlobalVolume()
+{
+    int volume = int(gMusicVolume * 10000.0f);
+    AudioSetStreamVolume(volume);
+    AudioSetModuleVolume(volume);
+}
+
+void Bass24MusicInterface::SetPaused(bool paused)
+{
+    Bass24PauseAll(paused);
+}
+
+void Bass24MusicInterface::UpdateBackend(bool on)
+{
+    bool switchedOn = on && !mBackendUpdates;
+    mBackendUpdates = on;
+    if (switchedOn)
+        AudioUpdate(kBackendPrefillMs);
+}
+
+} // namespace Kova

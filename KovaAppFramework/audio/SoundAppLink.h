@@ -15,4 +15,4 @@ namespace Kova {
 [[nodiscard]] bool SoundDeferredLoading();
 void SetSoundDeferredLoading(bool deferred);
 
-}  // namespace Kova
+} // namespace Kova

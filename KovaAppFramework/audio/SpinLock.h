@@ -9,14 +9,16 @@ namespace Kova {
 // the audio thread never waits behind real work and nothing can block it in
 // the kernel.
 class SpinLock {
- public:
-  void lock() {
-    while (mFlag.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
-  }
-  void unlock() { mFlag.clear(std::memory_order_release); }
+public:
+    void lock()
+    {
+        while (mFlag.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    void unlock() { mFlag.clear(std::memory_order_release); }
 
- private:
-  std::atomic_flag mFlag = ATOMIC_FLAG_INIT;
+private:
+    std::atomic_flag mFlag = ATOMIC_FLAG_INIT;
 };
 
-}  // namespace Kova
+} // namespace Kova

@@ -15,4 +15,4 @@ namespace Kova {
 // True when the bytes start like a RIFF/WAVE file.
 [[nodiscard]] bool LooksLikeWav(const uint8_t* data, size_t size);
 
-}  // namespace Kova
+} // namespace Kova

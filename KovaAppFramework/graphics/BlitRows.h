@@ -16,7 +16,8 @@
 namespace Kova::BlitRows {
 
 // Over an opaque destination: (s x a + d x (256 - a)) >> 8, alpha 255.
-inline void BlendOpaque(uint32_t* out, const uint32_t* src, int n) {
+inline void BlendOpaque(uint32_t* out, const uint32_t* src, int n)
+{
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -42,7 +43,8 @@ inline void BlendOpaque(uint32_t* out, const uint32_t* src, int n) {
 // Additive: each colour channel s, times its factor (0-256, 256 = as is)
 // and, with useAlpha, times the source alpha, each shifted down 8 bits,
 // then added with saturation; the destination alpha is kept.
-inline void Add(uint32_t* out, const uint32_t* src, int n, const uint32_t factor[3], bool useAlpha) {
+inline void Add(uint32_t* out, const uint32_t* src, int n, const uint32_t factor[3], bool useAlpha)
+{
     bool tinted = factor[0] != 256 || factor[1] != 256 || factor[2] != 256;
     int i = 0;
 #if defined(__SSE2__)

@@ -37,8 +37,8 @@ public:
     // A clip so large that nothing is cut away before it is measured.
     static void SetHugeClip(Graphics& g);
 
-    bool FillPolygon(const Point* points, int count, const Rect& clip, const Color& color, int drawMode, int tx,
-                     int ty, bool convex) override;
+    bool FillPolygon(const Point* points, int count, const Rect& clip, const Color& color, int drawMode, int tx, int ty,
+                     bool convex) override;
     void FillRect(const Rect& rect, const Color& color, int drawMode) override;
     void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
     void DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;

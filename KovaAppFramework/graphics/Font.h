@@ -40,8 +40,7 @@ public:
     virtual int CharWidth(uint16_t ch) const;
     // The previous character is ignored by the base.
     virtual int CharWidthKern(uint16_t ch, uint16_t previous) const;
-    virtual void DrawString(Graphics& g, int x, int y, const DualString& text, const Color& color,
-                            const Rect& clip);
+    virtual void DrawString(Graphics& g, int x, int y, const DualString& text, const Color& color, const Rect& clip);
     virtual void SetLayerColor(const char* layer, const Color& color);
     virtual void SetLayerColorMult(const char* layer, const Color& color);
     virtual void SetTextureGroup(int group);

@@ -68,8 +68,17 @@ private:
     static const Entry kCommands[];
 
     const DataElement* Param(int i) const { return mCommand.mElements[size_t(i) + 1].get(); }
-    bool Invalid() { mInvalid = true; return false; }
-    bool SizesAgree(size_t a, size_t b) { if (a != b) mMismatch = true; return a == b; }
+    bool Invalid()
+    {
+        mInvalid = true;
+        return false;
+    }
+    bool SizesAgree(size_t a, size_t b)
+    {
+        if (a != b)
+            mMismatch = true;
+        return a == b;
+    }
 
     bool GetName(int i, DualString& out);
     bool GetLayer(int i, FontLayer*& out);
@@ -422,8 +431,14 @@ FontCommands::Result FontCommands::AppendTags(bool required)
     return Done;
 }
 
-FontCommands::Result FontCommands::LayerRequireTags() { return AppendTags(true); }
-FontCommands::Result FontCommands::LayerExcludeTags() { return AppendTags(false); }
+FontCommands::Result FontCommands::LayerRequireTags()
+{
+    return AppendTags(true);
+}
+FontCommands::Result FontCommands::LayerExcludeTags()
+{
+    return AppendTags(false);
+}
 
 template <class F> FontCommands::Result FontCommands::ForLayerInt(F apply)
 {
@@ -562,7 +577,8 @@ FontCommands::Result FontCommands::LayerSetSpacingMult()
     double f = 0;
     if (!AllRead({GetLayer(0, layer), GetDouble(1, f)}))
         return Done;
-    return ScaleWidths(*layer, [f](int width) { return width * f + 0.5; }, false);
+    return ScaleWidths(
+        *layer, [f](int width) { return width * f + 0.5; }, false);
 }
 
 FontCommands::Result FontCommands::LayerSetSpacingAdd()
@@ -571,7 +587,8 @@ FontCommands::Result FontCommands::LayerSetSpacingAdd()
     double f = 0;
     if (!AllRead({GetLayer(0, layer), GetDouble(1, f)}))
         return Done;
-    return ScaleWidths(*layer, [f](int width) { return width + f; }, true);
+    return ScaleWidths(
+        *layer, [f](int width) { return width + f; }, true);
 }
 
 // Every new width is worked out before any is stored, so a factor that

@@ -34,8 +34,8 @@ bool RectInside(const Rect& r, const Image& image)
 {
     if (r.mWidth == 0 || r.mHeight == 0)
         return r.mWidth >= 0 && r.mHeight >= 0;
-    return r.mX >= 0 && r.mY >= 0 && r.mWidth > 0 && r.mHeight > 0 &&
-           int64_t(r.mX) + r.mWidth <= image.GetWidth() && int64_t(r.mY) + r.mHeight <= image.GetHeight();
+    return r.mX >= 0 && r.mY >= 0 && r.mWidth > 0 && r.mHeight > 0 && int64_t(r.mX) + r.mWidth <= image.GetWidth() &&
+           int64_t(r.mY) + r.mHeight <= image.GetHeight();
 }
 
 } // namespace
@@ -57,8 +57,9 @@ void CharData::Sync(DataSync& sync, int version)
         sync.SyncInt32(mOrder);
         return;
     }
-    bool bits[7] = {mChar > 255,          !mKerningOffsets.empty(), mImageRect.mWidth > 0, mOffset.mX != 0,
-                    mOffset.mY != 0,      mWidth != 0,              mOrder != 0};
+    bool bits[7] = {mChar > 255,     !mKerningOffsets.empty(), mImageRect.mWidth > 0,
+                    mOffset.mX != 0, mOffset.mY != 0,          mWidth != 0,
+                    mOrder != 0};
     for (bool& bit : bits)
         sync.SyncFlag(bit);
     sync.AlignBits();
@@ -430,10 +431,10 @@ void FontLayer::MeasureGlyphMargins(CharData& glyph, MemoryImage& image)
         }
     glyph.mSubPixelPad[0] = MarginByte(left - r.mX);
     glyph.mSubPixelPad[1] = MarginByte(top - r.mY);
-    glyph.mSubPixelPad[2] =
-        static_cast<uint8_t>(int((r.mWidth - std::max(float(r.mWidth - 2), right - r.mX)) * 0.5f * 255));
-    glyph.mSubPixelPad[3] =
-        static_cast<uint8_t>(int((r.mHeight - std::max(float(r.mHeight - 2), bottom - r.mY)) * 0.5f * 255));
+    glyph.mSubPixelPad[2] = static_cast<uint8_t>(
+        int((r.mWidth - std::max(float(r.mWidth - 2), right - r.mX)) * 0.5f * 255));
+    glyph.mSubPixelPad[3] = static_cast<uint8_t>(
+        int((r.mHeight - std::max(float(r.mHeight - 2), bottom - r.mY)) * 0.5f * 255));
 }
 
 } // namespace Kova

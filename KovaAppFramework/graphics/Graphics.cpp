@@ -14,7 +14,8 @@ struct FloatBox {
     float mMinX, mMinY, mMaxX, mMaxY;
 };
 
-FloatBox TransformedBox(float x, float y, float w, float h, const Matrix3& m) {
+FloatBox TransformedBox(float x, float y, float w, float h, const Matrix3& m)
+{
     const FPoint corners[4] = {FPoint(x, y), FPoint(x + w, y), FPoint(x + w, y + h), FPoint(x, y + h)};
     FPoint first = m.TransformPoint(corners[0]);
     FloatBox box{first.mX, first.mY, first.mX, first.mY};
@@ -29,7 +30,8 @@ FloatBox TransformedBox(float x, float y, float w, float h, const Matrix3& m) {
 }
 } // namespace
 
-Graphics::Graphics(Image* destImage) {
+Graphics::Graphics(Image* destImage)
+{
     mDestImage = destImage ? destImage : &Image::Dummy();
     mHardware = destImage ? destImage->IsHardwareImage() : false;
     mClip = destImage ? GetDestRect() : Rect();
@@ -39,55 +41,70 @@ Graphics::Graphics(const Graphics& other) : GraphicsState(other), mRenderTarget(
 
 Graphics::~Graphics() = default;
 
-std::unique_ptr<Graphics> Graphics::Create(const Graphics& other) { return std::make_unique<Graphics>(other); }
+std::unique_ptr<Graphics> Graphics::Create(const Graphics& other)
+{
+    return std::make_unique<Graphics>(other);
+}
 
-void Graphics::SetColor(const Color& color) {
+void Graphics::SetColor(const Color& color)
+{
     mColor = mDrawColor = color;
     if (mOpacity < 1)
         mDrawColor.mAlpha = int(mOpacity * float(color.mAlpha));
 }
 
-void Graphics::SetOpacity(float opacity, bool multiply) {
+void Graphics::SetOpacity(float opacity, bool multiply)
+{
     mOpacity = multiply ? opacity * mOpacity : opacity;
     mDrawColor = mColor;
     if (mOpacity < 1)
         mDrawColor.mAlpha = int(mOpacity * float(mColor.mAlpha));
 }
 
-void Graphics::PushState() { mStateStack.push_back(*this); }
+void Graphics::PushState()
+{
+    mStateStack.push_back(*this);
+}
 
-void Graphics::PopState() {
+void Graphics::PopState()
+{
     if (mStateStack.empty())
         return;
     static_cast<GraphicsState&>(*this) = mStateStack.back();
     mStateStack.pop_back();
 }
 
-void Graphics::Translate(int dx, int dy) {
+void Graphics::Translate(int dx, int dy)
+{
     mOffsetX += float(dx);
     mOffsetY += float(dy);
 }
 
-void Graphics::Translate(float dx, float dy) {
+void Graphics::Translate(float dx, float dy)
+{
     mOffsetX += dx;
     mOffsetY += dy;
 }
 
-void Graphics::PushTransform(const Matrix3& matrix) {
+void Graphics::PushTransform(const Matrix3& matrix)
+{
     mTransforms.push_back(mTransforms.empty() ? matrix : mTransforms.back() * matrix);
 }
 
-void Graphics::PopTransform() {
+void Graphics::PopTransform()
+{
     if (!mTransforms.empty())
         mTransforms.pop_back();
 }
 
-void Graphics::PushScaleAbout(float sx, float sy, float cx, float cy) {
+void Graphics::PushScaleAbout(float sx, float sy, float cx, float cy)
+{
     float px = cx + mOffsetX, py = cy + mOffsetY;
     PushTransform(Matrix3::MakeTranslate(px, py) * Matrix3::MakeScale(sx, sy) * Matrix3::MakeTranslate(-px, -py));
 }
 
-void Graphics::PushBitsScale() {
+void Graphics::PushBitsScale()
+{
     auto* image = dynamic_cast<MemoryImage*>(mDestImage);
     if (!image || image->mBitsWidth == 0 || image->mWidth == 0 || image->mHeight == 0)
         return;
@@ -96,39 +113,48 @@ void Graphics::PushBitsScale() {
     mBilinear = true;
 }
 
-Rect Graphics::GetDestRect() const {
+Rect Graphics::GetDestRect() const
+{
     auto* image = dynamic_cast<MemoryImage*>(mDestImage);
     if (image && image->mBitsWidth != 0)
         return Rect(0, 0, image->mBitsWidth, image->mBitsHeight);
     return Rect(0, 0, mDestImage->mWidth, mDestImage->mHeight);
 }
 
-void Graphics::ResetClip() { mClip = mHardware ? Rect(-100000, -100000, 200000, 200000) : GetDestRect(); }
+void Graphics::ResetClip()
+{
+    mClip = mHardware ? Rect(-100000, -100000, 200000, 200000) : GetDestRect();
+}
 
-void Graphics::SetClip(int x, int y, int w, int h) {
+void Graphics::SetClip(int x, int y, int w, int h)
+{
     mClip = GetDestRect();
     IntersectClip(x, y, w, h);
 }
 
-Rect Graphics::OffsetRect(int x, int y, int w, int h) const {
+Rect Graphics::OffsetRect(int x, int y, int w, int h) const
+{
     return Rect(int(float(x) + mOffsetX), int(float(y) + mOffsetY), w, h);
 }
 
 // Whole pixels inside the transformed box of a rectangle.
-Rect Graphics::TransformedBounds(float x, float y, float w, float h, const Matrix3& m) const {
+Rect Graphics::TransformedBounds(float x, float y, float w, float h, const Matrix3& m) const
+{
     const FloatBox box = TransformedBox(x, y, w, h, m);
     int left = int(std::ceil(box.mMinX)), top = int(std::ceil(box.mMinY));
     return Rect(left, top, int(std::floor(box.mMaxX)) - left, int(std::floor(box.mMaxY)) - top);
 }
 
-void Graphics::IntersectClip(int x, int y, int w, int h) {
+void Graphics::IntersectClip(int x, int y, int w, int h)
+{
     Rect r = OffsetRect(x, y, w, h);
     if (HasTransform())
         r = TransformedBounds(float(r.mX), float(r.mY), float(w), float(h), CurrentTransform());
     mClip = mClip.Intersection(r);
 }
 
-bool Graphics::IsRectVisible(int x, int y, int w, int h) const {
+bool Graphics::IsRectVisible(int x, int y, int w, int h) const
+{
     Rect r = OffsetRect(x, y, w, h);
     if (HasTransform())
         r = TransformedBounds(float(r.mX), float(r.mY), float(w), float(h), CurrentTransform());
@@ -136,13 +162,15 @@ bool Graphics::IsRectVisible(int x, int y, int w, int h) const {
            r.mY + r.mHeight > mClip.mY;
 }
 
-void Graphics::TransformRect(Rect& rect) const {
+void Graphics::TransformRect(Rect& rect) const
+{
     if (HasTransform())
         rect = TransformedBounds(float(rect.mX), float(rect.mY), float(rect.mWidth), float(rect.mHeight),
                                  CurrentTransform());
 }
 
-bool Graphics::BeginRenderToImage(bool flag) {
+bool Graphics::BeginRenderToImage(bool flag)
+{
     auto* image = dynamic_cast<MemoryImage*>(mDestImage);
     GraphicsHost& host = ImageRegistry::Get().GetHost();
     if (!image || !host.Is3D())
@@ -158,7 +186,8 @@ bool Graphics::BeginRenderToImage(bool flag) {
     return true;
 }
 
-bool Graphics::NextRenderPiece() {
+bool Graphics::NextRenderPiece()
+{
     GraphicsHost& host = ImageRegistry::Get().GetHost();
     if (!mRenderTarget || !host.Is3D() || !mDestImage->IsHardwareImage())
         return false;
@@ -171,7 +200,8 @@ bool Graphics::NextRenderPiece() {
     return true;
 }
 
-void Graphics::EndRenderToImage() {
+void Graphics::EndRenderToImage()
+{
     GraphicsHost& host = ImageRegistry::Get().GetHost();
     if (!mRenderTarget || !host.Is3D() || !mDestImage->IsHardwareImage())
         return;
@@ -182,7 +212,8 @@ void Graphics::EndRenderToImage() {
     mHardware = mDestImage->IsHardwareImage();
 }
 
-void Graphics::FillRect(int x, int y, int w, int h) {
+void Graphics::FillRect(int x, int y, int w, int h)
+{
     if (mDrawColor.mAlpha == 0)
         return;
     if (HasTransform()) {
@@ -195,7 +226,8 @@ void Graphics::FillRect(int x, int y, int w, int h) {
 
 // A rotating, shearing or translating matrix fills the rectangle as a
 // polygon; a pure scale maps its corners and fills their box.
-void Graphics::FillRectTransformed(int x, int y, int w, int h) {
+void Graphics::FillRectTransformed(int x, int y, int w, int h)
+{
     const Matrix3& m = CurrentTransform();
     if (m.m[0][1] != 0 || m.m[1][0] != 0 || m.m[0][2] != 0 || m.m[1][2] != 0) {
         const Point corners[4] = {Point(x, y), Point(x + w, y), Point(x + w, y + h), Point(x, y + h)};
@@ -208,7 +240,8 @@ void Graphics::FillRectTransformed(int x, int y, int w, int h) {
     mDestImage->FillRect(r.Intersection(mClip), mDrawColor, mDrawMode);
 }
 
-void Graphics::DrawRect(int x, int y, int w, int h) {
+void Graphics::DrawRect(int x, int y, int w, int h)
+{
     if (mDrawColor.mAlpha == 0)
         return;
     Rect outline = OffsetRect(x, y, w + 1, h + 1);
@@ -222,14 +255,16 @@ void Graphics::DrawRect(int x, int y, int w, int h) {
     FillRect(x + w, y + 1, 1, h - 1);
 }
 
-void Graphics::ClearRect(int x, int y, int w, int h) {
+void Graphics::ClearRect(int x, int y, int w, int h)
+{
     mDestImage->ClearRect(OffsetRect(x, y, w, h).Intersection(mClip));
 }
 
 namespace {
 // Clips a segment along one axis to [lo, hi) (a is that axis, b the other);
 // false when nothing is left. Orders the endpoints by a first.
-bool ClipLineAxis(double& a1, double& b1, double& a2, double& b2, double lo, double hi) {
+bool ClipLineAxis(double& a1, double& b1, double& a2, double& b2, double lo, double hi)
+{
     if (a1 > a2) {
         std::swap(a1, a2);
         std::swap(b1, b2);
@@ -252,13 +287,15 @@ bool ClipLineAxis(double& a1, double& b1, double& a2, double& b2, double lo, dou
 
 // Clips a segment to the clip rectangle (the far edges exclusive); false
 // when nothing is left. The endpoints may come back swapped.
-bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
+bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
+{
     double left = mClip.mX, top = mClip.mY;
     return ClipLineAxis(x1, y1, x2, y2, left, left + mClip.mWidth) &&
            ClipLineAxis(y1, x1, y2, x2, top, top + mClip.mHeight);
 }
 
-void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
+void Graphics::DrawLine(int x1, int y1, int x2, int y2)
+{
     FPoint a(float(x1) + mOffsetX, float(y1) + mOffsetY), b(float(x2) + mOffsetX, float(y2) + mOffsetY);
     if (HasTransform()) {
         a = CurrentTransform().TransformPoint(a);
@@ -269,7 +306,8 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
         mDestImage->DrawLine(ax, ay, bx, by, mDrawColor, mDrawMode);
 }
 
-void Graphics::DrawLineAA(int x1, int y1, int x2, int y2) {
+void Graphics::DrawLineAA(int x1, int y1, int x2, int y2)
+{
     double ax = double(float(x1) + mOffsetX), ay = double(float(y1) + mOffsetY);
     double bx = double(float(x2) + mOffsetX), by = double(float(y2) + mOffsetY);
     if (ClipLine(ax, ay, bx, by))

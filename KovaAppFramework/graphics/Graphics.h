@@ -19,14 +19,14 @@ class Font;
 // The drawing state of a Graphics, copied as a whole by the state stack.
 class GraphicsState {
 public:
-    Image* mDestImage = nullptr;      // never null once constructed (the dummy image at worst)
-    float mOpacity = 1.0f;            // scales the colour's alpha when below 1
-    float mOffsetX = 0;               // translation added to every coordinate
+    Image* mDestImage = nullptr; // never null once constructed (the dummy image at worst)
+    float mOpacity = 1.0f;       // scales the colour's alpha when below 1
+    float mOffsetX = 0;          // translation added to every coordinate
     float mOffsetY = 0;
-    Rect mClip;                       // destination pixels outside are never touched
-    Color mDrawColor;                 // mColor with its alpha scaled by mOpacity
-    Color mColor;                     // the colour as set
-    Font* mFont = nullptr;            // not owned
+    Rect mClip;            // destination pixels outside are never touched
+    Color mDrawColor;      // mColor with its alpha scaled by mOpacity
+    Color mColor;          // the colour as set
+    Font* mFont = nullptr; // not owned
     int mDrawMode = DrawMode_Normal;
     bool mTintImages = false;         // images drawn multiplied by mDrawColor
     bool mNearestStretch = false;     // nearest flag of stretched image operations
@@ -176,8 +176,8 @@ public:
     // count) with colour codes, justified in width (-1 left, 0 centred, 1
     // right); count < 0 runs to the end; oldColor is packed 0xAARRGGBB or -1
     // for the current draw colour. Returns the width, codes excluded.
-    int DrawStringJustified(const DualString& text, int x, int y, int width, int justification, bool draw,
-                            int first, int count, int32_t oldColor);
+    int DrawStringJustified(const DualString& text, int x, int y, int width, int justification, bool draw, int first,
+                            int count, int32_t oldColor);
     // The whole text with colour codes; the colour is restored afterwards.
     int DrawStringCoded(const DualString& text, int x, int y, int32_t oldColor = -1);
     // The width DrawStringCoded would draw.
@@ -189,11 +189,10 @@ public:
                           int* widestLine = nullptr, int maxChars = -1, int* startOffset = nullptr);
     // The same with the first baseline at y; x is the left edge, the centre
     // or the right edge by justification.
-    int DrawStringWrapped(const DualString& text, int x, int y, int width, int lineSpacing = -1,
-                          int justification = -1, int* widestLine = nullptr);
+    int DrawStringWrapped(const DualString& text, int x, int y, int width, int lineSpacing = -1, int justification = -1,
+                          int* widestLine = nullptr);
     // The height DrawStringWrapped would return for a left-justified block at (0, 0).
-    int MeasureWrappedHeight(int width, const DualString& text, int lineSpacing = -1,
-                             int* widestLine = nullptr) const;
+    int MeasureWrappedHeight(int width, const DualString& text, int lineSpacing = -1, int* widestLine = nullptr) const;
 
 private:
     // Scan-conversion scratch of one polygon fill.

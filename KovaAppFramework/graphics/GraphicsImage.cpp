@@ -11,19 +11,25 @@ namespace Kova {
 
 namespace {
 
-Rect WholeImage(const Image* image) { return Rect(0, 0, image->mWidth, image->mHeight); }
+Rect WholeImage(const Image* image)
+{
+    return Rect(0, 0, image->mWidth, image->mHeight);
+}
 
-bool FitsInImage(const Image* image, const Rect& src) {
+bool FitsInImage(const Image* image, const Rect& src)
+{
     return src.mX + src.mWidth <= image->mWidth && src.mY + src.mHeight <= image->mHeight;
 }
 
-Matrix3 CentreTranslate(float x, float y, const Rect& src, float ox, float oy) {
+Matrix3 CentreTranslate(float x, float y, const Rect& src, float ox, float oy)
+{
     return Matrix3::MakeTranslate(x + float(src.mWidth) * 0.5f + ox, y + float(src.mHeight) * 0.5f + oy);
 }
 
 // One axis of a reference-screen rectangle on the real screen: both edges
 // scaled and truncated, so neighbouring pieces meet without a gap.
-void ScaleSpan(int pos, int length, int screen, int reference, int& outPos, int& outLength) {
+void ScaleSpan(int pos, int length, int screen, int reference, int& outPos, int& outLength)
+{
     const double scale = double(screen) / double(reference);
     outPos = int(std::floor(pos * scale));
     outLength = int(std::floor((double(pos) + length) * scale)) - outPos;
@@ -31,15 +37,20 @@ void ScaleSpan(int pos, int length, int screen, int reference, int& outPos, int&
 
 } // namespace
 
-Color Graphics::ImageColor() const { return mTintImages ? mDrawColor : Color::White; }
+Color Graphics::ImageColor() const
+{
+    return mTintImages ? mDrawColor : Color::White;
+}
 
 // The source rect, centred on the origin, transformed by (last transform x matrix).
-void Graphics::DrawImageThroughMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect) {
+void Graphics::DrawImageThroughMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect)
+{
     mDestImage->BlitMatrix(image, 0, 0, CurrentTransform() * matrix, mClip, ImageColor(), mDrawMode, srcRect,
                            mBilinear);
 }
 
-void Graphics::DrawImage(Image* image, int x, int y) {
+void Graphics::DrawImage(Image* image, int x, int y)
+{
     if (HasTransform()) {
         DrawImage(image, x, y, WholeImage(image));
         return;
@@ -52,7 +63,8 @@ void Graphics::DrawImage(Image* image, int x, int y) {
     mDestImage->Blit(image, clipped.mX, clipped.mY, src, ImageColor(), mDrawMode);
 }
 
-void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
+void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect)
+{
     if (!FitsInImage(image, srcRect))
         return;
     if (HasTransform()) {
@@ -67,21 +79,27 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& srcRect) {
     mDestImage->Blit(image, clipped.mX, clipped.mY, src, ImageColor(), mDrawMode);
 }
 
-void Graphics::DrawImageFloat(Image* image, float x, float y) { DrawImageFloat(image, x, y, WholeImage(image)); }
+void Graphics::DrawImageFloat(Image* image, float x, float y)
+{
+    DrawImageFloat(image, x, y, WholeImage(image));
+}
 
-void Graphics::DrawImageFloat(Image* image, float x, float y, const Rect& srcRect) {
+void Graphics::DrawImageFloat(Image* image, float x, float y, const Rect& srcRect)
+{
     if (HasTransform())
         DrawImageThroughMatrix(image, CentreTranslate(x, y, srcRect, mOffsetX, mOffsetY), srcRect);
     else
         mDestImage->BlitFloat(image, x + mOffsetX, y + mOffsetY, srcRect, mClip, ImageColor(), mDrawMode);
 }
 
-void Graphics::DrawImageMirrored(Image* image, int x, int y, bool mirror) {
+void Graphics::DrawImageMirrored(Image* image, int x, int y, bool mirror)
+{
     DrawImageMirrored(image, x, y, WholeImage(image), mirror);
 }
 
 // The part cut on the right of the destination is taken from the left of the source.
-void Graphics::DrawImageMirrored(Image* image, int x, int y, const Rect& srcRect, bool mirror) {
+void Graphics::DrawImageMirrored(Image* image, int x, int y, const Rect& srcRect, bool mirror)
+{
     if (!mirror) {
         DrawImage(image, x, y, srcRect);
         return;
@@ -102,15 +120,18 @@ void Graphics::DrawImageMirrored(Image* image, int x, int y, const Rect& srcRect
     mDestImage->BlitMirrored(image, clipped.mX, clipped.mY, src, ImageColor(), mDrawMode);
 }
 
-void Graphics::DrawImageStretched(Image* image, int x, int y, int w, int h) {
+void Graphics::DrawImageStretched(Image* image, int x, int y, int w, int h)
+{
     DrawImageStretched(image, Rect(x, y, w, h), WholeImage(image));
 }
 
-void Graphics::DrawImageStretched(Image* image, const Rect& destRect, const Rect& srcRect) {
+void Graphics::DrawImageStretched(Image* image, const Rect& destRect, const Rect& srcRect)
+{
     DrawImageStretchedMirrored(image, destRect, srcRect, false);
 }
 
-void Graphics::DrawImageStretchedMirrored(Image* image, const Rect& d, const Rect& srcRect, bool mirror) {
+void Graphics::DrawImageStretchedMirrored(Image* image, const Rect& d, const Rect& srcRect, bool mirror)
+{
     if (HasTransform()) {
         if (d.mWidth < 1 || d.mHeight < 1 || srcRect.mWidth < 1 || srcRect.mHeight < 1)
             return;
@@ -128,29 +149,34 @@ void Graphics::DrawImageStretchedMirrored(Image* image, const Rect& d, const Rec
         mDestImage->BlitStretched(image, dest, srcRect, mClip, ImageColor(), mDrawMode, mNearestStretch);
 }
 
-void Graphics::DrawImageRotated(Image* image, int x, int y, double angle) {
+void Graphics::DrawImageRotated(Image* image, int x, int y, double angle)
+{
     DrawImageRotated(image, x, y, angle, WholeImage(image));
 }
 
-void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, const Rect& srcRect) {
-    DrawImageRotated(image, float(x), float(y), angle, float(srcRect.mWidth / 2), float(srcRect.mHeight / 2),
-                     srcRect);
+void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, const Rect& srcRect)
+{
+    DrawImageRotated(image, float(x), float(y), angle, float(srcRect.mWidth / 2), float(srcRect.mHeight / 2), srcRect);
 }
 
-void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle) {
+void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle)
+{
     DrawImageRotatedF(image, x, y, angle, WholeImage(image));
 }
 
-void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, const Rect& srcRect) {
+void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, const Rect& srcRect)
+{
     DrawImageRotated(image, x, y, angle, float(srcRect.mWidth) * 0.5f, float(srcRect.mHeight) * 0.5f, srcRect);
 }
 
-void Graphics::DrawImageRotated(Image* image, float x, float y, double angle, float centerX, float centerY) {
+void Graphics::DrawImageRotated(Image* image, float x, float y, double angle, float centerX, float centerY)
+{
     DrawImageRotated(image, x, y, angle, centerX, centerY, WholeImage(image));
 }
 
 void Graphics::DrawImageRotated(Image* image, float x, float y, double angle, float centerX, float centerY,
-                                const Rect& srcRect) {
+                                const Rect& srcRect)
+{
     if (!HasTransform()) {
         mDestImage->BlitRotated(image, x + mOffsetX, y + mOffsetY, srcRect, mClip, ImageColor(), mDrawMode, angle,
                                 centerX, centerY);
@@ -162,11 +188,13 @@ void Graphics::DrawImageRotated(Image* image, float x, float y, double angle, fl
     DrawImageThroughMatrix(image, m, srcRect);
 }
 
-void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, float x, float y) {
+void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, float x, float y)
+{
     DrawImageMatrix(image, matrix, x, y, WholeImage(image));
 }
 
-void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, float x, float y, const Rect& srcRect) {
+void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, float x, float y, const Rect& srcRect)
+{
     if (HasTransform())
         DrawImageThroughMatrix(image, Matrix3::MakeTranslate(x + mOffsetX, y + mOffsetY) * matrix, srcRect);
     else
@@ -174,24 +202,29 @@ void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, float x, flo
                                mBilinear);
 }
 
-void Graphics::DrawImageTransform(Image* image, Transform2D& t, float x, float y) {
+void Graphics::DrawImageTransform(Image* image, Transform2D& t, float x, float y)
+{
     DrawImageTransformImpl(image, t, x, y, WholeImage(image), true);
 }
 
-void Graphics::DrawImageTransform(Image* image, Transform2D& t, float x, float y, const Rect& srcRect) {
+void Graphics::DrawImageTransform(Image* image, Transform2D& t, float x, float y, const Rect& srcRect)
+{
     DrawImageTransformImpl(image, t, x, y, srcRect, true);
 }
 
-void Graphics::DrawImageTransformFloat(Image* image, Transform2D& t, float x, float y) {
+void Graphics::DrawImageTransformFloat(Image* image, Transform2D& t, float x, float y)
+{
     DrawImageTransformImpl(image, t, x, y, WholeImage(image), false);
 }
 
-void Graphics::DrawImageTransformFloat(Image* image, Transform2D& t, float x, float y, const Rect& srcRect) {
+void Graphics::DrawImageTransformFloat(Image* image, Transform2D& t, float x, float y, const Rect& srcRect)
+{
     DrawImageTransformImpl(image, t, x, y, srcRect, false);
 }
 
 // Picks the cheapest drawing for the transform's simple components.
-void Graphics::DrawImageTransformImpl(Image* image, Transform2D& t, float x, float y, const Rect& src, bool snap) {
+void Graphics::DrawImageTransformImpl(Image* image, Transform2D& t, float x, float y, const Rect& src, bool snap)
+{
     float cx = float(src.mWidth) * 0.5f, cy = float(src.mHeight) * 0.5f;
     if (t.mFullMatrix || (mHardware && !snap)) {
         DrawImageMatrix(image, t.GetMatrix(), x, y, src);
@@ -222,7 +255,8 @@ void Graphics::DrawImageTransformImpl(Image* image, Transform2D& t, float x, flo
     }
 }
 
-void Graphics::DrawTexturedTriangle(Image* texture, const TriVertex& v1, const TriVertex& v2, const TriVertex& v3) {
+void Graphics::DrawTexturedTriangle(Image* texture, const TriVertex& v1, const TriVertex& v2, const TriVertex& v3)
+{
     TriVertex tri[1][3] = {{v1, v2, v3}};
     if (!HasTransform()) {
         mDestImage->BlitTriangles(texture, tri, 1, mClip, ImageColor(), mDrawMode, mOffsetX, mOffsetY, mBilinear);
@@ -236,7 +270,8 @@ void Graphics::DrawTexturedTriangle(Image* texture, const TriVertex& v1, const T
     mDestImage->BlitTriangles(texture, tri, 1, mClip, ImageColor(), mDrawMode, 0, 0, mBilinear);
 }
 
-void Graphics::DrawTexturedTriangles(Image* texture, const TriVertex (*triangles)[3], int count) {
+void Graphics::DrawTexturedTriangles(Image* texture, const TriVertex (*triangles)[3], int count)
+{
     if (count < 1)
         return;
     if (!HasTransform()) {
@@ -250,7 +285,8 @@ void Graphics::DrawTexturedTriangles(Image* texture, const TriVertex (*triangles
 
 // Triangles (0, 1, 2), (1, 2, 3), ... in batches of at most 100. The count
 // is of triangles: the strip reads triangleCount + 2 vertices.
-void Graphics::DrawTexturedTriangleStrip(Image* texture, const TriVertex* vertices, int triangleCount) {
+void Graphics::DrawTexturedTriangleStrip(Image* texture, const TriVertex* vertices, int triangleCount)
+{
     if (vertices == nullptr || triangleCount < 1)
         return;
     constexpr int kBatch = 100;
@@ -267,11 +303,13 @@ void Graphics::DrawTexturedTriangleStrip(Image* texture, const TriVertex* vertic
     }
 }
 
-void Graphics::DrawImageQuad(Image* image, float x1, float y1, float x2, float y2) {
+void Graphics::DrawImageQuad(Image* image, float x1, float y1, float x2, float y2)
+{
     DrawImageQuad(image, x1, y1, x2, y2, WholeImage(image));
 }
 
-void Graphics::DrawImageQuad(Image* image, float x1, float y1, float x2, float y2, const Rect& src) {
+void Graphics::DrawImageQuad(Image* image, float x1, float y1, float x2, float y2, const Rect& src)
+{
     if (image->mWidth == 0 || image->mHeight == 0)
         return;
     float w = float(image->mWidth), h = float(image->mHeight);
@@ -283,35 +321,41 @@ void Graphics::DrawImageQuad(Image* image, float x1, float y1, float x2, float y
     DrawTexturedTriangles(image, tris, 2);
 }
 
-void Graphics::DrawImageCell(Image* image, int x, int y, int cell) {
+void Graphics::DrawImageCell(Image* image, int x, int y, int cell)
+{
     int cols = std::max(image->mNumCols, 1);
     DrawImageCell(image, x, y, cell % cols, cell / cols);
 }
 
-void Graphics::DrawImageCell(Image* image, int x, int y, int col, int row) {
+void Graphics::DrawImageCell(Image* image, int x, int y, int col, int row)
+{
     if (col < 0 || row < 0 || col >= image->mNumCols || row >= image->mNumRows)
         return;
     DrawImage(image, x, y, image->GetCellRect(col, row));
 }
 
-void Graphics::DrawImageCellStretched(Image* image, const Rect& destRect, int cell) {
+void Graphics::DrawImageCellStretched(Image* image, const Rect& destRect, int cell)
+{
     int cols = std::max(image->mNumCols, 1);
     DrawImageCellStretched(image, destRect, cell % cols, cell / cols);
 }
 
-void Graphics::DrawImageCellStretched(Image* image, const Rect& destRect, int col, int row) {
+void Graphics::DrawImageCellStretched(Image* image, const Rect& destRect, int col, int row)
+{
     if (col < 0 || row < 0 || col >= image->mNumCols || row >= image->mNumRows)
         return;
     DrawImageStretched(image, destRect, image->GetCellRect(col, row));
 }
 
-void Graphics::DrawImageAnimFrame(Image* image, int x, int y, int time) {
+void Graphics::DrawImageAnimFrame(Image* image, int x, int y, int time)
+{
     DrawImageCell(image, x, y, image->GetAnimFrame(time));
 }
 
 // Repeats a source block over an area, the last column and row cut to fit.
 // A block or area of no size draws nothing (it would never advance).
-void Graphics::DrawTiles(Image* image, const Rect& src, int destX, int destY, int destW, int destH) {
+void Graphics::DrawTiles(Image* image, const Rect& src, int destX, int destY, int destW, int destH)
+{
     if (src.mWidth <= 0 || src.mHeight <= 0)
         return;
     for (int y = 0; y < destH; y += src.mHeight) {
@@ -326,7 +370,8 @@ void Graphics::DrawTiles(Image* image, const Rect& src, int destX, int destY, in
 // Corners, tiled edges and a tiled centre for slice widths leftW and
 // rightW and heights topH and bottomH.
 void Graphics::DrawImageTiledBoxLayout(Image* image, const Rect& s, const Rect& d, int leftW, int topH, int rightW,
-                                       int bottomH) {
+                                       int bottomH)
+{
     int midW = s.mWidth - leftW - rightW, midH = s.mHeight - topH - bottomH;
     int srcRight = s.mX + s.mWidth - rightW, srcBottom = s.mY + s.mHeight - bottomH;
     int destRight = d.mX + d.mWidth - rightW, destBottom = d.mY + d.mHeight - bottomH;
@@ -342,11 +387,13 @@ void Graphics::DrawImageTiledBoxLayout(Image* image, const Rect& s, const Rect& 
     DrawTiles(image, Rect(s.mX + leftW, s.mY + topH, midW, midH), d.mX + leftW, d.mY + topH, innerW, innerH);
 }
 
-void Graphics::DrawImageTiledBox(const Rect& destRect, Image* image) {
+void Graphics::DrawImageTiledBox(const Rect& destRect, Image* image)
+{
     DrawImageTiledBox(WholeImage(image), destRect, image);
 }
 
-void Graphics::DrawImageTiledBox(const Rect& s, const Rect& d, Image* image) {
+void Graphics::DrawImageTiledBox(const Rect& s, const Rect& d, Image* image)
+{
     if (s.mWidth <= 0 || s.mHeight <= 0)
         return;
     if (d.mWidth == s.mWidth && d.mHeight == s.mHeight) {
@@ -361,20 +408,22 @@ void Graphics::DrawImageTiledBox(const Rect& s, const Rect& d, Image* image) {
     DrawImageTiledBoxLayout(image, s, d, cw, ch, cw, ch);
 }
 
-void Graphics::DrawImageTiledBoxInsets(const Rect& destRect, Image* image, int left, int right, int top,
-                                       int bottom) {
+void Graphics::DrawImageTiledBoxInsets(const Rect& destRect, Image* image, int left, int right, int top, int bottom)
+{
     DrawImageTiledBoxInsets(destRect, image, left, right, top, bottom, WholeImage(image));
 }
 
 void Graphics::DrawImageTiledBoxInsets(const Rect& d, Image* image, int left, int right, int top, int bottom,
-                                       const Rect& s) {
+                                       const Rect& s)
+{
     if (s.mWidth <= 0 || s.mHeight <= 0)
         return;
     DrawImageTiledBoxLayout(image, s, d, left, top, s.mWidth - right, s.mHeight - bottom);
 }
 
 void Graphics::DrawImageScaledToView(Image* image, const Rect& srcRect, int x, int y, int referenceWidth,
-                                     int referenceHeight) {
+                                     int referenceHeight)
+{
     const GraphicsHost& host = ImageRegistry::Get().GetHost();
     const int screenW = host.GetScreenWidth(), screenH = host.GetScreenHeight();
     if (referenceWidth <= 0 || referenceHeight <= 0 || screenW <= 0 || screenH <= 0 ||

@@ -28,7 +28,8 @@ public:
     int mHeight = 0;
     int mStride = 0;
 
-    void Reset(const Rect& box) {
+    void Reset(const Rect& box)
+    {
         mLeft = box.mX;
         mTop = box.mY;
         mWidth = std::max(box.mWidth, 0);
@@ -44,16 +45,19 @@ public:
         }
         std::memset(mBytes, 0, size_t(mStride) * size_t(mHeight));
     }
-    uint8_t* At(int x, int y) {
+    uint8_t* At(int x, int y)
+    {
         if (x < mLeft || y < mTop || x >= mLeft + mWidth || y >= mTop + mHeight)
             return nullptr;
         return &mBytes[size_t(y - mTop) * size_t(mStride) + size_t(x - mLeft)];
     }
-    void Add(int x, int y, int value) {
+    void Add(int x, int y, int value)
+    {
         if (uint8_t* p = At(x, y))
             *p = uint8_t(std::min(255, *p + std::max(value, 0)));
     }
-    void Set(int x, int y) {
+    void Set(int x, int y)
+    {
         if (uint8_t* p = At(x, y))
             *p = 255;
     }
@@ -64,17 +68,20 @@ private:
 
 } // namespace
 
-void Graphics::FillPolygon(const Point* points, int count, bool convex) {
+void Graphics::FillPolygon(const Point* points, int count, bool convex)
+{
     FillPolygonImpl(points, count, convex, false);
 }
 
-void Graphics::FillPolygonAA(const Point* points, int count, bool convex) {
+void Graphics::FillPolygonAA(const Point* points, int count, bool convex)
+{
     FillPolygonImpl(points, count, convex, true);
 }
 
 // Under a transform the vertices are offset, mapped and truncated first,
 // and the fill runs with the offsets cleared.
-void Graphics::FillPolygonImpl(const Point* points, int count, bool convex, bool antiAlias) {
+void Graphics::FillPolygonImpl(const Point* points, int count, bool convex, bool antiAlias)
+{
     if (count < 1)
         return;
     std::vector<Point> mapped;
@@ -97,7 +104,8 @@ void Graphics::FillPolygonImpl(const Point* points, int count, bool convex, bool
     mOffsetY = savedY;
 }
 
-void Graphics::InsertEdge(const Point* points, int count, int index, int row) {
+void Graphics::InsertEdge(const Point* points, int count, int index, int row)
+{
     const Point& p = points[index];
     const Point& q = points[index + 1 < count ? index + 1 : 0];
     const Point& a = p.mY < q.mY ? p : q;
@@ -112,7 +120,8 @@ void Graphics::InsertEdge(const Point* points, int count, int index, int row) {
     mActiveEdges.push_back(edge);
 }
 
-void Graphics::RemoveEdge(int index) {
+void Graphics::RemoveEdge(int index)
+{
     auto it = std::find_if(mActiveEdges.begin(), mActiveEdges.end(),
                            [index](const ActiveEdge& e) { return e.mIndex == index; });
     if (it != mActiveEdges.end())
@@ -125,7 +134,8 @@ namespace {
 // walks up to ceil(|dx|) pixels by their distance from the edge line,
 // otherwise the end pixel takes the end's coverage. Returns the pixels done.
 int CoverEnd(CoverageBuffer& cover, int from, int limit, int step, int row, double dx, double intercept,
-             int endCoverage) {
+             int endCoverage)
+{
     if (std::fabs(dx) <= 1) {
         cover.Add(from, row, endCoverage);
         return 1;
@@ -143,7 +153,8 @@ int CoverEnd(CoverageBuffer& cover, int from, int limit, int step, int row, doub
 
 // The scan conversion proper, kept whole: the edge bookkeeping of each row
 // and the span pairing read best as one loop.
-void Graphics::ScanConvert(const Point* points, int count, bool antiAlias) {
+void Graphics::ScanConvert(const Point* points, int count, bool antiAlias)
+{
     double ox = mOffsetX, oy = mOffsetY;
     int left = mClip.mX, top = mClip.mY, right = mClip.mX + mClip.mWidth - 1, bottom = mClip.mY + mClip.mHeight - 1;
     std::vector<int> order(static_cast<size_t>(count));

@@ -129,8 +129,8 @@ int Graphics::DrawStringWrapped(const Rect& rect, const DualString& text, int li
     return height;
 }
 
-int Graphics::DrawStringWrapped(const DualString& text, int x, int y, int width, int lineSpacing,
-                                int justification, int* widestLine)
+int Graphics::DrawStringWrapped(const DualString& text, int x, int y, int width, int lineSpacing, int justification,
+                                int* widestLine)
 {
     if (!mFont)
         return 0;
@@ -154,8 +154,7 @@ int Graphics::MeasureWrappedHeight(int width, const DualString& text, int lineSp
 
 WrapLayout::WrapLayout(Graphics& g, const Rect& rect, const DualString& text, int lineSpacing, int justification,
                        int maxChars, int* startOffset)
-    : mG(g), mFont(*g.GetFont()), mRect(rect), mText(text), mJustification(justification),
-      mStartOffset(startOffset)
+    : mG(g), mFont(*g.GetFont()), mRect(rect), mText(text), mJustification(justification), mStartOffset(startOffset)
 {
     mLineSpacing = lineSpacing == -1 ? mFont.GetLineSpacing() : lineSpacing;
     mLength = text.Length();
@@ -203,8 +202,8 @@ int WrapLayout::DrawLine(int32_t s, int32_t e, int g, int y, bool draw)
     e = std::min(e, mLimit);
     if (e - s < 1)
         return 0;
-    const int width = mG.DrawStringJustified(mText, mRect.mX + g, mRect.mY + y, mRect.mWidth, mJustification, draw,
-                                             s, e - s, mOldColor);
+    const int width = mG.DrawStringJustified(mText, mRect.mX + g, mRect.mY + y, mRect.mWidth, mJustification, draw, s,
+                                             e - s, mOldColor);
     mWidest = std::max(mWidest, width);
     if (mStartOffset)
         *mStartOffset = width;

@@ -45,12 +45,12 @@ struct TriVertex {
 // outlines and span lists fall back to rectangle fills.
 class Image {
 public:
-    int mLastUsedFrame;             // frame at which the image was last used
-    std::string mFilePath;          // last path component of the file it came from
-    std::string mAlphaFilePath;     // likewise for its alpha companion
-    int mWidth = 0;                 // logical size in pixels
+    int mLastUsedFrame;         // frame at which the image was last used
+    std::string mFilePath;      // last path component of the file it came from
+    std::string mAlphaFilePath; // likewise for its alpha companion
+    int mWidth = 0;             // logical size in pixels
     int mHeight = 0;
-    int mNumRows = 1;               // the image is a grid of equal cells
+    int mNumRows = 1; // the image is a grid of equal cells
     int mNumCols = 1;
     std::unique_ptr<ImageAnim> mAnim; // null when not animated
 
@@ -96,13 +96,13 @@ public:
     virtual void BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                            int drawMode);
     // Source rect's top-left at (x, y), turned by angle about (x + cx, y + cy).
-    virtual void BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip,
-                             const Color& color, int drawMode, double angle, float centerX, float centerY);
+    virtual void BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                             int drawMode, double angle, float centerX, float centerY);
     virtual void BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                const Color& color, int drawMode, bool nearest);
     // Source rect centred on the origin, transformed, then moved by (x, y).
-    virtual void BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
-                            const Color& color, int drawMode, const Rect& srcRect, bool bilinear);
+    virtual void BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                            int drawMode, const Rect& srcRect, bool bilinear);
     // Triangles (count vertex triples) moved by (tx, ty).
     virtual void BlitTriangles(Image* src, const TriVertex (*triangles)[3], int count, const Rect& clip,
                                const Color& color, int drawMode, float tx, float ty, bool bilinear);

@@ -2,7 +2,8 @@
 
 namespace Kova {
 
-void ImageAnim::SetPerFrameDelay(int index, int delay) {
+void ImageAnim::SetPerFrameDelay(int index, int delay)
+{
     if (index < 0)
         return;
     if (size_t(index) >= mPerFrameDelay.size())
@@ -10,7 +11,8 @@ void ImageAnim::SetPerFrameDelay(int index, int delay) {
     mPerFrameDelay[size_t(index)] = delay;
 }
 
-void ImageAnim::Compute(int frameCount, int beginDelay, int endDelay) {
+void ImageAnim::Compute(int frameCount, int beginDelay, int endDelay)
+{
     mNumFrames = frameCount > 0 ? frameCount : 1;
     if (mFrameDelay <= 0)
         mFrameDelay = 1;
@@ -40,9 +42,13 @@ void ImageAnim::Compute(int frameCount, int beginDelay, int endDelay) {
     }
 }
 
-int ImageAnim::LastFrame() const { return mFrameMap.empty() ? mNumFrames - 1 : mFrameMap.back(); }
+int ImageAnim::LastFrame() const
+{
+    return mFrameMap.empty() ? mNumFrames - 1 : mFrameMap.back();
+}
 
-int ImageAnim::GetFrame(int time) const {
+int ImageAnim::GetFrame(int time) const
+{
     if (mType == Anim_Once && time >= mTotalTime)
         return LastFrame();
     // A record never finished by Compute (or filled by hand) may have a zero

@@ -12,11 +12,11 @@ public:
     enum Type { Anim_None = 0, Anim_Once = 1, Anim_PingPong = 2, Anim_Loop = 3 };
 
     int mType = Anim_None;
-    int mFrameDelay = 1;              // time units per frame without a per-frame table
+    int mFrameDelay = 1; // time units per frame without a per-frame table
     int mNumFrames = 1;
-    std::vector<int> mPerFrameDelay;  // one delay per frame, or empty
-    std::vector<int> mFrameMap;       // frame number to cell number, or empty
-    int mTotalTime = 0;               // length of one cycle
+    std::vector<int> mPerFrameDelay; // one delay per frame, or empty
+    std::vector<int> mFrameMap;      // frame number to cell number, or empty
+    int mTotalTime = 0;              // length of one cycle
 
     ImageAnim() = default;
 

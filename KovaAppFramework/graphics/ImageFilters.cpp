@@ -15,7 +15,8 @@ struct Rgb {
 };
 
 // Hue (0-256, pure red giving 256) and saturation (0-256) of a colour.
-void HueAndSaturation(const Rgb& c, int& hue, int& sat) {
+void HueAndSaturation(const Rgb& c, int& hue, int& sat)
+{
     const int max = std::max({c.mR, c.mG, c.mB}), min = std::min({c.mR, c.mG, c.mB});
     const int sum = max + min, delta = max - min;
     if (delta == 0) {
@@ -34,7 +35,8 @@ void HueAndSaturation(const Rgb& c, int& hue, int& sat) {
 }
 
 // The colour of hue h, with m1 and m2 the low and high channel values.
-Rgb FromHue(int h, int m1, int m2) {
+Rgb FromHue(int h, int m1, int m2)
+{
     const int sextant = h * 6 / 256;
     const int base = ((h * 6) & ~0xFF) / 6;
     const int f = 6 * (h - base);
@@ -42,24 +44,35 @@ Rgb FromHue(int h, int m1, int m2) {
     const int down = std::max(0, int(m2 - d));
     const int up = std::min(255, int(m1 + d));
     switch (sextant) {
-    case 1: return {down, m2, m1};
-    case 2: return {m1, m2, up};
-    case 3: return {m1, down, m2};
-    case 4: return {up, m1, m2};
-    case 5: return {m2, m1, down};
-    default: return {m2, up, m1};
+    case 1:
+        return {down, m2, m1};
+    case 2:
+        return {m1, m2, up};
+    case 3:
+        return {m1, down, m2};
+    case 4:
+        return {up, m1, m2};
+    case 5:
+        return {m2, m1, down};
+    default:
+        return {m2, up, m1};
     }
 }
 
-uint32_t Pack(uint32_t alphaFrom, const Rgb& c) {
+uint32_t Pack(uint32_t alphaFrom, const Rgb& c)
+{
     const auto k = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
     return (alphaFrom & 0xFF000000u) | k(c.mR) << 16 | k(c.mG) << 8 | k(c.mB);
 }
 
-Rgb Unpack(uint32_t argb) { return Rgb{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)}; }
+Rgb Unpack(uint32_t argb)
+{
+    return Rgb{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+}
 
 // The words the filters work on: the palette of a palettised image, else its bits.
-uint32_t* FilterWords(MemoryImage& image, size_t& count) {
+uint32_t* FilterWords(MemoryImage& image, size_t& count)
+{
     if (image.mColorIndices != nullptr && image.mColorTable) {
         count = 256;
         return image.mColorTable.get();
@@ -70,7 +83,8 @@ uint32_t* FilterWords(MemoryImage& image, size_t& count) {
 
 } // namespace
 
-uint32_t ShiftColorHSL(uint32_t argb, int hueOffset, int saturationOffset, int lightnessOffset) {
+uint32_t ShiftColorHSL(uint32_t argb, int hueOffset, int saturationOffset, int lightnessOffset)
+{
     const Rgb c = Unpack(argb);
     int hue, sat;
     HueAndSaturation(c, hue, sat);
@@ -84,7 +98,8 @@ uint32_t ShiftColorHSL(uint32_t argb, int hueOffset, int saturationOffset, int l
     return Pack(argb, FromHue(h, 2 * l - m2, m2));
 }
 
-uint32_t ColorizeColor(uint32_t argb, int hue, int saturation) {
+uint32_t ColorizeColor(uint32_t argb, int hue, int saturation)
+{
     const Rgb c = Unpack(argb);
     const int sum = std::max({c.mR, c.mG, c.mB}) + std::min({c.mR, c.mG, c.mB});
     const int l = sum / 2;
@@ -94,7 +109,8 @@ uint32_t ColorizeColor(uint32_t argb, int hue, int saturation) {
 }
 
 std::unique_ptr<MemoryImage> CreateHSLAdjustedImage(MemoryImage& source, int hueOffset, int saturationOffset,
-                                                    int lightnessOffset) {
+                                                    int lightnessOffset)
+{
     source.Prepare(false);
     const int w = source.GetBitsWidth(), h = source.GetBitsHeight();
     const size_t count = size_t(std::max(w, 0)) * size_t(std::max(h, 0));
@@ -118,7 +134,8 @@ std::unique_ptr<MemoryImage> CreateHSLAdjustedImage(MemoryImage& source, int hue
     return image;
 }
 
-void AdjustImageHSL(MemoryImage& image, int hueOffset, int saturationOffset, int lightnessOffset) {
+void AdjustImageHSL(MemoryImage& image, int hueOffset, int saturationOffset, int lightnessOffset)
+{
     size_t count = 0;
     uint32_t* words = FilterWords(image, count);
     for (size_t i = 0; i < count; ++i)
@@ -126,7 +143,8 @@ void AdjustImageHSL(MemoryImage& image, int hueOffset, int saturationOffset, int
     image.MarkBitsChanged();
 }
 
-void ColorizeImage(MemoryImage& image, int hue, int saturation) {
+void ColorizeImage(MemoryImage& image, int hue, int saturation)
+{
     size_t count = 0;
     uint32_t* words = FilterWords(image, count);
     for (size_t i = 0; i < count; ++i)
@@ -138,26 +156,36 @@ void ColorizeImage(MemoryImage& image, int hue, int saturation) {
 
 namespace {
 
-int Channel(uint32_t argb, int shift) { return int((argb >> shift) & 0xFF); }
+int Channel(uint32_t argb, int shift)
+{
+    return int((argb >> shift) & 0xFF);
+}
 
-uint8_t ClampByte(int v) { return uint8_t(std::clamp(v, 0, 255)); }
+uint8_t ClampByte(int v)
+{
+    return uint8_t(std::clamp(v, 0, 255));
+}
 
-uint32_t WithChannels(uint32_t alphaFrom, int r, int g, int b) {
+uint32_t WithChannels(uint32_t alphaFrom, int r, int g, int b)
+{
     return (alphaFrom & 0xFF000000u) | uint32_t(ClampByte(r)) << 16 | uint32_t(ClampByte(g)) << 8 | ClampByte(b);
 }
 
 } // namespace
 
-int ColorLuminance(uint32_t argb) {
+int ColorLuminance(uint32_t argb)
+{
     return (19595 * Channel(argb, 16) + 38470 * Channel(argb, 8) + 7471 * Channel(argb, 0)) >> 16;
 }
 
-void ImgFilterBase::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+void ImgFilterBase::FilterPixels(const uint32_t* source, uint32_t* dest, int count)
+{
     if (source != dest)
         std::memmove(dest, source, size_t(std::max(count, 0)) * sizeof(uint32_t));
 }
 
-void ImgFilterBase::Apply(MemoryImage& image) {
+void ImgFilterBase::Apply(MemoryImage& image)
+{
     size_t count = 0;
     uint32_t* words = FilterWords(image, count);
     if (words != nullptr)
@@ -165,7 +193,8 @@ void ImgFilterBase::Apply(MemoryImage& image) {
     image.MarkBitsChanged();
 }
 
-ImgFilterBrightnessContrast::ImgFilterBrightnessContrast(float brightness, float contrast) {
+ImgFilterBrightnessContrast::ImgFilterBrightnessContrast(float brightness, float contrast)
+{
     brightness = std::isfinite(brightness) ? brightness : 0.0f;
     contrast = std::isfinite(contrast) ? contrast : 0.0f;
     for (int c = 0; c < 256; ++c) {
@@ -179,7 +208,8 @@ ImgFilterBrightnessContrast::ImgFilterBrightnessContrast(float brightness, float
     }
 }
 
-void ImgFilterBrightnessContrast::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+void ImgFilterBrightnessContrast::FilterPixels(const uint32_t* source, uint32_t* dest, int count)
+{
     for (int i = 0; i < count; ++i) {
         const uint32_t p = source[i];
         dest[i] = WithChannels(p, mTable[size_t(Channel(p, 16))], mTable[size_t(Channel(p, 8))],
@@ -187,16 +217,19 @@ void ImgFilterBrightnessContrast::FilterPixels(const uint32_t* source, uint32_t*
     }
 }
 
-ImgFilterColorBalance::ImgFilterColorBalance(bool preserveLuminosity) : mPreserveLuminosity(preserveLuminosity) {
+ImgFilterColorBalance::ImgFilterColorBalance(bool preserveLuminosity) : mPreserveLuminosity(preserveLuminosity)
+{
     BuildTables();
 }
 
-void ImgFilterColorBalance::SetAdjustment(Tone tone, Axis axis, int amount) {
+void ImgFilterColorBalance::SetAdjustment(Tone tone, Axis axis, int amount)
+{
     mAdjust[tone][axis] = std::clamp(amount, -100, 100);
     BuildTables();
 }
 
-void ImgFilterColorBalance::BuildTables() {
+void ImgFilterColorBalance::BuildTables()
+{
     for (int axis = 0; axis < 3; ++axis)
         for (int v = 0; v < 256; ++v) {
             const double t = v / 255.0;
@@ -206,7 +239,8 @@ void ImgFilterColorBalance::BuildTables() {
         }
 }
 
-void ImgFilterColorBalance::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+void ImgFilterColorBalance::FilterPixels(const uint32_t* source, uint32_t* dest, int count)
+{
     for (int i = 0; i < count; ++i) {
         const uint32_t p = source[i];
         uint32_t q = WithChannels(p, mTables[0][size_t(Channel(p, 16))], mTables[1][size_t(Channel(p, 8))],
@@ -221,9 +255,12 @@ void ImgFilterColorBalance::FilterPixels(const uint32_t* source, uint32_t* dest,
 
 ImgFilterColorBlend::ImgFilterColorBlend(const Color& color)
     : mColor(std::clamp(color.mRed, 0, 255), std::clamp(color.mGreen, 0, 255), std::clamp(color.mBlue, 0, 255),
-             std::clamp(color.mAlpha, 0, 255)) {}
+             std::clamp(color.mAlpha, 0, 255))
+{
+}
 
-void ImgFilterColorBlend::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+void ImgFilterColorBlend::FilterPixels(const uint32_t* source, uint32_t* dest, int count)
+{
     const int a = mColor.mAlpha;
     if (a == 0) {
         ImgFilterBase::FilterPixels(source, dest, count);
@@ -237,7 +274,8 @@ void ImgFilterColorBlend::FilterPixels(const uint32_t* source, uint32_t* dest, i
     }
 }
 
-ImgFilterHSL::ImgFilterHSL(float hue, float saturation, float lightness, const Color& colorize) {
+ImgFilterHSL::ImgFilterHSL(float hue, float saturation, float lightness, const Color& colorize)
+{
     float s = std::clamp(saturation / 100.0f, -1.0f, 1.0f);
     if (s > 0)
         s *= 3.0f; // more colour needs a stronger push than less
@@ -252,10 +290,12 @@ ImgFilterHSL::ImgFilterHSL(float hue, float saturation, float lightness, const C
     mKeep256 = int(std::lround((1.0f - a) * (1.0f - wl) * 256.0f));
     const int channels[3] = {colorize.mRed, colorize.mGreen, colorize.mBlue};
     for (int c = 0; c < 3; ++c)
-        mBlend[c] = int(std::lround((float(std::clamp(channels[c], 0, 255)) * a * (1.0f - wl) + towards * wl) * 256.0f));
+        mBlend[c] = int(
+            std::lround((float(std::clamp(channels[c], 0, 255)) * a * (1.0f - wl) + towards * wl) * 256.0f));
 }
 
-void ImgFilterHSL::FilterPixels(const uint32_t* source, uint32_t* dest, int count) {
+void ImgFilterHSL::FilterPixels(const uint32_t* source, uint32_t* dest, int count)
+{
     for (int i = 0; i < count; ++i) {
         uint32_t p = source[i];
         if (mSaturation256 != 256) {

@@ -109,10 +109,10 @@ public:
     void FilterPixels(const uint32_t* source, uint32_t* dest, int count) override;
 
 private:
-    int mSaturation256;     // the factor of the distance from luminance, x 256
-    int mHueTurn;           // 0: no turn
-    int mKeep256;           // the pixel's weight in the final blend, x 256
-    int mBlend[3];          // the blend's constant part per channel, x 256
+    int mSaturation256; // the factor of the distance from luminance, x 256
+    int mHueTurn;       // 0: no turn
+    int mKeep256;       // the pixel's weight in the final blend, x 256
+    int mBlend[3];      // the blend's constant part per channel, x 256
 };
 
 // The luminance of a colour, 0.299 R + 0.587 G + 0.114 B in 16-bit fixed point.

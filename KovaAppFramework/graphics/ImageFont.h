@@ -22,17 +22,17 @@ class MemoryImage;
 // overrides and the image drawn from.
 class ActiveFontLayer {
 public:
-    std::vector<Rect> mScaledCharRects;             // per glyph: rect in the scaled image
+    std::vector<Rect> mScaledCharRects;                   // per glyph: rect in the scaled image
     std::vector<std::array<float, 4>> mSubPixelDrawRects; // per glyph: companion x, y, width, height
-    FontLayer* mBaseLayer = nullptr;                // not owned
-    FontLayer* mSubPixelLayer = nullptr;            // companion layer, not owned
-    Color mColorMultOverride{0, 0, 0, -1};          // used when its alpha is 0 or more
+    FontLayer* mBaseLayer = nullptr;                      // not owned
+    FontLayer* mSubPixelLayer = nullptr;                  // companion layer, not owned
+    Color mColorMultOverride{0, 0, 0, -1};                // used when its alpha is 0 or more
     Color mColorAddOverride{0, 0, 0, -1};
     float mScale = 1.0f;
     int mSpacing = 0;
-    RefCountWrap<MemoryImage>* mImage = nullptr;    // one reference held
-    Color mDrawColor;                               // working colour of a drawing
-    int mDrawMode = 0;                              // working draw mode of a drawing
+    RefCountWrap<MemoryImage>* mImage = nullptr; // one reference held
+    Color mDrawColor;                            // working colour of a drawing
+    int mDrawMode = 0;                           // working draw mode of a drawing
 
     ActiveFontLayer() = default;
     ActiveFontLayer(const ActiveFontLayer& other);
@@ -47,11 +47,11 @@ public:
 // The image font.
 class ImageFont : public Font {
 public:
-    FontData* mFontData;                        // shared; one reference held
-    FontData* mSubPixelFontData = nullptr;      // companion data; one reference held
+    FontData* mFontData;                   // shared; one reference held
+    FontData* mSubPixelFontData = nullptr; // companion data; one reference held
     std::list<std::unique_ptr<ImageFont>> mFallbackFonts;
-    std::vector<std::string> mActiveTags;       // upper-cased
-    std::map<std::string, bool> mLayerEnabled;  // per layer name
+    std::vector<std::string> mActiveTags;      // upper-cased
+    std::map<std::string, bool> mLayerEnabled; // per layer name
     bool mLayersPrepared = false;
     std::list<ActiveFontLayer> mActiveLayerList;
     int mMinDrawOrder = 10000;
@@ -83,8 +83,7 @@ public:
     int StringWidth(const DualString& text) const override;
     int CharWidth(uint16_t ch) const override { return CharWidthKern(ch, 0); }
     int CharWidthKern(uint16_t ch, uint16_t previous) const override;
-    void DrawString(Graphics& g, int x, int y, const DualString& text, const Color& color,
-                    const Rect& clip) override;
+    void DrawString(Graphics& g, int x, int y, const DualString& text, const Color& color, const Rect& clip) override;
     void SetLayerColor(const char* layer, const Color& color) override;
     void SetLayerColorMult(const char* layer, const Color& color) override;
     void SetTextureGroup(int group) override;

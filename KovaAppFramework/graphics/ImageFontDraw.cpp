@@ -86,10 +86,9 @@ void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, co
         const FontLayer& layer = *entry.mBaseLayer;
         const Color& mult = entry.mColorMultOverride.mAlpha >= 0 ? entry.mColorMultOverride : layer.mColorMult;
         const Color& add = entry.mColorAddOverride.mAlpha >= 0 ? entry.mColorAddOverride : layer.mColorAdd;
-        entry.mDrawColor = Color(LayerChannel(mult.mRed, color.mRed, add.mRed),
-                                 LayerChannel(mult.mGreen, color.mGreen, add.mGreen),
-                                 LayerChannel(mult.mBlue, color.mBlue, add.mBlue),
-                                 LayerChannel(mult.mAlpha, color.mAlpha, add.mAlpha));
+        entry.mDrawColor = Color(
+            LayerChannel(mult.mRed, color.mRed, add.mRed), LayerChannel(mult.mGreen, color.mGreen, add.mGreen),
+            LayerChannel(mult.mBlue, color.mBlue, add.mBlue), LayerChannel(mult.mAlpha, color.mAlpha, add.mAlpha));
         entry.mDrawMode = layer.mDrawMode == -1 ? savedMode : layer.mDrawMode;
     }
     gQueued = 0;
@@ -179,8 +178,7 @@ void ImageFont::DrawQueued(Graphics& g, int lo, int hi)
                 Matrix3 matrix;
                 matrix.LoadIdentity();
                 matrix.Scale(e->mWidth / e->mSrcRect.mWidth, e->mHeight / e->mSrcRect.mHeight);
-                g.DrawImageMatrix(e->mImage, matrix, e->mX + e->mWidth * 0.5f, e->mY + e->mHeight * 0.5f,
-                                  e->mSrcRect);
+                g.DrawImageMatrix(e->mImage, matrix, e->mX + e->mWidth * 0.5f, e->mY + e->mHeight * 0.5f, e->mSrcRect);
             } else if (mSubPixel) {
                 g.DrawImageFloat(e->mImage, e->mX + mSubPixelX, e->mY + mSubPixelY, e->mSrcRect);
             } else {

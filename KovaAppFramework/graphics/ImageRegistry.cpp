@@ -13,7 +13,8 @@ std::atomic<int> gFrameNumber{0};
 
 namespace {
 
-std::string UpperCase(const std::string& text) {
+std::string UpperCase(const std::string& text)
+{
     std::string upper = text;
     for (char& c : upper)
         if (c >= 'a' && c <= 'z')
@@ -21,54 +22,71 @@ std::string UpperCase(const std::string& text) {
     return upper;
 }
 
-GraphicsHost& DefaultHost() {
+GraphicsHost& DefaultHost()
+{
     static GraphicsHost host;
     return host;
 }
 
 } // namespace
 
-ImageRegistry& ImageRegistry::Get() {
+ImageRegistry& ImageRegistry::Get()
+{
     static ImageRegistry registry;
     return registry;
 }
 
-void ImageRegistry::SetHost(GraphicsHost* host) { mHost = host; }
+void ImageRegistry::SetHost(GraphicsHost* host)
+{
+    mHost = host;
+}
 
-GraphicsHost& ImageRegistry::GetHost() const { return mHost ? *mHost : DefaultHost(); }
+GraphicsHost& ImageRegistry::GetHost() const
+{
+    return mHost ? *mHost : DefaultHost();
+}
 
-void ImageRegistry::AddMemoryImage(MemoryImage* image) {
+void ImageRegistry::AddMemoryImage(MemoryImage* image)
+{
     std::lock_guard lock(mMutex);
     mMemoryImageSet.insert(image);
 }
 
-void ImageRegistry::RemoveMemoryImage(MemoryImage* image) {
+void ImageRegistry::RemoveMemoryImage(MemoryImage* image)
+{
     std::lock_guard lock(mMutex);
     mMemoryImageSet.erase(image);
     GetHost().RemoveImageTexture(*image);
 }
 
-void ImageRegistry::RemoveImageTexture(MemoryImage* image) { GetHost().RemoveImageTexture(*image); }
+void ImageRegistry::RemoveImageTexture(MemoryImage* image)
+{
+    GetHost().RemoveImageTexture(*image);
+}
 
-void ImageRegistry::FreeAllPremultiplied() {
+void ImageRegistry::FreeAllPremultiplied()
+{
     std::lock_guard lock(mMutex);
     for (MemoryImage* image : mMemoryImageSet)
         image->FreePremultiplied();
 }
 
-void ImageRegistry::RestoreAllImages() {
+void ImageRegistry::RestoreAllImages()
+{
     std::lock_guard lock(mMutex);
     for (MemoryImage* image : mMemoryImageSet)
         image->Restore();
 }
 
-void ImageRegistry::FreeAllDerivedImageData() {
+void ImageRegistry::FreeAllDerivedImageData()
+{
     std::lock_guard lock(mMutex);
     for (MemoryImage* image : mMemoryImageSet)
         image->FreeDerivedBuffersAndTextures();
 }
 
-int ImageRegistry::GetMemoryStats() {
+int ImageRegistry::GetMemoryStats()
+{
     std::lock_guard lock(mMutex);
     int total = GetHost().GetSoundBytes() + GetHost().GetSharedTextureBytes();
     for (MemoryImage* image : mMemoryImageSet)
@@ -78,7 +96,8 @@ int ImageRegistry::GetMemoryStats() {
     return mTrackedMemory;
 }
 
-int ImageRegistry::GetMemoryUsedBetween(int from, int to) {
+int ImageRegistry::GetMemoryUsedBetween(int from, int to)
+{
     std::lock_guard lock(mMutex);
     int total = GetHost().GetSoundBytesUsedBetween(from, to) + GetHost().GetSharedTextureBytes();
     for (MemoryImage* image : mMemoryImageSet)
@@ -87,7 +106,8 @@ int ImageRegistry::GetMemoryUsedBetween(int from, int to) {
     return total;
 }
 
-void ImageRegistry::CollectUnusedImages(std::vector<PurgeCandidate>& list) {
+void ImageRegistry::CollectUnusedImages(std::vector<PurgeCandidate>& list)
+{
     std::lock_guard lock(mMutex);
     int frame = gFrameNumber.load(std::memory_order_relaxed);
     for (MemoryImage* image : mMemoryImageSet) {
@@ -102,7 +122,8 @@ void ImageRegistry::CollectUnusedImages(std::vector<PurgeCandidate>& list) {
     }
 }
 
-int ImageRegistry::PurgeMemory(int targetBytes) {
+int ImageRegistry::PurgeMemory(int targetBytes)
+{
     std::lock_guard lock(mMutex);
     std::vector<PurgeCandidate> candidates;
     CollectUnusedImages(candidates);
@@ -117,7 +138,8 @@ int ImageRegistry::PurgeMemory(int targetBytes) {
     return freed;
 }
 
-void ImageRegistry::AddMemoryUse(int delta) {
+void ImageRegistry::AddMemoryUse(int delta)
+{
     std::lock_guard lock(mMutex);
     mTrackedMemory += delta;
     mPlatformMemory += delta;
@@ -130,7 +152,8 @@ void ImageRegistry::AddMemoryUse(int delta) {
 }
 
 SharedImageHandle ImageRegistry::FindOrAddSharedImage(const std::string& name, const std::string& variant,
-                                                      bool& created) {
+                                                      bool& created)
+{
     std::lock_guard lock(mMutex);
     // A separator that cannot occur in a file name keeps ("AB", "C") apart from ("A", "BC").
     std::string key = UpperCase(name) + '\x01' + UpperCase(variant);
@@ -139,12 +162,14 @@ SharedImageHandle ImageRegistry::FindOrAddSharedImage(const std::string& name, c
     return SharedImageHandle(&it->second);
 }
 
-void ImageRegistry::PurgeUnreferencedSharedImages() {
+void ImageRegistry::PurgeUnreferencedSharedImages()
+{
     if (mPurgeSharedImages.exchange(false))
         (void)FreeSharedImages();
 }
 
-int ImageRegistry::FreeSharedImages() {
+int ImageRegistry::FreeSharedImages()
+{
     std::lock_guard lock(mMutex);
     int kept = 0;
     for (auto it = mSharedImageMap.begin(); it != mSharedImageMap.end();) {
@@ -159,7 +184,8 @@ int ImageRegistry::FreeSharedImages() {
     return kept;
 }
 
-MemoryScope::MemoryScope(MemoryImage* image) {
+MemoryScope::MemoryScope(MemoryImage* image)
+{
     if (!image || image->mInMemoryScope)
         return;
     mImage = image;
@@ -168,19 +194,22 @@ MemoryScope::MemoryScope(MemoryImage* image) {
     mBytesBefore = mImage->GetMemoryUsage();
 }
 
-MemoryScope::~MemoryScope() {
+MemoryScope::~MemoryScope()
+{
     if (!mImage)
         return;
     mImage->mInMemoryScope = false;
     mImage->mApp->AddMemoryUse(mImage->GetMemoryUsage() - mBytesBefore);
 }
 
-SharedImageHandle LoadSharedImage(const std::string& path, bool& created) {
+SharedImageHandle LoadSharedImage(const std::string& path, bool& created)
+{
     ImageRequest request(path, true);
     return LoadSharedImage(request, "", created);
 }
 
-SharedImageHandle LoadSharedImage(ImageRequest& request, const std::string& variant, bool& created) {
+SharedImageHandle LoadSharedImage(ImageRequest& request, const std::string& variant, bool& created)
+{
     SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(request.mFileName, variant, created);
     if (handle.GetImage())
         return handle;

@@ -46,13 +46,13 @@ struct PurgeCandidate {
 class ImageRegistry {
 public:
     std::recursive_mutex mMutex;
-    std::set<MemoryImage*> mMemoryImageSet;                 // ordered by address
-    std::map<std::string, SharedImage> mSharedImageMap;     // key: upper-cased name and variant
-    std::atomic<bool> mPurgeSharedImages{false};            // a shared entry lost its last reference
-    int mTrackedMemory = 0;                                 // images, sounds, shared textures
+    std::set<MemoryImage*> mMemoryImageSet;             // ordered by address
+    std::map<std::string, SharedImage> mSharedImageMap; // key: upper-cased name and variant
+    std::atomic<bool> mPurgeSharedImages{false};        // a shared entry lost its last reference
+    int mTrackedMemory = 0;                             // images, sounds, shared textures
     int mTrackedMemoryLimit = 1073741824;
     int mPlatformMemory = 0;
-    int mPlatformMemoryLimit = 0;                           // 0 = not used
+    int mPlatformMemoryLimit = 0; // 0 = not used
 
     // The application's registry.
     static ImageRegistry& Get();

@@ -23,7 +23,8 @@ public:
     // Leaves the entries unset (as the drawing code expects of a scratch matrix).
     Matrix3() {}
     // Loads the identity when the flag is true, else leaves the entries unset.
-    explicit Matrix3(bool identity) {
+    explicit Matrix3(bool identity)
+    {
         if (identity)
             LoadIdentity();
     }

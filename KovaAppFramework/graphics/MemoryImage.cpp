@@ -10,14 +10,16 @@ namespace Kova {
 
 namespace {
 
-std::unique_ptr<uint32_t[]> AllocBits(int width, int height) {
+std::unique_ptr<uint32_t[]> AllocBits(int width, int height)
+{
     size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
     auto bits = std::make_unique<uint32_t[]>(count + 1);
     bits[count] = kBitsGuardWord;
     return bits;
 }
 
-template <class T> std::unique_ptr<T[]> CloneArray(const T* from, size_t count) {
+template <class T> std::unique_ptr<T[]> CloneArray(const T* from, size_t count)
+{
     if (!from)
         return nullptr;
     auto copy = std::make_unique<T[]>(count);
@@ -25,32 +27,41 @@ template <class T> std::unique_ptr<T[]> CloneArray(const T* from, size_t count) 
     return copy;
 }
 
-int CurrentFrame() { return gFrameNumber.load(std::memory_order_relaxed); }
+int CurrentFrame()
+{
+    return gFrameNumber.load(std::memory_order_relaxed);
+}
 
 } // namespace
 
 MemoryImage::MemoryImage() : MemoryImage(&ImageRegistry::Get()) {}
 
-MemoryImage::MemoryImage(ImageRegistry* app) : mApp(app) { Register(); }
+MemoryImage::MemoryImage(ImageRegistry* app) : mApp(app)
+{
+    Register();
+}
 
 MemoryImage::MemoryImage(const MemoryImage& other)
     : Image(other), mBitsChangedCount(other.mBitsChangedCount), mBitsWidth(other.mBitsWidth),
-      mBitsHeight(other.mBitsHeight), mFlags(other.mFlags), mHasTrans(other.mHasTrans),
-      mHasAlpha(other.mHasAlpha), mBlitHint(other.mBlitHint), mPurgeBits(other.mPurgeBits),
-      mBitsPurgeable(other.mBitsPurgeable), mPurgePolicy(other.mPurgePolicy), mWantPalette(other.mWantPalette),
-      mMinAlpha16(other.mMinAlpha16), mNeedsTransScan(other.mNeedsTransScan), mApp(other.mApp) {
+      mBitsHeight(other.mBitsHeight), mFlags(other.mFlags), mHasTrans(other.mHasTrans), mHasAlpha(other.mHasAlpha),
+      mBlitHint(other.mBlitHint), mPurgeBits(other.mPurgeBits), mBitsPurgeable(other.mBitsPurgeable),
+      mPurgePolicy(other.mPurgePolicy), mWantPalette(other.mWantPalette), mMinAlpha16(other.mMinAlpha16),
+      mNeedsTransScan(other.mNeedsTransScan), mApp(other.mApp)
+{
     CopyPixelData(const_cast<MemoryImage&>(other));
     Register();
 }
 
-void MemoryImage::Register() {
+void MemoryImage::Register()
+{
     mLive = true;
     mApp->AddMemoryImage(this);
 }
 
 // Deep copy of another image's pixel forms. A source that holds neither
 // bits nor a palette gets bits built for the copy and dropped again.
-void MemoryImage::CopyPixelData(MemoryImage& from) {
+void MemoryImage::CopyPixelData(MemoryImage& from)
+{
     bool built = !from.mBits && !from.mColorTable;
     if (built)
         from.GetBits();
@@ -72,13 +83,15 @@ void MemoryImage::CopyPixelData(MemoryImage& from) {
         from.mBits.reset();
 }
 
-MemoryImage::~MemoryImage() {
+MemoryImage::~MemoryImage()
+{
     mApp->RemoveMemoryImage(this);
     DeletePalette();
     mLive = false;
 }
 
-void MemoryImage::DeletePalette() {
+void MemoryImage::DeletePalette()
+{
     if (mOwnsColorIndices)
         delete[] mColorIndices;
     mColorIndices = nullptr;
@@ -86,15 +99,20 @@ void MemoryImage::DeletePalette() {
     mOwnsColorIndices = true;
 }
 
-bool MemoryImage::HasData() const { return mBits || mColorTable || mPremultiplied || mTexture; }
+bool MemoryImage::HasData() const
+{
+    return mBits || mColorTable || mPremultiplied || mTexture;
+}
 
-void MemoryImage::FreeDerivedCaches() {
+void MemoryImage::FreeDerivedCaches()
+{
     mPremultiplied.reset();
     mAlphaRuns.reset();
     mAdditiveRuns.reset();
 }
 
-void MemoryImage::MarkBitsChanged() {
+void MemoryImage::MarkBitsChanged()
+{
     mNeedsTransScan = true;
     ++mBitsChangedCount;
     mLastUsedFrame = CurrentFrame();
@@ -102,7 +120,8 @@ void MemoryImage::MarkBitsChanged() {
     mLoadRequest.reset();
 }
 
-void MemoryImage::SetBits(std::unique_ptr<uint32_t[]> bits, int width, int height) {
+void MemoryImage::SetBits(std::unique_ptr<uint32_t[]> bits, int width, int height)
+{
     DeletePalette();
     mBits = std::move(bits);
     mWidth = width;
@@ -113,7 +132,8 @@ void MemoryImage::SetBits(std::unique_ptr<uint32_t[]> bits, int width, int heigh
 }
 
 void MemoryImage::SetIndexedBits(std::unique_ptr<uint8_t[]> indices, int width, int height,
-                                 std::unique_ptr<uint32_t[]> colorTable) {
+                                 std::unique_ptr<uint32_t[]> colorTable)
+{
     DeletePalette();
     mBits.reset();
     mColorIndices = indices.release();
@@ -124,7 +144,8 @@ void MemoryImage::SetIndexedBits(std::unique_ptr<uint8_t[]> indices, int width, 
     MarkBitsChanged();
 }
 
-void MemoryImage::CopyBits(const uint32_t* bits, int width, int height, bool scan) {
+void MemoryImage::CopyBits(const uint32_t* bits, int width, int height, bool scan)
+{
     if (bits == mBits.get())
         return;
     DeletePalette();
@@ -142,7 +163,8 @@ void MemoryImage::CopyBits(const uint32_t* bits, int width, int height, bool sca
         ScanTransparency();
 }
 
-void MemoryImage::Create(int width, int height) {
+void MemoryImage::Create(int width, int height)
+{
     mBits.reset();
     mWidth = width;
     mHeight = height;
@@ -151,13 +173,15 @@ void MemoryImage::Create(int width, int height) {
     MarkBitsChanged();
 }
 
-void MemoryImage::Clear() {
+void MemoryImage::Clear()
+{
     uint32_t* bits = GetBits();
     std::fill_n(bits, size_t(mWidth) * size_t(mHeight), 0u);
     MarkBitsChanged();
 }
 
-void MemoryImage::ExpandPalette(uint32_t* bits) {
+void MemoryImage::ExpandPalette(uint32_t* bits)
+{
     size_t count = size_t(GetBitsWidth()) * size_t(GetBitsHeight());
     for (size_t i = 0; i < count; ++i)
         bits[i] = mColorTable[mColorIndices[i]];
@@ -166,7 +190,8 @@ void MemoryImage::ExpandPalette(uint32_t* bits) {
 }
 
 // Undoes the premultiplied copy with the display's pixel format.
-void MemoryImage::UnpremultiplyInto(uint32_t* bits) {
+void MemoryImage::UnpremultiplyInto(uint32_t* bits)
+{
     DisplayPixelFormat f = mApp->GetHost().GetPixelFormat();
     const uint32_t masks[3] = {f.mRedMask, f.mGreenMask, f.mBlueMask};
     const int counts[3] = {f.mRedBits, f.mGreenBits, f.mBlueBits};
@@ -185,7 +210,8 @@ void MemoryImage::UnpremultiplyInto(uint32_t* bits) {
     }
 }
 
-uint32_t* MemoryImage::GetBits() {
+uint32_t* MemoryImage::GetBits()
+{
     if (mBits)
         return mBits.get();
     if (!mColorTable && !mPremultiplied && !mTexture) {
@@ -206,7 +232,8 @@ uint32_t* MemoryImage::GetBits() {
     return mBits.get();
 }
 
-bool MemoryImage::EnsureBitsLoaded(bool restore) {
+bool MemoryImage::EnsureBitsLoaded(bool restore)
+{
     if (HasData())
         return true;
     if (!mLoadRequest)
@@ -224,7 +251,8 @@ bool MemoryImage::EnsureBitsLoaded(bool restore) {
     return true;
 }
 
-bool MemoryImage::ReloadSize() {
+bool MemoryImage::ReloadSize()
+{
     std::string fileName;
     int width = 0, height = 0;
     if (!mLoadRequest || !mLoadRequest->ReadSize(fileName, width, height) || fileName == mFilePath)
@@ -245,7 +273,8 @@ bool MemoryImage::ReloadSize() {
     return true;
 }
 
-void MemoryImage::ScanBits() {
+void MemoryImage::ScanBits()
+{
     mHasTrans = mHasAlpha = false;
     size_t count = size_t(GetBitsWidth()) * size_t(GetBitsHeight());
     for (size_t i = 0; i < count; ++i) {
@@ -258,7 +287,8 @@ void MemoryImage::ScanBits() {
 }
 
 // Every entry counts, used or not: spare transparent entries mark the image.
-void MemoryImage::ScanPalette() {
+void MemoryImage::ScanPalette()
+{
     mHasTrans = mHasAlpha = false;
     for (int i = 0; i < 256; ++i) {
         uint32_t a = mColorTable[i] >> 24;
@@ -269,7 +299,8 @@ void MemoryImage::ScanPalette() {
     }
 }
 
-void MemoryImage::ScanTransparency() {
+void MemoryImage::ScanTransparency()
+{
     if (!mNeedsTransScan)
         return;
     if (!HasData())
@@ -287,21 +318,27 @@ void MemoryImage::ScanTransparency() {
     mNeedsTransScan = false;
 }
 
-void MemoryImage::SetTransparencyFlags(bool hasTrans, bool hasAlpha) {
+void MemoryImage::SetTransparencyFlags(bool hasTrans, bool hasAlpha)
+{
     mHasTrans = hasTrans;
     mHasAlpha = hasAlpha;
     mTransFlagsSet = true;
 }
 
-void MemoryImage::SetBlitHint(bool on) { mBlitHint = on; }
+void MemoryImage::SetBlitHint(bool on)
+{
+    mBlitHint = on;
+}
 
-void MemoryImage::Prepare(bool createTextures) {
+void MemoryImage::Prepare(bool createTextures)
+{
     ScanTransparency();
     if (createTextures)
         mApp->GetHost().CreateImageTextures(*this);
 }
 
-std::unique_ptr<MemoryImage> MemoryImage::CloneSharingIndices() {
+std::unique_ptr<MemoryImage> MemoryImage::CloneSharingIndices()
+{
     if (!mColorIndices)
         return nullptr;
     uint8_t* indices = mColorIndices;
@@ -313,7 +350,8 @@ std::unique_ptr<MemoryImage> MemoryImage::CloneSharingIndices() {
     return copy;
 }
 
-void MemoryImage::SetLogicalSize(int width, int height) {
+void MemoryImage::SetLogicalSize(int width, int height)
+{
     if (mBitsWidth == 0) {
         if (width == mWidth && height == mHeight)
             return;
@@ -324,7 +362,8 @@ void MemoryImage::SetLogicalSize(int width, int height) {
     mHeight = height;
 }
 
-Point MemoryImage::MapLogicalPoint(const Point& p) const {
+Point MemoryImage::MapLogicalPoint(const Point& p) const
+{
     if (mBitsWidth == 0 || mWidth == 0 || mHeight == 0)
         return p;
     return Point(int(float(p.mX) * float(mBitsWidth) / float(mWidth) + 0.5f),
@@ -335,7 +374,8 @@ namespace {
 
 // Scales a rectangle's edges from one size to another, capping the far
 // edges at the target size.
-Rect ScaleRect(const Rect& r, int fromW, int fromH, int toW, int toH) {
+Rect ScaleRect(const Rect& r, int fromW, int fromH, int toW, int toH)
+{
     if (fromW == 0 || fromH == 0)
         return r;
     auto sx = [&](int v) { return int(float(v) * float(toW) / float(fromW) + 0.5f); };
@@ -347,15 +387,18 @@ Rect ScaleRect(const Rect& r, int fromW, int fromH, int toW, int toH) {
 
 } // namespace
 
-Rect MemoryImage::LogicalToBitsRect(const Rect& r) const {
+Rect MemoryImage::LogicalToBitsRect(const Rect& r) const
+{
     return mBitsWidth == 0 ? r : ScaleRect(r, mWidth, mHeight, mBitsWidth, mBitsHeight);
 }
 
-Rect MemoryImage::BitsToLogicalRect(const Rect& r) const {
+Rect MemoryImage::BitsToLogicalRect(const Rect& r) const
+{
     return mBitsWidth == 0 ? r : ScaleRect(r, mBitsWidth, mBitsHeight, mWidth, mHeight);
 }
 
-void MemoryImage::SetTextureGroup(int group) {
+void MemoryImage::SetTextureGroup(int group)
+{
     if (group != mTextureGroup && mTexture)
         ReleaseTextures();
     mTextureGroup = group;

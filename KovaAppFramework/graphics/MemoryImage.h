@@ -59,33 +59,33 @@ struct DRect {
 // with the image registry.
 class MemoryImage : public Image {
 public:
-    std::unique_ptr<uint32_t[]> mBits;      // 0xAARRGGBB, bits size, then the guard word
-    int mBitsChangedCount = 0;              // bumped on every pixel change
-    int mBitsWidth = 0;                     // bits size when it differs from the logical size
+    std::unique_ptr<uint32_t[]> mBits; // 0xAARRGGBB, bits size, then the guard word
+    int mBitsChangedCount = 0;         // bumped on every pixel change
+    int mBitsWidth = 0;                // bits size when it differs from the logical size
     int mBitsHeight = 0;
-    TextureData* mTexture = nullptr;        // owned by the 3D back end
-    int mFlags = 0;                         // ImageFlags
-    int mTextureGroup = 0;                  // 0 = none
+    TextureData* mTexture = nullptr;         // owned by the 3D back end
+    int mFlags = 0;                          // ImageFlags
+    int mTextureGroup = 0;                   // 0 = none
     std::unique_ptr<uint32_t[]> mColorTable; // 256 ARGB entries of a palettised image
-    uint8_t* mColorIndices = nullptr;       // one index per pixel (bits size)
+    uint8_t* mColorIndices = nullptr;        // one index per pixel (bits size)
     bool mOwnsColorIndices = true;
-    bool mTransFlagsSet = false;            // flags set explicitly, not scanned
-    bool mHasTrans = false;                 // some pixel has alpha 0
-    bool mHasAlpha = false;                 // some pixel has alpha 1-254
+    bool mTransFlagsSet = false; // flags set explicitly, not scanned
+    bool mHasTrans = false;      // some pixel has alpha 0
+    bool mHasAlpha = false;      // some pixel has alpha 1-254
     bool mBlitHint = false;
-    bool mPurgeBits = false;                // drop the bits once a derived form exists
+    bool mPurgeBits = false; // drop the bits once a derived form exists
     bool mBitsPurgeable = true;
-    int mPurgePolicy = -1;                  // -1: with a load request; 0: never; else always
-    bool mWantPalette = false;              // convert to a palette again after Restore
-    int mMinAlpha16 = 0;                    // alpha threshold for 16-bit premultiplied copies
+    int mPurgePolicy = -1;                      // -1: with a load request; 0: never; else always
+    bool mWantPalette = false;                  // convert to a palette again after Restore
+    int mMinAlpha16 = 0;                        // alpha threshold for 16-bit premultiplied copies
     std::unique_ptr<uint32_t[]> mPremultiplied; // display format: 256 entries or one per pixel
-    std::unique_ptr<uint8_t[]> mAlphaRuns;  // run table of alpha classes
-    std::unique_ptr<uint8_t[]> mAdditiveRuns; // run table of black / non-black pixels
+    std::unique_ptr<uint8_t[]> mAlphaRuns;      // run table of alpha classes
+    std::unique_ptr<uint8_t[]> mAdditiveRuns;   // run table of black / non-black pixels
     bool mNeedsTransScan = true;
-    ImageRegistry* mApp;                    // the registry the image is registered with
+    ImageRegistry* mApp;                           // the registry the image is registered with
     std::unique_ptr<ImageLoadSource> mLoadRequest; // null once the pixels no longer match a file
-    bool mLive = false;                     // construction complete, not yet destroying
-    bool mInMemoryScope = false;            // a MemoryScope is open on the image
+    bool mLive = false;                            // construction complete, not yet destroying
+    bool mInMemoryScope = false;                   // a MemoryScope is open on the image
 
     MemoryImage();
     explicit MemoryImage(ImageRegistry* app);
@@ -194,8 +194,8 @@ public:
     void BlitStretchedQuad(MemoryImage* src, const Rect& destRect, const DRect& srcRect, const Color& color,
                            int drawMode, bool blend);
     // Destination bounds of a rotated source rect, intersected with the clip.
-    static DRect GetRotatedBounds(float x, float y, const Rect& srcRect, const Rect& clip, double angle,
-                                  float centerX, float centerY);
+    static DRect GetRotatedBounds(float x, float y, const Rect& srcRect, const Rect& clip, double angle, float centerX,
+                                  float centerY);
     // Destination rect clipped, with the matching source rect; false when empty.
     [[nodiscard]] static bool GetStretchClip(const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                              Rect& clippedDest, DRect& clippedSrc);

@@ -34,7 +34,8 @@ struct PaletteSource {
     RowRef Row(int y) const { return RowRef{mIndices + size_t(y) * mPitch, mTable}; }
     static uint32_t At(const RowRef& row, int x) { return row.mTable[row.mIndices[x]]; }
     // n words of row y from x on, looked up into a scratch row.
-    const uint32_t* Words(int y, int x, int n) const {
+    const uint32_t* Words(int y, int x, int n) const
+    {
         static thread_local std::vector<uint32_t> scratch;
         scratch.resize(size_t(n));
         RowRef row = Row(y);
@@ -44,13 +45,20 @@ struct PaletteSource {
     }
 };
 
-bool IsWhite(const Color& c) { return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255; }
+bool IsWhite(const Color& c)
+{
+    return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255;
+}
 
-uint32_t Channel(const Color& c, int i) { return uint32_t(std::clamp(c[i], 0, 255)); }
+uint32_t Channel(const Color& c, int i)
+{
+    return uint32_t(std::clamp(c[i], 0, 255));
+}
 
 // The part of a blit that lies on both images: the destination position
 // and source rect are cut together so neither is read or written outside.
-bool ClipBlit(const Rect& destArea, const Rect& srcArea, int& x, int& y, Rect& src) {
+bool ClipBlit(const Rect& destArea, const Rect& srcArea, int& x, int& y, Rect& src)
+{
     Rect s = src.Intersection(srcArea);
     x += s.mX - src.mX;
     y += s.mY - src.mY;
@@ -71,7 +79,8 @@ struct BlitTarget {
 // transparent runs skipped, partial ones blended as over an opaque pixel.
 template <class Source>
 void BlitRuns(const BlitTarget& dest, const Source& source, const uint8_t* runs, size_t runPitch, int x, int y,
-              const Rect& src) {
+              const Rect& src)
+{
     for (int j = 0; j < src.mHeight; ++j) {
         auto row = source.Row(src.mY + j);
         const uint8_t* run = runs + size_t(src.mY + j) * runPitch;
@@ -92,7 +101,8 @@ void BlitRuns(const BlitTarget& dest, const Source& source, const uint8_t* runs,
 }
 
 // White colour over any destination: the alpha-correct blend per pixel.
-template <class Source> void BlitWhite(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src) {
+template <class Source> void BlitWhite(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src)
+{
     for (int j = 0; j < src.mHeight; ++j) {
         auto row = source.Row(src.mY + j);
         uint32_t* out = dest.Row(y + j, x);
@@ -107,7 +117,8 @@ template <class Source> void BlitWhite(const BlitTarget& dest, const Source& sou
 // Tinted: each source channel multiplied by its colour channel (>> 8), at
 // alpha p / 255 with p = colour alpha x source alpha; p <= 254 is skipped.
 template <class Source>
-void BlitTinted(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src, const Color& color) {
+void BlitTinted(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src, const Color& color)
+{
     uint32_t cr = Channel(color, 0), cg = Channel(color, 1), cb = Channel(color, 2), ca = Channel(color, 3);
     bool grey = cr == cg && cg == cb;
     for (int j = 0; j < src.mHeight; ++j) {
@@ -136,14 +147,16 @@ void BlitTinted(const BlitTarget& dest, const Source& source, int x, int y, cons
 // colour's o = alpha x channel / 255, or 256 for white (s x 256 >> 8 = s).
 template <class Source>
 void BlitAdd(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src, const uint32_t factor[3],
-             bool useAlpha) {
+             bool useAlpha)
+{
     for (int j = 0; j < src.mHeight; ++j)
         BlitRows::Add(dest.Row(y + j, x), source.Words(src.mY + j, src.mX, src.mWidth), src.mWidth, factor, useAlpha);
 }
 
 } // namespace
 
-void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
     auto* src = dynamic_cast<MemoryImage*>(image);
     if (!src || (drawMode != DrawMode_Normal && drawMode != DrawMode_Additive))
         return;
@@ -164,7 +177,8 @@ void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Co
     MarkBitsChanged();
 }
 
-void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& s, const Color& color) {
+void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& s, const Color& color)
+{
     bool opaqueDest = !mHasTrans && !mHasAlpha;
     BlitTarget dest{GetBits(), size_t(GetBitsWidth())};
     auto run = [&](const auto& source) {
@@ -181,7 +195,8 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& s, cons
         run(BitsSource{src->GetBits(), size_t(src->GetBitsWidth())});
 }
 
-void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& s, const Color& color) {
+void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& s, const Color& color)
+{
     BlitTarget dest{GetBits(), size_t(GetBitsWidth())};
     uint32_t factor[3] = {256, 256, 256};
     if (!IsWhite(color))
@@ -194,7 +209,8 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& s, co
         run(BitsSource{src->GetBits(), size_t(src->GetBitsWidth())});
 }
 
-void MemoryImage::CopyImage(MemoryImage* src, int x, int y, const Rect& srcRect) {
+void MemoryImage::CopyImage(MemoryImage* src, int x, int y, const Rect& srcRect)
+{
     if (!src)
         return;
     Rect s = srcRect;
@@ -209,7 +225,8 @@ void MemoryImage::CopyImage(MemoryImage* src, int x, int y, const Rect& srcRect)
     MarkBitsChanged();
 }
 
-void MemoryImage::CopyImage(MemoryImage* src, int x, int y) {
+void MemoryImage::CopyImage(MemoryImage* src, int x, int y)
+{
     if (src)
         CopyImage(src, x, y, src->GetBitsRect());
 }

@@ -14,7 +14,8 @@ namespace {
 
 // One premultiplied word: channels scaled by (a + 1) >> 8, reduced to the
 // format's bit counts and moved to their shifts; alpha in the top byte.
-uint32_t Premultiply(uint32_t pixel, const DisplayPixelFormat& f, int minAlpha16) {
+uint32_t Premultiply(uint32_t pixel, const DisplayPixelFormat& f, int minAlpha16)
+{
     uint32_t a = pixel >> 24;
     if (minAlpha16 > 0 && f.mBitsPerPixel == 16 && a < uint32_t(minAlpha16))
         return 0;
@@ -28,7 +29,8 @@ uint32_t Premultiply(uint32_t pixel, const DisplayPixelFormat& f, int minAlpha16
 
 // Writes the run lengths of one row of classes: the pixels from each one to
 // the end of its run, capped at 255.
-template <class ClassOf> void WriteRunRow(uint8_t* out, int width, ClassOf classOf) {
+template <class ClassOf> void WriteRunRow(uint8_t* out, int width, ClassOf classOf)
+{
     int runEnd = width;
     for (int x = width - 1; x >= 0; --x) {
         if (x + 1 < width && classOf(x) != classOf(x + 1))
@@ -37,14 +39,16 @@ template <class ClassOf> void WriteRunRow(uint8_t* out, int width, ClassOf class
     }
 }
 
-int AlphaClass(uint32_t pixel) {
+int AlphaClass(uint32_t pixel)
+{
     uint32_t a = pixel >> 24;
     return a == 0 ? 0 : a == 255 ? 1 : 2;
 }
 
 } // namespace
 
-uint32_t* MemoryImage::GetPremultiplied(const DisplayPixelFormat& format) {
+uint32_t* MemoryImage::GetPremultiplied(const DisplayPixelFormat& format)
+{
     if (mPremultiplied)
         return mPremultiplied.get();
     ScanTransparency();
@@ -67,7 +71,8 @@ uint32_t* MemoryImage::GetPremultiplied(const DisplayPixelFormat& format) {
 // Builds one run table over the logical size, reading palette entries
 // through the indices. Alpha classes come from the premultiplied copy when
 // it exists; additive classes always do.
-void MemoryImage::BuildRuns(std::unique_ptr<uint8_t[]>& table, bool additive, const DisplayPixelFormat& format) {
+void MemoryImage::BuildRuns(std::unique_ptr<uint8_t[]>& table, bool additive, const DisplayPixelFormat& format)
+{
     if (additive)
         GetPremultiplied(format);
     const uint32_t* words = mPremultiplied ? mPremultiplied.get() : mColorTable ? mColorTable.get() : GetBits();
@@ -85,19 +90,22 @@ void MemoryImage::BuildRuns(std::unique_ptr<uint8_t[]>& table, bool additive, co
     table = std::move(runs);
 }
 
-const uint8_t* MemoryImage::GetAlphaRuns() {
+const uint8_t* MemoryImage::GetAlphaRuns()
+{
     if (!mAlphaRuns)
         BuildRuns(mAlphaRuns, false, mApp->GetHost().GetPixelFormat());
     return mAlphaRuns.get();
 }
 
-const uint8_t* MemoryImage::GetAdditiveRuns(const DisplayPixelFormat& format) {
+const uint8_t* MemoryImage::GetAdditiveRuns(const DisplayPixelFormat& format)
+{
     if (!mAdditiveRuns)
         BuildRuns(mAdditiveRuns, true, format);
     return mAdditiveRuns.get();
 }
 
-bool MemoryImage::ConvertToPalette() {
+bool MemoryImage::ConvertToPalette()
+{
     ScanTransparency();
     if (mColorTable)
         return true;
@@ -134,7 +142,8 @@ bool MemoryImage::ConvertToPalette() {
     return true;
 }
 
-void MemoryImage::PurgeBits() {
+void MemoryImage::PurgeBits()
+{
     if (!mBitsPurgeable)
         return;
     mPurgeBits = true;
@@ -151,20 +160,26 @@ void MemoryImage::PurgeBits() {
         DeletePalette();
 }
 
-void MemoryImage::FreeDerivedBuffers() {
+void MemoryImage::FreeDerivedBuffers()
+{
     if (!mBits && !mColorIndices)
         GetBits();
     FreeDerivedCaches();
 }
 
-void MemoryImage::ReleaseTextures() { mApp->RemoveImageTexture(this); }
+void MemoryImage::ReleaseTextures()
+{
+    mApp->RemoveImageTexture(this);
+}
 
-void MemoryImage::FreeDerivedBuffersAndTextures() {
+void MemoryImage::FreeDerivedBuffersAndTextures()
+{
     FreeDerivedBuffers();
     ReleaseTextures();
 }
 
-void MemoryImage::FreePremultiplied() {
+void MemoryImage::FreePremultiplied()
+{
     if (!mBits) {
         if (!mColorTable && !mPremultiplied && !mTexture)
             return;
@@ -175,7 +190,8 @@ void MemoryImage::FreePremultiplied() {
     mAdditiveRuns.reset();
 }
 
-void MemoryImage::Restore() {
+void MemoryImage::Restore()
+{
     if (!HasData())
         return;
     if (mWantPalette)
@@ -184,7 +200,8 @@ void MemoryImage::Restore() {
         PurgeBits();
 }
 
-void MemoryImage::Purge() {
+void MemoryImage::Purge()
+{
     bool mayGo = mPurgePolicy != 0 && (mPurgePolicy != -1 || mLoadRequest);
     if (!mayGo && !mBits && !mColorTable)
         return;
@@ -205,7 +222,8 @@ void MemoryImage::Purge() {
     }
 }
 
-int MemoryImage::GetMemoryUsage() const {
+int MemoryImage::GetMemoryUsage() const
+{
     if (!mLive)
         return 0;
     int n = GetBitsWidth() * GetBitsHeight();

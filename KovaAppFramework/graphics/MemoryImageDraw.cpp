@@ -9,7 +9,8 @@
 
 namespace Kova {
 
-void MemoryImage::FillPixels(const Rect& r, uint32_t color, int alpha) {
+void MemoryImage::FillPixels(const Rect& r, uint32_t color, int alpha)
+{
     uint32_t* bits = GetBits();
     size_t pitch = size_t(GetBitsWidth());
     for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
@@ -23,7 +24,8 @@ void MemoryImage::FillPixels(const Rect& r, uint32_t color, int alpha) {
     }
 }
 
-void MemoryImage::FillRect(const Rect& rect, const Color& color, int) {
+void MemoryImage::FillRect(const Rect& rect, const Color& color, int)
+{
     Rect r = rect.Intersection(GetBitsRect());
     if (!r.IsEmpty() && color.mAlpha > 0)
         FillPixels(r, color.ToInt(), std::min(color.mAlpha, 255));
@@ -31,13 +33,15 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int) {
 }
 
 // The area that the operations stepping rows by the logical width may touch.
-static Rect LogicalArea(const MemoryImage& image) {
+static Rect LogicalArea(const MemoryImage& image)
+{
     size_t count = size_t(image.GetBitsWidth()) * size_t(image.GetBitsHeight());
     int rows = image.mWidth > 0 ? int(std::min<size_t>(size_t(image.mHeight), count / size_t(image.mWidth))) : 0;
     return Rect(0, 0, image.mWidth, rows);
 }
 
-void MemoryImage::ClearRect(const Rect& rect) {
+void MemoryImage::ClearRect(const Rect& rect)
+{
     Rect r = rect.Intersection(LogicalArea(*this));
     uint32_t* bits = GetBits();
     for (int y = r.mY; y < r.mY + r.mHeight; ++y)
@@ -47,7 +51,8 @@ void MemoryImage::ClearRect(const Rect& rect) {
 
 // Axis-parallel lines are rectangle fills; true when the line was one.
 static bool FillAxisLine(MemoryImage& image, double x1, double y1, double x2, double y2, const Color& color,
-                         int drawMode) {
+                         int drawMode)
+{
     if (x1 == x2) {
         image.FillRect(Rect(int(x1), int(std::min(y1, y2)), 1, int(std::fabs(y2 - y1)) + 1), color, drawMode);
         return true;
@@ -59,7 +64,8 @@ static bool FillAxisLine(MemoryImage& image, double x1, double y1, double x2, do
     return false;
 }
 
-void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     if (FillAxisLine(*this, x1, y1, x2, y2, color, drawMode))
         return;
     if (drawMode == DrawMode_Normal)
@@ -69,7 +75,8 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
     MarkBitsChanged();
 }
 
-void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     if (FillAxisLine(*this, x1, y1, x2, y2, color, drawMode))
         return;
     if (drawMode == DrawMode_Normal)
@@ -81,7 +88,8 @@ namespace {
 
 // Walks a line over double coordinates along its major axis, one pixel a
 // step, until the next point would leave the endpoints' bounding box.
-template <class Plot> void WalkLine(double x1, double y1, double x2, double y2, Plot plot) {
+template <class Plot> void WalkLine(double x1, double y1, double x2, double y2, Plot plot)
+{
     double dx = x2 - x1, dy = y2 - y1;
     double steps = std::max(std::fabs(dx), std::fabs(dy));
     double sx = dx / steps, sy = dy / steps;
@@ -99,7 +107,8 @@ template <class Plot> void WalkLine(double x1, double y1, double x2, double y2, 
 
 } // namespace
 
-void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color) {
+void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color)
+{
     uint32_t* bits = GetBits();
     Rect area = LogicalArea(*this);
     uint32_t a = uint32_t(std::clamp(color.mAlpha, 0, 255));
@@ -124,7 +133,8 @@ void MemoryImage::DrawLineNormal(double x1, double y1, double x2, double y2, con
     });
 }
 
-void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
+void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color)
+{
     uint32_t* bits = GetBits();
     Rect area = LogicalArea(*this);
     uint32_t a = uint32_t(std::clamp(color.mAlpha, 0, 255));
@@ -144,7 +154,8 @@ void MemoryImage::DrawLineAdditive(double x1, double y1, double x2, double y2, c
 
 // Wu's anti-aliased line with a 16-bit fraction accumulator along the minor
 // axis. Kept whole: the steps read top to bottom as the algorithm goes.
-void MemoryImage::DrawLineWu(double x1, double y1, double x2, double y2, const Color& color) {
+void MemoryImage::DrawLineWu(double x1, double y1, double x2, double y2, const Color& color)
+{
     if (y1 > y2) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -190,7 +201,8 @@ void MemoryImage::DrawLineWu(double x1, double y1, double x2, double y2, const C
 
 void MemoryImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int,
                                             const uint8_t* coverage, int coverX, int coverY, int coverWidth,
-                                            int coverHeight) {
+                                            int coverHeight)
+{
     uint32_t* bits = GetBits();
     Rect area = GetBitsRect().Intersection(Rect(coverX, coverY, coverWidth, coverHeight));
     uint32_t rgb = color.ToIntMasked() & 0xFFFFFF;

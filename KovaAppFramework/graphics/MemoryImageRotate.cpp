@@ -20,27 +20,34 @@ struct Texels {
     const uint8_t* mIndices;
     const uint32_t* mTable;
     size_t mPitch;
-    uint32_t At(int x, int y) const {
+    uint32_t At(int x, int y) const
+    {
         const size_t i = size_t(y) * mPitch + size_t(x);
         return mIndices != nullptr ? mTable[mIndices[i]] : mBits[i];
     }
 };
 
-Texels TexelsOf(MemoryImage& src) {
+Texels TexelsOf(MemoryImage& src)
+{
     if (src.mColorIndices != nullptr && src.mColorTable)
         return Texels{nullptr, src.mColorIndices, src.mColorTable.get(), size_t(src.GetBitsWidth())};
     return Texels{src.GetBits(), nullptr, nullptr, size_t(src.GetBitsWidth())};
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
+int64_t FloorDiv(int64_t a, int64_t b)
+{
     const int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+int64_t CeilDiv(int64_t a, int64_t b)
+{
+    return -FloorDiv(-a, b);
+}
 
 // Narrows [kMin, kMax] to the k with lo <= p0 + k x dp <= hi.
-void StepRange(int64_t p0, int64_t dp, int64_t lo, int64_t hi, int64_t& kMin, int64_t& kMax) {
+void StepRange(int64_t p0, int64_t dp, int64_t lo, int64_t hi, int64_t& kMin, int64_t& kMax)
+{
     if (dp == 0) {
         if (p0 < lo || p0 > hi)
             kMax = kMin - 1;
@@ -53,7 +60,10 @@ void StepRange(int64_t p0, int64_t dp, int64_t lo, int64_t hi, int64_t& kMin, in
     }
 }
 
-uint32_t Clamp255(int v) { return uint32_t(std::clamp(v, 0, 255)); }
+uint32_t Clamp255(int v)
+{
+    return uint32_t(std::clamp(v, 0, 255));
+}
 
 // The colour's channels (alpha, red, green, blue) and whether it is white.
 struct Tint {
@@ -61,7 +71,9 @@ struct Tint {
     bool mWhite;
     explicit Tint(const Color& c)
         : mA(Clamp255(c.mAlpha)), mR(Clamp255(c.mRed)), mG(Clamp255(c.mGreen)), mB(Clamp255(c.mBlue)),
-          mWhite(mA == 255 && mR == 255 && mG == 255 && mB == 255) {}
+          mWhite(mA == 255 && mR == 255 && mG == 255 && mB == 255)
+    {
+    }
 };
 
 // A bilinear sample: S, the sum of the alpha weights, and per channel the
@@ -71,7 +83,8 @@ struct Sample {
     uint32_t mSum[3];
 };
 
-Sample Bilinear(const Texels& t, int x, int y, uint32_t fu, uint32_t fv, const Tint& tint, bool tintAlpha) {
+Sample Bilinear(const Texels& t, int x, int y, uint32_t fu, uint32_t fv, const Tint& tint, bool tintAlpha)
+{
     const uint32_t texel[4] = {t.At(x, y), t.At(x + 1, y), t.At(x, y + 1), t.At(x + 1, y + 1)};
     const uint32_t weight[4] = {((65536 - fu) * (65536 - fv)) >> 16, (fu * (65536 - fv)) >> 16,
                                 ((65536 - fu) * fv) >> 16, (fu * fv) >> 16};
@@ -88,7 +101,8 @@ Sample Bilinear(const Texels& t, int x, int y, uint32_t fu, uint32_t fv, const T
     return s;
 }
 
-void WriteNormal(uint32_t& pixel, Sample s, const Tint& tint) {
+void WriteNormal(uint32_t& pixel, Sample s, const Tint& tint)
+{
     if (!tint.mWhite) {
         const uint32_t channel[3] = {tint.mR, tint.mG, tint.mB};
         for (int c = 0; c < 3; ++c)
@@ -111,7 +125,8 @@ void WriteNormal(uint32_t& pixel, Sample s, const Tint& tint) {
     pixel = ((n - 1) << 24) | out;
 }
 
-void WriteAdditive(uint32_t& pixel, const Sample& s, const Tint& tint) {
+void WriteAdditive(uint32_t& pixel, const Sample& s, const Tint& tint)
+{
     const uint32_t channel[3] = {tint.mR, tint.mG, tint.mB};
     uint32_t out = pixel & 0xFF000000u;
     for (int c = 0; c < 3; ++c) {
@@ -125,7 +140,8 @@ void WriteAdditive(uint32_t& pixel, const Sample& s, const Tint& tint) {
 
 } // namespace
 
-void DrawRotated(MemoryImage& dest, const RotatedBlit& b, const DRect& bounds, const Rect& area) {
+void DrawRotated(MemoryImage& dest, const RotatedBlit& b, const DRect& bounds, const Rect& area)
+{
     const Texels texels = TexelsOf(b.mSrc);
     const Tint tint(b.mColor);
     const bool additive = b.mDrawMode == 1;

@@ -19,13 +19,15 @@ struct Texels {
     int mWidth;
     int mHeight;
     // The texel at (x, y) with both clamped into the image.
-    uint32_t At(int x, int y) const {
+    uint32_t At(int x, int y) const
+    {
         const size_t i = size_t(std::clamp(y, 0, mHeight - 1)) * size_t(mWidth) + size_t(std::clamp(x, 0, mWidth - 1));
         return mIndices != nullptr ? mTable[mIndices[i]] : mBits[i];
     }
 };
 
-Texels TexelsOf(MemoryImage& src) {
+Texels TexelsOf(MemoryImage& src)
+{
     const int w = src.GetBitsWidth(), h = src.GetBitsHeight();
     if (src.mColorIndices != nullptr && src.mColorTable)
         return Texels{nullptr, src.mColorIndices, src.mColorTable.get(), w, h};
@@ -33,7 +35,8 @@ Texels TexelsOf(MemoryImage& src) {
 }
 
 // A double position truncated toward zero, as an int that cannot overflow.
-int TruncInt(double v) {
+int TruncInt(double v)
+{
     if (!(v > -1e9))
         return -1000000000;
     return v < 1e9 ? int(v) : 1000000000;
@@ -42,21 +45,24 @@ int TruncInt(double v) {
 // Four accumulators per cell: blue, green, red, alpha.
 using Cells = std::vector<uint32_t>;
 
-void AddPixel(uint32_t* cell, uint32_t pixel, uint32_t weight) {
+void AddPixel(uint32_t* cell, uint32_t pixel, uint32_t weight)
+{
     cell[0] += (pixel & 0xFF) * weight;
     cell[1] += ((pixel >> 8) & 0xFF) * weight;
     cell[2] += ((pixel >> 16) & 0xFF) * weight;
     cell[3] += (pixel >> 24) * weight;
 }
 
-void AddCells(uint32_t* to, const uint32_t* from, size_t count, uint32_t weight) {
+void AddCells(uint32_t* to, const uint32_t* from, size_t count, uint32_t weight)
+{
     for (size_t i = 0; i < count; ++i)
         to[i] += from[i] * weight;
 }
 
 // Spreads one source unit starting at cell position p and scale cells long
 // over the one or two cells it touches, with weights in 1/unit.
-template <class AddFn> void Spread(double p, double scale, double unit, int cellCount, AddFn add) {
+template <class AddFn> void Spread(double p, double scale, double unit, int cellCount, AddFn add)
+{
     const double end = p + scale;
     const int cell = int(std::floor(p));
     if (cell < 0 || cell + 1 >= cellCount)
@@ -70,7 +76,8 @@ template <class AddFn> void Spread(double p, double scale, double unit, int cell
 }
 
 // One source row resampled into destW + 4 cells (weights in 257ths).
-void HorizontalPass(const Texels& t, int y, const DRect& s, int destW, uint32_t* cells) {
+void HorizontalPass(const Texels& t, int y, const DRect& s, int destW, uint32_t* cells)
+{
     const int cellCount = destW + 4;
     if (destW <= s.mWidth) {
         const double scale = destW / s.mWidth;
@@ -93,7 +100,8 @@ void HorizontalPass(const Texels& t, int y, const DRect& s, int destW, uint32_t*
 
 // The rows of the first buffer resampled into destH + 4 rows (weights in 256ths).
 void VerticalPass(const Cells& rows, int rowCount, double firstRow, const DRect& s, int destH, size_t rowSize,
-                  Cells& out) {
+                  Cells& out)
+{
     const auto row = [&](int i) { return rows.data() + size_t(std::clamp(i, 0, rowCount - 1)) * rowSize; };
     if (destH <= s.mHeight) {
         const double scale = destH / s.mHeight;
@@ -118,7 +126,8 @@ void VerticalPass(const Cells& rows, int rowCount, double firstRow, const DRect&
 
 // Blends one resampled cell into a destination pixel; the destination's
 // alpha does not weight the colours.
-void BlendCell(uint32_t& pixel, const uint32_t* cell) {
+void BlendCell(uint32_t& pixel, const uint32_t* cell)
+{
     const uint32_t a = cell[3] > 0xF9FFFF ? 255 : cell[3] >> 16;
     if (a == 0)
         return;
@@ -135,7 +144,8 @@ void BlendCell(uint32_t& pixel, const uint32_t* cell) {
 
 } // namespace
 
-void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect) {
+void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
+{
     const Texels t = TexelsOf(src);
     uint32_t* bits = dest.GetBits();
     const size_t pitch = size_t(dest.GetBitsWidth());
@@ -158,7 +168,8 @@ void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, c
     }
 }
 
-void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect) {
+void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
+{
     const Texels t = TexelsOf(src);
     const int firstRow = std::max(0, TruncInt(std::floor(srcRect.mY)));
     const int endRow = std::min(t.mHeight, TruncInt(std::ceil(srcRect.mY + srcRect.mHeight)));

@@ -15,7 +15,8 @@ namespace Kova {
 
 namespace {
 
-MemoryImage* SourceOf(Image* image) {
+MemoryImage* SourceOf(Image* image)
+{
     auto* src = dynamic_cast<MemoryImage*>(image);
     if (src != nullptr)
         src->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
@@ -23,7 +24,8 @@ MemoryImage* SourceOf(Image* image) {
 }
 
 // Texture coordinates of a source rectangle over the source's logical size.
-void QuadTexCoords(const MemoryImage& src, double x, double y, double w, double h, RasterVertex (&quad)[4]) {
+void QuadTexCoords(const MemoryImage& src, double x, double y, double w, double h, RasterVertex (&quad)[4])
+{
     const double texW = src.mWidth;
     const double texH = src.mHeight;
     const float u0 = float(x / texW), u1 = float((x + w) / texW);
@@ -38,7 +40,8 @@ void QuadTexCoords(const MemoryImage& src, double x, double y, double w, double 
 }
 
 // A matrix of doubles for building the rotation's transform exactly.
-Matrix3 MakeMatrix(double a, double b, double c, double d, double e, double f) {
+Matrix3 MakeMatrix(double a, double b, double c, double d, double e, double f)
+{
     Matrix3 m(true);
     m.m[0][0] = float(a);
     m.m[0][1] = float(b);
@@ -51,7 +54,8 @@ Matrix3 MakeMatrix(double a, double b, double c, double d, double e, double f) {
 
 } // namespace
 
-DRect IntersectDRect(const DRect& a, const DRect& b) {
+DRect IntersectDRect(const DRect& a, const DRect& b)
+{
     const double left = std::max(a.mX, b.mX);
     const double top = std::max(a.mY, b.mY);
     const double width = std::min(a.mX + a.mWidth, b.mX + b.mWidth) - left;
@@ -62,12 +66,14 @@ DRect IntersectDRect(const DRect& a, const DRect& b) {
 }
 
 void MemoryImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                            int drawMode) {
+                            int drawMode)
+{
     BlitRotated(src, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
-void MemoryImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                              const Color& color, int drawMode, double angle, float centerX, float centerY) {
+void MemoryImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                              int drawMode, double angle, float centerX, float centerY)
+{
     MemoryImage* src = SourceOf(image);
     if (src == nullptr)
         return;
@@ -91,7 +97,8 @@ void MemoryImage::BlitRotated(Image* image, float x, float y, const Rect& srcRec
 }
 
 void MemoryImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                                const Color& color, int drawMode, bool nearest) {
+                                const Color& color, int drawMode, bool nearest)
+{
     MemoryImage* src = SourceOf(image);
     if (src == nullptr)
         return;
@@ -121,7 +128,8 @@ void MemoryImage::BlitStretched(Image* image, const Rect& destRect, const Rect& 
 }
 
 void MemoryImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
-                             const Color& color, int drawMode, const Rect& srcRect, bool bilinear) {
+                             const Color& color, int drawMode, const Rect& srcRect, bool bilinear)
+{
     MemoryImage* src = SourceOf(image);
     if (src != nullptr && srcRect.mWidth > 0 && srcRect.mHeight > 0) {
         const float w = float(srcRect.mWidth), h = float(srcRect.mHeight);
@@ -133,25 +141,26 @@ void MemoryImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matr
             quad[i].mX = p.mX + (x - 0.5f);
             quad[i].mY = p.mY + (y - 0.5f);
         }
-        RasterizePolygon(quad, 4, src, color, drawMode, clip.Intersection(GetBitsRect()),
-                         RasterTargetForImage(*this), bilinear, false);
+        RasterizePolygon(quad, 4, src, color, drawMode, clip.Intersection(GetBitsRect()), RasterTargetForImage(*this),
+                         bilinear, false);
     }
     MarkBitsChanged();
 }
 
 void MemoryImage::BlitTriangles(Image* image, const TriVertex (*triangles)[3], int count, const Rect& clip,
-                                const Color& color, int drawMode, float tx, float ty, bool bilinear) {
+                                const Color& color, int drawMode, float tx, float ty, bool bilinear)
+{
     MemoryImage* src = image != nullptr ? SourceOf(image) : nullptr;
     if ((image == nullptr || src != nullptr) && triangles != nullptr) {
         const Rect area = clip.Intersection(GetBitsRect());
-        RasterizeTriangles(triangles, count, tx, ty, src, color, drawMode, area, RasterTargetForImage(*this),
-                           bilinear);
+        RasterizeTriangles(triangles, count, tx, ty, src, color, drawMode, area, RasterTargetForImage(*this), bilinear);
     }
     MarkBitsChanged();
 }
 
-void MemoryImage::BlitQuadAt(MemoryImage* src, float x, float y, const Rect& srcRect, const Color& color,
-                             int drawMode, bool blend) {
+void MemoryImage::BlitQuadAt(MemoryImage* src, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                             bool blend)
+{
     if (src == nullptr || srcRect.mWidth <= 0 || srcRect.mHeight <= 0)
         return;
     RasterVertex quad[4];
@@ -167,7 +176,8 @@ void MemoryImage::BlitQuadAt(MemoryImage* src, float x, float y, const Rect& src
 }
 
 void MemoryImage::BlitStretchedQuad(MemoryImage* src, const Rect& destRect, const DRect& srcRect, const Color& color,
-                                    int drawMode, bool blend) {
+                                    int drawMode, bool blend)
+{
     if (src == nullptr)
         return;
     RasterVertex quad[4];
@@ -184,7 +194,8 @@ void MemoryImage::BlitStretchedQuad(MemoryImage* src, const Rect& destRect, cons
 }
 
 DRect MemoryImage::GetRotatedBounds(float x, float y, const Rect& srcRect, const Rect& clip, double angle,
-                                    float centerX, float centerY) {
+                                    float centerX, float centerY)
+{
     const double c = std::cos(angle), s = std::sin(angle);
     const double us[4] = {0, double(srcRect.mWidth), 0, double(srcRect.mWidth)};
     const double vs[4] = {0, 0, double(srcRect.mHeight), double(srcRect.mHeight)};
@@ -204,7 +215,8 @@ DRect MemoryImage::GetRotatedBounds(float x, float y, const Rect& srcRect, const
 }
 
 bool MemoryImage::GetStretchClip(const Rect& destRect, const Rect& srcRect, const Rect& clip, Rect& clippedDest,
-                                 DRect& clippedSrc) {
+                                 DRect& clippedSrc)
+{
     const Rect d = destRect.Intersection(clip);
     if (d.IsEmpty() || destRect.mWidth <= 0 || destRect.mHeight <= 0)
         return false;
@@ -217,13 +229,13 @@ bool MemoryImage::GetStretchClip(const Rect& destRect, const Rect& srcRect, cons
     return clippedSrc.mWidth > 0 && clippedSrc.mHeight > 0;
 }
 
-bool MemoryImage::GetStretchClipMirrored(const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                                         Rect& clippedDest, DRect& clippedSrc) {
+bool MemoryImage::GetStretchClipMirrored(const Rect& destRect, const Rect& srcRect, const Rect& clip, Rect& clippedDest,
+                                         DRect& clippedSrc)
+{
     if (!GetStretchClip(destRect, srcRect, clip, clippedDest, clippedSrc))
         return false;
     const double sx = double(srcRect.mWidth) / destRect.mWidth;
-    clippedSrc.mX =
-        srcRect.mX + (destRect.mX + destRect.mWidth - clippedDest.mX - clippedDest.mWidth) * sx;
+    clippedSrc.mX = srcRect.mX + (destRect.mX + destRect.mWidth - clippedDest.mX - clippedDest.mWidth) * sx;
     return true;
 }
 

@@ -17,8 +17,8 @@ public:
     // A clip so large that nothing is cut away.
     static void SetHugeClip(Graphics& g);
 
-    bool FillPolygon(const Point* points, int count, const Rect& clip, const Color& color, int drawMode, int tx,
-                     int ty, bool convex) override;
+    bool FillPolygon(const Point* points, int count, const Rect& clip, const Color& color, int drawMode, int tx, int ty,
+                     bool convex) override;
     void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
     void BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                    int drawMode) override;

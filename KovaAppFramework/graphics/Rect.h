@@ -19,7 +19,8 @@ public:
 
     // The overlap of two rectangles. Rectangles that only touch give an empty
     // rectangle at the shared edge; disjoint ones give (0, 0, 0, 0).
-    constexpr Rect Intersection(const Rect& other) const {
+    constexpr Rect Intersection(const Rect& other) const
+    {
         int left = std::max(mX, other.mX);
         int width = std::min(mX + mWidth, other.mX + other.mWidth) - left;
         if (width < 0)

@@ -15,14 +15,16 @@ public:
     RefCountWrap(T* object, bool owns) : mObject(object), mOwns(owns) {}
     RefCountWrap(const RefCountWrap&) = delete;
     RefCountWrap& operator=(const RefCountWrap&) = delete;
-    ~RefCountWrap() override {
+    ~RefCountWrap() override
+    {
         if (mOwns)
             delete mObject;
     }
 
     // Points *holder at a new wrapper of object (one reference), releasing
     // the old one; nothing when it already wraps that object.
-    static void Set(RefCountWrap** holder, T* object, bool owns) {
+    static void Set(RefCountWrap** holder, T* object, bool owns)
+    {
         if (*holder ? (*holder)->mObject == object : object == nullptr)
             return;
         if (*holder) {

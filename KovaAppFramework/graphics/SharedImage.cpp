@@ -5,21 +5,30 @@
 
 namespace Kova {
 
-SharedImageHandle::SharedImageHandle(SharedImage* shared) { Share(shared); }
+SharedImageHandle::SharedImageHandle(SharedImage* shared)
+{
+    Share(shared);
+}
 
-SharedImageHandle::SharedImageHandle(const SharedImageHandle& other) : mUnshared(other.mUnshared) {
+SharedImageHandle::SharedImageHandle(const SharedImageHandle& other) : mUnshared(other.mUnshared)
+{
     Share(other.mShared);
 }
 
-SharedImageHandle::~SharedImageHandle() { Release(); }
+SharedImageHandle::~SharedImageHandle()
+{
+    Release();
+}
 
-void SharedImageHandle::Share(SharedImage* shared) {
+void SharedImageHandle::Share(SharedImage* shared)
+{
     mShared = shared;
     if (mShared)
         mShared->mRefCount.fetch_add(1);
 }
 
-SharedImageHandle& SharedImageHandle::operator=(const SharedImageHandle& other) {
+SharedImageHandle& SharedImageHandle::operator=(const SharedImageHandle& other)
+{
     // Keep the other's entry alive while this handle lets go (self-assignment).
     SharedImage* shared = other.mShared;
     Release();
@@ -27,13 +36,15 @@ SharedImageHandle& SharedImageHandle::operator=(const SharedImageHandle& other) 
     return *this;
 }
 
-SharedImageHandle& SharedImageHandle::operator=(SharedImage* shared) {
+SharedImageHandle& SharedImageHandle::operator=(SharedImage* shared)
+{
     Release();
     Share(shared);
     return *this;
 }
 
-void SharedImageHandle::Release() {
+void SharedImageHandle::Release()
+{
     if (mOwnsUnshared && mUnshared)
         delete mUnshared;
     mUnshared = nullptr;
@@ -43,19 +54,27 @@ void SharedImageHandle::Release() {
     mShared = nullptr;
 }
 
-void SharedImageHandle::SetUnshared(Image* image) {
+void SharedImageHandle::SetUnshared(Image* image)
+{
     Release();
     mUnshared = image;
 }
 
-Image* SharedImageHandle::GetImage() const {
+Image* SharedImageHandle::GetImage() const
+{
     if (mUnshared)
         return mUnshared;
     return mShared ? mShared->mImage : nullptr;
 }
 
-Image* SharedImageHandle::GetSharedOnly() const { return mShared ? mShared->mImage : nullptr; }
+Image* SharedImageHandle::GetSharedOnly() const
+{
+    return mShared ? mShared->mImage : nullptr;
+}
 
-bool SharedImageHandle::IsEmpty() const { return mUnshared == nullptr && (!mShared || !mShared->mImage); }
+bool SharedImageHandle::IsEmpty() const
+{
+    return mUnshared == nullptr && (!mShared || !mShared->mImage);
+}
 
 } // namespace Kova

@@ -19,9 +19,9 @@ struct SharedImage {
 // image made elsewhere, optionally owning it.
 class SharedImageHandle {
 public:
-    SharedImage* mShared = nullptr;   // null when not sharing
-    Image* mUnshared = nullptr;       // null when none
-    bool mOwnsUnshared = false;       // delete mUnshared on release
+    SharedImage* mShared = nullptr; // null when not sharing
+    Image* mUnshared = nullptr;     // null when none
+    bool mOwnsUnshared = false;     // delete mUnshared on release
 
     SharedImageHandle() = default;
     // Shares the entry (one reference more when not null).

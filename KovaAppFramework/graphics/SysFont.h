@@ -11,13 +11,13 @@ class ImageRegistry;
 // nothing, so code asking for a system font always gets a valid object.
 class SysFont : public Font {
 public:
-    int mOutline = 0;                 // a font resource's "outline" attribute, kept only
-    Color mOutlineColor;              // set by SetLayerColor ("Outline")
+    int mOutline = 0;    // a font resource's "outline" attribute, kept only
+    Color mOutlineColor; // set by SetLayerColor ("Outline")
     int mShadowOffsetX = 1;
     int mShadowOffsetY = 1;
-    Color mShadowColor;               // set by SetLayerColor ("Shadow")
-    ImageRegistry* mApp;              // not owned
-    bool mDrawShadow = false;         // the line height grows by the shadow's vertical offset
+    Color mShadowColor;       // set by SetLayerColor ("Shadow")
+    ImageRegistry* mApp;      // not owned
+    bool mDrawShadow = false; // the line height grows by the shadow's vertical offset
 
     // Face, size and styles are accepted and not kept.
     SysFont(const char* face, int pointSize, bool bold = false, bool italic = false, bool underline = false);
@@ -30,8 +30,7 @@ public:
     int GetDescent() const override { return GetHeight() - GetAscent(); }
     int GetHeight() const override;
     int StringWidth(const DualString& text) const override;
-    void DrawString(Graphics& g, int x, int y, const DualString& text, const Color& color,
-                    const Rect& clip) override;
+    void DrawString(Graphics& g, int x, int y, const DualString& text, const Color& color, const Rect& clip) override;
     // "Outline" and "Shadow" (any case) set those colours; other names are ignored.
     void SetLayerColor(const char* layer, const Color& color) override;
     std::unique_ptr<Font> Duplicate() const override;

@@ -16,14 +16,14 @@ class Graphics;
 // Lays out and draws a text inside mRect, line by line.
 class TextBlock {
 public:
-    int mCurLine = 0;            // the line being laid out
-    int mBlankLineSpacing = -1;  // advance of an empty line ended by "\n"; -1: line spacing
-    int mJustification = -1;     // -1 left, 0 centred, 1 right
+    int mCurLine = 0;           // the line being laid out
+    int mBlankLineSpacing = -1; // advance of an empty line ended by "\n"; -1: line spacing
+    int mJustification = -1;    // -1 left, 0 centred, 1 right
     std::vector<int> mLeftIndents;
-    int mLineSpacing = -1;       // -1: the font's
+    int mLineSpacing = -1; // -1: the font's
     Rect mRect;
     std::vector<int> mRightIndents;
-    int mHeight = 0;             // results of the last layout
+    int mHeight = 0; // results of the last layout
     int mLineCount = 0;
     int mWidestLine = 0;
 

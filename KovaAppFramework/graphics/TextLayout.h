@@ -20,8 +20,8 @@ int32_t OldColorForCodes(const Color& color);
 // from character widths and draws each line justified.
 class WrapLayout {
 public:
-    WrapLayout(Graphics& g, const Rect& rect, const DualString& text, int lineSpacing, int justification,
-               int maxChars, int* startOffset);
+    WrapLayout(Graphics& g, const Rect& rect, const DualString& text, int lineSpacing, int justification, int maxChars,
+               int* startOffset);
     // Lays out and draws; returns the block height.
     int Run(int32_t oldColor);
 

@@ -2,7 +2,8 @@
 
 namespace Kova {
 
-void Transform2D::Rebuild() {
+void Transform2D::Rebuild()
+{
     if (!mNeedsRebuild)
         return;
     mNeedsRebuild = false;
@@ -17,12 +18,14 @@ void Transform2D::Rebuild() {
         mMatrix = Matrix3::MakeTranslate(mPostTransX, mPostTransY) * mMatrix;
 }
 
-void Transform2D::SwitchToFullMatrix() {
+void Transform2D::SwitchToFullMatrix()
+{
     mFullMatrix = true;
     Rebuild();
 }
 
-void Transform2D::Translate(float tx, float ty) {
+void Transform2D::Translate(float tx, float ty)
+{
     if (mFullMatrix) {
         mMatrix = Matrix3::MakeTranslate(tx, ty) * mMatrix;
         return;
@@ -37,7 +40,8 @@ void Transform2D::Translate(float tx, float ty) {
     }
 }
 
-void Transform2D::Rotate(float angle) {
+void Transform2D::Rotate(float angle)
+{
     if (!mFullMatrix && !mHasScale) {
         mNeedsRebuild = true;
         mHasRotation = true;
@@ -49,9 +53,13 @@ void Transform2D::Rotate(float angle) {
     mMatrix = Matrix3::MakeRotate(angle) * mMatrix;
 }
 
-void Transform2D::RotateDeg(float degrees) { Rotate(degrees * kPiF / 180); }
+void Transform2D::RotateDeg(float degrees)
+{
+    Rotate(degrees * kPiF / 180);
+}
 
-void Transform2D::Scale(float sx, float sy) {
+void Transform2D::Scale(float sx, float sy)
+{
     if (!mFullMatrix) {
         bool mirrorOnly = mScaleX * sx == -1.0f;
         if (!mHasRotation && mPreTransX == 0 && mPreTransY == 0 && sy >= 0 && (sx >= 0 || mirrorOnly)) {
@@ -66,12 +74,14 @@ void Transform2D::Scale(float sx, float sy) {
     mMatrix = Matrix3::MakeScale(sx, sy) * mMatrix;
 }
 
-const Matrix3& Transform2D::GetMatrix() {
+const Matrix3& Transform2D::GetMatrix()
+{
     Rebuild();
     return mMatrix;
 }
 
-void Transform2D::MakeFullMatrix() {
+void Transform2D::MakeFullMatrix()
+{
     if (!mFullMatrix)
         SwitchToFullMatrix();
 }

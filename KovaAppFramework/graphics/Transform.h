@@ -10,18 +10,18 @@ namespace Kova {
 // arrive in the order they apply to points.
 class Transform2D {
 public:
-    Matrix3 mMatrix;             // valid after a rebuild
-    bool mNeedsRebuild = true;   // components changed since mMatrix was built
-    bool mFullMatrix = false;    // left simple mode: operations multiply mMatrix
+    Matrix3 mMatrix;           // valid after a rebuild
+    bool mNeedsRebuild = true; // components changed since mMatrix was built
+    bool mFullMatrix = false;  // left simple mode: operations multiply mMatrix
     bool mHasRotation = false;
     bool mHasScale = false;
-    float mPreTransX = 0;        // translation before the rotation
+    float mPreTransX = 0; // translation before the rotation
     float mPreTransY = 0;
-    float mPostTransX = 0;       // translation applied last
+    float mPostTransX = 0; // translation applied last
     float mPostTransY = 0;
     float mScaleX = 1;
     float mScaleY = 1;
-    float mRot = 0;              // accumulated angle, radians
+    float mRot = 0; // accumulated angle, radians
 
     // The identity in simple mode.
     Transform2D() = default;

@@ -12,7 +12,8 @@
 
 namespace Kova {
 
-bool ClipNativeBlit(const Rect& destArea, const Rect& srcArea, bool mirror, int& x, int& y, Rect& srcRect) {
+bool ClipNativeBlit(const Rect& destArea, const Rect& srcArea, bool mirror, int& x, int& y, Rect& srcRect)
+{
     const Rect s = srcRect.Intersection(srcArea);
     if (s.IsEmpty())
         return false;
@@ -33,11 +34,13 @@ namespace {
 
 // Source pixels every table of the source covers: its logical size, cut to
 // its pixel-data size.
-Rect SourceArea(const MemoryImage& src) {
+Rect SourceArea(const MemoryImage& src)
+{
     return Rect(0, 0, std::min(src.mWidth, src.GetBitsWidth()), std::min(src.mHeight, src.GetBitsHeight()));
 }
 
-MemoryImage* StampSource(Image* image) {
+MemoryImage* StampSource(Image* image)
+{
     image->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
     return dynamic_cast<MemoryImage*>(image);
 }
@@ -46,14 +49,16 @@ MemoryImage* StampSource(Image* image) {
 template <class P> struct PremulBlend;
 
 template <> struct PremulBlend<uint32_t> {
-    static uint32_t Apply(const NativeChannels&, uint32_t d, uint32_t p, uint32_t a) {
+    static uint32_t Apply(const NativeChannels&, uint32_t d, uint32_t p, uint32_t a)
+    {
         const uint32_t inv = 256 - a;
         return p + ((((d & 0xFF00FF) * inv) >> 8) & 0xFF00FF) + ((((d & 0xFF00) * inv) >> 8) & 0xFF00);
     }
 };
 
 template <> struct PremulBlend<uint16_t> {
-    static uint32_t Apply(const NativeChannels& ch, uint32_t d, uint32_t p, uint32_t a) {
+    static uint32_t Apply(const NativeChannels& ch, uint32_t d, uint32_t p, uint32_t a)
+    {
         const uint32_t inv = 256 - a;
         uint32_t out = p;
         for (int i = 0; i < 3; ++i)
@@ -66,11 +71,13 @@ template <> struct PremulBlend<uint16_t> {
 struct TintFactors {
     uint32_t f[3];
     uint32_t mAlpha;
-    explicit TintFactors(const Color& color) : mAlpha(ColorChannel(color, 3)) {
+    explicit TintFactors(const Color& color) : mAlpha(ColorChannel(color, 3))
+    {
         for (int i = 0; i < 3; ++i)
             f[i] = ColorChannel(color, i) * mAlpha / 255;
     }
-    uint32_t Apply(const NativeChannels& ch, uint32_t d, uint32_t p, uint32_t a) const {
+    uint32_t Apply(const NativeChannels& ch, uint32_t d, uint32_t p, uint32_t a) const
+    {
         uint32_t out = 0;
         if (a == 255 && mAlpha == 255) {
             for (int i = 0; i < 3; ++i)
@@ -96,7 +103,8 @@ template <class P, int Step> struct DestRow {
 // Every destination row of a clipped blit handed to the kernel with its
 // source row, at one pixel width.
 template <class P, class Kernel>
-void KernelRows(const NativeRows& rows, const Kernel& kernel, int x, int y, const Rect& s, bool mirror) {
+void KernelRows(const NativeRows& rows, const Kernel& kernel, int x, int y, const Rect& s, bool mirror)
+{
     for (int j = 0; j < s.mHeight; ++j) {
         P* row = rows.Row<P>(y + j) + x;
         if (mirror)
@@ -111,8 +119,8 @@ void KernelRows(const NativeRows& rows, const Kernel& kernel, int x, int y, cons
 // once the copy is locked, draws each row through its
 // `template <class Out> void Row(Out out, int srcX, int srcY, int width) const`.
 template <class Kernel, class... Args>
-void BlitRows(NativeImage& dest, MemoryImage& src, int x, int y, const Rect& srcRect, bool mirror,
-              const Args&... args) {
+void BlitRows(NativeImage& dest, MemoryImage& src, int x, int y, const Rect& srcRect, bool mirror, const Args&... args)
+{
     Rect s = srcRect;
     if (!ClipNativeBlit(dest.GetBitsRect(), SourceArea(src), mirror, x, y, s))
         return;
@@ -133,10 +141,13 @@ class AlphaRunKernel {
 public:
     // The premultiplied words come first: the runs are classed from them.
     AlphaRunKernel(MemoryImage& src, const NativeFormat& format, const Color& color)
-        : mPre(PremultipliedSource(src, format)), mRuns(src.GetAlphaRuns()), mRunPitch(size_t(src.mWidth)),
-          mCh(format), mTint(color), mTinted(!IsWhiteColor(color)) {}
+        : mPre(PremultipliedSource(src, format)), mRuns(src.GetAlphaRuns()), mRunPitch(size_t(src.mWidth)), mCh(format),
+          mTint(color), mTinted(!IsWhiteColor(color))
+    {
+    }
 
-    template <class Out> void Row(Out out, int srcX, int srcY, int width) const {
+    template <class Out> void Row(Out out, int srcX, int srcY, int width) const
+    {
         using P = typename Out::Pixel;
         const size_t rowStart = size_t(srcY) * mPre.mPitch;
         const uint8_t* runs = mRuns + size_t(srcY) * mRunPitch;
@@ -176,13 +187,15 @@ public:
     AdditiveRunKernel(MemoryImage& src, const NativeFormat& format, const Color& color)
         : mPre(PremultipliedSource(src, format)), mRuns(src.GetAdditiveRuns(format.ToDisplay())),
           mRunPitch(size_t(src.mWidth)), mCh(format), mTinted(!IsWhiteColor(color)),
-          mPaired(format.IsStandard32() && !mTinted && mPre.mIndices == nullptr) {
+          mPaired(format.IsStandard32() && !mTinted && mPre.mIndices == nullptr)
+    {
         const uint32_t alpha = ColorChannel(color, 3);
         for (int c = 0; c < 3; ++c)
             mFactor[c] = alpha * ColorChannel(color, c) / 255;
     }
 
-    template <class Out> void Row(Out out, int srcX, int srcY, int width) const {
+    template <class Out> void Row(Out out, int srcX, int srcY, int width) const
+    {
         const size_t rowStart = size_t(srcY) * mPre.mPitch;
         const uint8_t* runs = mRuns + size_t(srcY) * mRunPitch;
         const uint32_t colourMask = mCh[0].mMask | mCh[1].mMask | mCh[2].mMask;
@@ -196,7 +209,8 @@ public:
     }
 
 private:
-    template <class Out> void AddRun(Out out, size_t at, int i, int n) const {
+    template <class Out> void AddRun(Out out, size_t at, int i, int n) const
+    {
         using P = typename Out::Pixel;
         if (sizeof(P) == 4 && mPaired) {
             const uint32_t* words = mPre.mWords + at;
@@ -225,7 +239,8 @@ private:
 };
 
 // Formula 1 over straight ARGB pixels (the blit-hint path).
-template <class P> uint32_t HintBlend(const NativeChannels& ch, uint32_t d, uint32_t argb) {
+template <class P> uint32_t HintBlend(const NativeChannels& ch, uint32_t d, uint32_t argb)
+{
     const uint32_t a = argb >> 24;
     uint32_t out = 0;
     for (int i = 0; i < 3; ++i) {
@@ -243,7 +258,8 @@ class HintKernel {
 public:
     HintKernel(MemoryImage& src, const NativeFormat& format) : mArgb(ArgbSource(src)), mCh(format) {}
 
-    template <class Out> void Row(Out out, int srcX, int srcY, int width) const {
+    template <class Out> void Row(Out out, int srcX, int srcY, int width) const
+    {
         using P = typename Out::Pixel;
         for (int i = 0; i < width; ++i)
             out[i] = P(HintBlend<P>(mCh, out[i], mArgb.At(srcX + i, srcY)));
@@ -259,9 +275,12 @@ private:
 class OpaqueKernel {
 public:
     OpaqueKernel(MemoryImage& src, const NativeFormat& format)
-        : mPre(PremultipliedSource(src, format)), mSkipClear(src.mHasTrans) {}
+        : mPre(PremultipliedSource(src, format)), mSkipClear(src.mHasTrans)
+    {
+    }
 
-    template <class Out> void Row(Out out, int srcX, int srcY, int width) const {
+    template <class Out> void Row(Out out, int srcX, int srcY, int width) const
+    {
         using P = typename Out::Pixel;
         const size_t at = size_t(srcY) * mPre.mPitch + size_t(srcX);
         if (sizeof(P) == 4 && Out::kStep == 1 && !mSkipClear && mPre.mIndices == nullptr) {
@@ -284,7 +303,8 @@ private:
 
 // A native-to-native copy when the source has its own copy, else the
 // opaque kernel.
-void NativeImage::NativeBltOpaque(MemoryImage* src, int x, int y, const Rect& srcRect) {
+void NativeImage::NativeBltOpaque(MemoryImage* src, int x, int y, const Rect& srcRect)
+{
     auto* nativeSrc = dynamic_cast<NativeImage*>(src);
     if (nativeSrc != nullptr && nativeSrc->HasNativeData() && !(nativeSrc->mKeepSoftwareBlit && !mKeepSoftwareBlit)) {
         const bool outerLock = mLockCount > 0;
@@ -298,8 +318,8 @@ void NativeImage::NativeBltOpaque(MemoryImage* src, int x, int y, const Rect& sr
     BlitRows<OpaqueKernel>(*this, *src, x, y, srcRect, false);
 }
 
-void NativeImage::BltQuadToNative(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color,
-                                  int drawMode) {
+void NativeImage::BltQuadToNative(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
     if (!EnsureNativeData() || !Lock())
         return;
     DrawNativeQuad(*this, *src, float(x), float(y), srcRect, color, drawMode);
@@ -307,7 +327,8 @@ void NativeImage::BltQuadToNative(MemoryImage* src, int x, int y, const Rect& sr
     DropSoftwareCopies();
 }
 
-void NativeImage::NativeBlt(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+void NativeImage::NativeBlt(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
     MemoryImage* src = StampSource(image);
     if (src == nullptr)
         return;
@@ -327,7 +348,8 @@ void NativeImage::NativeBlt(Image* image, int x, int y, const Rect& srcRect, con
         NativeBltOpaque(src, x, y, srcRect);
 }
 
-void NativeImage::NativeBltAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+void NativeImage::NativeBltAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
     MemoryImage* src = StampSource(image);
     if (src == nullptr)
         return;
@@ -338,7 +360,8 @@ void NativeImage::NativeBltAdditive(Image* image, int x, int y, const Rect& srcR
     BlitRows<AdditiveRunKernel>(*this, *src, x, y, srcRect, false, color);
 }
 
-void NativeImage::NativeBltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+void NativeImage::NativeBltMirror(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
     MemoryImage* src = StampSource(image);
     if (src == nullptr)
         return;
@@ -346,7 +369,8 @@ void NativeImage::NativeBltMirror(Image* image, int x, int y, const Rect& srcRec
     BlitRows<AlphaRunKernel>(*this, *src, x, y, srcRect, true, color);
 }
 
-void NativeImage::NativeBltMirrorAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color) {
+void NativeImage::NativeBltMirrorAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
     MemoryImage* src = StampSource(image);
     if (src == nullptr)
         return;

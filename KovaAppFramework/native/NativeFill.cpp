@@ -13,7 +13,8 @@ namespace Kova {
 namespace {
 
 // A pixel operation d -> new d applied over a rectangle of the copy.
-template <class P, class Op> void ForEachPixel(const NativeRows& rows, const Rect& r, Op op) {
+template <class P, class Op> void ForEachPixel(const NativeRows& rows, const Rect& r, Op op)
+{
     for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
         P* row = rows.Row<P>(y) + r.mX;
         for (int x = 0; x < r.mWidth; ++x)
@@ -23,7 +24,8 @@ template <class P, class Op> void ForEachPixel(const NativeRows& rows, const Rec
 
 // The operation over the part of a rectangle on the copy; nothing when the
 // copy cannot be made or locked.
-template <class Op> void ForEachPixel(NativeImage& image, const Rect& rect, Op op) {
+template <class Op> void ForEachPixel(NativeImage& image, const Rect& rect, Op op)
+{
     const Rect r = rect.Intersection(image.GetBitsRect());
     if (r.IsEmpty() || !image.EnsureNativeData() || !image.Lock())
         return;
@@ -39,12 +41,14 @@ template <class Op> void ForEachPixel(NativeImage& image, const Rect& rect, Op o
 // reduced to the channel's width.
 struct AddAmounts {
     uint32_t v[3];
-    AddAmounts(const NativeChannels& ch, const Color& color) {
+    AddAmounts(const NativeChannels& ch, const Color& color)
+    {
         const uint32_t a = ColorChannel(color, 3);
         for (int i = 0; i < 3; ++i)
             v[i] = (ColorChannel(color, i) * a / 255) >> (8 - ch[i].mBits);
     }
-    uint32_t Apply(const NativeChannels& ch, uint32_t d) const {
+    uint32_t Apply(const NativeChannels& ch, uint32_t d) const
+    {
         return AddThroughTable(ch[0], v[0], d) | AddThroughTable(ch[1], v[1], d) | AddThroughTable(ch[2], v[2], d);
     }
 };
@@ -53,14 +57,16 @@ struct AddAmounts {
 struct LineColor {
     uint32_t mValue = 0;
     uint32_t mAlpha;
-    LineColor(const NativeChannels& ch, const Color& color) : mAlpha(ColorChannel(color, 3)) {
+    LineColor(const NativeChannels& ch, const Color& color) : mAlpha(ColorChannel(color, 3))
+    {
         for (int i = 0; i < 3; ++i) {
             const uint32_t m = ch[i].mMask, c = ColorChannel(color, i);
             const uint32_t scaled = mAlpha == 255 ? c : (c * mAlpha + 128) >> 8;
             mValue += (((m >> 1) + m * scaled) >> 8) & m;
         }
     }
-    uint32_t Apply(const NativeChannels& ch, uint32_t d) const {
+    uint32_t Apply(const NativeChannels& ch, uint32_t d) const
+    {
         if (mAlpha == 255)
             return mValue;
         uint32_t out = mValue;
@@ -73,7 +79,8 @@ struct LineColor {
 // Walks a line one pixel per step along its major axis (the fractional
 // start position feeds the first error term when asked). Kept whole: the
 // walk reads top to bottom as the steps go.
-template <class Plot> void WalkNativeLine(double x1, double y1, double x2, double y2, bool fractionalStart, Plot plot) {
+template <class Plot> void WalkNativeLine(double x1, double y1, double x2, double y2, bool fractionalStart, Plot plot)
+{
     double dx = x2 - x1, dy = y2 - y1;
     const bool xMajor = std::abs(int(dy)) < std::abs(int(dx));
     if ((xMajor ? dx : dy) < 0) {
@@ -113,7 +120,8 @@ template <class Plot> void WalkNativeLine(double x1, double y1, double x2, doubl
 
 // Blends the anti-aliasing colour over a pixel with a weight 0-255: 8-bit
 // channels in pairs for 32-bit pixels, the weight cut to 5 bits for 16-bit.
-uint32_t BlendWeighted(const NativeImage& image, uint32_t color, uint32_t d, uint32_t w) {
+uint32_t BlendWeighted(const NativeImage& image, uint32_t color, uint32_t d, uint32_t w)
+{
     if (image.mFormat.mRGBBits == 32)
         return ((((color & 0xFF00FF) * w + (d & 0xFF00FF) * (256 - w)) >> 8) & 0xFF00FF) |
                ((((color & 0xFF00) * w + (d & 0xFF00) * (256 - w)) >> 8) & 0xFF00);
@@ -128,7 +136,8 @@ uint32_t BlendWeighted(const NativeImage& image, uint32_t color, uint32_t d, uin
 // Applies a pixel operation at one point. Plots stay inside the copy:
 // callers clip lines to the image, and a walk that strays by rounding must
 // not write outside.
-template <class Op> void PlotNative(const NativeImage& image, const NativeRows& rows, int px, int py, Op op) {
+template <class Op> void PlotNative(const NativeImage& image, const NativeRows& rows, int px, int py, Op op)
+{
     if (px < 0 || py < 0 || px >= image.GetBitsWidth() || py >= image.GetBitsHeight())
         return;
     if (image.mFormat.mRGBBits == 32) {
@@ -142,7 +151,8 @@ template <class Op> void PlotNative(const NativeImage& image, const NativeRows& 
 
 // The pixel operation on every pixel of a walked line that lies on the copy.
 template <class Op>
-void PlotLine(NativeImage& image, double x1, double y1, double x2, double y2, bool fractionalStart, Op op) {
+void PlotLine(NativeImage& image, double x1, double y1, double x2, double y2, bool fractionalStart, Op op)
+{
     if (!image.EnsureNativeData() || !image.Lock())
         return;
     const NativeRows rows(image);
@@ -152,7 +162,8 @@ void PlotLine(NativeImage& image, double x1, double y1, double x2, double y2, bo
 
 } // namespace
 
-void NativeImage::NativeFillRect(const Rect& rect, const Color& color) {
+void NativeImage::NativeFillRect(const Rect& rect, const Color& color)
+{
     const NativeChannels ch(mFormat);
     const uint32_t a = ColorChannel(color, 3);
     const bool wide = mFormat.mRGBBits == 32;
@@ -176,19 +187,22 @@ void NativeImage::NativeFillRect(const Rect& rect, const Color& color) {
     }
 }
 
-void NativeImage::NativeFillRectAdditive(const Rect& rect, const Color& color) {
+void NativeImage::NativeFillRectAdditive(const Rect& rect, const Color& color)
+{
     const NativeChannels ch(mFormat);
     const AddAmounts add(ch, color);
     ForEachPixel(*this, rect, [&](uint32_t d) { return add.Apply(ch, d); });
 }
 
-void NativeImage::NativeDrawLine(double x1, double y1, double x2, double y2, const Color& color) {
+void NativeImage::NativeDrawLine(double x1, double y1, double x2, double y2, const Color& color)
+{
     const NativeChannels ch(mFormat);
     const LineColor line(ch, color);
     PlotLine(*this, x1, y1, x2, y2, true, [&](uint32_t d) { return line.Apply(ch, d); });
 }
 
-void NativeImage::NativeDrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color) {
+void NativeImage::NativeDrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color)
+{
     const NativeChannels ch(mFormat);
     const AddAmounts add(ch, color);
     PlotLine(*this, x1, y1, x2, y2, false, [&](uint32_t d) { return add.Apply(ch, d); });
@@ -199,7 +213,8 @@ void NativeImage::NativeDrawLineAAAdditive(double, double, double, double, const
 // The anti-aliased line shares each step's coverage between two
 // neighbouring pixels through a 16.16 fraction. Kept whole: the steps read
 // top to bottom as the algorithm goes.
-void NativeImage::NativeDrawLineAA(double x1, double y1, double x2, double y2, const Color& color) {
+void NativeImage::NativeDrawLineAA(double x1, double y1, double x2, double y2, const Color& color)
+{
     if (!EnsureNativeData() || !Lock())
         return;
     if (int(y2) < int(y1)) {

@@ -15,13 +15,18 @@ NativeImage::NativeImage(ImageRegistry* app, const NativeFormat& format) : Memor
 
 NativeImage::~NativeImage() = default;
 
-bool NativeImage::Is3DNow() const { return mApp->GetHost().Is3D(); }
+bool NativeImage::Is3DNow() const
+{
+    return mApp->GetHost().Is3D();
+}
 
-bool NativeImage::CanDrawNative() const {
+bool NativeImage::CanDrawNative() const
+{
     return !mHasTrans && !mHasAlpha && (!Is3DNow() || HasNativeData());
 }
 
-bool NativeImage::Lock() {
+bool NativeImage::Lock()
+{
     if (mLockCount > 0) {
         ++mLockCount;
         return true;
@@ -32,7 +37,8 @@ bool NativeImage::Lock() {
     return true;
 }
 
-bool NativeImage::Unlock() {
+bool NativeImage::Unlock()
+{
     if (mLockCount <= 0)
         return true;
     if (--mLockCount == 0)
@@ -40,7 +46,8 @@ bool NativeImage::Unlock() {
     return true;
 }
 
-void NativeImage::ConvertBitsToNative() {
+void NativeImage::ConvertBitsToNative()
+{
     const int w = GetBitsWidth(), h = GetBitsHeight();
     const uint32_t* bits = mBits.get();
     NativeRows rows(*this);
@@ -58,7 +65,8 @@ void NativeImage::ConvertBitsToNative() {
     }
 }
 
-bool NativeImage::EnsureNativeData() {
+bool NativeImage::EnsureNativeData()
+{
     if (HasNativeData())
         return true;
     ScanTransparency();
@@ -80,7 +88,8 @@ bool NativeImage::EnsureNativeData() {
     return true;
 }
 
-uint32_t* NativeImage::GetBits() {
+uint32_t* NativeImage::GetBits()
+{
     if (mBits)
         return mBits.get();
     if (!HasNativeData())
@@ -102,17 +111,20 @@ uint32_t* NativeImage::GetBits() {
     return mBits.get();
 }
 
-void NativeImage::MarkBitsChanged() {
+void NativeImage::MarkBitsChanged()
+{
     MemoryImage::MarkBitsChanged();
     FreeNativeData();
 }
 
-void NativeImage::ScanTransparency() {
+void NativeImage::ScanTransparency()
+{
     if (!HasNativeData())
         MemoryImage::ScanTransparency();
 }
 
-void NativeImage::Create(int width, int height) {
+void NativeImage::Create(int width, int height)
+{
     mBits.reset();
     mWidth = width;
     mHeight = height;
@@ -124,14 +136,16 @@ void NativeImage::Create(int width, int height) {
     mNeedsTransScan = false;
 }
 
-int NativeImage::GetMemoryUsage() const {
+int NativeImage::GetMemoryUsage() const
+{
     int usage = MemoryImage::GetMemoryUsage();
     if (HasNativeData())
         usage += GetBitsWidth() * GetBitsHeight() * (mFormat.mRGBBits / 8);
     return usage;
 }
 
-void NativeImage::DropNativeData() {
+void NativeImage::DropNativeData()
+{
     if (!HasNativeData())
         return;
     if (!mColorTable && !mBits && !mTexture)
@@ -139,7 +153,8 @@ void NativeImage::DropNativeData() {
     FreeNativeData();
 }
 
-void NativeImage::DropSoftwareCopies() {
+void NativeImage::DropSoftwareCopies()
+{
     // Without a native copy (it could not be made or locked) the software
     // copies are the only pixels: they stay.
     if (!HasNativeData())
@@ -151,7 +166,8 @@ void NativeImage::DropSoftwareCopies() {
     DeletePalette();
 }
 
-void NativeImage::SetKeepSoftwareBlit(bool keep) {
+void NativeImage::SetKeepSoftwareBlit(bool keep)
+{
     if (keep == mKeepSoftwareBlit)
         return;
     mKeepSoftwareBlit = keep;
@@ -159,7 +175,8 @@ void NativeImage::SetKeepSoftwareBlit(bool keep) {
     DropNativeData();
 }
 
-void NativeImage::PurgeBits() {
+void NativeImage::PurgeBits()
+{
     if (mSurfaceNotOwned)
         return;
     mPurgeBits = true;
@@ -180,27 +197,31 @@ void NativeImage::PurgeBits() {
     MemoryImage::PurgeBits();
 }
 
-void NativeImage::Restore() {
+void NativeImage::Restore()
+{
     MemoryImage::Restore();
     if (mNativeFromBits && !Is3DNow())
         (void)EnsureNativeData();
 }
 
-void NativeImage::FreePremultiplied() {
+void NativeImage::FreePremultiplied()
+{
     if (mSurfaceNotOwned)
         return;
     MemoryImage::FreePremultiplied();
     DropNativeData();
 }
 
-void NativeImage::FreeDerivedBuffersAndTextures() {
+void NativeImage::FreeDerivedBuffersAndTextures()
+{
     if (mSurfaceNotOwned)
         return;
     MemoryImage::FreeDerivedBuffersAndTextures();
     DropNativeData();
 }
 
-bool NativeImage::ConvertToPalette() {
+bool NativeImage::ConvertToPalette()
+{
     if (!MemoryImage::ConvertToPalette())
         return false;
     DropNativeData();
@@ -209,7 +230,8 @@ bool NativeImage::ConvertToPalette() {
 
 // --- Drawing dispatch of fills and lines ---
 
-void NativeImage::FillRectDispatch(const Rect& rect, const Color& color, int drawMode) {
+void NativeImage::FillRectDispatch(const Rect& rect, const Color& color, int drawMode)
+{
     ScanTransparency();
     if (drawMode == DrawMode_Normal)
         NativeFillRect(rect, color);
@@ -218,7 +240,8 @@ void NativeImage::FillRectDispatch(const Rect& rect, const Color& color, int dra
     DropSoftwareCopies();
 }
 
-void NativeImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
+void NativeImage::FillRect(const Rect& rect, const Color& color, int drawMode)
+{
     if (!CanDrawNative()) {
         MemoryImage::FillRect(rect, color, drawMode);
         return;
@@ -227,7 +250,8 @@ void NativeImage::FillRect(const Rect& rect, const Color& color, int drawMode) {
 }
 
 // Horizontal and vertical lines are rectangle fills; true when the line was one.
-bool NativeImage::AxisLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+bool NativeImage::AxisLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     if (y1 == y2) {
         const int x = int(std::min(x1, x2));
         FillRectDispatch(Rect(x, int(y1), int(std::max(x1, x2)) + 1 - x, int(y2 - y1 + 1)), color, drawMode);
@@ -241,7 +265,8 @@ bool NativeImage::AxisLine(double x1, double y1, double x2, double y2, const Col
     return false;
 }
 
-void NativeImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+void NativeImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     if (!CanDrawNative()) {
         MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
@@ -256,7 +281,8 @@ void NativeImage::DrawLine(double x1, double y1, double x2, double y2, const Col
     DropSoftwareCopies();
 }
 
-void NativeImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode) {
+void NativeImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+{
     if (!CanDrawNative()) {
         MemoryImage::DrawLineAA(x1, y1, x2, y2, color, drawMode);
         return;

@@ -21,13 +21,13 @@ namespace Kova {
 // surface) implement the storage operations.
 class NativeImage : public MemoryImage {
 public:
-    NativeFormat mFormat;            // the display's pixel format
-    bool mSurfaceNotOwned = false;   // the native data belongs to somebody else
-    bool mKeepSoftwareBlit = false;  // see SetKeepSoftwareBlit
-    bool mNativeFromBits = false;    // the copy was made from the ARGB bits
-    int mLockCount = 0;              // nesting depth of Lock
-    uint8_t* mNativeBits = nullptr;  // first native pixel, valid while locked
-    int mNativePitch = 0;            // bytes from one native row to the next, valid while locked
+    NativeFormat mFormat;           // the display's pixel format
+    bool mSurfaceNotOwned = false;  // the native data belongs to somebody else
+    bool mKeepSoftwareBlit = false; // see SetKeepSoftwareBlit
+    bool mNativeFromBits = false;   // the copy was made from the ARGB bits
+    int mLockCount = 0;             // nesting depth of Lock
+    uint8_t* mNativeBits = nullptr; // first native pixel, valid while locked
+    int mNativePitch = 0;           // bytes from one native row to the next, valid while locked
 
     // An image on the registry drawing for a display of the given format.
     NativeImage(ImageRegistry* app, const NativeFormat& format);

@@ -16,7 +16,8 @@ namespace Kova {
 class NativeRows {
 public:
     explicit NativeRows(const NativeImage& image) : mBits(image.mNativeBits), mPitch(image.mNativePitch) {}
-    template <class P> P* Row(int y) const {
+    template <class P> P* Row(int y) const
+    {
         return reinterpret_cast<P*>(mBits) + size_t(y) * size_t(mPitch / int(sizeof(P)));
     }
 
@@ -33,22 +34,28 @@ struct NativeChannels {
 };
 
 // A colour channel (red, green, blue, alpha for 0-3) limited to 0-255.
-inline uint32_t ColorChannel(const Color& color, int index) {
+inline uint32_t ColorChannel(const Color& color, int index)
+{
     const int v = color[index];
     return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-inline bool IsWhiteColor(const Color& c) { return c == Color(255, 255, 255, 255); }
+inline bool IsWhiteColor(const Color& c)
+{
+    return c == Color(255, 255, 255, 255);
+}
 
 // Saturating add of one channel of two native pixels through its table.
-inline uint32_t AddThroughTable(const NativeChannel& c, uint32_t amount, uint32_t d) {
+inline uint32_t AddThroughTable(const NativeChannel& c, uint32_t amount, uint32_t d)
+{
     return uint32_t(c.mAddTable[amount + ((d & c.mMask) >> c.mShift)]) << c.mShift;
 }
 
 // The additive white blend of two pixels of the 32-bit 8-8-8 layout, the
 // three channels at once: each channel sum clamped to 255, exactly what the
 // saturation tables give; the top byte comes out 0 as from the tables.
-inline uint32_t AddSaturate888(uint32_t p, uint32_t d) {
+inline uint32_t AddSaturate888(uint32_t p, uint32_t d)
+{
     uint32_t rb = (p & 0xFF00FF) + (d & 0xFF00FF);
     uint32_t g = (p & 0xFF00) + (d & 0xFF00);
     const uint32_t rbOver = rb & 0x1000100, gOver = g & 0x10000;
@@ -69,15 +76,16 @@ struct WordSource {
 
 // The premultiplied display-format words of a source (256 entries with
 // indices for a palettised one).
-inline WordSource PremultipliedSource(MemoryImage& src, const NativeFormat& format) {
+inline WordSource PremultipliedSource(MemoryImage& src, const NativeFormat& format)
+{
     const uint32_t* words = src.GetPremultiplied(format.ToDisplay());
     const bool palette = src.mColorTable && src.mColorIndices != nullptr;
-    return WordSource{words, palette ? src.mColorIndices : nullptr,
-                      size_t(palette ? src.GetBitsWidth() : src.mWidth)};
+    return WordSource{words, palette ? src.mColorIndices : nullptr, size_t(palette ? src.GetBitsWidth() : src.mWidth)};
 }
 
 // The ARGB words of a source (its colour table with indices when palettised).
-inline WordSource ArgbSource(MemoryImage& src) {
+inline WordSource ArgbSource(MemoryImage& src)
+{
     if (src.mColorTable && src.mColorIndices != nullptr)
         return WordSource{src.mColorTable.get(), src.mColorIndices, size_t(src.GetBitsWidth())};
     return WordSource{src.GetBits(), nullptr, size_t(src.GetBitsWidth())};

@@ -10,7 +10,8 @@ namespace {
 // A quad over the destination rectangle (x0, y0)-(x1, y1) textured with the
 // source part (sx, sy, sw, sh) mapped over the source's logical size.
 void MakeQuad(const MemoryImage& src, double sx, double sy, double sw, double sh, float x0, float y0, float x1,
-              float y1, RasterVertex (&quad)[4]) {
+              float y1, RasterVertex (&quad)[4])
+{
     const double texW = src.mWidth, texH = src.mHeight;
     const float u0 = float(sx / texW), u1 = float((sx + sw) / texW);
     const float v0 = float(sy / texH), v1 = float((sy + sh) / texH);
@@ -21,7 +22,8 @@ void MakeQuad(const MemoryImage& src, double sx, double sy, double sw, double sh
 }
 
 void DrawQuad(NativeImage& dest, MemoryImage& src, const RasterVertex (&quad)[4], const Color& color, int drawMode,
-              bool bilinear) {
+              bool bilinear)
+{
     RasterTarget target;
     if (src.mWidth <= 0 || src.mHeight <= 0 || !NativeRasterTarget(dest, target))
         return;
@@ -30,7 +32,8 @@ void DrawQuad(NativeImage& dest, MemoryImage& src, const RasterVertex (&quad)[4]
 
 } // namespace
 
-bool NativeRasterTarget(const NativeImage& image, RasterTarget& target) {
+bool NativeRasterTarget(const NativeImage& image, RasterTarget& target)
+{
     if (!image.mFormat.RasterCanDraw() || image.mNativeBits == nullptr)
         return false;
     target.mBits = image.mNativeBits;
@@ -43,7 +46,8 @@ bool NativeRasterTarget(const NativeImage& image, RasterTarget& target) {
 }
 
 void DrawNativeQuad(NativeImage& dest, MemoryImage& src, float x, float y, const Rect& srcRect, const Color& color,
-                    int drawMode) {
+                    int drawMode)
+{
     if (srcRect.mWidth <= 0 || srcRect.mHeight <= 0)
         return;
     RasterVertex quad[4];
@@ -53,7 +57,8 @@ void DrawNativeQuad(NativeImage& dest, MemoryImage& src, float x, float y, const
 }
 
 void DrawNativeRectQuad(NativeImage& dest, MemoryImage& src, const DRect& srcPart, const Rect& destRect,
-                        const Color& color, int drawMode) {
+                        const Color& color, int drawMode)
+{
     RasterVertex quad[4];
     MakeQuad(src, srcPart.mX, srcPart.mY, srcPart.mWidth, srcPart.mHeight, float(destRect.mX), float(destRect.mY),
              float(destRect.mX + destRect.mWidth), float(destRect.mY + destRect.mHeight), quad);

@@ -19,16 +19,17 @@ enum class RotateBlend { White, Tinted, Additive };
 
 // What every row of one rotated blit shares.
 struct RotateSetup {
-    const uint32_t* mTexels;   // ARGB words, or the colour table
-    const uint8_t* mIndices;   // palettised: index bytes, else null
-    size_t mBase;              // texel index of the source rect's corner
-    int64_t mPitch;            // the source's logical width
+    const uint32_t* mTexels; // ARGB words, or the colour table
+    const uint8_t* mIndices; // palettised: index bytes, else null
+    size_t mBase;            // texel index of the source rect's corner
+    int64_t mPitch;          // the source's logical width
     NativeChannels mCh;
-    uint32_t mColor[4];        // red, green, blue, alpha of the colour
-    uint32_t mAdd[3];          // additive: channel x alpha / 255
+    uint32_t mColor[4]; // red, green, blue, alpha of the colour
+    uint32_t mAdd[3];   // additive: channel x alpha / 255
 };
 
-template <bool Palette> uint32_t Texel(const RotateSetup& s, size_t i) {
+template <bool Palette> uint32_t Texel(const RotateSetup& s, size_t i)
+{
     if constexpr (Palette)
         return s.mTexels[s.mIndices[i]];
     else
@@ -37,7 +38,8 @@ template <bool Palette> uint32_t Texel(const RotateSetup& s, size_t i) {
 
 // A channel of the layout: the display's, or constants for the 32-bit
 // 8-8-8 layout so that the compiler folds the shifts and masks.
-template <bool Std32> NativeChannel LayoutChannel(const RotateSetup& s, int i) {
+template <bool Std32> NativeChannel LayoutChannel(const RotateSetup& s, int i)
+{
     if constexpr (Std32)
         return NativeChannel{0xFFu << (16 - 8 * i), 16 - 8 * i, 8, s.mCh[i].mAddTable};
     else
@@ -46,7 +48,8 @@ template <bool Std32> NativeChannel LayoutChannel(const RotateSetup& s, int i) {
 
 // One bilinear sample and its blend over the destination pixel d.
 template <bool Palette, RotateBlend Mode, bool Std32>
-uint32_t RotatedPixel(const RotateSetup& s, uint32_t u, uint32_t v, uint32_t d) {
+uint32_t RotatedPixel(const RotateSetup& s, uint32_t u, uint32_t v, uint32_t d)
+{
     const uint32_t fu = (u & 0xFFFE) | 1, fv = (v & 0xFFFE) | 1;
     const size_t at = size_t(int64_t(int32_t(u) >> 16) + int64_t(int32_t(v) >> 16) * s.mPitch) + s.mBase;
     const uint32_t p[4] = {Texel<Palette>(s, at), Texel<Palette>(s, at + 1), Texel<Palette>(s, at + size_t(s.mPitch)),
@@ -67,8 +70,7 @@ uint32_t RotatedPixel(const RotateSetup& s, uint32_t u, uint32_t v, uint32_t d) 
     if constexpr (Mode == RotateBlend::Additive) {
         return uint32_t(r.mAddTable[((d & r.mMask) >> r.mShift) + (((sr >> (32 - r.mBits)) * s.mAdd[0]) >> 8)])
                    << r.mShift |
-               uint32_t(g.mAddTable[((d & g.mMask) >> g.mShift) + ((sg * s.mAdd[1]) >> (32 - g.mBits))])
-                   << g.mShift |
+               uint32_t(g.mAddTable[((d & g.mMask) >> g.mShift) + ((sg * s.mAdd[1]) >> (32 - g.mBits))]) << g.mShift |
                uint32_t(b.mAddTable[((d & b.mMask) >> b.mShift) + ((sb * s.mAdd[2]) >> (24 - b.mBits))]) << b.mShift;
     } else {
         const uint32_t inv = 256 - (w[0] + w[1] + w[2] + w[3]);
@@ -84,8 +86,8 @@ uint32_t RotatedPixel(const RotateSetup& s, uint32_t u, uint32_t v, uint32_t d) 
 }
 
 template <class P, bool Palette, RotateBlend Mode, bool Std32>
-void RotatedSpan(const RotateSetup& s, P* row, int64_t lo, int64_t hi, int64_t u, int64_t v, int64_t du,
-                 int64_t dv) {
+void RotatedSpan(const RotateSetup& s, P* row, int64_t lo, int64_t hi, int64_t u, int64_t v, int64_t du, int64_t dv)
+{
     // The span keeps every position within 16.16 range of the source rect.
     uint32_t pu = uint32_t(u + lo * du), pv = uint32_t(v + lo * dv);
     const uint32_t su = uint32_t(du), sv = uint32_t(dv);
@@ -97,13 +99,15 @@ using SpanFn = void (*)(const RotateSetup&, void*, int64_t, int64_t, int64_t, in
 
 template <class P, bool Palette, RotateBlend Mode, bool Std32>
 void RotatedSpanErased(const RotateSetup& s, void* row, int64_t lo, int64_t hi, int64_t u, int64_t v, int64_t du,
-                       int64_t dv) {
+                       int64_t dv)
+{
     RotatedSpan<P, Palette, Mode, Std32>(s, static_cast<P*>(row), lo, hi, u, v, du, dv);
 }
 
 // The loop variant: pixel width x source kind x blend (twelve in all, the
 // 32-bit ones also built for the fixed 8-8-8 layout).
-template <class P, bool Palette, bool Std32> SpanFn PickBlend(RotateBlend mode) {
+template <class P, bool Palette, bool Std32> SpanFn PickBlend(RotateBlend mode)
+{
     switch (mode) {
     case RotateBlend::White:
         return &RotatedSpanErased<P, Palette, RotateBlend::White, Std32>;
@@ -114,7 +118,8 @@ template <class P, bool Palette, bool Std32> SpanFn PickBlend(RotateBlend mode) 
     }
 }
 
-SpanFn PickSpan(const NativeFormat& format, bool palette, RotateBlend mode) {
+SpanFn PickSpan(const NativeFormat& format, bool palette, RotateBlend mode)
+{
     if (format.IsStandard32())
         return palette ? PickBlend<uint32_t, true, true>(mode) : PickBlend<uint32_t, false, true>(mode);
     if (format.mRGBBits == 32)
@@ -125,7 +130,8 @@ SpanFn PickSpan(const NativeFormat& format, bool palette, RotateBlend mode) {
 // Narrows [lo, hi] to the steps whose 2 x 2 neighbourhood lies inside a
 // source side of `size` texels along one coordinate; false when the row
 // has none. Every division truncates toward zero.
-bool NarrowSpan(int64_t p, int64_t dp, int64_t size, bool fallingStopsAtHalf, int64_t& lo, int64_t& hi) {
+bool NarrowSpan(int64_t p, int64_t dp, int64_t size, bool fallingStopsAtHalf, int64_t& lo, int64_t& hi)
+{
     const int64_t full = size * 65536;
     if (dp < 0) {
         if (p < 0)
@@ -144,7 +150,8 @@ bool NarrowSpan(int64_t p, int64_t dp, int64_t size, bool fallingStopsAtHalf, in
     return true;
 }
 
-DRect IntersectBox(const DRect& a, const DRect& b) {
+DRect IntersectBox(const DRect& a, const DRect& b)
+{
     const double left = std::max(a.mX, b.mX), top = std::max(a.mY, b.mY);
     const double width = std::min(a.mX + a.mWidth, b.mX + b.mWidth) - left;
     const double height = std::min(a.mY + a.mHeight, b.mY + b.mHeight) - top;
@@ -155,7 +162,8 @@ DRect IntersectBox(const DRect& a, const DRect& b) {
 
 // The destination box of the turned source rect (single precision, as the
 // rows are placed), clipped.
-DRect RotatedBox(float x, float y, const Rect& srcRect, const Rect& clip, double angle, float cx, float cy) {
+DRect RotatedBox(float x, float y, const Rect& srcRect, const Rect& clip, double angle, float cx, float cy)
+{
     const float c = std::cos(float(angle)), s = std::sin(float(angle));
     const float w = float(srcRect.mWidth), h = float(srcRect.mHeight);
     const float px[4] = {0, w, w, 0}, py[4] = {0, 0, h, h};
@@ -175,13 +183,15 @@ DRect RotatedBox(float x, float y, const Rect& srcRect, const Rect& clip, double
 } // namespace
 
 void NativeImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                            int drawMode) {
+                            int drawMode)
+{
     src->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
     BlitRotated(src, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
-void NativeImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip,
-                              const Color& color, int drawMode, double angle, float centerX, float centerY) {
+void NativeImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                              int drawMode, double angle, float centerX, float centerY)
+{
     image->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
     ScanTransparency();
     if (!CanDrawNative()) {
@@ -212,7 +222,8 @@ void NativeImage::BlitRotated(Image* image, float x, float y, const Rect& srcRec
 // Kept whole: the row set-up and span clipping read top to bottom as the
 // rotation is defined.
 void NativeImage::RotateLoops(MemoryImage* src, float x, float y, const Rect& srcRect, const DRect& box,
-                              const Color& color, int drawMode, double angle, float centerX, float centerY) {
+                              const Color& color, int drawMode, double angle, float centerX, float centerY)
+{
     // The source rect must lie on the source: its far sides are cut to it
     // (nothing changes for rects inside), a rect starting outside draws nothing.
     const int64_t W = std::min(srcRect.mWidth, src->mWidth - srcRect.mX);
@@ -230,7 +241,7 @@ void NativeImage::RotateLoops(MemoryImage* src, float x, float y, const Rect& sr
                   {}};
     for (int i = 0; i < 3; ++i)
         s.mAdd[i] = s.mColor[i] * s.mColor[3] / 255;
-    const RotateBlend mode = drawMode != 0          ? RotateBlend::Additive
+    const RotateBlend mode = drawMode != 0         ? RotateBlend::Additive
                              : IsWhiteColor(color) ? RotateBlend::White
                                                    : RotateBlend::Tinted;
     const SpanFn span = PickSpan(mFormat, palette, mode);

@@ -19,14 +19,16 @@ namespace {
 // The clipped destination Q and the matching source part S; false when
 // either is empty. The mirrored form takes the part the clip cuts off on
 // the right from the left of the source.
-bool StretchClip(const Rect& destRect, const Rect& srcRect, const Rect& clip, bool mirror, Rect& q, DRect& s) {
+bool StretchClip(const Rect& destRect, const Rect& srcRect, const Rect& clip, bool mirror, Rect& q, DRect& s)
+{
     q = destRect.Intersection(clip);
     if (q.IsEmpty() || destRect.mWidth <= 0 || destRect.mHeight <= 0)
         return false;
     const double fx = double(srcRect.mWidth) / destRect.mWidth, fy = double(srcRect.mHeight) / destRect.mHeight;
     const int cutLeft = mirror ? destRect.mX + destRect.mWidth - q.mX - q.mWidth : q.mX - destRect.mX;
     s = DRect{srcRect.mX + cutLeft * fx, srcRect.mY + (q.mY - destRect.mY) * fy,
-              srcRect.mWidth + (q.mWidth - destRect.mWidth) * fx, srcRect.mHeight + (q.mHeight - destRect.mHeight) * fy};
+              srcRect.mWidth + (q.mWidth - destRect.mWidth) * fx,
+              srcRect.mHeight + (q.mHeight - destRect.mHeight) * fy};
     return s.mWidth > 0 && s.mHeight > 0;
 }
 
@@ -35,11 +37,14 @@ struct StretchSteps {
     int32_t mX0, mY0, mXStep, mYStep;
     StretchSteps(const Rect& q, const DRect& s)
         : mX0(int32_t(s.mX * 65536)), mY0(int32_t(s.mY * 65536)), mXStep(int32_t(s.mWidth * 65536 / q.mWidth)),
-          mYStep(int32_t(s.mHeight * 65536 / q.mHeight)) {}
+          mYStep(int32_t(s.mHeight * 65536 / q.mHeight))
+    {
+    }
 };
 
 // The source positions the steps reach lie inside an area of w x h pixels.
-bool StepsInside(const StretchSteps& st, const Rect& q, int w, int h) {
+bool StepsInside(const StretchSteps& st, const Rect& q, int w, int h)
+{
     const int64_t lastX = int64_t(st.mX0) + int64_t(st.mXStep) * (q.mWidth - 1);
     const int64_t lastY = int64_t(st.mY0) + int64_t(st.mYStep) * (q.mHeight - 1);
     return st.mX0 >= 0 && st.mY0 >= 0 && lastX >= 0 && lastY >= 0 && (lastX >> 16) < w && (lastY >> 16) < h &&
@@ -51,15 +56,16 @@ enum class StretchBlend { White, Tinted, AddWhite, AddTinted };
 struct StretchColor {
     uint32_t mAlpha;
     uint32_t mScaled[3]; // channel x alpha / 255
-    explicit StretchColor(const Color& color) : mAlpha(ColorChannel(color, 3)) {
+    explicit StretchColor(const Color& color) : mAlpha(ColorChannel(color, 3))
+    {
         for (int i = 0; i < 3; ++i)
             mScaled[i] = ColorChannel(color, i) * mAlpha / 255;
     }
 };
 
 // One nearest-neighbour blend of texel t over pixel d; false leaves d alone.
-template <StretchBlend Mode>
-bool StretchPixel(const NativeChannels& ch, const StretchColor& c, uint32_t t, uint32_t& d) {
+template <StretchBlend Mode> bool StretchPixel(const NativeChannels& ch, const StretchColor& c, uint32_t t, uint32_t& d)
+{
     const uint32_t a = t >> 24;
     uint32_t out = 0;
     if constexpr (Mode == StretchBlend::White) {
@@ -96,7 +102,8 @@ bool StretchPixel(const NativeChannels& ch, const StretchColor& c, uint32_t t, u
 }
 
 // The texel fetch of the loops: the source's own word or its palette entry.
-template <bool Palette> uint32_t StretchTexel(const WordSource& pre, size_t index) {
+template <bool Palette> uint32_t StretchTexel(const WordSource& pre, size_t index)
+{
     if constexpr (Palette)
         return pre.mWords[pre.mIndices[index]];
     else
@@ -105,7 +112,8 @@ template <bool Palette> uint32_t StretchTexel(const WordSource& pre, size_t inde
 
 template <class P, StretchBlend Mode, bool Palette>
 void StretchRows(const NativeRows& rows, const WordSource& pre, const Rect& q, const StretchSteps& st, bool mirror,
-                 const NativeChannels& ch, const StretchColor& color) {
+                 const NativeChannels& ch, const StretchColor& color)
+{
     int32_t sy = st.mY0;
     for (int j = 0; j < q.mHeight; ++j, sy += st.mYStep) {
         P* out = rows.Row<P>(q.mY + j) + (mirror ? q.mX + q.mWidth - 1 : q.mX);
@@ -122,7 +130,8 @@ void StretchRows(const NativeRows& rows, const WordSource& pre, const Rect& q, c
 
 template <class P, StretchBlend Mode>
 void StretchRowsOf(const NativeRows& rows, const WordSource& pre, const Rect& q, const StretchSteps& st, bool mirror,
-                   const NativeChannels& ch, const StretchColor& color) {
+                   const NativeChannels& ch, const StretchColor& color)
+{
     if (pre.mIndices != nullptr)
         StretchRows<P, Mode, true>(rows, pre, q, st, mirror, ch, color);
     else
@@ -131,7 +140,8 @@ void StretchRowsOf(const NativeRows& rows, const WordSource& pre, const Rect& q,
 
 template <class P>
 void StretchRowsFor(StretchBlend mode, const NativeRows& rows, const WordSource& pre, const Rect& q,
-                    const StretchSteps& st, bool mirror, const NativeChannels& ch, const StretchColor& color) {
+                    const StretchSteps& st, bool mirror, const NativeChannels& ch, const StretchColor& color)
+{
     switch (mode) {
     case StretchBlend::White:
         return StretchRowsOf<P, StretchBlend::White>(rows, pre, q, st, mirror, ch, color);
@@ -146,8 +156,9 @@ void StretchRowsFor(StretchBlend mode, const NativeRows& rows, const WordSource&
 
 } // namespace
 
-void NativeImage::StretchNearestLoops(MemoryImage* src, const Rect& q, const DRect& s, const Color& color,
-                                      int drawMode, bool mirror) {
+void NativeImage::StretchNearestLoops(MemoryImage* src, const Rect& q, const DRect& s, const Color& color, int drawMode,
+                                      bool mirror)
+{
     src->ScanTransparency();
     const StretchSteps st(q, s);
     // Source rects reaching outside the source are refused rather than read past its end.
@@ -171,10 +182,11 @@ void NativeImage::StretchNearestLoops(MemoryImage* src, const Rect& q, const DRe
 
 // Every texel of an opaque native source is opaque, so the loops would give
 // its native pixels unchanged: they are copied.
-void NativeImage::StretchNativeCopy(NativeImage* src, const Rect& q, const DRect& s) {
+void NativeImage::StretchNativeCopy(NativeImage* src, const Rect& q, const DRect& s)
+{
     const StretchSteps st(q, s);
-    if (src->mFormat.mRGBBits != mFormat.mRGBBits ||
-        !StepsInside(st, q, src->GetBitsWidth(), src->GetBitsHeight()) || !EnsureNativeData() || !Lock())
+    if (src->mFormat.mRGBBits != mFormat.mRGBBits || !StepsInside(st, q, src->GetBitsWidth(), src->GetBitsHeight()) ||
+        !EnsureNativeData() || !Lock())
         return;
     if (!src->Lock()) {
         Unlock();
@@ -196,7 +208,8 @@ void NativeImage::StretchNativeCopy(NativeImage* src, const Rect& q, const DRect
     Unlock();
 }
 
-void NativeImage::StretchSmooth(MemoryImage* src, const Rect& q, const DRect& s, const Color& color, int drawMode) {
+void NativeImage::StretchSmooth(MemoryImage* src, const Rect& q, const DRect& s, const Color& color, int drawMode)
+{
     MemoryImage temp(mApp);
     temp.Create(q.mWidth, q.mHeight);
     Kova::StretchSmooth(temp, *src, Rect(0, 0, q.mWidth, q.mHeight), s);
@@ -205,7 +218,8 @@ void NativeImage::StretchSmooth(MemoryImage* src, const Rect& q, const DRect& s,
 }
 
 void NativeImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                                const Color& color, int drawMode, bool nearest) {
+                                const Color& color, int drawMode, bool nearest)
+{
     image->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
     ScanTransparency();
     if (!CanDrawNative()) {
@@ -227,8 +241,7 @@ void NativeImage::BlitStretched(Image* image, const Rect& destRect, const Rect& 
         return;
     }
     auto* nativeSrc = dynamic_cast<NativeImage*>(src);
-    if (nativeSrc != nullptr && nativeSrc->HasNativeData() && IsWhiteColor(color) && drawMode == 0 &&
-        !src->mHasAlpha)
+    if (nativeSrc != nullptr && nativeSrc->HasNativeData() && IsWhiteColor(color) && drawMode == 0 && !src->mHasAlpha)
         StretchNativeCopy(nativeSrc, q, s);
     else
         StretchNearestLoops(src, q, s, color, drawMode, false);
@@ -236,7 +249,8 @@ void NativeImage::BlitStretched(Image* image, const Rect& destRect, const Rect& 
 }
 
 void NativeImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                                        const Color& color, int drawMode, bool) {
+                                        const Color& color, int drawMode, bool)
+{
     image->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
     ScanTransparency();
     if (!CanDrawNative())

@@ -13,10 +13,14 @@ namespace Kova {
 
 namespace {
 
-void Stamp(Image* image) { image->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed); }
+void Stamp(Image* image)
+{
+    image->mLastUsedFrame = gFrameNumber.load(std::memory_order_relaxed);
+}
 
 // Coverage blend of one pixel: the packed colour at weight k over the rest.
-uint32_t CoverageBlend(const NativeChannels& ch, uint32_t packed, uint32_t d, uint32_t k) {
+uint32_t CoverageBlend(const NativeChannels& ch, uint32_t packed, uint32_t d, uint32_t k)
+{
     uint32_t out = 0;
     for (int i = 0; i < 3; ++i)
         out |= (((packed & ch[i].mMask) * k + (d & ch[i].mMask) * (256 - k)) >> 8) & ch[i].mMask;
@@ -25,7 +29,8 @@ uint32_t CoverageBlend(const NativeChannels& ch, uint32_t packed, uint32_t d, ui
 
 } // namespace
 
-template <class Draw> void NativeImage::DrawNativeFrame(Draw draw) {
+template <class Draw> void NativeImage::DrawNativeFrame(Draw draw)
+{
     if (!EnsureNativeData() || !Lock())
         return;
     draw();
@@ -33,7 +38,8 @@ template <class Draw> void NativeImage::DrawNativeFrame(Draw draw) {
     DropSoftwareCopies();
 }
 
-void NativeImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+void NativeImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
     Stamp(src);
     ScanTransparency();
     if (!CanDrawNative()) {
@@ -49,7 +55,8 @@ void NativeImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Colo
     DropSoftwareCopies();
 }
 
-void NativeImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) {
+void NativeImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
     ScanTransparency();
     if (!CanDrawNative())
         return;
@@ -63,7 +70,8 @@ void NativeImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, co
 }
 
 void NativeImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,
-                             const Color& color, int drawMode, const Rect& srcRect, bool bilinear) {
+                             const Color& color, int drawMode, const Rect& srcRect, bool bilinear)
+{
     Stamp(image);
     if (!CanDrawNative()) {
         MemoryImage::BlitMatrix(image, x, y, matrix, clip, color, drawMode, srcRect, bilinear);
@@ -72,8 +80,8 @@ void NativeImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matr
     auto* src = dynamic_cast<MemoryImage*>(image);
     DrawNativeFrame([&] {
         RasterTarget target;
-        if (src == nullptr || srcRect.mWidth <= 0 || srcRect.mHeight <= 0 || src->mWidth <= 0 ||
-            src->mHeight <= 0 || !NativeRasterTarget(*this, target))
+        if (src == nullptr || srcRect.mWidth <= 0 || srcRect.mHeight <= 0 || src->mWidth <= 0 || src->mHeight <= 0 ||
+            !NativeRasterTarget(*this, target))
             return;
         const float w = float(srcRect.mWidth), h = float(srcRect.mHeight);
         const FPoint corners[4] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}};
@@ -91,7 +99,8 @@ void NativeImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matr
 }
 
 void NativeImage::BlitTriangles(Image* image, const TriVertex (*triangles)[3], int triangleCount, const Rect& clip,
-                                const Color& color, int drawMode, float tx, float ty, bool bilinear) {
+                                const Color& color, int drawMode, float tx, float ty, bool bilinear)
+{
     if (image != nullptr)
         Stamp(image);
     if (!CanDrawNative()) {
@@ -110,7 +119,8 @@ void NativeImage::BlitTriangles(Image* image, const TriVertex (*triangles)[3], i
 
 void NativeImage::FillScanLinesWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
                                             const uint8_t* coverage, int coverX, int coverY, int coverWidth,
-                                            int coverHeight) {
+                                            int coverHeight)
+{
     if (count <= 0)
         return;
     if (!CanDrawNative()) {
@@ -145,7 +155,8 @@ void NativeImage::FillScanLinesWithCoverage(const Span* spans, int count, const 
 }
 
 void NativeImage::BlitRectToNative(MemoryImage* src, const Color& color, int drawMode, const DRect& srcPart,
-                                   const Rect& destRect) {
+                                   const Rect& destRect)
+{
     DrawNativeFrame([&] { DrawNativeRectQuad(*this, *src, srcPart, destRect, color, drawMode); });
 }
 

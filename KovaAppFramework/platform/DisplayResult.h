@@ -13,7 +13,7 @@ enum DisplayResult : int {
     RESULT_EXCLUSIVE_FAIL = 4,
     RESULT_DISPCHANGE_FAIL = 5,
     RESULT_INVALID_COLORDEPTH = 6,
-    RESULT_3D_FAIL = 7,  ///< the 3D interface did not start (named "RESULT_UNKNOWN")
+    RESULT_3D_FAIL = 7, ///< the 3D interface did not start (named "RESULT_UNKNOWN")
     RESULT_DISPLAY_SCALE_FAIL = 8
 };
 

@@ -31,8 +31,7 @@ std::string CollapseParentRefs(const std::string& name)
 
 const KovaFileTableInfo* KovaFileTable::FindEntry(const std::string& name) const
 {
-    const auto found =
-        mEntries.find(name.find("..") == std::string::npos ? name : CollapseParentRefs(name));
+    const auto found = mEntries.find(name.find("..") == std::string::npos ? name : CollapseParentRefs(name));
     return found == mEntries.end() ? nullptr : &found->second;
 }
 
@@ -69,8 +68,7 @@ void SyncFileTable(KovaFileTable& table, DataSync& sync)
     SyncEntries(table.mEntries, sync, table.mHasPakData);
 }
 
-void SyncEntries(std::map<std::string, KovaFileTableInfo, NoCaseLess>& entries, DataSync& sync,
-                 bool hasPakData)
+void SyncEntries(std::map<std::string, KovaFileTableInfo, NoCaseLess>& entries, DataSync& sync, bool hasPakData)
 {
     int32_t count = static_cast<int32_t>(entries.size());
     sync.SyncInt32(count);
@@ -117,8 +115,7 @@ void SyncFileTableEntry(KovaFileTableInfo& info, DataSync& sync, bool hasPakData
     }
 }
 
-bool ReadFileRange(FILE* file, std::vector<uint8_t>& bytes, int64_t length, int64_t offset,
-                   int64_t& fileSize)
+bool ReadFileRange(FILE* file, std::vector<uint8_t>& bytes, int64_t length, int64_t offset, int64_t& fileSize)
 {
     if (fileSize <= 0) {
         if (fseeko(file, 0, SEEK_END) != 0)
@@ -132,12 +129,11 @@ bool ReadFileRange(FILE* file, std::vector<uint8_t>& bytes, int64_t length, int6
     bytes.resize(static_cast<size_t>(length));
     if (length == 0)
         return true;
-    return fseeko(file, offset, SEEK_SET) == 0 &&
-           fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fseeko(file, offset, SEEK_SET) == 0 && fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
-bool ReadFileRange(const std::string& path, std::vector<uint8_t>& bytes, int64_t length,
-                   int64_t offset, int64_t& fileSize)
+bool ReadFileRange(const std::string& path, std::vector<uint8_t>& bytes, int64_t length, int64_t offset,
+                   int64_t& fileSize)
 {
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
@@ -150,8 +146,8 @@ bool ReadFileRange(const std::string& path, std::vector<uint8_t>& bytes, int64_t
 namespace {
 
 // The table block at offset: the header first, to learn the block's length.
-[[nodiscard]] bool ReadTableBlock(FILE* file, KovaFileTable& table, int32_t offset,
-                                  std::vector<uint8_t>& block, int64_t& fileSize)
+[[nodiscard]] bool ReadTableBlock(FILE* file, KovaFileTable& table, int32_t offset, std::vector<uint8_t>& block,
+                                  int64_t& fileSize)
 {
     std::vector<uint8_t> header;
     if (!ReadFileRange(file, header, kHeaderSize, offset, fileSize))

@@ -17,7 +17,10 @@ class DataSync;
 
 // Orders names ignoring the case of ASCII letters.
 struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const { return CompareNoCase(a.c_str(), b.c_str()) < 0; }
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        return CompareNoCase(a.c_str(), b.c_str()) < 0;
+    }
 };
 
 // One entry of the table.
@@ -64,8 +67,7 @@ void SyncFileTableHeader(KovaFileTable& table, DataSync& sync);
 // OruException on a wrong version or a read past the end.
 void SyncFileTable(KovaFileTable& table, DataSync& sync);
 // The entry count and the entries in name order.
-void SyncEntries(std::map<std::string, KovaFileTableInfo, NoCaseLess>& entries, DataSync& sync,
-                 bool hasPakData);
+void SyncEntries(std::map<std::string, KovaFileTableInfo, NoCaseLess>& entries, DataSync& sync, bool hasPakData);
 // One entry record; the three pak fields are present only with pak data.
 void SyncFileTableEntry(KovaFileTableInfo& info, DataSync& sync, bool hasPakData);
 
@@ -86,10 +88,10 @@ std::vector<uint8_t> BuildFileTableBlock(KovaFileTable& table, bool assignOffset
 // Reads length bytes at offset of a stream. fileSize caches the stream's size
 // (found on first use when 0 or less); a length of 0 or less means up to the
 // end. False when the range lies outside the file or cannot be read in full.
-[[nodiscard]] bool ReadFileRange(FILE* file, std::vector<uint8_t>& bytes, int64_t length,
-                                 int64_t offset, int64_t& fileSize);
+[[nodiscard]] bool ReadFileRange(FILE* file, std::vector<uint8_t>& bytes, int64_t length, int64_t offset,
+                                 int64_t& fileSize);
 // The same on a path.
-[[nodiscard]] bool ReadFileRange(const std::string& path, std::vector<uint8_t>& bytes,
-                                 int64_t length, int64_t offset, int64_t& fileSize);
+[[nodiscard]] bool ReadFileRange(const std::string& path, std::vector<uint8_t>& bytes, int64_t length, int64_t offset,
+                                 int64_t& fileSize);
 
 } // namespace Kova

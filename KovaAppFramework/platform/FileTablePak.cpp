@@ -28,8 +28,7 @@ bool PlausibleUnpackedSize(const KovaFileTableInfo& info)
 
 } // namespace
 
-KovaFileTablePak::KovaFileTablePak(const KovaFileTable* table, int64_t dataBase,
-                                   const std::string& pakPath)
+KovaFileTablePak::KovaFileTablePak(const KovaFileTable* table, int64_t dataBase, const std::string& pakPath)
     : mTable(table), mDataBase(dataBase), mPakPath(pakPath)
 {
 }
@@ -55,8 +54,7 @@ PFILE* KovaFileTablePak::Open(const std::string& path, const char* mode, bool no
         if (bad)
             return nullptr;
         if (info != nullptr && info->mUnpackedSize == 0)
-            return StdioFilePiece::Open(mPakPath, int(mDataBase + info->mDataOffset),
-                                        info->mStoredSize, mode);
+            return StdioFilePiece::Open(mPakPath, int(mDataBase + info->mDataOffset), info->mStoredSize, mode);
         if (info != nullptr)
             return OpenCompressed(*info, mode);
     }

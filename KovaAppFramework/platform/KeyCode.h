@@ -16,7 +16,7 @@ enum KeyCode : int {
     KEY_RETURN = 13,
     KEY_SHIFT = 16,
     KEY_CONTROL = 17,
-    KEY_MENU = 18,  ///< Alt
+    KEY_MENU = 18, ///< Alt
     KEY_PAUSE = 19,
     KEY_CAPITAL = 20,
     KEY_ESCAPE = 27,

@@ -22,8 +22,8 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& bytes)
 
 } // namespace
 
-void PakWriter::AddFile(const std::string& name, const std::vector<uint8_t>& bytes,
-                        int32_t fileTime, Storage storage, int width, int height)
+void PakWriter::AddFile(const std::string& name, const std::vector<uint8_t>& bytes, int32_t fileTime, Storage storage,
+                        int width, int height)
 {
     KovaFileTableInfo info;
     info.mFileTime = fileTime;

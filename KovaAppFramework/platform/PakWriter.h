@@ -23,8 +23,8 @@ public:
 
     // Adds or replaces the entry for name (case ignored). width and height
     // are an image's pixel size, 0 for other files.
-    void AddFile(const std::string& name, const std::vector<uint8_t>& bytes, int32_t fileTime,
-                 Storage storage, int width = 0, int height = 0);
+    void AddFile(const std::string& name, const std::vector<uint8_t>& bytes, int32_t fileTime, Storage storage,
+                 int width = 0, int height = 0);
     // Writes the pak to path, replacing an old file only once the new one is
     // complete; false with a reason in error when it cannot.
     [[nodiscard]] bool Write(const std::string& path, std::string& error);

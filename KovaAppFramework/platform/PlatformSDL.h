@@ -79,7 +79,7 @@ public:
     bool mCursorShown = true;
     int mDoubleClickTime = 300;
     bool mMovedSinceClick = false;
-    uint32_t mLastClickTick[3] = {};  ///< left, middle, right
+    uint32_t mLastClickTick[3] = {}; ///< left, middle, right
     uint32_t mResizeTick = 0;
     int mDecorationWidth = 0;
     int mDecorationHeight = 0;

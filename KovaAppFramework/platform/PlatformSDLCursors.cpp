@@ -161,10 +161,14 @@ void PlatformSDL::InitCursors()
     mCursors[CURSOR_TEXT] = MakeCursor(Inverted(IBeam), 10, 10);
     mCursors[CURSOR_FORBIDDEN] = MakeCursor(Outlined(Forbidden, true), 10, 10);
     mCursors[CURSOR_MOVE] = MakeCursor(Outlined(Move, true), 10, 10);
-    mCursors[CURSOR_RESIZE_NESW] = MakeCursor(Outlined([](int x, int y) { return DoubleArrow(x, y, 1, -1); }, true), 10, 10);
-    mCursors[CURSOR_RESIZE_NS] = MakeCursor(Outlined([](int x, int y) { return DoubleArrow(x, y, 0, 1); }, true), 10, 10);
-    mCursors[CURSOR_RESIZE_NWSE] = MakeCursor(Outlined([](int x, int y) { return DoubleArrow(x, y, 1, 1); }, true), 10, 10);
-    mCursors[CURSOR_RESIZE_WE] = MakeCursor(Outlined([](int x, int y) { return DoubleArrow(x, y, 1, 0); }, true), 10, 10);
+    mCursors[CURSOR_RESIZE_NESW] = MakeCursor(Outlined([](int x, int y) { return DoubleArrow(x, y, 1, -1); }, true), 10,
+                                              10);
+    mCursors[CURSOR_RESIZE_NS] = MakeCursor(Outlined([](int x, int y) { return DoubleArrow(x, y, 0, 1); }, true), 10,
+                                            10);
+    mCursors[CURSOR_RESIZE_NWSE] = MakeCursor(Outlined([](int x, int y) { return DoubleArrow(x, y, 1, 1); }, true), 10,
+                                              10);
+    mCursors[CURSOR_RESIZE_WE] = MakeCursor(Outlined([](int x, int y) { return DoubleArrow(x, y, 1, 0); }, true), 10,
+                                            10);
     mCursors[CURSOR_WAIT] = MakeCursor(Outlined(Hourglass, false), 10, 10);
     mCursors[CURSOR_BLANK] = MakeCursor(CursorBitmap(), 10, 10);
 }

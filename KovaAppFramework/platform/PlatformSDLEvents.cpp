@@ -26,16 +26,36 @@ int TranslateSpecialKey(SDL_Keycode key)
         SDL_Keycode mKey;
         int mCode;
     } kTable[] = {
-        {SDLK_CAPSLOCK, KEY_CAPITAL},  {SDLK_PRINTSCREEN, KEY_SNAPSHOT}, {SDLK_SCROLLLOCK, KEY_SCROLL},
-        {SDLK_PAUSE, KEY_PAUSE},       {SDLK_INSERT, KEY_INSERT},        {SDLK_HOME, KEY_HOME},
-        {SDLK_PAGEUP, KEY_PRIOR},      {SDLK_END, KEY_END},              {SDLK_PAGEDOWN, KEY_NEXT},
-        {SDLK_RIGHT, KEY_RIGHT},       {SDLK_LEFT, KEY_LEFT},            {SDLK_DOWN, KEY_DOWN},
-        {SDLK_UP, KEY_UP},             {SDLK_KP_DIVIDE, KEY_DIVIDE},     {SDLK_KP_MULTIPLY, KEY_MULTIPLY},
-        {SDLK_KP_MINUS, KEY_SUBTRACT}, {SDLK_KP_PLUS, KEY_ADD},          {SDLK_KP_0, KEY_NUMPAD0},
-        {SDLK_KP_PERIOD, KEY_DECIMAL}, {SDLK_HELP, KEY_HELP},            {SDLK_APPLICATION, KEY_APPS},
-        {SDLK_CANCEL, KEY_CANCEL},     {SDLK_CLEAR, KEY_CLEAR},          {SDLK_LCTRL, KEY_CONTROL},
-        {SDLK_RCTRL, KEY_CONTROL},     {SDLK_LSHIFT, KEY_SHIFT},         {SDLK_RSHIFT, KEY_SHIFT},
-        {SDLK_LALT, KEY_MENU},         {SDLK_RALT, KEY_MENU},            {SDLK_LGUI, KEY_LWIN},
+        {SDLK_CAPSLOCK, KEY_CAPITAL},
+        {SDLK_PRINTSCREEN, KEY_SNAPSHOT},
+        {SDLK_SCROLLLOCK, KEY_SCROLL},
+        {SDLK_PAUSE, KEY_PAUSE},
+        {SDLK_INSERT, KEY_INSERT},
+        {SDLK_HOME, KEY_HOME},
+        {SDLK_PAGEUP, KEY_PRIOR},
+        {SDLK_END, KEY_END},
+        {SDLK_PAGEDOWN, KEY_NEXT},
+        {SDLK_RIGHT, KEY_RIGHT},
+        {SDLK_LEFT, KEY_LEFT},
+        {SDLK_DOWN, KEY_DOWN},
+        {SDLK_UP, KEY_UP},
+        {SDLK_KP_DIVIDE, KEY_DIVIDE},
+        {SDLK_KP_MULTIPLY, KEY_MULTIPLY},
+        {SDLK_KP_MINUS, KEY_SUBTRACT},
+        {SDLK_KP_PLUS, KEY_ADD},
+        {SDLK_KP_0, KEY_NUMPAD0},
+        {SDLK_KP_PERIOD, KEY_DECIMAL},
+        {SDLK_HELP, KEY_HELP},
+        {SDLK_APPLICATION, KEY_APPS},
+        {SDLK_CANCEL, KEY_CANCEL},
+        {SDLK_CLEAR, KEY_CLEAR},
+        {SDLK_LCTRL, KEY_CONTROL},
+        {SDLK_RCTRL, KEY_CONTROL},
+        {SDLK_LSHIFT, KEY_SHIFT},
+        {SDLK_RSHIFT, KEY_SHIFT},
+        {SDLK_LALT, KEY_MENU},
+        {SDLK_RALT, KEY_MENU},
+        {SDLK_LGUI, KEY_LWIN},
         {SDLK_RGUI, KEY_RWIN},
     };
     if (key >= SDLK_F1 && key <= SDLK_F12)
@@ -58,13 +78,12 @@ int TranslatePrintableKey(SDL_Keycode key)
         int mKey;
         int mCode;
     } kTable[] = {
-        {'\'', KEY_QUOTE},     {',', KEY_COMMA},       {'-', KEY_MINUS},       {'.', KEY_PERIOD},
-        {'/', KEY_SLASH},      {';', KEY_SEMICOLON},   {'<', KEY_LESS},        {'=', KEY_EQUALS},
-        {'[', KEY_LEFTBRACKET}, {'\\', KEY_BACKSLASH}, {']', KEY_RIGHTBRACKET}, {'`', KEY_BACKQUOTE},
-        {127, KEY_DELETE},
+        {'\'', KEY_QUOTE},       {',', KEY_COMMA},     {'-', KEY_MINUS},  {'.', KEY_PERIOD},      {'/', KEY_SLASH},
+        {';', KEY_SEMICOLON},    {'<', KEY_LESS},      {'=', KEY_EQUALS}, {'[', KEY_LEFTBRACKET}, {'\\', KEY_BACKSLASH},
+        {']', KEY_RIGHTBRACKET}, {'`', KEY_BACKQUOTE}, {127, KEY_DELETE},
     };
-    if (key == SDLK_BACKSPACE || key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_ESCAPE || key == SDLK_SPACE
-        || (key >= '0' && key <= '9'))
+    if (key == SDLK_BACKSPACE || key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_ESCAPE || key == SDLK_SPACE ||
+        (key >= '0' && key <= '9'))
         return key;
     if (key >= 'a' && key <= 'z')
         return key - 'a' + 'A';
@@ -167,13 +186,26 @@ void PlatformSDL::HandleWindowEvent(const SDL_WindowEvent& event)
             PresentScreen(0);
         }
         break;
-    case SDL_WINDOWEVENT_MOVED: OnWindowMovedSDL(event.data1, event.data2); break;
-    case SDL_WINDOWEVENT_RESIZED: OnWindowResized(event.data1, event.data2); break;
-    case SDL_WINDOWEVENT_MINIMIZED: mApp->PostAppMessage(AppMsg_Activate, 0, 0, 0); break;
-    case SDL_WINDOWEVENT_RESTORED: mApp->PostAppMessage(AppMsg_Activate, 1, 0, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: mApp->PostAppMessage(AppMsg_Focus, 1, 0, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: mApp->PostAppMessage(AppMsg_Focus, 0, 0, 0); break;
-    default: break;
+    case SDL_WINDOWEVENT_MOVED:
+        OnWindowMovedSDL(event.data1, event.data2);
+        break;
+    case SDL_WINDOWEVENT_RESIZED:
+        OnWindowResized(event.data1, event.data2);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        mApp->PostAppMessage(AppMsg_Activate, 0, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        mApp->PostAppMessage(AppMsg_Activate, 1, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        mApp->PostAppMessage(AppMsg_Focus, 1, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        mApp->PostAppMessage(AppMsg_Focus, 0, 0, 0);
+        break;
+    default:
+        break;
     }
 }
 

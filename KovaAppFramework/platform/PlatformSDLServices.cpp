@@ -27,12 +27,18 @@ struct ButtonSet {
 ButtonSet ButtonsOfSet(int buttons)
 {
     switch (buttons) {
-    case MsgBoxButtons_OkCancel: return {{"Cancel", "Ok", nullptr}, {2, 1, 2}};
-    case MsgBoxButtons_AbortRetryIgnore: return {{"Ignore", "Abort", "Retry"}, {5, 3, 4}};
-    case MsgBoxButtons_YesNoCancel: return {{"Cancel", "Yes", "No"}, {2, 6, 7}};
-    case MsgBoxButtons_YesNo: return {{"No", "Yes", nullptr}, {7, 6, 2}};
-    case MsgBoxButtons_RetryCancel: return {{"Cancel", "Retry", nullptr}, {2, 4, 2}};
-    default: return {{"OK", nullptr, nullptr}, {2, 2, 2}};
+    case MsgBoxButtons_OkCancel:
+        return {{"Cancel", "Ok", nullptr}, {2, 1, 2}};
+    case MsgBoxButtons_AbortRetryIgnore:
+        return {{"Ignore", "Abort", "Retry"}, {5, 3, 4}};
+    case MsgBoxButtons_YesNoCancel:
+        return {{"Cancel", "Yes", "No"}, {2, 6, 7}};
+    case MsgBoxButtons_YesNo:
+        return {{"No", "Yes", nullptr}, {7, 6, 2}};
+    case MsgBoxButtons_RetryCancel:
+        return {{"Cancel", "Retry", nullptr}, {2, 4, 2}};
+    default:
+        return {{"OK", nullptr, nullptr}, {2, 2, 2}};
     }
 }
 
@@ -162,8 +168,8 @@ PlatformRect PlatformSDL::GetScreenWorkArea()
         int py = mApp->mPreferredX == -1 ? 0 : mApp->mPreferredY;
         for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
             SDL_Rect bounds;
-            if (SDL_GetDisplayBounds(i, &bounds) == 0 && px >= bounds.x && px < bounds.x + bounds.w
-                && py >= bounds.y && py < bounds.y + bounds.h) {
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && px >= bounds.x && px < bounds.x + bounds.w && py >= bounds.y &&
+                py < bounds.y + bounds.h) {
                 display = i;
                 break;
             }

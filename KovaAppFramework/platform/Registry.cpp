@@ -39,8 +39,8 @@ RegistryState& State()
 // with shared objects is written as it was read (and a tree without any,
 // as this program makes, holds only new objects).
 template <class T, class SyncBody, class Refusal>
-void SyncNamedObjects(std::map<std::string, RefHandle<T>, Kova::NoCaseLess>& objects, DataSync& sync,
-                      SyncBody syncBody, Refusal refusal)
+void SyncNamedObjects(std::map<std::string, RefHandle<T>, Kova::NoCaseLess>& objects, DataSync& sync, SyncBody syncBody,
+                      Refusal refusal)
 {
     int32_t count = static_cast<int32_t>(objects.size());
     sync.SyncInt32(count);
@@ -241,8 +241,9 @@ void FRegKey::SyncAtDepth(DataSync& sync, int depth, ReadState* state)
             mSubKeys, sync, [&](FRegKey& key) { key.SyncAtDepth(sync, depth + 1, state); },
             [&](const FRegKey& key) { return state ? RefusedReference(key, depth, *state) : nullptr; });
     if (hasValues)
-        SyncNamedObjects(mValues, sync, [&](FRegVal& value) { value.Sync(sync); },
-                         [](const FRegVal&) -> const char* { return nullptr; });
+        SyncNamedObjects(
+            mValues, sync, [&](FRegVal& value) { value.Sync(sync); },
+            [](const FRegVal&) -> const char* { return nullptr; });
     if (!state)
         return;
     state->mOpen.pop_back();
@@ -260,8 +261,7 @@ namespace {
 
 // Runs an operation on the root under the registry's lock; false while no
 // registry is loaded.
-template <class Operation>
-bool WithRoot(Operation operation)
+template <class Operation> bool WithRoot(Operation operation)
 {
     std::lock_guard lock(State().mMutex);
     return State().mRoot && operation(*State().mRoot);
@@ -269,8 +269,7 @@ bool WithRoot(Operation operation)
 
 } // namespace
 
-bool RegistrySetValue(const std::string& keyPath, const std::string& valueName, int type,
-                      const void* data, int length)
+bool RegistrySetValue(const std::string& keyPath, const std::string& valueName, int type, const void* data, int length)
 {
     return WithRoot([&](FRegKey& root) {
         // The key is the caller's concern here; a value refused by its own
@@ -282,8 +281,7 @@ bool RegistrySetValue(const std::string& keyPath, const std::string& valueName, 
     });
 }
 
-bool RegistryQueryValue(const std::string& keyPath, const std::string& valueName, int* type,
-                        void* data, int* length)
+bool RegistryQueryValue(const std::string& keyPath, const std::string& valueName, int* type, void* data, int* length)
 {
     return WithRoot([&](FRegKey& root) {
         const FRegKey* key = root.GetKey(keyPath, false);

@@ -77,11 +77,10 @@ namespace Kova {
 
 // Sets a value, creating every missing key on the path; true when the key
 // exists afterwards. False while no registry is loaded.
-bool RegistrySetValue(const std::string& keyPath, const std::string& valueName, int type,
-                      const void* data, int length);
+bool RegistrySetValue(const std::string& keyPath, const std::string& valueName, int type, const void* data, int length);
 // Reads a value (FRegVal::Get); false when the key or value is missing.
-[[nodiscard]] bool RegistryQueryValue(const std::string& keyPath, const std::string& valueName,
-                                      int* type, void* data, int* length);
+[[nodiscard]] bool RegistryQueryValue(const std::string& keyPath, const std::string& valueName, int* type, void* data,
+                                      int* length);
 // Removes a key and its subtree; true when it existed.
 bool RegistryDeleteKey(const std::string& path);
 // Removes a value; true when it existed.
@@ -107,8 +106,7 @@ void UnloadRegistry();
 // RegistryReadInt as a flag (not 0).
 [[nodiscard]] bool RegistryReadBool(const std::string& keyPath, const std::string& name, bool& flag);
 // Reads a type 1 value of at most 1023 bytes; false when missing or of another type.
-[[nodiscard]] bool RegistryReadString(const std::string& keyPath, const std::string& name,
-                                      std::string& text);
+[[nodiscard]] bool RegistryReadString(const std::string& keyPath, const std::string& name, std::string& text);
 // Stores a type 4 value.
 bool RegistryWriteInt(const std::string& keyPath, const std::string& name, int32_t value);
 // Stores a flag as the type 4 value 0 or 1.

@@ -14,8 +14,8 @@ public:
     /// Milliseconds so far while running (also stored), else the last measurement.
     double GetDuration();
 
-    uint32_t mStart = 0;     ///< SDL ticks at the start
-    double mDuration = 0.0;  ///< milliseconds of the last measurement
+    uint32_t mStart = 0;    ///< SDL ticks at the start
+    double mDuration = 0.0; ///< milliseconds of the last measurement
     bool mRunning = false;
 };
 

@@ -21,27 +21,36 @@ using namespace RasterFixed;
 // reciprocal floor(2^32 / f) + 1 (exact because n x f stays below 2^32).
 struct DivideTable {
     uint64_t mRecip[257];
-    constexpr DivideTable() : mRecip() {
+    constexpr DivideTable() : mRecip()
+    {
         for (uint64_t f = 1; f <= 256; ++f)
             mRecip[f] = (uint64_t(1) << 32) / f + 1;
     }
 };
 inline constexpr DivideTable kDivide{};
 
-inline uint32_t Divide(uint32_t n, uint32_t f) { return uint32_t((n * kDivide.mRecip[f]) >> 32); }
+inline uint32_t Divide(uint32_t n, uint32_t f)
+{
+    return uint32_t((n * kDivide.mRecip[f]) >> 32);
+}
 
 // An 8-bit channel held in its place of a 0x00RRGGBB word, multiplied per
 // channel by r, g and b (each at most 255) and shifted right by 8.
-inline uint32_t ModulateWord(uint32_t w, uint32_t r, uint32_t g, uint32_t b) {
+inline uint32_t ModulateWord(uint32_t w, uint32_t r, uint32_t g, uint32_t b)
+{
     return ((((w & 0xFF0000u) * r) >> 8) & 0xFF0000u) | ((((w & 0xFF00u) * g) >> 8) & 0xFF00u) |
            (((w & 0xFFu) * b) >> 8);
 }
 
-inline uint32_t ScaleWord(uint32_t w, uint32_t a) { return ModulateWord(w, a, a, a); }
+inline uint32_t ScaleWord(uint32_t w, uint32_t a)
+{
+    return ModulateWord(w, a, a, a);
+}
 
 // A 16.16 colour accumulator's integer part, clamped to 0-255: fixed-point
 // drift next to a channel of 0 must not read as 65535.
-inline uint32_t ColorPart(int32_t q) {
+inline uint32_t ColorPart(int32_t q)
+{
     if (q < 0)
         return 0;
     const uint32_t c = uint32_t(q) >> 16;
@@ -50,7 +59,8 @@ inline uint32_t ColorPart(int32_t q) {
 
 // The over-blend onto a destination with alpha: sa is the source weight and
 // S the source channels already multiplied by it.
-inline void OverBlend(uint32_t* d, uint32_t sa, uint32_t S) {
+inline void OverBlend(uint32_t* d, uint32_t sa, uint32_t S)
+{
     const uint32_t dst = *d;
     const uint32_t dA = dst >> 24;
     const uint32_t inv = 256 - sa;
@@ -65,7 +75,8 @@ inline void OverBlend(uint32_t* d, uint32_t sa, uint32_t S) {
     *d = ((f - 1) << 24) | channel(16) | channel(8) | channel(0);
 }
 
-inline void AddARGB(uint32_t* d, uint32_t amount, const uint8_t* table) {
+inline void AddARGB(uint32_t* d, uint32_t amount, const uint8_t* table)
+{
     const uint32_t dst = *d;
     const uint32_t r = table[((dst >> 16) & 0xFF) + ((amount >> 16) & 0xFF)];
     const uint32_t g = table[((dst >> 8) & 0xFF) + ((amount >> 8) & 0xFF)];
@@ -77,10 +88,11 @@ inline void AddARGB(uint32_t* d, uint32_t amount, const uint8_t* table) {
 struct DisplayFields {
     uint32_t mMask[3];
     uint32_t mShift[3];
-    uint32_t mReduce[3];    // 24 - redBits, 16 - greenBits, 8 - blueBits
+    uint32_t mReduce[3]; // 24 - redBits, 16 - greenBits, 8 - blueBits
     const int32_t* mTable[3];
 
-    explicit DisplayFields(const RasterPixelLayout& layout) {
+    explicit DisplayFields(const RasterPixelLayout& layout)
+    {
         const RasterChannelLayout* c[3] = {&layout.mRed, &layout.mGreen, &layout.mBlue};
         for (int i = 0; i < 3; ++i) {
             mMask[i] = c[i]->mMask;
@@ -91,25 +103,29 @@ struct DisplayFields {
     }
     // Channel i of a 0x00RRGGBB word reduced to its field width.
     uint32_t Reduce(uint32_t w, int i) const { return (w & (0xFF0000u >> (8 * i))) >> mReduce[i]; }
-    uint32_t Pack(uint32_t w) const {
+    uint32_t Pack(uint32_t w) const
+    {
         return (Reduce(w, 0) << mShift[0]) | (Reduce(w, 1) << mShift[1]) | (Reduce(w, 2) << mShift[2]);
     }
     // Per-channel mix of a nearest source (placed Q) with weight a.
-    uint32_t Mix(uint32_t d, uint32_t Q, uint32_t a) const {
+    uint32_t Mix(uint32_t d, uint32_t Q, uint32_t a) const
+    {
         uint32_t out = 0;
         for (int i = 0; i < 3; ++i)
             out |= mMask[i] & ((((d & mMask[i]) * (256 - a)) >> 8) + (((Q & mMask[i]) * a) >> 8));
         return out;
     }
     // Blend of a premultiplied source (placed Q) with weight a.
-    uint32_t PremulBlend(uint32_t d, uint32_t Q, uint32_t a) const {
+    uint32_t PremulBlend(uint32_t d, uint32_t Q, uint32_t a) const
+    {
         uint32_t out = 0;
         for (int i = 0; i < 3; ++i)
             out |= mMask[i] & ((((d & mMask[i]) * (256 - a)) >> 8) + (Q & mMask[i]));
         return out;
     }
     // Saturating add of field values r[i] (at field width).
-    uint32_t Add(uint32_t d, const uint32_t* r) const {
+    uint32_t Add(uint32_t d, const uint32_t* r) const
+    {
         uint32_t out = 0;
         for (int i = 0; i < 3; ++i)
             out |= uint32_t(mTable[i][((d & mMask[i]) >> mShift[i]) + r[i]]) << mShift[i];
@@ -118,7 +134,8 @@ struct DisplayFields {
 };
 
 // Texel i of a texture, through the colour table when it is palettised.
-template <int Tex> inline uint32_t Texel(const RasterTexture& t, uint32_t i) {
+template <int Tex> inline uint32_t Texel(const RasterTexture& t, uint32_t i)
+{
     if constexpr (Tex == RasterTexPalette)
         return t.mColorTable[static_cast<const uint8_t*>(t.mBits)[i]];
     else
@@ -127,7 +144,8 @@ template <int Tex> inline uint32_t Texel(const RasterTexture& t, uint32_t i) {
 
 // The bilinear sample at (u, v): filtered alpha A and the premultiplied
 // channels in place in P. Clamps every texel position into the texture.
-template <int Tex> inline void BilinearSample(const RasterTexture& t, int32_t u, int32_t v, uint32_t& A, uint32_t& P) {
+template <int Tex> inline void BilinearSample(const RasterTexture& t, int32_t u, int32_t v, uint32_t& A, uint32_t& P)
+{
     const int32_t su = Sub(u, 0x8000);
     const int32_t sv = Sub(v, 0x8000);
     const int32_t x0 = su >> 16;
@@ -181,20 +199,23 @@ template <int TexV, int DestV, int ColorV, int AdditiveV, int SamplingV> struct 
 
 // What one covered pixel becomes before it is written.
 struct Shade {
-    uint32_t mWord;     // 8-bit channels in place, 0x00RRGGBB
-    uint32_t mWeight;   // source weight when not full
-    bool mFull;         // opaque (normal) or full amount (additive)
+    uint32_t mWord;   // 8-bit channels in place, 0x00RRGGBB
+    uint32_t mWeight; // source weight when not full
+    bool mFull;       // opaque (normal) or full amount (additive)
 };
 
 // Per-triangle state of the pixel step.
 template <class Cfg> class PixelStep {
 public:
     PixelStep(const RasterTexture& texture, const RasterColor& color, const RasterPixelLayout& layout)
-        : mTexture(texture), mLayout(layout), mFields(layout),
-          mColor{uint32_t(color.mA), uint32_t(color.mR), uint32_t(color.mG), uint32_t(color.mB)} {}
+        : mTexture(texture), mLayout(layout),
+          mFields(layout), mColor{uint32_t(color.mA), uint32_t(color.mR), uint32_t(color.mG), uint32_t(color.mB)}
+    {
+    }
 
     // Shades and writes one pixel; q holds the interpolants at the pixel.
-    void operator()(typename Cfg::Pixel* pixel, const int32_t* q) const {
+    void operator()(typename Cfg::Pixel* pixel, const int32_t* q) const
+    {
         Shade s;
         if (!Sample(q, s))
             return;
@@ -203,7 +224,8 @@ public:
 
 private:
     // The colour factors at the pixel: alpha, red, green, blue.
-    void Factors(const int32_t* q, uint32_t f[4]) const {
+    void Factors(const int32_t* q, uint32_t f[4]) const
+    {
         if constexpr (Cfg::kPerVertex) {
             for (int i = 0; i < 4; ++i)
                 f[i] = ColorPart(q[Cfg::kColorSlot + i]);
@@ -213,7 +235,8 @@ private:
         }
     }
 
-    bool Sample(const int32_t* q, Shade& s) const {
+    bool Sample(const int32_t* q, Shade& s) const
+    {
         if constexpr (Cfg::kBilinear) {
             uint32_t A, P;
             BilinearSample<Cfg::kTex>(mTexture, q[0], q[1], A, P);
@@ -234,7 +257,8 @@ private:
         return true;
     }
 
-    void ColorNearest(const int32_t* q, uint32_t t, Shade& s) const {
+    void ColorNearest(const int32_t* q, uint32_t t, Shade& s) const
+    {
         const uint32_t tA = t >> 24;
         if constexpr (Cfg::kColor == ColorWhite) {
             s.mWord = t & 0xFFFFFFu;
@@ -250,7 +274,8 @@ private:
         }
     }
 
-    void ColorBilinear(const int32_t* q, uint32_t A, uint32_t P, Shade& s) const {
+    void ColorBilinear(const int32_t* q, uint32_t A, uint32_t P, Shade& s) const
+    {
         if constexpr (Cfg::kColor == ColorWhite) {
             s.mWord = P;
             s.mFull = A >= 240;
@@ -265,14 +290,16 @@ private:
         }
     }
 
-    void Write(typename Cfg::Pixel* pixel, const Shade& s) const {
+    void Write(typename Cfg::Pixel* pixel, const Shade& s) const
+    {
         if constexpr (Cfg::kDest == DestARGB8888)
             WriteARGB(pixel, s);
         else
             WriteDisplay(pixel, s);
     }
 
-    void WriteARGB(uint32_t* pixel, const Shade& s) const {
+    void WriteARGB(uint32_t* pixel, const Shade& s) const
+    {
         if constexpr (Cfg::kAdditive) {
             const bool whole = Cfg::kBilinear || s.mFull;
             AddARGB(pixel, whole ? s.mWord : ScaleWord(s.mWord, s.mWeight), mLayout.mAddTable);
@@ -283,7 +310,8 @@ private:
         }
     }
 
-    void WriteDisplay(typename Cfg::Pixel* pixel, const Shade& s) const {
+    void WriteDisplay(typename Cfg::Pixel* pixel, const Shade& s) const
+    {
         if constexpr (Cfg::kAdditive) {
             uint32_t r[3];
             for (int i = 0; i < 3; ++i) {
@@ -323,7 +351,8 @@ struct SortedVertices {
     const RasterFixedVertex* mBottom;
 };
 
-inline SortedVertices SortByY(const RasterFixedVertex* v) {
+inline SortedVertices SortByY(const RasterFixedVertex* v)
+{
     const RasterFixedVertex* a = &v[0];
     const RasterFixedVertex* b = &v[1];
     if (a->mY > b->mY)
@@ -341,7 +370,8 @@ inline SortedVertices SortByY(const RasterFixedVertex* v) {
 
 // The corner values of interpolant slot i: u, v, then the colour scaled by
 // the draw colour.
-template <class Cfg> inline int32_t Corner(const RasterFixedVertex& p, int i, const RasterColor& color) {
+template <class Cfg> inline int32_t Corner(const RasterFixedVertex& p, int i, const RasterColor& color)
+{
     if (Cfg::kTextured && i < 2)
         return i == 0 ? p.mU : p.mV;
     const int c = i - Cfg::kColorSlot;
@@ -352,7 +382,8 @@ template <class Cfg> inline int32_t Corner(const RasterFixedVertex& p, int i, co
 
 // The draw colour with every channel clamped to 0-255, so that no table
 // index can leave its table whatever a caller passes.
-inline RasterColor ClampColor(const RasterColor& c) {
+inline RasterColor ClampColor(const RasterColor& c)
+{
     const auto k = [](int32_t v) { return std::clamp<int32_t>(v, 0, 255); };
     return RasterColor{k(c.mA), k(c.mR), k(c.mG), k(c.mB)};
 }
@@ -362,7 +393,8 @@ inline RasterColor ClampColor(const RasterColor& c) {
 // one function because it is the edge walk read top to bottom.
 template <class Cfg>
 void RasterFill(const RasterFixedVertex* v, void* destBits, int32_t destPitch, const RasterTexture& texture,
-                const RasterColor& rawColor, const RasterPixelLayout& layout) {
+                const RasterColor& rawColor, const RasterPixelLayout& layout)
+{
     using Pixel = typename Cfg::Pixel;
     const RasterColor color = ClampColor(rawColor);
     if (Cfg::kColor != ColorWhite && color.mA == 0)
@@ -446,8 +478,8 @@ void RasterFill(const RasterFixedVertex* v, void* destBits, int32_t destPitch, c
         walk(topRow, Sub(midRow, topRow), Add(s.mTop->mX, RasterMul16(slopeA, prestepY)), slopeA);
     }
     if (bottomRow != midRow) {
-        const int32_t slopeB =
-            RasterMulRecip(Sub(s.mBottom->mX, s.mMid->mX), RasterRecip48(Sub(s.mBottom->mY, s.mMid->mY)));
+        const int32_t slopeB = RasterMulRecip(Sub(s.mBottom->mX, s.mMid->mX),
+                                              RasterRecip48(Sub(s.mBottom->mY, s.mMid->mY)));
         const int32_t prestepM = Sub(FromInt(midRow), s.mMid->mY);
         walk(midRow, Sub(bottomRow, midRow), Add(s.mMid->mX, RasterMul16(slopeB, prestepM)), slopeB);
     }

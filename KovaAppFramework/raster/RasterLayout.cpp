@@ -6,7 +6,8 @@ namespace Kova {
 
 namespace {
 
-constexpr std::array<uint8_t, 512> MakeSaturationTable() {
+constexpr std::array<uint8_t, 512> MakeSaturationTable()
+{
     std::array<uint8_t, 512> table{};
     for (int i = 0; i < 512; ++i)
         table[i] = uint8_t(i < 255 ? i : 255);
@@ -17,9 +18,13 @@ constexpr std::array<uint8_t, 512> MakeSaturationTable() {
 // 2^(b+1) - b - 2 and holds 2^(b+1) - 1 entries.
 constexpr int kChannelTablesSize = 1013;
 
-constexpr int ChannelTableStart(int bits) { return (2 << bits) - bits - 2; }
+constexpr int ChannelTableStart(int bits)
+{
+    return (2 << bits) - bits - 2;
+}
 
-constexpr std::array<int32_t, kChannelTablesSize> MakeChannelTables() {
+constexpr std::array<int32_t, kChannelTablesSize> MakeChannelTables()
+{
     std::array<int32_t, kChannelTablesSize> tables{};
     for (int bits = 0; bits <= 8; ++bits) {
         const int entries = (2 << bits) - 1;
@@ -35,7 +40,8 @@ constexpr std::array<int32_t, kChannelTablesSize> kChannelTables = MakeChannelTa
 static_assert(ChannelTableStart(8) + 511 == kChannelTablesSize);
 
 // Width and position of a mask that is one run of ones; false otherwise.
-bool MaskRun(uint32_t mask, int& bits, int& shift) {
+bool MaskRun(uint32_t mask, int& bits, int& shift)
+{
     if (mask == 0 || mask > 0xFFFFFF)
         return false;
     shift = 0;
@@ -50,7 +56,8 @@ bool MaskRun(uint32_t mask, int& bits, int& shift) {
     return bits <= 8;
 }
 
-bool ChannelIsValid(const RasterChannelLayout& c) {
+bool ChannelIsValid(const RasterChannelLayout& c)
+{
     if (c.mBits < 0 || c.mBits > 8 || c.mShift < 0 || c.mShift + c.mBits > 24 || c.mAddTable == nullptr)
         return false;
     return c.mMask == (((uint32_t(1) << c.mBits) - 1) << c.mShift);
@@ -58,22 +65,28 @@ bool ChannelIsValid(const RasterChannelLayout& c) {
 
 } // namespace
 
-const uint8_t* RasterSaturationTable() { return kSaturation.data(); }
+const uint8_t* RasterSaturationTable()
+{
+    return kSaturation.data();
+}
 
-const int32_t* RasterChannelAddTable(int bits) {
+const int32_t* RasterChannelAddTable(int bits)
+{
     if (bits < 0 || bits > 8)
         return nullptr;
     return kChannelTables.data() + ChannelTableStart(bits);
 }
 
-RasterPixelLayout RasterDefaultLayout() {
+RasterPixelLayout RasterDefaultLayout()
+{
     RasterPixelLayout layout;
     const bool ok = RasterLayoutFromMasks(0xFF0000, 0xFF00, 0xFF, layout);
     (void)ok;
     return layout;
 }
 
-bool RasterLayoutFromMasks(uint32_t redMask, uint32_t greenMask, uint32_t blueMask, RasterPixelLayout& out) {
+bool RasterLayoutFromMasks(uint32_t redMask, uint32_t greenMask, uint32_t blueMask, RasterPixelLayout& out)
+{
     const uint32_t masks[3] = {redMask, greenMask, blueMask};
     RasterChannelLayout channels[3];
     for (int i = 0; i < 3; ++i) {
@@ -90,7 +103,8 @@ bool RasterLayoutFromMasks(uint32_t redMask, uint32_t greenMask, uint32_t blueMa
     return true;
 }
 
-bool RasterLayoutIsValid(const RasterPixelLayout& layout) {
+bool RasterLayoutIsValid(const RasterPixelLayout& layout)
+{
     return layout.mAddTable != nullptr && ChannelIsValid(layout.mRed) && ChannelIsValid(layout.mGreen) &&
            ChannelIsValid(layout.mBlue);
 }

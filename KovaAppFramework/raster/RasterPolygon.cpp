@@ -33,19 +33,25 @@ struct ClipPool {
 
 enum class ClipEdge { Left, Right, Top, Bottom };
 
-bool Inside(const RasterVertex& p, ClipEdge edge, float value) {
+bool Inside(const RasterVertex& p, ClipEdge edge, float value)
+{
     switch (edge) {
-    case ClipEdge::Left: return p.mX >= value;
-    case ClipEdge::Right: return p.mX <= value;
-    case ClipEdge::Top: return p.mY >= value;
-    case ClipEdge::Bottom: return p.mY <= value;
+    case ClipEdge::Left:
+        return p.mX >= value;
+    case ClipEdge::Right:
+        return p.mX <= value;
+    case ClipEdge::Top:
+        return p.mY >= value;
+    case ClipEdge::Bottom:
+        return p.mY <= value;
     }
     return false;
 }
 
 // A colour byte from a float, truncated toward zero; anything outside
 // 0-255 (or not a number) is clamped so the conversion is always defined.
-uint32_t ChannelFromFloat(float f) {
+uint32_t ChannelFromFloat(float f)
+{
     if (!(f > 0.0f))
         return 0;
     if (f >= 255.0f)
@@ -53,7 +59,8 @@ uint32_t ChannelFromFloat(float f) {
     return uint32_t(f);
 }
 
-uint32_t LerpColor(uint32_t o, uint32_t n, float t) {
+uint32_t LerpColor(uint32_t o, uint32_t n, float t)
+{
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const int oc = int((o >> shift) & 0xFF);
@@ -66,7 +73,8 @@ uint32_t LerpColor(uint32_t o, uint32_t n, float t) {
 // The point where the edge from the outside vertex o to the inside vertex n
 // crosses the clip line, computed from o towards n whichever way the polygon
 // runs.
-RasterVertex Intersect(const RasterVertex& o, const RasterVertex& n, ClipEdge edge, float value) {
+RasterVertex Intersect(const RasterVertex& o, const RasterVertex& n, ClipEdge edge, float value)
+{
     const bool vertical = edge == ClipEdge::Left || edge == ClipEdge::Right;
     const float oc = vertical ? o.mX : o.mY;
     const float nc = vertical ? n.mX : n.mY;
@@ -81,8 +89,8 @@ RasterVertex Intersect(const RasterVertex& o, const RasterVertex& n, ClipEdge ed
 }
 
 // One pass of polygon clipping against one edge; returns the output count.
-int ClipPass(const RasterVertex* const* in, int n, const RasterVertex** out, ClipEdge edge, float value,
-             ClipPool& pool) {
+int ClipPass(const RasterVertex* const* in, int n, const RasterVertex** out, ClipEdge edge, float value, ClipPool& pool)
+{
     int count = 0;
     const auto emitNew = [&](const RasterVertex& o, const RasterVertex& inside) {
         RasterVertex& p = pool.mVertices[pool.mCount++];
@@ -104,12 +112,14 @@ int ClipPass(const RasterVertex* const* in, int n, const RasterVertex** out, Cli
     return count;
 }
 
-bool IsFinite(const RasterVertex& p) {
+bool IsFinite(const RasterVertex& p)
+{
     return std::isfinite(p.mX) && std::isfinite(p.mY) && std::isfinite(p.mU) && std::isfinite(p.mV);
 }
 
 // float -> int32 truncated toward zero, saturating; a NaN gives 0.
-int32_t FixedFromFloat(float f) {
+int32_t FixedFromFloat(float f)
+{
     if (!(f == f))
         return 0;
     if (f >= 2147483648.0f)
@@ -119,7 +129,8 @@ int32_t FixedFromFloat(float f) {
     return int32_t(f);
 }
 
-RasterFixedVertex ToFixed(const RasterVertex& p, const RasterSourceImage* texture, bool perVertexColors) {
+RasterFixedVertex ToFixed(const RasterVertex& p, const RasterSourceImage* texture, bool perVertexColors)
+{
     RasterFixedVertex f;
     f.mX = FixedFromFloat(p.mX * 65536.0f);
     f.mY = FixedFromFloat(p.mY * 65536.0f);
@@ -137,7 +148,8 @@ RasterFixedVertex ToFixed(const RasterVertex& p, const RasterSourceImage* textur
     return f;
 }
 
-RasterTexture MakeTexture(const RasterSourceImage& image, Selection& sel) {
+RasterTexture MakeTexture(const RasterSourceImage& image, Selection& sel)
+{
     RasterTexture t;
     const bool palettised = image.mColorIndices != nullptr && image.mColorTable != nullptr;
     sel.mTexMode = palettised ? RasterTexPalette : RasterTexARGB;
@@ -149,13 +161,15 @@ RasterTexture MakeTexture(const RasterSourceImage& image, Selection& sel) {
     return t;
 }
 
-RasterColor ClampedColor(const RasterColor& c) {
+RasterColor ClampedColor(const RasterColor& c)
+{
     const auto k = [](int32_t v) { return std::clamp<int32_t>(v, 0, 255); };
     return RasterColor{k(c.mA), k(c.mR), k(c.mG), k(c.mB)};
 }
 
 Selection Select(const RasterSourceImage* texture, const RasterColor& color, int drawMode, int32_t format,
-                 bool bilinear, bool perVertexColors) {
+                 bool bilinear, bool perVertexColors)
+{
     Selection sel;
     if (texture != nullptr) {
         sel.mTexMode = RasterTexARGB;
@@ -169,10 +183,10 @@ Selection Select(const RasterSourceImage* texture, const RasterColor& color, int
 }
 
 // The clip rectangle cut to the destination and to what 16.16 can address.
-RasterRect BoundedClip(const RasterRect& clip, const RasterTarget& target) {
+RasterRect BoundedClip(const RasterRect& clip, const RasterTarget& target)
+{
     const int64_t right = std::min<int64_t>(int64_t(clip.mX) + clip.mWidth, std::min(target.mWidth, kRasterMaxSide));
-    const int64_t bottom =
-        std::min<int64_t>(int64_t(clip.mY) + clip.mHeight, std::min(target.mHeight, kRasterMaxSide));
+    const int64_t bottom = std::min<int64_t>(int64_t(clip.mY) + clip.mHeight, std::min(target.mHeight, kRasterMaxSide));
     const int32_t left = std::max(clip.mX, 0);
     const int32_t top = std::max(clip.mY, 0);
     return RasterRect{left, top, int32_t(std::max<int64_t>(right - left, 0)),
@@ -181,7 +195,7 @@ RasterRect BoundedClip(const RasterRect& clip, const RasterTarget& target) {
 
 // Everything one strip triangle needs besides its vertices.
 struct StripContext {
-    float mEdges[4];    // left, right, top, bottom
+    float mEdges[4]; // left, right, top, bottom
     const RasterSourceImage* mTexture;
     Selection mSel;
     RasterTexture mTex;
@@ -192,7 +206,8 @@ struct StripContext {
 };
 
 // Clips one strip triangle, converts it and draws it as a fan.
-void DrawStripTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, StripContext& ctx) {
+void DrawStripTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, StripContext& ctx)
+{
     if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c))
         return;
     ClipPool pool;
@@ -226,14 +241,15 @@ void DrawStripTriangle(const RasterVertex& a, const RasterVertex& b, const Raste
     for (int k = 1; k + 1 < n; ++k) {
         tri[1] = fixed[k];
         tri[2] = fixed[k + 1];
-        DrawRasterTriangle(s.mTexMode, s.mDestFormat, s.mColorMode, s.mAdditive, s.mTexAlpha, tri, t.mBits,
-                           t.mPitch, ctx.mTex, ctx.mColor, ctx.mLayout);
+        DrawRasterTriangle(s.mTexMode, s.mDestFormat, s.mColorMode, s.mAdditive, s.mTexAlpha, tri, t.mBits, t.mPitch,
+                           ctx.mTex, ctx.mColor, ctx.mLayout);
     }
 }
 
 // The layout the fillers will read, with the constant tables standing in
 // for any that are missing; false when a display layout is unusable.
-bool UsableLayout(const RasterTarget& target, int destFormat, RasterPixelLayout& layout) {
+bool UsableLayout(const RasterTarget& target, int destFormat, RasterPixelLayout& layout)
+{
     layout = target.mLayout;
     if (layout.mAddTable == nullptr)
         layout.mAddTable = RasterSaturationTable();
@@ -243,15 +259,16 @@ bool UsableLayout(const RasterTarget& target, int destFormat, RasterPixelLayout&
         if (c->mAddTable == nullptr)
             c->mAddTable = RasterChannelAddTable(c->mBits);
     }
-    return RasterLayoutIsValid(layout) && (destFormat != Dest16Bit || (layout.mRed.mMask | layout.mGreen.mMask |
-                                                                       layout.mBlue.mMask) <= 0xFFFF);
+    return RasterLayoutIsValid(layout) &&
+           (destFormat != Dest16Bit || (layout.mRed.mMask | layout.mGreen.mMask | layout.mBlue.mMask) <= 0xFFFF);
 }
 
 } // namespace
 
-void RasterizeStrip(const RasterVertex* vertices, int count, const RasterSourceImage* texture,
-                    const RasterColor& color, int drawMode, const RasterRect& clip, const RasterTarget& target,
-                    bool bilinear, bool perVertexColors) {
+void RasterizeStrip(const RasterVertex* vertices, int count, const RasterSourceImage* texture, const RasterColor& color,
+                    int drawMode, const RasterRect& clip, const RasterTarget& target, bool bilinear,
+                    bool perVertexColors)
+{
     const RasterRect box = BoundedClip(clip, target);
     assert(box.mX == clip.mX && box.mY == clip.mY && box.mWidth == clip.mWidth && box.mHeight == clip.mHeight);
     if (box.mWidth <= 0 || box.mHeight <= 0 || count < 3 || target.mBits == nullptr || vertices == nullptr)

@@ -12,7 +12,7 @@ struct RasterSourceImage {
     const uint32_t* mColorTable = nullptr;  // palettised: 256 ARGB colours
     int32_t mWidth = 0;                     // stored size in texels
     int32_t mHeight = 0;
-    bool mHasTransparency = false;          // some texel has an alpha below 255
+    bool mHasTransparency = false; // some texel has an alpha below 255
 };
 
 // A destination of the rasteriser: pixel (0, 0), bytes per row, the format
@@ -47,8 +47,8 @@ inline constexpr int32_t kRasterMaxSide = 32767;
 // inside the target; it is intersected with the target all the same.
 // Triangles with a non-finite coordinate draw nothing. The working storage
 // lives on the stack, so calls on different threads do not interfere.
-void RasterizeStrip(const RasterVertex* vertices, int count, const RasterSourceImage* texture,
-                    const RasterColor& color, int drawMode, const RasterRect& clip, const RasterTarget& target,
-                    bool bilinear, bool perVertexColors);
+void RasterizeStrip(const RasterVertex* vertices, int count, const RasterSourceImage* texture, const RasterColor& color,
+                    int drawMode, const RasterRect& clip, const RasterTarget& target, bool bilinear,
+                    bool perVertexColors);
 
 } // namespace Kova

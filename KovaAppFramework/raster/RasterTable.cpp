@@ -4,12 +4,14 @@ namespace Kova {
 
 RasterTriangleVariant RasterTriangleTable[kRasterVariantCount] = {};
 
-void InitRasterTable() {
+void InitRasterTable()
+{
     RasterDetail::FillDirectVariants(RasterTriangleTable);
     RasterDetail::FillPaletteVariants(RasterTriangleTable);
 }
 
-int RasterVariantIndex(int texMode, int destFormat, int colorMode, int additive, int texAlpha) {
+int RasterVariantIndex(int texMode, int destFormat, int colorMode, int additive, int texAlpha)
+{
     // Unsigned arithmetic: out-of-range selections must give a large index,
     // never overflow.
     if (texMode == RasterTexNone)
@@ -20,7 +22,8 @@ int RasterVariantIndex(int texMode, int destFormat, int colorMode, int additive,
 
 void DrawRasterTriangle(int texMode, int destFormat, int colorMode, int additive, int texAlpha,
                         const RasterFixedVertex* vertices, void* destBits, int32_t destPitch,
-                        const RasterTexture& texture, const RasterColor& color, const RasterPixelLayout& layout) {
+                        const RasterTexture& texture, const RasterColor& color, const RasterPixelLayout& layout)
+{
     const uint32_t index = uint32_t(RasterVariantIndex(texMode, destFormat, colorMode, additive, texAlpha));
     if (index >= uint32_t(kRasterVariantCount) || RasterTriangleTable[index] == nullptr)
         return;

@@ -11,9 +11,9 @@ namespace Kova {
 struct RasterVertex {
     float mX = 0.0f;
     float mY = 0.0f;
-    float mU = 0.0f;        // 0 to 1 across the texture's stored pixels
+    float mU = 0.0f; // 0 to 1 across the texture's stored pixels
     float mV = 0.0f;
-    uint32_t mColor = 0;    // 0xAARRGGBB, read only in per-vertex colour mode
+    uint32_t mColor = 0; // 0xAARRGGBB, read only in per-vertex colour mode
 };
 
 // A vertex in 16.16 fixed point as the triangle fillers read it. The colour
@@ -35,8 +35,8 @@ struct RasterFixedVertex {
 struct RasterTexture {
     const void* mBits = nullptr;
     const uint32_t* mColorTable = nullptr;
-    int32_t mWidth = 0;         // texels per row, no gap between rows
-    uint32_t mPixelCount = 0;   // mWidth x mHeight
+    int32_t mWidth = 0;       // texels per row, no gap between rows
+    uint32_t mPixelCount = 0; // mWidth x mHeight
     int32_t mHeight = 0;
 };
 

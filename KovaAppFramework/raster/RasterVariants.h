@@ -12,7 +12,8 @@ namespace Kova::RasterDetail {
 
 // Selection k of a texture mode: destFormat, colorMode, additive and, when
 // textured, texAlpha, in index order.
-template <int Tex, int K> void StoreVariant(RasterTriangleVariant* table) {
+template <int Tex, int K> void StoreVariant(RasterTriangleVariant* table)
+{
     constexpr bool textured = Tex != RasterTexNone;
     constexpr int perColor = textured ? 6 : 2;
     constexpr int dest = K / (3 * perColor);
@@ -23,7 +24,8 @@ template <int Tex, int K> void StoreVariant(RasterTriangleVariant* table) {
     table[RasterVariantIndex(Tex, dest, colorMode, additive, sampling)] = &RasterFill<Cfg>;
 }
 
-template <int Tex, size_t... K> void StoreVariants(RasterTriangleVariant* table, std::index_sequence<K...>) {
+template <int Tex, size_t... K> void StoreVariants(RasterTriangleVariant* table, std::index_sequence<K...>)
+{
     (StoreVariant<Tex, int(K)>(table), ...);
 }
 

@@ -2,7 +2,8 @@
 
 namespace Kova::RasterDetail {
 
-void FillDirectVariants(RasterTriangleVariant* table) {
+void FillDirectVariants(RasterTriangleVariant* table)
+{
     StoreVariants<RasterTexNone>(table, std::make_index_sequence<18>());
     StoreVariants<RasterTexARGB>(table, std::make_index_sequence<54>());
 }

@@ -2,7 +2,8 @@
 
 namespace Kova::RasterDetail {
 
-void FillPaletteVariants(RasterTriangleVariant* table) {
+void FillPaletteVariants(RasterTriangleVariant* table)
+{
     StoreVariants<RasterTexPalette>(table, std::make_index_sequence<54>());
 }
 

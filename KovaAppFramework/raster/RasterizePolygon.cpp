@@ -11,9 +11,9 @@
 
 namespace Kova {
 
-void RasterizePolygon(const RasterVertex* vertices, int count, MemoryImage* texture, const Color& color,
-                      int drawMode, const Rect& clipRect, const RasterTarget& target, bool bilinear,
-                      bool perVertexColors) {
+void RasterizePolygon(const RasterVertex* vertices, int count, MemoryImage* texture, const Color& color, int drawMode,
+                      const Rect& clipRect, const RasterTarget& target, bool bilinear, bool perVertexColors)
+{
     RasterSourceImage source;
     if (texture != nullptr) {
         texture->ScanTransparency();
@@ -36,7 +36,8 @@ void RasterizePolygon(const RasterVertex* vertices, int count, MemoryImage* text
 
 void RasterizeTriangles(const TriVertex (*triangles)[3], int count, float tx, float ty, MemoryImage* texture,
                         const Color& color, int drawMode, const Rect& clipRect, const RasterTarget& target,
-                        bool bilinear) {
+                        bool bilinear)
+{
     for (int t = 0; t < count; ++t) {
         RasterVertex tri[3];
         bool colored = false;
@@ -49,7 +50,8 @@ void RasterizeTriangles(const TriVertex (*triangles)[3], int count, float tx, fl
     }
 }
 
-RasterTarget RasterTargetForImage(MemoryImage& image) {
+RasterTarget RasterTargetForImage(MemoryImage& image)
+{
     RasterTarget target;
     target.mBits = image.GetBits();
     target.mWidth = image.GetBitsWidth();

@@ -16,9 +16,8 @@ struct TriVertex;
 // with bilinear filtering when asked and the vertices' own colours when
 // perVertexColors is set. A palettised texture is read through its colour
 // table; the texture's transparency flags are brought up to date first.
-void RasterizePolygon(const RasterVertex* vertices, int count, MemoryImage* texture, const Color& color,
-                      int drawMode, const Rect& clipRect, const RasterTarget& target, bool bilinear,
-                      bool perVertexColors);
+void RasterizePolygon(const RasterVertex* vertices, int count, MemoryImage* texture, const Color& color, int drawMode,
+                      const Rect& clipRect, const RasterTarget& target, bool bilinear, bool perVertexColors);
 
 // Draws count separate triangles (image coordinates moved by tx, ty; the
 // rasteriser samples pixel centres, hence the half-pixel shift) the same way;

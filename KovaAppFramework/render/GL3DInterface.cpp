@@ -8,7 +8,8 @@
 
 namespace Kova {
 
-bool HasGLExtension(const char* extensions, const char* name) {
+bool HasGLExtension(const char* extensions, const char* name)
+{
     if (!extensions)
         return false;
     size_t length = std::strlen(name);
@@ -21,7 +22,8 @@ bool HasGLExtension(const char* extensions, const char* name) {
     return false;
 }
 
-GLExtensionChoice ChooseGLExtensions(const char* ext) {
+GLExtensionChoice ChooseGLExtensions(const char* ext)
+{
     GLExtensionChoice choice{GL_RGBA, GL_RGBA, false, false, true};
     if (HasGLExtension(ext, "GL_EXT_bgra")) {
         choice.mUploadFormat = choice.mReadFormat = GL_BGRA;
@@ -31,15 +33,16 @@ GLExtensionChoice ChooseGLExtensions(const char* ext) {
         if (HasGLExtension(ext, "GL_EXT_read_format_bgra"))
             choice.mReadFormat = GL_BGRA;
     }
-    choice.mEdgeClamp =
-        HasGLExtension(ext, "GL_EXT_texture_edge_clamp") || HasGLExtension(ext, "GL_SGIS_texture_edge_clamp");
+    choice.mEdgeClamp = HasGLExtension(ext, "GL_EXT_texture_edge_clamp") ||
+                        HasGLExtension(ext, "GL_SGIS_texture_edge_clamp");
     choice.mFramebufferObjects = HasGLExtension(ext, "GL_EXT_framebuffer_object");
     choice.mPow2Required = !(HasGLExtension(ext, "GL_ARB_texture_non_power_of_two") ||
                              HasGLExtension(ext, "GL_APPLE_texture_2D_limited_npot"));
     return choice;
 }
 
-void SetTextureLimitsFromDevice(int maxTextureSize) {
+void SetTextureLimitsFromDevice(int maxTextureSize)
+{
     gMinTextureWidth = gMinTextureHeight = 1;
     gMaxTextureWidth = gMaxTextureHeight = maxTextureSize;
     gMaxTextureAspectRatio = 65536;
@@ -52,19 +55,22 @@ void SetTextureLimitsFromDevice(int maxTextureSize) {
 }
 
 GL3DInterface::GL3DInterface(X3DHost* host)
-    : X3DInterfaceImpl(host), mReadFormat(GL_RGBA), mInternalFormat(GL_RGBA), mUploadFormat(GL_RGBA) {
+    : X3DInterfaceImpl(host), mReadFormat(GL_RGBA), mInternalFormat(GL_RGBA), mUploadFormat(GL_RGBA)
+{
     mName = "GL";
     mDeviceTransforms = true;
     mVertexColors = true;
     mPreventLag = false;
 }
 
-GL3DInterface::~GL3DInterface() {
+GL3DInterface::~GL3DInterface()
+{
     Cleanup();
     mScreenTexture.Reset();
 }
 
-bool GL3DInterface::InitDevice() {
+bool GL3DInterface::InitDevice()
+{
     gPixelOffset = 0;
     mScreenTexU = mScreenTexV = 1.0f;
     return ProbeExtensions();
@@ -72,7 +78,8 @@ bool GL3DInterface::InitDevice() {
 
 // The probe's steps in order: device state, extension decisions, texture
 // limits, then the screen texture of a scaled display.
-bool GL3DInterface::ProbeExtensions() {
+bool GL3DInterface::ProbeExtensions()
+{
     mClearFrames = 0;
     SetupDeviceState();
     InitDeviceHook();
@@ -100,7 +107,8 @@ bool GL3DInterface::ProbeExtensions() {
     return true;
 }
 
-bool GL3DInterface::CreateScreenTexture() {
+bool GL3DInterface::CreateScreenTexture()
+{
     if (!mFramebufferObjects)
         return false;
     int w = mScreenWidth, h = mScreenHeight;
@@ -126,7 +134,8 @@ bool GL3DInterface::CreateScreenTexture() {
     return true;
 }
 
-void GL3DInterface::ReleaseDeviceObjects() {
+void GL3DInterface::ReleaseDeviceObjects()
+{
     if (mScreenTexture.Get() == mCurTexture)
         BindTexture(nullptr);
     mScreenTexture.Reset();
@@ -139,7 +148,8 @@ void GL3DInterface::ReleaseDeviceObjects() {
     mRenderFbo = 0;
 }
 
-void GL3DInterface::SetupDeviceState() {
+void GL3DInterface::SetupDeviceState()
+{
     SetProjection();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -150,7 +160,8 @@ void GL3DInterface::SetupDeviceState() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
-void GL3DInterface::SetProjection() {
+void GL3DInterface::SetProjection()
+{
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (mScreenTexture)
@@ -160,9 +171,13 @@ void GL3DInterface::SetProjection() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void GL3DInterface::SetViewport(int width, int height) { glViewport(0, 0, width, height); }
+void GL3DInterface::SetViewport(int width, int height)
+{
+    glViewport(0, 0, width, height);
+}
 
-void GL3DInterface::ApplyTransform() {
+void GL3DInterface::ApplyTransform()
+{
     FlushBatch();
     glMatrixMode(GL_MODELVIEW);
     if (mDeviceTransformStack.empty()) {
@@ -175,7 +190,8 @@ void GL3DInterface::ApplyTransform() {
     glLoadMatrixf(m);
 }
 
-bool GL3DInterface::BeginDeviceScene() {
+bool GL3DInterface::BeginDeviceScene()
+{
     if (mResultCode != 0)
         return false;
     glEnable(GL_BLEND);
@@ -207,7 +223,8 @@ bool GL3DInterface::BeginDeviceScene() {
     return false;
 }
 
-void GL3DInterface::EndDeviceScene() {
+void GL3DInterface::EndDeviceScene()
+{
     if (mScreenTexture && mRenderFboDepth == 0)
         DrawScreenTexture();
     if (mPreventLag)
@@ -215,7 +232,8 @@ void GL3DInterface::EndDeviceScene() {
 }
 
 // The frame drawn into the screen texture goes to the present rectangle.
-void GL3DInterface::DrawScreenTexture() {
+void GL3DInterface::DrawScreenTexture()
+{
     glViewport(mScreenViewport[0], mScreenViewport[1], mScreenViewport[2], mScreenViewport[3]);
     GL().mFramebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, 0, 0);
     GL().mBindFramebuffer(GL_FRAMEBUFFER_EXT, GLuint(mScreenSavedFramebuffer));
@@ -248,22 +266,33 @@ void GL3DInterface::DrawScreenTexture() {
 
 namespace {
 
-GLenum GLMode(PrimitiveType type) {
+GLenum GLMode(PrimitiveType type)
+{
     switch (type) {
-    case PointList: return GL_POINTS;
-    case LineList: return GL_LINES;
-    case LineStrip: return GL_LINE_STRIP;
-    case TriangleStrip: return GL_TRIANGLE_STRIP;
-    case TriangleFan: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
+    case PointList:
+        return GL_POINTS;
+    case LineList:
+        return GL_LINES;
+    case LineStrip:
+        return GL_LINE_STRIP;
+    case TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case TriangleFan:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_TRIANGLES;
     }
 }
 
-uint32_t SwapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c >> 16) & 0xFF) | ((c & 0xFF) << 16); }
+uint32_t SwapRedBlue(uint32_t c)
+{
+    return (c & 0xFF00FF00u) | ((c >> 16) & 0xFF) | ((c & 0xFF) << 16);
+}
 
 } // namespace
 
-void GL3DInterface::DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int count) {
+void GL3DInterface::DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int count)
+{
     auto* piece = static_cast<GL3DTextureDataPiece*>(mCurTexture);
     if (piece && piece->mLinear != mLinearFilter) {
         piece->mLinear = mLinearFilter;
@@ -292,14 +321,16 @@ void GL3DInterface::DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int 
     glDrawArrays(GLMode(type), 0, count);
 }
 
-void GL3DInterface::SetDeviceBlendMode(int drawMode) {
+void GL3DInterface::SetDeviceBlendMode(int drawMode)
+{
     if (drawMode == 0)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     else if (drawMode == 1)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 }
 
-void GL3DInterface::SetDeviceTexture(X3DTextureDataPiece* piece) {
+void GL3DInterface::SetDeviceTexture(X3DTextureDataPiece* piece)
+{
     if (piece) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, static_cast<GL3DTextureDataPiece*>(piece)->mTexture);
@@ -309,9 +340,13 @@ void GL3DInterface::SetDeviceTexture(X3DTextureDataPiece* piece) {
     }
 }
 
-X3DTextureDataPiece* GL3DInterface::CreateTexturePiece() { return new GL3DTextureDataPiece(); }
+X3DTextureDataPiece* GL3DInterface::CreateTexturePiece()
+{
+    return new GL3DTextureDataPiece();
+}
 
-void GL3DInterface::BeginTextureUpload(MemoryImage* image) {
+void GL3DInterface::BeginTextureUpload(MemoryImage* image)
+{
     if (!image->mColorTable)
         return;
     mSavedColorTable = image->mColorTable.release();
@@ -320,7 +355,8 @@ void GL3DInterface::BeginTextureUpload(MemoryImage* image) {
     image->mColorTable.reset(mPaletteBuffer);
 }
 
-void GL3DInterface::EndTextureUpload(MemoryImage* image) {
+void GL3DInterface::EndTextureUpload(MemoryImage* image)
+{
     if (!mSavedColorTable)
         return;
     (void)image->mColorTable.release();

@@ -16,8 +16,8 @@ namespace Kova {
 // One OpenGL texture (GL types kept out of this header: GLuint is 32 bits).
 class GL3DTextureDataPiece : public X3DTextureDataPiece {
 public:
-    uint32_t mTexture = 0;              // GL texture name, 0 = none
-    bool mLinear = false;               // filter last set on the texture
+    uint32_t mTexture = 0;               // GL texture name, 0 = none
+    bool mLinear = false;                // filter last set on the texture
     std::unique_ptr<uint32_t[]> mBuffer; // lock buffer
 
     ~GL3DTextureDataPiece() override;
@@ -31,8 +31,8 @@ public:
 
 // Which extensions the probe found, decided from the extension string alone.
 struct GLExtensionChoice {
-    uint32_t mUploadFormat;   // GL_RGBA or GL_BGRA
-    uint32_t mReadFormat;     // GL_RGBA or GL_BGRA
+    uint32_t mUploadFormat; // GL_RGBA or GL_BGRA
+    uint32_t mReadFormat;   // GL_RGBA or GL_BGRA
     bool mEdgeClamp;
     bool mFramebufferObjects;
     bool mPow2Required;
@@ -46,8 +46,8 @@ void SetTextureLimitsFromDevice(int maxTextureSize);
 class GL3DInterface : public X3DInterfaceImpl {
 public:
     bool mCanRenderToTexture = true;
-    int mClearFrames = 0;               // coming scenes that first clear to opaque black
-    uint32_t mReadFormat;               // GL_RGBA until the probe
+    int mClearFrames = 0; // coming scenes that first clear to opaque black
+    uint32_t mReadFormat; // GL_RGBA until the probe
     uint32_t mInternalFormat;
     uint32_t mUploadFormat;
     uint32_t mPaletteBuffer[256] = {};
@@ -58,14 +58,14 @@ public:
     uint32_t mAttachedTexture = 0;
     bool mEdgeClamp = false;
     bool mFramebufferObjects = false;
-    int mRenderPiece = -1;              // next piece of the render target, -1 when none
+    int mRenderPiece = -1;                  // next piece of the render target, -1 when none
     std::unique_ptr<X3DImage> mRenderImage; // the surface handed out for render targets
     MemoryImage* mRenderTarget = nullptr;
     bool mClearRenderTarget = false;
     RefHandle<GL3DTextureDataPiece> mScreenTexture; // off-screen picture of a scaled display
     uint32_t mScreenFbo = 0;
     int32_t mScreenSavedFramebuffer = 0;
-    float mScreenTexU = 1.0f;           // part of the screen texture holding the picture
+    float mScreenTexU = 1.0f; // part of the screen texture holding the picture
     float mScreenTexV = 1.0f;
     int32_t mScreenViewport[4] = {};
     int32_t mRenderViewport[4] = {};
@@ -78,7 +78,8 @@ public:
     [[nodiscard]] bool Present() override { return mResultCode == 0; }
     void SetupDeviceState() override;
     void SetViewport(int width, int height) override;
-    void DrawLineAA(double x0, double y0, double x1, double y1, const Color& color, int drawMode) override {
+    void DrawLineAA(double x0, double y0, double x1, double y1, const Color& color, int drawMode) override
+    {
         DrawLine(x0, y0, x1, y1, color, drawMode);
     }
     X3DImage* BeginRenderToTexture(MemoryImage* image, bool subdivide) override;

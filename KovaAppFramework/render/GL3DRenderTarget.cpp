@@ -5,7 +5,8 @@
 
 namespace Kova {
 
-X3DImage* GL3DInterface::BeginRenderToTexture(MemoryImage* image, bool subdivide) {
+X3DImage* GL3DInterface::BeginRenderToTexture(MemoryImage* image, bool subdivide)
+{
     // Without framebuffer objects there is nothing to render into.
     if (!mFramebufferObjects)
         return nullptr;
@@ -33,7 +34,8 @@ X3DImage* GL3DInterface::BeginRenderToTexture(MemoryImage* image, bool subdivide
     return nullptr;
 }
 
-bool GL3DInterface::NextRenderTarget() {
+bool GL3DInterface::NextRenderTarget()
+{
     if (mRenderPiece < 0 || !mRenderTarget || !mRenderTarget->mTexture)
         return false;
     auto* data = static_cast<X3DTextureData*>(mRenderTarget->mTexture);
@@ -54,7 +56,8 @@ bool GL3DInterface::NextRenderTarget() {
     return true;
 }
 
-void GL3DInterface::EndRenderToTexture(X3DImage* image) {
+void GL3DInterface::EndRenderToTexture(X3DImage* image)
+{
     if (!mRenderTarget || image != mRenderImage.get())
         return;
     mRenderPiece = -1;
@@ -68,7 +71,8 @@ void GL3DInterface::EndRenderToTexture(X3DImage* image) {
     UnbindRenderFbo();
 }
 
-void GL3DInterface::BindRenderFbo() {
+void GL3DInterface::BindRenderFbo()
+{
     if (mRenderFboDepth == 0) {
         EndScene();
         if (!mRenderFbo)
@@ -79,7 +83,8 @@ void GL3DInterface::BindRenderFbo() {
     ++mRenderFboDepth;
 }
 
-void GL3DInterface::UnbindRenderFbo() {
+void GL3DInterface::UnbindRenderFbo()
+{
     if (mRenderFboDepth <= 0)
         return;
     if (--mRenderFboDepth > 0)
@@ -89,7 +94,8 @@ void GL3DInterface::UnbindRenderFbo() {
     mAttachedTexture = 0;
 }
 
-bool GL3DInterface::AttachRenderTexture(uint32_t texture) {
+bool GL3DInterface::AttachRenderTexture(uint32_t texture)
+{
     if (mAttachedTexture && mAttachedTexture != texture) {
         EndScene();
         mAttachedTexture = 0;

@@ -8,24 +8,30 @@ namespace Kova {
 
 namespace {
 
-void SwapRedBlue(uint32_t* texels, size_t count) {
+void SwapRedBlue(uint32_t* texels, size_t count)
+{
     for (size_t i = 0; i < count; ++i) {
         uint32_t c = texels[i];
         texels[i] = (c & 0xFF00FF00u) | ((c >> 16) & 0xFF) | ((c & 0xFF) << 16);
     }
 }
 
-GL3DInterface* Device(X3DInterfaceImpl* iface) { return static_cast<GL3DInterface*>(iface); }
+GL3DInterface* Device(X3DInterfaceImpl* iface)
+{
+    return static_cast<GL3DInterface*>(iface);
+}
 
 } // namespace
 
-GL3DTextureDataPiece::~GL3DTextureDataPiece() {
+GL3DTextureDataPiece::~GL3DTextureDataPiece()
+{
     if (mTexture)
         glDeleteTextures(1, &mTexture);
 }
 
 bool GL3DTextureDataPiece::CreateTexture(X3DInterfaceImpl* iface, int width, int height, TexturePixelFormat,
-                                         X3DTextureDataPiece*, bool) {
+                                         X3DTextureDataPiece*, bool)
+{
     GL3DInterface* device = Device(iface);
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -43,7 +49,8 @@ bool GL3DTextureDataPiece::CreateTexture(X3DInterfaceImpl* iface, int width, int
     return glGetError() == GL_NO_ERROR;
 }
 
-void* GL3DTextureDataPiece::LockForWrite(X3DInterfaceImpl*, int* pitch, const Rect& rect, int) {
+void* GL3DTextureDataPiece::LockForWrite(X3DInterfaceImpl*, int* pitch, const Rect& rect, int)
+{
     if (mBuffer || rect.IsEmpty())
         return nullptr;
     mBuffer = std::make_unique<uint32_t[]>(size_t(rect.mWidth) * size_t(rect.mHeight));
@@ -51,7 +58,8 @@ void* GL3DTextureDataPiece::LockForWrite(X3DInterfaceImpl*, int* pitch, const Re
     return mBuffer.get();
 }
 
-void GL3DTextureDataPiece::UnlockWrite(X3DInterfaceImpl* iface, const Rect& rect, int) {
+void GL3DTextureDataPiece::UnlockWrite(X3DInterfaceImpl* iface, const Rect& rect, int)
+{
     if (!mBuffer)
         return;
     GL3DInterface* device = Device(iface);
@@ -63,7 +71,8 @@ void GL3DTextureDataPiece::UnlockWrite(X3DInterfaceImpl* iface, const Rect& rect
     mBuffer.reset();
 }
 
-void* GL3DTextureDataPiece::LockForRead(X3DInterfaceImpl* iface, int* pitch) {
+void* GL3DTextureDataPiece::LockForRead(X3DInterfaceImpl* iface, int* pitch)
+{
     GL3DInterface* device = Device(iface);
     device->BindTexture(this);
     size_t count = size_t(mWidth) * size_t(mHeight);
@@ -76,6 +85,9 @@ void* GL3DTextureDataPiece::LockForRead(X3DInterfaceImpl* iface, int* pitch) {
     return mBuffer.get();
 }
 
-void GL3DTextureDataPiece::UnlockRead(X3DInterfaceImpl*) { mBuffer.reset(); }
+void GL3DTextureDataPiece::UnlockRead(X3DInterfaceImpl*)
+{
+    mBuffer.reset();
+}
 
 } // namespace Kova

@@ -6,15 +6,16 @@ namespace Kova {
 
 namespace {
 
-template <class Proc>
-bool Fetch(Proc& proc, const char* name) {
+template <class Proc> bool Fetch(Proc& proc, const char* name)
+{
     proc = reinterpret_cast<Proc>(SDL_GL_GetProcAddress(name));
     return proc != nullptr;
 }
 
 } // namespace
 
-bool GLFunctions::Load() {
+bool GLFunctions::Load()
+{
     bool ok = Fetch(mGenFramebuffers, "glGenFramebuffersEXT");
     ok = Fetch(mDeleteFramebuffers, "glDeleteFramebuffersEXT") && ok;
     ok = Fetch(mBindFramebuffer, "glBindFramebufferEXT") && ok;
@@ -23,7 +24,8 @@ bool GLFunctions::Load() {
     return ok;
 }
 
-GLFunctions& GL() {
+GLFunctions& GL()
+{
     static GLFunctions functions;
     return functions;
 }

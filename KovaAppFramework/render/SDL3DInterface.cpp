@@ -1,7 +1,7 @@
 #include "KovaAppFramework/render/SDL3DInterface.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
+#include <SDL.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -11,14 +11,16 @@ namespace Kova {
 
 SDL3DInterface::SDL3DInterface(X3DHost* host, SDL_Window* window) : GL3DInterface(host), mWindow(window) {}
 
-bool SDL3DInterface::Present() {
+bool SDL3DInterface::Present()
+{
     if (!GL3DInterface::Present())
         return false;
     SDL_GL_SwapWindow(mWindow);
     return true;
 }
 
-void SetGLWindowAttributes() {
+void SetGLWindowAttributes()
+{
     // 8 bits per colour channel, no alpha or depth buffer (the picture is
     // flat and opaque), nothing kept between frames.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -31,7 +33,8 @@ void SetGLWindowAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-bool CreateGLContext(SDL_Window* window, void** context, std::string* error) {
+bool CreateGLContext(SDL_Window* window, void** context, std::string* error)
+{
     *context = nullptr;
     if (!window) {
         *error = "OpenGL context: no window to create it for";
@@ -56,7 +59,8 @@ bool CreateGLContext(SDL_Window* window, void** context, std::string* error) {
     return true;
 }
 
-void KeepFreedHeapForFrames() {
+void KeepFreedHeapForFrames()
+{
 #ifdef __GLIBC__
     // Up to 64 MB of free heap stays mapped; setting it also stops glibc from
     // raising its large-block threshold as frames free their buffers.
@@ -65,7 +69,8 @@ void KeepFreedHeapForFrames() {
 #endif
 }
 
-void DeleteGLContext(void* context) {
+void DeleteGLContext(void* context)
+{
     if (context)
         SDL_GL_DeleteContext(context);
 }

@@ -81,7 +81,7 @@ public:
     /// The usable area's origin plus 10 in each direction.
     DisplaySize GetDefaultWindowPosition() const;
 
-    std::unique_ptr<X3DImage> mScreenImage;      // the screen in 3D
+    std::unique_ptr<X3DImage> mScreenImage;       // the screen in 3D
     std::unique_ptr<MemoryImage> mSoftwareScreen; // the screen without 3D
     bool mInitialized = false;
     int mWindowWidth = 0;
@@ -98,8 +98,8 @@ public:
 private:
     /// Creates the window when there is none (or when 3D needs an OpenGL
     /// window the old one is not); false with mErrorText on failure.
-    [[nodiscard]] bool EnsureWindow(int width, int height, bool resizable, uint32_t fullscreenFlag,
-                                    int& oldWidth, int& oldHeight, bool& oldFullscreen);
+    [[nodiscard]] bool EnsureWindow(int width, int height, bool resizable, uint32_t fullscreenFlag, int& oldWidth,
+                                    int& oldHeight, bool& oldFullscreen);
     /// Moves and sizes the window into the wanted mode.
     void ApplyScreenMode(int width, int height, uint32_t fullscreenFlag, int oldWidth, int oldHeight,
                          bool oldFullscreen);

@@ -8,7 +8,8 @@ namespace Kova {
 
 namespace {
 
-SDL_Rect ToSDLRect(const Rect& r) {
+SDL_Rect ToSDLRect(const Rect& r)
+{
     SDL_Rect out;
     out.x = int16_t(r.mX);
     out.y = int16_t(r.mY);
@@ -20,11 +21,17 @@ SDL_Rect ToSDLRect(const Rect& r) {
 } // namespace
 
 SDLImage::SDLImage(ImageRegistry* app, const NativeFormat& format, std::recursive_mutex* surfaceMutex)
-    : NativeImage(app, format), mSurfaceMutex(surfaceMutex) {}
+    : NativeImage(app, format), mSurfaceMutex(surfaceMutex)
+{
+}
 
-SDLImage::~SDLImage() { FreeNativeData(); }
+SDLImage::~SDLImage()
+{
+    FreeNativeData();
+}
 
-bool SDLImage::CreateNativeData() {
+bool SDLImage::CreateNativeData()
+{
     std::unique_lock<std::recursive_mutex> lock;
     if (mSurfaceMutex != nullptr)
         lock = std::unique_lock<std::recursive_mutex>(*mSurfaceMutex);
@@ -33,7 +40,8 @@ bool SDLImage::CreateNativeData() {
     return mSurface != nullptr;
 }
 
-bool SDLImage::LockNativeData() {
+bool SDLImage::LockNativeData()
+{
     if (mSurface == nullptr || SDL_LockSurface(mSurface) != 0)
         return false;
     mNativeBits = static_cast<uint8_t*>(mSurface->pixels);
@@ -41,16 +49,21 @@ bool SDLImage::LockNativeData() {
     return true;
 }
 
-bool SDLImage::UnlockNativeData() {
+bool SDLImage::UnlockNativeData()
+{
     if (mSurface == nullptr)
         return false;
     SDL_UnlockSurface(mSurface);
     return true;
 }
 
-bool SDLImage::HasNativeData() const { return mSurface != nullptr; }
+bool SDLImage::HasNativeData() const
+{
+    return mSurface != nullptr;
+}
 
-void SDLImage::FreeNativeData() {
+void SDLImage::FreeNativeData()
+{
     if (mSurface != nullptr && !mSurfaceNotOwned)
         SDL_FreeSurface(mSurface);
     mSurface = nullptr;
@@ -58,7 +71,8 @@ void SDLImage::FreeNativeData() {
     mLockCount = 0;
 }
 
-void SDLImage::BltNativeData(Image* image, const Rect& srcRect, const Rect& destRect) {
+void SDLImage::BltNativeData(Image* image, const Rect& srcRect, const Rect& destRect)
+{
     auto* src = dynamic_cast<SDLImage*>(image);
     if (src == nullptr)
         return;
@@ -70,14 +84,16 @@ void SDLImage::BltNativeData(Image* image, const Rect& srcRect, const Rect& dest
         SDL_UpperBlit(src->mSurface, &from, mSurface, &to);
 }
 
-void SDLImage::WrapSurface(SDL_Surface* surface) {
+void SDLImage::WrapSurface(SDL_Surface* surface)
+{
     mSurface = surface;
     mSurfaceNotOwned = true;
     mWidth = surface != nullptr ? surface->w : 0;
     mHeight = surface != nullptr ? surface->h : 0;
 }
 
-SDL_Surface* SDLImage::GetSurface() {
+SDL_Surface* SDLImage::GetSurface()
+{
     (void)EnsureNativeData();
     return mSurface;
 }

@@ -5,36 +5,45 @@
 
 namespace Kova {
 
-void X3DGraphicsHost::RemoveImageTexture(MemoryImage& image) {
+void X3DGraphicsHost::RemoveImageTexture(MemoryImage& image)
+{
     if (X3DInterfaceImpl* iface = GetInterface())
         iface->RemoveImage(&image);
 }
 
-void X3DGraphicsHost::CreateImageTextures(MemoryImage& image) {
+void X3DGraphicsHost::CreateImageTextures(MemoryImage& image)
+{
     if (X3DInterfaceImpl* iface = GetInterface())
         (void)iface->CreateImageTextures(&image);
 }
 
-bool X3DGraphicsHost::ReadTextureBits(MemoryImage& image, uint32_t* bits) {
+bool X3DGraphicsHost::ReadTextureBits(MemoryImage& image, uint32_t* bits)
+{
     X3DInterfaceImpl* iface = GetInterface();
     return iface && iface->RecoverBits(&image, bits);
 }
 
-Image* X3DGraphicsHost::BeginRenderToTexture(MemoryImage& image, bool subdivide) {
+Image* X3DGraphicsHost::BeginRenderToTexture(MemoryImage& image, bool subdivide)
+{
     X3DInterfaceImpl* iface = GetInterface();
     return iface ? iface->BeginRenderToTexture(&image, subdivide) : nullptr;
 }
 
-bool X3DGraphicsHost::NextRenderTarget() {
+bool X3DGraphicsHost::NextRenderTarget()
+{
     X3DInterfaceImpl* iface = GetInterface();
     return iface && iface->NextRenderTarget();
 }
 
-void X3DGraphicsHost::EndRenderToTexture(Image* image) {
+void X3DGraphicsHost::EndRenderToTexture(Image* image)
+{
     if (X3DInterfaceImpl* iface = GetInterface())
         iface->EndRenderToTexture(dynamic_cast<X3DImage*>(image));
 }
 
-int X3DGraphicsHost::GetSharedTextureBytes() const { return Kova::GetSharedTextureBytes(); }
+int X3DGraphicsHost::GetSharedTextureBytes() const
+{
+    return Kova::GetSharedTextureBytes();
+}
 
 } // namespace Kova

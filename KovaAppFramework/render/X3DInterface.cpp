@@ -8,11 +8,15 @@ float gPixelOffset = 0.5f;
 std::string gX3DErrorText;
 bool gHardwareTransforms = false;
 
-void X3DHost::LogSystem(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+void X3DHost::LogSystem(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 X3DInterface::X3DInterface(X3DHost* host) : mHost(host) {}
 
-void X3DInterface::PushTransform(const Matrix3& m, bool concatenate, bool topFirst) {
+void X3DInterface::PushTransform(const Matrix3& m, bool concatenate, bool topFirst)
+{
     bool device = gHardwareTransforms && mDeviceTransforms;
     std::vector<Matrix3>& stack = device ? mDeviceTransformStack : mTransformStack;
     if (stack.empty() || !concatenate)
@@ -23,7 +27,8 @@ void X3DInterface::PushTransform(const Matrix3& m, bool concatenate, bool topFir
         ApplyTransform();
 }
 
-void X3DInterface::PopTransform() {
+void X3DInterface::PopTransform()
+{
     bool device = gHardwareTransforms && mDeviceTransforms;
     std::vector<Matrix3>& stack = device ? mDeviceTransformStack : mTransformStack;
     if (!stack.empty())

@@ -20,11 +20,11 @@ class X3DImage;
 // One vertex of a batch; 24 bytes, the layout the device reads as
 // interleaved arrays (position at 0, colour at 12, texture coordinates at 16).
 struct X3DVertex {
-    float mX = 0;         // screen pixels, after any transform
+    float mX = 0; // screen pixels, after any transform
     float mY = 0;
-    float mZ = 0;         // always 0
-    uint32_t mColor = 0;  // 0xAARRGGBB; the device may reorder the bytes in place
-    float mU = 0;         // within the bound texture piece (0-1), 0 untextured
+    float mZ = 0;        // always 0
+    uint32_t mColor = 0; // 0xAARRGGBB; the device may reorder the bytes in place
+    float mU = 0;        // within the bound texture piece (0-1), 0 untextured
     float mV = 0;
 };
 static_assert(sizeof(X3DVertex) == 24, "the device reads vertices with a 24-byte stride");
@@ -72,7 +72,8 @@ public:
     virtual int GetModeWidth() const { return GetDisplayWidth(); }
     virtual int GetModeHeight() const { return GetDisplayHeight(); }
     // Application-to-window scale factors (screen-aligned images snap to them).
-    virtual void GetAppToWindowScale(float& kx, float& ky) const {
+    virtual void GetAppToWindowScale(float& kx, float& ky) const
+    {
         kx = 1.0f;
         ky = 1.0f;
     }
@@ -85,16 +86,16 @@ public:
 // operations; the defaults here draw nothing.
 class X3DInterface {
 public:
-    X3DHost* mHost;                            // not owned
-    std::vector<Matrix3> mTransformStack;      // top is the last element
+    X3DHost* mHost;                             // not owned
+    std::vector<Matrix3> mTransformStack;       // top is the last element
     std::vector<Matrix3> mDeviceTransformStack; // used only with gHardwareTransforms
-    std::string mName;                         // "GL" for the OpenGL device
-    bool mPreventLag = true;                   // wait for the device at the end of each scene
-    bool mLinearFilter = false;                // filter set on the device
-    bool mDeviceTransforms = false;            // the device can apply the stack itself
-    int mBlendMode = 0;                        // draw mode set on the device
-    int mDrawCalls = 0;                        // device draw calls in the current scene
-    int mResultCode = 0;                       // display result code of a failed device set-up
+    std::string mName;                          // "GL" for the OpenGL device
+    bool mPreventLag = true;                    // wait for the device at the end of each scene
+    bool mLinearFilter = false;                 // filter set on the device
+    bool mDeviceTransforms = false;             // the device can apply the stack itself
+    int mBlendMode = 0;                         // draw mode set on the device
+    int mDrawCalls = 0;                         // device draw calls in the current scene
+    int mResultCode = 0;                        // display result code of a failed device set-up
 
     explicit X3DInterface(X3DHost* host);
     X3DInterface(const X3DInterface&) = delete;
@@ -126,21 +127,32 @@ public:
     virtual void BltMirror(MemoryImage*, float, float, const Rect&, const Color&, int, bool) {}
     virtual void StretchBlt(MemoryImage*, const Rect&, const Rect&, const Rect*, const Color&, int, bool, bool) {}
     virtual void BltRotated(MemoryImage*, float, float, const Rect*, const Color&, int, double, float, float,
-                            const Rect&) {}
-    virtual void BltTransformed(MemoryImage*, const Rect*, const Color&, int, const Rect&, const Matrix3&, bool,
-                                float, float, bool) {}
+                            const Rect&)
+    {
+    }
+    virtual void BltTransformed(MemoryImage*, const Rect*, const Color&, int, const Rect&, const Matrix3&, bool, float,
+                                float, bool)
+    {
+    }
     virtual void DrawLine(double, double, double, double, const Color&, int) {}
-    virtual void DrawLineAA(double x0, double y0, double x1, double y1, const Color& color, int drawMode) {
+    virtual void DrawLineAA(double x0, double y0, double x1, double y1, const Color& color, int drawMode)
+    {
         DrawLine(x0, y0, x1, y1, color, drawMode);
     }
     virtual void FillRect(const Rect&, const Color&, int) {}
     virtual void DrawTriangle(const TriVertex&, const TriVertex&, const TriVertex&, const Color&, int) {}
-    virtual void DrawTriangleTex(const TriVertex&, const TriVertex&, const TriVertex&, const Rect*, const Color&,
-                                 int, MemoryImage*, bool) {}
+    virtual void DrawTriangleTex(const TriVertex&, const TriVertex&, const TriVertex&, const Rect*, const Color&, int,
+                                 MemoryImage*, bool)
+    {
+    }
     virtual void DrawTrianglesTex(const TriVertex (*)[3], int, const Rect*, const Color&, int, MemoryImage*, float,
-                                  float, bool) {}
+                                  float, bool)
+    {
+    }
     virtual void DrawTrianglesTexStrip(const TriVertex*, int, const Rect*, const Color&, int, MemoryImage*, float,
-                                       float, bool) {}
+                                       float, bool)
+    {
+    }
     virtual void FillPoly(const Point*, int, const Rect*, const Color&, int, int, int) {}
 
     // Render to texture: the drawing surface of the image's first piece (or

@@ -11,11 +11,18 @@ namespace Kova {
 
 namespace {
 
-Matrix3 Identity() { return Matrix3(true); }
+Matrix3 Identity()
+{
+    return Matrix3(true);
+}
 
-FPoint Transformed(const Matrix3& m, float x, float y) { return m.TransformPoint(FPoint(x, y)); }
+FPoint Transformed(const Matrix3& m, float x, float y)
+{
+    return m.TransformPoint(FPoint(x, y));
+}
 
-X3DVertex MakeVertex(float x, float y, uint32_t color) {
+X3DVertex MakeVertex(float x, float y, uint32_t color)
+{
     X3DVertex v;
     v.mX = x;
     v.mY = y;
@@ -25,7 +32,8 @@ X3DVertex MakeVertex(float x, float y, uint32_t color) {
 
 } // namespace
 
-uint32_t TintVertexColor(uint32_t c, uint32_t d) {
+uint32_t TintVertexColor(uint32_t c, uint32_t d)
+{
     if (c == 0)
         return d;
     if (d == 0xFFFFFFFFu)
@@ -37,7 +45,8 @@ uint32_t TintVertexColor(uint32_t c, uint32_t d) {
 }
 
 void X3DInterfaceImpl::Blt(MemoryImage* image, float x, float y, const Rect& src, const Color& color, int drawMode,
-                           bool linearFilter) {
+                           bool linearFilter)
+{
     if (!BeginScene() || !CreateImageTextures(image))
         return;
     if (HasTransform()) {
@@ -50,12 +59,14 @@ void X3DInterfaceImpl::Blt(MemoryImage* image, float x, float y, const Rect& src
 }
 
 void X3DInterfaceImpl::BltClipF(MemoryImage* image, float x, float y, const Rect& src, const Rect* clip,
-                                const Color& color, int drawMode) {
+                                const Color& color, int drawMode)
+{
     BltTransformed(image, clip, color, drawMode, src, Matrix3::MakeTranslate(x, y), true, 0, 0, false);
 }
 
 void X3DInterfaceImpl::BltMirror(MemoryImage* image, float x, float y, const Rect& src, const Color& color,
-                                 int drawMode, bool linearFilter) {
+                                 int drawMode, bool linearFilter)
+{
     Matrix3 m = Identity();
     m.Translate(-float(src.mWidth), 0);
     m.Scale(-1, 1);
@@ -64,7 +75,8 @@ void X3DInterfaceImpl::BltMirror(MemoryImage* image, float x, float y, const Rec
 }
 
 void X3DInterfaceImpl::StretchBlt(MemoryImage* image, const Rect& dest, const Rect& src, const Rect* clip,
-                                  const Color& color, int drawMode, bool fastStretch, bool mirror) {
+                                  const Color& color, int drawMode, bool fastStretch, bool mirror)
+{
     float sx = float(dest.mWidth) / float(src.mWidth), sy = float(dest.mHeight) / float(src.mHeight);
     Matrix3 m = Identity();
     if (mirror) {
@@ -78,7 +90,8 @@ void X3DInterfaceImpl::StretchBlt(MemoryImage* image, const Rect& dest, const Re
 }
 
 void X3DInterfaceImpl::BltRotated(MemoryImage* image, float x, float y, const Rect* clip, const Color& color,
-                                  int drawMode, double angle, float centerX, float centerY, const Rect& src) {
+                                  int drawMode, double angle, float centerX, float centerY, const Rect& src)
+{
     Matrix3 m = Identity();
     m.Translate(-centerX, -centerY);
     m.Rotate(float(angle));
@@ -87,7 +100,8 @@ void X3DInterfaceImpl::BltRotated(MemoryImage* image, float x, float y, const Re
 }
 
 void X3DInterfaceImpl::StretchBltF(MemoryImage* image, const DRect& dest, const Rect& src, const Color& color,
-                                   int drawMode, bool linearFilter) {
+                                   int drawMode, bool linearFilter)
+{
     if (!BeginScene() || !CreateImageTextures(image))
         return;
     if (HasTransform()) {
@@ -102,7 +116,8 @@ void X3DInterfaceImpl::StretchBltF(MemoryImage* image, const DRect& dest, const 
 
 void X3DInterfaceImpl::BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode,
                                       const Rect& src, const Matrix3& m, bool linearFilter, float x, float y,
-                                      bool center) {
+                                      bool center)
+{
     if (!BeginScene() || !CreateImageTextures(image))
         return;
     clip = EffectiveClip(clip);
@@ -125,7 +140,8 @@ void X3DInterfaceImpl::BltTransformed(MemoryImage* image, const Rect* clip, cons
     static_cast<X3DTextureData*>(image->mTexture)->BltTransformed(this, matrix, src, color, clip, x, y, center);
 }
 
-void X3DInterfaceImpl::DrawLine(double x0, double y0, double x1, double y1, const Color& color, int drawMode) {
+void X3DInterfaceImpl::DrawLine(double x0, double y0, double x1, double y1, const Color& color, int drawMode)
+{
     if (!BeginScene())
         return;
     SetBlendModeCached(drawMode);
@@ -141,7 +157,8 @@ void X3DInterfaceImpl::DrawLine(double x0, double y0, double x1, double y1, cons
     DrawPrimitive(LineStrip, nullptr, v, 3, false);
 }
 
-void X3DInterfaceImpl::FillRect(const Rect& rect, const Color& color, int drawMode) {
+void X3DInterfaceImpl::FillRect(const Rect& rect, const Color& color, int drawMode)
+{
     if (!BeginScene())
         return;
     SetBlendModeCached(drawMode);
@@ -162,8 +179,9 @@ void X3DInterfaceImpl::FillRect(const Rect& rect, const Color& color, int drawMo
     DrawPrimitive(TriangleStrip, nullptr, v, 4, false);
 }
 
-void X3DInterfaceImpl::DrawTriangle(const TriVertex& t1, const TriVertex& t2, const TriVertex& t3,
-                                    const Color& color, int drawMode) {
+void X3DInterfaceImpl::DrawTriangle(const TriVertex& t1, const TriVertex& t2, const TriVertex& t3, const Color& color,
+                                    int drawMode)
+{
     if (!BeginScene())
         return;
     SetBlendModeCached(drawMode);
@@ -175,8 +193,9 @@ void X3DInterfaceImpl::DrawTriangle(const TriVertex& t1, const TriVertex& t2, co
     DrawPrimitive(TriangleStrip, nullptr, v, 3, false);
 }
 
-void X3DInterfaceImpl::FillPoly(const Point* points, int count, const Rect* clip, const Color& color,
-                                int drawMode, int x, int y) {
+void X3DInterfaceImpl::FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode,
+                                int x, int y)
+{
     if (count < 3 || !BeginScene())
         return;
     SetBlendModeCached(drawMode);
@@ -195,16 +214,17 @@ void X3DInterfaceImpl::FillPoly(const Point* points, int count, const Rect* clip
         DrawPrimitive(TriangleFan, nullptr, polygon.Data(), polygon.Count(), false);
 }
 
-void X3DInterfaceImpl::DrawTriangleTex(const TriVertex& t1, const TriVertex& t2, const TriVertex& t3,
-                                       const Rect* clip, const Color& color, int drawMode, MemoryImage* image,
-                                       bool linearFilter) {
+void X3DInterfaceImpl::DrawTriangleTex(const TriVertex& t1, const TriVertex& t2, const TriVertex& t3, const Rect* clip,
+                                       const Color& color, int drawMode, MemoryImage* image, bool linearFilter)
+{
     const TriVertex triangle[1][3] = {{t1, t2, t3}};
     DrawTrianglesTex(triangle, 1, clip, color, drawMode, image, 0, 0, linearFilter);
 }
 
 void X3DInterfaceImpl::DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Rect* clip,
                                         const Color& color, int drawMode, MemoryImage* image, float x, float y,
-                                        bool linearFilter) {
+                                        bool linearFilter)
+{
     if (!BeginScene() || !CreateImageTextures(image))
         return;
     SetBlendModeCached(drawMode);
@@ -228,9 +248,9 @@ void X3DInterfaceImpl::DrawTrianglesTex(const TriVertex (*triangles)[3], int cou
     }
 }
 
-void X3DInterfaceImpl::DrawTrianglesTexStrip(const TriVertex* vertices, int count, const Rect* clip,
-                                             const Color& color, int drawMode, MemoryImage* image, float x, float y,
-                                             bool linearFilter) {
+void X3DInterfaceImpl::DrawTrianglesTexStrip(const TriVertex* vertices, int count, const Rect* clip, const Color& color,
+                                             int drawMode, MemoryImage* image, float x, float y, bool linearFilter)
+{
     TriVertex group[100][3];
     for (int start = 0; start < count; start += 100) {
         int n = std::min(100, count - start);

@@ -6,14 +6,16 @@
 
 namespace Kova {
 
-uint32_t PackColor(const Color& color) {
+uint32_t PackColor(const Color& color)
+{
     return uint32_t(color.mAlpha & 0xFF) << 24 | uint32_t(color.mRed & 0xFF) << 16 |
            uint32_t(color.mGreen & 0xFF) << 8 | uint32_t(color.mBlue & 0xFF);
 }
 
 X3DInterfaceImpl::X3DInterfaceImpl(X3DHost* host) : X3DInterface(host) {}
 
-X3DInterfaceImpl::~X3DInterfaceImpl() {
+X3DInterfaceImpl::~X3DInterfaceImpl()
+{
     if (mCircleImage) {
         DropImageTexture(mCircleImage.get());
         mCircleImage.reset();
@@ -25,7 +27,8 @@ X3DInterfaceImpl::~X3DInterfaceImpl() {
     }
 }
 
-bool X3DInterfaceImpl::Init() {
+bool X3DInterfaceImpl::Init()
+{
     gPixelOffset = 0.5f;
     gX3DErrorText.clear();
     mSharedTextures = false;
@@ -39,7 +42,8 @@ bool X3DInterfaceImpl::Init() {
     return true;
 }
 
-bool X3DInterfaceImpl::BeginScene() {
+bool X3DInterfaceImpl::BeginScene()
+{
     if (mHost->IsMinimized())
         return false;
     if (mInScene)
@@ -58,7 +62,8 @@ bool X3DInterfaceImpl::BeginScene() {
     return true;
 }
 
-void X3DInterfaceImpl::EndScene() {
+void X3DInterfaceImpl::EndScene()
+{
     if (!mInScene)
         return;
     FlushBatch();
@@ -68,7 +73,8 @@ void X3DInterfaceImpl::EndScene() {
     gX3DErrorText.clear();
 }
 
-void X3DInterfaceImpl::Cleanup() {
+void X3DInterfaceImpl::Cleanup()
+{
     mBatch.clear();
     EndScene();
     // Outside a scene a piece may still be bound; it is about to be deleted.
@@ -82,11 +88,13 @@ void X3DInterfaceImpl::Cleanup() {
     ReleaseDeviceObjects();
 }
 
-X3DTextureData* X3DInterfaceImpl::TextureOf(MemoryImage* image) const {
+X3DTextureData* X3DInterfaceImpl::TextureOf(MemoryImage* image) const
+{
     return static_cast<X3DTextureData*>(image->mTexture);
 }
 
-bool X3DInterfaceImpl::CreateImageTextures(MemoryImage* image) {
+bool X3DInterfaceImpl::CreateImageTextures(MemoryImage* image)
+{
     image->mLastUsedFrame = gFrameNumber;
     X3DTextureData* data = TextureOf(image);
     if (data) {
@@ -111,13 +119,15 @@ bool X3DInterfaceImpl::CreateImageTextures(MemoryImage* image) {
     return data->mPixelFormat != PixelFormat_None;
 }
 
-void X3DInterfaceImpl::DropImageTexture(MemoryImage* image) {
+void X3DInterfaceImpl::DropImageTexture(MemoryImage* image)
+{
     delete image->mTexture;
     image->mTexture = nullptr;
     mImages.erase(image);
 }
 
-void X3DInterfaceImpl::RemoveImage(MemoryImage* image) {
+void X3DInterfaceImpl::RemoveImage(MemoryImage* image)
+{
     X3DTextureData* data = TextureOf(image);
     if (!data)
         return;
@@ -127,7 +137,8 @@ void X3DInterfaceImpl::RemoveImage(MemoryImage* image) {
     DropImageTexture(image);
 }
 
-const Rect* X3DInterfaceImpl::EffectiveClip(const Rect* clip) const {
+const Rect* X3DInterfaceImpl::EffectiveClip(const Rect* clip) const
+{
     if (clip && clip->mX <= 0 && clip->mY <= 0 && clip->mWidth >= mScreenWidth && clip->mHeight >= mScreenHeight)
         return nullptr;
     return clip;
@@ -137,7 +148,8 @@ const Rect* X3DInterfaceImpl::EffectiveClip(const Rect* clip) const {
 
 namespace {
 
-int Family(PrimitiveType type) {
+int Family(PrimitiveType type)
+{
     if (type == LineList || type == LineStrip)
         return 2;
     if (type >= TriangleList && type <= TriangleFan)
@@ -148,7 +160,8 @@ int Family(PrimitiveType type) {
 } // namespace
 
 void X3DInterfaceImpl::DrawPrimitive(PrimitiveType type, X3DTextureDataPiece* piece, X3DVertex* vertices, int count,
-                                     bool checkColors) {
+                                     bool checkColors)
+{
     if (mDrawPrimAccum) {
         AddToBatch(type, piece, vertices, count, checkColors);
         return;
@@ -161,7 +174,8 @@ void X3DInterfaceImpl::DrawPrimitive(PrimitiveType type, X3DTextureDataPiece* pi
     ++mDrawCalls;
 }
 
-void X3DInterfaceImpl::CheckBatchColors(const X3DVertex* vertices, int count) {
+void X3DInterfaceImpl::CheckBatchColors(const X3DVertex* vertices, int count)
+{
     if (!mVertexColors || mBatchColorsVary)
         return;
     for (int i = 1; i < count; ++i)
@@ -172,9 +186,9 @@ void X3DInterfaceImpl::CheckBatchColors(const X3DVertex* vertices, int count) {
 }
 
 void X3DInterfaceImpl::AddToBatch(PrimitiveType type, X3DTextureDataPiece* piece, X3DVertex* vertices, int count,
-                                  bool checkColors) {
-    if (!mBatch.empty() &&
-        (piece != mCurTexture || mBatch.size() > 1000 || Family(type) != Family(mBatchType)))
+                                  bool checkColors)
+{
+    if (!mBatch.empty() && (piece != mCurTexture || mBatch.size() > 1000 || Family(type) != Family(mBatchType)))
         FlushBatch();
     BindTexture(piece);
     if (checkColors)
@@ -196,7 +210,8 @@ void X3DInterfaceImpl::AddToBatch(PrimitiveType type, X3DTextureDataPiece* piece
     AppendAsList(type, vertices, count);
 }
 
-void X3DInterfaceImpl::AppendAsList(PrimitiveType type, const X3DVertex* v, int count) {
+void X3DInterfaceImpl::AppendAsList(PrimitiveType type, const X3DVertex* v, int count)
+{
     switch (type) {
     case LineStrip:
         for (int i = 0; i + 1 < count; ++i) {
@@ -218,7 +233,8 @@ void X3DInterfaceImpl::AppendAsList(PrimitiveType type, const X3DVertex* v, int 
     }
 }
 
-void X3DInterfaceImpl::FlushBatch() {
+void X3DInterfaceImpl::FlushBatch()
+{
     if (mBatch.empty())
         return;
     DrawPrimitives(mBatchType, mBatch.data(), int(mBatch.size()));
@@ -227,7 +243,8 @@ void X3DInterfaceImpl::FlushBatch() {
     mBatch.clear();
 }
 
-void X3DInterfaceImpl::BindTexture(X3DTextureDataPiece* piece) {
+void X3DInterfaceImpl::BindTexture(X3DTextureDataPiece* piece)
+{
     if (piece == mCurTexture)
         return;
     FlushBatch();
@@ -235,7 +252,8 @@ void X3DInterfaceImpl::BindTexture(X3DTextureDataPiece* piece) {
     SetDeviceTexture(piece);
 }
 
-void X3DInterfaceImpl::SetBlendModeCached(int mode) {
+void X3DInterfaceImpl::SetBlendModeCached(int mode)
+{
     if (mode == mBlendMode)
         return;
     FlushBatch();
@@ -243,7 +261,8 @@ void X3DInterfaceImpl::SetBlendModeCached(int mode) {
     SetDeviceBlendMode(mode);
 }
 
-void X3DInterfaceImpl::SetFilterCached(bool linear) {
+void X3DInterfaceImpl::SetFilterCached(bool linear)
+{
     if (linear == mLinearFilter)
         return;
     FlushBatch();
@@ -255,7 +274,8 @@ void X3DInterfaceImpl::SetFilterCached(bool linear) {
 
 namespace {
 
-uint32_t TexelToArgb(const uint8_t* row, int i, TexturePixelFormat format, const uint32_t* colors) {
+uint32_t TexelToArgb(const uint8_t* row, int i, TexturePixelFormat format, const uint32_t* colors)
+{
     switch (format) {
     case PixelFormat_A4R4G4B4: {
         uint32_t t = reinterpret_cast<const uint16_t*>(row)[i];
@@ -274,7 +294,8 @@ uint32_t TexelToArgb(const uint8_t* row, int i, TexturePixelFormat format, const
 
 } // namespace
 
-bool X3DInterfaceImpl::RecoverBits(MemoryImage* image, uint32_t* bits) {
+bool X3DInterfaceImpl::RecoverBits(MemoryImage* image, uint32_t* bits)
+{
     X3DTextureData* data = TextureOf(image);
     if (!data || data->mBitsChangedCount != image->mBitsChangedCount || data->mPieces.empty())
         return false;
@@ -295,8 +316,8 @@ bool X3DInterfaceImpl::RecoverBits(MemoryImage* image, uint32_t* bits) {
             int w = std::min(piece->mWidth, bw - x), h = std::min(piece->mHeight, bh - y);
             for (int r = 0; r < h; ++r)
                 for (int c = 0; c < w; ++c)
-                    bits[size_t(y + r) * size_t(bw) + size_t(x + c)] =
-                        TexelToArgb(texels + size_t(r) * size_t(pitch), c, data->mPixelFormat, colors);
+                    bits[size_t(y + r) * size_t(bw) + size_t(x + c)] = TexelToArgb(texels + size_t(r) * size_t(pitch),
+                                                                                   c, data->mPixelFormat, colors);
             piece->UnlockRead(this);
         }
     return true;
@@ -304,7 +325,8 @@ bool X3DInterfaceImpl::RecoverBits(MemoryImage* image, uint32_t* bits) {
 
 // ---- Shared pages ---------------------------------------------------------
 
-void X3DInterfaceImpl::SetSharedTextures(bool enable) {
+void X3DInterfaceImpl::SetSharedTextures(bool enable)
+{
     if (enable == mSharedTextures)
         return;
     FreeSharedTextures(-1);
@@ -314,7 +336,8 @@ void X3DInterfaceImpl::SetSharedTextures(bool enable) {
         mSharedTextures = true;
 }
 
-void X3DInterfaceImpl::FreeSharedTextures(int group) {
+void X3DInterfaceImpl::FreeSharedTextures(int group)
+{
     BindTexture(nullptr);
     std::vector<MemoryImage*> victims;
     for (MemoryImage* image : mImages)

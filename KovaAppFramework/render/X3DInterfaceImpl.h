@@ -21,18 +21,18 @@ uint32_t TintVertexColor(uint32_t c, uint32_t d);
 
 class X3DInterfaceImpl : public X3DInterface {
 public:
-    int mScreenWidth = 0;              // drawing-surface size, read at Init
+    int mScreenWidth = 0; // drawing-surface size, read at Init
     int mScreenHeight = 0;
     bool mInScene = false;
     X3DTextureDataPiece* mCurTexture = nullptr; // piece bound on the device
-    bool mBatchColorsVary = false;     // the pending vertices differ in colour
-    bool mVertexColors = false;        // colour checks are made (single-colour batches need no colour array)
-    bool mDrawPrimAccum = true;        // batching on
-    std::vector<X3DVertex> mBatch;     // pending vertices
+    bool mBatchColorsVary = false;              // the pending vertices differ in colour
+    bool mVertexColors = false;                 // colour checks are made (single-colour batches need no colour array)
+    bool mDrawPrimAccum = true;                 // batching on
+    std::vector<X3DVertex> mBatch;              // pending vertices
     std::vector<X3DVertex> mBatchScratch;
     PrimitiveType mBatchType = PointList;
-    bool mSharedTextures = false;      // images of a texture group go to shared pages
-    std::set<MemoryImage*> mImages;    // every image with texture data made here
+    bool mSharedTextures = false;              // images of a texture group go to shared pages
+    std::set<MemoryImage*> mImages;            // every image with texture data made here
     std::unique_ptr<MemoryImage> mCircleImage; // the texture of DrawLineAA, made at its first use
 
     explicit X3DInterfaceImpl(X3DHost* host);
@@ -67,13 +67,13 @@ public:
                          const Color& color, int drawMode, MemoryImage* image, bool linearFilter) override;
     void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Rect* clip, const Color& color,
                           int drawMode, MemoryImage* image, float x, float y, bool linearFilter) override;
-    void DrawTrianglesTexStrip(const TriVertex* vertices, int count, const Rect* clip, const Color& color,
-                               int drawMode, MemoryImage* image, float x, float y, bool linearFilter) override;
+    void DrawTrianglesTexStrip(const TriVertex* vertices, int count, const Rect* clip, const Color& color, int drawMode,
+                               MemoryImage* image, float x, float y, bool linearFilter) override;
     void FillPoly(const Point* points, int count, const Rect* clip, const Color& color, int drawMode, int x,
                   int y) override;
     // A scaled draw with src in the image's bits coordinates.
-    virtual void StretchBltF(MemoryImage* image, const DRect& dest, const Rect& src, const Color& color,
-                             int drawMode, bool linearFilter);
+    virtual void StretchBltF(MemoryImage* image, const DRect& dest, const Rect& src, const Color& color, int drawMode,
+                             bool linearFilter);
 
     // Device operations.
     virtual void ReleaseDeviceObjects() = 0;
@@ -101,8 +101,7 @@ public:
     // Batching and cached device state.
     void DrawPrimitive(PrimitiveType type, X3DTextureDataPiece* piece, X3DVertex* vertices, int count,
                        bool checkColors);
-    void AddToBatch(PrimitiveType type, X3DTextureDataPiece* piece, X3DVertex* vertices, int count,
-                    bool checkColors);
+    void AddToBatch(PrimitiveType type, X3DTextureDataPiece* piece, X3DVertex* vertices, int count, bool checkColors);
     void FlushBatch();
     void BindTexture(X3DTextureDataPiece* piece);
     void SetBlendModeCached(int mode);

@@ -17,7 +17,8 @@ constexpr int kCircleRadius = 31;
 
 // 128 x 128 palettised: entry i is white of alpha i; a disc of radius 31
 // about (96, 96) whose rim pixels keep what the circle leaves of them.
-std::unique_ptr<MemoryImage> MakeCircleImage() {
+std::unique_ptr<MemoryImage> MakeCircleImage()
+{
     auto table = std::make_unique<uint32_t[]>(256);
     for (uint32_t i = 0; i < 256; ++i)
         table[i] = (i << 24) + 0xFFFFFFu;
@@ -42,7 +43,8 @@ constexpr float kRimInsideX = float(kCircleCentre - kCircleRadius + 3);
 
 } // namespace
 
-X3DTextureDataPiece* X3DInterfaceImpl::CirclePiece() {
+X3DTextureDataPiece* X3DInterfaceImpl::CirclePiece()
+{
     if (!mCircleImage)
         mCircleImage = MakeCircleImage();
     if (!CreateImageTextures(mCircleImage.get()))
@@ -51,7 +53,8 @@ X3DTextureDataPiece* X3DInterfaceImpl::CirclePiece() {
     return data && data->mPieces.size() == 1 ? data->mPieces[0].Get() : nullptr;
 }
 
-void X3DInterfaceImpl::DrawLineAA(double x0, double y0, double x1, double y1, const Color& color, int drawMode) {
+void X3DInterfaceImpl::DrawLineAA(double x0, double y0, double x1, double y1, const Color& color, int drawMode)
+{
     if (color.mAlpha == 0 || !BeginScene())
         return;
     X3DTextureDataPiece* piece = CirclePiece();

@@ -6,12 +6,14 @@
 
 namespace Kova {
 
-X3DPolygon::X3DPolygon(const X3DVertex* vertices, int count) {
+X3DPolygon::X3DPolygon(const X3DVertex* vertices, int count)
+{
     for (int i = 0; i < count; ++i)
         Add(vertices[i]);
 }
 
-void X3DPolygon::Add(const X3DVertex& vertex) {
+void X3DPolygon::Add(const X3DVertex& vertex)
+{
     if (mHeap.empty() && mCount == 100)
         mHeap.assign(mInline, mInline + 100);
     if (mHeap.empty())
@@ -25,17 +27,24 @@ void X3DPolygon::Add(const X3DVertex& vertex) {
 
 namespace {
 
-float AxisValue(const X3DVertex& v, int axis) {
+float AxisValue(const X3DVertex& v, int axis)
+{
     switch (axis) {
-    case ClipX: return v.mX;
-    case ClipY: return v.mY;
-    case ClipZ: return v.mZ;
-    case ClipU: return v.mU;
-    default: return v.mV;
+    case ClipX:
+        return v.mX;
+    case ClipY:
+        return v.mY;
+    case ClipZ:
+        return v.mZ;
+    case ClipU:
+        return v.mU;
+    default:
+        return v.mV;
     }
 }
 
-uint32_t LerpColor(uint32_t p, uint32_t q, float t) {
+uint32_t LerpColor(uint32_t p, uint32_t q, float t)
+{
     if (p == q)
         return p;
     uint32_t t8 = uint32_t(int(t * 256.0f));
@@ -48,7 +57,8 @@ uint32_t LerpColor(uint32_t p, uint32_t q, float t) {
     return result;
 }
 
-X3DVertex Intersect(const X3DVertex& p, const X3DVertex& q, int axis, float bound) {
+X3DVertex Intersect(const X3DVertex& p, const X3DVertex& q, int axis, float bound)
+{
     float t = (bound - AxisValue(p, axis)) / (AxisValue(q, axis) - AxisValue(p, axis));
     X3DVertex r;
     r.mX = p.mX + (q.mX - p.mX) * t;
@@ -60,8 +70,8 @@ X3DVertex Intersect(const X3DVertex& p, const X3DVertex& q, int axis, float boun
     return r;
 }
 
-template <class Inside>
-void ClipPass(int axis, float bound, const X3DPolygon& in, X3DPolygon& out, Inside inside) {
+template <class Inside> void ClipPass(int axis, float bound, const X3DPolygon& in, X3DPolygon& out, Inside inside)
+{
     out.Clear();
     int n = in.Count();
     if (n < 2)
@@ -85,16 +95,19 @@ void ClipPass(int axis, float bound, const X3DPolygon& in, X3DPolygon& out, Insi
 
 } // namespace
 
-void ClipPolygonMin(int axis, float bound, const X3DPolygon& in, X3DPolygon& out) {
+void ClipPolygonMin(int axis, float bound, const X3DPolygon& in, X3DPolygon& out)
+{
     ClipPass(axis, bound, in, out, [bound](float value) { return value >= bound; });
 }
 
-void ClipPolygonMax(int axis, float bound, const X3DPolygon& in, X3DPolygon& out) {
+void ClipPolygonMax(int axis, float bound, const X3DPolygon& in, X3DPolygon& out)
+{
     ClipPass(axis, bound, in, out, [bound](float value) { return value < bound; });
 }
 
 void ClipAndDrawPolygon(X3DTextureDataPiece* piece, X3DInterfaceImpl* iface, const Rect& clip,
-                        const X3DPolygon& polygon) {
+                        const X3DPolygon& polygon)
+{
     X3DPolygon a, b;
     ClipPolygonMin(ClipX, float(clip.mX), polygon, a);
     ClipPolygonMin(ClipY, float(clip.mY), a, b);

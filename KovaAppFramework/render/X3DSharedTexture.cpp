@@ -20,7 +20,8 @@ float gSharedTileV = 30.0f / 1024.0f;
 bool gSharedTexturesEnabled = true;
 std::multimap<int, RefHandle<X3DSharedTexture>> gSharedPages;
 
-bool SharedTextureSetup() {
+bool SharedTextureSetup()
+{
     gSharedCellWidth = gSharedCellHeight = 32;
     gSharedCellsAcross = gSharedCellsDown = 32;
     gSharedPageWidth = gSharedCellWidth * gSharedCellsAcross;
@@ -33,16 +34,23 @@ bool SharedTextureSetup() {
     return gMaxTextureWidth >= 1024 && gMaxTextureHeight >= 1024;
 }
 
-void ReleaseSharedPages() { gSharedPages.clear(); }
+void ReleaseSharedPages()
+{
+    gSharedPages.clear();
+}
 
-int GetSharedTextureBytes() { return int(gSharedPages.size()) * gSharedPageWidth * gSharedPageHeight * 4; }
+int GetSharedTextureBytes()
+{
+    return int(gSharedPages.size()) * gSharedPageWidth * gSharedPageHeight * 4;
+}
 
 // ---- Cells ----------------------------------------------------------------
 
 // Rows 1..h of the cell hold the image rows, each framed by a copy of its
 // first and last pixel; rows 0 and h + 1 repeat their neighbours.
 void X3DSharedTexturePiece::UploadFromImage(X3DInterfaceImpl* iface, MemoryImage* image, int x, int y, int width,
-                                            int height, TexturePixelFormat) {
+                                            int height, TexturePixelFormat)
+{
     // The pieces are cut from the bits, so the bits size bounds them and
     // gives the row stride (it differs from the logical size when resized).
     int bw = image->GetBitsWidth(), bh = image->GetBitsHeight();
@@ -72,7 +80,8 @@ void X3DSharedTexturePiece::UploadFromImage(X3DInterfaceImpl* iface, MemoryImage
 
 // ---- Texture data on pages ------------------------------------------------
 
-X3DSharedTexture* X3DSharedTextureData::FindOrMakePage(X3DInterfaceImpl* iface, int group, int cells) {
+X3DSharedTexture* X3DSharedTextureData::FindOrMakePage(X3DInterfaceImpl* iface, int group, int cells)
+{
     auto range = gSharedPages.equal_range(group);
     for (auto it = range.first; it != range.second; ++it)
         if (int(it->second->mFreeCells.size()) >= cells)
@@ -101,7 +110,8 @@ X3DSharedTexture* X3DSharedTextureData::FindOrMakePage(X3DInterfaceImpl* iface, 
     return page.Get();
 }
 
-void X3DSharedTextureData::CreatePieces(X3DInterfaceImpl* iface, MemoryImage* image) {
+void X3DSharedTextureData::CreatePieces(X3DInterfaceImpl* iface, MemoryImage* image)
+{
     // The grid covers the bits, as the drawing code addresses texels of the
     // bits (the logical size differs for resized images).
     int W = image->GetBitsWidth(), H = image->GetBitsHeight();
@@ -127,9 +137,13 @@ void X3DSharedTextureData::CreatePieces(X3DInterfaceImpl* iface, MemoryImage* im
     mTexMemSize = 0;
 }
 
-X3DSharedTextureData::~X3DSharedTextureData() { ReleasePieces(); }
+X3DSharedTextureData::~X3DSharedTextureData()
+{
+    ReleasePieces();
+}
 
-void X3DSharedTextureData::ReleasePieces() {
+void X3DSharedTextureData::ReleasePieces()
+{
     if (mPage) {
         for (const X3DPieceHandle& piece : mPieces)
             mPage->mFreeCells.emplace_back(static_cast<X3DSharedTexturePiece*>(piece.Get()));
@@ -138,7 +152,8 @@ void X3DSharedTextureData::ReleasePieces() {
     X3DTextureData::ReleasePieces();
 }
 
-X3DTextureDataPiece* X3DSharedTextureData::GetTexture(int x, int y, int* width, int* height, X3DTexBounds* bounds) {
+X3DTextureDataPiece* X3DSharedTextureData::GetTexture(int x, int y, int* width, int* height, X3DTexBounds* bounds)
+{
     if (!mPage)
         return X3DTextureData::GetTexture(x, y, width, height, bounds);
     int tw = gSharedTileWidth, th = gSharedTileHeight;
@@ -148,13 +163,14 @@ X3DTextureDataPiece* X3DSharedTextureData::GetTexture(int x, int y, int* width, 
     *width = r - lx;
     *height = b - ly;
     float pw = float(gSharedPageWidth), ph = float(gSharedPageHeight);
-    *bounds = {float(lx + cell->mCellX + 1) / pw, float(ly + cell->mCellY + 1) / ph,
-               float(r + cell->mCellX + 1) / pw, float(b + cell->mCellY + 1) / ph};
+    *bounds = {float(lx + cell->mCellX + 1) / pw, float(ly + cell->mCellY + 1) / ph, float(r + cell->mCellX + 1) / pw,
+               float(b + cell->mCellY + 1) / ph};
     return mPage->mTexture.Get();
 }
 
 X3DTextureDataPiece* X3DSharedTextureData::GetTextureF(int column, int row, X3DVertex* vertices, int count,
-                                                       X3DTexBounds* bounds) {
+                                                       X3DTexBounds* bounds)
+{
     if (!mPage)
         return X3DTextureData::GetTextureF(column, row, vertices, count, bounds);
     auto* cell = static_cast<X3DSharedTexturePiece*>(mPieces[size_t(row * mColumns + column)].Get());

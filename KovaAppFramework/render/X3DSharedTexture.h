@@ -43,11 +43,12 @@ public:
     X3DSharedTexture* mPage = nullptr; // not owned
     int mCellX = 0;                    // cell's top-left texel on the page
     int mCellY = 0;
-    float mU0 = 0;                     // first texel inside the border
+    float mU0 = 0; // first texel inside the border
     float mV0 = 0;
 
     [[nodiscard]] bool CreateTexture(X3DInterfaceImpl*, int, int, TexturePixelFormat, X3DTextureDataPiece*,
-                                     bool) override {
+                                     bool) override
+    {
         return true;
     }
     void UploadFromImage(X3DInterfaceImpl* iface, MemoryImage* image, int x, int y, int width, int height,

@@ -18,24 +18,31 @@ bool gTexturePow2Required = true;
 bool gNonPow2Textures = false;
 int gTextureFormats = 0;
 
-int BytesPerTexel(TexturePixelFormat format) {
+int BytesPerTexel(TexturePixelFormat format)
+{
     switch (format) {
-    case PixelFormat_A8R8G8B8: return 4;
+    case PixelFormat_A8R8G8B8:
+        return 4;
     case PixelFormat_A4R4G4B4:
-    case PixelFormat_R5G6B5: return 2;
-    case PixelFormat_Palette8: return 1;
-    default: return 0;
+    case PixelFormat_R5G6B5:
+        return 2;
+    case PixelFormat_Palette8:
+        return 1;
+    default:
+        return 0;
     }
 }
 
-int NextPowerOfTwo(int n) {
+int NextPowerOfTwo(int n)
+{
     int p = 1;
     while (p < n)
         p <<= 1;
     return p;
 }
 
-int ReduceTextureWaste(int n) {
+int ReduceTextureWaste(int n)
+{
     int p = NextPowerOfTwo(n);
     if (p - n < 64)
         return p;
@@ -51,7 +58,8 @@ int ReduceTextureWaste(int n) {
 
 namespace {
 
-int PickSize(int n, int maximum, bool exactPow2, bool pow2, bool minSubdivide) {
+int PickSize(int n, int maximum, bool exactPow2, bool pow2, bool minSubdivide)
+{
     if (!pow2)
         return std::min(n, maximum);
     if (n >= maximum)
@@ -61,7 +69,8 @@ int PickSize(int n, int maximum, bool exactPow2, bool pow2, bool minSubdivide) {
 
 } // namespace
 
-void ChooseTextureSize(int* width, int* height, bool exactPow2, bool pow2, int imageFlags) {
+void ChooseTextureSize(int* width, int* height, bool exactPow2, bool pow2, int imageFlags)
+{
     if (imageFlags & ImageFlag_Use64By64) {
         *width = *height = 64;
         return;
@@ -82,7 +91,8 @@ void ChooseTextureSize(int* width, int* height, bool exactPow2, bool pow2, int i
     *height = h;
 }
 
-void ClampTextureLimits() {
+void ClampTextureLimits()
+{
     gMaxTextureWidth = std::min(gMaxTextureWidth, 1024);
     gMaxTextureHeight = std::min(gMaxTextureHeight, 1024);
     if (gMinTextureWidth <= 0)
@@ -94,7 +104,8 @@ void ClampTextureLimits() {
 // ---- Pieces ---------------------------------------------------------------
 
 void X3DTextureDataPiece::UploadFromImage(X3DInterfaceImpl* iface, MemoryImage* image, int x, int y, int width,
-                                          int height, TexturePixelFormat format) {
+                                          int height, TexturePixelFormat format)
+{
     int pitch = 0;
     Rect rect(0, 0, width, height);
     void* buffer = LockForWrite(iface, &pitch, rect, 2);
@@ -107,7 +118,8 @@ void X3DTextureDataPiece::UploadFromImage(X3DInterfaceImpl* iface, MemoryImage* 
 
 namespace {
 
-uint32_t ConvertTexel(uint32_t c, TexturePixelFormat format) {
+uint32_t ConvertTexel(uint32_t c, TexturePixelFormat format)
+{
     switch (format) {
     case PixelFormat_A4R4G4B4:
         return ((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) | ((c >> 4) & 0x000F);
@@ -118,7 +130,8 @@ uint32_t ConvertTexel(uint32_t c, TexturePixelFormat format) {
     }
 }
 
-void StoreTexel(uint8_t* row, int i, uint32_t value, int bytes) {
+void StoreTexel(uint8_t* row, int i, uint32_t value, int bytes)
+{
     if (bytes == 4)
         reinterpret_cast<uint32_t*>(row)[i] = value;
     else if (bytes == 2)
@@ -130,7 +143,8 @@ void StoreTexel(uint8_t* row, int i, uint32_t value, int bytes) {
 } // namespace
 
 void ConvertPieceFromImage(MemoryImage* image, int x, int y, int width, int height, TexturePixelFormat format,
-                           void* buffer, int pitch) {
+                           void* buffer, int pitch)
+{
     int bw = image->GetBitsWidth(), bh = image->GetBitsHeight();
     int n = std::min(width, bw - x), m = std::min(height, bh - y);
     if (n <= 0 || m <= 0)
@@ -164,18 +178,21 @@ void ConvertPieceFromImage(MemoryImage* image, int x, int y, int width, int heig
 
 // ---- Texture data ---------------------------------------------------------
 
-X3DTextureData::~X3DTextureData() {
+X3DTextureData::~X3DTextureData()
+{
     mPaletteTexture.Reset();
     mPieces.clear();
 }
 
-void X3DTextureData::ReleasePieces() {
+void X3DTextureData::ReleasePieces()
+{
     mPieces.clear();
     mTexMemSize = 0;
     mPaletteTexture.Reset();
 }
 
-void X3DTextureData::CreatePieces(X3DInterfaceImpl* iface, MemoryImage* image) {
+void X3DTextureData::CreatePieces(X3DInterfaceImpl* iface, MemoryImage* image)
+{
     int W = image->GetBitsWidth(), H = image->GetBitsHeight();
     bool pow2 = true;
     if (!gTexturePow2Required && gNonPow2Textures)
@@ -220,7 +237,8 @@ void X3DTextureData::CreatePieces(X3DInterfaceImpl* iface, MemoryImage* image) {
         mTexMemSize += piece->mWidth * piece->mHeight;
 }
 
-void X3DTextureData::CheckTextures(MemoryImage* image, X3DInterfaceImpl* iface) {
+void X3DTextureData::CheckTextures(MemoryImage* image, X3DInterfaceImpl* iface)
+{
     if (mPixelFormat != PixelFormat_None && image->GetBitsWidth() == mWidth && image->GetBitsHeight() == mHeight &&
         image->mBitsChangedCount == mBitsChangedCount) {
         // Flags above the low 16 bits do not affect the texels.
@@ -234,7 +252,8 @@ void X3DTextureData::CheckTextures(MemoryImage* image, X3DInterfaceImpl* iface) 
 
 namespace {
 
-TexturePixelFormat ChooseFormat(MemoryImage* image, int caps) {
+TexturePixelFormat ChooseFormat(MemoryImage* image, int caps)
+{
     TexturePixelFormat f = PixelFormat_A8R8G8B8;
     if (image->mFlags & ImageFlag_RenderTarget)
         return f;
@@ -249,7 +268,8 @@ TexturePixelFormat ChooseFormat(MemoryImage* image, int caps) {
 
 // Follows the build order of the pieces top to bottom: format, reuse or
 // rebuild of the grid, then one upload per piece.
-void X3DTextureData::CreateTextures(MemoryImage* image, X3DInterfaceImpl* iface) {
+void X3DTextureData::CreateTextures(MemoryImage* image, X3DInterfaceImpl* iface)
+{
     iface->BindTexture(nullptr);
     int caps = GetSupportedFormats();
     TexturePixelFormat f = ChooseFormat(image, caps);
@@ -311,7 +331,8 @@ void X3DTextureData::CreateTextures(MemoryImage* image, X3DInterfaceImpl* iface)
     mScaleY = mScaled ? float(H) / float(image->mHeight) : 1.0f;
 }
 
-X3DTextureDataPiece* X3DTextureData::GetTexture(int x, int y, int* width, int* height, X3DTexBounds* bounds) {
+X3DTextureDataPiece* X3DTextureData::GetTexture(int x, int y, int* width, int* height, X3DTexBounds* bounds)
+{
     int column = x / mPieceWidth, row = y / mPieceHeight;
     X3DTextureDataPiece* piece = mPieces[size_t(row * mColumns + column)].Get();
     int lx = x % mPieceWidth, ly = y % mPieceHeight;
@@ -324,7 +345,8 @@ X3DTextureDataPiece* X3DTextureData::GetTexture(int x, int y, int* width, int* h
 }
 
 X3DTextureDataPiece* X3DTextureData::GetTextureF(int column, int row, X3DVertex* vertices, int count,
-                                                 X3DTexBounds* bounds) {
+                                                 X3DTexBounds* bounds)
+{
     X3DTextureDataPiece* piece = mPieces[size_t(row * mColumns + column)].Get();
     *bounds = {0, 0, 1, 1};
     float su = float(mPieceWidth) / float(piece->mWidth), sv = float(mPieceHeight) / float(piece->mHeight);

@@ -16,9 +16,9 @@ namespace Kova {
 class X3DInterfaceImpl;
 
 // Device texture limits, set by the device probe.
-extern int gMinTextureWidth;      // 64 at load
+extern int gMinTextureWidth; // 64 at load
 extern int gMinTextureHeight;
-extern int gMaxTextureWidth;      // 64 at load; the device maximum (at most 1024) after the probe
+extern int gMaxTextureWidth; // 64 at load; the device maximum (at most 1024) after the probe
 extern int gMaxTextureHeight;
 extern int gMaxTextureAspectRatio; // 1 at load
 extern bool gTexturePow2Required;  // true at load
@@ -49,14 +49,13 @@ void ClampTextureLimits();
 // One device texture of an image's grid (or a cell of a shared page).
 class X3DTextureDataPiece : public RefCount {
 public:
-    int mX = 0;      // first texel in the image's bits
+    int mX = 0; // first texel in the image's bits
     int mY = 0;
-    int mWidth = 0;  // size of the texture
+    int mWidth = 0; // size of the texture
     int mHeight = 0;
 
-    [[nodiscard]] virtual bool CreateTexture(X3DInterfaceImpl* iface, int width, int height,
-                                             TexturePixelFormat format, X3DTextureDataPiece* paletteTexture,
-                                             bool mipmap) = 0;
+    [[nodiscard]] virtual bool CreateTexture(X3DInterfaceImpl* iface, int width, int height, TexturePixelFormat format,
+                                             X3DTextureDataPiece* paletteTexture, bool mipmap) = 0;
     // Copies the image's texels at (x, y) into the piece.
     virtual void UploadFromImage(X3DInterfaceImpl* iface, MemoryImage* image, int x, int y, int width, int height,
                                  TexturePixelFormat format);
@@ -83,22 +82,22 @@ struct X3DTexBounds {
 // The grid of texture pieces of one image, owned by the image (mTexture).
 class X3DTextureData : public TextureData {
 public:
-    int mWidth = 0;            // bits size when the pieces were made
+    int mWidth = 0; // bits size when the pieces were made
     int mHeight = 0;
     int mColumns = 0;
     int mRows = 0;
-    int mPieceWidth = 64;      // base piece size (all but the last column and row)
+    int mPieceWidth = 64; // base piece size (all but the last column and row)
     int mPieceHeight = 64;
     int mBitsChangedCount = 0; // the image's count at the last upload
     int mTexMemSize = 0;       // bytes of device memory
     float mMaxTotalU = 0;      // image extent in base-piece units
     float mMaxTotalV = 0;
     TexturePixelFormat mPixelFormat = PixelFormat_None;
-    int mImageFlags = 0;       // the image's flags at the last build
+    int mImageFlags = 0;                 // the image's flags at the last build
     std::vector<X3DPieceHandle> mPieces; // row-major, mColumns x mRows
     X3DPieceHandle mPaletteTexture;
-    bool mScaled = false;      // the bits size differs from the image size
-    float mScaleX = 1.0f;      // bits size / image size
+    bool mScaled = false; // the bits size differs from the image size
+    float mScaleX = 1.0f; // bits size / image size
     float mScaleY = 1.0f;
 
     ~X3DTextureData() override;
@@ -112,8 +111,7 @@ public:
     // The piece holding texel (x, y); width and height are cut to it.
     virtual X3DTextureDataPiece* GetTexture(int x, int y, int* width, int* height, X3DTexBounds* bounds);
     // The piece of a grid cell; the vertices' u, v turn from grid units into its coordinates.
-    virtual X3DTextureDataPiece* GetTextureF(int column, int row, X3DVertex* vertices, int count,
-                                             X3DTexBounds* bounds);
+    virtual X3DTextureDataPiece* GetTextureF(int column, int row, X3DVertex* vertices, int count, X3DTexBounds* bounds);
 
     // Brings the pieces up to date with the image.
     void CheckTextures(MemoryImage* image, X3DInterfaceImpl* iface);
@@ -131,8 +129,7 @@ public:
 private:
     struct TexelRect;
     [[nodiscard]] bool GetScaledTexelRect(const Rect& src, TexelRect& out) const;
-    template <class EmitQuad>
-    void WalkPieces(int left, int top, int right, int bottom, EmitQuad emit);
+    template <class EmitQuad> void WalkPieces(int left, int top, int right, int bottom, EmitQuad emit);
     void DrawTriangleOverPieces(X3DInterfaceImpl* iface, const X3DVertex* tri, const Rect* clip);
 };
 

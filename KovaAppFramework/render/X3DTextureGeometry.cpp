@@ -21,7 +21,8 @@ struct X3DTextureData::TexelRect {
 
 namespace {
 
-X3DVertex TexVertex(float x, float y, uint32_t color, float u, float v) {
+X3DVertex TexVertex(float x, float y, uint32_t color, float u, float v)
+{
     X3DVertex vertex;
     vertex.mX = x;
     vertex.mY = y;
@@ -32,28 +33,32 @@ X3DVertex TexVertex(float x, float y, uint32_t color, float u, float v) {
 }
 
 // Quad corners in the order top-left, bottom-left, top-right, bottom-right.
-void MakeQuad(X3DVertex* v, float l, float t, float r, float b, uint32_t c, const X3DTexBounds& tb) {
+void MakeQuad(X3DVertex* v, float l, float t, float r, float b, uint32_t c, const X3DTexBounds& tb)
+{
     v[0] = TexVertex(l, t, c, tb.mUMin, tb.mVMin);
     v[1] = TexVertex(l, b, c, tb.mUMin, tb.mVMax);
     v[2] = TexVertex(r, t, c, tb.mUMax, tb.mVMin);
     v[3] = TexVertex(r, b, c, tb.mUMax, tb.mVMax);
 }
 
-void ScaledEdges(float pos, int size, float scale, int limit, int* lo, int* hi) {
+void ScaledEdges(float pos, int size, float scale, int limit, int* lo, int* hi)
+{
     *lo = int(pos * scale + 0.5f);
     *hi = int(std::min(float(limit), (pos + float(size)) * scale + 0.5f));
     if (*hi > 0 && *lo == *hi)
         *lo = *hi - 1;
 }
 
-bool CornerOutside(const X3DVertex& v, const Rect& clip) {
+bool CornerOutside(const X3DVertex& v, const Rect& clip)
+{
     return v.mX < float(clip.mX) || v.mX >= float(clip.mX + clip.mWidth) || v.mY < float(clip.mY) ||
            v.mY >= float(clip.mY + clip.mHeight);
 }
 
 } // namespace
 
-bool X3DTextureData::GetScaledTexelRect(const Rect& src, TexelRect& out) const {
+bool X3DTextureData::GetScaledTexelRect(const Rect& src, TexelRect& out) const
+{
     ScaledEdges(float(src.mX), src.mWidth, mScaleX, mWidth, &out.mLeft, &out.mRight);
     ScaledEdges(float(src.mY), src.mHeight, mScaleY, mHeight, &out.mTop, &out.mBottom);
     if (out.mLeft >= out.mRight || out.mTop >= out.mBottom)
@@ -63,8 +68,8 @@ bool X3DTextureData::GetScaledTexelRect(const Rect& src, TexelRect& out) const {
     return true;
 }
 
-template <class EmitQuad>
-void X3DTextureData::WalkPieces(int left, int top, int right, int bottom, EmitQuad emit) {
+template <class EmitQuad> void X3DTextureData::WalkPieces(int left, int top, int right, int bottom, EmitQuad emit)
+{
     for (int ty = top; ty < bottom;) {
         int rowHeight = 0;
         for (int tx = left; tx < right;) {
@@ -81,7 +86,8 @@ void X3DTextureData::WalkPieces(int left, int top, int right, int bottom, EmitQu
     }
 }
 
-void X3DTextureData::Blt(X3DInterfaceImpl* iface, float x, float y, const Rect& src, const Color& color) {
+void X3DTextureData::Blt(X3DInterfaceImpl* iface, float x, float y, const Rect& src, const Color& color)
+{
     float o = gPixelOffset;
     uint32_t c = PackColor(color);
     X3DVertex v[4];
@@ -108,13 +114,14 @@ void X3DTextureData::Blt(X3DInterfaceImpl* iface, float x, float y, const Rect& 
     WalkPieces(tr.mLeft, tr.mTop, tr.mRight, tr.mBottom,
                [&](X3DTextureDataPiece* piece, int tx, int ty, int cw, int ch, const X3DTexBounds& b) {
                    MakeQuad(v, x + float(tx - tr.mLeft) * tr.mXs - o, y + float(ty - tr.mTop) * tr.mYs - o,
-                            x + float(tx + cw - tr.mLeft) * tr.mXs - o, y + float(ty + ch - tr.mTop) * tr.mYs - o,
-                            c, b);
+                            x + float(tx + cw - tr.mLeft) * tr.mXs - o, y + float(ty + ch - tr.mTop) * tr.mYs - o, c,
+                            b);
                    iface->DrawPrimitive(TriangleStrip, piece, v, 4, false);
                });
 }
 
-void X3DTextureData::StretchBlt(X3DInterfaceImpl* iface, const DRect& dest, const Rect& src, const Color& color) {
+void X3DTextureData::StretchBlt(X3DInterfaceImpl* iface, const DRect& dest, const Rect& src, const Color& color)
+{
     TexelRect tr;
     tr.mRight = src.mX + src.mWidth;
     tr.mLeft = (src.mWidth == 0 && tr.mRight >= 1) ? tr.mRight - 1 : src.mX;
@@ -135,7 +142,8 @@ void X3DTextureData::StretchBlt(X3DInterfaceImpl* iface, const DRect& dest, cons
 }
 
 void X3DTextureData::BltTransformed(X3DInterfaceImpl* iface, const Matrix3& m, const Rect& src, const Color& color,
-                                    const Rect* clip, float x, float y, bool center) {
+                                    const Rect* clip, float x, float y, bool center)
+{
     float o = gPixelOffset;
     TexelRect tr;
     if (!mScaled) {
@@ -171,8 +179,9 @@ void X3DTextureData::BltTransformed(X3DInterfaceImpl* iface, const Matrix3& m, c
                });
 }
 
-void X3DTextureData::DrawTriangles(X3DInterfaceImpl* iface, const TriVertex (*triangles)[3], int count,
-                                   uint32_t color, float x, float y, const Rect* clip) {
+void X3DTextureData::DrawTriangles(X3DInterfaceImpl* iface, const TriVertex (*triangles)[3], int count, uint32_t color,
+                                   float x, float y, const Rect* clip)
+{
     float o = gPixelOffset;
     for (int i = 0; i < count; ++i) {
         X3DVertex v[3];
@@ -195,7 +204,8 @@ void X3DTextureData::DrawTriangles(X3DInterfaceImpl* iface, const TriVertex (*tr
 }
 
 // A triangle over several pieces is cut to each grid cell its box touches.
-void X3DTextureData::DrawTriangleOverPieces(X3DInterfaceImpl* iface, const X3DVertex* tri, const Rect* clip) {
+void X3DTextureData::DrawTriangleOverPieces(X3DInterfaceImpl* iface, const X3DVertex* tri, const Rect* clip)
+{
     float minU = std::min({tri[0].mU, tri[1].mU, tri[2].mU}), maxU = std::max({tri[0].mU, tri[1].mU, tri[2].mU});
     float minV = std::min({tri[0].mV, tri[1].mV, tri[2].mV}), maxV = std::max({tri[0].mV, tri[1].mV, tri[2].mV});
     int c0 = std::max(0, int(std::floor(minU))), c1 = std::min(mColumns, int(std::ceil(maxU)));

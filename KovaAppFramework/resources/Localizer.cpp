@@ -18,8 +18,7 @@ bool IsCommentOrInstruction(int type)
 
 bool HasNonDigit(const std::string& text)
 {
-    for (char c : text)
-    {
+    for (char c : text) {
         if (c < '0' || c > '9')
             return true;
     }
@@ -57,8 +56,7 @@ const Localizer::StrParam* Localizer::FindParam(uint32_t index, const char* name
     if (index >= mStrings.size() || !mStrings[index].mParams || !name)
         return nullptr;
     const AttrNameLess less;
-    for (const StrParam& param : *mStrings[index].mParams)
-    {
+    for (const StrParam& param : *mStrings[index].mParams) {
         if (!less(param.mName, name) && !less(name, param.mName))
             return &param;
     }
@@ -81,8 +79,7 @@ void Localizer::SetIntParam(uint32_t index, const char* name, int value)
 {
     if (index >= mStrings.size() || !name)
         return;
-    if (StrParam* param = const_cast<StrParam*>(FindParam(index, name)))
-    {
+    if (StrParam* param = const_cast<StrParam*>(FindParam(index, name))) {
         param->mValue = value;
         return;
     }
@@ -98,8 +95,7 @@ void Localizer::BuildNameMap()
 {
     std::string group;
     auto nextGroup = mGroupStarts.begin();
-    for (int index = 0; index < GetCount(); ++index)
-    {
+    for (int index = 0; index < GetCount(); ++index) {
         if (nextGroup != mGroupStarts.end() && nextGroup->first == index)
             group = (nextGroup++)->second;
         const std::string& id = mStrings[index].mId;
@@ -116,24 +112,21 @@ int Localizer::FindString(const std::string& name)
     return found == mNameMap.end() ? -1 : found->second;
 }
 
-void Localizer::FormatText(DualString& out, const DualString& format, const DualString& arg1,
-                           const DualString& arg2, const DualString& arg3, const DualString& arg4)
+void Localizer::FormatText(DualString& out, const DualString& format, const DualString& arg1, const DualString& arg2,
+                           const DualString& arg3, const DualString& arg4)
 {
     const DualString* args[4] = {&arg1, &arg2, &arg3, &arg4};
     out.Clear();
     const int32_t length = format.Length();
-    for (int32_t pos = 0; pos < length;)
-    {
+    for (int32_t pos = 0; pos < length;) {
         const uint32_t c = format.CharAt(pos);
-        if (c != '%' || pos + 1 >= length)
-        {
+        if (c != '%' || pos + 1 >= length) {
             out.AppendChar(c);
             ++pos;
             continue;
         }
         const uint32_t next = format.CharAt(pos + 1);
-        if (next != 's')
-        {
+        if (next != 's') {
             out.AppendChar('%');
             pos += 2;
             continue;
@@ -143,8 +136,7 @@ void Localizer::FormatText(DualString& out, const DualString& format, const Dual
             out += *args[number - '1'];
         else if ((number >= '5' && number <= '9') || number == ':')
             ;
-        else
-        {
+        else {
             out += arg1;
             pos += 2;
             continue;
@@ -174,25 +166,20 @@ void Localizer::ParseDocument()
     Clear();
     mXMLParser->mPreserveSpaces = true;
     bool inGroup = false;
-    while (NextElement(true))
-    {
+    while (NextElement(true)) {
         const bool start = mElement.mType == XML_START;
-        if (mElement.mType == XML_END)
-        {
+        if (mElement.mType == XML_END) {
             if (!inGroup)
                 ThrowOruException("Unexpected end tag.");
             inGroup = false;
-        }
-        else if (start && mElement.mValue == "Group")
+        } else if (start && mElement.mValue == "Group")
             OpenGroup(inGroup);
         else if (start && mElement.mValue == "String")
             ParseString();
-        else if (start && mElement.mValue == "DefVals")
-        {
+        else if (start && mElement.mValue == "DefVals") {
             mDefValsPrefix = mElement.GetAttr("prefix");
             ExpectEnd(true);
-        }
-        else if (!TakeDirective())
+        } else if (!TakeDirective())
             ThrowOruException("Unexpected Element.");
     }
 }
@@ -231,8 +218,7 @@ void Localizer::ParseString()
         id = std::to_string(GetCount());
     StrInfo info;
     info.mId = mDefValsPrefix + id;
-    if (!id.empty() && id[0] == '@')
-    {
+    if (!id.empty() && id[0] == '@') {
         if (SkipUndefinedString(id.substr(1)))
             return;
         if (mStrings.empty())
@@ -252,8 +238,7 @@ void Localizer::ReadParams(StrInfo& info) const
         return;
     info.mParams = std::make_unique<std::vector<StrParam>>();
     const AttrNameLess less;
-    for (const auto& [name, text] : mElement.mAttributes)
-    {
+    for (const auto& [name, text] : mElement.mAttributes) {
         if (!less(name, "id") && !less("id", name))
             continue;
         const std::string paramName = !name.empty() && name[0] == '_' ? name.substr(1) : name;
@@ -265,12 +250,10 @@ void Localizer::ReadText(StrInfo& info)
 {
     if (!NextElement(true))
         ThrowOruException("Unexpected Element.");
-    if (mElement.mType == XML_TEXT)
-    {
+    if (mElement.mType == XML_TEXT) {
         info.mText = mElement.mValue;
         ExpectEnd(true);
-    }
-    else if (mElement.mType != XML_END)
+    } else if (mElement.mType != XML_END)
         ThrowOruException("Unexpected Element.");
 }
 

@@ -18,23 +18,20 @@ namespace Kova {
 // parser's IncludeFile, IfDef, DefSub and DoSub directives work inside it.
 // A String whose id is "@" + symbol replaces the string before it when the
 // symbol is defined, and is skipped otherwise.
-class Localizer : public OruParser
-{
+class Localizer : public OruParser {
 public:
     // One named parameter of a string.
-    struct StrParam
-    {
-        std::string mName;   // attribute name without a leading "_"
-        std::string mText;   // value as written
-        int mValue = 0;      // value read as atoi does, saturating
+    struct StrParam {
+        std::string mName; // attribute name without a leading "_"
+        std::string mText; // value as written
+        int mValue = 0;    // value read as atoi does, saturating
     };
 
     // One string of the table.
-    struct StrInfo
-    {
+    struct StrInfo {
         DualString mText;
-        std::string mId;                                  // with the DefVals prefix in force
-        std::unique_ptr<std::vector<StrParam>> mParams;   // null without parameters
+        std::string mId;                                // with the DefVals prefix in force
+        std::unique_ptr<std::vector<StrParam>> mParams; // null without parameters
     };
 
     Localizer() = default;
@@ -65,13 +62,11 @@ public:
                            const DualString& arg2 = DualString(), const DualString& arg3 = DualString(),
                            const DualString& arg4 = DualString());
     // FormatText into a new string.
-    static DualString Format(const DualString& format, const DualString& arg1,
-                             const DualString& arg2 = DualString(), const DualString& arg3 = DualString(),
-                             const DualString& arg4 = DualString());
+    static DualString Format(const DualString& format, const DualString& arg1, const DualString& arg2 = DualString(),
+                             const DualString& arg3 = DualString(), const DualString& arg4 = DualString());
     // FormatText of a string of the table (an empty format out of range).
-    void FormatString(DualString& out, uint32_t index, const DualString& arg1,
-                      const DualString& arg2 = DualString(), const DualString& arg3 = DualString(),
-                      const DualString& arg4 = DualString()) const;
+    void FormatString(DualString& out, uint32_t index, const DualString& arg1, const DualString& arg2 = DualString(),
+                      const DualString& arg3 = DualString(), const DualString& arg4 = DualString()) const;
 
 protected:
     void ParseDocument() override;
@@ -87,7 +82,7 @@ private:
     void BuildNameMap();
 
     std::vector<StrInfo> mStrings;
-    std::string mDefValsPrefix;   // survives a new parse until a Group or DefVals
+    std::string mDefValsPrefix; // survives a new parse until a Group or DefVals
     std::string mCurGroupId;
     std::map<std::string, int, AttrNameLess> mNameMap;
     std::map<int, std::string> mGroupStarts;

@@ -9,7 +9,6 @@
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "OruLib/TextUtil.h"
 
-
 namespace Kova {
 
 namespace {
@@ -47,8 +46,7 @@ bool ResourceManager::LoadNextResource()
 {
     if (mHasFailed || !mCurResGroupList)
         return false;
-    while (mCurResGroupPos < mCurResGroupList->size())
-    {
+    while (mCurResGroupPos < mCurResGroupList->size()) {
         BaseRes& res = *(*mCurResGroupList)[mCurResGroupPos++];
         if (res.mFromProgram)
             continue;
@@ -65,8 +63,7 @@ bool ResourceManager::LoadResources(const std::string& group)
     mErrorText.Clear();
     mHasFailed = false;
     StartLoadResources(group);
-    while (LoadNextResource())
-    {
+    while (LoadNextResource()) {
     }
     if (mHasFailed)
         return false;
@@ -76,13 +73,10 @@ bool ResourceManager::LoadResources(const std::string& group)
 
 void ResourceManager::DeleteResources(const std::string& group)
 {
-    if (group.empty())
-    {
+    if (group.empty()) {
         for (const auto& res : mAllResources)
             res->DeleteResource();
-    }
-    else if (const ResList* list = FindGroup(group))
-    {
+    } else if (const ResList* list = FindGroup(group)) {
         for (BaseRes* res : *list)
             res->DeleteResource();
     }
@@ -92,8 +86,7 @@ void ResourceManager::DeleteResources(const std::string& group)
 bool ResourceManager::LoadIfNeeded(BaseRes& res, bool& alreadyLoaded)
 {
     alreadyLoaded = false;
-    switch (res.mType)
-    {
+    switch (res.mType) {
     case ResType_Font:
         if (!static_cast<FontRes&>(res).mFont)
             return LoadFontResource(static_cast<FontRes&>(res));
@@ -124,8 +117,7 @@ bool ResourceManager::FailLoad(BaseRes& res, const DualString& message)
 bool ResourceManager::LoadImageResource(ImageRes& res)
 {
     bool hasData = true;
-    if (res.mEmptyPath && res.mImage.IsEmpty())
-    {
+    if (res.mEmptyPath && res.mImage.IsEmpty()) {
         res.mImage.SetUnshared(mHost.CreateNativeImage(1, 1));
         res.mImage.mOwnsUnshared = true;
     }
@@ -152,8 +144,7 @@ MemoryImage* ResourceManager::LoadImageFile(ImageRes& res, bool& hasData)
     request.mDelayLoad = res.mDelay;
     if (!res.mAlphaImage.empty())
         request.mAlphaFileName = res.mAlphaImage;
-    else if (!res.mAlphaGridImage.empty())
-    {
+    else if (!res.mAlphaGridImage.empty()) {
         request.mAlphaFileName = res.mAlphaGridImage;
         request.mAlphaGridCols = res.mCols;
         request.mAlphaGridRows = res.mRows;
@@ -161,21 +152,18 @@ MemoryImage* ResourceManager::LoadImageFile(ImageRes& res, bool& hasData)
     bool created = false;
     SharedImageHandle handle = mHost.GetSharedImage(request, res.mVariant, created);
     auto* image = dynamic_cast<MemoryImage*>(handle.GetImage());
-    if (!handle.GetImage())
-    {
+    if (!handle.GetImage()) {
         FailLoad(res, FormatText("Failed to load image: %s", res.mPath.c_str()));
         return nullptr;
     }
-    if (!request.mAlphaFileName.empty() && !request.mErrorText.empty())
-    {
+    if (!request.mAlphaFileName.empty() && !request.mErrorText.empty()) {
         // The picture loaded but its alpha did not: drop the half-made image.
         handle.Release();
         FailLoad(res, FormatText("Failed to load image: %s\r\n\r\nReason: %s", res.mPath.c_str(),
                                  request.mErrorText.c_str()));
         return nullptr;
     }
-    if (image)
-    {
+    if (image) {
         hasData = image->HasData();
         image->ScanTransparency();
     }
@@ -189,17 +177,14 @@ void ResourceManager::ApplyImageSettings(ImageRes& res, MemoryImage& image, bool
     if (res.mTexGroup > 0)
         image.SetTextureGroup(res.mTexGroup);
     bool displaySurface = false;
-    if (res.mDDSurface)
-    {
+    if (res.mDDSurface) {
         image.ScanTransparency();
-        if (!image.mHasAlpha)
-        {
+        if (!image.mHasAlpha) {
             displaySurface = true;
             image.mPurgeBits = true;
         }
     }
-    if (res.mPalettize)
-    {
+    if (res.mPalettize) {
         if (!displaySurface && hasData)
             (void)image.ConvertToPalette();
         else
@@ -220,8 +205,7 @@ void ResourceManager::ApplyImageSettings(ImageRes& res, MemoryImage& image, bool
 
 bool ResourceManager::LoadSoundResource(SoundRes& res, int soundId)
 {
-    if (res.mEmptyPath)
-    {
+    if (res.mEmptyPath) {
         res.mSoundId = SoundRes::kEmpty;
         return true;
     }
@@ -231,8 +215,7 @@ bool ResourceManager::LoadSoundResource(SoundRes& res, int soundId)
         result = sounds->LoadSound(soundId, res.mPath) ? soundId : -1;
     else if (sounds)
         result = sounds->LoadSound(res.mPath);
-    if (result < 0)
-    {
+    if (result < 0) {
         if (!sounds || sounds->GetFreeSoundId() >= 0)
             return Fail(FormatText("Failed to load sound: %s", res.mPath.c_str()));
         return Fail("Out of free sound ids");
@@ -264,8 +247,7 @@ bool ResourceManager::LoadFontResource(FontRes& res)
 
 std::unique_ptr<Font> ResourceManager::MakeFont(FontRes& res)
 {
-    if (res.mSysFont)
-    {
+    if (res.mSysFont) {
         auto font = std::make_unique<SysFont>(res.mPath.c_str(), res.mSize, res.mBold, res.mItalic, res.mUnderline);
         font->mDrawShadow = res.mShadowX != 0 || res.mShadowY != 0;
         font->mShadowOffsetX = res.mShadowX;
@@ -275,12 +257,10 @@ std::unique_ptr<Font> ResourceManager::MakeFont(FontRes& res)
         font->mOutlineColor = Color(res.mOutlineColor);
         return font;
     }
-    if (!res.mImagePath.empty())
-    {
+    if (!res.mImagePath.empty()) {
         ImageRequest request(res.mImagePath, true);
         auto* image = dynamic_cast<MemoryImage*>(mHost.GetImage(request));
-        if (!image)
-        {
+        if (!image) {
             FailLoad(res, FormatText("Failed to load image: %s", res.mImagePath.c_str()));
             return nullptr;
         }
@@ -309,8 +289,7 @@ bool ResourceManager::SetUpImageFont(FontRes& res, Font& font)
     auto* imageFont = dynamic_cast<ImageFont*>(&font);
     if (!imageFont || res.mPath.compare(0, 5, "!ref:") == 0)
         return true;
-    if (!imageFont->mFontData || !imageFont->mFontData->mInitialized)
-    {
+    if (!imageFont->mFontData || !imageFont->mFontData->mInitialized) {
         res.mImage.reset();
         return FailLoad(res, FormatText("Failed to load font: %s", res.mPath.c_str()));
     }
@@ -319,8 +298,7 @@ bool ResourceManager::SetUpImageFont(FontRes& res, Font& font)
         imageFont->SetScale(res.mScale);
     bool tagged = false;
     const char* const separators = ", \r\n\t";
-    for (size_t start = res.mTags.find_first_not_of(separators); start != std::string::npos;)
-    {
+    for (size_t start = res.mTags.find_first_not_of(separators); start != std::string::npos;) {
         const size_t end = res.mTags.find_first_of(separators, start);
         imageFont->AddTag(res.mTags.substr(start, end == std::string::npos ? std::string::npos : end - start));
         tagged = true;
@@ -344,27 +322,20 @@ bool ResourceManager::ReloadResources(bool all)
     std::vector<ImageRes*> images;
     std::vector<FontRes*> fonts;
     std::string failures;
-    for (const auto& res : mAllResources)
-    {
+    for (const auto& res : mAllResources) {
         if (!res->mReload && !all)
             continue;
-        if (res->mType == ResType_Image && static_cast<ImageRes&>(*res).IsLoaded())
-        {
+        if (res->mType == ResType_Image && static_cast<ImageRes&>(*res).IsLoaded()) {
             res->DeleteResource();
             images.push_back(static_cast<ImageRes*>(res.get()));
-        }
-        else if (res->mType == ResType_Font && res->IsLoaded())
-        {
+        } else if (res->mType == ResType_Font && res->IsLoaded()) {
             res->DeleteResource();
             fonts.push_back(static_cast<FontRes*>(res.get()));
-        }
-        else if (res->mType == ResType_Sound && res->IsLoaded())
-        {
+        } else if (res->mType == ResType_Sound && res->IsLoaded()) {
             auto& sound = static_cast<SoundRes&>(*res);
             const int id = sound.mSoundId;
             sound.DeleteResource();
-            if (!LoadSoundResource(sound, id))
-            {
+            if (!LoadSoundResource(sound, id)) {
                 sound.mSoundId = SoundRes::kEmpty;
                 failures += sound.mId + "\r\n";
             }
@@ -380,16 +351,14 @@ bool ResourceManager::ReloadResources(bool all)
 
 void ResourceManager::ReloadImages(const std::vector<ImageRes*>& images, std::string& failures)
 {
-    for (ImageRes* res : images)
-    {
+    for (ImageRes* res : images) {
         if (LoadImageResource(*res))
             continue;
         failures += res->mId + "\r\n";
         const bool grid = res->mCols > 1 || res->mRows > 1;
         Image* placeholder = mHost.CreateNativeImage(grid ? res->mCols : kPlaceholderSize,
                                                      grid ? res->mRows : kPlaceholderSize);
-        if (placeholder && grid)
-        {
+        if (placeholder && grid) {
             placeholder->mNumCols = res->mCols;
             placeholder->mNumRows = res->mRows;
         }
@@ -400,8 +369,7 @@ void ResourceManager::ReloadImages(const std::vector<ImageRes*>& images, std::st
 
 void ResourceManager::ReloadFonts(const std::vector<FontRes*>& fonts, std::string& failures)
 {
-    for (FontRes* res : fonts)
-    {
+    for (FontRes* res : fonts) {
         if (LoadFontResource(*res))
             continue;
         failures += res->mId + "\r\n";

@@ -43,8 +43,7 @@ std::vector<int> ParseCommaList(const std::string& text)
     if (text.empty())
         return values;
     std::string::size_type start = 0;
-    for (;;)
-    {
+    for (;;) {
         values.push_back(LeadingInt(text.c_str() + start));
         const auto comma = text.find(',', start);
         if (comma == std::string::npos)
@@ -135,8 +134,7 @@ void ResourceManager::ResetDefaults()
 void ResourceManager::ParseDocument()
 {
     ResetDefaults();
-    do
-    {
+    do {
         if (!NextElement(true))
             ThrowExpecting(XML_START);
     } while (IsCommentOrInstruction(mElement.mType));
@@ -162,32 +160,27 @@ void ResourceManager::ParseSetting()
 
 void ResourceManager::ParseSections()
 {
-    while (NextElement(true))
-    {
+    while (NextElement(true)) {
         if (IsCommentOrInstruction(mElement.mType) || DoIncludeOrIfDef())
             continue;
-        if (mElement.mType != XML_START)
-        {
+        if (mElement.mType != XML_START) {
             PutBackElement();
             return;
         }
-        if (mElement.mValue == "Resources")
-        {
+        if (mElement.mValue == "Resources") {
             mCurResGroup = mElement.RequireAttr("id");
             mCurResGroupList = &mResGroupMap[mCurResGroup];
             if (mCurResGroup.empty())
                 ThrowOruException("No id specified.");
             ParseResourcesSection();
-        }
-        else
+        } else
             ParseSetting();
     }
 }
 
 void ResourceManager::ParseResourcesSection()
 {
-    for (;;)
-    {
+    for (;;) {
         if (!NextElement(true))
             ThrowOruException("Never got Resources end tag.");
         if (mElement.mType == XML_END)
@@ -226,8 +219,7 @@ BaseRes& ResourceManager::ReadResourceCommon(std::unique_ptr<BaseRes> res, TypeM
     res->mId = mDefaultIdPrefix + mElement.RequireAttr("id");
     res->mTexGroup = mElement.GetAttrInt("tex", mDefaultTexGroup);
     const auto [it, isNew] = map.emplace(res->mId, res.get());
-    if (isNew)
-    {
+    if (isNew) {
         res->mFailCount = 0;
         if (mCurResGroupList)
             mCurResGroupList->push_back(res.get());
@@ -294,15 +286,13 @@ void ResourceManager::ParseImageAnim(ImageRes& res) const
     };
     ImageAnim anim;
     anim.mType = ParseAnimType(mElement.GetAttr("anim"));
-    if (anim.mType != ImageAnim::Anim_None)
-    {
+    if (anim.mType != ImageAnim::Anim_None) {
         anim.mFrameDelay = delay("framedelay", 1);
         const int beginDelay = delay("begindelay", 0);
         const int endDelay = delay("enddelay", 0);
         anim.mPerFrameDelay = ParseCommaList(mElement.GetAttr("perframedelay"));
         anim.mFrameMap = ParseCommaList(mElement.GetAttr("framemap"));
-        for (std::vector<int>* list : {&anim.mPerFrameDelay, &anim.mFrameMap})
-        {
+        for (std::vector<int>* list : {&anim.mPerFrameDelay, &anim.mFrameMap}) {
             if (list->size() > kMaxFrames)
                 list->resize(kMaxFrames);
             for (int& value : *list)
@@ -331,8 +321,7 @@ void ResourceManager::ParseFontRes()
     res.mScale = mElement.GetAttrFloat("scale", 1.0f);
     res.mPurgeBits = mElement.GetAttrBool("purgebits", mDefaultPurgeBits);
     res.mSysFont = StartsWith(res.mPath, "!sys:");
-    if (res.mSysFont)
-    {
+    if (res.mSysFont) {
         res.mPath = res.mPath.substr(5);
         ParseSysFontAttributes(res);
     }
@@ -354,8 +343,7 @@ void ResourceManager::ParseSysFontAttributes(FontRes& res) const
     const std::string& shadow = mElement.GetAttr("shadow");
     int x = 0;
     int y = 0;
-    if (!shadow.empty() && std::sscanf(shadow.c_str(), "%d,%d", &x, &y) == 2)
-    {
+    if (!shadow.empty() && std::sscanf(shadow.c_str(), "%d,%d", &x, &y) == 2) {
         res.mShadowX = x;
         res.mShadowY = y;
     }
@@ -365,21 +353,18 @@ void ResourceManager::ParseSetDefaults()
 {
     mElement.SubstituteAttrParams(mParamSubs);
     std::string value;
-    if (mElement.FindAttr("target", value) && CompareNoCase(value.c_str(), mTarget.c_str()) != 0)
-    {
+    if (mElement.FindAttr("target", value) && CompareNoCase(value.c_str(), mTarget.c_str()) != 0) {
         ExpectEnd(true);
         return;
     }
-    if (mElement.FindAttr("path", value))
-    {
+    if (mElement.FindAttr("path", value)) {
         if (!value.empty() && value.back() == '\\')
             value.back() = '/';
         else if (!value.empty() && value.back() != '/')
             value += '/';
         mDefaultPath = value;
     }
-    if (mElement.FindAttr("idprefix", value))
-    {
+    if (mElement.FindAttr("idprefix", value)) {
         if (!value.empty() && (value.back() == '/' || value.back() == '\\'))
             value.pop_back();
         mDefaultIdPrefix = value;
@@ -395,8 +380,7 @@ void ResourceManager::ParseSetDefaults()
 void ResourceManager::ParseSetParamSub()
 {
     const bool force = mElement.GetAttrBool("_force", false);
-    for (const auto& [name, value] : mElement.mAttributes)
-    {
+    for (const auto& [name, value] : mElement.mAttributes) {
         if (CompareNoCase(name.c_str(), "_force") == 0)
             continue;
         if (force)
@@ -510,8 +494,7 @@ bool ResourceManager::ReplaceImage(const std::string& id, Image* image)
     if (!res)
         return false;
     res->DeleteResource();
-    if (image)
-    {
+    if (image) {
         res->mImage.SetUnshared(image);
         res->mImage.mOwnsUnshared = true;
     }

@@ -18,8 +18,7 @@ class ResourceHost;
 // Thrown by the throwing lookups; carries the manager's error text.
 class ResourceManagerException : public std::exception {
 public:
-    explicit ResourceManagerException(const DualString& message)
-        : mMessage(message), mNarrow(message.ToNarrow()) {}
+    explicit ResourceManagerException(const DualString& message) : mMessage(message), mNarrow(message.ToNarrow()) {}
     const char* what() const noexcept override { return mNarrow.c_str(); }
 
     DualString mMessage;
@@ -177,7 +176,7 @@ private:
     std::vector<std::unique_ptr<BaseRes>> mAllResources;
     std::map<std::string, ResList, AttrNameLess> mResGroupMap;
     ResList* mCurResGroupList = nullptr;
-    size_t mCurResGroupPos = 0;   // next record of mCurResGroupList to load
+    size_t mCurResGroupPos = 0; // next record of mCurResGroupList to load
 };
 
 } // namespace Kova

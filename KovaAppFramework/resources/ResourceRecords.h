@@ -37,10 +37,10 @@ public:
     int mTexGroup = 0;
     std::string mId;
     std::string mResGroup;
-    std::string mPath;                              // resolved, or "!..." as written
+    std::string mPath;                                 // resolved, or "!..." as written
     std::map<std::string, std::string> mXMLAttributes; // kept only with saveattr on
-    bool mFromProgram = false;                      // "!program": supplied by the program
-    bool mEmptyPath = false;                        // "!empty": a placeholder is made
+    bool mFromProgram = false;                         // "!program": supplied by the program
+    bool mEmptyPath = false;                           // "!empty": a placeholder is made
     bool mReload = false;
     bool mDelay = false;
     int mFailCount = 0;
@@ -83,10 +83,10 @@ public:
     void DeleteResource() override;
     bool IsLoaded() const override { return mSoundId != kNotLoaded; }
 
-    SoundManager* mSounds;      // where a loaded id is released
+    SoundManager* mSounds; // where a loaded id is released
     int mSoundId = kNotLoaded;
-    double mVolume = -1.0;      // negative: the sound manager's default
-    int mPan = 0;               // 0: the default
+    double mVolume = -1.0; // negative: the sound manager's default
+    int mPan = 0;          // 0: the default
 };
 
 // A font resource: an image font from a descriptor (and optionally a picture),
@@ -99,7 +99,7 @@ public:
     bool IsLoaded() const override { return mFont != nullptr; }
 
     std::unique_ptr<Font> mFont;
-    std::unique_ptr<Image> mImage;   // the picture a font was built from
+    std::unique_ptr<Image> mImage; // the picture a font was built from
     std::string mImagePath;
     std::string mTags;
     float mScale = 1.0f;

@@ -70,7 +70,7 @@ void ButtonWidget::MouseLeave()
     if (mOverAlphaFadeOutSpeed == 0.0 && mOverAlpha > 0.0)
         mOverAlpha = 0.0;
     else if (mOverAlphaFadeOutSpeed > 0.0 && mOverAlpha == 0.0)
-        mOverAlpha = 1.0;  // the highlight fades out from full
+        mOverAlpha = 1.0; // the highlight fades out from full
     if (HoverChangesLook())
         MarkDirty();
     mButtonListener->ButtonHoverLeave(mId);

@@ -50,7 +50,7 @@ public:
 
     int mId;
     DualString mLabel;
-    int mLabelJustify = 0;  ///< 0 centred, 1 right, anything else left
+    int mLabelJustify = 0; ///< 0 centred, 1 right, anything else left
     std::unique_ptr<Font> mFont;
     Image* mButtonImage = nullptr;
     Image* mOverImage = nullptr;

@@ -40,7 +40,7 @@ void Checkbox::Draw(Graphics* g)
         return;
     }
     if (mCheckedImage || mUncheckedImage)
-        return;  // half a pair of images draws nothing
+        return; // half a pair of images draws nothing
     const int w = mWidth;
     const int h = mHeight;
     g->SetColor(mOutlineColor);

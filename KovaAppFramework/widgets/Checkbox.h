@@ -34,7 +34,7 @@ public:
     bool mChecked = false;
     Image* mUncheckedImage;
     Image* mCheckedImage;
-    Rect mCheckedRect;  ///< a width above 0 switches to drawing cells of mUncheckedImage
+    Rect mCheckedRect; ///< a width above 0 switches to drawing cells of mUncheckedImage
     Rect mUncheckedRect;
     Color mOutlineColor{255, 255, 255};
     Color mBkgColor{80, 80, 80};

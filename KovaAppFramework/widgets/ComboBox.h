@@ -53,8 +53,8 @@ public:
     void Update() override;
     void Draw(Graphics* g) override;
     void Resize(int x, int y, int w, int h) override;
-    using Widget::Resize;
     using Widget::MouseDown;
+    using Widget::Resize;
     void MouseDown(int x, int y, int button, int clickCount) override;
 
     std::unique_ptr<PopupList> mPopup;
@@ -66,7 +66,7 @@ public:
     int mSelected = 0;
     int mLastPopupCloseCount = -1;
     Image* mBackImage = nullptr;
-    Rect mTextInsets;  ///< left, top, right, bottom
+    Rect mTextInsets; ///< left, top, right, bottom
     int mDropButtonGap = 0;
     int mPopupGap = 0;
     int mClickSoundId = -1;

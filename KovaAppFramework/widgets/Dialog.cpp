@@ -18,16 +18,15 @@ bool Dialog::DialogSwapButtons = false;
 Dialog::Dialog(Image* frameImage, Image* buttonImage, int id, bool isModal, const DualString& title,
                const DualString& body, const DualString& footer, int buttonMode)
     : mDialogListener(gKovaApp), mComponentImage(frameImage), mTitle(title), mFooter(footer), mBody(body),
-      mButtonMode(buttonMode), mButtonHeight(buttonImage ? buttonImage->GetHeight() : 24), mId(id),
-      mIsModal(isModal)
+      mButtonMode(buttonMode), mButtonHeight(buttonImage ? buttonImage->GetHeight() : 24), mId(id), mIsModal(isModal)
 {
     mHasTransparency = true;
     mDrawPriority = 1;
     CreateButtons(buttonImage);
     // Bevelled buttons (no image) are light grey: their labels are black.
     const int label = buttonImage ? 255 : 0;
-    const int colors[] = {255, 255, 255, 255, 255, 0, 255, 255, 255, label, label, label,
-                          label, label, label, 80, 80, 80, 255, 255, 255};
+    const int colors[] = {255,   255,   255,   255,   255, 0,  255, 255, 255, label, label,
+                          label, label, label, label, 80,  80, 80,  255, 255, 255};
     SetColors(colors, 7);
 }
 
@@ -92,8 +91,8 @@ int Dialog::MeasureHeight(int width)
             h += mSpaceAfterTitle;
         Graphics g;
         g.SetFont(mBodyFont.get());
-        const int textWidth = width - 4 - mContentInsets.mLeft - mContentInsets.mRight - mBackgroundInsets.mLeft
-                              - mBackgroundInsets.mRight;
+        const int textWidth = width - 4 - mContentInsets.mLeft - mContentInsets.mRight - mBackgroundInsets.mLeft -
+                              mBackgroundInsets.mRight;
         h += MeasureWordWrappedHeight(&g, textWidth, mBody, mBodyFont->GetLineSpacing() + mLineSpacingOffset);
         anything = true;
     }
@@ -213,8 +212,8 @@ void Dialog::PlaceButtons()
     if (!mYesButton)
         return;
     const int left = mX + mBackgroundInsets.mLeft + mContentInsets.mLeft;
-    const int innerWidth = mWidth - mBackgroundInsets.mLeft - mContentInsets.mLeft - mBackgroundInsets.mRight
-                           - mContentInsets.mRight;
+    const int innerWidth = mWidth - mBackgroundInsets.mLeft - mContentInsets.mLeft - mBackgroundInsets.mRight -
+                           mContentInsets.mRight;
     const int top = mY + mHeight - mButtonHeight - mContentInsets.mBottom - mBackgroundInsets.mBottom;
     if (mNoButton) {
         const int w = (innerWidth - 2 * mButtonSideMargin - mButtonGap) / 2;
@@ -272,8 +271,8 @@ void Dialog::Draw(Graphics* g)
     g->SetFont(mBodyFont.get());
     g->SetColor(GetColor(1));
     const int left = mBackgroundInsets.mLeft + mContentInsets.mLeft + 2;
-    const int width = mWidth - 4 - mBackgroundInsets.mLeft - mContentInsets.mLeft - mBackgroundInsets.mRight
-                      - mContentInsets.mRight;
+    const int width = mWidth - 4 - mBackgroundInsets.mLeft - mContentInsets.mLeft - mBackgroundInsets.mRight -
+                      mContentInsets.mRight;
     y += DrawWordWrapped(g, Rect(left, y, width, 0), mBody, mBodyFont->GetLineSpacing() + mLineSpacingOffset,
                          mTextJustify);
     if (!mFooter.IsEmpty() && mButtonMode != FooterButton) {

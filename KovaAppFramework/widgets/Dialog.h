@@ -20,7 +20,7 @@ enum DialogButtonMode : int {
     NoButtons = 0,
     YesNoButtons = 1,
     OkCancelButtons = 2,
-    FooterButton = 3  ///< one button labelled with the footer, which is then not drawn as a line
+    FooterButton = 3 ///< one button labelled with the footer, which is then not drawn as a line
 };
 
 /// A top-level widget with an id that reports its buttons to a DialogListener.
@@ -36,8 +36,8 @@ public:
     /// Two-button dialogs exchange their buttons' places (and Ok/Cancel answers).
     static bool DialogSwapButtons;
 
-    Dialog(Image* frameImage, Image* buttonImage, int id, bool isModal, const DualString& title,
-           const DualString& body, const DualString& footer, int buttonMode);
+    Dialog(Image* frameImage, Image* buttonImage, int id, bool isModal, const DualString& title, const DualString& body,
+           const DualString& footer, int buttonMode);
     ~Dialog() override;
 
     /// Both buttons keep a duplicate of the font.

@@ -17,7 +17,7 @@ public:
     Image* mComponentImage;
     int mTextOffsetX = 0;
     int mTextOffsetY = 0;
-    Rect mDrawRect;  ///< background destination; the whole button while its width is 0
+    Rect mDrawRect; ///< background destination; the whole button while its width is 0
     Image* mIcon = nullptr;
     int mIconAdjustX = 0;
     int mIconAdjustY = 0;

@@ -5,8 +5,8 @@ namespace Kova {
 
 /// Dialog button ids shared by dialogs and their listeners.
 enum DialogButtonId : int {
-    DialogButtonYes = 1000,  ///< yes, ok or the footer button
-    DialogButtonNo = 1001,   ///< no / cancel
+    DialogButtonYes = 1000, ///< yes, ok or the footer button
+    DialogButtonNo = 1001,  ///< no / cancel
     DialogButtonThird = 1002
 };
 

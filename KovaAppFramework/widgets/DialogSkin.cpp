@@ -47,8 +47,8 @@ void DialogSkin::SetButtonCells(DialogButton* button)
     }
 }
 
-DialogButton* DialogSkin::MakeButtonWithImage(Image* image, int id, ButtonListener* listener,
-                                              const DualString& label, Font* font)
+DialogButton* DialogSkin::MakeButtonWithImage(Image* image, int id, ButtonListener* listener, const DualString& label,
+                                              Font* font)
 {
     // Only the pointer stands in: ownership of the skin's own image is untouched.
     Image* saved = mButtonImage.mObject;

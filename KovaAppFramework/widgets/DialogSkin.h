@@ -32,8 +32,7 @@ class SliderListener;
 
 /// A pointer the skin may or may not own: an owned object is deleted when it
 /// is replaced or when the skin dies, a borrowed one (a resource) never.
-template <class T>
-class SkinOwned {
+template <class T> class SkinOwned {
 public:
     SkinOwned() = default;
     SkinOwned(const SkinOwned&) = delete;
@@ -125,16 +124,16 @@ public:
     /// Makes a new DialogSkinDef current and returns it.
     static DialogSkin* GetDefault();
 
-    SkinOwned<Image> mDialogBackImage;   ///< frame image of every skinned dialog
-    SkinOwned<Image> mButtonImage;       ///< cell strip of skinned text buttons
+    SkinOwned<Image> mDialogBackImage; ///< frame image of every skinned dialog
+    SkinOwned<Image> mButtonImage;     ///< cell strip of skinned text buttons
     SkinOwned<Image> mSliderTrackImage;
     SkinOwned<Image> mSliderThumbImage;
-    SkinOwned<Image> mCheckboxImage;     ///< two-state strip; null: the checkbox draws itself
-    SkinOwned<Image> mListboxImage;      ///< list box frame; null: none
+    SkinOwned<Image> mCheckboxImage; ///< two-state strip; null: the checkbox draws itself
+    SkinOwned<Image> mListboxImage;  ///< list box frame; null: none
     SkinOwned<Font> mBodyFont;
-    SkinOwned<Font> mControlFont;        ///< default of buttons, labels, edit fields and lists
+    SkinOwned<Font> mControlFont; ///< default of buttons, labels, edit fields and lists
     SkinOwned<Font> mTitleFont;
-    int mClickSoundId = -1;              ///< played by skinned buttons and checkboxes; -1 none
+    int mClickSoundId = -1; ///< played by skinned buttons and checkboxes; -1 none
 
 protected:
     /// Sets the button's cells and size from mButtonImage's rows.

@@ -61,7 +61,7 @@ EditWidget* DialogSkinDef::MakeEditWidget(int id, EditListener* listener)
 ListWidget* DialogSkinDef::MakeListWidget(int id, ListListener* listener)
 {
     ListWidget* list = DialogSkin::MakeListWidget(id, listener);
-    const Color colours[] = {Color(0x000040u), Color(0, 0, 0), Color(0xFFFF00u),
+    const Color colours[] = {Color(0x000040u), Color(0, 0, 0),   Color(0xFFFF00u),
                              Color::White,     Color(0x0000FFu), Color::White};
     for (int i = 0; i < 6; ++i)
         list->SetColor(i, colours[i]);

@@ -47,7 +47,7 @@ void DialogSkinDef::DrawImages()
 
     MemoryImage* button = NewSkinImage("@DialogButton.png", 33, 72);
     Graphics b(button);
-    const uint32_t fills[] = {0x404040, 0x808080, 0xFFFFFF};  // normal, hover, pressed
+    const uint32_t fills[] = {0x404040, 0x808080, 0xFFFFFF}; // normal, hover, pressed
     for (int cell = 0; cell < 3; ++cell) {
         const int y = cell * 24;
         b.SetColor(Color(fills[cell]));

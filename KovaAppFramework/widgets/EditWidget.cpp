@@ -84,8 +84,8 @@ const DualString& EditWidget::GetDisplayString()
 
 bool EditWidget::IsPartOfWord(uint16_t ch)
 {
-    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_'
-           || (ch >= 192 && ch <= 255);
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_' ||
+           (ch >= 192 && ch <= 255);
 }
 
 int EditWidget::DisplayWidth(int count)
@@ -129,7 +129,7 @@ void EditWidget::FocusCursor(bool bigJump)
     while (area > 0 && cursorWidth - DisplayWidth(mLeftPos) >= area) {
         const int next = std::min(mLeftPos + step, last);
         if (next <= mLeftPos)
-            break;  // cannot scroll further: the cursor stays partly hidden
+            break; // cannot scroll further: the cursor stays partly hidden
         mLeftPos = next;
         MarkDirty();
     }
@@ -382,7 +382,7 @@ void EditWidget::ProcessKey(int keyCode, uint16_t ch)
     if (IsKeyDown(KEY_LWIN) && ch < 128) {
         ch = static_cast<uint16_t>(std::toupper(ch));
         if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<uint16_t>(ch - 'A' + 1);  // Command+C acts as code 3
+            ch = static_cast<uint16_t>(ch - 'A' + 1); // Command+C acts as code 3
     }
     if (shift && mHilitePos == -1)
         mHilitePos = mCursorPos;

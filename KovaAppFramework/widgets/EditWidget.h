@@ -81,7 +81,7 @@ public:
     bool mDrawSelOverride = false;
     bool mHadDoubleClick = false;
     int mCursorPos = 0;
-    int mHilitePos = -1;  ///< selection anchor; -1 none
+    int mHilitePos = -1; ///< selection anchor; -1 none
     int mBlinkAcc = 0;
     int mBlinkDelay = 40;
     int mLeftPos = 0;

@@ -48,7 +48,7 @@ public:
     bool mSaveOption = false;
     bool mOpenDefaultOption;
     bool mExtraOption = false;
-    std::vector<std::pair<std::string, std::string>> mFilters;  ///< (pattern, description)
+    std::vector<std::pair<std::string, std::string>> mFilters; ///< (pattern, description)
     std::vector<std::string> mResults;
     std::string mTitle;
     std::string mText;

@@ -17,8 +17,8 @@ public:
 
     Color mColor{255, 255, 255};
     Color mOverColor{255, 255, 255};
-    int mUnderlineSize = 1;    ///< number of 1-pixel underlines
-    int mUnderlineOffset = 3;  ///< from the text's baseline to the first underline
+    int mUnderlineSize = 1;   ///< number of 1-pixel underlines
+    int mUnderlineOffset = 3; ///< from the text's baseline to the first underline
     int mTextOffsetY = 0;
 };
 

@@ -11,8 +11,8 @@ namespace {
 constexpr int kReturnKey = 13;
 }
 
-ListDialog::ListDialog(int id, bool isModal, const DualString& title, const DualString& body,
-                       const DualString& footer, int buttonMode)
+ListDialog::ListDialog(int id, bool isModal, const DualString& title, const DualString& body, const DualString& footer,
+                       int buttonMode)
     : SimpleDialog(id, isModal, title, body, footer, buttonMode)
 {
     mListbox = MakeSkinListbox(mSkin.Get(), 0, this);

@@ -45,10 +45,10 @@ public:
     Listbox* mListbox = nullptr;
     ListWidget* mList = nullptr;
     ScrollbarWidget* mScrollbar = nullptr;
-    Rect mListAdjust;  ///< x, y, width, height corrections of the list rectangle
+    Rect mListAdjust; ///< x, y, width, height corrections of the list rectangle
     int mButtonAreaHeight = 100;
-    int mListTop = 0;     ///< above 0: the list's top in dialog coordinates
-    int mListBottom = 0;  ///< above 0: the list's bottom in dialog coordinates
+    int mListTop = 0;    ///< above 0: the list's top in dialog coordinates
+    int mListBottom = 0; ///< above 0: the list's bottom in dialog coordinates
 };
 
 } // namespace Kova

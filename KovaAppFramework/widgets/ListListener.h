@@ -16,8 +16,8 @@ public:
     /// The list left the widget manager.
     virtual void PopupClosed(int /*id*/) {}
     /// Draws one line of an owner-drawn list.
-    virtual void DrawCustomLine(Graphics* /*g*/, int /*id*/, int /*line*/, int /*y*/, DualString& /*text*/,
-                                int /*x*/, int /*textY*/)
+    virtual void DrawCustomLine(Graphics* /*g*/, int /*id*/, int /*line*/, int /*y*/, DualString& /*text*/, int /*x*/,
+                                int /*textY*/)
     {
     }
     virtual void HoverLineChanged(int /*id*/, int /*oldLine*/, int /*newLine*/) {}

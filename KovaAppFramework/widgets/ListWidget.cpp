@@ -15,9 +15,8 @@
 namespace Kova {
 
 ListWidget::ListWidget(int id, Font* font, ListListener* listener)
-    : mId(id), mFont(font),
-      mSortFunc([](const DualString& a, const DualString& b) { return a.Compare(b); }), mListListener(listener),
-      mItemHeight(font ? font->GetHeight() : -1)
+    : mId(id), mFont(font), mSortFunc([](const DualString& a, const DualString& b) { return a.Compare(b); }),
+      mListListener(listener), mItemHeight(font ? font->GetHeight() : -1)
 {
     // Every measurement and drawing of a list needs its font.
     if (!font)
@@ -269,7 +268,7 @@ void ListWidget::ScrollTo(float position, bool inPixels)
     if (inPixels && lineHeight > 0)
         pos /= lineHeight;
     if (mScrollbar) {
-        mScrollbar->SetValue(pos);  // calls back ScrollValueChanged
+        mScrollbar->SetValue(pos); // calls back ScrollValueChanged
         return;
     }
     pos = std::max(0.0, std::min(pos, GetLineCount() - mPageSize));
@@ -492,8 +491,9 @@ void ListWidget::DrawLine(Graphics* g, Graphics& textG, Graphics& fillG, int lin
     }
     textG.SetColor(LineTextColor(line, selected, hovered));
     const int width = mFont->StringWidth(text);
-    const int x = mJustify == 0 ? mItemInsets.mLeft : mJustify == 1 ? (mWidth - width) / 2
-                                                                    : mWidth - width - mItemInsets.mRight;
+    const int x = mJustify == 0   ? mItemInsets.mLeft
+                  : mJustify == 1 ? (mWidth - width) / 2
+                                  : mWidth - width - mItemInsets.mRight;
     const int textY = y + textOffset + mFont->GetAscent();
     if (mOwnerDraw) {
         if (mListListener)
@@ -516,8 +516,7 @@ void ListWidget::Draw(Graphics* g)
                         mHeight - mItemInsets.mTop - mItemInsets.mBottom);
     textG.SetFont(mFont);
     Graphics fillG(*g);
-    fillG.IntersectClip(mHiliteInsets.mLeft, mHiliteInsets.mTop,
-                        mWidth - mHiliteInsets.mLeft - mHiliteInsets.mRight,
+    fillG.IntersectClip(mHiliteInsets.mLeft, mHiliteInsets.mTop, mWidth - mHiliteInsets.mLeft - mHiliteInsets.mRight,
                         mHeight - mHiliteInsets.mTop - mHiliteInsets.mBottom);
     const int lineHeight = GetItemHeight();
     const int textOffset = mItemHeight == -1 ? 0 : (lineHeight - mFont->GetHeight()) / 2;

@@ -100,13 +100,13 @@ public:
     int mId;
     Font* mFont;
     ScrollbarWidget* mScrollbar = nullptr;
-    int mJustify = 0;  ///< 0 left, 1 centred, anything else right
+    int mJustify = 0; ///< 0 left, 1 centred, anything else right
     SortFunc mSortFunc;
     std::vector<DualString> mLines;
     uint16_t mSubstituteChar = 0;
     std::vector<Color> mLineColors;
     std::vector<int> mLineData;
-    std::vector<int> mLineBackColors;  ///< packed 0xAARRGGBB, kept only while mHasBackColors
+    std::vector<int> mLineBackColors; ///< packed 0xAARRGGBB, kept only while mHasBackColors
     double mPosition = 0.0;
     double mPageSize = 0.0;
     int mHiliteIdx = -1;

@@ -34,20 +34,20 @@ public:
 
     void Draw(Graphics* g) override;
     void Resize(int x, int y, int w, int h) override;
-    using Widget::Resize;
     using Widget::DrawDeferred;
+    using Widget::Resize;
     /// Draws the frame when it goes on top (called by the overlay child).
     void DrawDeferred(Graphics* g) override;
     void MouseWheel(int delta) override;
 
-    Image* mFrameImage = nullptr;  ///< not owned; null: no frame
+    Image* mFrameImage = nullptr; ///< not owned; null: no frame
     bool mFrameOnTop = true;
     ListWidget* mList = nullptr;
-    Rect mListInsets;  ///< left, top, right, bottom
+    Rect mListInsets; ///< left, top, right, bottom
     int mScrollbarWidth = 0;
     ScrollbarWidget* mScrollbar = nullptr;
-    Rect mScrollbarInsets;  ///< left, top, (unused), bottom
-    Widget* mOverlay = nullptr;  ///< draws the frame over the other children
+    Rect mScrollbarInsets;      ///< left, top, (unused), bottom
+    Widget* mOverlay = nullptr; ///< draws the frame over the other children
 
 private:
     /// Places the list and the scrollbar; answers the width the list was given.

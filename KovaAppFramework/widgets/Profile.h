@@ -21,16 +21,14 @@ class ProfileHost;
 extern std::string gProfileFolder;
 
 // Why the last Load did not take the file's data.
-enum class ProfileLoadProblem
-{
+enum class ProfileLoadProblem {
     None,       // read, or the file did not exist yet
     Unreadable, // the file exists but cannot be read
     Damaged,    // the file ends early or holds malformed data
     Newer,      // written by a later version of the game
 };
 
-class Profile : public RefCount
-{
+class Profile : public RefCount {
 public:
     Profile() = default;
     ~Profile() override = default;
@@ -74,12 +72,12 @@ public:
     // The player chose to start over: the next Save may replace the kept file.
     void AllowOverwrite() { mLoadProblem = ProfileLoadProblem::None; }
 
-    bool mDirty = false;     // changed since the last save
-    bool mNoSave = false;    // Save only clears mDirty
-    int32_t mId = 0;         // 1 and up; names the file
-    bool mUseDigest = false; // the file ends with the integrity digest
-    DualString mName;        // shown name, unique ignoring letter case
-    ProfileHost* mHost = nullptr; // user files; set by the manager
+    bool mDirty = false;                                        // changed since the last save
+    bool mNoSave = false;                                       // Save only clears mDirty
+    int32_t mId = 0;                                            // 1 and up; names the file
+    bool mUseDigest = false;                                    // the file ends with the integrity digest
+    DualString mName;                                           // shown name, unique ignoring letter case
+    ProfileHost* mHost = nullptr;                               // user files; set by the manager
     ProfileLoadProblem mLoadProblem = ProfileLoadProblem::None; // of the last Load
 
 private:

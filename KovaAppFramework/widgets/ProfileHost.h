@@ -10,18 +10,15 @@
 
 namespace Kova {
 
-class ProfileHost
-{
+class ProfileHost {
 public:
     virtual ~ProfileHost() = default;
 
     // Reads a whole user file; fromOlder tells that it came from the older
     // location while a newer one is configured. False when it cannot be read.
-    [[nodiscard]] virtual bool ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes,
-                                            bool& fromOlder);
+    [[nodiscard]] virtual bool ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes, bool& fromOlder);
     // Writes a whole user file crash-safely (temporary file, flush, rename).
-    [[nodiscard]] virtual bool WriteUserFile(const std::string& name, const uint8_t* data,
-                                             int32_t size);
+    [[nodiscard]] virtual bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size);
     // Removes a user file; true when it is gone.
     virtual bool DeleteUserFile(const std::string& name);
     // True when the user file exists (readable or not).

@@ -64,8 +64,7 @@ int32_t IdOfFileName(const std::string& name, const std::string& prefix)
 
 } // namespace
 
-ProfileMgr::ProfileMgr(ProfileHost* host, Factory factory)
-    : mHost(host), mFactory(std::move(factory))
+ProfileMgr::ProfileMgr(ProfileHost* host, Factory factory) : mHost(host), mFactory(std::move(factory))
 {
     ClearProfiles();
 }
@@ -88,8 +87,7 @@ DualString ProfileMgr::GetProfileString(const ProfileMgr* mgr, int32_t index)
     return StringTable()[static_cast<size_t>(index)];
 }
 
-void ProfileMgr::LoadProfileStrings(const std::function<DualString(int32_t)>& lookup, int32_t first,
-                                    int32_t last)
+void ProfileMgr::LoadProfileStrings(const std::function<DualString(int32_t)>& lookup, int32_t first, int32_t last)
 {
     for (int64_t id = first; id <= last && id - first < kStringCount; ++id)
         StringTable()[static_cast<size_t>(id - first)] = lookup(static_cast<int32_t>(id));

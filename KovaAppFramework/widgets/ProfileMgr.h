@@ -36,8 +36,7 @@ enum ProfileDialogId : int {
     ProfileDialogMessage = 4
 };
 
-class ProfileMgr : public RefCount, public DialogListener
-{
+class ProfileMgr : public RefCount, public DialogListener {
 public:
     using Factory = std::function<Profile*()>;
     using ProfileRef = RefHandle<Profile>;
@@ -119,22 +118,21 @@ public:
     static DualString GetProfileString(const ProfileMgr* mgr, int32_t index);
     // Replaces entries 0, 1, ... by lookup(first), lookup(first + 1), ... up
     // to last, at most 13 entries.
-    static void LoadProfileStrings(const std::function<DualString(int32_t)>& lookup, int32_t first,
-                                   int32_t last);
+    static void LoadProfileStrings(const std::function<DualString(int32_t)>& lookup, int32_t first, int32_t last);
 
-    ProfileHost* mHost;            // user files and settings values
-    ProfileRef mCurrentProfile;    // the current player
-    ProfileRef mPendingProfile;    // what the rename or delete dialog works on
+    ProfileHost* mHost;                // user files and settings values
+    ProfileRef mCurrentProfile;        // the current player
+    ProfileRef mPendingProfile;        // what the rename or delete dialog works on
     std::vector<ProfileRef> mProfiles; // in file order
-    int32_t mNextId = 0;           // the last id handed out
-    bool mUsersDirty = true;       // users.dat must be rewritten
-    bool mUsersKept = false;       // users.dat could not be read and is not replaced
-    Factory mFactory;              // makes each profile
-    bool mRequireProfile = true;   // the dialogs insist on a profile
-    bool mAutoSaveUsers = true;    // AddProfile saves the list
-    KovaAppBase* mApp = nullptr;   // opens the dialogs; none: no dialogs
-    int mDialogY = 100;            // top of the name dialogs
-    Widget* mSavedFocus = nullptr; // focus before the first profile dialog opened
+    int32_t mNextId = 0;               // the last id handed out
+    bool mUsersDirty = true;           // users.dat must be rewritten
+    bool mUsersKept = false;           // users.dat could not be read and is not replaced
+    Factory mFactory;                  // makes each profile
+    bool mRequireProfile = true;       // the dialogs insist on a profile
+    bool mAutoSaveUsers = true;        // AddProfile saves the list
+    KovaAppBase* mApp = nullptr;       // opens the dialogs; none: no dialogs
+    int mDialogY = 100;                // top of the name dialogs
+    Widget* mSavedFocus = nullptr;     // focus before the first profile dialog opened
     ProfileListener* mNameListener = nullptr;
     ProfileListener* mUserListener = nullptr;
 

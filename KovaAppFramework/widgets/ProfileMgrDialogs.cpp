@@ -39,8 +39,8 @@ DualString FormatWithName(const DualString& format, const DualString& name)
 
 Dialog* ProfileMgr::MakeConfirmDialog(Profile* profile)
 {
-    Dialog* dialog = mApp->NewDialog(0, true, GetString(0), FormatWithName(GetString(1), profile->mName),
-                                     DualString(), OkCancelButtons);
+    Dialog* dialog = mApp->NewDialog(0, true, GetString(0), FormatWithName(GetString(1), profile->mName), DualString(),
+                                     OkCancelButtons);
     if (dialog->mYesButton)
         dialog->mYesButton->mLabel = GetString(2);
     if (dialog->mNoButton)
@@ -185,11 +185,21 @@ void ProfileMgr::DialogButtonActivated(int dialogId, int buttonId)
 {
     const bool ok = buttonId == DialogButtonYes;
     switch (dialogId) {
-    case ProfileDialogUsers: OnUserDialogButton(ok); break;
-    case ProfileDialogNewName: OnNewNameButton(ok); break;
-    case ProfileDialogRename: OnRenameButton(ok); break;
-    case ProfileDialogConfirmDelete: OnDeleteButton(ok); break;
-    default: CloseProfileDialog(dialogId); break;
+    case ProfileDialogUsers:
+        OnUserDialogButton(ok);
+        break;
+    case ProfileDialogNewName:
+        OnNewNameButton(ok);
+        break;
+    case ProfileDialogRename:
+        OnRenameButton(ok);
+        break;
+    case ProfileDialogConfirmDelete:
+        OnDeleteButton(ok);
+        break;
+    default:
+        CloseProfileDialog(dialogId);
+        break;
     }
 }
 

@@ -86,10 +86,18 @@ DualString ProfileUserDialog::RemoveSelected()
 void ProfileUserDialog::ButtonActivated(int id)
 {
     switch (id) {
-    case kNewButtonId: mMgr->ShowNameDialog(false, DualString(), nullptr); break;
-    case kDeleteButtonId: mMgr->ConfirmDelete(GetSelectedName()); break;
-    case kRenameButtonId: mMgr->ShowRenameDialog(GetSelectedName(), nullptr); break;
-    default: ListDialog::ButtonActivated(id); break;
+    case kNewButtonId:
+        mMgr->ShowNameDialog(false, DualString(), nullptr);
+        break;
+    case kDeleteButtonId:
+        mMgr->ConfirmDelete(GetSelectedName());
+        break;
+    case kRenameButtonId:
+        mMgr->ShowRenameDialog(GetSelectedName(), nullptr);
+        break;
+    default:
+        ListDialog::ButtonActivated(id);
+        break;
     }
 }
 

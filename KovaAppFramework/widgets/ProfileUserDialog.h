@@ -35,7 +35,11 @@ public:
     /// Ctrl+P with the developer keys on: creates (Shift: removes) the debug profiles.
     void KeyDown(int keyCode) override;
     /// The dialog keeps the height it has.
-    int MeasureHeight(int width) override { (void)width; return mHeight; }
+    int MeasureHeight(int width) override
+    {
+        (void)width;
+        return mHeight;
+    }
     void Resize(int x, int y, int w, int h) override;
     using ListDialog::Resize;
 

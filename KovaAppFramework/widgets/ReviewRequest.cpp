@@ -50,8 +50,8 @@ void Q7SaveSettings(Q7SettingsStore& store)
 
 bool Q7ShouldAskForReview()
 {
-    return gQ7Settings.mAskForReview && gQ7Settings.mReviewDialogShowCount < kQ7MaxReviewRequests
-           && gQ7Settings.mReviewLevelsPlayed >= kQ7LevelsBeforeRequest;
+    return gQ7Settings.mAskForReview && gQ7Settings.mReviewDialogShowCount < kQ7MaxReviewRequests &&
+           gQ7Settings.mReviewLevelsPlayed >= kQ7LevelsBeforeRequest;
 }
 
 void Q7MaybeAskForReview(KovaAppBase* app, const Q7StringLookup& strings, int firstString)

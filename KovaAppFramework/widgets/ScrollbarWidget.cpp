@@ -182,7 +182,7 @@ void ScrollbarWidget::SetThumbPosition(int pos)
 {
     const int travel = GetTrackSize() - GetThumbSize();
     if (travel <= 0)
-        return;  // a thumb filling the track cannot be moved
+        return; // a thumb filling the track cannot be moved
     SetValue((pos - mUpButton->mWidth) * (mMaxValue - mPageSize) / travel);
 }
 

@@ -90,7 +90,7 @@ public:
     int mDownY = 0;
     int mPageSoundId = -1;
     int mThumbSoundId = -1;
-    int mPressedOnPage = 0;  ///< page auto-repeat: 0 none, 1 towards the start, 2 towards the end
+    int mPressedOnPage = 0; ///< page auto-repeat: 0 none, 1 towards the start, 2 towards the end
     int mUpdateAcc = 0;
     int mButtonAcc = 0;
     int mLastMouseX = 0;

@@ -33,7 +33,7 @@ public:
     int mBoxHeight = 17;
     int mLabelGap = 5;
     Color mLabelColor = Color::White;
-    Color mUncheckedLabelColor = Color(0, 0, 0, 0);  ///< alpha 0: not used
+    Color mUncheckedLabelColor = Color(0, 0, 0, 0); ///< alpha 0: not used
 
 private:
     int LabelWidth() const;

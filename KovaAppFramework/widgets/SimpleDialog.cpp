@@ -80,8 +80,8 @@ void SimpleDialog::LayoutThirdButton()
     }
     if (mThirdButtonFitLabel && mButtonMinWidth > 0) {
         w = std::max(mButtonMinWidth, mThirdButton->GetLabelWidth() + mButtonLabelPadding);
-        const int inner = mWidth - mBackgroundInsets.mLeft - mBackgroundInsets.mRight - mContentInsets.mLeft
-                          - mContentInsets.mRight;
+        const int inner = mWidth - mBackgroundInsets.mLeft - mBackgroundInsets.mRight - mContentInsets.mLeft -
+                          mContentInsets.mRight;
         x = mX + mBackgroundInsets.mLeft + mContentInsets.mLeft + (inner - w) / 2;
     }
     mThirdButton->Resize(x, y, w, h);

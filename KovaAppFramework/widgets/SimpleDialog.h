@@ -20,8 +20,8 @@ namespace Kova {
 class SimpleDialog : public Dialog {
 public:
     /// Built with the current skin (gDialogSkin, which must be set).
-    SimpleDialog(int id, bool isModal, const DualString& header, const DualString& lines,
-                 const DualString& footer, int buttonMode);
+    SimpleDialog(int id, bool isModal, const DualString& header, const DualString& lines, const DualString& footer,
+                 int buttonMode);
     ~SimpleDialog() override;
 
     /// Renders the picture a fade or zoom is drawn from (nothing when it exists).
@@ -53,8 +53,7 @@ public:
     bool IsFadingOrZooming() const { return mAnimDir != 0 && mCachedImage != nullptr; }
 
     /// A modal message 300 pixels wide at y = 50, run until answered; returns the result.
-    static int ShowMessage(const DualString& header, const DualString& lines, int buttonMode,
-                           const DualString& footer);
+    static int ShowMessage(const DualString& header, const DualString& lines, int buttonMode, const DualString& footer);
 
     int MeasureHeight(int width) override;
     void AttachedToManager(WidgetManager* manager) override;
@@ -76,14 +75,14 @@ public:
     bool mSlideVertical = true;
     int mAnimStep = 0;
     int mAnimSteps = 15;
-    int mAnimDir = 0;             ///< +1 appearing, -1 disappearing, 0 no fade or zoom
-    bool mAnimFade = false;       ///< a fade, else a zoom
-    bool mAnimUseCache = true;    ///< draw from mCachedImage even in 3D
-    float mZoomCenterX = -1000.0f;  ///< in the parent's coordinates; -1000: the dialog's centre
+    int mAnimDir = 0;              ///< +1 appearing, -1 disappearing, 0 no fade or zoom
+    bool mAnimFade = false;        ///< a fade, else a zoom
+    bool mAnimUseCache = true;     ///< draw from mCachedImage even in 3D
+    float mZoomCenterX = -1000.0f; ///< in the parent's coordinates; -1000: the dialog's centre
     float mZoomCenterY = 0.0f;
-    float mAnimCenterX = 0.0f;    ///< current zoom centre, relative to the dialog
+    float mAnimCenterX = 0.0f; ///< current zoom centre, relative to the dialog
     float mAnimCenterY = 0.0f;
-    float mAnimValue = 1.0f;      ///< opacity or scale
+    float mAnimValue = 1.0f; ///< opacity or scale
     bool mRenderingCache = false;
     std::list<Widget*> mHiddenWidgets;
     bool mClosing = false;

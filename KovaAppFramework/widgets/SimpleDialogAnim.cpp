@@ -310,9 +310,9 @@ void SimpleDialog::DrawLiveAnimation(ModalFlagState& state, Graphics* g)
         const float ox = g->mOffsetX;
         const float oy = g->mOffsetY;
         const float v = mAnimValue;
-        g->PushTransform(Matrix3::MakeTranslate(ox + mAnimCenterX - mWidth * v * 0.5f,
-                                                oy + mAnimCenterY - mHeight * v * 0.5f)
-                         * Matrix3::MakeScale(v, v) * Matrix3::MakeTranslate(-ox, -oy));
+        g->PushTransform(
+            Matrix3::MakeTranslate(ox + mAnimCenterX - mWidth * v * 0.5f, oy + mAnimCenterY - mHeight * v * 0.5f) *
+            Matrix3::MakeScale(v, v) * Matrix3::MakeTranslate(-ox, -oy));
     } else {
         g->SetTintImages(true);
         g->SetOpacity(mAnimValue, true);

@@ -50,7 +50,7 @@ void SimpleHelpDialog::Draw(Graphics* g)
 {
     SimpleDialog::Draw(g);
     if (mAnimDir != 0 && mCachedImage)
-        return;  // the picture already holds the columns
+        return; // the picture already holds the columns
     g->SetFont(mBodyFont.get());
     g->SetColor(GetColor(1));
     int x = mBackgroundInsets.mLeft + mContentInsets.mLeft;

@@ -14,8 +14,8 @@ namespace Kova {
 class SimpleInputDialog : public SimpleDialog, public EditListener {
 public:
     /// The dialog must have buttons (the field is placed above them).
-    SimpleInputDialog(int id, bool isModal, const DualString& header, const DualString& lines,
-                      const DualString& footer, int buttonMode);
+    SimpleInputDialog(int id, bool isModal, const DualString& header, const DualString& lines, const DualString& footer,
+                      int buttonMode);
     ~SimpleInputDialog() override;
 
     /// Remembers confirmed texts under "SimpleInputDialog_" + name and shows the one stored.
@@ -32,7 +32,7 @@ public:
     void EditTextEntered(int id, DualString& text) override;
 
     std::unique_ptr<EditWidget> mEdit;
-    DualString mRegistryKey;  ///< empty: the text is not remembered
+    DualString mRegistryKey; ///< empty: the text is not remembered
 };
 
 /// Runs an input dialog (Ok and Cancel) until it is answered; on Ok text

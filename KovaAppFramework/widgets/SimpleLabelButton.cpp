@@ -92,7 +92,7 @@ void SimpleLabelButton::DrawButtonImage(Graphics* g, Image* image, const Rect& c
 
 void SimpleLabelButton::Draw(Graphics* g)
 {
-    ButtonWidget::Draw(g);  // the images only: the button part has no label of its own
+    ButtonWidget::Draw(g); // the images only: the button part has no label of its own
     if (!mFont)
         return;
     if (mPressed && mHovered && !mDisabled) {

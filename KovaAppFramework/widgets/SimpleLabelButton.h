@@ -33,8 +33,8 @@ public:
     int mTextHeight = 0;
     int mTextX = 0;
     int mTextY = 0;
-    int mJustify = 0;       ///< 0 centred, else at the left edge (the wrap justification when multi-line)
-    int mTopAligned = -1;   ///< non-zero: the first line at the top; 0: centred vertically
+    int mJustify = 0;     ///< 0 centred, else at the left edge (the wrap justification when multi-line)
+    int mTopAligned = -1; ///< non-zero: the first line at the top; 0: centred vertically
     Color mTextColors[4] = {Color(0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 0)};
     Color mLayerColors[4] = {Color(0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 0)};
     Color mLayerMultColors[4] = {Color(0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 0)};

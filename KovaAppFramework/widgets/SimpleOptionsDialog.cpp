@@ -38,8 +38,7 @@ void SimpleOptionsDialog::LoadStrings(const StringSource& source, int firstId, i
 }
 
 SimpleOptionsDialog::SimpleOptionsDialog(int id, bool showBackButton)
-    : SimpleDialog(id, true, sStrings[0], DualString(), DialogOkLabel, FooterButton),
-      mWasLetterboxed(IsLetterboxed())
+    : SimpleDialog(id, true, sStrings[0], DualString(), DialogOkLabel, FooterButton), mWasLetterboxed(IsLetterboxed())
 {
     MakeControls();
     KovaAppBase* app = gKovaApp;
@@ -74,9 +73,9 @@ void SimpleOptionsDialog::MakeControls()
 
 std::array<Widget*, 9> SimpleOptionsDialog::Controls() const
 {
-    return {mBackButton.get(),        mHelpButton.get(),  mCreditsButton.get(),
-            mFullScreenCheckbox.get(), m3DCheckbox.get(),  mMusicSlider.get(),
-            mSfxSlider.get(),          mMusicLabel.get(),  mSfxLabel.get()};
+    return {mBackButton.get(),         mHelpButton.get(), mCreditsButton.get(),
+            mFullScreenCheckbox.get(), m3DCheckbox.get(), mMusicSlider.get(),
+            mSfxSlider.get(),          mMusicLabel.get(), mSfxLabel.get()};
 }
 
 SimpleOptionsDialog::~SimpleOptionsDialog()

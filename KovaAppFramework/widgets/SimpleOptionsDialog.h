@@ -26,8 +26,7 @@ enum OptionsControlId : int {
 };
 
 /// A modal SimpleDialog for the screen mode and the volumes.
-class SimpleOptionsDialog : public SimpleDialog, public SliderListener, public CheckboxListener,
-                            public DialogListener {
+class SimpleOptionsDialog : public SimpleDialog, public SliderListener, public CheckboxListener, public DialogListener {
 public:
     static constexpr int kStringCount = 14;
     /// The dialog's texts by index (title, button, checkbox and label texts, refusal and warning texts).
@@ -69,7 +68,7 @@ public:
     std::unique_ptr<Slider> mSfxSlider;
     std::unique_ptr<SimpleLabel> mMusicLabel;
     std::unique_ptr<SimpleLabel> mSfxLabel;
-    int mSfxPreviewSound = -1;   ///< played once after the sound slider is released; -1 none
+    int mSfxPreviewSound = -1; ///< played once after the sound slider is released; -1 none
     int mSfxPreviewDelay = 0;
     bool mWasLetterboxed;
     bool mKillOnOk = true;

@@ -32,7 +32,7 @@ void SimpleScrollbar::SetThumbPosition(int pos)
 {
     const int travel = ThumbTravel();
     if (travel <= 0)
-        return;  // a thumb filling the track cannot be moved
+        return; // a thumb filling the track cannot be moved
     SetValue((pos - MarginStart()) * (mMaxValue - mPageSize) / travel);
 }
 
@@ -40,8 +40,7 @@ void SimpleScrollbar::ResizeScrollbar(int x, int y, int w, int h)
 {
     Widget::Resize(x, y, w, h);
     mUpButton->Resize(mUpButtonRect);
-    mDownButton->Resize(mDownButtonRect.mX, mDownButtonRect.mY + h, mDownButtonRect.mWidth,
-                        mDownButtonRect.mHeight);
+    mDownButton->Resize(mDownButtonRect.mX, mDownButtonRect.mY + h, mDownButtonRect.mWidth, mDownButtonRect.mHeight);
 }
 
 void SimpleScrollbar::Draw(Graphics* g)

@@ -30,16 +30,16 @@ public:
     void SetThumbPosition(int pos) override;
 
     Rect mUpButtonRect;
-    Rect mDownButtonRect;      ///< y counts from the bar's bottom edge
+    Rect mDownButtonRect; ///< y counts from the bar's bottom edge
     Image* mTrackImage = nullptr;
-    Rect mTrackInsets;         ///< left, top, right, bottom
+    Rect mTrackInsets; ///< left, top, right, bottom
     bool mThumbHovered = false;
     Image* mThumbImage = nullptr;
     Image* mThumbPressedImage = nullptr;
     Image* mThumbHoverImage = nullptr;
     int mThumbX = 0;
-    Rect mThumbBorders;        ///< left, top, right, bottom; all zero: a third of the image
-    Rect mTrackMargins;        ///< left, top, right, bottom cut from the thumb's travel
+    Rect mThumbBorders; ///< left, top, right, bottom; all zero: a third of the image
+    Rect mTrackMargins; ///< left, top, right, bottom cut from the thumb's travel
 
 private:
     int MarginStart() const { return mHorizontal ? mTrackMargins.mX : mTrackMargins.mY; }

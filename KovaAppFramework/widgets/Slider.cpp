@@ -78,7 +78,7 @@ void Slider::MouseDrag(int x, int y)
 {
     const int travel = GetTravel();
     if (!mDragging || travel <= 0)
-        return;  // a thumb as long as the track has nowhere to go
+        return; // a thumb as long as the track has nowhere to go
     const int along = mHorizontal ? x - mRelX : y - mRelY;
     const double v = std::clamp(static_cast<double>(along) / travel, 0.0, 1.0);
     if (v == mVal)

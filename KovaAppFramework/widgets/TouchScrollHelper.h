@@ -60,7 +60,7 @@ public:
     int mOffset = 0;
     int mSpeed = 40;
     int mTouchStartX = 0;
-    int mAnimDir = 0;  ///< +1 completing a change, -1 springing back, 0 idle
+    int mAnimDir = 0; ///< +1 completing a change, -1 springing back, 0 idle
     bool mDragging = false;
     bool mAnimateScroll = false;
     bool mWrap = false;

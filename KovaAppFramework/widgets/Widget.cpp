@@ -167,8 +167,8 @@ bool Widget::Contains(int x, int y)
 
 bool Widget::ContainsInsideInsets(int x, int y)
 {
-    return x >= mX + mInsets.mLeft && x < mX + mWidth - mInsets.mRight && y >= mY + mInsets.mTop
-           && y < mY + mHeight - mInsets.mBottom;
+    return x >= mX + mInsets.mLeft && x < mX + mWidth - mInsets.mRight && y >= mY + mInsets.mTop &&
+           y < mY + mHeight - mInsets.mBottom;
 }
 
 void Widget::RequestDeferredDraw(int priority)
@@ -186,26 +186,46 @@ void Widget::PlaceRelative(int placeFlags, Widget* reference, int x, int y, int 
     }
     int nx = mX, ny = mY, nw = mWidth, nh = mHeight;
     // Applied in bit order, each using the values left by the bits before it.
-    if (placeFlags & PlaceWidthFromRef) nw = r.mWidth + w;
-    if (placeFlags & PlaceHeightFromRef) nh = r.mHeight + h;
-    if (placeFlags & PlaceLeftAt) nx = x;
-    if (placeFlags & PlaceTopAt) ny = y;
-    if (placeFlags & PlaceWidthAt) nw = w;
-    if (placeFlags & PlaceHeightAt) nh = h;
-    if (placeFlags & PlaceAboveRef) ny = r.mY + y - nh;
-    if (placeFlags & PlaceBelowRef) ny = r.mY + r.mHeight + y;
-    if (placeFlags & PlaceRightOfRef) nx = r.mX + r.mWidth + x;
-    if (placeFlags & PlaceLeftOfRef) nx = r.mX + x - nw;
-    if (placeFlags & PlaceAlignLeft) nx = r.mX + x;
-    if (placeFlags & PlaceAlignRight) nx = r.mX + r.mWidth + x - nw;
-    if (placeFlags & PlaceAlignTop) ny = r.mY + y;
-    if (placeFlags & PlaceAlignBottom) ny = r.mY + r.mHeight + y - nh;
-    if (placeFlags & PlaceStretchToRefRight) nw = r.mX + r.mWidth + w - nx;
-    if (placeFlags & PlaceStretchToRefLeft) nw = r.mX + w - nx;
-    if (placeFlags & PlaceStretchToRefTop) nh = r.mY + h - ny;
-    if (placeFlags & PlaceStretchToRefBottom) nh = r.mY + r.mHeight + h - ny;
-    if (placeFlags & PlaceCenterX) nx = r.mX + x + (r.mWidth - nw) / 2;
-    if (placeFlags & PlaceCenterY) ny = r.mY + y + (r.mHeight - nh) / 2;
+    if (placeFlags & PlaceWidthFromRef)
+        nw = r.mWidth + w;
+    if (placeFlags & PlaceHeightFromRef)
+        nh = r.mHeight + h;
+    if (placeFlags & PlaceLeftAt)
+        nx = x;
+    if (placeFlags & PlaceTopAt)
+        ny = y;
+    if (placeFlags & PlaceWidthAt)
+        nw = w;
+    if (placeFlags & PlaceHeightAt)
+        nh = h;
+    if (placeFlags & PlaceAboveRef)
+        ny = r.mY + y - nh;
+    if (placeFlags & PlaceBelowRef)
+        ny = r.mY + r.mHeight + y;
+    if (placeFlags & PlaceRightOfRef)
+        nx = r.mX + r.mWidth + x;
+    if (placeFlags & PlaceLeftOfRef)
+        nx = r.mX + x - nw;
+    if (placeFlags & PlaceAlignLeft)
+        nx = r.mX + x;
+    if (placeFlags & PlaceAlignRight)
+        nx = r.mX + r.mWidth + x - nw;
+    if (placeFlags & PlaceAlignTop)
+        ny = r.mY + y;
+    if (placeFlags & PlaceAlignBottom)
+        ny = r.mY + r.mHeight + y - nh;
+    if (placeFlags & PlaceStretchToRefRight)
+        nw = r.mX + r.mWidth + w - nx;
+    if (placeFlags & PlaceStretchToRefLeft)
+        nw = r.mX + w - nx;
+    if (placeFlags & PlaceStretchToRefTop)
+        nh = r.mY + h - ny;
+    if (placeFlags & PlaceStretchToRefBottom)
+        nh = r.mY + r.mHeight + h - ny;
+    if (placeFlags & PlaceCenterX)
+        nx = r.mX + x + (r.mWidth - nw) / 2;
+    if (placeFlags & PlaceCenterY)
+        ny = r.mY + y + (r.mHeight - nh) / 2;
     Resize(nx, ny, nw, nh);
 }
 

@@ -278,8 +278,8 @@ void WidgetContainer::MarkChildDirtyWithOverlaps(Widget* child)
         Widget* below = *it;
         if (!below->mVisible)
             continue;
-        bool covers = !below->mHasTransparency && !area.IsEmpty() && below->Contains(area.mX, area.mY)
-                      && below->Contains(area.mX + area.mWidth - 1, area.mY + area.mHeight - 1);
+        bool covers = !below->mHasTransparency && !area.IsEmpty() && below->Contains(area.mX, area.mY) &&
+                      below->Contains(area.mX + area.mWidth - 1, area.mY + area.mHeight - 1);
         if (covers) {
             below->MarkDirty();
             break;
@@ -316,11 +316,20 @@ void WidgetContainer::DetachedFromManager(WidgetManager* manager)
 void WidgetContainer::TouchEvent(int type, int index, int x, int y)
 {
     switch (type) {
-    case TOUCH_BEGAN: TouchBegan(index, x, y); break;
-    case TOUCH_MOVED: TouchMoved(index, x, y); break;
-    case TOUCH_ENDED: TouchEnded(index, x, y); break;
-    case TOUCH_CANCELLED: TouchCancelled(index, x, y); break;
-    default: break;
+    case TOUCH_BEGAN:
+        TouchBegan(index, x, y);
+        break;
+    case TOUCH_MOVED:
+        TouchMoved(index, x, y);
+        break;
+    case TOUCH_ENDED:
+        TouchEnded(index, x, y);
+        break;
+    case TOUCH_CANCELLED:
+        TouchCancelled(index, x, y);
+        break;
+    default:
+        break;
     }
 }
 

@@ -26,9 +26,9 @@ struct ModalLayer {
 
 /// Popup close-mode bits.
 enum PopupCloseMode : int {
-    PopupAddAsChild = 1,       ///< SetPopupWidget adds the popup as a top-level widget
-    PopupRemoveOnClose = 2,    ///< an outside click removes it
-    PopupDeleteOnClose = 4     ///< and hands it to SafeDeleteWidget
+    PopupAddAsChild = 1,    ///< SetPopupWidget adds the popup as a top-level widget
+    PopupRemoveOnClose = 2, ///< an outside click removes it
+    PopupDeleteOnClose = 4  ///< and hands it to SafeDeleteWidget
 };
 
 /// The root of the tree and the one entry of input for the widgets.
@@ -135,7 +135,7 @@ public:
     Rect mAppRect;
     Rect mWindowRect;
     bool mMouseIn = false;
-    bool mMouseKnown = false;  ///< a mouse is present: track the pointer for hovering
+    bool mMouseKnown = false; ///< a mouse is present: track the pointer for hovering
     float mSubX = 0.0f;
     float mSubY = 0.0f;
     int mLastMouseX = 0;
@@ -147,8 +147,8 @@ public:
     int mLastInputUpdateCount = 0;
     bool mKeyDown[kKeyCount] = {};
     int mLastDownButton = 0;
-    int mDefaultFlags = WidgetFlagUpdate | WidgetFlagDraw | WidgetFlagClip | WidgetFlagAllowMouse
-                        | WidgetFlagAllowFocus;
+    int mDefaultFlags = WidgetFlagUpdate | WidgetFlagDraw | WidgetFlagClip | WidgetFlagAllowMouse |
+                        WidgetFlagAllowFocus;
     TouchInfo mTouches[kTouchCount];
 
 private:

@@ -35,8 +35,7 @@ Rect Widget::DrawCenteredLine(Graphics* g, int y, const DualString& text)
     return font ? Rect(x, y - font->GetAscent(), w, font->GetHeight()) : Rect(x, y, w, 0);
 }
 
-int Widget::DrawWordWrapped(Graphics* g, const Rect& area, const DualString& text, int lineSpacing,
-                            int justification)
+int Widget::DrawWordWrapped(Graphics* g, const Rect& area, const DualString& text, int lineSpacing, int justification)
 {
     ColorCodeScope scope(g);
     return g->DrawStringWrapped(area, text, lineSpacing, justification);

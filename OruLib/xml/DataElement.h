@@ -10,8 +10,7 @@
 namespace Kova {
 
 // One value of a command: a token or a list.
-class DataElement
-{
+class DataElement {
 public:
     DataElement() = default;
     virtual ~DataElement() = default;
@@ -22,8 +21,7 @@ public:
 };
 
 // A token as written, quotes included.
-class SingleDataElement : public DataElement
-{
+class SingleDataElement : public DataElement {
 public:
     SingleDataElement() = default;
     // A token holding text (its width kept).
@@ -34,8 +32,7 @@ public:
 };
 
 // A parenthesised list; owns its elements.
-class ListDataElement : public DataElement
-{
+class ListDataElement : public DataElement {
 public:
     ListDataElement() { mIsList = true; }
     // A deep copy.

@@ -44,30 +44,25 @@ bool IsQuote(uint32_t c)
 // Splits a command file into commands: comments, indentation and carriage
 // returns vanish, ";" outside quotes ends a command, and an escaped
 // character inside quotes keeps its backslash for the tokeniser.
-class CommandSplitter
-{
+class CommandSplitter {
 public:
     // Feeds one character; true when it ended a command.
     bool Feed(int c, DualString& command, int& commandLine, int readerLine)
     {
         if (c == '\r')
             return false;
-        if (mInComment)
-        {
-            if (c == '\n')
-            {
+        if (mInComment) {
+            if (c == '\n') {
                 mInComment = false;
                 mLineStart = true;
             }
             return false;
         }
-        if (mLineStart)
-        {
+        if (mLineStart) {
             if (c == '\t' || c == ' ' || c == '\n')
                 return false;
             mLineStart = false;
-            if (c == '#')
-            {
+            if (c == '#') {
                 mInComment = true;
                 return false;
             }
@@ -78,29 +73,24 @@ public:
 private:
     bool FeedContent(int c, DualString& command, int& commandLine, int readerLine)
     {
-        if (mEscape)
-        {
+        if (mEscape) {
             Append('\\', command, commandLine, readerLine);
             mEscape = false;
-            if (c != '\n')
-            {
+            if (c != '\n') {
                 Append(c, command, commandLine, readerLine);
                 return false;
             }
         }
         if (c == '\n')
             mLineStart = true;
-        else if (c == '\\' && (mSingle || mDouble))
-        {
+        else if (c == '\\' && (mSingle || mDouble)) {
             mEscape = true;
             return false;
-        }
-        else if (c == '\'' && !mDouble)
+        } else if (c == '\'' && !mDouble)
             mSingle = !mSingle;
         else if (c == '"' && !mSingle)
             mDouble = !mDouble;
-        else if (c == ';' && !mSingle && !mDouble)
-        {
+        else if (c == ';' && !mSingle && !mDouble) {
             *this = CommandSplitter();
             return true;
         }
@@ -151,8 +141,7 @@ bool DescParser::LoadCommandFile(const std::string& path)
         return false;
     CommandSplitter splitter;
     mCommandText.Clear();
-    for (int c = reader.GetChar(); c >= 0; c = reader.GetChar())
-    {
+    for (int c = reader.GetChar(); c >= 0; c = reader.GetChar()) {
         if (!splitter.Feed(c, mCommandText, mCommandLineNum, reader.mLineNum))
             continue;
         if (!RunCommand())
@@ -184,40 +173,32 @@ bool DescParser::TokenizeList(const DualString& text, ListDataElement& out, bool
     bool single = false, dbl = false, escaped = false;
     SingleDataElement* token = nullptr;
     auto append = [&](uint32_t c) {
-        if (!token)
-        {
+        if (!token) {
             token = new SingleDataElement();
             out.mElements.emplace_back(token);
         }
         token->mString.AppendChar(c);
     };
-    for (const int32_t length = text.Length(); pos < length;)
-    {
+    for (const int32_t length = text.Length(); pos < length;) {
         const uint32_t c = text.CharAt(pos++);
-        if (escaped)
-        {
+        if (escaped) {
             append(c);
             escaped = false;
-        }
-        else if (c == '\\')
+        } else if (c == '\\')
             escaped = true;
-        else if ((c == '\'' && !dbl) || (c == '"' && !single))
-        {
+        else if ((c == '\'' && !dbl) || (c == '"' && !single)) {
             (c == '\'' ? single : dbl) = !(c == '\'' ? single : dbl);
             append(c);
-        }
-        else if (single || dbl)
+        } else if (single || dbl)
             append(c);
-        else if (c == '(')
-        {
+        else if (c == '(') {
             if (token)
                 return Error("Unexpected List Start");
             auto* list = new ListDataElement();
             out.mElements.emplace_back(list);
             if (!TokenizeList(text, *list, true, pos, depth + 1))
                 return false;
-        }
-        else if (c == ')')
+        } else if (c == ')')
             return inList ? true : Error("Unexpected List End");
         else if (c == '\t' || c == '\n' || c == ' ' || c == ',')
             token = nullptr;
@@ -248,8 +229,7 @@ DualString DescParser::StripQuotes(const DualString& text)
     const uint32_t quote = text.CharAt(0);
     DualString result;
     uint32_t previous = 0;
-    for (int32_t i = 0, n = text.Length(); i < n; ++i)
-    {
+    for (int32_t i = 0, n = text.Length(); i < n; ++i) {
         const uint32_t c = text.CharAt(i);
         if (c != quote || previous == quote)
             result.AppendChar(c);
@@ -264,8 +244,7 @@ DualString DescParser::ElementToText(const DataElement* value)
         return static_cast<const SingleDataElement*>(value)->mString;
     DualString text("(");
     const auto& elements = static_cast<const ListDataElement*>(value)->mElements;
-    for (size_t i = 0; i < elements.size(); ++i)
-    {
+    for (size_t i = 0; i < elements.size(); ++i) {
         if (i > 0)
             text += ", ";
         text += ElementToText(elements[i].get());
@@ -284,10 +263,8 @@ bool DescParser::DereferenceError(const DualString& name)
 
 bool DescParser::ResolveList(const ListDataElement& source, ListDataElement& out)
 {
-    for (const auto& element : source.mElements)
-    {
-        if (element->mIsList)
-        {
+    for (const auto& element : source.mElements) {
+        if (element->mIsList) {
             auto* list = new ListDataElement();
             out.mElements.emplace_back(list);
             if (!ResolveList(static_cast<const ListDataElement&>(*element), *list))
@@ -314,8 +291,7 @@ bool DescParser::GetText(const DataElement* value, DualString& out)
     if (value->mIsList)
         return false;
     const DualString& token = static_cast<const SingleDataElement*>(value)->mString;
-    if (const DataElement* definition = FindDefine(token))
-    {
+    if (const DataElement* definition = FindDefine(token)) {
         if (definition->mIsList)
             return false;
         out = StripQuotes(static_cast<const SingleDataElement*>(definition)->mString);
@@ -357,13 +333,10 @@ bool DescParser::GetTextList(const DataElement* value, std::vector<DualString>& 
 {
     out.clear();
     ListDataElement list;
-    if (value->mIsList)
-    {
+    if (value->mIsList) {
         if (!ResolveList(static_cast<const ListDataElement&>(*value), list))
             return false;
-    }
-    else
-    {
+    } else {
         const DualString& name = static_cast<const SingleDataElement*>(value)->mString;
         const DataElement* definition = FindDefine(name);
         if (!definition)
@@ -372,10 +345,8 @@ bool DescParser::GetTextList(const DataElement* value, std::vector<DualString>& 
             return false;
         list = static_cast<const ListDataElement&>(*definition);
     }
-    for (const auto& element : list.mElements)
-    {
-        if (element->mIsList)
-        {
+    for (const auto& element : list.mElements) {
+        if (element->mIsList) {
             out.clear();
             return false;
         }
@@ -390,8 +361,7 @@ bool DescParser::GetIntList(const DataElement* value, std::vector<int32_t>& out)
     std::vector<DualString> texts;
     if (!GetTextList(value, texts))
         return false;
-    for (const DualString& text : texts)
-    {
+    for (const DualString& text : texts) {
         int32_t number = 0;
         if (!ParseIntText(text, number))
             return false;
@@ -406,8 +376,7 @@ bool DescParser::GetDoubleList(const DataElement* value, std::vector<double>& ou
     std::vector<DualString> texts;
     if (!GetTextList(value, texts))
         return false;
-    for (const DualString& text : texts)
-    {
+    for (const DualString& text : texts) {
         double number = 0.0;
         if (!ParseDoubleText(text, number))
             return false;

@@ -16,8 +16,7 @@
 namespace Kova {
 
 // Abstract reader of command files.
-class DescParser
-{
+class DescParser {
 public:
     // Deepest nesting of parenthesised lists in one command.
     static constexpr int kMaxListDepth = 256;
@@ -70,8 +69,8 @@ protected:
     // Tokenises mCommandText and hands it to HandleCommand.
     bool RunCommand();
 
-    DualString mErrorText;  // the last error
-    int mCommandLineNum;    // line on which the current command began
+    DualString mErrorText;   // the last error
+    int mCommandLineNum;     // line on which the current command began
     DualString mCommandText; // the command being read
     // Definitions by upper-cased name; the subclass owns and deletes the values.
     std::map<DualString, DataElement*> mDefineTable;

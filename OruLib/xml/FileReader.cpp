@@ -22,10 +22,7 @@ void WidenBytes(const unsigned char* __restrict in, uint16_t* __restrict out, in
 
 } // namespace
 
-FileReader::FileReader()
-    : mFile(nullptr), mDecodeError(false), mLineNum(1), mDecoder(&FileReader::DecodeByte)
-{
-}
+FileReader::FileReader() : mFile(nullptr), mDecodeError(false), mLineNum(1), mDecoder(&FileReader::DecodeByte) {}
 
 FileReader::~FileReader()
 {
@@ -46,8 +43,7 @@ void FileReader::CloseFile()
     mPendingError = false;
     mText.Clear();
     mTextPos = 0;
-    if (mFile)
-    {
+    if (mFile) {
         PFileClose(mFile);
         mFile = nullptr;
     }
@@ -65,15 +61,13 @@ bool FileReader::OpenFile(const std::string& path)
     int probe[3];
     for (int& b : probe)
         b = mFile->GetChar();
-    if (probe[0] == 0xEF && probe[1] == 0xBB && probe[2] == 0xBF)
-    {
+    if (probe[0] == 0xEF && probe[1] == 0xBB && probe[2] == 0xBF) {
         mDecoder = &FileReader::DecodeUtf8;
         return true;
     }
     const bool le = probe[0] == 0xFF && probe[1] == 0xFE;
     const bool be = probe[0] == 0xFE && probe[1] == 0xFF;
-    if (le || be)
-    {
+    if (le || be) {
         // UTF-16 is read as raw units, so reopen in binary mode and skip the mark.
         PFileClose(mFile);
         mFile = PFileOpen(path, "rb");
@@ -99,8 +93,7 @@ void FileReader::SetText(const DualString& text)
 
 int FileReader::FillAhead()
 {
-    if (!mPendingError)
-    {
+    if (!mPendingError) {
         if (mFile)
             DecodeAhead();
         else
@@ -126,8 +119,7 @@ void FileReader::CopyTextAhead()
     if (mText.IsWide())
         for (int32_t i = 0; i < n; ++i)
             out[i] = static_cast<uint16_t>(mText.CharAt(mTextPos + i));
-    else
-    {
+    else {
         WidenBytes(reinterpret_cast<const unsigned char*>(mText.RawData()) + mTextPos, out, n);
     }
     mTextPos += n;
@@ -143,15 +135,13 @@ void FileReader::DecodeAhead()
     uint16_t* out = mBlock.data();
     uint16_t* const end = out + kBlockSize - 1; // room for a surrogate pair
     mAhead = out;
-    while (out < end)
-    {
+    while (out < end) {
         const int c = (this->*mDecoder)();
         if (c < 0)
             break;
         if (c <= 0xFFFF)
             *out++ = static_cast<uint16_t>(c);
-        else
-        {
+        else {
             *out++ = static_cast<uint16_t>(0xD800 + ((c - 0x10000) >> 10));
             *out++ = static_cast<uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         }
@@ -168,8 +158,7 @@ void FileReader::PushBackText(const DualString& text)
     if (text.IsWide())
         for (int32_t i = 0; i < n; ++i)
             *--out = static_cast<uint16_t>(text.CharAt(i));
-    else
-    {
+    else {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.RawData());
         for (int32_t i = 0; i < n; ++i)
             *--out = bytes[i];
@@ -223,18 +212,15 @@ int FileReader::DecodeUtf8()
     else
         return DecodeFailed(); // a continuation byte as lead, or 0xFC..0xFF
     uint32_t value = lead & (0x3Fu >> more);
-    for (int i = 0; i < more; ++i)
-    {
+    for (int i = 0; i < more; ++i) {
         uint8_t next;
         if (mFile->Read(&next, 1, 1) != 1 || (next & 0xC0) != 0x80)
             return DecodeFailed();
-        if (i == 0 && ((lead == 0xE0 && next < 0xA0) || (lead == 0xF0 && next < 0x90) ||
-                       (lead == 0xF8 && next < 0x88)))
+        if (i == 0 && ((lead == 0xE0 && next < 0xA0) || (lead == 0xF0 && next < 0x90) || (lead == 0xF8 && next < 0x88)))
             return DecodeFailed();
         value = (value << 6) | (next & 0x3Fu);
     }
-    if (lead == 0xC0 || lead == 0xC1 || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE ||
-        value == 0xFFFF)
+    if (lead == 0xC0 || lead == 0xC1 || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF)
         return DecodeFailed();
     if (value > 0x10FFFF)
         return DecodeFailed(); // no UTF-16 form exists

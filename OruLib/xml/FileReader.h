@@ -15,8 +15,7 @@ class PFILE;
 namespace Kova {
 
 // Reads the characters of a text file or of a text held in memory.
-class FileReader
-{
+class FileReader {
 public:
     FileReader();
     virtual ~FileReader();
@@ -37,12 +36,10 @@ public:
     int GetChar()
     {
         int c;
-        if (!mPushBack.empty())
-        {
+        if (!mPushBack.empty()) {
             c = mPushBack.back();
             mPushBack.pop_back();
-        }
-        else if (mAhead != mAheadEnd)
+        } else if (mAhead != mAheadEnd)
             c = *mAhead++;
         else if ((c = FillAhead()) < 0)
             return -1;
@@ -109,8 +106,7 @@ private:
     int32_t mTextPos = 0;                // its next character not yet read ahead
 
     // A replayed body occupies the push-back stack above mBase while unread.
-    struct ExpansionMark
-    {
+    struct ExpansionMark {
         size_t mBase;
         int mDepth;
     };

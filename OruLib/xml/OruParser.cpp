@@ -43,10 +43,8 @@ bool OruParser::LoadFile(const std::string& path, bool showErrors)
         return LoadOnce(path);
     if (LoadFile(path, false))
         return true;
-    for (;;)
-    {
-        if (!RetryBox())
-        {
+    for (;;) {
+        if (!RetryBox()) {
             std::fprintf(stderr, "%s\n", mErrorText.ToUtf8().c_str());
             return false;
         }
@@ -70,15 +68,12 @@ bool OruParser::LoadOnce(const std::string& path)
     mFileName = path;
     mIncludeCount = 0;
     mSubCharsUsed = 0;
-    try
-    {
+    try {
         PushIncludeFile(path);
         ParseDocument();
         if (mXMLParser && mXMLParser->HasFailed())
             Fail(mXMLParser->GetErrorText().ToNarrow());
-    }
-    catch (const OruException& e)
-    {
+    } catch (const OruException& e) {
         Fail(e.mMessage); // the frames are still in place: the locations are the error's
     }
     mXMLParser = nullptr;
@@ -116,8 +111,7 @@ std::string OruParser::ReaderPosition() const
 void OruParser::PushIncludeFile(const std::string& path)
 {
     if (mIncludeStack.size() >= static_cast<size_t>(kMaxIncludeDepth))
-        ThrowOruException("IncludeFile nested deeper than %d files at %s", kMaxIncludeDepth,
-                          ReaderPosition().c_str());
+        ThrowOruException("IncludeFile nested deeper than %d files at %s", kMaxIncludeDepth, ReaderPosition().c_str());
     mIncludeStack.push_back({std::make_unique<XMLParser>(), mIfDefStack.size()});
     mXMLParser = mIncludeStack.back().mParser.get();
     if (!mXMLParser->OpenXmlFile(path, true))
@@ -142,10 +136,8 @@ bool OruParser::PopIncludeFile()
 
 bool OruParser::ReadRawElement()
 {
-    for (;;)
-    {
-        if (!mPutBack.empty())
-        {
+    for (;;) {
+        if (!mPutBack.empty()) {
             mElement = std::move(mPutBack.back());
             mPutBack.pop_back();
             return true;
@@ -161,8 +153,7 @@ bool OruParser::ReadRawElement()
 
 bool OruParser::NextElement(bool processDirectives)
 {
-    for (;;)
-    {
+    for (;;) {
         if (!ReadRawElement())
             return false;
         if (!processDirectives || !ApplyDirective())
@@ -174,8 +165,7 @@ bool OruParser::NextElement(bool processDirectives)
 // element was one of them and must not be handed out.
 bool OruParser::ApplyDirective()
 {
-    if (mElement.mType == XML_END && mElement.mValue == "IfDef")
-    {
+    if (mElement.mType == XML_END && mElement.mValue == "IfDef") {
         if (mIfDefStack.empty())
             ThrowOruException("Mismatched end IfDef.");
         mIfDefStack.pop_back();
@@ -218,8 +208,7 @@ void OruParser::ReplaySub()
         ThrowOruException("DoSub nested deeper than %d at %s", kMaxSubDepth, ReaderPosition().c_str());
     mSubCharsUsed += static_cast<size_t>(it->second.Length());
     if (mSubCharsUsed > mMaxSubChars)
-        ThrowOruException("DoSub replays more than %zu characters at %s", mMaxSubChars,
-                          ReaderPosition().c_str());
+        ThrowOruException("DoSub replays more than %zu characters at %s", mMaxSubChars, ReaderPosition().c_str());
     mXMLParser->PushBackExpansion(it->second, depth);
 }
 
@@ -246,14 +235,19 @@ bool OruParser::ExpectEnd(bool processDirectives)
 
 void OruParser::ThrowExpecting(int type)
 {
-    switch (type)
-    {
-    case XML_START: ThrowOruException("Expecting start element");
-    case XML_END: ThrowOruException("Expecting end element");
-    case XML_TEXT: ThrowOruException("Expecting element text");
-    case XML_INSTRUCTION: ThrowOruException("Expecting instruction element");
-    case XML_COMMENT: ThrowOruException("Expecting comment element");
-    default: ThrowOruException("Unexpected Element");
+    switch (type) {
+    case XML_START:
+        ThrowOruException("Expecting start element");
+    case XML_END:
+        ThrowOruException("Expecting end element");
+    case XML_TEXT:
+        ThrowOruException("Expecting element text");
+    case XML_INSTRUCTION:
+        ThrowOruException("Expecting instruction element");
+    case XML_COMMENT:
+        ThrowOruException("Expecting comment element");
+    default:
+        ThrowOruException("Unexpected Element");
     }
 }
 
@@ -308,16 +302,14 @@ void OruParser::PushIfDefPosition()
 void OruParser::DoIfDef()
 {
     PushIfDefPosition();
-    if (mElement.GetAttrBool("else", false))
-    {
+    if (mElement.GetAttrBool("else", false)) {
         SkipBlock(); // an earlier branch of this chain was taken
         return;
     }
     if (EvalIfDef())
         return;
     SkipBlock();
-    for (;;)
-    {
+    for (;;) {
         if (!NextElement(true))
             return;
         if (mElement.mType != XML_START || mElement.mValue != "IfDef" || !mElement.GetAttrBool("else", false))
@@ -335,12 +327,10 @@ void OruParser::DoIfDef()
 void OruParser::SkipBlock()
 {
     const size_t depth = mIfDefStack.size();
-    for (;;)
-    {
+    for (;;) {
         if (!NextElement(true))
             return;
-        if (mIfDefStack.size() < depth)
-        {
+        if (mIfDefStack.size() < depth) {
             PutBackElement();
             return;
         }

@@ -28,8 +28,7 @@ using ParserRetryBox = std::function<int(const DualString& text, const DualStrin
 void SetParserRetryBox(ParserRetryBox box);
 
 // The directive-aware document reader.
-class OruParser
-{
+class OruParser {
 public:
     // Deepest nesting of included files, counting the document itself.
     static constexpr int kMaxIncludeDepth = 32;
@@ -59,8 +58,7 @@ public:
 
 protected:
     // A file being read and how many IfDef blocks were open when it was entered.
-    struct IncludeFrame
-    {
+    struct IncludeFrame {
         std::unique_ptr<XMLParser> mParser;
         size_t mIfDefDepth;
     };
@@ -122,8 +120,8 @@ private:
     void SkipBlock();
     std::string ReaderPosition() const;
 
-    int mIncludeCount;     // IncludeFile elements carried out in this load
-    size_t mSubCharsUsed;  // characters replayed by DoSub in this load
+    int mIncludeCount;    // IncludeFile elements carried out in this load
+    size_t mSubCharsUsed; // characters replayed by DoSub in this load
 };
 
 } // namespace Kova

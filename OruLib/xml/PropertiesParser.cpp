@@ -54,20 +54,17 @@ void PropertiesParser::FailQuoted(const char* what, const DualString& text)
 
 bool PropertiesParser::ReadDocument()
 {
-    while (!mXMLParser->HasFailed())
-    {
+    while (!mXMLParser->HasFailed()) {
         XMLNode node(true);
         if (!mXMLParser->NextElement(node))
             break;
-        if (node.mType == XML_TEXT)
-        {
+        if (node.mType == XML_TEXT) {
             FailQuoted("Element Not Expected '", node.mValue);
             break;
         }
         if (node.mType != XML_START)
             continue;
-        if (node.mValue != "Properties")
-        {
+        if (node.mValue != "Properties") {
             FailQuoted("Invalid Section '", node.mValue);
             break;
         }
@@ -82,20 +79,22 @@ bool PropertiesParser::ReadDocument()
 
 bool PropertiesParser::ReadSection()
 {
-    for (;;)
-    {
+    for (;;) {
         XMLNode node(true);
         if (!mXMLParser->NextElement(node))
             return false;
-        switch (node.mType)
-        {
-        case XML_TEXT: FailQuoted("Element Not Expected '", node.mValue); return false;
-        case XML_END: return true;
+        switch (node.mType) {
+        case XML_TEXT:
+            FailQuoted("Element Not Expected '", node.mValue);
+            return false;
+        case XML_END:
+            return true;
         case XML_START:
             if (!ReadValue(node))
                 return false;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -105,8 +104,7 @@ bool PropertiesParser::ReadValue(const XMLNode& start)
     auto idIt = start.mAttributes.find("id");
     const std::string id = idIt == start.mAttributes.end() ? std::string() : idIt->second;
     const DualString& kind = start.mValue;
-    if (kind != "String" && kind != "Boolean" && kind != "Integer" && kind != "Double")
-    {
+    if (kind != "String" && kind != "Boolean" && kind != "Integer" && kind != "Double") {
         FailQuoted("Invalid Section '", kind);
         return false;
     }
@@ -117,21 +115,16 @@ bool PropertiesParser::ReadValue(const XMLNode& start)
         mApp->SetString(id, text);
     else if (kind == "Boolean")
         return StoreBoolean(id, text);
-    else if (kind == "Integer")
-    {
+    else if (kind == "Integer") {
         int32_t value = 0;
-        if (!ParseIntText(text, value))
-        {
+        if (!ParseIntText(text, value)) {
             FailQuoted("Invalid Integer Value: '", text);
             return false;
         }
         mApp->SetInteger(id, value);
-    }
-    else
-    {
+    } else {
         double value = 0.0;
-        if (!ParseDoubleText(text, value))
-        {
+        if (!ParseDoubleText(text, value)) {
             FailQuoted("Invalid Double Value: '", text);
             return false;
         }
@@ -148,8 +141,7 @@ bool PropertiesParser::StoreBoolean(const std::string& id, const DualString& tex
         mApp->SetBoolean(id, true);
     else if (upper == "0" || upper == "NO" || upper == "OFF" || upper == "FALSE")
         mApp->SetBoolean(id, false);
-    else
-    {
+    else {
         FailQuoted("Invalid Boolean Value: '", upper);
         return false;
     }
@@ -158,17 +150,21 @@ bool PropertiesParser::StoreBoolean(const std::string& id, const DualString& tex
 
 bool PropertiesParser::ReadValueText(DualString& text)
 {
-    for (;;)
-    {
+    for (;;) {
         XMLNode node(true);
         if (!mXMLParser->NextElement(node))
             return false;
-        switch (node.mType)
-        {
-        case XML_TEXT: text = node.mValue; break;
-        case XML_END: return true;
-        case XML_START: FailQuoted("Unexpected Section: '", node.mValue); return false;
-        default: break;
+        switch (node.mType) {
+        case XML_TEXT:
+            text = node.mValue;
+            break;
+        case XML_END:
+            return true;
+        case XML_START:
+            FailQuoted("Unexpected Section: '", node.mValue);
+            return false;
+        default:
+            break;
         }
     }
 }

@@ -15,8 +15,7 @@ class XMLParser;
 
 // Where the properties reader puts the values it reads: the application's
 // four typed maps. Each setter inserts a new id or replaces its value.
-class PropertyStore
-{
+class PropertyStore {
 public:
     virtual ~PropertyStore() = default;
     // Stores a text value.
@@ -31,8 +30,7 @@ public:
 
 // The reader of properties documents. Errors never throw: the first one is
 // kept with its line (and file) and the parse stops.
-class PropertiesParser
-{
+class PropertiesParser {
 public:
     // Values go to app, which must outlive the parser.
     explicit PropertiesParser(PropertyStore* app);

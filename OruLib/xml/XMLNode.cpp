@@ -25,8 +25,7 @@ const std::string kEmptyText;
 bool AttrNameLess::operator()(const std::string& a, const std::string& b) const
 {
     const auto lower = [](char c) { return static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c + 32 : c); };
-    for (const char *p = a.c_str(), *q = b.c_str();; ++p, ++q)
-    {
+    for (const char *p = a.c_str(), *q = b.c_str();; ++p, ++q) {
         const int ca = lower(*p);
         const int cb = lower(*q);
         if (ca != cb || ca == 0)
@@ -56,8 +55,7 @@ bool XMLNode::HasAttribute(const std::string& name) const
 
 const std::string* XMLNode::FindAttrValue(const char* name) const
 {
-    if (!mAttrSuffix.empty())
-    {
+    if (!mAttrSuffix.empty()) {
         auto it = mAttributes.find(name + mAttrSuffix);
         if (it != mAttributes.end())
             return &it->second;
@@ -68,8 +66,7 @@ const std::string* XMLNode::FindAttrValue(const char* name) const
 
 bool XMLNode::HasText() const
 {
-    for (int32_t i = 0, n = mValue.Length(); i < n; ++i)
-    {
+    for (int32_t i = 0, n = mValue.Length(); i < n; ++i) {
         uint32_t c = mValue.CharAt(i);
         if (c != '\t' && c != '\n' && c != '\r' && c != ' ')
             return true;
@@ -105,10 +102,8 @@ void XMLNode::Sync(DataSync& sync)
         return;
     int32_t count = static_cast<int32_t>(mAttributes.size());
     sync.SyncInt32(count);
-    if (!reading)
-    {
-        for (auto& attr : mAttributes)
-        {
+    if (!reading) {
+        for (auto& attr : mAttributes) {
             std::string name = attr.first;
             sync.SyncText(name);
             sync.SyncText(attr.second);
@@ -118,8 +113,7 @@ void XMLNode::Sync(DataSync& sync)
     if (count < 0)
         ThrowOruException("XMLNode: invalid attribute count %d", static_cast<int>(count));
     mAttributes.clear();
-    for (int32_t i = 0; i < count; ++i)
-    {
+    for (int32_t i = 0; i < count; ++i) {
         std::string name, value;
         sync.SyncText(name);
         sync.SyncText(value);
@@ -214,15 +208,12 @@ bool XMLNode::FindAttrBool(const char* name, bool& out) const
 int ParseIntValue(const std::string& text, const char* name, bool strict, int defaultValue)
 {
     int converted = 0;
-    if (text.size() >= 2 && text[0] == '0' && text[1] == 'x')
-    {
+    if (text.size() >= 2 && text[0] == '0' && text[1] == 'x') {
         unsigned int hex = 0;
         converted = std::sscanf(text.c_str(), "%x", &hex);
         if (converted == 1)
             return static_cast<int>(hex);
-    }
-    else
-    {
+    } else {
         int value = 0;
         converted = std::sscanf(text.c_str(), "%d", &value);
         if (converted == 1)
@@ -264,11 +255,9 @@ void SubstituteParams(std::string& value, const XMLAttrMap& params)
     if (open == std::string::npos)
         return;
     std::string result = value.substr(0, open);
-    while (open != std::string::npos)
-    {
+    while (open != std::string::npos) {
         size_t close = value.find(')', open + 2);
-        if (close == std::string::npos)
-        {
+        if (close == std::string::npos) {
             result.append(value, open + 2, std::string::npos);
             break;
         }

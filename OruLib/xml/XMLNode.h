@@ -15,8 +15,7 @@ class DataSync;
 
 // Orders attribute and parameter names without regard to the case of the
 // ASCII letters, so that Id and ID are the same name.
-struct AttrNameLess
-{
+struct AttrNameLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
@@ -24,8 +23,7 @@ struct AttrNameLess
 using XMLAttrMap = std::map<std::string, std::string, AttrNameLess>;
 
 // Kinds of element held in XMLNode::mType.
-enum XMLElementType : int
-{
+enum XMLElementType : int {
     XML_NONE = 0,
     XML_START = 1,
     XML_END = 2,
@@ -35,8 +33,7 @@ enum XMLElementType : int
 };
 
 // One element read from an XML data file or its binary twin.
-class XMLNode
-{
+class XMLNode {
 public:
     // An empty record; a strict one throws on malformed numbers even where a
     // getter has a default.
@@ -89,11 +86,11 @@ public:
     // Switch into out; false when missing.
     bool FindAttrBool(const char* name, bool& out) const;
 
-    bool mStrict;              // malformed numbers throw even with a default
-    std::string mAttrSuffix;   // tried first on every lookup when not empty
-    int mType;                 // an XMLElementType
-    DualString mValue;         // element name, or the text of text and instructions
-    XMLAttrMap mAttributes;    // attributes by case-insensitive name
+    bool mStrict;            // malformed numbers throw even with a default
+    std::string mAttrSuffix; // tried first on every lookup when not empty
+    int mType;               // an XMLElementType
+    DualString mValue;       // element name, or the text of text and instructions
+    XMLAttrMap mAttributes;  // attributes by case-insensitive name
 };
 
 // sscanf-style integer ("%x" when the text starts with 0x, else "%d").

@@ -27,8 +27,7 @@ void Unescape(DualString& text)
 
 // Collects characters one byte each until a wider one arrives, so that the
 // common all-Latin-1 text costs no more than a byte string.
-class TextAccum
-{
+class TextAccum {
 public:
     void Add(int c)
     {
@@ -40,8 +39,7 @@ public:
     // Adds the characters [begin, end).
     void Append(const uint16_t* begin, const uint16_t* end)
     {
-        if (!mWide)
-        {
+        if (!mWide) {
             const size_t old = mNarrow.size();
             mNarrow.resize(old + static_cast<size_t>(end - begin));
             char* out = mNarrow.data() + old;
@@ -94,8 +92,7 @@ public:
     {
         if (mWide)
             out = mWideText;
-        else
-        {
+        else {
             out.mData.swap(mNarrow);
             out.mWide = 0;
             mNarrow.clear();
@@ -106,8 +103,7 @@ public:
 private:
     void AddWide(int c)
     {
-        if (!mWide)
-        {
+        if (!mWide) {
             mWideText = DualString(mNarrow);
             mWide = true;
         }
@@ -123,8 +119,7 @@ private:
 // bit of the state is set for each character below 256 with a rule of its
 // own there (marks, quotes, white space, control characters, a line feed to
 // count). Characters from 256 up end only the white space before an element.
-enum RunStop : uint8_t
-{
+enum RunStop : uint8_t {
     kStopMarked = 1,     // comments and instructions: only their closing '>'
     kStopQuotedName = 2, // a quoted part of a tag name
     kStopQuotedAttr = 4, // a quoted part of an attribute, where '=' is dropped
@@ -138,8 +133,7 @@ enum RunStop : uint8_t
 constexpr std::array<uint8_t, 256> MakeRunStops()
 {
     std::array<uint8_t, 256> stops{};
-    for (int c = 0; c < 256; ++c)
-    {
+    for (int c = 0; c < 256; ++c) {
         const bool lineFeed = c == '\n';
         const bool markup = c < 0x20 || c == ' ' || c == '<' || c == '>';
         const bool blank = c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
@@ -176,14 +170,12 @@ bool TwinInPak(const std::string& twinPath)
     return gPakInterface && gPakInterface->FindInPak(twinPath, pakPath, offset, size);
 }
 
-
 } // namespace
 
 // The character rules of the dialect for one element, as a small state
 // machine fed one character at a time. Its buffers live as long as the
 // reader so that reading an element allocates little.
-class XMLParser::Scanner
-{
+class XMLParser::Scanner {
 public:
     explicit Scanner(XMLParser& parser) : mParser(parser) {}
 
@@ -242,8 +234,7 @@ private:
 bool XMLParser::Scanner::Run(XMLNode& node)
 {
     Begin(node);
-    for (;;)
-    {
+    for (;;) {
         TakeRun();
         const int c = mParser.GetChar();
         if (c < 0)
@@ -278,8 +269,7 @@ void XMLParser::Scanner::TakeRun()
     const uint16_t* p = begin;
     RunStop stop = kStopMarked;
     TextAccum* target = nullptr;
-    while (p != end && RunState(stop, target))
-    {
+    while (p != end && RunState(stop, target)) {
         const uint16_t* const from = p;
         // Characters from 256 up are collected like letters, and end the
         // white space skipped before an element.
@@ -297,12 +287,10 @@ void XMLParser::Scanner::TakeRun()
 // What Feed does with each of the characters [from, to) of a run.
 void XMLParser::Scanner::Collect(const uint16_t* from, const uint16_t* to, TextAccum* target)
 {
-    if (mMode == Mode::Attrs && !mInQuote)
-    {
+    if (mMode == Mode::Attrs && !mInQuote) {
         BeginAttrContent();
         target = mAttrHasEq ? &mAttrValue : &mAttrName;
-    }
-    else if (mMode == Mode::Text || mMode == Mode::EndName) // quoted end names too
+    } else if (mMode == Mode::Text || mMode == Mode::EndName) // quoted end names too
         FlushSpace();
     target->Append(from, to);
 }
@@ -318,19 +306,16 @@ bool XMLParser::Scanner::TakeSpace(const uint16_t*& p, const uint16_t* end)
     int count = 0;
     int lines = 0;
     bool mixed = false;
-    for (; p != end && isSpace(*p); ++p)
-    {
+    for (; p != end && isSpace(*p); ++p) {
         ++count;
         lines += *p == '\n';
         mixed = mixed || *p != ' ';
     }
     mParser.mLineNum += lines; // as GetChar counts them
-    if (counted && !mValue.Empty())
-    {
+    if (counted && !mValue.Empty()) {
         mSpaceRun += count;
         mSpaceMixed = mSpaceMixed || mixed;
-    }
-    else if (mMode == Mode::Attrs)
+    } else if (mMode == Mode::Attrs)
         mAfterSpace = true;
     return true;
 }
@@ -343,12 +328,10 @@ bool XMLParser::Scanner::RunState(RunStop& stop, TextAccum*& target)
     target = &mValue;
     if (mMode == Mode::Instruction || mMode == Mode::Comment)
         stop = kStopMarked;
-    else if (mInQuote && mMode == Mode::Attrs)
-    {
+    else if (mInQuote && mMode == Mode::Attrs) {
         target = mAttrHasEq ? &mAttrValue : &mAttrName;
         stop = kStopQuotedAttr;
-    }
-    else if (mInQuote)
+    } else if (mInQuote)
         stop = kStopQuotedName;
     else if (mMode == Mode::Before)
         stop = kStopBefore;
@@ -373,13 +356,17 @@ XMLParser::Scanner::Step XMLParser::Scanner::Feed(int c)
         return FeedSpace(c);
     if (c < 0x20)
         return Fail("Illegal Character");
-    switch (mMode)
-    {
-    case Mode::Before: return FeedBefore(c);
-    case Mode::Text: return FeedText(c);
-    case Mode::TagName: return FeedTagName(c);
-    case Mode::EndName: return FeedEndName(c);
-    default: return FeedAttr(c);
+    switch (mMode) {
+    case Mode::Before:
+        return FeedBefore(c);
+    case Mode::Text:
+        return FeedText(c);
+    case Mode::TagName:
+        return FeedTagName(c);
+    case Mode::EndName:
+        return FeedEndName(c);
+    default:
+        return FeedAttr(c);
     }
 }
 
@@ -387,8 +374,7 @@ XMLParser::Scanner::Step XMLParser::Scanner::Feed(int c)
 XMLParser::Scanner::Step XMLParser::Scanner::FeedMarkedText(int c)
 {
     mValue.Add(c);
-    if (mMode == Mode::Instruction)
-    {
+    if (mMode == Mode::Instruction) {
         if (!mValue.EndsWith("?>"))
             return Step::Continue;
         mValue.DropTail(2);
@@ -401,19 +387,18 @@ XMLParser::Scanner::Step XMLParser::Scanner::FeedMarkedText(int c)
 
 XMLParser::Scanner::Step XMLParser::Scanner::FeedQuoted(int c)
 {
-    if (c == '"')
-    {
+    if (c == '"') {
         mInQuote = false;
-        if (mMode == Mode::Attrs)
-        {
+        if (mMode == Mode::Attrs) {
             StoreAttr();
             mMode = Mode::TagName; // what follows a closing quote extends the name
         }
         return Step::Continue;
     }
-    switch (mMode)
-    {
-    case Mode::TagName: mValue.Add(c); break;
+    switch (mMode) {
+    case Mode::TagName:
+        mValue.Add(c);
+        break;
     case Mode::EndName:
         FlushSpace();
         mValue.Add(c);
@@ -428,31 +413,29 @@ XMLParser::Scanner::Step XMLParser::Scanner::FeedQuoted(int c)
 
 XMLParser::Scanner::Step XMLParser::Scanner::FeedSpace(int c)
 {
-    switch (mMode)
-    {
+    switch (mMode) {
     case Mode::Text:
     case Mode::EndName:
-        if (!mValue.Empty())
-        {
+        if (!mValue.Empty()) {
             ++mSpaceRun;
             mSpaceMixed = mSpaceMixed || c != ' ';
         }
         break;
     case Mode::TagName:
-        if (mValue.Equals("!--"))
-        {
+        if (mValue.Equals("!--")) {
             mType = XML_COMMENT;
             mMode = Mode::Comment;
             mValue.Clear();
-        }
-        else if (!mValue.Empty())
-        {
+        } else if (!mValue.Empty()) {
             mMode = Mode::Attrs;
             mAfterSpace = true;
         }
         break;
-    case Mode::Attrs: mAfterSpace = true; break;
-    default: break;
+    case Mode::Attrs:
+        mAfterSpace = true;
+        break;
+    default:
+        break;
     }
     return Step::Continue;
 }
@@ -460,8 +443,7 @@ XMLParser::Scanner::Step XMLParser::Scanner::FeedSpace(int c)
 XMLParser::Scanner::Step XMLParser::Scanner::FeedBefore(int c)
 {
     mParser.mElementDepth = mParser.ExpansionDepth(); // where the element begins
-    if (c == '<')
-    {
+    if (c == '<') {
         mType = XML_START;
         mMode = Mode::TagName;
         return Step::Continue;
@@ -476,8 +458,7 @@ XMLParser::Scanner::Step XMLParser::Scanner::FeedBefore(int c)
 
 XMLParser::Scanner::Step XMLParser::Scanner::FeedText(int c)
 {
-    if (c == '<')
-    {
+    if (c == '<') {
         mParser.PushBackChar(c);
         return Finish();
     }
@@ -490,44 +471,45 @@ XMLParser::Scanner::Step XMLParser::Scanner::FeedText(int c)
 
 XMLParser::Scanner::Step XMLParser::Scanner::FeedTagName(int c)
 {
-    switch (c)
-    {
-    case '<': return Fail("Unexpected '<'");
-    case '>': return CloseStartTag();
-    case '"': mInQuote = true; return Step::Continue;
-    default: break;
+    switch (c) {
+    case '<':
+        return Fail("Unexpected '<'");
+    case '>':
+        return CloseStartTag();
+    case '"':
+        mInQuote = true;
+        return Step::Continue;
+    default:
+        break;
     }
-    if (mValue.Empty() && c == '/')
-    {
+    if (mValue.Empty() && c == '/') {
         mType = XML_END;
         mMode = Mode::EndName;
-    }
-    else if (mValue.Empty() && c == '?')
-    {
+    } else if (mValue.Empty() && c == '?') {
         mType = XML_INSTRUCTION;
         mMode = Mode::Instruction;
-    }
-    else
+    } else
         mValue.Add(c);
     return Step::Continue;
 }
 
 XMLParser::Scanner::Step XMLParser::Scanner::FeedEndName(int c)
 {
-    switch (c)
-    {
-    case '<': return Fail("Unexpected '<'");
-    case '>': return CloseEndTag();
-    case '"': mInQuote = true; return Step::Continue;
-    default: break;
+    switch (c) {
+    case '<':
+        return Fail("Unexpected '<'");
+    case '>':
+        return CloseEndTag();
+    case '"':
+        mInQuote = true;
+        return Step::Continue;
+    default:
+        break;
     }
-    if (mValue.Empty() && c == '?')
-    {
+    if (mValue.Empty() && c == '?') {
         mType = XML_INSTRUCTION;
         mMode = Mode::Instruction;
-    }
-    else if (!mValue.Empty() || c != '/')
-    {
+    } else if (!mValue.Empty() || c != '/') {
         FlushSpace();
         mValue.Add(c);
     }
@@ -536,10 +518,11 @@ XMLParser::Scanner::Step XMLParser::Scanner::FeedEndName(int c)
 
 XMLParser::Scanner::Step XMLParser::Scanner::FeedAttr(int c)
 {
-    switch (c)
-    {
-    case '<': return Fail("Unexpected '<'");
-    case '>': return CloseStartTag();
+    switch (c) {
+    case '<':
+        return Fail("Unexpected '<'");
+    case '>':
+        return CloseStartTag();
     case '=':
         mAttrActive = mAttrHasEq = true;
         mAfterSpace = false;
@@ -582,13 +565,10 @@ void XMLParser::Scanner::FlushSpace()
 void XMLParser::Scanner::StoreAttr()
 {
     XMLAttrMap::node_type entry;
-    if (mSpareEntries.empty())
-    {
+    if (mSpareEntries.empty()) {
         XMLAttrMap fresh;
         entry = fresh.extract(fresh.emplace().first);
-    }
-    else
-    {
+    } else {
         entry = std::move(mSpareEntries.back());
         mSpareEntries.pop_back();
     }
@@ -601,8 +581,7 @@ void XMLParser::Scanner::StoreAttr()
     else
         entry.mapped() = DecodedNarrow(mAttrValue);
     auto result = mNode->mAttributes.insert(std::move(entry));
-    if (!result.inserted)
-    {
+    if (!result.inserted) {
         result.position->second.swap(result.node.mapped());
         mSpareEntries.push_back(std::move(result.node));
     }
@@ -633,36 +612,31 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseStartTag()
     bool selfClose = false;
     if (mAttrActive && !mAttrHasEq && mAttrName.Equals("/"))
         selfClose = true;
-    else if (mAttrActive)
-    {
+    else if (mAttrActive) {
         StoreAttr();
         storedAtClose = true;
         const std::string& stored = mLastStored->second;
-        if (!stored.empty() && stored.back() == '/')
-        {
+        if (!stored.empty() && stored.back() == '/') {
             DualString value(stored.substr(0, stored.size() - 1));
             Unescape(value);
             mNode->SetAttribute(mLastStored->first, value.ToNarrow());
             selfClose = true;
         }
     }
-    if (!storedAtClose && !selfClose && mValue.EndsWith("/"))
-    {
+    if (!storedAtClose && !selfClose && mValue.EndsWith("/")) {
         mValue.DropTail(1);
         selfClose = true;
     }
     if (!mValue.IsWide() && !mParser.mSection.IsWide())
         return CloseByteStartTag(selfClose);
     const DualString name = mValue.Text();
-    if (selfClose)
-    {
+    if (selfClose) {
         DualString end("</");
         end += name;
         end += ">";
         mParser.PushBackText(end);
     }
-    if (!mParser.mBinarySource)
-    {
+    if (!mParser.mBinarySource) {
         if (!mParser.mSection.IsEmpty())
             mParser.mSection += "/";
         mParser.mSection += name;
@@ -677,8 +651,7 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseByteStartTag(bool selfClose)
     const std::string& name = mValue.Narrow();
     if (selfClose)
         mParser.PushBackText(DualString(std::string("</").append(name).append(">")));
-    if (!mParser.mBinarySource)
-    {
+    if (!mParser.mBinarySource) {
         std::string& section = mParser.mSection.mData;
         if (!section.empty())
             section += '/';
@@ -694,14 +667,12 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseEndTag()
     DualString& section = mParser.mSection;
     if (section.IsEmpty())
         return Fail("Unexpected End");
-    if (!mValue.IsWide() && !section.IsWide())
-    {
+    if (!mValue.IsWide() && !section.IsWide()) {
         // Byte name and path, the common case: compared and cut in place.
         std::string& path = section.mData;
         const size_t slash = path.rfind('/');
         const size_t open = slash == std::string::npos ? 0 : slash + 1;
-        if (path.compare(open, std::string::npos, mValue.Narrow()) == 0)
-        {
+        if (path.compare(open, std::string::npos, mValue.Narrow()) == 0) {
             path.resize(slash == std::string::npos ? 0 : slash);
             return Finish();
         }
@@ -709,8 +680,7 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseEndTag()
     const int32_t slash = section.RFind(static_cast<uint32_t>('/'));
     const DualString open = section.Substr(slash + 1);
     const DualString name = mValue.Text();
-    if (open != name)
-    {
+    if (open != name) {
         DualString text("End '");
         text += name;
         text += "' Doesn't Match Start '";
@@ -752,8 +722,7 @@ bool XMLParser::Scanner::AtEndOfInput()
 }
 
 XMLParser::XMLParser()
-    : mHasFailed(false), mPreserveSpaces(false), mElementDepth(0),
-      mScanner(std::make_unique<Scanner>(*this))
+    : mHasFailed(false), mPreserveSpaces(false), mElementDepth(0), mScanner(std::make_unique<Scanner>(*this))
 {
 }
 
@@ -779,8 +748,7 @@ void XMLParser::CloseFile()
 bool XMLParser::OpenXmlFile(const std::string& path, bool allowBinary)
 {
     const std::string twinPath = path + ".bin";
-    if (allowBinary && TwinInPak(twinPath))
-    {
+    if (allowBinary && TwinInPak(twinPath)) {
         CloseFile();
         mFileName = path;
         Reset();
@@ -802,12 +770,9 @@ bool XMLParser::OpenTwin(const std::string& path, const std::string& twinPath)
     if (!ReadFileToSync(twinPath, *twin))
         return Fail(DualString("Unable to open file " + twinPath));
     bool valid = false;
-    try
-    {
+    try {
         valid = twin->SyncVersion(1, 1, 1);
-    }
-    catch (const OruException&)
-    {
+    } catch (const OruException&) {
         valid = false; // shorter than a version
     }
     if (!valid)
@@ -834,13 +799,10 @@ bool XMLParser::NextBinaryElement(XMLNode& node)
 {
     if (mBinarySource->GetReader()->BytesLeft() <= 0)
         return false;
-    try
-    {
+    try {
         node.Sync(*mBinarySource);
         return true;
-    }
-    catch (const OruException& e)
-    {
+    } catch (const OruException& e) {
         DualString text("BinXML error: ");
         text += e.mMessage;
         return Fail(text);

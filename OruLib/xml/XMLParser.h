@@ -21,8 +21,7 @@ namespace Kova {
 class DataSync;
 
 // The element reader over a text file, a text in memory or a binary twin.
-class XMLParser : public FileReader
-{
+class XMLParser : public FileReader {
 public:
     XMLParser();
     ~XMLParser() override;
@@ -46,10 +45,10 @@ public:
     // How many replayed macro bodies the last element began in.
     int ElementDepth() const { return mElementDepth; }
 
-    DualString mErrorText;   // the last error
-    bool mHasFailed;         // an error stopped the reading
-    DualString mSection;     // names of the open elements joined by "/"
-    bool mPreserveSpaces;    // keep runs of plain spaces in element text
+    DualString mErrorText;                   // the last error
+    bool mHasFailed;                         // an error stopped the reading
+    DualString mSection;                     // names of the open elements joined by "/"
+    bool mPreserveSpaces;                    // keep runs of plain spaces in element text
     std::unique_ptr<DataSync> mBinarySource; // set while a binary twin is read
 
 private:

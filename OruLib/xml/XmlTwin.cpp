@@ -14,14 +14,12 @@ bool BuildXmlTwin(const std::string& path, bool preserveSpaces, std::vector<uint
     DataSync sync;
     sync.InitWrite(1024);
     (void)sync.SyncVersion(1, 1, 1);
-    if (reader.OpenXmlFile(path, false))
-    {
+    if (reader.OpenXmlFile(path, false)) {
         XMLNode node;
         while (reader.NextElement(node))
             node.Sync(sync);
     }
-    if (reader.HasFailed())
-    {
+    if (reader.HasFailed()) {
         error = reader.GetErrorText();
         error += FormatText(" on Line %d in File '%s'", reader.mLineNum, path.c_str());
         return false;

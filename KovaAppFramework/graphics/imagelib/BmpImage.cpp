@@ -24,8 +24,7 @@ struct BmpHeader {
 
 class BmpReader {
 public:
-    BmpReader(PFILE& file, const std::string& path, ImageRequest& request)
-        : mFile(file), mPath(path), mRequest(request)
+    BmpReader(PFILE& file, const std::string& path, ImageRequest& request) : mFile(file), mPath(path), mRequest(request)
     {
     }
 

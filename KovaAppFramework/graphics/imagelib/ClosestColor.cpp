@@ -15,27 +15,40 @@ struct HashConstants {
 };
 
 constexpr HashConstants kHashConstants[] = {
-    {1, 1664525u, 1013904223u}, {2, 22695477u, 1u}, {3, 1103515245u, 12345u},
-    {4, 134775813u, 1u},        {6, 69069u, 1u},
+    {1, 1664525u, 1013904223u}, {2, 22695477u, 1u}, {3, 1103515245u, 12345u}, {4, 134775813u, 1u}, {6, 69069u, 1u},
 };
 
-int AlphaOf(uint32_t c) { return int(c >> 24); }
-int RedOf(uint32_t c) { return int((c >> 16) & 0xFF); }
-int GreenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
-int BlueOf(uint32_t c) { return int(c & 0xFF); }
+int AlphaOf(uint32_t c)
+{
+    return int(c >> 24);
+}
+int RedOf(uint32_t c)
+{
+    return int((c >> 16) & 0xFF);
+}
+int GreenOf(uint32_t c)
+{
+    return int((c >> 8) & 0xFF);
+}
+int BlueOf(uint32_t c)
+{
+    return int(c & 0xFF);
+}
 
 int ComponentOf(uint32_t c, int sortKey)
 {
     return sortKey == 1 ? RedOf(c) : sortKey == 2 ? GreenOf(c) : BlueOf(c);
 }
 
-int Square(int v) { return v * v; }
+int Square(int v)
+{
+    return v * v;
+}
 
 // Outward search over sorted positions [lo, hi) from start: both directions
 // step in turn, up first, so among equal distances the first one met stays.
 // A direction stops when the pruning component alone is farther than the best.
-template <class PruneFn, class DistFn>
-int SearchOutward(int lo, int hi, int start, PruneFn prune, DistFn dist)
+template <class PruneFn, class DistFn> int SearchOutward(int lo, int hi, int start, PruneFn prune, DistFn dist)
 {
     int best = INT_MAX;
     int winner = start;
@@ -96,16 +109,14 @@ int& ColorMapHash::Claim(uint32_t pixel)
 }
 
 template <class Cache, bool kBypassCache>
-GetClosestColorHelper<Cache, kBypassCache>::GetClosestColorHelper(const uint32_t* palette, int sortKey,
-                                                                   int hashType)
+GetClosestColorHelper<Cache, kBypassCache>::GetClosestColorHelper(const uint32_t* palette, int sortKey, int hashType)
     : mSortKey(std::clamp(sortKey, 1, 3)), mPalette(palette), mCache(hashType)
 {
     BuildEntries();
     BuildStartTables();
 }
 
-template <class Cache, bool kBypassCache>
-void GetClosestColorHelper<Cache, kBypassCache>::BuildEntries()
+template <class Cache, bool kBypassCache> void GetClosestColorHelper<Cache, kBypassCache>::BuildEntries()
 {
     for (int i = 0; i < 256; ++i) {
         ClosestColorEntry& e = mEntries[i];
@@ -144,8 +155,7 @@ void GetClosestColorHelper<Cache, kBypassCache>::BuildEntries()
     mFirstIndex = mEntries[0].mIndex;
 }
 
-template <class Cache, bool kBypassCache>
-void GetClosestColorHelper<Cache, kBypassCache>::BuildStartTables()
+template <class Cache, bool kBypassCache> void GetClosestColorHelper<Cache, kBypassCache>::BuildStartTables()
 {
     const int lo = std::max(mLastTransparent, 0);
     const int hi = mFirstOpaque;
@@ -197,8 +207,8 @@ int GetClosestColorHelper<Cache, kBypassCache>::SearchAll(uint32_t pixel) const
     int winner = 0;
     for (int p = 0; p < 256; ++p) {
         const ClosestColorEntry& e = mEntries[p];
-        const int d = Square(e.mA - AlphaOf(pixel)) + Square(e.mR - RedOf(pixel))
-            + Square(e.mG - GreenOf(pixel)) + Square(e.mB - BlueOf(pixel));
+        const int d = Square(e.mA - AlphaOf(pixel)) + Square(e.mR - RedOf(pixel)) + Square(e.mG - GreenOf(pixel)) +
+                      Square(e.mB - BlueOf(pixel));
         if (d < best) {
             best = d;
             winner = p;
@@ -207,8 +217,7 @@ int GetClosestColorHelper<Cache, kBypassCache>::SearchAll(uint32_t pixel) const
     return winner;
 }
 
-template <class Cache, bool kBypassCache>
-int GetClosestColorHelper<Cache, kBypassCache>::MapColor(uint32_t pixel)
+template <class Cache, bool kBypassCache> int GetClosestColorHelper<Cache, kBypassCache>::MapColor(uint32_t pixel)
 {
     const int alpha = AlphaOf(pixel);
     if (alpha == 0)
@@ -252,9 +261,7 @@ std::atomic<PaletteMapHook> gPaletteMapHook{&MapToPaletteDefault};
 
 } // namespace
 
-PaletteMapParams::PaletteMapParams(const uint32_t* palette, int sortKey) : mPalette(palette), mSortKey(sortKey)
-{
-}
+PaletteMapParams::PaletteMapParams(const uint32_t* palette, int sortKey) : mPalette(palette), mSortKey(sortKey) {}
 
 PaletteMapParams::PaletteMapParams(uint32_t mask, int hashType, const uint32_t* palette, int sortKey)
     : mMask(mask), mHashType(hashType), mPalette(palette), mSortKey(sortKey)

@@ -55,8 +55,7 @@ struct ClosestColorEntry {
 /// Nearest-colour search over a palette sorted by alpha, then by one colour
 /// component, with start tables and distance pruning. kBypassCache skips the
 /// result cache (same answers, used to check the cache).
-template <class Cache, bool kBypassCache>
-class GetClosestColorHelper : public GetClosestColorHelperBase {
+template <class Cache, bool kBypassCache> class GetClosestColorHelper : public GetClosestColorHelperBase {
 public:
     /// palette: 256 entries, kept by pointer; sortKey clamped to 1-3.
     GetClosestColorHelper(const uint32_t* palette, int sortKey, int hashType);
@@ -75,9 +74,9 @@ private:
     int mSortKey = 1;
     const uint32_t* mPalette = nullptr;
     std::array<ClosestColorEntry, 256> mEntries{};
-    int mFirstOpaque = 256;      ///< sorted position of the first opaque entry
-    int mLastTransparent = -1;   ///< sorted position of the last alpha-0 entry, -1 when none
-    int mFirstIndex = 0;         ///< palette index of the first sorted entry
+    int mFirstOpaque = 256;    ///< sorted position of the first opaque entry
+    int mLastTransparent = -1; ///< sorted position of the last alpha-0 entry, -1 when none
+    int mFirstIndex = 0;       ///< palette index of the first sorted entry
     std::array<int, 256> mAlphaStart{};
     std::array<int, 256> mKeyStart{};
     Cache mCache;

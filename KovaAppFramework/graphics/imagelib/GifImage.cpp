@@ -185,8 +185,7 @@ private:
 
 class GifReader {
 public:
-    GifReader(PFILE& file, const std::string& path, ImageRequest& request)
-        : mFile(file), mPath(path), mRequest(request)
+    GifReader(PFILE& file, const std::string& path, ImageRequest& request) : mFile(file), mPath(path), mRequest(request)
     {
     }
 
@@ -343,9 +342,9 @@ void GifReader::ApplyTrailer(const GifColorTable& table, int decodeEnd)
         return;
     uint8_t marker[kGifAlphaTrailerMarkerLength];
     uint8_t alphas[256];
-    if (!ImageLib::ReadExact(mFile, marker, kGifAlphaTrailerMarkerLength)
-        || std::memcmp(marker, kGifAlphaTrailerMarker, kGifAlphaTrailerMarkerLength) != 0
-        || !ImageLib::ReadExact(mFile, alphas, count))
+    if (!ImageLib::ReadExact(mFile, marker, kGifAlphaTrailerMarkerLength) ||
+        std::memcmp(marker, kGifAlphaTrailerMarker, kGifAlphaTrailerMarkerLength) != 0 ||
+        !ImageLib::ReadExact(mFile, alphas, count))
         return;
     for (int i = 0; i < count; ++i)
         mPalette[i] = (mPalette[i] & 0xFFFFFFu) | uint32_t(alphas[i]) << 24;

@@ -75,19 +75,19 @@ public:
     /// Repeats alphaImage's blue channel as alpha over a grid of equal cells.
     [[nodiscard]] bool MergeAlphaGrid(const Image& alphaImage, int columns, int rows);
 
-    uint32_t* mBits = nullptr;          ///< ARGB pixels, or null
-    uint32_t* mColorTable = nullptr;    ///< 256 ARGB entries, or null
-    uint8_t* mColorIndices = nullptr;   ///< one index per pixel, or null
+    uint32_t* mBits = nullptr;        ///< ARGB pixels, or null
+    uint32_t* mColorTable = nullptr;  ///< 256 ARGB entries, or null
+    uint8_t* mColorIndices = nullptr; ///< one index per pixel, or null
     int mHeight = 0;
     bool mOwnsBits = false;
     bool mOwnsColorIndices = false;
     bool mOwnsColorTable = false;
-    int mLogicalHeight = 0;             ///< 0 = drawn at the pixel size
+    int mLogicalHeight = 0; ///< 0 = drawn at the pixel size
     int mLogicalWidth = 0;
     int mWidth = 0;
-    std::string mAlphaFileName;         ///< file that supplied the alpha channel
-    std::string mFileName;              ///< path of the file that was read
-    int mFormatFlags = 0;               ///< ImageFormatFlag bits
+    std::string mAlphaFileName; ///< file that supplied the alpha channel
+    std::string mFileName;      ///< path of the file that was read
+    int mFormatFlags = 0;       ///< ImageFormatFlag bits
 
 private:
     void Allocate(bool palettised, bool zeroPixels);

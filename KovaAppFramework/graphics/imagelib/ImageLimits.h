@@ -15,8 +15,8 @@ inline constexpr int64_t kMaxImagePixels = int64_t(1) << 25;
 /// within the caps above.
 constexpr bool IsImageSizeAllowed(int64_t width, int64_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension
-        && width * height <= kMaxImagePixels;
+    return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension &&
+           width * height <= kMaxImagePixels;
 }
 
 } // namespace Kova::ImageLib

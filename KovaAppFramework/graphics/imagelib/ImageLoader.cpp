@@ -109,7 +109,8 @@ void SplitImageName(const std::string& name, std::string& baseName, std::string&
     extension = name.substr(dot);
 }
 
-std::unique_ptr<ImageLib::Image> ProbeAll(const std::string& baseName, const std::string& extension, ImageRequest& request)
+std::unique_ptr<ImageLib::Image> ProbeAll(const std::string& baseName, const std::string& extension,
+                                          ImageRequest& request)
 {
     std::unique_ptr<ImageLib::Image> result;
     for (int slot = 0; slot < Slot_Count; ++slot)
@@ -139,7 +140,8 @@ std::string DirUnderscoreName(const std::string& baseName)
 }
 
 // Step 6: the explicit alpha image, or an underscore companion.
-std::unique_ptr<ImageLib::Image> LoadAlphaImage(const std::string& baseName, ImageRequest& request, std::string& alphaName)
+std::unique_ptr<ImageLib::Image> LoadAlphaImage(const std::string& baseName, ImageRequest& request,
+                                                std::string& alphaName)
 {
     if (!request.mAlphaFileName.empty()) {
         alphaName = request.mAlphaFileName;
@@ -163,7 +165,8 @@ std::unique_ptr<ImageLib::Image> LoadAlphaImage(const std::string& baseName, Ima
 }
 
 // Step 7: the colour image takes the alpha; a failed merge keeps its own.
-void JoinAlpha(ImageLib::Image& color, const ImageLib::Image& alpha, const std::string& alphaName, ImageRequest& request)
+void JoinAlpha(ImageLib::Image& color, const ImageLib::Image& alpha, const std::string& alphaName,
+               ImageRequest& request)
 {
     if (request.mAlphaGridCols > 1 || request.mAlphaGridRows > 1) {
         if (!color.MergeAlphaGrid(alpha, request.mAlphaGridCols, request.mAlphaGridRows))
@@ -252,13 +255,34 @@ std::string GetHighResImagePrefix()
     return gHighResPrefix;
 }
 
-void RegisterJpegImageReader() { gReaders[Slot_Jpg] = static_cast<ImageReader>(&ReadJpegImage); }
-void RegisterGifImageReader() { gReaders[Slot_Gif] = static_cast<ImageReader>(&ReadGifImage); }
-void RegisterPngImageReader() { gReaders[Slot_Png] = static_cast<ImageReader>(&ReadPngImage); }
-void RegisterTgaImageReader() { gReaders[Slot_Tga] = static_cast<ImageReader>(&ReadTgaImage); }
-void RegisterBmpImageReader() { gReaders[Slot_Bmp] = static_cast<ImageReader>(&ReadBmpImage); }
-void RegisterJp2ImageReader() { gReaders[Slot_Jp2] = &ReadJp2Image; }
-void ReplaceJpegReaderWithJp2() { gReaders[Slot_Jpg] = &ReadJp2Image; }
+void RegisterJpegImageReader()
+{
+    gReaders[Slot_Jpg] = static_cast<ImageReader>(&ReadJpegImage);
+}
+void RegisterGifImageReader()
+{
+    gReaders[Slot_Gif] = static_cast<ImageReader>(&ReadGifImage);
+}
+void RegisterPngImageReader()
+{
+    gReaders[Slot_Png] = static_cast<ImageReader>(&ReadPngImage);
+}
+void RegisterTgaImageReader()
+{
+    gReaders[Slot_Tga] = static_cast<ImageReader>(&ReadTgaImage);
+}
+void RegisterBmpImageReader()
+{
+    gReaders[Slot_Bmp] = static_cast<ImageReader>(&ReadBmpImage);
+}
+void RegisterJp2ImageReader()
+{
+    gReaders[Slot_Jp2] = &ReadJp2Image;
+}
+void ReplaceJpegReaderWithJp2()
+{
+    gReaders[Slot_Jpg] = &ReadJp2Image;
+}
 
 void RegisterImageReaders()
 {
@@ -275,12 +299,8 @@ void RegisterAllImageReaders()
     RegisterBmpImageReader();
 }
 
-void InitImageLibrary()
-{
-}
+void InitImageLibrary() {}
 
-void ShutdownImageLibrary()
-{
-}
+void ShutdownImageLibrary() {}
 
 } // namespace Kova

@@ -31,18 +31,18 @@ public:
     /// its logical size (the plain file's size for a high-resolution copy).
     [[nodiscard]] bool ReadSize(std::string& fileName, int& width, int& height) const override;
 
-    uint32_t mAlphaColor = 0xFFFFFF;    ///< colour of an image made from an alpha file alone
-    bool mDelayLoad = false;            ///< size now, pixels on first use
-    bool mLookForAlphaImage = true;     ///< look for an underscore alpha companion
-    bool mAllowLocalizedFolder = true;  ///< try the localised folder first
-    bool mAllowHighResFolder = true;    ///< try the high-resolution folder
-    bool mSizeOnly = false;             ///< only the size is wanted
-    int mAlphaGridCols = 1;             ///< grid of cells one alpha image covers
+    uint32_t mAlphaColor = 0xFFFFFF;   ///< colour of an image made from an alpha file alone
+    bool mDelayLoad = false;           ///< size now, pixels on first use
+    bool mLookForAlphaImage = true;    ///< look for an underscore alpha companion
+    bool mAllowLocalizedFolder = true; ///< try the localised folder first
+    bool mAllowHighResFolder = true;   ///< try the high-resolution folder
+    bool mSizeOnly = false;            ///< only the size is wanted
+    int mAlphaGridCols = 1;            ///< grid of cells one alpha image covers
     int mAlphaGridRows = 1;
     std::string mFileName;
-    std::string mAlphaFileName;         ///< explicit alpha image, or empty
-    std::string mErrorText;             ///< why the alpha image or the file failed
-    std::string mFoundName;             ///< prefixed name of a localised/high-res copy
+    std::string mAlphaFileName; ///< explicit alpha image, or empty
+    std::string mErrorText;     ///< why the alpha image or the file failed
+    std::string mFoundName;     ///< prefixed name of a localised/high-res copy
 };
 
 /// Records on the request why the file at path could not be read, naming the file.

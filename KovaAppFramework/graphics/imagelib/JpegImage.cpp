@@ -6,8 +6,8 @@
 #include <new>
 #include <utility>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "KovaAppFramework/graphics/imagelib/ImageFileIo.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLimits.h"
@@ -122,9 +122,7 @@ void SkipInput(j_decompress_ptr info, long count)
     source->bytes_in_buffer -= size_t(count);
 }
 
-void TermSource(j_decompress_ptr)
-{
-}
+void TermSource(j_decompress_ptr) {}
 
 void SetUpSource(j_decompress_ptr info, PFILE* file)
 {
@@ -161,7 +159,8 @@ bool DecodeJpeg(JpegReadState* s)
     info->mem->max_memory_to_use = kJpegMemoryLimit;
     SetUpSource(info, s->mFile);
     jpeg_read_header(info, TRUE);
-    if (!ImageLib::IsImageSizeAllowed(info->image_width, info->image_height) || !IsSupportedColorSpace(info->jpeg_color_space))
+    if (!ImageLib::IsImageSizeAllowed(info->image_width, info->image_height) ||
+        !IsSupportedColorSpace(info->jpeg_color_space))
         return false;
     info->out_color_space = kArgbWordSpace;
     jpeg_calc_output_dimensions(info);
@@ -238,8 +237,8 @@ bool EncodeJpeg(JpegWriteState* s)
     jpeg_start_compress(info, TRUE);
     JSAMPARRAY rows = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
                                                  JDIMENSION(image.mWidth) * 3, 1);
-    uint32_t* argb = static_cast<uint32_t*>((*info->mem->alloc_large)(
-        reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, size_t(image.mWidth) * sizeof(uint32_t)));
+    uint32_t* argb = static_cast<uint32_t*>((*info->mem->alloc_large)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                                                      size_t(image.mWidth) * sizeof(uint32_t)));
     JSAMPROW rgb = rows[0];
     while (info->next_scanline < info->image_height) {
         image.CopyRowArgb(int(info->next_scanline), argb);
@@ -258,8 +257,8 @@ bool EncodeJpeg(JpegWriteState* s)
 
 bool WriteJpegImage(const std::string& path, const ImageLib::Image& image)
 {
-    if (!image.HasPixels() || image.mWidth <= 0 || image.mHeight <= 0 || image.mWidth > JPEG_MAX_DIMENSION
-        || image.mHeight > JPEG_MAX_DIMENSION)
+    if (!image.HasPixels() || image.mWidth <= 0 || image.mHeight <= 0 || image.mWidth > JPEG_MAX_DIMENSION ||
+        image.mHeight > JPEG_MAX_DIMENSION)
         return false;
     JpegWriteState state{};
     SetUpErrors(state.mError);

@@ -21,9 +21,9 @@ bool ReadExtensionBlock(PFILE& file, std::vector<uint8_t>& block)
 {
     const int fileSize = file.GetSize();
     uint8_t trailer[kJpegTrailerSize];
-    if (fileSize < kJpegTrailerSize || file.Seek(fileSize - kJpegTrailerSize, 0) != 0
-        || !ImageLib::ReadExact(file, trailer, kJpegTrailerSize)
-        || std::memcmp(trailer, kJpegTrailerMarker, kJpegTrailerMarkerLength) != 0)
+    if (fileSize < kJpegTrailerSize || file.Seek(fileSize - kJpegTrailerSize, 0) != 0 ||
+        !ImageLib::ReadExact(file, trailer, kJpegTrailerSize) ||
+        std::memcmp(trailer, kJpegTrailerMarker, kJpegTrailerMarkerLength) != 0)
         return false;
     const int64_t offset = int32_t(ImageLib::LoadLE32(trailer + 8));
     const int size = int(ImageLib::LoadLE16(trailer + 12));

@@ -37,17 +37,14 @@ struct PngWriteState {
     char mError[160] = {};
 };
 
-template <class State>
-void PngError(png_structp png, png_const_charp message)
+template <class State> void PngError(png_structp png, png_const_charp message)
 {
     State* state = static_cast<State*>(png_get_error_ptr(png));
     std::snprintf(state->mError, sizeof(state->mError), "%s", message);
     png_longjmp(png, 1);
 }
 
-void PngWarning(png_structp, png_const_charp)
-{
-}
+void PngWarning(png_structp, png_const_charp) {}
 
 void PngReadFromFile(png_structp png, png_bytep data, size_t length)
 {
@@ -139,8 +136,9 @@ bool DecodePng(PngReadState* s)
     if (s->mSizeOnly) {
         s->mImage = new ImageLib::Image(nullptr, int(width), int(height), false);
         s->mImage->mFormatFlags = colorType == PNG_COLOR_TYPE_PALETTE ? ImageLib::ImageFormat_Palettised
-            : colorType == PNG_COLOR_TYPE_GRAY ? ImageLib::ImageFormat_Palettised | ImageLib::ImageFormat_Grey
-                                               : 0;
+                                  : colorType == PNG_COLOR_TYPE_GRAY
+                                      ? ImageLib::ImageFormat_Palettised | ImageLib::ImageFormat_Grey
+                                      : 0;
         return true;
     }
     const size_t rowBytes = PreparePngImage(s, width, height, depth, colorType);
@@ -169,8 +167,8 @@ std::unique_ptr<ImageLib::Image> ReadPngImage(PFILE& file, const std::string& pa
     } catch (const std::bad_alloc&) {
         std::snprintf(state.mError, sizeof(state.mError), "out of memory");
     }
-    png_destroy_read_struct(state.mPng != nullptr ? &state.mPng : nullptr, state.mInfo != nullptr ? &state.mInfo : nullptr,
-                            nullptr);
+    png_destroy_read_struct(state.mPng != nullptr ? &state.mPng : nullptr,
+                            state.mInfo != nullptr ? &state.mInfo : nullptr, nullptr);
     std::unique_ptr<ImageLib::Image> image(std::exchange(state.mImage, nullptr));
     if (!ok) {
         ReportImageError(request, path, state.mError[0] != 0 ? state.mError : "cannot start the PNG decoder");

@@ -44,9 +44,8 @@ TEST(AppResourcesTest, TheApplicationParsesTheManifestIntoItsManager)
     ResourcesApp app;
     ASSERT_NE(app.mResourceManager, nullptr);
     Kova::Test::TempFolder folder;
-    const std::string good = folder.Write(
-        "good.xml", "<ResourceManifest><Resources id=\"g\"><Image id=\"i\" path=\"" + Fixture("tiny") +
-                        "\"/></Resources></ResourceManifest>");
+    const std::string good = folder.Write("good.xml", "<ResourceManifest><Resources id=\"g\"><Image id=\"i\" path=\"" +
+                                                          Fixture("tiny") + "\"/></Resources></ResourceManifest>");
     EXPECT_TRUE(app.ParseResourceManifest(good));
     ASSERT_TRUE(app.mResourceManager->LoadResources("g"));
     Image* image = app.mResourceManager->GetImage("i").GetImage();
@@ -119,8 +118,8 @@ TEST(AppResourcesTest, StringLookupReadsTheTableByIndex)
 {
     Kova::Test::TempFolder folder;
     Localizer table;
-    ASSERT_TRUE(table.LoadFile(folder.Write("s.xml", "<String id=\"a\">zero</String><String id=\"b\">one</String>"),
-                               false));
+    ASSERT_TRUE(
+        table.LoadFile(folder.Write("s.xml", "<String id=\"a\">zero</String><String id=\"b\">one</String>"), false));
     const auto lookup = KovaAppBase::StringLookup(table);
     EXPECT_EQ(lookup(1).ToUtf8(), "one");
     EXPECT_TRUE(lookup(2).IsEmpty());

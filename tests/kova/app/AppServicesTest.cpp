@@ -86,7 +86,8 @@ TEST(AppServicesTest, ProfileHostKeepsTextsAndNumbersUnderTheSettingsKey)
         host->WriteRegistryText(c.mName, c.mValue);
         DualString read;
         ASSERT_TRUE(host->ReadRegistryText(c.mName, read)) << c.mName;
-        EXPECT_TRUE(read == c.mValue) << c.mName << " read " << read.Length() << " wide " << read.IsWide() << " want " << c.mValue.Length();
+        EXPECT_TRUE(read == c.mValue) << c.mName << " read " << read.Length() << " wide " << read.IsWide() << " want "
+                                      << c.mValue.Length();
     }
     host->WriteRegistryInt("UserProfileInt", -7);
     int32_t number = 0;

@@ -178,8 +178,8 @@ TEST(DisplayTest, SavedWindowSizeIsKeptInsideTheDesktop)
         int mWidth, mHeight;
     } kCases[] = {
         {1000, 750, 1000, 750},
-        {1000, 800, 1066, 800},   // aspect kept from the height
-        {1400, 1050, 1200, 900},  // capped by the desktop height
+        {1000, 800, 1066, 800},  // aspect kept from the height
+        {1400, 1050, 1200, 900}, // capped by the desktop height
     };
     for (const auto& c : kCases) {
         DisplayApp app;

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "KovaAppFramework/widgets/Dialog.h"
-#include "OruLib/Buffer.h"
-#include "KovaAppFramework/widgets/WidgetManager.h"
-#include "OruLib/FileUtil.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+#include "OruLib/Buffer.h"
+#include "OruLib/FileUtil.h"
 #include "OruLib/PFile.h"
 #include "tests/kova/app/TestApp.h"
 
@@ -272,7 +272,7 @@ TEST(DeferredDeleteTest, DialogKilledInsideRunUntilClosedOutlivesTheWait)
     EXPECT_EQ(app.mWidgetManager->mBaseModalWidget, dialog);
     app.mWidgetManager->SetFocus(dialog);
     app.PostAppMessage(AppMsg_Char, 'y', 0, 0);
-    app.mLoopDepth = 1;  // the wait runs inside a handler of the outer loop
+    app.mLoopDepth = 1; // the wait runs inside a handler of the outer loop
     int result = dialog->RunUntilClosed(false);
     EXPECT_EQ(result, DialogButtonYes);
     EXPECT_EQ(app.GetDialogCount(), 0);
@@ -289,7 +289,7 @@ TEST(DeferredDeleteTest, DialogKilledInsideRunUntilClosedOutlivesTheWait)
 
 TEST(DialogTest, AddingAnOpenIdReplacesTheOldDialogDeletedLater)
 {
-    int deleted = 0;  // outlives the application, which deletes the open dialog
+    int deleted = 0; // outlives the application, which deletes the open dialog
     CountingApp app;
     struct D : Dialog {
         D(int* d) : Dialog(nullptr, nullptr, 3, false, {}, {}, {}, 0), mDeleted(d) { Resize(0, 0, 10, 10); }
@@ -401,11 +401,11 @@ TEST_F(PropertiesTest, MissingFilesAndSignatures)
     EXPECT_EQ(shown.back(), "Signature check failed on " + Path("kova_signed.xml") + "'");
     PlatformSDL::SetMessageBoxHook(nullptr);
     Buffer empty;
-    Write("kova_empty.sig", std::string(reinterpret_cast<const char*>(empty.Digest().mData.data()),
-                                        empty.Digest().mData.size()));
+    Write("kova_empty.sig",
+          std::string(reinterpret_cast<const char*>(empty.Digest().mData.data()), empty.Digest().mData.size()));
     EXPECT_TRUE(app.CheckSignature(empty, Path("kova_empty")));
-    Write("kova_empty.sig", std::string(reinterpret_cast<const char*>(empty.Digest().mData.data()),
-                                        empty.Digest().mData.size()) + "!");
+    Write("kova_empty.sig",
+          std::string(reinterpret_cast<const char*>(empty.Digest().mData.data()), empty.Digest().mData.size()) + "!");
     EXPECT_FALSE(app.CheckSignature(empty, Path("kova_empty"))) << "one extra byte fails";
 }
 

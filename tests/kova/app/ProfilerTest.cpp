@@ -42,9 +42,8 @@ TEST_F(ProfilerTest, NestedSectionsOfOneNameAreTimedOnceFromTheOutermostBegin)
     mNow += 600;
     Profiler::Finish();
     EXPECT_FALSE(Profiler::IsActive());
-    EXPECT_EQ(Profiler::GetReport(),
-              "Total Time: 10.00\n"
-              "Draw (2 calls, %40.00 time): 4.00 (2.00 avg, 4.00 longest)\n");
+    EXPECT_EQ(Profiler::GetReport(), "Total Time: 10.00\n"
+                                     "Draw (2 calls, %40.00 time): 4.00 (2.00 avg, 4.00 longest)\n");
 }
 
 TEST_F(ProfilerTest, SectionsAreListedWithoutCaseAndKeepTheirLongestCall)
@@ -58,10 +57,9 @@ TEST_F(ProfilerTest, SectionsAreListedWithoutCaseAndKeepTheirLongestCall)
     }
     mNow += 400;
     Profiler::Finish();
-    EXPECT_EQ(Profiler::GetReport(),
-              "Total Time: 10.00\n"
-              "Anim (3 calls, %60.00 time): 6.00 (2.00 avg, 3.00 longest)\n"
-              "update (3 calls, %60.00 time): 6.00 (2.00 avg, 3.00 longest)\n");
+    EXPECT_EQ(Profiler::GetReport(), "Total Time: 10.00\n"
+                                     "Anim (3 calls, %60.00 time): 6.00 (2.00 avg, 3.00 longest)\n"
+                                     "update (3 calls, %60.00 time): 6.00 (2.00 avg, 3.00 longest)\n");
 }
 
 TEST_F(ProfilerTest, AnEndWithoutItsBeginIsIgnoredAndLeavesLaterSectionsWhole)
@@ -75,10 +73,9 @@ TEST_F(ProfilerTest, AnEndWithoutItsBeginIsIgnoredAndLeavesLaterSectionsWhole)
     mNow += 500;
     Profiler::EndSection("Save");
     Profiler::Finish();
-    EXPECT_EQ(Profiler::GetReport(),
-              "Total Time: 10.00\n"
-              "Load (1 calls, %50.00 time): 5.00 (5.00 avg, 5.00 longest)\n"
-              "Save (1 calls, %50.00 time): 5.00 (5.00 avg, 5.00 longest)\n");
+    EXPECT_EQ(Profiler::GetReport(), "Total Time: 10.00\n"
+                                     "Load (1 calls, %50.00 time): 5.00 (5.00 avg, 5.00 longest)\n"
+                                     "Save (1 calls, %50.00 time): 5.00 (5.00 avg, 5.00 longest)\n");
 }
 
 TEST_F(ProfilerTest, NothingIsRecordedWhenStoppedAndAnEmptyRunIsTheTotalLineAlone)

@@ -154,7 +154,8 @@ std::vector<int> TextInk(SDLDisplay& display)
     const uint32_t* bits = display.mIs3D || !software ? nullptr : software->GetBits();
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 120; ++x) {
-            const uint32_t rgb = bits ? bits[y * software->GetBitsWidth() + x] & 0xFFFFFF : BackBufferPixel(display, x, y);
+            const uint32_t rgb = bits ? bits[y * software->GetBitsWidth() + x] & 0xFFFFFF
+                                      : BackBufferPixel(display, x, y);
             ink.push_back(((rgb >> 8) & 0xFF) > 128 ? 1 : 0);
         }
     return ink;
@@ -162,8 +163,7 @@ std::vector<int> TextInk(SDLDisplay& display)
 
 /// Runs the event pump until done() or 20 seconds passed (generous: the X
 /// server may get little time on a loaded machine; done() ends it early).
-template <typename Done>
-bool PumpUntil(KovaAppBase& app, Done done)
+template <typename Done> bool PumpUntil(KovaAppBase& app, Done done)
 {
     uint32_t start = SDL_GetTicks();
     while (!done() && SDL_GetTicks() - start < 20000) {

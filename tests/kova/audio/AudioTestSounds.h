@@ -19,4 +19,4 @@ int ZeroCrossings(const std::vector<int16_t>& stereo, size_t from, size_t to);
 // Largest absolute left value of stereo frames [from, to).
 int Peak(const std::vector<int16_t>& stereo, size_t from, size_t to);
 
-}  // namespace Kova::AudioTest
+} // namespace Kova::AudioTest

@@ -90,11 +90,13 @@ const BadCase kBadCases[] = {
     {"Mismatch", "SetCharMap (\"a\" \"b\") (\"x\");", {"List Size Mismatch"}},
     {"WrongLength", "SetCharMap (\"ab\" \"c\") (\"x\" \"y\");", {"Invalid Paramater Type"}},
     {"NoImage", "CreateLayer Main; LayerSetImageMap Main (\"a\") ((0 0 1 1));", {"Layer image not set"}},
-    {"OutOfBounds", "CreateLayer Main; LayerSetImage Main pic.png; LayerSetImageMap Main (\"a\" \"b\") ((0 0 8 8) (1 0 8 8));",
+    {"OutOfBounds",
+     "CreateLayer Main; LayerSetImage Main pic.png; LayerSetImageMap Main (\"a\" \"b\") ((0 0 8 8) (1 0 8 8));",
      {"Image rectangle out of bounds"}},
     {"MissingImage", "CreateLayer Main; LayerSetImage Main nothere.png;", {"Failed to Load Image"}},
     {"BadKern", "CreateLayer Main; LayerSetKerningPairs2 Main (\"AV -2\" \"AW x\");", {"InvalidKern: AW x"}},
-    {"Deref", "CreateLayer Main; LayerSetCharWidths Main (\"a\" Nothing) (1 2);",
+    {"Deref",
+     "CreateLayer Main; LayerSetCharWidths Main (\"a\" Nothing) (1 2);",
      {"Unable to Dereference \"Nothing\"", "Invalid Paramater Type"}},
     {"LiteralDefine", "Define 12 (1);", {"Invalid Paramater Type"}},
     {"ColorList", "CreateLayer Main; LayerSetColorMult Main (1 1 1);", {"Invalid Paramater Type"}},
@@ -102,9 +104,11 @@ const BadCase kBadCases[] = {
     {"ListAsName", "CreateLayer (Main);", {"Invalid Paramater Type"}},
     {"Unterminated", "CreateLayer (Main;", {"Unterminated List"}},
     // Factors that take a width past int's range are refused, not converted.
-    {"HugeSpacingMult", "CreateLayer Main; LayerSetCharWidths Main (\"a\") (3); LayerSetSpacingMult Main 9999999999;",
+    {"HugeSpacingMult",
+     "CreateLayer Main; LayerSetCharWidths Main (\"a\") (3); LayerSetSpacingMult Main 9999999999;",
      {"Invalid Paramater Type"}},
-    {"HugeSpacingAdd", "CreateLayer Main; LayerSetCharWidths Main (\"a\") (3); LayerSetSpacingAdd Main -9999999999;",
+    {"HugeSpacingAdd",
+     "CreateLayer Main; LayerSetCharWidths Main (\"a\") (3); LayerSetSpacingAdd Main -9999999999;",
      {"Invalid Paramater Type"}},
 };
 
@@ -117,15 +121,13 @@ TEST(FontData, ErrorBoxNamesFileLineAndCommand)
     ASSERT_EQ(l->mHost.mErrors.size(), 1u);
     const std::string& box = l->mHost.mErrors[0];
     EXPECT_EQ(box.rfind("Font Descriptor Error in ", 0), 0u);
-    EXPECT_NE(box.find("font.txt\r\nInvalid Paramater Type on Line 3:\r\n\r\nLayerSetAscent Main x"),
-              std::string::npos)
+    EXPECT_NE(box.find("font.txt\r\nInvalid Paramater Type on Line 3:\r\n\r\nLayerSetAscent Main x"), std::string::npos)
         << box;
 }
 
 TEST(FontData, WithoutHostErrorsAreSilentAndImageMapIsIgnored)
 {
-    auto l = LoadDescriptor("CreateLayer Main; LayerSetImage Main nothere.png; LayerSetImageMap Main 1 2 3 4;",
-                            false);
+    auto l = LoadDescriptor("CreateLayer Main; LayerSetImage Main nothere.png; LayerSetImageMap Main 1 2 3 4;", false);
     EXPECT_TRUE(l->mData->mInitialized);
     EXPECT_EQ(Layer(*l, "MAIN").mImageFileName, "nothere.png");
 }
@@ -199,7 +201,8 @@ TEST(FontData, ColourChannelsClampToTheirRange)
 
 TEST(FontData, SpacingAddLeavesEmptyGlyphsAlone)
 {
-    auto l = LoadDescriptor("CreateLayer Main; LayerSetCharWidths Main (\"a\" \"b\") (3 0); LayerSetSpacingAdd Main 0.7;");
+    auto l = LoadDescriptor(
+        "CreateLayer Main; LayerSetCharWidths Main (\"a\" \"b\") (3 0); LayerSetSpacingAdd Main 0.7;");
     FontLayer& main = Layer(*l, "MAIN");
     EXPECT_EQ(main.GetCharData('a').mWidth, 3);
     EXPECT_EQ(main.GetCharData('b').mWidth, 0);

@@ -133,8 +133,7 @@ TEST(ImageFont, CompiledCacheIsWrittenAndReused)
     SetCacheFolder(cache);
     const std::string folder = FontTest::MakeTempFolder("cachesrc");
     std::filesystem::copy_file(FontTest::FixtureFontPath(), folder + "dejavu10.txt");
-    std::filesystem::copy_file(PathFolder(FontTest::FixtureFontPath(), true) + "dejavu10.png",
-                               folder + "dejavu10.png");
+    std::filesystem::copy_file(PathFolder(FontTest::FixtureFontPath(), true) + "dejavu10.png", folder + "dejavu10.png");
     ImageFont first(&host, folder + "dejavu10.txt", true);
     ASSERT_TRUE(first.mFontData->mInitialized);
     const std::string cached = cache + folder + "dejavu10.bin";
@@ -250,7 +249,8 @@ TEST(ImageFontDraw, WrappedParagraphMatchesGolden)
     EXPECT_LE(inkBottom, 2 + height + 2);
     EXPECT_GT(inkBottom, 2 + height - font.GetLineSpacing());
 
-    KovaTest::ExpectMatchesGoldenPng(bits, 200, 90, std::string(KOVA_TEST_DIR) + "/kova/fonts/fixtures/paragraph_golden.png");
+    KovaTest::ExpectMatchesGoldenPng(bits, 200, 90,
+                                     std::string(KOVA_TEST_DIR) + "/kova/fonts/fixtures/paragraph_golden.png");
 }
 
 TEST(ImageFontDraw, BuildTimeToolFontLoads)

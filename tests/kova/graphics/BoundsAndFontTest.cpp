@@ -12,7 +12,8 @@ using KovaTest::MakeImage;
 
 namespace {
 
-TEST(CalcBoundsImageTest, MeasuresInTheGivenGraphicsCoordinates) {
+TEST(CalcBoundsImageTest, MeasuresInTheGivenGraphicsCoordinates)
+{
     auto image = MakeImage(10, 20, 0xFFFFFFFFu);
     Graphics from;
     from.Translate(100, 50);
@@ -21,7 +22,8 @@ TEST(CalcBoundsImageTest, MeasuresInTheGivenGraphicsCoordinates) {
     EXPECT_EQ(bounds.GetBoundsRect(), Rect(100, 50, 10, 20));
 }
 
-TEST(CalcBoundsImageTest, TruncatesTheMinimumAndRoundsTheSize) {
+TEST(CalcBoundsImageTest, TruncatesTheMinimumAndRoundsTheSize)
+{
     CalcBoundsImage bounds;
     EXPECT_EQ(bounds.GetBoundsRect(), Rect());
     bounds.AddPoint(1.2f, 3.7f);
@@ -29,7 +31,8 @@ TEST(CalcBoundsImageTest, TruncatesTheMinimumAndRoundsTheSize) {
     EXPECT_EQ(bounds.GetBoundsRect(), Rect(1, 3, 4, 4));
 }
 
-TEST(CalcBoundsImageTest, NegativeAndRotatedDrawings) {
+TEST(CalcBoundsImageTest, NegativeAndRotatedDrawings)
+{
     auto image = MakeImage(10, 10, 0xFFFFFFFFu);
     CalcBoundsImageEx bounds;
     bounds.mGraphics->SetColor(Color(255, 255, 255));
@@ -60,7 +63,8 @@ public:
     int mPrepared = 0;
 };
 
-TEST(PrecacheImageTest, PreparesSoftwareImagesOnlyIn3D) {
+TEST(PrecacheImageTest, PreparesSoftwareImagesOnlyIn3D)
+{
     RecordingHost host;
     ImageRegistry::Get().SetHost(&host);
     auto image = MakeImage(4, 4, 0xFFFFFFFFu);
@@ -91,7 +95,8 @@ public:
     std::unique_ptr<Font> Duplicate() const override { return std::make_unique<BareFont>(*this); }
 };
 
-TEST(FontTest, BaseMetricsAndSubPixel) {
+TEST(FontTest, BaseMetricsAndSubPixel)
+{
     BareFont font;
     EXPECT_EQ(font.GetDescent(), 0);
     EXPECT_EQ(font.GetLineSpacing(), 0);
@@ -104,7 +109,8 @@ TEST(FontTest, BaseMetricsAndSubPixel) {
     EXPECT_FLOAT_EQ(font.mSubPixelX, 0.75f);
 }
 
-TEST(SysFontTest, PlaceholderMetricsAndLayers) {
+TEST(SysFontTest, PlaceholderMetricsAndLayers)
+{
     SysFont font("Tahoma", 8);
     EXPECT_EQ(font.GetAscent(), 10);
     EXPECT_EQ(font.GetHeight(), 20);
@@ -128,7 +134,8 @@ TEST(SysFontTest, PlaceholderMetricsAndLayers) {
     EXPECT_NE(SysFont::Create("Tahoma", 8, false, false, false), nullptr);
 }
 
-TEST(SysFontTest, DrawsNothing) {
+TEST(SysFontTest, DrawsNothing)
+{
     auto dest = MakeImage(4, 4, 0xFF000000u);
     Graphics g(dest.get());
     SysFont font("Tahoma", 8);

@@ -16,7 +16,8 @@ struct PackedCase {
     Color expected;
 };
 
-TEST(ColorTest, PackedConstructorTreatsLowValuesAsOpaque) {
+TEST(ColorTest, PackedConstructorTreatsLowValuesAsOpaque)
+{
     const PackedCase cases[] = {
         {0xFFFFFF, Color(255, 255, 255, 255)},
         {0x01000000, Color(0, 0, 0, 1)},
@@ -27,7 +28,8 @@ TEST(ColorTest, PackedConstructorTreatsLowValuesAsOpaque) {
         EXPECT_EQ(Color(c.packed), c.expected) << std::hex << c.packed;
 }
 
-TEST(ColorTest, OtherConstructorsAndPacking) {
+TEST(ColorTest, OtherConstructorsAndPacking)
+{
     EXPECT_EQ(Color::FromPackedARGB(0x00FFFFFF), Color(255, 255, 255, 0));
     EXPECT_EQ(Color::FromPackedKeyed(0xFF00FF, 0xFF00FF), Color(0, 0, 0, 0));
     EXPECT_EQ(Color::FromPackedKeyed(0x123456, 0xFF00FF), Color(0x12, 0x34, 0x56, 255));
@@ -53,7 +55,8 @@ struct RectCase {
     Rect a, b, expected;
 };
 
-TEST(RectTest, Intersection) {
+TEST(RectTest, Intersection)
+{
     const RectCase cases[] = {
         {Rect(0, 0, 10, 10), Rect(10, 0, 5, 5), Rect(10, 0, 0, 5)},
         {Rect(0, 0, 10, 10), Rect(11, 0, 5, 5), Rect(0, 0, 0, 0)},
@@ -65,13 +68,15 @@ TEST(RectTest, Intersection) {
         EXPECT_EQ(c.a.Intersection(c.b), c.expected);
 }
 
-void ExpectMatrix(const Matrix3& m, const float (&expected)[3][3]) {
+void ExpectMatrix(const Matrix3& m, const float (&expected)[3][3])
+{
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(m.m[r][c], expected[r][c], 1e-5) << r << "," << c;
 }
 
-TEST(MatrixTest, InverseAndDeterminant) {
+TEST(MatrixTest, InverseAndDeterminant)
+{
     Matrix3 singular;
     singular.ZeroMatrix();
     singular.m[0][0] = 1;
@@ -82,7 +87,8 @@ TEST(MatrixTest, InverseAndDeterminant) {
     EXPECT_FLOAT_EQ(Matrix3::MakeScale(2, 3).Determinant(), 6.0f);
 }
 
-TEST(MatrixTest, NewestOperationAppliesLast) {
+TEST(MatrixTest, NewestOperationAppliesLast)
+{
     Matrix3 m(true);
     m.Translate(10, 0);
     m.Scale(2);
@@ -100,7 +106,8 @@ TEST(MatrixTest, NewestOperationAppliesLast) {
     EXPECT_FLOAT_EQ(v.z, 1);
 }
 
-TEST(TransformTest, SimpleModeRules) {
+TEST(TransformTest, SimpleModeRules)
+{
     Transform2D mirror;
     mirror.Scale(-1, 1);
     EXPECT_FALSE(mirror.mFullMatrix);
@@ -136,7 +143,8 @@ TEST(TransformTest, SimpleModeRules) {
     EXPECT_TRUE(rotateThenScale.mFullMatrix);
 }
 
-TEST(TransformTest, FullMatrixMatchesTheOperationsInOrder) {
+TEST(TransformTest, FullMatrixMatchesTheOperationsInOrder)
+{
     Transform2D t;
     t.Translate(3, 4);
     t.Rotate(0.5f);
@@ -147,7 +155,8 @@ TEST(TransformTest, FullMatrixMatchesTheOperationsInOrder) {
             EXPECT_NEAR(t.GetMatrix().m[r][c], expected.m[r][c], 1e-5);
 }
 
-TEST(TransformTest, RotateDegUsesFloatPi) {
+TEST(TransformTest, RotateDegUsesFloatPi)
+{
     Transform2D t;
     t.RotateDeg(180);
     EXPECT_EQ(t.mRot, 180 * 3.1415927f / 180);

@@ -13,7 +13,8 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-TEST(GraphicsTest, FloatOffsetTruncatesTowardZero) {
+TEST(GraphicsTest, FloatOffsetTruncatesTowardZero)
+{
     RecordingImage dest(100, 100);
     Graphics g(&dest);
     g.Translate(0.5f, 0.0f);
@@ -22,7 +23,8 @@ TEST(GraphicsTest, FloatOffsetTruncatesTowardZero) {
     EXPECT_EQ(dest.mCalls, (Calls{"FillRect (10,0,5,5)", "FillRect (0,0,5,5)"}));
 }
 
-TEST(GraphicsTest, OpacityScalesTheDrawAlpha) {
+TEST(GraphicsTest, OpacityScalesTheDrawAlpha)
+{
     Graphics g;
     g.SetColor(Color(1, 2, 3, 255));
     g.SetOpacity(0.5f);
@@ -36,14 +38,16 @@ TEST(GraphicsTest, OpacityScalesTheDrawAlpha) {
     EXPECT_EQ(g.mDrawColor.mAlpha, 100);
 }
 
-TEST(GraphicsTest, NoDestinationDrawsNothing) {
+TEST(GraphicsTest, NoDestinationDrawsNothing)
+{
     Graphics g;
     EXPECT_EQ(g.mClip, Rect());
     EXPECT_EQ(g.mDestImage, &Image::Dummy());
     g.FillRect(0, 0, 10, 10);
 }
 
-TEST(GraphicsTest, TransparentColourDrawsNothing) {
+TEST(GraphicsTest, TransparentColourDrawsNothing)
+{
     RecordingImage dest(100, 100);
     Graphics g(&dest);
     g.SetColor(Color(255, 255, 255, 0));
@@ -55,7 +59,8 @@ TEST(GraphicsTest, TransparentColourDrawsNothing) {
     EXPECT_TRUE(dest.mCalls.empty());
 }
 
-TEST(GraphicsTest, DrawRectIsOneCallOnlyWhenWhollyInside) {
+TEST(GraphicsTest, DrawRectIsOneCallOnlyWhenWhollyInside)
+{
     RecordingImage dest(100, 100);
     Graphics g(&dest);
     g.SetClip(0, 0, 11, 11);
@@ -65,11 +70,12 @@ TEST(GraphicsTest, DrawRectIsOneCallOnlyWhenWhollyInside) {
     g.SetClip(0, 0, 10, 10);
     g.DrawRect(0, 0, 10, 10);
     // The right and bottom edges touch the clip and come out empty.
-    EXPECT_EQ(dest.mCalls, (Calls{"FillRect (0,0,10,1)", "FillRect (0,10,10,0)", "FillRect (0,1,1,9)",
-                                  "FillRect (10,1,0,9)"}));
+    EXPECT_EQ(dest.mCalls,
+              (Calls{"FillRect (0,0,10,1)", "FillRect (0,10,10,0)", "FillRect (0,1,1,9)", "FillRect (10,1,0,9)"}));
 }
 
-TEST(GraphicsTest, LinesAreClipped) {
+TEST(GraphicsTest, LinesAreClipped)
+{
     RecordingImage dest(100, 100);
     Graphics g(&dest);
     g.DrawLine(-5, 3, 200, 3);
@@ -78,7 +84,8 @@ TEST(GraphicsTest, LinesAreClipped) {
     EXPECT_EQ(dest.mCalls, (Calls{"DrawLine 0,3,99,3", "DrawLine 10,0,10,10"}));
 }
 
-TEST(GraphicsTest, ClipOnlyShrinksUntilReset) {
+TEST(GraphicsTest, ClipOnlyShrinksUntilReset)
+{
     RecordingImage dest(100, 100);
     Graphics g(&dest);
     g.Translate(5, 5);
@@ -98,7 +105,8 @@ TEST(GraphicsTest, ClipOnlyShrinksUntilReset) {
     EXPECT_EQ(g.mClip, Rect(0, 0, 100, 100));
 }
 
-TEST(GraphicsTest, NestedTransformsApplyNewestFirst) {
+TEST(GraphicsTest, NestedTransformsApplyNewestFirst)
+{
     Graphics g;
     g.PushTransform(Matrix3::MakeTranslate(10, 0));
     g.PushTransform(Matrix3::MakeScale(2, 2));
@@ -111,7 +119,8 @@ TEST(GraphicsTest, NestedTransformsApplyNewestFirst) {
     EXPECT_TRUE(g.mTransforms.empty());
 }
 
-TEST(GraphicsTest, ScaledRectangleFillsItsMappedBox) {
+TEST(GraphicsTest, ScaledRectangleFillsItsMappedBox)
+{
     RecordingImage dest(100, 100);
     Graphics g(&dest);
     g.PushTransform(Matrix3::MakeScale(2, 2));
@@ -127,7 +136,8 @@ struct DrawImageCase {
     std::string expected;
 };
 
-TEST(GraphicsTest, DrawImageClipping) {
+TEST(GraphicsTest, DrawImageClipping)
+{
     const DrawImageCase cases[] = {
         {"left cut", -3, 0, Rect(0, 0, 100, 100), false, "Blit 0,0 (3,0,7,10)"},
         {"inside", 5, 6, Rect(0, 0, 100, 100), false, "Blit 5,6 (0,0,10,10)"},
@@ -145,7 +155,8 @@ TEST(GraphicsTest, DrawImageClipping) {
     }
 }
 
-TEST(GraphicsTest, SourceRectPastTheImageDrawsNothing) {
+TEST(GraphicsTest, SourceRectPastTheImageDrawsNothing)
+{
     auto image = MakeImage(10, 10, 0xFFFFFFFFu);
     RecordingImage dest(100, 100);
     Graphics g(&dest);
@@ -155,7 +166,8 @@ TEST(GraphicsTest, SourceRectPastTheImageDrawsNothing) {
     EXPECT_TRUE(dest.mCalls.empty());
 }
 
-TEST(GraphicsTest, CellsOutsideTheGridDrawNothing) {
+TEST(GraphicsTest, CellsOutsideTheGridDrawNothing)
+{
     auto image = MakeImage(40, 20, 0xFFFFFFFFu);
     image->mNumCols = 4;
     image->mNumRows = 2;
@@ -168,7 +180,8 @@ TEST(GraphicsTest, CellsOutsideTheGridDrawNothing) {
     EXPECT_EQ(dest.mCalls, (Calls{"Blit 0,0 (10,10,10,10)"}));
 }
 
-TEST(GraphicsTest, AnimationFrameCell) {
+TEST(GraphicsTest, AnimationFrameCell)
+{
     auto image = MakeImage(40, 10, 0xFFFFFFFFu);
     image->mNumCols = 4;
     image->mAnim = std::make_unique<ImageAnim>();
@@ -180,7 +193,8 @@ TEST(GraphicsTest, AnimationFrameCell) {
     EXPECT_EQ(dest.mCalls, (Calls{"Blit 1,2 (20,0,10,10)"}));
 }
 
-TEST(GraphicsTest, TransformedImageGoesThroughTheMatrixPath) {
+TEST(GraphicsTest, TransformedImageGoesThroughTheMatrixPath)
+{
     auto image = MakeImage(10, 20, 0xFFFFFFFFu);
     RecordingImage dest(100, 100);
     Graphics g(&dest);
@@ -189,7 +203,8 @@ TEST(GraphicsTest, TransformedImageGoesThroughTheMatrixPath) {
     EXPECT_EQ(dest.mCalls, (Calls{"BlitMatrix 0,0 [2 0 16; 0 2 28] (0,0,10,20)"}));
 }
 
-TEST(GraphicsTest, SimpleTransformsPickCheapPaths) {
+TEST(GraphicsTest, SimpleTransformsPickCheapPaths)
+{
     auto image = MakeImage(10, 10, 0xFFFFFFFFu);
     RecordingImage dest(100, 100);
     Graphics g(&dest);
@@ -208,7 +223,8 @@ TEST(GraphicsTest, SimpleTransformsPickCheapPaths) {
 
 // An image laid out for an 800 x 600 screen on a 1200 x 900 one: both edges
 // scaled, so neighbouring pieces meet. Unknown or equal screens draw as is.
-TEST(GraphicsTest, ScaledToViewStretchesToTheScreen) {
+TEST(GraphicsTest, ScaledToViewStretchesToTheScreen)
+{
     struct ScreenHost : GraphicsHost {
         int GetScreenWidth() const override { return mWidth; }
         int GetScreenHeight() const override { return mHeight; }
@@ -224,14 +240,15 @@ TEST(GraphicsTest, ScaledToViewStretchesToTheScreen) {
     g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 3, 4, 1200, 900);
     g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 3, 4, 0, 600);
     ImageRegistry::Get().SetHost(nullptr);
-    EXPECT_EQ(dest.mCalls, (Calls{"Blit 3,4 (0,0,10,10)", "BlitStretched (4,6,15,15) (0,0,10,10)",
-                                  "BlitStretched (19,21,15,15) (0,0,10,10)", "Blit 3,4 (0,0,10,10)",
-                                  "Blit 3,4 (0,0,10,10)"}));
+    EXPECT_EQ(dest.mCalls,
+              (Calls{"Blit 3,4 (0,0,10,10)", "BlitStretched (4,6,15,15) (0,0,10,10)",
+                     "BlitStretched (19,21,15,15) (0,0,10,10)", "Blit 3,4 (0,0,10,10)", "Blit 3,4 (0,0,10,10)"}));
 }
 
 // Tiles are listed as destination position and source rect; the corners,
 // then top, bottom, left and right edges, then the centre.
-TEST(GraphicsTest, TiledBoxLayout) {
+TEST(GraphicsTest, TiledBoxLayout)
+{
     auto image = MakeImage(30, 30, 0xFFFFFFFFu);
     RecordingImage dest(200, 200);
     Graphics g(&dest);
@@ -251,7 +268,8 @@ TEST(GraphicsTest, TiledBoxLayout) {
     EXPECT_EQ(dest.mCalls[4], "Blit 7,0 (7,0,1,10)");
 }
 
-TEST(GraphicsTest, TiledBoxSameSizeIsOneBlit) {
+TEST(GraphicsTest, TiledBoxSameSizeIsOneBlit)
+{
     auto image = MakeImage(30, 30, 0xFFFFFFFFu);
     RecordingImage dest(200, 200);
     Graphics g(&dest);
@@ -261,7 +279,8 @@ TEST(GraphicsTest, TiledBoxSameSizeIsOneBlit) {
 
 // Slice lines that leave no middle (or a negative one) must not loop for
 // ever: those strips are skipped and the borders still drawn.
-TEST(GraphicsTest, TiledBoxInsetsSkipEmptyMiddles) {
+TEST(GraphicsTest, TiledBoxInsetsSkipEmptyMiddles)
+{
     auto image = MakeImage(30, 30, 0xFFFFFFFFu);
     struct Case {
         int left, right, top, bottom;
@@ -288,14 +307,17 @@ struct PolygonCase {
     std::string expected;
 };
 
-TEST(GraphicsTest, PolygonScanConversion) {
+TEST(GraphicsTest, PolygonScanConversion)
+{
     const PolygonCase cases[] = {
         {"square", {{0, 0}, {4, 0}, {4, 3}, {0, 3}}, Rect(0, 0, 100, 100), "Spans 3 0:0+4 1:0+4 2:0+4"},
         {"clipped", {{-5, 0}, {50, 0}, {50, 2}, {-5, 2}}, Rect(0, 0, 10, 10), "Spans 2 0:0+10 1:0+10"},
         {"triangle", {{0, 0}, {4, 4}, {0, 4}}, Rect(0, 0, 100, 100), "Spans 4 0:0+1 1:0+2 2:0+3 3:0+4"},
         {"outside sideways", {{20, 0}, {30, 0}, {30, 2}, {20, 2}}, Rect(0, 0, 10, 10), "Spans 0"},
         // The bow tie crossing at (2, 2) fills both lobes.
-        {"bow tie", {{0, 0}, {4, 4}, {4, 0}, {0, 4}}, Rect(0, 0, 100, 100),
+        {"bow tie",
+         {{0, 0}, {4, 4}, {4, 0}, {0, 4}},
+         Rect(0, 0, 100, 100),
          "Spans 8 0:0+1 0:3+1 1:0+2 1:2+2 2:0+2 2:2+2 3:0+1 3:3+1"},
     };
     for (const auto& c : cases) {
@@ -313,7 +335,8 @@ TEST(GraphicsTest, PolygonScanConversion) {
     EXPECT_TRUE(dest.mCalls.empty());
 }
 
-TEST(GraphicsTest, PolygonSpansBeyond8192AreDropped) {
+TEST(GraphicsTest, PolygonSpansBeyond8192AreDropped)
+{
     const Point tall[] = {{0, 0}, {1, 0}, {1, 9000}, {0, 9000}};
     auto dest = MakeImage(2, 9000, 0xFF000000u);
     Graphics g(dest.get());
@@ -323,7 +346,8 @@ TEST(GraphicsTest, PolygonSpansBeyond8192AreDropped) {
     EXPECT_EQ(PixelAt(*dest, 0, 8192), 0xFF000000u);
 }
 
-TEST(GraphicsTest, StarLeavesItsCentreEmpty) {
+TEST(GraphicsTest, StarLeavesItsCentreEmpty)
+{
     const Point star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
     auto dest = MakeImage(20, 20, 0xFF000000u);
     Graphics g(dest.get());
@@ -334,7 +358,8 @@ TEST(GraphicsTest, StarLeavesItsCentreEmpty) {
     EXPECT_EQ(PixelAt(*dest, 2, 7), 0xFFFFFFFFu);
 }
 
-TEST(GraphicsTest, AntiAliasedPolygonCoversInteriorFully) {
+TEST(GraphicsTest, AntiAliasedPolygonCoversInteriorFully)
+{
     const Point tri[] = {{0, 0}, {20, 10}, {0, 10}};
     auto dest = MakeImage(24, 12, 0x00000000u);
     Graphics g(dest.get());
@@ -348,7 +373,8 @@ TEST(GraphicsTest, AntiAliasedPolygonCoversInteriorFully) {
     EXPECT_LT(edge, 255u);
 }
 
-TEST(GraphicsTest, SceneWithTranslationAndClip) {
+TEST(GraphicsTest, SceneWithTranslationAndClip)
+{
     auto dest = MakeImage(8, 8, 0xFF000000u);
     auto sprite = MakeImage(4, 4, 0xFF00FF00u);
     Graphics g(dest.get());
@@ -365,7 +391,8 @@ TEST(GraphicsTest, SceneWithTranslationAndClip) {
     EXPECT_EQ(PixelAt(*dest, 4, 5), 0xFF000000u);
 }
 
-TEST(GraphicsTest, TintedAndAdditiveScene) {
+TEST(GraphicsTest, TintedAndAdditiveScene)
+{
     auto dest = MakeImage(4, 1, 0xFF404040u);
     auto sprite = MakeImage(2, 1, 0xFF808080u);
     Graphics g(dest.get());
@@ -382,7 +409,8 @@ TEST(GraphicsTest, TintedAndAdditiveScene) {
 
 // A clip set outside the image (a copied state or a huge clip) never
 // writes outside the pixels.
-TEST(GraphicsTest, ClipOutsideTheImageStaysInside) {
+TEST(GraphicsTest, ClipOutsideTheImageStaysInside)
+{
     auto dest = MakeImage(4, 4, 0xFF000000u);
     auto sprite = MakeImage(8, 8, 0xFFFFFFFFu);
     Graphics g(dest.get());

@@ -9,7 +9,8 @@
 namespace KovaTest {
 
 // A 32-bit image filled with one pixel value.
-inline std::unique_ptr<Kova::MemoryImage> MakeImage(int w, int h, uint32_t fill) {
+inline std::unique_ptr<Kova::MemoryImage> MakeImage(int w, int h, uint32_t fill)
+{
     auto image = std::make_unique<Kova::MemoryImage>();
     image->Create(w, h);
     uint32_t* bits = image->GetBits();
@@ -21,7 +22,8 @@ inline std::unique_ptr<Kova::MemoryImage> MakeImage(int w, int h, uint32_t fill)
 }
 
 // A 32-bit image from pixels given row by row.
-inline std::unique_ptr<Kova::MemoryImage> MakeImage(int w, int h, const std::vector<uint32_t>& pixels) {
+inline std::unique_ptr<Kova::MemoryImage> MakeImage(int w, int h, const std::vector<uint32_t>& pixels)
+{
     auto image = MakeImage(w, h, 0u);
     for (int i = 0; i < w * h; ++i)
         image->GetBits()[i] = pixels[size_t(i)];
@@ -30,13 +32,15 @@ inline std::unique_ptr<Kova::MemoryImage> MakeImage(int w, int h, const std::vec
     return image;
 }
 
-inline uint32_t PixelAt(Kova::MemoryImage& image, int x, int y) {
+inline uint32_t PixelAt(Kova::MemoryImage& image, int x, int y)
+{
     return image.GetBits()[size_t(y) * size_t(image.GetBitsWidth()) + size_t(x)];
 }
 
 // A palettised image from indices and a table (unlisted entries 0).
 inline std::unique_ptr<Kova::MemoryImage> MakePaletteImage(int w, int h, const std::vector<uint8_t>& indices,
-                                                           const std::vector<uint32_t>& table) {
+                                                           const std::vector<uint32_t>& table)
+{
     auto image = std::make_unique<Kova::MemoryImage>();
     auto idx = std::make_unique<uint8_t[]>(size_t(w) * size_t(h));
     for (size_t i = 0; i < indices.size(); ++i)

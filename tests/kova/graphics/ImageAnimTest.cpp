@@ -12,7 +12,8 @@ struct FrameCase {
     int frame;
 };
 
-ImageAnim MakeAnim(int type, int frames, int delay, std::vector<int> perFrame = {}) {
+ImageAnim MakeAnim(int type, int frames, int delay, std::vector<int> perFrame = {})
+{
     ImageAnim anim;
     anim.mType = type;
     anim.mFrameDelay = delay;
@@ -21,31 +22,36 @@ ImageAnim MakeAnim(int type, int frames, int delay, std::vector<int> perFrame = 
     return anim;
 }
 
-void ExpectFrames(const ImageAnim& anim, std::initializer_list<FrameCase> cases) {
+void ExpectFrames(const ImageAnim& anim, std::initializer_list<FrameCase> cases)
+{
     for (const auto& c : cases)
         EXPECT_EQ(anim.GetFrame(c.time), c.frame) << "time " << c.time;
 }
 
-TEST(ImageAnimTest, PingPongMapsFramesBackAndForth) {
+TEST(ImageAnimTest, PingPongMapsFramesBackAndForth)
+{
     ImageAnim anim = MakeAnim(ImageAnim::Anim_PingPong, 4, 10);
     EXPECT_EQ(anim.mFrameMap, (std::vector<int>{0, 1, 2, 3, 2, 1}));
     EXPECT_EQ(anim.mTotalTime, 60);
     ExpectFrames(anim, {{35, 3}, {45, 2}, {0, 0}, {59, 1}, {60, 0}});
 }
 
-TEST(ImageAnimTest, OnceStopsOnTheLastFrameLoopWraps) {
+TEST(ImageAnimTest, OnceStopsOnTheLastFrameLoopWraps)
+{
     ExpectFrames(MakeAnim(ImageAnim::Anim_Once, 3, 5), {{14, 2}, {1000, 2}, {4, 0}});
     ExpectFrames(MakeAnim(ImageAnim::Anim_Loop, 3, 5), {{15, 0}, {14, 2}});
 }
 
-TEST(ImageAnimTest, PerFrameDelaysFillGapsWithTheFrameDelay) {
+TEST(ImageAnimTest, PerFrameDelaysFillGapsWithTheFrameDelay)
+{
     ImageAnim anim = MakeAnim(ImageAnim::Anim_Loop, 3, 5, {10, 0, 30});
     EXPECT_EQ(anim.mPerFrameDelay, (std::vector<int>{10, 5, 30}));
     EXPECT_EQ(anim.mTotalTime, 45);
     ExpectFrames(anim, {{12, 1}, {15, 2}, {9, 0}});
 }
 
-TEST(ImageAnimTest, BeginAndEndDelays) {
+TEST(ImageAnimTest, BeginAndEndDelays)
+{
     ImageAnim anim;
     anim.mFrameDelay = 2;
     anim.Compute(3, 7, 9);
@@ -55,7 +61,8 @@ TEST(ImageAnimTest, BeginAndEndDelays) {
 
 // A record that never went through Compute has a total time of 0: the
 // frame lookup must not divide by it.
-TEST(ImageAnimTest, ZeroTotalTimeGivesTheFirstFrame) {
+TEST(ImageAnimTest, ZeroTotalTimeGivesTheFirstFrame)
+{
     ImageAnim anim;
     anim.mType = ImageAnim::Anim_Loop;
     EXPECT_EQ(anim.mTotalTime, 0);
@@ -67,7 +74,8 @@ TEST(ImageAnimTest, ZeroTotalTimeGivesTheFirstFrame) {
     EXPECT_EQ(anim.GetFrame(3), 5);
 }
 
-TEST(ImageTest, CellsOfAGrid) {
+TEST(ImageTest, CellsOfAGrid)
+{
     Image image;
     image.mWidth = 100;
     image.mHeight = 40;
@@ -81,7 +89,8 @@ TEST(ImageTest, CellsOfAGrid) {
     EXPECT_EQ(image.GetCellCount(), 2);
 }
 
-TEST(ImageTest, AnimFrameRectIsAStripByLayout) {
+TEST(ImageTest, AnimFrameRectIsAStripByLayout)
+{
     Image image;
     image.mWidth = 20;
     image.mHeight = 60;

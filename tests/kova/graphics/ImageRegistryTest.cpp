@@ -25,14 +25,16 @@ public:
 class ImageRegistryTest : public testing::Test {
 protected:
     void SetUp() override { ImageRegistry::Get().SetHost(&mHost); }
-    void TearDown() override {
+    void TearDown() override
+    {
         ImageRegistry::Get().SetHost(nullptr);
         gFrameNumber = 0;
     }
     CountingHost mHost;
 };
 
-TEST_F(ImageRegistryTest, ImagesRegisterForTheirWholeLife) {
+TEST_F(ImageRegistryTest, ImagesRegisterForTheirWholeLife)
+{
     ImageRegistry& registry = ImageRegistry::Get();
     size_t before = registry.mMemoryImageSet.size();
     {
@@ -45,13 +47,14 @@ TEST_F(ImageRegistryTest, ImagesRegisterForTheirWholeLife) {
     EXPECT_EQ(mHost.mRemoved, 2);
 }
 
-TEST_F(ImageRegistryTest, MemoryStatsAddUp) {
+TEST_F(ImageRegistryTest, MemoryStatsAddUp)
+{
     ImageRegistry& registry = ImageRegistry::Get();
     gFrameNumber = 5;
     auto a = MakeImage(10, 10, 0xFF000000u); // 400 bytes, drawn in update 5
     gFrameNumber = 9;
-    auto b = MakeImage(5, 2, 0xFF000000u);   // 40 bytes, drawn in update 9
-    b->GetAlphaRuns();                       // + 10
+    auto b = MakeImage(5, 2, 0xFF000000u); // 40 bytes, drawn in update 9
+    b->GetAlphaRuns();                     // + 10
     EXPECT_EQ(registry.GetMemoryStats(), 50 + 1000 + 400 + 50);
     EXPECT_EQ(registry.mTrackedMemory, 1500);
     EXPECT_EQ(registry.GetMemoryUsedBetween(5, 6), 7 + 1000 + 400);
@@ -59,7 +62,8 @@ TEST_F(ImageRegistryTest, MemoryStatsAddUp) {
     EXPECT_EQ(registry.GetMemoryUsedBetween(9, 9), 7 + 1000);
 }
 
-TEST_F(ImageRegistryTest, PurgeFreesOldestFirstUntilTheTarget) {
+TEST_F(ImageRegistryTest, PurgeFreesOldestFirstUntilTheTarget)
+{
     ImageRegistry& registry = ImageRegistry::Get();
     gFrameNumber = 1;
     auto old = MakeImage(10, 10, 0xFF000000u);
@@ -79,7 +83,8 @@ TEST_F(ImageRegistryTest, PurgeFreesOldestFirstUntilTheTarget) {
     EXPECT_TRUE(current->HasData());
 }
 
-TEST_F(ImageRegistryTest, MemoryUseAndScopes) {
+TEST_F(ImageRegistryTest, MemoryUseAndScopes)
+{
     ImageRegistry& registry = ImageRegistry::Get();
     registry.mTrackedMemory = 0;
     registry.mPlatformMemory = 0;
@@ -100,7 +105,8 @@ TEST_F(ImageRegistryTest, MemoryUseAndScopes) {
 }
 
 // Images made and destroyed on another thread while passes run over the set.
-TEST_F(ImageRegistryTest, SetSurvivesConcurrentChanges) {
+TEST_F(ImageRegistryTest, SetSurvivesConcurrentChanges)
+{
     ImageRegistry& registry = ImageRegistry::Get();
     std::thread loader([] {
         for (int i = 0; i < 300; ++i) {

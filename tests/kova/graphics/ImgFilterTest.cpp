@@ -21,7 +21,10 @@ struct FilterCase {
     uint32_t mOut;
 };
 
-void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.mName; }
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.mName;
+}
 
 class FilterPixel : public testing::TestWithParam<FilterCase> {};
 
@@ -81,8 +84,7 @@ const FilterCase kCases[] = {
     // hue, saturation, lightness and colourise
     {"HslNone", Make<ImgFilterHSL>(0.0f, 0.0f, 0.0f, Color(0, 0, 0, 0)), 0x80123456, 0x80123456},
     {"Desaturated", Make<ImgFilterHSL>(0.0f, -100.0f, 0.0f, Color(0, 0, 0, 0)), 0xFFFF0000, 0xFF4C4C4C},
-    {"SaturatedCountsThreeTimes", Make<ImgFilterHSL>(0.0f, 100.0f, 0.0f, Color(0, 0, 0, 0)), 0xFF64788C,
-     0xFF3484D4},
+    {"SaturatedCountsThreeTimes", Make<ImgFilterHSL>(0.0f, 100.0f, 0.0f, Color(0, 0, 0, 0)), 0xFF64788C, 0xFF3484D4},
     {"White", Make<ImgFilterHSL>(0.0f, 0.0f, 100.0f, Color(0, 0, 0, 0)), 0x40123456, 0x40FFFFFF},
     {"Black", Make<ImgFilterHSL>(0.0f, 0.0f, -100.0f, Color(0, 0, 0, 0)), 0x40123456, 0x40000000},
     {"HalfLighter", Make<ImgFilterHSL>(0.0f, 0.0f, 50.0f, Color(0, 0, 0, 0)), 0xFF640000, 0xFFB17F7F},

@@ -18,7 +18,8 @@ struct FillCase {
     uint32_t expected;
 };
 
-TEST(MemoryImageDrawTest, FillRectBlends) {
+TEST(MemoryImageDrawTest, FillRectBlends)
+{
     const FillCase cases[] = {
         {"opaque white stays white", 0xFF000000, Color(255, 255, 255), 0xFFFFFFFF},
         {"opaque colour unchanged", 0x00000000, Color(1, 2, 3), 0xFF010203},
@@ -37,7 +38,8 @@ TEST(MemoryImageDrawTest, FillRectBlends) {
 
 // The caller's rectangle may reach outside the image: only the image's own
 // pixels are written (the guard word stays).
-TEST(MemoryImageDrawTest, FillAndClearClipToTheImage) {
+TEST(MemoryImageDrawTest, FillAndClearClipToTheImage)
+{
     auto image = MakeImage(4, 4, 0xFF000000u);
     image->FillRect(Rect(-10, 2, 100, 100), Color(255, 0, 0), DrawMode_Normal);
     EXPECT_EQ(PixelAt(*image, 0, 3), 0xFFFF0000u);
@@ -49,7 +51,8 @@ TEST(MemoryImageDrawTest, FillAndClearClipToTheImage) {
     EXPECT_EQ(image->GetBits()[16], kBitsGuardWord);
 }
 
-TEST(MemoryImageDrawTest, DiagonalLineWrites254) {
+TEST(MemoryImageDrawTest, DiagonalLineWrites254)
+{
     auto image = MakeImage(4, 4, 0xFF000000u);
     image->DrawLine(0, 0, 3, 3, Color(255, 255, 255), DrawMode_Normal);
     for (int i = 0; i < 4; ++i)
@@ -57,7 +60,8 @@ TEST(MemoryImageDrawTest, DiagonalLineWrites254) {
     EXPECT_EQ(PixelAt(*image, 1, 0), 0xFF000000u);
 }
 
-TEST(MemoryImageDrawTest, AxisLinesAreFills) {
+TEST(MemoryImageDrawTest, AxisLinesAreFills)
+{
     auto image = MakeImage(4, 4, 0xFF000000u);
     image->DrawLine(3, 1, 0, 1, Color(255, 255, 255), DrawMode_Normal);
     image->DrawLineAA(2, 3, 2, 0, Color(255, 0, 0), DrawMode_Additive);
@@ -67,7 +71,8 @@ TEST(MemoryImageDrawTest, AxisLinesAreFills) {
     EXPECT_EQ(PixelAt(*image, 2, 3), 0xFFFF0000u);
 }
 
-TEST(MemoryImageDrawTest, TranslucentAndAdditiveLines) {
+TEST(MemoryImageDrawTest, TranslucentAndAdditiveLines)
+{
     auto image = MakeImage(3, 3, 0xFF646464u);
     // c' = (200 x 128 + 128) >> 8 = 100, c'' = (100 x 255 + 127) >> 8 = 100,
     // d = (100 x 128 + 127) >> 8 = 50: 150.
@@ -78,7 +83,8 @@ TEST(MemoryImageDrawTest, TranslucentAndAdditiveLines) {
     EXPECT_EQ(PixelAt(*image, 2, 0), 0xFFFFFF64u);
 }
 
-TEST(MemoryImageDrawTest, AntiAliasedLineOnlyInNormalMode) {
+TEST(MemoryImageDrawTest, AntiAliasedLineOnlyInNormalMode)
+{
     auto additive = MakeImage(4, 4, 0xFF000000u);
     additive->DrawLineAA(0, 0, 3, 2, Color(255, 255, 255), DrawMode_Additive);
     for (int i = 0; i < 16; ++i)
@@ -92,7 +98,8 @@ TEST(MemoryImageDrawTest, AntiAliasedLineOnlyInNormalMode) {
         EXPECT_EQ(PixelAt(*normal, i, i), 0xFFFEFEFEu) << i;
 }
 
-TEST(MemoryImageDrawTest, CoverageAlphaRules) {
+TEST(MemoryImageDrawTest, CoverageAlphaRules)
+{
     struct Case {
         int colorAlpha;
         uint8_t coverage;
@@ -108,8 +115,8 @@ TEST(MemoryImageDrawTest, CoverageAlphaRules) {
         auto image = MakeImage(2, 1, 0x00000000u);
         const uint8_t coverage[2] = {c.coverage, c.coverage};
         const Span span{0, 0, 2};
-        image->FillScanLinesWithCoverage(&span, 1, Color(255, 255, 255, c.colorAlpha), DrawMode_Normal, coverage, 0,
-                                         0, 2, 1);
+        image->FillScanLinesWithCoverage(&span, 1, Color(255, 255, 255, c.colorAlpha), DrawMode_Normal, coverage, 0, 0,
+                                         2, 1);
         EXPECT_EQ(PixelAt(*image, 1, 0), c.expected) << c.colorAlpha << "/" << int(c.coverage);
     }
 }
@@ -125,14 +132,16 @@ struct BlitCase {
 
 class BlitTest : public testing::TestWithParam<BlitCase> {};
 
-TEST_P(BlitTest, OnePixel) {
+TEST_P(BlitTest, OnePixel)
+{
     const BlitCase& c = GetParam();
     for (bool palette : {false, true}) {
         auto dest = MakeImage(3, 1, c.dest);
-        std::unique_ptr<MemoryImage> src =
-            palette ? MakePaletteImage(2, 1, {1, 1}, {0xFF000000, c.src}) : MakeImage(2, 1, c.src);
+        std::unique_ptr<MemoryImage> src = palette ? MakePaletteImage(2, 1, {1, 1}, {0xFF000000, c.src})
+                                                   : MakeImage(2, 1, c.src);
         dest->Blit(src.get(), 1, 0, Rect(0, 0, 2, 1), c.color, c.mode);
-        EXPECT_EQ(PixelAt(*dest, 1, 0), c.expected) << (palette ? "palette " : "bits ") << std::hex << PixelAt(*dest, 1, 0);
+        EXPECT_EQ(PixelAt(*dest, 1, 0), c.expected)
+            << (palette ? "palette " : "bits ") << std::hex << PixelAt(*dest, 1, 0);
         EXPECT_EQ(PixelAt(*dest, 0, 0), c.dest);
     }
 }
@@ -152,10 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Tinted: s x c >> 8 first, then the alpha-correct blend at alpha p / 255.
         BlitCase{"grey tint", 0xFF000000, 0xFFFFFFFF, Color(128, 128, 128), DrawMode_Normal, 0xFF7E7E7E},
         BlitCase{"red tint", 0xFF000000, 0xFFFFFFFF, Color(255, 0, 0), DrawMode_Normal, 0xFFFD0000},
-        BlitCase{"alpha 1 skips partial", 0xFF000000, 0xFEFFFFFF, Color(255, 255, 255, 1), DrawMode_Normal,
-                 0xFF000000},
-        BlitCase{"alpha 1 draws opaque", 0x00000000, 0xFFFFFFFF, Color(255, 255, 255, 1), DrawMode_Normal,
-                 0x01FDFDFD},
+        BlitCase{"alpha 1 skips partial", 0xFF000000, 0xFEFFFFFF, Color(255, 255, 255, 1), DrawMode_Normal, 0xFF000000},
+        BlitCase{"alpha 1 draws opaque", 0x00000000, 0xFFFFFFFF, Color(255, 255, 255, 1), DrawMode_Normal, 0x01FDFDFD},
         // Additive: saturating, destination alpha kept.
         BlitCase{"additive saturates", 0x80C8C8C8, 0xFFFFFFFF, kWhite, DrawMode_Additive, 0x80FFFFFF},
         BlitCase{"additive half alpha", 0xFF101010, 0x80FF0000, kWhite, DrawMode_Additive, 0xFF8F1010},
@@ -170,14 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A source of only transparent pixels without partial alpha adds its colour.
-TEST(MemoryImageDrawTest, AdditiveWithoutAlphaIgnoresAlpha) {
+TEST(MemoryImageDrawTest, AdditiveWithoutAlphaIgnoresAlpha)
+{
     auto dest = MakeImage(1, 1, 0xFF000000u);
     auto src = MakeImage(1, 1, 0x00204060u);
     dest->Blit(src.get(), 0, 0, Rect(0, 0, 1, 1), kWhite, DrawMode_Additive);
     EXPECT_EQ(PixelAt(*dest, 0, 0), 0xFF204060u);
 }
 
-TEST(MemoryImageDrawTest, TransparentBlitStillMarksChanged) {
+TEST(MemoryImageDrawTest, TransparentBlitStillMarksChanged)
+{
     auto dest = MakeImage(2, 2, 0xFF000000u);
     auto src = MakeImage(2, 2, 0x00000000u);
     int before = dest->mBitsChangedCount;
@@ -187,13 +196,17 @@ TEST(MemoryImageDrawTest, TransparentBlitStillMarksChanged) {
 }
 
 // Blits clip to both images, whatever position and source rect they get.
-TEST(MemoryImageDrawTest, BlitClipsToDestinationAndSource) {
+TEST(MemoryImageDrawTest, BlitClipsToDestinationAndSource)
+{
     struct Case {
         int x, y;
         Rect src;
     };
-    const Case cases[] = {{-2, -2, Rect(0, 0, 4, 4)}, {3, 3, Rect(0, 0, 4, 4)}, {0, 0, Rect(-3, -3, 10, 10)},
-                          {100, 0, Rect(0, 0, 4, 4)}, {-100, -100, Rect(0, 0, 4, 4)}};
+    const Case cases[] = {{-2, -2, Rect(0, 0, 4, 4)},
+                          {3, 3, Rect(0, 0, 4, 4)},
+                          {0, 0, Rect(-3, -3, 10, 10)},
+                          {100, 0, Rect(0, 0, 4, 4)},
+                          {-100, -100, Rect(0, 0, 4, 4)}};
     for (const auto& c : cases) {
         auto dest = MakeImage(4, 4, 0xFF000000u);
         auto src = MakeImage(4, 4, 0xFFFFFFFFu);
@@ -208,7 +221,8 @@ TEST(MemoryImageDrawTest, BlitClipsToDestinationAndSource) {
     EXPECT_EQ(PixelAt(*dest, 2, 3), 0xFF000000u);
 }
 
-TEST(MemoryImageDrawTest, BlitStampsTheSourceFrame) {
+TEST(MemoryImageDrawTest, BlitStampsTheSourceFrame)
+{
     auto dest = MakeImage(2, 2, 0xFF000000u);
     auto src = MakeImage(2, 2, 0xFFFFFFFFu);
     gFrameNumber = 41;

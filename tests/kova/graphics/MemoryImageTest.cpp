@@ -12,7 +12,8 @@ using KovaTest::PixelAt;
 
 namespace {
 
-TEST(MemoryImageTest, CreateGivesZeroBitsAndBothFlags) {
+TEST(MemoryImageTest, CreateGivesZeroBitsAndBothFlags)
+{
     MemoryImage image;
     image.Create(3, 2);
     EXPECT_TRUE(image.mHasTrans);
@@ -23,7 +24,8 @@ TEST(MemoryImageTest, CreateGivesZeroBitsAndBothFlags) {
     EXPECT_EQ(bits[6], kBitsGuardWord);
 }
 
-TEST(MemoryImageTest, ScanTransparencyClassifiesAlphas) {
+TEST(MemoryImageTest, ScanTransparencyClassifiesAlphas)
+{
     struct Case {
         std::vector<uint32_t> pixels;
         bool trans, alpha;
@@ -41,7 +43,8 @@ TEST(MemoryImageTest, ScanTransparencyClassifiesAlphas) {
     }
 }
 
-TEST(MemoryImageTest, ExplicitTransparencyFlagsSurviveDrawing) {
+TEST(MemoryImageTest, ExplicitTransparencyFlagsSurviveDrawing)
+{
     auto image = MakeImage(2, 2, 0xFF000000u);
     image->SetTransparencyFlags(true, true);
     image->FillRect(Rect(0, 0, 2, 2), Color(1, 2, 3), DrawMode_Normal);
@@ -51,14 +54,16 @@ TEST(MemoryImageTest, ExplicitTransparencyFlagsSurviveDrawing) {
 }
 
 // Every entry of the palette counts, used or not.
-TEST(MemoryImageTest, PaletteScanCountsUnusedEntries) {
+TEST(MemoryImageTest, PaletteScanCountsUnusedEntries)
+{
     auto image = MakePaletteImage(2, 1, {0, 0}, {0xFF112233});
     image->ScanTransparency();
     EXPECT_TRUE(image->mHasTrans);
     EXPECT_FALSE(image->mHasAlpha);
 }
 
-TEST(MemoryImageTest, CopyBitsOfItsOwnBufferChangesNothing) {
+TEST(MemoryImageTest, CopyBitsOfItsOwnBufferChangesNothing)
+{
     auto image = MakeImage(2, 2, 0xFF010203u);
     int changes = image->mBitsChangedCount;
     image->CopyBits(image->GetBits(), 2, 2, true);
@@ -66,7 +71,8 @@ TEST(MemoryImageTest, CopyBitsOfItsOwnBufferChangesNothing) {
     EXPECT_EQ(PixelAt(*image, 1, 1), 0xFF010203u);
 }
 
-TEST(MemoryImageTest, GetBitsExpandsAPaletteAndDropsIt) {
+TEST(MemoryImageTest, GetBitsExpandsAPaletteAndDropsIt)
+{
     auto image = MakePaletteImage(2, 1, {1, 0}, {0xFF0000FF, 0x80FF0000});
     const uint32_t* bits = image->GetBits();
     EXPECT_EQ(bits[0], 0x80FF0000u);
@@ -75,7 +81,8 @@ TEST(MemoryImageTest, GetBitsExpandsAPaletteAndDropsIt) {
     EXPECT_EQ(image->mColorIndices, nullptr);
 }
 
-TEST(MemoryImageTest, CopyOfAPremultipliedOnlyImageGetsBits) {
+TEST(MemoryImageTest, CopyOfAPremultipliedOnlyImageGetsBits)
+{
     auto image = MakeImage(2, 1, {0xFF102030, 0x00000000});
     image->GetPremultiplied(DisplayPixelFormat{});
     image->mBits.reset();
@@ -86,7 +93,8 @@ TEST(MemoryImageTest, CopyOfAPremultipliedOnlyImageGetsBits) {
     EXPECT_NE(image->mPremultiplied, nullptr);
 }
 
-TEST(MemoryImageTest, ConvertToPaletteLimitsTo256Colours) {
+TEST(MemoryImageTest, ConvertToPaletteLimitsTo256Colours)
+{
     for (int colours : {256, 257}) {
         std::vector<uint32_t> pixels;
         for (int i = 0; i < colours; ++i)
@@ -102,7 +110,8 @@ TEST(MemoryImageTest, ConvertToPaletteLimitsTo256Colours) {
     }
 }
 
-TEST(MemoryImageTest, PaletteEntriesInTheOrderFirstMet) {
+TEST(MemoryImageTest, PaletteEntriesInTheOrderFirstMet)
+{
     auto image = MakeImage(4, 1, {0xFF000009, 0xFF000001, 0xFF000009, 0xFF000005});
     ASSERT_TRUE(image->ConvertToPalette());
     EXPECT_EQ(image->mColorTable[0], 0xFF000009u);
@@ -112,16 +121,19 @@ TEST(MemoryImageTest, PaletteEntriesInTheOrderFirstMet) {
     EXPECT_EQ(image->mColorIndices[3], 2);
 }
 
-TEST(MemoryImageTest, AlphaRunTable) {
-    auto image = MakeImage(5, 2, {0x00000000, 0x00FFFFFF, 0xFF000000, 0x80000000, 0x80FFFFFF,
-                                  0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000});
+TEST(MemoryImageTest, AlphaRunTable)
+{
+    auto image = MakeImage(5, 2,
+                           {0x00000000, 0x00FFFFFF, 0xFF000000, 0x80000000, 0x80FFFFFF, 0xFF000000, 0xFF000000,
+                            0xFF000000, 0xFF000000, 0xFF000000});
     const uint8_t* runs = image->GetAlphaRuns();
     const uint8_t expected[10] = {2, 1, 1, 2, 1, 5, 4, 3, 2, 1};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(runs[i], expected[i]) << i;
 }
 
-TEST(MemoryImageTest, RunsCapAt255AndWidthOneGivesOnes) {
+TEST(MemoryImageTest, RunsCapAt255AndWidthOneGivesOnes)
+{
     auto wide = MakeImage(300, 1, 0xFF000000u);
     EXPECT_EQ(wide->GetAlphaRuns()[0], 255);
     EXPECT_EQ(wide->GetAlphaRuns()[299], 1);
@@ -130,7 +142,8 @@ TEST(MemoryImageTest, RunsCapAt255AndWidthOneGivesOnes) {
         EXPECT_EQ(narrow->GetAlphaRuns()[i], 1);
 }
 
-TEST(MemoryImageTest, AdditiveRunsSeparateBlackFromColour) {
+TEST(MemoryImageTest, AdditiveRunsSeparateBlackFromColour)
+{
     auto image = MakeImage(4, 1, {0xFF000000, 0x00FFFFFF, 0xFF010000, 0xFF000100});
     const uint8_t* runs = image->GetAdditiveRuns(DisplayPixelFormat{});
     // Premultiplied: alpha 0 makes the white pixel black too.
@@ -139,7 +152,8 @@ TEST(MemoryImageTest, AdditiveRunsSeparateBlackFromColour) {
         EXPECT_EQ(runs[i], expected[i]) << i;
 }
 
-TEST(MemoryImageTest, MemoryUsageOfAPalettisedImage) {
+TEST(MemoryImageTest, MemoryUsageOfAPalettisedImage)
+{
     std::vector<uint8_t> indices(100, 0);
     auto image = MakePaletteImage(10, 10, indices, {0xFF000000});
     EXPECT_EQ(image->GetMemoryUsage(), 1124);
@@ -148,7 +162,8 @@ TEST(MemoryImageTest, MemoryUsageOfAPalettisedImage) {
     EXPECT_EQ(bits->GetMemoryUsage(), 400 + 100);
 }
 
-TEST(MemoryImageTest, PurgePolicyDecidesWhetherPixelsGo) {
+TEST(MemoryImageTest, PurgePolicyDecidesWhetherPixelsGo)
+{
     auto drawn = MakeImage(2, 2, 0xFF123456u);
     drawn->Purge();
     EXPECT_EQ(PixelAt(*drawn, 0, 0), 0xFF123456u);
@@ -160,7 +175,8 @@ TEST(MemoryImageTest, PurgePolicyDecidesWhetherPixelsGo) {
     EXPECT_EQ(PixelAt(*always, 0, 0), 0u);
 }
 
-TEST(MemoryImageTest, PurgeBitsRespectsPurgeable) {
+TEST(MemoryImageTest, PurgeBitsRespectsPurgeable)
+{
     auto image = MakeImage(2, 2, 0xFF123456u);
     image->mBitsPurgeable = false;
     image->PurgeBits();
@@ -177,7 +193,8 @@ TEST(MemoryImageTest, PurgeBitsRespectsPurgeable) {
 
 class SixteenBitHost : public GraphicsHost {
 public:
-    DisplayPixelFormat GetPixelFormat() const override {
+    DisplayPixelFormat GetPixelFormat() const override
+    {
         DisplayPixelFormat f;
         f.mBitsPerPixel = 16;
         f.mRedMask = 0xF800;
@@ -193,7 +210,8 @@ public:
     }
 };
 
-TEST(MemoryImageTest, PremultipliedCopyInA16BitFormat) {
+TEST(MemoryImageTest, PremultipliedCopyInA16BitFormat)
+{
     SixteenBitHost host;
     auto image = MakeImage(3, 1, {0x7FFFFFFF, 0x80FFFFFF, 0xFFFFFFFF});
     image->mMinAlpha16 = 128;
@@ -204,7 +222,8 @@ TEST(MemoryImageTest, PremultipliedCopyInA16BitFormat) {
     EXPECT_EQ(pre[2], 0xFF00FFFFu);
 }
 
-TEST(MemoryImageTest, PremultipliedRoundTripIn32Bits) {
+TEST(MemoryImageTest, PremultipliedRoundTripIn32Bits)
+{
     auto image = MakeImage(2, 1, {0xFF804020, 0x00000000});
     const uint32_t* pre = image->GetPremultiplied(DisplayPixelFormat{});
     EXPECT_EQ(pre[0], 0xFF804020u);

@@ -12,12 +12,14 @@ namespace {
 
 // The table and shift forms must equal the divisions they replace over
 // their whole input range.
-TEST(PixelBlendTest, Div255IsExactUpTo65534) {
+TEST(PixelBlendTest, Div255IsExactUpTo65534)
+{
     for (uint32_t x = 0; x <= 65534; ++x)
         ASSERT_EQ(Pixel::Div255(x), x / 255) << x;
 }
 
-TEST(PixelBlendTest, ReciprocalDivisionIsExact) {
+TEST(PixelBlendTest, ReciprocalDivisionIsExact)
+{
     int wrong = 0;
     for (uint32_t n = 1; n < 256; ++n)
         for (uint32_t x = 0; x <= 65535; ++x)
@@ -26,7 +28,8 @@ TEST(PixelBlendTest, ReciprocalDivisionIsExact) {
 }
 
 // A naive per-channel form of the alpha-correct blend, written from the rule.
-uint32_t ReferenceBlendOver(uint32_t d, uint32_t s, uint32_t a) {
+uint32_t ReferenceBlendOver(uint32_t d, uint32_t s, uint32_t a)
+{
     uint32_t da = d >> 24;
     uint32_t n = da + (255 - da) * a / 255;
     uint32_t k = a * 255 / n;
@@ -38,7 +41,8 @@ uint32_t ReferenceBlendOver(uint32_t d, uint32_t s, uint32_t a) {
     return out;
 }
 
-TEST(PixelBlendTest, BlendOverMatchesTheRuleForAllAlphas) {
+TEST(PixelBlendTest, BlendOverMatchesTheRuleForAllAlphas)
+{
     const uint32_t colors[] = {0x00000000, 0xFFFFFFFF, 0x80FF0000, 0x12345678, 0xFE00FF7F, 0x01010101};
     int wrong = 0;
     for (uint32_t d : colors)
@@ -51,7 +55,8 @@ TEST(PixelBlendTest, BlendOverMatchesTheRuleForAllAlphas) {
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(PixelBlendTest, SaturationTable) {
+TEST(PixelBlendTest, SaturationTable)
+{
     EXPECT_EQ(gAddTable[0], 0);
     EXPECT_EQ(gAddTable[255], 255);
     EXPECT_EQ(gAddTable[256], 255);
@@ -65,14 +70,15 @@ namespace {
 
 // The packed forms must equal the per-channel table and shift over every
 // pair of channel values.
-TEST(PixelBlendTest, PackedAddAndScaleMatchPerChannel) {
+TEST(PixelBlendTest, PackedAddAndScaleMatchPerChannel)
+{
     int wrong = 0;
     for (uint32_t d = 0; d < 256; ++d)
         for (uint32_t v = 0; v < 256; ++v) {
             uint32_t dest = 0x5A000000u | (d << 16) | (v << 8) | (255 - d);
             uint32_t add = 0x12000000u | (v << 16) | (d << 8) | (255 - v);
-            uint32_t expected = 0x5A000000u | (uint32_t(gAddTable[d + v]) << 16) |
-                                (uint32_t(gAddTable[v + d]) << 8) | gAddTable[(255 - d) + (255 - v)];
+            uint32_t expected = 0x5A000000u | (uint32_t(gAddTable[d + v]) << 16) | (uint32_t(gAddTable[v + d]) << 8) |
+                                gAddTable[(255 - d) + (255 - v)];
             wrong += Pixel::AddRGB(dest, add) != expected;
             uint32_t scaled = ((d * v >> 8) << 16) | (((255 - d) * v >> 8) << 8) | ((d ^ 0x55) * v >> 8);
             wrong += Pixel::ScaleRGB((d << 16) | ((255 - d) << 8) | (d ^ 0x55), v) != scaled;
@@ -82,12 +88,12 @@ TEST(PixelBlendTest, PackedAddAndScaleMatchPerChannel) {
 
 } // namespace
 
-
 namespace {
 
 // The row kernels (four pixels at a time where SIMD is available) against
 // the per-pixel rules, over random rows of odd lengths.
-TEST(BlitRowsTest, KernelsMatchThePerPixelRules) {
+TEST(BlitRowsTest, KernelsMatchThePerPixelRules)
+{
     std::mt19937 random(1234);
     const uint32_t factors[][3] = {{256, 256, 256}, {200, 0, 128}, {255, 1, 256}};
     int wrong = 0;

@@ -20,7 +20,8 @@ public:
     int* mDeaths;
 };
 
-TEST(SharedImageTest, CopyPointsAtTheOwnedImageWithoutOwningIt) {
+TEST(SharedImageTest, CopyPointsAtTheOwnedImageWithoutOwningIt)
+{
     int deaths = 0;
     auto* handle = new SharedImageHandle();
     handle->SetUnshared(new CountedImage(&deaths));
@@ -35,7 +36,8 @@ TEST(SharedImageTest, CopyPointsAtTheOwnedImageWithoutOwningIt) {
     EXPECT_EQ(deaths, 1);
 }
 
-TEST(SharedImageTest, SelfAssignmentReleasesThenSharesAgain) {
+TEST(SharedImageTest, SelfAssignmentReleasesThenSharesAgain)
+{
     ImageRegistry& registry = ImageRegistry::Get();
     registry.mPurgeSharedImages = false;
     SharedImage record;
@@ -49,7 +51,8 @@ TEST(SharedImageTest, SelfAssignmentReleasesThenSharesAgain) {
     registry.mPurgeSharedImages = false;
 }
 
-TEST(SharedImageTest, UnsharedWinsAndEmptiness) {
+TEST(SharedImageTest, UnsharedWinsAndEmptiness)
+{
     Image shared, unshared;
     SharedImage record;
     record.mImage = &shared;
@@ -68,7 +71,8 @@ TEST(SharedImageTest, UnsharedWinsAndEmptiness) {
 }
 
 // The loading thread and the main thread copy and drop handles at once.
-TEST(SharedImageTest, CountsStayExactAcrossThreads) {
+TEST(SharedImageTest, CountsStayExactAcrossThreads)
+{
     SharedImage record;
     SharedImageHandle root(&record);
     std::vector<std::thread> threads;
@@ -85,7 +89,8 @@ TEST(SharedImageTest, CountsStayExactAcrossThreads) {
     EXPECT_EQ(record.mRefCount, 1);
 }
 
-TEST(SharedImageTest, RegistryPurgesUnreferencedEntries) {
+TEST(SharedImageTest, RegistryPurgesUnreferencedEntries)
+{
     ImageRegistry& registry = ImageRegistry::Get();
     int deaths = 0;
     bool created = false;
@@ -107,7 +112,8 @@ TEST(SharedImageTest, RegistryPurgesUnreferencedEntries) {
     EXPECT_TRUE(registry.mSharedImageMap.empty());
 }
 
-TEST(RefCountWrapTest, SetReplacesAndReleases) {
+TEST(RefCountWrapTest, SetReplacesAndReleases)
+{
     int deaths = 0;
     RefCountWrap<Image>* holder = nullptr;
     auto* first = new CountedImage(&deaths);

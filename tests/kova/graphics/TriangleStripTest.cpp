@@ -16,18 +16,21 @@ namespace {
 class TriangleImage : public Image {
 public:
     std::vector<std::vector<float>> mTriangles; // x of each corner
-    TriangleImage() {
+    TriangleImage()
+    {
         mWidth = 64;
         mHeight = 64;
     }
-    void BlitTriangles(Image*, const TriVertex (*triangles)[3], int count, const Rect&, const Color&, int, float,
-                       float, bool) override {
+    void BlitTriangles(Image*, const TriVertex (*triangles)[3], int count, const Rect&, const Color&, int, float, float,
+                       bool) override
+    {
         for (int t = 0; t < count; ++t)
             mTriangles.push_back({triangles[t][0].x, triangles[t][1].x, triangles[t][2].x});
     }
 };
 
-TEST(TriangleStripTest, CountIsOfTriangles) {
+TEST(TriangleStripTest, CountIsOfTriangles)
+{
     TriangleImage dest;
     Image texture;
     texture.mWidth = texture.mHeight = 8;

@@ -60,10 +60,9 @@ TEST_P(BmpLayouts, DecodeToTheGivenPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, BmpLayouts,
-                         ::testing::Values(BmpCase{24, 5, 3}, BmpCase{24, 5, -3}, BmpCase{24, 6, 2},
-                                           BmpCase{8, 5, 3}, BmpCase{8, 5, -3}, BmpCase{8, 6, 2},
-                                           BmpCase{4, 5, 3}, BmpCase{4, 5, -3}, BmpCase{4, 6, 2},
-                                           BmpCase{4, 1, 1}, BmpCase{4, 9, 2}));
+                         ::testing::Values(BmpCase{24, 5, 3}, BmpCase{24, 5, -3}, BmpCase{24, 6, 2}, BmpCase{8, 5, 3},
+                                           BmpCase{8, 5, -3}, BmpCase{8, 6, 2}, BmpCase{4, 5, 3}, BmpCase{4, 5, -3},
+                                           BmpCase{4, 6, 2}, BmpCase{4, 1, 1}, BmpCase{4, 9, 2}));
 
 TEST(BmpImage, ColoursUsedSetsThePaletteSize)
 {

@@ -11,7 +11,10 @@ namespace {
 using Mapper = ImageLib::GetClosestColorHelper<ImageLib::ColorMapHash, false>;
 using UncachedMapper = ImageLib::GetClosestColorHelper<ImageLib::ColorMapHash, true>;
 
-int Channel(uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
+int Channel(uint32_t c, int shift)
+{
+    return int((c >> shift) & 0xFF);
+}
 
 int Distance(uint32_t a, uint32_t b, bool withAlpha)
 {
@@ -128,7 +131,8 @@ TEST(ClosestColor, HashTypesSelectTheirGeneratorPair)
         int mType;
         uint32_t mMultiplier, mIncrement;
     } cases[] = {{1, 1664525, 1013904223}, {2, 22695477, 1}, {3, 1103515245, 12345},
-                 {4, 134775813, 1},        {6, 69069, 1},    {0, 214013, 2531011}, {5, 214013, 2531011}};
+                 {4, 134775813, 1},        {6, 69069, 1},    {0, 214013, 2531011},
+                 {5, 214013, 2531011}};
     for (const auto& c : cases) {
         auto hash = std::make_unique<ImageLib::ColorMapHash>(c.mType);
         EXPECT_EQ(hash->mMultiplier, c.mMultiplier) << c.mType;

@@ -147,7 +147,8 @@ TEST(GifImage, ZeroSizedDescriptorIsPassedOver)
     std::string bytes = MakeGif(gif);
     // Put an empty descriptor (no data) before the real one.
     const size_t comma = bytes.find(',', 13 + 48);
-    bytes.insert(comma, "," + ImageTest::LE16(0) + ImageTest::LE16(0) + ImageTest::LE16(0) + ImageTest::LE16(4) + std::string(1, '\0'));
+    bytes.insert(comma, "," + ImageTest::LE16(0) + ImageTest::LE16(0) + ImageTest::LE16(0) + ImageTest::LE16(4) +
+                            std::string(1, '\0'));
     const auto image = ReadGifBytes(bytes);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->mColorIndices[0], 15);
@@ -157,7 +158,8 @@ TEST(GifImage, DamagedFilesGiveNullOrBoundedOutput)
 {
     EXPECT_EQ(ReadGifBytes("GIF88a\x01\x00\x01\x00"), nullptr);
     ImageRequest request("test.gif");
-    EXPECT_EQ(ReadGifBytes("GIF89a" + ImageTest::LE16(1) + ImageTest::LE16(1) + std::string(3, '\0') + ";", request), nullptr);
+    EXPECT_EQ(ReadGifBytes("GIF89a" + ImageTest::LE16(1) + ImageTest::LE16(1) + std::string(3, '\0') + ";", request),
+              nullptr);
     EXPECT_NE(request.mErrorText.find("test.gif"), std::string::npos) << request.mErrorText;
 
     // Pixel data for 100 pixels into a 2 x 2 image stops at 4.

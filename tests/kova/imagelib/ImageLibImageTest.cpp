@@ -96,8 +96,8 @@ TEST(ImageLibImage, MergeAlphaRefusesMismatchesAndLeavesTheImage)
 TEST(ImageLibImage, MergeAlphaGridRepeatsTheAlphaOverEveryCell)
 {
     // 4 x 2 image, 2 columns x 2 rows: cells of 2 x 1.
-    auto color = MakeBits(4, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006,
-                                 0xFF000007, 0xFF000008});
+    auto color = MakeBits(
+        4, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006, 0xFF000007, 0xFF000008});
     auto alpha = MakeBits(2, 1, {0x10, 0x20});
     ASSERT_TRUE(color->MergeAlphaGrid(*alpha, 2, 2));
     const uint32_t expected[8] = {0x10000001, 0x20000002, 0x10000003, 0x20000004,
@@ -113,7 +113,7 @@ TEST(ImageLibImage, MergeAlphaGridChecksTheCellSize)
         bool mOk;
     };
     const Case cases[] = {
-        {200, 100, 2, 1, 100, 100, true}, {200, 100, 2, 1, 200, 100, false}, {201, 100, 2, 1, 100, 100, false},
+        {200, 100, 2, 1, 100, 100, true},  {200, 100, 2, 1, 200, 100, false},  {201, 100, 2, 1, 100, 100, false},
         {200, 100, 0, 1, 100, 100, false}, {200, 100, 2, -1, 100, 100, false}, {200, 100, 1, 2, 200, 50, true},
     };
     for (const Case& c : cases) {

@@ -94,9 +94,8 @@ TEST_F(ImageLoaderTest, GivenExtensionLimitsTheProbeAndJpegComesFirst)
         const char* mName;
         const char* mFound; ///< null: nothing found
     } cases[] = {
-        {"images/foo", "images/foo.jpg"},   {"images/foo.png", "images/foo.png"},
-        {"images/foo.PNG", "images/foo.png"}, {"images/foo.jpeg", nullptr},
-        {"images/foo.gif", nullptr},
+        {"images/foo", "images/foo.jpg"}, {"images/foo.png", "images/foo.png"}, {"images/foo.PNG", "images/foo.png"},
+        {"images/foo.jpeg", nullptr},     {"images/foo.gif", nullptr},
     };
     for (const auto& c : cases) {
         ImageRequest request(c.mName, false);

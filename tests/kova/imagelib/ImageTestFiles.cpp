@@ -181,10 +181,11 @@ std::string MakeGif(const GifSpec& gif)
     out += packed;
     if (gif.mLocalTable)
         out += table;
-    const std::vector<uint8_t> order =
-        gif.mInterlaced ? InterlaceOrder(gif.mPixels, gif.mWidth, gif.mHeight) : gif.mPixels;
-    out += !gif.mImageData.empty() ? gif.mImageData
-                                    : EncodeGifData(order, gif.mMinCodeSize != 0 ? gif.mMinCodeSize : std::max(2, tableBits));
+    const std::vector<uint8_t> order = gif.mInterlaced ? InterlaceOrder(gif.mPixels, gif.mWidth, gif.mHeight)
+                                                       : gif.mPixels;
+    out += !gif.mImageData.empty()
+               ? gif.mImageData
+               : EncodeGifData(order, gif.mMinCodeSize != 0 ? gif.mMinCodeSize : std::max(2, tableBits));
     out += ';';
     if (!gif.mTrailerAlpha.empty()) {
         out += "!gifalpha_kelvo_version1!";
@@ -227,8 +228,9 @@ std::string MakeBmp(int width, int height, int bitsPerPixel, const std::vector<u
         const int y = height > 0 ? rows - 1 - r : r;
         data += BmpRow(width, bitsPerPixel, pixels.data() + y * width);
     }
-    std::string info = LE32(40) + LE32(uint32_t(width)) + LE32(uint32_t(height)) + LE16(1) + LE16(uint32_t(bitsPerPixel))
-        + LE32(0) + LE32(uint32_t(data.size())) + LE32(2835) + LE32(2835) + LE32(colorsUsed) + LE32(0);
+    std::string info = LE32(40) + LE32(uint32_t(width)) + LE32(uint32_t(height)) + LE16(1) +
+                       LE16(uint32_t(bitsPerPixel)) + LE32(0) + LE32(uint32_t(data.size())) + LE32(2835) + LE32(2835) +
+                       LE32(colorsUsed) + LE32(0);
     const uint32_t offset = uint32_t(14 + info.size() + table.size());
     return "BM" + LE32(uint32_t(offset + data.size())) + LE16(0) + LE16(0) + LE32(offset) + info + table + data;
 }

@@ -241,7 +241,8 @@ TEST_F(JpegImageTest, DamagedTrailersLeaveThePlainJpeg)
     pngOutside.mHasAlpha = true;
     std::string farPng = AddTrailer(jpeg, pngOutside);
     farPng.replace(jpeg.size() + 1, 4, ImageTest::LE32(0x10000000));
-    for (const std::string& bytes : {AddTrailer(jpeg, shortBlock), AddTrailer(jpeg, badPng), outside, negative, farPng}) {
+    for (const std::string& bytes :
+         {AddTrailer(jpeg, shortBlock), AddTrailer(jpeg, badPng), outside, negative, farPng}) {
         const auto image = Read(bytes);
         ASSERT_NE(image, nullptr);
         ASSERT_NE(image->mBits, nullptr);

@@ -29,7 +29,7 @@ TEST_F(PngImageTest, PaletteWithShortTransparencyChunk)
 {
     const std::string path = mFolder / "pal.png";
     ImageTest::WriteRawPng(path, 5, 1, PNG_COLOR_TYPE_PALETTE, 8, false, Rows{{0, 1, 2, 3, 4}},
-                      {0x000001, 0x000002, 0x000003, 0x000004, 0x000005}, {0x10, 0x20, 0x30});
+                           {0x000001, 0x000002, 0x000003, 0x000004, 0x000005}, {0x10, 0x20, 0x30});
     const auto image = Read(path);
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->IsPalettised());
@@ -43,7 +43,7 @@ TEST_F(PngImageTest, PackedPaletteIsUnpacked)
 {
     const std::string path = mFolder / "pal2.png";
     ImageTest::WriteRawPng(path, 5, 1, PNG_COLOR_TYPE_PALETTE, 2, false, Rows{{0b00011011, 0b10000000}},
-                      {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+                           {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     const auto image = Read(path);
     ASSERT_NE(image, nullptr);
     const uint8_t expected[5] = {0, 1, 2, 3, 2};

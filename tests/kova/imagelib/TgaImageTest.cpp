@@ -11,7 +11,8 @@ std::string TgaHeader(int width, int height, int bits, int descriptor)
 {
     std::string header(12, '\0');
     header[2] = 2;
-    return header + ImageTest::LE16(uint32_t(width)) + ImageTest::LE16(uint32_t(height)) + char(bits) + char(descriptor);
+    return header + ImageTest::LE16(uint32_t(width)) + ImageTest::LE16(uint32_t(height)) + char(bits) +
+           char(descriptor);
 }
 
 std::unique_ptr<ImageLib::Image> ReadTgaBytes(const std::string& bytes, ImageRequest& request)

@@ -262,8 +262,8 @@ TEST_F(ListControlsTest, ComboChoosesALineAndPlaysItsSound)
     Run("m 210 105; d 210 105 1; u 210 105 1");
     EXPECT_EQ(mApp.mSamples, std::vector<int>{7});
     const int line2 = 116 + 4 + 2 * 12 + 6;
-    Run("m 210 " + std::to_string(line2) + "; d 210 " + std::to_string(line2) + " 1; u 210 "
-        + std::to_string(line2) + " 1");
+    Run("m 210 " + std::to_string(line2) + "; d 210 " + std::to_string(line2) + " 1; u 210 " + std::to_string(line2) +
+        " 1");
     EXPECT_FALSE(IsOpen(*combo->mPopup));
     EXPECT_EQ(mLog.Take(), "closed(9) click(9,2,1) ");
     EXPECT_EQ(combo->mSelected, 2);

@@ -96,7 +96,7 @@ TEST_F(ReviewRequestTest, DueOnlyAfterTenLevelsAndAtMostEightTimes)
         bool mDue;
     };
     const Case cases[] = {
-        {true, 0, 0, false}, {true, 0, 9, false}, {true, 0, 10, true},
+        {true, 0, 0, false}, {true, 0, 9, false},  {true, 0, 10, true},
         {true, 7, 10, true}, {true, 8, 10, false}, {false, 0, 50, false},
     };
     for (const Case& c : cases) {

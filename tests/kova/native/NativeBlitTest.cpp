@@ -13,60 +13,142 @@ namespace {
 // One source pixel blitted over one destination pixel.
 struct PixelCase {
     std::string mName;
-    uint32_t mSource;   // ARGB
-    uint32_t mDest;     // ARGB, opaque
+    uint32_t mSource; // ARGB
+    uint32_t mDest;   // ARGB, opaque
     Color mColor;
     int mMode;
     bool mHint;
     bool mMirror;
-    Rgb mExpected[3];   // per layout: 32-bit, 5-6-5, 5-5-5
+    Rgb mExpected[3]; // per layout: 32-bit, 5-6-5, 5-5-5
 };
 
-void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.mName; }
+void PrintTo(const PixelCase& c, std::ostream* os)
+{
+    *os << c.mName;
+}
 
 const Color kWhite(255, 255, 255, 255);
 
-std::vector<PixelCase> PixelCases() {
+std::vector<PixelCase> PixelCases()
+{
     return {
         // (127 + 255 x ((255 x 255) >> 8)) >> 8 = 253: the hint path never reaches full white.
-        {"HintOpaqueWhiteOverBlack", 0xFFFFFFFF, 0xFF000000, kWhite, 0, true, false,
+        {"HintOpaqueWhiteOverBlack",
+         0xFFFFFFFF,
+         0xFF000000,
+         kWhite,
+         0,
+         true,
+         false,
          {{253, 253, 253}, {30, 62, 30}, {30, 30, 30}}},
-        {"HintAlphaZeroLeavesDest", 0x00FFFFFF, 0xFF646464, kWhite, 0, true, false,
+        {"HintAlphaZeroLeavesDest",
+         0x00FFFFFF,
+         0xFF646464,
+         kWhite,
+         0,
+         true,
+         false,
          {{100, 100, 100}, {12, 25, 12}, {12, 12, 12}}},
         // p = 200 x 129 / 256 = 100, plus 100 x 128 / 256 = 50.
-        {"PartialOverGrey", 0x80C8C8C8, 0xFF646464, kWhite, 0, false, false,
+        {"PartialOverGrey",
+         0x80C8C8C8,
+         0xFF646464,
+         kWhite,
+         0,
+         false,
+         false,
          {{150, 150, 150}, {18, 37, 18}, {18, 18, 18}}},
-        {"PartialOverGreyMirrored", 0x80C8C8C8, 0xFF646464, kWhite, 0, false, true,
+        {"PartialOverGreyMirrored",
+         0x80C8C8C8,
+         0xFF646464,
+         kWhite,
+         0,
+         false,
+         true,
          {{150, 150, 150}, {18, 37, 18}, {18, 18, 18}}},
-        {"OpaqueIsCopiedExactly", 0xFFC86432, 0xFF000000, kWhite, 0, false, false,
+        {"OpaqueIsCopiedExactly",
+         0xFFC86432,
+         0xFF000000,
+         kWhite,
+         0,
+         false,
+         false,
          {{200, 100, 50}, {25, 25, 6}, {25, 12, 6}}},
-        {"OpaqueMirroredIsCopiedExactly", 0xFFC86432, 0xFF000000, kWhite, 0, false, true,
+        {"OpaqueMirroredIsCopiedExactly",
+         0xFFC86432,
+         0xFF000000,
+         kWhite,
+         0,
+         false,
+         true,
          {{200, 100, 50}, {25, 25, 6}, {25, 12, 6}}},
-        {"TransparentLeavesDest", 0x00C86432, 0xFF102030, kWhite, 0, false, false,
+        {"TransparentLeavesDest",
+         0x00C86432,
+         0xFF102030,
+         kWhite,
+         0,
+         false,
+         false,
          {{16, 32, 48}, {2, 8, 6}, {2, 4, 6}}},
         // (200 x 128) >> 8 = 100.
-        {"GreyTintHalves", 0xFFC8C8C8, 0xFF000000, Color(128, 128, 128, 255), 0, false, false,
+        {"GreyTintHalves",
+         0xFFC8C8C8,
+         0xFF000000,
+         Color(128, 128, 128, 255),
+         0,
+         false,
+         false,
          {{100, 100, 100}, {12, 25, 12}, {12, 12, 12}}},
-        {"GreyTintHalvesMirrored", 0xFFC8C8C8, 0xFF000000, Color(128, 128, 128, 255), 0, false, true,
+        {"GreyTintHalvesMirrored",
+         0xFFC8C8C8,
+         0xFF000000,
+         Color(128, 128, 128, 255),
+         0,
+         false,
+         true,
          {{100, 100, 100}, {12, 25, 12}, {12, 12, 12}}},
         // k = 256 - 128 = 128: half the destination plus the tinted source.
-        {"TintWithColourAlpha", 0xFFC8C8C8, 0xFF646464, Color(255, 255, 255, 128), 0, false, false,
+        {"TintWithColourAlpha",
+         0xFFC8C8C8,
+         0xFF646464,
+         Color(255, 255, 255, 128),
+         0,
+         false,
+         false,
          {{150, 150, 150}, {18, 37, 18}, {18, 18, 18}}},
-        {"AdditiveClamps", 0xFFC86400, 0xFF64C800, kWhite, 1, false, false,
+        {"AdditiveClamps", 0xFFC86400, 0xFF64C800, kWhite, 1, false, false, {{255, 255, 0}, {31, 63, 0}, {31, 31, 0}}},
+        {"AdditiveMirroredClamps",
+         0xFFC86400,
+         0xFF64C800,
+         kWhite,
+         1,
+         false,
+         true,
          {{255, 255, 0}, {31, 63, 0}, {31, 31, 0}}},
-        {"AdditiveMirroredClamps", 0xFFC86400, 0xFF64C800, kWhite, 1, false, true,
-         {{255, 255, 0}, {31, 63, 0}, {31, 31, 0}}},
-        {"AdditiveBlackLeavesDest", 0xFF000000, 0xFF102030, kWhite, 1, false, false,
+        {"AdditiveBlackLeavesDest",
+         0xFF000000,
+         0xFF102030,
+         kWhite,
+         1,
+         false,
+         false,
          {{16, 32, 48}, {2, 8, 6}, {2, 4, 6}}},
         // 128 x 255 / 255 = 128 of a source channel 200: 200 x 128 / 256 = 100 added.
-        {"AdditiveTinted", 0xFFC8C8C8, 0xFF0A0A0A, Color(255, 128, 0, 128), 1, false, false,
+        {"AdditiveTinted",
+         0xFFC8C8C8,
+         0xFF0A0A0A,
+         Color(255, 128, 0, 128),
+         1,
+         false,
+         false,
          {{110, 60, 10}, {13, 14, 1}, {13, 7, 1}}},
     };
 }
 
 class NativeBlitPixelTest : public ::testing::TestWithParam<std::tuple<int, PixelCase>> {};
 
-TEST_P(NativeBlitPixelTest, OnePixel) {
+TEST_P(NativeBlitPixelTest, OnePixel)
+{
     const auto& [layout, c] = GetParam();
     const NativeFormatCase format = AllNativeFormats()[size_t(layout)];
     auto dest = MakeSDLImage(format.mFormat, 5, 3, c.mDest);
@@ -93,11 +175,13 @@ INSTANTIATE_TEST_SUITE_P(Layouts, NativeBlitPixelTest,
 class NativeBlitLayoutTest : public ::testing::TestWithParam<NativeFormatCase> {};
 
 // A row of distinct opaque colours with transparent and partial pixels in it.
-std::unique_ptr<MemoryImage> MixedRow() {
+std::unique_ptr<MemoryImage> MixedRow()
+{
     return MakeSource(6, 1, {0xFFFF0000, 0xFF00FF00, 0x00FFFFFF, 0x800000FF, 0xFF0000FF, 0xFFFFFF00});
 }
 
-TEST_P(NativeBlitLayoutTest, MirrorReversesARow) {
+TEST_P(NativeBlitLayoutTest, MirrorReversesARow)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto dest = MakeSDLImage(f, 16, 1, 0xFF000000);
     auto src = MakeSource(3, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
@@ -109,7 +193,8 @@ TEST_P(NativeBlitLayoutTest, MirrorReversesARow) {
     EXPECT_EQ(NativeAt(*dest, 9, 0), 0u);
 }
 
-TEST_P(NativeBlitLayoutTest, PaletteSourceMatchesBitsSource) {
+TEST_P(NativeBlitLayoutTest, PaletteSourceMatchesBitsSource)
+{
     const NativeFormat& f = GetParam().mFormat;
     for (int mode = 0; mode < 2; ++mode) {
         for (const Color& color : {kWhite, Color(100, 200, 50, 180)}) {
@@ -126,7 +211,8 @@ TEST_P(NativeBlitLayoutTest, PaletteSourceMatchesBitsSource) {
     }
 }
 
-TEST_P(NativeBlitLayoutTest, LongRunsContinueAfter255Pixels) {
+TEST_P(NativeBlitLayoutTest, LongRunsContinueAfter255Pixels)
+{
     const NativeFormat& f = GetParam().mFormat;
     std::vector<uint32_t> pixels(300, 0xFF00FF00);
     pixels[299] = 0x800000FF;
@@ -140,7 +226,8 @@ TEST_P(NativeBlitLayoutTest, LongRunsContinueAfter255Pixels) {
     EXPECT_NE(NativeAt(*dest, 299, 0), green);
 }
 
-TEST_P(NativeBlitLayoutTest, OpaqueSourceWithHolesSkipsThem) {
+TEST_P(NativeBlitLayoutTest, OpaqueSourceWithHolesSkipsThem)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto src = MakeSource(3, 1, {0xFFFF0000, 0x00000000, 0xFF0000FF});
     auto dest = MakeSDLImage(f, 3, 1, 0xFF00FF00);
@@ -150,7 +237,8 @@ TEST_P(NativeBlitLayoutTest, OpaqueSourceWithHolesSkipsThem) {
     EXPECT_EQ(NativeAt(*dest, 2, 0) & 0xFFFFFF, f.FromArgb(0xFF0000FF));
 }
 
-TEST_P(NativeBlitLayoutTest, NativeSourceIsCopiedSurfaceToSurface) {
+TEST_P(NativeBlitLayoutTest, NativeSourceIsCopiedSurfaceToSurface)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto src = MakeSDLImage(f, 4, 4, 0xFF112233);
     src->FillRect(Rect(1, 1, 2, 2), Color(250, 10, 90), 0);
@@ -165,7 +253,8 @@ TEST_P(NativeBlitLayoutTest, NativeSourceIsCopiedSurfaceToSurface) {
         }
 }
 
-TEST_P(NativeBlitLayoutTest, BlitIsClippedToBothImages) {
+TEST_P(NativeBlitLayoutTest, BlitIsClippedToBothImages)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto src = MakeSource(4, 4, {0xFFFFFFFF});
     auto dest = MakeBufferImage(f, 3, 3, 0xFF000000);
@@ -180,7 +269,8 @@ TEST_P(NativeBlitLayoutTest, BlitIsClippedToBothImages) {
 INSTANTIATE_TEST_SUITE_P(Layouts, NativeBlitLayoutTest, ::testing::ValuesIn(AllNativeFormats()),
                          [](const auto& info) { return info.param.mName; });
 
-TEST(NativeBlitTest, OtherDrawModeDrawsNothingAndKeepsTheBits) {
+TEST(NativeBlitTest, OtherDrawModeDrawsNothingAndKeepsTheBits)
+{
     auto dest = MakeSDLImage(NativeFormat(), 2, 1, 0xFF000000);
     ASSERT_TRUE(dest->EnsureNativeData());
     dest->GetBits();
@@ -190,7 +280,8 @@ TEST(NativeBlitTest, OtherDrawModeDrawsNothingAndKeepsTheBits) {
     EXPECT_EQ(NativeAt(*dest, 0, 0), 0u);
 }
 
-TEST(NativeBlitTest, MirroredBlitOntoATranslucentImageDrawsNothing) {
+TEST(NativeBlitTest, MirroredBlitOntoATranslucentImageDrawsNothing)
+{
     auto dest = MakeSDLImage(NativeFormat(), 2, 1, 0xFF000000);
     dest->GetBits()[1] = 0x80000000;
     dest->MarkBitsChanged();
@@ -201,7 +292,8 @@ TEST(NativeBlitTest, MirroredBlitOntoATranslucentImageDrawsNothing) {
     EXPECT_FALSE(dest->HasNativeData());
 }
 
-TEST(NativeBlitTest, SourceIsStampedEvenWhenNotSoftware) {
+TEST(NativeBlitTest, SourceIsStampedEvenWhenNotSoftware)
+{
     gFrameNumber = 77;
     auto dest = MakeSDLImage(NativeFormat(), 2, 1, 0xFF000000);
     Image plain;
@@ -211,7 +303,8 @@ TEST(NativeBlitTest, SourceIsStampedEvenWhenNotSoftware) {
     gFrameNumber = 0;
 }
 
-TEST(NativeBlitTest, ScaledSourceGoesThroughTheRasteriser) {
+TEST(NativeBlitTest, ScaledSourceGoesThroughTheRasteriser)
+{
     InitRasterTable();
     // Pixel data 4 x 4 shown at a logical 2 x 2: each logical pixel is 2 x 2 texels.
     auto src = MakeSource(4, 4, {0xFF0000FF});

@@ -18,7 +18,8 @@ namespace {
 
 constexpr int kSize = 64;
 
-std::unique_ptr<MemoryImage> Sprite(bool translucent) {
+std::unique_ptr<MemoryImage> Sprite(bool translucent)
+{
     std::vector<uint32_t> pixels;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -33,18 +34,22 @@ using Step = void (*)(Image& dest, MemoryImage& opaque, MemoryImage& translucent
 struct SceneStep {
     const char* mName;
     Step mDraw;
-    int mTolerance;      // largest difference of one 8-bit channel
+    int mTolerance;            // largest difference of one 8-bit channel
     bool mEdgesDiffer = false; // the native span leaves out edge pixels the software one draws
 };
 
-void PrintTo(const SceneStep& s, std::ostream* os) { *os << s.mName; }
+void PrintTo(const SceneStep& s, std::ostream* os)
+{
+    *os << s.mName;
+}
 
 const Color kWhite(255, 255, 255, 255);
 
-std::vector<SceneStep> Steps() {
+std::vector<SceneStep> Steps()
+{
     return {
-        {"OpaqueFill", [](Image& d, MemoryImage&, MemoryImage&) { d.FillRect(Rect(4, 4, 40, 30), Color(200, 100, 50), 0); },
-         1},
+        {"OpaqueFill",
+         [](Image& d, MemoryImage&, MemoryImage&) { d.FillRect(Rect(4, 4, 40, 30), Color(200, 100, 50), 0); }, 1},
         {"TranslucentFill",
          [](Image& d, MemoryImage&, MemoryImage&) { d.FillRect(Rect(4, 4, 40, 30), Color(20, 200, 90, 100), 0); }, 2},
         {"OpaqueBlit",
@@ -83,7 +88,8 @@ protected:
     void SetUp() override { InitRasterTable(); }
 };
 
-TEST_P(NativeDifferentialTest, AgreesWithTheSoftwarePath) {
+TEST_P(NativeDifferentialTest, AgreesWithTheSoftwarePath)
+{
     const SceneStep& step = GetParam();
     std::vector<uint32_t> background;
     for (int i = 0; i < kSize * kSize; ++i)

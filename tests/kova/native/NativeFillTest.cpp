@@ -19,9 +19,13 @@ struct FillCase {
     Rgb mExpected[3]; // 32-bit, 5-6-5, 5-5-5
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.mName; }
+void PrintTo(const FillCase& c, std::ostream* os)
+{
+    *os << c.mName;
+}
 
-std::vector<FillCase> FillCases() {
+std::vector<FillCase> FillCases()
+{
     return {
         // 32-bit opaque fills lose the top step: white is 0xFEFEFE; 16-bit ones reach the maximum.
         {"OpaqueWhite", 0xFF000000, Color(255, 255, 255), 0, {{254, 254, 254}, {31, 63, 31}, {31, 31, 31}}},
@@ -38,7 +42,8 @@ std::vector<FillCase> FillCases() {
 
 class NativeFillPixelTest : public ::testing::TestWithParam<std::tuple<int, FillCase>> {};
 
-TEST_P(NativeFillPixelTest, FillRect) {
+TEST_P(NativeFillPixelTest, FillRect)
+{
     const auto& [layout, c] = GetParam();
     const NativeFormat f = AllNativeFormats()[size_t(layout)].mFormat;
     auto image = MakeSDLImage(f, 4, 4, c.mDest);
@@ -59,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, NativeFillPixelTest,
 class NativeLineTest : public ::testing::TestWithParam<NativeFormatCase> {};
 
 // The pixels of the image that differ from black.
-std::set<std::pair<int, int>> Plotted(NativeImage& image) {
+std::set<std::pair<int, int>> Plotted(NativeImage& image)
+{
     std::set<std::pair<int, int>> out;
     for (int y = 0; y < image.mHeight; ++y)
         for (int x = 0; x < image.mWidth; ++x)
@@ -68,7 +74,8 @@ std::set<std::pair<int, int>> Plotted(NativeImage& image) {
     return out;
 }
 
-TEST_P(NativeLineTest, OnePixelPerMajorStep) {
+TEST_P(NativeLineTest, OnePixelPerMajorStep)
+{
     struct LineCase {
         double x1, y1, x2, y2;
         int mode;
@@ -100,7 +107,8 @@ TEST_P(NativeLineTest, OnePixelPerMajorStep) {
     }
 }
 
-TEST_P(NativeLineTest, LineColours) {
+TEST_P(NativeLineTest, LineColours)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto image = MakeSDLImage(f, 8, 8, 0xFF646464);
     image->DrawLine(0, 0, 3, 3, Color(255, 255, 255), 0);
@@ -116,7 +124,8 @@ TEST_P(NativeLineTest, LineColours) {
     EXPECT_EQ(added.g, grey.g);
 }
 
-TEST_P(NativeLineTest, AntiAliasedEndsAndSteps) {
+TEST_P(NativeLineTest, AntiAliasedEndsAndSteps)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto image = MakeSDLImage(f, 12, 12, 0xFF000000);
     image->DrawLineAA(0, 0, 10, 10, Color(255, 255, 255), 0);
@@ -142,7 +151,8 @@ TEST_P(NativeLineTest, AntiAliasedEndsAndSteps) {
 
 // Leftward steps at column 0 once wrote column -1, which in memory is the
 // last pixel of the row above: neither edge column may be touched from outside.
-TEST_P(NativeLineTest, AntiAliasedLineStaysInsideTheRow) {
+TEST_P(NativeLineTest, AntiAliasedLineStaysInsideTheRow)
+{
     const NativeFormat& f = GetParam().mFormat;
     const struct {
         double x1, y1, x2, y2;

@@ -11,7 +11,8 @@ namespace {
 
 class NativeImageFormatTest : public ::testing::TestWithParam<NativeFormatCase> {};
 
-TEST_P(NativeImageFormatTest, FillMakesTheCopyAndDropsTheBits) {
+TEST_P(NativeImageFormatTest, FillMakesTheCopyAndDropsTheBits)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto image = MakeSDLImage(f, 4, 3, 0xFF000000);
     image->FillRect(Rect(1, 1, 2, 1), Color(200, 100, 50), DrawMode_Normal);
@@ -27,7 +28,8 @@ TEST_P(NativeImageFormatTest, FillMakesTheCopyAndDropsTheBits) {
     EXPECT_EQ(image->GetBits()[0], 0xFF000000u);
 }
 
-TEST_P(NativeImageFormatTest, BitsSurviveARoundTripInNativePrecision) {
+TEST_P(NativeImageFormatTest, BitsSurviveARoundTripInNativePrecision)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto image = MakeSDLImage(f, 2, 2, 0xFF123456);
     ASSERT_TRUE(image->EnsureNativeData());
@@ -37,7 +39,8 @@ TEST_P(NativeImageFormatTest, BitsSurviveARoundTripInNativePrecision) {
     EXPECT_EQ(back >> 24, 255u);
 }
 
-TEST_P(NativeImageFormatTest, MemoryUsageCountsTheCopy) {
+TEST_P(NativeImageFormatTest, MemoryUsageCountsTheCopy)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto image = MakeSDLImage(f, 100, 50, 0xFF000000);
     const int before = image->GetMemoryUsage();
@@ -48,7 +51,8 @@ TEST_P(NativeImageFormatTest, MemoryUsageCountsTheCopy) {
 INSTANTIATE_TEST_SUITE_P(Formats, NativeImageFormatTest, ::testing::ValuesIn(AllNativeFormats()),
                          [](const auto& info) { return info.param.mName; });
 
-TEST(NativeImageTest, Rgb565StoresAndReadsBackWithoutLowBits) {
+TEST(NativeImageTest, Rgb565StoresAndReadsBackWithoutLowBits)
+{
     const NativeFormat f = NativeFormat::Rgb565();
     const uint32_t native = f.FromArgb(0xFF123456); // red 18, green 52, blue 86
     EXPECT_EQ(Channels(f, native), (Rgb{2, 13, 10}));
@@ -56,7 +60,8 @@ TEST(NativeImageTest, Rgb565StoresAndReadsBackWithoutLowBits) {
     EXPECT_EQ(f.ToArgb(f.FromArgb(0xFFFFFFFF)), 0xFFF8FCF8u);
 }
 
-TEST(NativeImageTest, FormatCodesAndChannelWidths) {
+TEST(NativeImageTest, FormatCodesAndChannelWidths)
+{
     EXPECT_EQ(NativeFormat().FormatCode(), 0x888);
     EXPECT_EQ(NativeFormat::Rgb565().FormatCode(), 0x565);
     EXPECT_EQ(NativeFormat::Rgb555().FormatCode(), 0x555);
@@ -69,7 +74,8 @@ TEST(NativeImageTest, FormatCodesAndChannelWidths) {
     EXPECT_TRUE(NativeFormat::Rgb555().RasterCanDraw());
 }
 
-TEST(NativeImageTest, TranslucentImageNeverGetsACopy) {
+TEST(NativeImageTest, TranslucentImageNeverGetsACopy)
+{
     auto image = MakeSDLImage(NativeFormat(), 3, 1, 0xFF000000);
     image->GetBits()[1] = 0x80FFFFFF;
     image->MarkBitsChanged();
@@ -80,7 +86,8 @@ TEST(NativeImageTest, TranslucentImageNeverGetsACopy) {
     EXPECT_EQ(image->mBits[0], 0xFFFF0000u);
 }
 
-TEST(NativeImageTest, In3DWithoutACopyDrawingStaysOnTheBits) {
+TEST(NativeImageTest, In3DWithoutACopyDrawingStaysOnTheBits)
+{
     Host3D host;
     ScopedHost scoped(&host);
     auto image = MakeSDLImage(NativeFormat(), 3, 1, 0xFF000000);
@@ -95,7 +102,8 @@ TEST(NativeImageTest, In3DWithoutACopyDrawingStaysOnTheBits) {
     EXPECT_EQ(NativeAt(*image, 0, 0) & 0xFFFFFF, 0x0000FEu);
 }
 
-TEST(NativeImageTest, HorizontalLineBecomesAFill) {
+TEST(NativeImageTest, HorizontalLineBecomesAFill)
+{
     auto image = MakeSDLImage(NativeFormat(), 14, 8, 0xFF000000);
     image->DrawLine(10.7, 5, 3.2, 5, Color(255, 255, 255), DrawMode_Normal);
     for (int x = 0; x < 14; ++x)
@@ -106,7 +114,8 @@ TEST(NativeImageTest, HorizontalLineBecomesAFill) {
         EXPECT_EQ(NativeAt(*image, 2, y) & 0xFFFFFF, y >= 1 && y <= 6 ? 0xFEFEFEu : 0u) << y;
 }
 
-TEST(NativeImageTest, NestedLocksTouchTheStorageOnce) {
+TEST(NativeImageTest, NestedLocksTouchTheStorageOnce)
+{
     auto image = MakeBufferImage(NativeFormat(), 2, 2, 0xFF000000);
     ASSERT_TRUE(image->EnsureNativeData());
     const int locks = image->mLockCalls, unlocks = image->mUnlockCalls;
@@ -119,7 +128,8 @@ TEST(NativeImageTest, NestedLocksTouchTheStorageOnce) {
     EXPECT_EQ(image->mLockCount, 0);
 }
 
-TEST(NativeImageTest, FailedLockDrawsNothingAndKeepsTheBits) {
+TEST(NativeImageTest, FailedLockDrawsNothingAndKeepsTheBits)
+{
     auto image = MakeBufferImage(NativeFormat(), 2, 2, 0xFF102030);
     image->mFailLock = true;
     image->FillRect(Rect(0, 0, 2, 2), Color(255, 255, 255), DrawMode_Normal);
@@ -129,14 +139,16 @@ TEST(NativeImageTest, FailedLockDrawsNothingAndKeepsTheBits) {
     EXPECT_EQ(image->mLockCount, 0);
 }
 
-TEST(NativeImageTest, OtherDrawModesDrawNothingAndKeepTheBits) {
+TEST(NativeImageTest, OtherDrawModesDrawNothingAndKeepTheBits)
+{
     auto image = MakeBufferImage(NativeFormat(), 2, 2, 0xFF102030);
     image->FillRect(Rect(0, 0, 2, 2), Color(255, 255, 255), 2);
     ASSERT_NE(image->mBits, nullptr);
     EXPECT_EQ(image->GetBits()[0], 0xFF102030u);
 }
 
-TEST(NativeImageTest, ChangingTheBitsDropsTheCopy) {
+TEST(NativeImageTest, ChangingTheBitsDropsTheCopy)
+{
     auto image = MakeSDLImage(NativeFormat(), 2, 2, 0xFF000000);
     ASSERT_TRUE(image->EnsureNativeData());
     image->GetBits()[0] = 0xFF00FF00;
@@ -145,14 +157,16 @@ TEST(NativeImageTest, ChangingTheBitsDropsTheCopy) {
     EXPECT_EQ(image->GetBits()[0], 0xFF00FF00u);
 }
 
-TEST(NativeImageTest, BlankImageIsOpaqueAndCanGetACopy) {
+TEST(NativeImageTest, BlankImageIsOpaqueAndCanGetACopy)
+{
     auto image = std::make_unique<SDLImage>(&ImageRegistry::Get(), NativeFormat(), nullptr);
     image->Create(3, 2);
     EXPECT_TRUE(image->EnsureNativeData());
     EXPECT_EQ(image->GetBits()[5], 0xFF000000u);
 }
 
-TEST(NativeImageTest, PurgeIn2DLeavesTheCopyAsTheOnlyStore) {
+TEST(NativeImageTest, PurgeIn2DLeavesTheCopyAsTheOnlyStore)
+{
     auto image = MakeSDLImage(NativeFormat(), 2, 2, 0xFF405060);
     // Only an image whose copy was once made from its bits purges into it.
     image->PurgeBits();
@@ -165,7 +179,8 @@ TEST(NativeImageTest, PurgeIn2DLeavesTheCopyAsTheOnlyStore) {
     EXPECT_EQ(image->GetBits()[1], 0xFF405060u);
 }
 
-TEST(NativeImageTest, PurgeIn3DDropsTheCopyKeepingThePixels) {
+TEST(NativeImageTest, PurgeIn3DDropsTheCopyKeepingThePixels)
+{
     auto image = MakeSDLImage(NativeFormat(), 2, 2, 0xFF405060);
     ASSERT_TRUE(image->EnsureNativeData());
     image->DropSoftwareCopies();
@@ -176,7 +191,8 @@ TEST(NativeImageTest, PurgeIn3DDropsTheCopyKeepingThePixels) {
     EXPECT_EQ(image->GetBits()[2], 0xFF405060u);
 }
 
-TEST(NativeImageTest, PaletteConversion) {
+TEST(NativeImageTest, PaletteConversion)
+{
     auto image = MakeSDLImage(NativeFormat(), 2, 2, 0xFF405060);
     ASSERT_TRUE(image->EnsureNativeData());
     EXPECT_TRUE(image->ConvertToPalette());
@@ -193,7 +209,8 @@ TEST(NativeImageTest, PaletteConversion) {
     EXPECT_TRUE(many->HasNativeData());
 }
 
-TEST(NativeImageTest, KeepSoftwareBlitDropsTheCopy) {
+TEST(NativeImageTest, KeepSoftwareBlitDropsTheCopy)
+{
     auto image = MakeSDLImage(NativeFormat(), 2, 2, 0xFF405060);
     ASSERT_TRUE(image->EnsureNativeData());
     image->SetKeepSoftwareBlit(true);
@@ -201,7 +218,8 @@ TEST(NativeImageTest, KeepSoftwareBlitDropsTheCopy) {
     EXPECT_EQ(image->GetBits()[0], 0xFF405060u);
 }
 
-TEST(NativeImageTest, PitchIsUsedInWholePixels) {
+TEST(NativeImageTest, PitchIsUsedInWholePixels)
+{
     auto image = MakeBufferImage(NativeFormat::Rgb565(), 3, 3, 0xFF000000);
     image->mPadding = 6;
     image->FillRect(Rect(0, 0, 3, 3), Color(255, 255, 255), DrawMode_Normal);

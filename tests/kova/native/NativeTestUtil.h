@@ -18,9 +18,13 @@ struct NativeFormatCase {
     Kova::NativeFormat mFormat;
 };
 
-inline void PrintTo(const NativeFormatCase& c, std::ostream* os) { *os << c.mName; }
+inline void PrintTo(const NativeFormatCase& c, std::ostream* os)
+{
+    *os << c.mName;
+}
 
-inline std::vector<NativeFormatCase> AllNativeFormats() {
+inline std::vector<NativeFormatCase> AllNativeFormats()
+{
     return {{"Rgb32", Kova::NativeFormat()},
             {"Rgb565", Kova::NativeFormat::Rgb565()},
             {"Rgb555", Kova::NativeFormat::Rgb555()}};
@@ -38,18 +42,19 @@ public:
     int mLockCalls = 0;
     int mUnlockCalls = 0;
 
-    explicit BufferNativeImage(const Kova::NativeFormat& format)
-        : NativeImage(&Kova::ImageRegistry::Get(), format) {}
+    explicit BufferNativeImage(const Kova::NativeFormat& format) : NativeImage(&Kova::ImageRegistry::Get(), format) {}
     ~BufferNativeImage() override { FreeNativeData(); }
 
     int Pitch() const { return GetBitsWidth() * (mFormat.mRGBBits / 8) + mPadding; }
-    bool CreateNativeData() override {
+    bool CreateNativeData() override
+    {
         ++mCreateCalls;
         mStore.assign(size_t(Pitch()) * size_t(GetBitsHeight()), 0);
         mHasStore = true;
         return true;
     }
-    bool LockNativeData() override {
+    bool LockNativeData() override
+    {
         ++mLockCalls;
         if (!mHasStore || mFailLock)
             return false;
@@ -57,12 +62,14 @@ public:
         mNativePitch = Pitch();
         return true;
     }
-    bool UnlockNativeData() override {
+    bool UnlockNativeData() override
+    {
         ++mUnlockCalls;
         return mHasStore;
     }
     bool HasNativeData() const override { return mHasStore; }
-    void FreeNativeData() override {
+    void FreeNativeData() override
+    {
         mStore.clear();
         mHasStore = false;
     }
@@ -70,7 +77,8 @@ public:
 };
 
 // Fills an image's ARGB bits with one value and rescans it.
-template <class T> void FillBits(T& image, uint32_t argb) {
+template <class T> void FillBits(T& image, uint32_t argb)
+{
     uint32_t* bits = image.GetBits();
     for (int i = 0; i < image.GetBitsWidth() * image.GetBitsHeight(); ++i)
         bits[i] = argb;
@@ -79,15 +87,16 @@ template <class T> void FillBits(T& image, uint32_t argb) {
 }
 
 // An SDL-surface image of the format filled with an ARGB value.
-inline std::unique_ptr<Kova::SDLImage> MakeSDLImage(const Kova::NativeFormat& format, int w, int h, uint32_t argb) {
+inline std::unique_ptr<Kova::SDLImage> MakeSDLImage(const Kova::NativeFormat& format, int w, int h, uint32_t argb)
+{
     auto image = std::make_unique<Kova::SDLImage>(&Kova::ImageRegistry::Get(), format, nullptr);
     image->Create(w, h);
     FillBits(*image, argb);
     return image;
 }
 
-inline std::unique_ptr<BufferNativeImage> MakeBufferImage(const Kova::NativeFormat& format, int w, int h,
-                                                          uint32_t argb) {
+inline std::unique_ptr<BufferNativeImage> MakeBufferImage(const Kova::NativeFormat& format, int w, int h, uint32_t argb)
+{
     auto image = std::make_unique<BufferNativeImage>(format);
     image->Create(w, h);
     FillBits(*image, argb);
@@ -95,7 +104,8 @@ inline std::unique_ptr<BufferNativeImage> MakeBufferImage(const Kova::NativeForm
 }
 
 // A software image from ARGB pixels row by row.
-inline std::unique_ptr<Kova::MemoryImage> MakeSource(int w, int h, const std::vector<uint32_t>& pixels) {
+inline std::unique_ptr<Kova::MemoryImage> MakeSource(int w, int h, const std::vector<uint32_t>& pixels)
+{
     auto image = std::make_unique<Kova::MemoryImage>();
     image->Create(w, h);
     uint32_t* bits = image->GetBits();
@@ -107,7 +117,8 @@ inline std::unique_ptr<Kova::MemoryImage> MakeSource(int w, int h, const std::ve
 }
 
 // The raw native pixel at (x, y), the copy made from the bits when missing.
-inline uint32_t NativeAt(Kova::NativeImage& image, int x, int y) {
+inline uint32_t NativeAt(Kova::NativeImage& image, int x, int y)
+{
     if (!image.EnsureNativeData() || !image.Lock())
         return 0xDEADBEEF;
     const uint8_t* row = image.mNativeBits + size_t(y) * size_t(image.mNativePitch);
@@ -123,19 +134,25 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-inline Rgb Channels(const Kova::NativeFormat& f, uint32_t native) {
+inline Rgb Channels(const Kova::NativeFormat& f, uint32_t native)
+{
     return Rgb{(native & f.mRed.mMask) >> f.mRed.mShift, (native & f.mGreen.mMask) >> f.mGreen.mShift,
                (native & f.mBlue.mMask) >> f.mBlue.mShift};
 }
 
-inline Rgb ChannelsAt(Kova::NativeImage& image, int x, int y) {
+inline Rgb ChannelsAt(Kova::NativeImage& image, int x, int y)
+{
     return Channels(image.mFormat, NativeAt(image, x, y));
 }
 
 // An 8-bit channel value cut to the channel's width.
-inline uint32_t Cut(const Kova::NativeChannel& c, uint32_t value) { return value >> (8 - c.mBits); }
+inline uint32_t Cut(const Kova::NativeChannel& c, uint32_t value)
+{
+    return value >> (8 - c.mBits);
+}
 
-inline Rgb CutRgb(const Kova::NativeFormat& f, uint32_t r, uint32_t g, uint32_t b) {
+inline Rgb CutRgb(const Kova::NativeFormat& f, uint32_t r, uint32_t g, uint32_t b)
+{
     return Rgb{Cut(f.mRed, r), Cut(f.mGreen, g), Cut(f.mBlue, b)};
 }
 

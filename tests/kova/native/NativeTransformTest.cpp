@@ -21,7 +21,8 @@ protected:
 
 // --- Coverage fills ---
 
-TEST_F(NativeTransformTest, CoverageWeights) {
+TEST_F(NativeTransformTest, CoverageWeights)
+{
     struct Case {
         uint32_t dest;
         Color color;
@@ -42,7 +43,8 @@ TEST_F(NativeTransformTest, CoverageWeights) {
     }
 }
 
-TEST_F(NativeTransformTest, CoverageFillOfNothingDoesNotLock) {
+TEST_F(NativeTransformTest, CoverageFillOfNothingDoesNotLock)
+{
     auto image = MakeBufferImage(NativeFormat(), 2, 2, 0xFF000000);
     const uint8_t coverage[4] = {255, 255, 255, 255};
     image->FillScanLinesWithCoverage(nullptr, 0, kWhite, 0, coverage, 0, 0, 2, 2);
@@ -51,7 +53,8 @@ TEST_F(NativeTransformTest, CoverageFillOfNothingDoesNotLock) {
     EXPECT_NE(image->mBits, nullptr);
 }
 
-TEST_F(NativeTransformTest, CoverageWhiteIn16Bits) {
+TEST_F(NativeTransformTest, CoverageWhiteIn16Bits)
+{
     // The packed white is 30 / 62 / 30 in 5-6-5; full coverage of it over black.
     auto image = MakeSDLImage(NativeFormat::Rgb565(), 1, 1, 0xFF000000);
     const Span span{0, 0, 1};
@@ -62,7 +65,8 @@ TEST_F(NativeTransformTest, CoverageWhiteIn16Bits) {
 
 // --- Matrix and triangle blits ---
 
-TEST_F(NativeTransformTest, MatrixBlitMatchesTheSoftwarePath) {
+TEST_F(NativeTransformTest, MatrixBlitMatchesTheSoftwarePath)
+{
     std::vector<uint32_t> pixels;
     for (int i = 0; i < 36; ++i)
         pixels.push_back(0xFF000000u | uint32_t(i * 7) << 16 | uint32_t(255 - i * 5));
@@ -81,7 +85,8 @@ TEST_F(NativeTransformTest, MatrixBlitMatchesTheSoftwarePath) {
     }
 }
 
-TEST_F(NativeTransformTest, MatrixBlitIn3DWithoutACopyUsesTheBits) {
+TEST_F(NativeTransformTest, MatrixBlitIn3DWithoutACopyUsesTheBits)
+{
     Host3D host;
     ScopedHost scoped(&host);
     auto src = MakeSource(2, 2, {0xFFFF0000});
@@ -93,7 +98,8 @@ TEST_F(NativeTransformTest, MatrixBlitIn3DWithoutACopyUsesTheBits) {
     EXPECT_EQ(image->mBits[1 * 4 + 1], 0xFFFF0000u);
 }
 
-TEST_F(NativeTransformTest, UntexturedTrianglesAndTheirCount) {
+TEST_F(NativeTransformTest, UntexturedTrianglesAndTheirCount)
+{
     for (const NativeFormatCase& format : AllNativeFormats()) {
         auto image = MakeSDLImage(format.mFormat, 8, 8, 0xFF000000);
         const TriVertex tris[2][3] = {{{0, 0, 0, 0, 1, 0}, {8, 0, 0, 0, 1, 0}, {0, 8, 0, 0, 1, 0}},
@@ -111,7 +117,8 @@ TEST_F(NativeTransformTest, UntexturedTrianglesAndTheirCount) {
 
 // A BlitFloat of an opaque white W x H rect at (x, y) over black.
 std::unique_ptr<SDLImage> FloatBlit(const NativeFormat& f, uint32_t dest, float x, float y, const Color& color,
-                                    int mode, uint32_t texel = 0xFFFFFFFF) {
+                                    int mode, uint32_t texel = 0xFFFFFFFF)
+{
     auto src = MakeSource(6, 5, {texel});
     auto image = MakeSDLImage(f, 12, 10, dest);
     image->BlitFloat(src.get(), x, y, Rect(0, 0, 6, 5), Rect(0, 0, 12, 10), color, mode);
@@ -120,7 +127,8 @@ std::unique_ptr<SDLImage> FloatBlit(const NativeFormat& f, uint32_t dest, float 
 
 class NativeRotateLayoutTest : public NativeTransformTest, public ::testing::WithParamInterface<NativeFormatCase> {};
 
-TEST_P(NativeRotateLayoutTest, WholePositionDropsTheEdges) {
+TEST_P(NativeRotateLayoutTest, WholePositionDropsTheEdges)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto image = FloatBlit(f, 0xFF000000, 3, 2, kWhite, 0);
     // Columns x + 1 to x + W - 2 and rows y to y + H - 2 are drawn.
@@ -133,7 +141,8 @@ TEST_P(NativeRotateLayoutTest, WholePositionDropsTheEdges) {
     EXPECT_EQ(ChannelsAt(*image, 5, 3), CutRgb(f, 253, 253, 253));
 }
 
-TEST_P(NativeRotateLayoutTest, AdditiveSaturates) {
+TEST_P(NativeRotateLayoutTest, AdditiveSaturates)
+{
     const NativeFormat& f = GetParam().mFormat;
     auto image = FloatBlit(f, 0xFFC80000, 3, 2, kWhite, 1);
     const Rgb got = ChannelsAt(*image, 5, 3);
@@ -146,7 +155,8 @@ TEST_P(NativeRotateLayoutTest, AdditiveSaturates) {
 INSTANTIATE_TEST_SUITE_P(Layouts, NativeRotateLayoutTest, ::testing::ValuesIn(AllNativeFormats()),
                          [](const auto& info) { return info.param.mName; });
 
-TEST_F(NativeTransformTest, QuarterPixelSplitsTheWeights) {
+TEST_F(NativeTransformTest, QuarterPixelSplitsTheWeights)
+{
     // Red texels on the left, blue on the right, all opaque: fractions of
     // 0.75 give the weights 63 and 191.
     auto src = MakeSource(4, 2, {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF});
@@ -158,13 +168,15 @@ TEST_F(NativeTransformTest, QuarterPixelSplitsTheWeights) {
     EXPECT_EQ(ChannelsAt(*image, 2, 1), (Rgb{(255 * 254) >> 8, 0, 0}));
 }
 
-TEST_F(NativeTransformTest, TintAlphaHalvesTheWeights) {
+TEST_F(NativeTransformTest, TintAlphaHalvesTheWeights)
+{
     auto image = FloatBlit(NativeFormat(), 0xFF000000, 3, 2, Color(255, 0, 0, 128), 0);
     // w00 = 127: red (255 x 127) >> 8 = 126, green and blue dropped.
     EXPECT_EQ(ChannelsAt(*image, 5, 3), (Rgb{126, 0, 0}));
 }
 
-TEST_F(NativeTransformTest, QuarterTurnWalksDownAColumn) {
+TEST_F(NativeTransformTest, QuarterTurnWalksDownAColumn)
+{
     // Red encodes the source row: each destination row steps along a source column.
     std::vector<uint32_t> pixels;
     for (int y = 0; y < 8; ++y)
@@ -193,7 +205,8 @@ TEST_F(NativeTransformTest, QuarterTurnWalksDownAColumn) {
     EXPECT_GE(count, 4);
 }
 
-TEST_F(NativeTransformTest, RotatedBlitOutsideTheClipDoesNotLock) {
+TEST_F(NativeTransformTest, RotatedBlitOutsideTheClipDoesNotLock)
+{
     auto src = MakeSource(4, 4, {0xFFFFFFFF});
     auto image = MakeBufferImage(NativeFormat(), 16, 16, 0xFF000000);
     image->BlitRotated(src.get(), 1, 1, Rect(0, 0, 4, 4), Rect(10, 10, 6, 6), kWhite, 0, 0.5, 2, 2);
@@ -201,7 +214,8 @@ TEST_F(NativeTransformTest, RotatedBlitOutsideTheClipDoesNotLock) {
     EXPECT_NE(image->mBits, nullptr);
 }
 
-TEST_F(NativeTransformTest, RotatedScaledSourceBecomesAMatrixBlit) {
+TEST_F(NativeTransformTest, RotatedScaledSourceBecomesAMatrixBlit)
+{
     auto src = MakeSource(8, 8, {0xFF00FF00});
     src->SetLogicalSize(4, 4);
     auto image = MakeSDLImage(NativeFormat(), 12, 12, 0xFF000000);
@@ -213,14 +227,16 @@ TEST_F(NativeTransformTest, RotatedScaledSourceBecomesAMatrixBlit) {
 // --- Stretched blits ---
 
 // A one-row source whose red channel is the column number x 10.
-std::unique_ptr<MemoryImage> ColumnSource(int width) {
+std::unique_ptr<MemoryImage> ColumnSource(int width)
+{
     std::vector<uint32_t> pixels;
     for (int x = 0; x < width; ++x)
         pixels.push_back(0xFF000000u | uint32_t(x * 10) << 16);
     return MakeSource(width, 1, pixels);
 }
 
-TEST_F(NativeTransformTest, NearestStretchRepeatsColumns) {
+TEST_F(NativeTransformTest, NearestStretchRepeatsColumns)
+{
     auto src = ColumnSource(10);
     auto image = MakeSDLImage(NativeFormat(), 20, 1, 0xFF000000);
     image->BlitStretched(src.get(), Rect(0, 0, 20, 1), Rect(0, 0, 10, 1), Rect(0, 0, 20, 1), kWhite, 0, true);
@@ -228,7 +244,8 @@ TEST_F(NativeTransformTest, NearestStretchRepeatsColumns) {
         EXPECT_EQ(ChannelsAt(*image, x, 0).r, uint32_t(x / 2 * 10)) << x;
 }
 
-TEST_F(NativeTransformTest, MirroredStretchTakesTheClippedPartFromTheLeft) {
+TEST_F(NativeTransformTest, MirroredStretchTakesTheClippedPartFromTheLeft)
+{
     for (const NativeFormatCase& format : AllNativeFormats()) {
         // Premultiplied copies are kept per display format: one source each.
         auto src = ColumnSource(20);
@@ -241,20 +258,21 @@ TEST_F(NativeTransformTest, MirroredStretchTakesTheClippedPartFromTheLeft) {
     }
 }
 
-TEST_F(NativeTransformTest, NearestStretchBlends) {
+TEST_F(NativeTransformTest, NearestStretchBlends)
+{
     struct Case {
         uint32_t texel, dest;
         Color color;
         int mode;
         Rgb expected;
     } cases[] = {
-        {0xFFC86432, 0xFFFFFFFF, kWhite, 0, {200, 100, 50}},                   // opaque: the texel exactly
-        {0x00C86432, 0xFF102030, kWhite, 0, {16, 32, 48}},                     // alpha 0: untouched
-        {0xFFC86432, 0xFF102030, Color(255, 255, 255, 0), 0, {16, 32, 48}},    // colour alpha 0: untouched
-        {0xFF640000, 0xFFC80000, kWhite, 1, {255, 0, 0}},                      // 200 + 100 saturates
-        {0xFF000000, 0xFF102030, kWhite, 1, {16, 32, 48}},                     // black adds nothing
-        {0xFFC8C8C8, 0xFF000000, Color(128, 255, 0, 255), 0, {100, 199, 0}},   // (200 x 128 + 0) >> 8
-        {0xFFC8C8C8, 0xFF0A0A0A, Color(128, 255, 0, 255), 1, {110, 209, 10}},  // tinted additive
+        {0xFFC86432, 0xFFFFFFFF, kWhite, 0, {200, 100, 50}},                  // opaque: the texel exactly
+        {0x00C86432, 0xFF102030, kWhite, 0, {16, 32, 48}},                    // alpha 0: untouched
+        {0xFFC86432, 0xFF102030, Color(255, 255, 255, 0), 0, {16, 32, 48}},   // colour alpha 0: untouched
+        {0xFF640000, 0xFFC80000, kWhite, 1, {255, 0, 0}},                     // 200 + 100 saturates
+        {0xFF000000, 0xFF102030, kWhite, 1, {16, 32, 48}},                    // black adds nothing
+        {0xFFC8C8C8, 0xFF000000, Color(128, 255, 0, 255), 0, {100, 199, 0}},  // (200 x 128 + 0) >> 8
+        {0xFFC8C8C8, 0xFF0A0A0A, Color(128, 255, 0, 255), 1, {110, 209, 10}}, // tinted additive
     };
     for (const Case& c : cases) {
         auto src = MakeSource(2, 2, {c.texel});
@@ -264,7 +282,8 @@ TEST_F(NativeTransformTest, NearestStretchBlends) {
     }
 }
 
-TEST_F(NativeTransformTest, NearestStretchOfANativeSourceMatchesTheLoops) {
+TEST_F(NativeTransformTest, NearestStretchOfANativeSourceMatchesTheLoops)
+{
     std::vector<uint32_t> pixels;
     for (int i = 0; i < 100; ++i)
         pixels.push_back(0xFF000000u | uint32_t(i * 2654435761u >> 8));
@@ -277,8 +296,7 @@ TEST_F(NativeTransformTest, NearestStretchOfANativeSourceMatchesTheLoops) {
         auto a = MakeSDLImage(format.mFormat, 24, 24, 0xFF000000);
         auto b = MakeSDLImage(format.mFormat, 24, 24, 0xFF000000);
         a->BlitStretched(native.get(), Rect(2, 2, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 24), kWhite, 0, true);
-        b->BlitStretched(software.get(), Rect(2, 2, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 24), kWhite, 0,
-                         true);
+        b->BlitStretched(software.get(), Rect(2, 2, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 24), kWhite, 0, true);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x)
                 ASSERT_EQ(Channels(format.mFormat, NativeAt(*a, x, y)), Channels(format.mFormat, NativeAt(*b, x, y)))
@@ -288,18 +306,20 @@ TEST_F(NativeTransformTest, NearestStretchOfANativeSourceMatchesTheLoops) {
     }
 }
 
-TEST_F(NativeTransformTest, SmoothStretchFiltersThenBlits) {
+TEST_F(NativeTransformTest, SmoothStretchFiltersThenBlits)
+{
     auto src = MakeSource(4, 4, {0xFF808080});
     auto image = MakeSDLImage(NativeFormat(), 16, 16, 0xFF000000);
-    image->BlitStretched(src.get(), Rect(0, 0, 16, 16), Rect(0, 0, 4, 4), Rect(0, 0, 16, 16),
-                         Color(255, 0, 0, 255), 1, false);
+    image->BlitStretched(src.get(), Rect(0, 0, 16, 16), Rect(0, 0, 4, 4), Rect(0, 0, 16, 16), Color(255, 0, 0, 255), 1,
+                         false);
     const Rgb centre = ChannelsAt(*image, 8, 8);
     EXPECT_GT(centre.r, 100u);
     EXPECT_EQ(centre.g, 0u);
     EXPECT_EQ(image->mBits, nullptr);
 }
 
-TEST_F(NativeTransformTest, StretchesIn3DWithoutACopy) {
+TEST_F(NativeTransformTest, StretchesIn3DWithoutACopy)
+{
     Host3D host;
     ScopedHost scoped(&host);
     auto src = MakeSource(2, 2, {0xFFFF0000});
@@ -311,7 +331,8 @@ TEST_F(NativeTransformTest, StretchesIn3DWithoutACopy) {
     EXPECT_GT((image->GetBits()[5] >> 16) & 0xFF, 250u);
 }
 
-TEST_F(NativeTransformTest, StretchOfASourceRectOutsideTheSourceDrawsNothing) {
+TEST_F(NativeTransformTest, StretchOfASourceRectOutsideTheSourceDrawsNothing)
+{
     auto src = MakeSource(4, 4, {0xFFFF0000});
     auto image = MakeSDLImage(NativeFormat(), 8, 8, 0xFF000000);
     image->BlitStretched(src.get(), Rect(0, 0, 8, 8), Rect(2, 2, 4, 4), Rect(0, 0, 8, 8), kWhite, 0, true);

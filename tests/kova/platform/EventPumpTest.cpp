@@ -123,26 +123,23 @@ TEST_P(KeyCodeTest, SdlSymbolsMapToWindowsStyleNumbers)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyCodeTest,
-    ::testing::Values(KeyCase{SDLK_a, 65}, KeyCase{SDLK_z, 90}, KeyCase{SDLK_0, 48}, KeyCase{SDLK_9, 57},
-                      KeyCase{SDLK_BACKSPACE, 8}, KeyCase{SDLK_TAB, 9}, KeyCase{SDLK_RETURN, 13},
-                      KeyCase{SDLK_ESCAPE, 27}, KeyCase{SDLK_SPACE, 32}, KeyCase{SDLK_QUOTE, 222},
-                      KeyCase{SDLK_COMMA, 188}, KeyCase{SDLK_MINUS, 189}, KeyCase{SDLK_PERIOD, 190},
-                      KeyCase{SDLK_SLASH, 191}, KeyCase{SDLK_SEMICOLON, 186}, KeyCase{SDLK_LESS, 226},
-                      KeyCase{SDLK_EQUALS, 187}, KeyCase{SDLK_LEFTBRACKET, 219}, KeyCase{SDLK_BACKSLASH, 220},
-                      KeyCase{SDLK_RIGHTBRACKET, 221}, KeyCase{SDLK_BACKQUOTE, 223}, KeyCase{SDLK_DELETE, 46},
-                      KeyCase{SDLK_CAPSLOCK, 20}, KeyCase{SDLK_F1, 112}, KeyCase{SDLK_F12, 123},
-                      KeyCase{SDLK_F13, 124}, KeyCase{SDLK_F15, 126}, KeyCase{SDLK_PRINTSCREEN, 42},
-                      KeyCase{SDLK_SCROLLLOCK, 145}, KeyCase{SDLK_PAUSE, 19}, KeyCase{SDLK_INSERT, 45},
-                      KeyCase{SDLK_HOME, 36}, KeyCase{SDLK_PAGEUP, 33}, KeyCase{SDLK_END, 35},
-                      KeyCase{SDLK_PAGEDOWN, 34}, KeyCase{SDLK_RIGHT, 39}, KeyCase{SDLK_LEFT, 37},
-                      KeyCase{SDLK_DOWN, 40}, KeyCase{SDLK_UP, 38}, KeyCase{SDLK_KP_DIVIDE, 111},
-                      KeyCase{SDLK_KP_MULTIPLY, 106}, KeyCase{SDLK_KP_MINUS, 109}, KeyCase{SDLK_KP_PLUS, 107},
-                      KeyCase{SDLK_KP_1, 97}, KeyCase{SDLK_KP_9, 105}, KeyCase{SDLK_KP_0, 96},
-                      KeyCase{SDLK_KP_PERIOD, 110}, KeyCase{SDLK_HELP, 47}, KeyCase{SDLK_APPLICATION, 93},
-                      KeyCase{SDLK_CANCEL, 3}, KeyCase{SDLK_CLEAR, 12}, KeyCase{SDLK_LCTRL, 17},
-                      KeyCase{SDLK_RCTRL, 17}, KeyCase{SDLK_LSHIFT, 16}, KeyCase{SDLK_RSHIFT, 16},
-                      KeyCase{SDLK_LALT, 18}, KeyCase{SDLK_RALT, 18}, KeyCase{SDLK_LGUI, 91},
-                      KeyCase{SDLK_RGUI, 92}, KeyCase{SDLK_KP_ENTER, 0}, KeyCase{SDLK_F16, 0}),
+    ::testing::Values(
+        KeyCase{SDLK_a, 65}, KeyCase{SDLK_z, 90}, KeyCase{SDLK_0, 48}, KeyCase{SDLK_9, 57}, KeyCase{SDLK_BACKSPACE, 8},
+        KeyCase{SDLK_TAB, 9}, KeyCase{SDLK_RETURN, 13}, KeyCase{SDLK_ESCAPE, 27}, KeyCase{SDLK_SPACE, 32},
+        KeyCase{SDLK_QUOTE, 222}, KeyCase{SDLK_COMMA, 188}, KeyCase{SDLK_MINUS, 189}, KeyCase{SDLK_PERIOD, 190},
+        KeyCase{SDLK_SLASH, 191}, KeyCase{SDLK_SEMICOLON, 186}, KeyCase{SDLK_LESS, 226}, KeyCase{SDLK_EQUALS, 187},
+        KeyCase{SDLK_LEFTBRACKET, 219}, KeyCase{SDLK_BACKSLASH, 220}, KeyCase{SDLK_RIGHTBRACKET, 221},
+        KeyCase{SDLK_BACKQUOTE, 223}, KeyCase{SDLK_DELETE, 46}, KeyCase{SDLK_CAPSLOCK, 20}, KeyCase{SDLK_F1, 112},
+        KeyCase{SDLK_F12, 123}, KeyCase{SDLK_F13, 124}, KeyCase{SDLK_F15, 126}, KeyCase{SDLK_PRINTSCREEN, 42},
+        KeyCase{SDLK_SCROLLLOCK, 145}, KeyCase{SDLK_PAUSE, 19}, KeyCase{SDLK_INSERT, 45}, KeyCase{SDLK_HOME, 36},
+        KeyCase{SDLK_PAGEUP, 33}, KeyCase{SDLK_END, 35}, KeyCase{SDLK_PAGEDOWN, 34}, KeyCase{SDLK_RIGHT, 39},
+        KeyCase{SDLK_LEFT, 37}, KeyCase{SDLK_DOWN, 40}, KeyCase{SDLK_UP, 38}, KeyCase{SDLK_KP_DIVIDE, 111},
+        KeyCase{SDLK_KP_MULTIPLY, 106}, KeyCase{SDLK_KP_MINUS, 109}, KeyCase{SDLK_KP_PLUS, 107}, KeyCase{SDLK_KP_1, 97},
+        KeyCase{SDLK_KP_9, 105}, KeyCase{SDLK_KP_0, 96}, KeyCase{SDLK_KP_PERIOD, 110}, KeyCase{SDLK_HELP, 47},
+        KeyCase{SDLK_APPLICATION, 93}, KeyCase{SDLK_CANCEL, 3}, KeyCase{SDLK_CLEAR, 12}, KeyCase{SDLK_LCTRL, 17},
+        KeyCase{SDLK_RCTRL, 17}, KeyCase{SDLK_LSHIFT, 16}, KeyCase{SDLK_RSHIFT, 16}, KeyCase{SDLK_LALT, 18},
+        KeyCase{SDLK_RALT, 18}, KeyCase{SDLK_LGUI, 91}, KeyCase{SDLK_RGUI, 92}, KeyCase{SDLK_KP_ENTER, 0},
+        KeyCase{SDLK_F16, 0}),
     [](const auto& info) { return "Sdl" + std::to_string(info.index) + "To" + std::to_string(info.param.mCode); });
 
 TEST_F(EventPumpTest, AltF4GivesTheKeyAndACloseRequest)
@@ -150,8 +147,7 @@ TEST_F(EventPumpTest, AltF4GivesTheKeyAndACloseRequest)
     PushKey(true, SDLK_F4, KMOD_LALT);
     PushKey(false, SDLK_F4, KMOD_LALT);
     PushKey(false, SDLK_F4, KMOD_NONE);
-    EXPECT_EQ(Pump(), (Messages{{13, 115}, {17, 0}}))
-        << "nothing enters the queue after a close request";
+    EXPECT_EQ(Pump(), (Messages{{13, 115}, {17, 0}})) << "nothing enters the queue after a close request";
 }
 
 TEST_F(EventPumpTest, KeyUpWithAndWithoutAlt)

@@ -42,8 +42,7 @@ std::map<std::string, std::string> FixtureFiles()
 // Installs a pak reader as gPakInterface for one test.
 class InstalledPak {
 public:
-    InstalledPak(const KovaFileTable& table, const std::string& path)
-        : mPak(&table, table.mTableSize, path)
+    InstalledPak(const KovaFileTable& table, const std::string& path) : mPak(&table, table.mTableSize, path)
     {
         gPakInterface = &mPak;
     }
@@ -125,11 +124,8 @@ TEST_P(PakStorage, TextLinesDropCarriageReturns)
     EXPECT_EQ(lines, "<a>\n|  <b x=\"1\"/>\n|</a>\n|");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pak, PakStorage,
-                         testing::Values(PakWriter::Storage::Raw, PakWriter::Storage::Compressed),
-                         [](const auto& info) {
-                             return info.param == PakWriter::Storage::Raw ? "Raw" : "Compressed";
-                         });
+INSTANTIATE_TEST_SUITE_P(Pak, PakStorage, testing::Values(PakWriter::Storage::Raw, PakWriter::Storage::Compressed),
+                         [](const auto& info) { return info.param == PakWriter::Storage::Raw ? "Raw" : "Compressed"; });
 
 TEST(Pak, StorageDecidesTheFileClass)
 {

@@ -189,9 +189,8 @@ TEST_F(Registry, FileLayout)
 {
     ASSERT_TRUE(RegistryWriteInt("K", "v", 7));
     ASSERT_TRUE(SaveRegistryFile());
-    const std::string expected = Int32Bytes(1) + "\x01" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) +
-                                 "\x02" + Int32Bytes(1) + Text("v") + Int32Bytes(-1) + "\x04" +
-                                 Int32Bytes(7);
+    const std::string expected = Int32Bytes(1) + "\x01" + Int32Bytes(1) + Text("K") + Int32Bytes(-1) + "\x02" +
+                                 Int32Bytes(1) + Text("v") + Int32Bytes(-1) + "\x04" + Int32Bytes(7);
     EXPECT_EQ(ReadDiskFile(mPath), expected);
 }
 
@@ -244,11 +243,10 @@ TEST_F(Registry, ReferencesToObjectsReadEarlierShareThem)
     const std::string version = Int32Bytes(1);
     // A (id 0) holds value v (id 1) = 9; B (id 2) holds w -> value 1 and
     // sub -> key A, a key finished before B began.
-    const std::string bytes = version + "\x01" + Int32Bytes(2) +
-                              Text("A") + Int32Bytes(-1) + "\x02" + Int32Bytes(1) + Text("v") + Int32Bytes(-1) +
-                              "\x04" + Int32Bytes(9) +
-                              Text("B") + Int32Bytes(-1) + "\x03" + Int32Bytes(1) + Text("sub") + Int32Bytes(0) +
-                              Int32Bytes(1) + Text("w") + Int32Bytes(1);
+    const std::string bytes = version + "\x01" + Int32Bytes(2) + Text("A") + Int32Bytes(-1) + "\x02" + Int32Bytes(1) +
+                              Text("v") + Int32Bytes(-1) + "\x04" + Int32Bytes(9) + Text("B") + Int32Bytes(-1) +
+                              "\x03" + Int32Bytes(1) + Text("sub") + Int32Bytes(0) + Int32Bytes(1) + Text("w") +
+                              Int32Bytes(1);
     LoadBytes(bytes);
     int32_t read = 0;
     EXPECT_TRUE(RegistryReadInt("A", "v", read));

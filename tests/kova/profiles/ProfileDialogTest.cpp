@@ -121,8 +121,8 @@ TEST_F(ProfileDialogTest, FirstStartCannotCancelAndCreatesProfileOne)
 TEST_F(ProfileDialogTest, NamesAreNormalised)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Ann", "Ann"},       {"  Ann", "Ann"},       {"Ann  ", "Ann"}, {"Ann   Lee", "Ann Lee"},
-        {"\tAnn\n", "Ann"},   {"   ", ""},            {"", ""},         {"A  b  c", "A b c"},
+        {"Ann", "Ann"},     {"  Ann", "Ann"}, {"Ann  ", "Ann"}, {"Ann   Lee", "Ann Lee"},
+        {"\tAnn\n", "Ann"}, {"   ", ""},      {"", ""},         {"A  b  c", "A b c"},
     };
     for (const auto& [typed, name] : cases)
         EXPECT_EQ(ProfileNameDialog::NormaliseName(typed), DualString(name)) << "'" << typed << "'";

@@ -19,9 +19,9 @@ std::string B(std::initializer_list<int> bytes)
 }
 
 // Users "Ann" (id 1) and "B" U+0101 (id 2), next id 2.
-const std::string kRecords = B({2, 0, 0, 0, 2, 0, 0, 0,                     // next id, count
-                                1, 0, 0, 0, 3, 0, 'A', 'n', 'n',             // id 1, 8-bit name
-                                2, 0, 0, 0, 0xFF, 0xFF, 2, 0, 'B', 0, 1, 1}); // id 2, wide name
+const std::string kRecords = B({2, 0, 0, 0, 2,    0,    0,   0,                   // next id, count
+                                1, 0, 0, 0, 3,    0,    'A', 'n', 'n',            // id 1, 8-bit name
+                                2, 0, 0, 0, 0xFF, 0xFF, 2,   0,   'B', 0, 1, 1}); // id 2, wide name
 const std::string kUsersFormat2 = B({2, 0, 0, 0}) + kRecords + B({1, 0, 0, 0});
 const std::string kUsersFormat1 = B({1, 0, 0, 0}) + kRecords;
 const DualString kWideName(U"B\u0101");
@@ -29,8 +29,7 @@ const DualString kWideName(U"B\u0101");
 // Score 7, note "hi", version 3.
 const std::string kPlayerFile = B({3, 0, 0, 0, 7, 0, 0, 0, 2, 0, 'h', 'i'});
 
-class ProfileTest : public ::testing::Test
-{
+class ProfileTest : public ::testing::Test {
 protected:
     ProfileMgr* NewMgr()
     {
@@ -154,7 +153,11 @@ TEST_F(ProfileTest, CurrentPlayerComesFromTheSettings)
     ProfileMgr* mgr = NewMgr();
     for (const char* name : {"A", "B", "C"})
         mgr->AddProfile(name, true);
-    struct Case { const char* text; int32_t id; int32_t expected; };
+    struct Case {
+        const char* text;
+        int32_t id;
+        int32_t expected;
+    };
     const Case cases[] = {{"b", 3, 2}, {"gone", 1, 1}, {nullptr, 2, 2}, {nullptr, 99, 3}};
     for (const Case& c : cases) {
         mHost.mTexts.clear();
@@ -187,7 +190,11 @@ TEST_F(ProfileTest, FailedWritesStayDirtyAndAreReported)
 
 TEST_F(ProfileTest, DamagedUsersFileNeitherLosesItNorReusesIds)
 {
-    struct Case { const char* what; std::string bytes; bool copiedAside; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool copiedAside;
+    };
     const Case cases[] = {
         {"truncated", kUsersFormat2.substr(0, 20), true},
         {"newer format", B({3, 0, 0, 0}) + kRecords, false},
@@ -232,7 +239,11 @@ TEST_F(ProfileTest, ADamagedUsersFileAfterAGoodOneLeavesTheGoodList)
 
 TEST_F(ProfileTest, DamagedOrNewerPlayerFileIsKeptUntilThePlayerChooses)
 {
-    struct Case { const char* what; std::string bytes; ProfileLoadProblem problem; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        ProfileLoadProblem problem;
+    };
     const Case cases[] = {
         {"truncated", kPlayerFile.substr(0, 9), ProfileLoadProblem::Damaged},
         {"bad text length", B({3, 0, 0, 0, 7, 0, 0, 0, 0x40, 0}), ProfileLoadProblem::Damaged},

@@ -13,8 +13,7 @@
 
 namespace Kova::Test {
 
-class FakeProfileHost : public ProfileHost
-{
+class FakeProfileHost : public ProfileHost {
 public:
     bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size) override
     {
@@ -47,8 +46,7 @@ public:
 };
 
 // User files in memory as well, for tests and fuzzing that read and write many.
-class MemoryProfileHost : public FakeProfileHost
-{
+class MemoryProfileHost : public FakeProfileHost {
 public:
     bool ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes, bool& fromOlder) override
     {
@@ -75,8 +73,7 @@ public:
     std::map<std::string, std::vector<uint8_t>> mFiles;
 };
 
-class ScoreProfile : public Profile
-{
+class ScoreProfile : public Profile {
 public:
     int32_t GetVersion() const override { return 3; }
     void Reset() override
@@ -94,8 +91,7 @@ public:
 };
 
 // A scratch user-data folder with the profile folder "users/" for one test.
-class ProfileFolder
-{
+class ProfileFolder {
 public:
     ProfileFolder() : mOldUserData(GetUserDataFolder()), mOldProfiles(gProfileFolder)
     {

@@ -12,7 +12,8 @@ struct HslCase {
     uint32_t mOut;
 };
 
-TEST(ImageFilters, ShiftsColoursInTheIntegerHslModel) {
+TEST(ImageFilters, ShiftsColoursInTheIntegerHslModel)
+{
     const HslCase cases[] = {
         {0xFF808080, 0, 0, 0, 0xFF808080},     {0xFF000000, 0, 0, 0, 0xFF000000},
         {0xFFFF0000, 0, 0, 0, 0xFFFE0000},     {0xFF0000FF, 0, 0, 0, 0xFF0002FE},
@@ -29,7 +30,8 @@ TEST(ImageFilters, ShiftsColoursInTheIntegerHslModel) {
     }
 }
 
-TEST(ImageFilters, HueOffsetsWrapAndEveryInputStaysInRange) {
+TEST(ImageFilters, HueOffsetsWrapAndEveryInputStaysInRange)
+{
     for (uint32_t c : {0xFF123456u, 0xFFFEDCBAu, 0x00FF8000u}) {
         for (int hue = -255; hue <= 255; hue += 17)
             for (int sat = -300; sat <= 300; sat += 60)
@@ -39,7 +41,8 @@ TEST(ImageFilters, HueOffsetsWrapAndEveryInputStaysInRange) {
     }
 }
 
-TEST(ImageFilters, AdjustedImageKeepsFormAndSizes) {
+TEST(ImageFilters, AdjustedImageKeepsFormAndSizes)
+{
     MemoryImage bitsImage;
     auto bits = std::make_unique<uint32_t[]>(7);
     for (int i = 0; i < 6; ++i)
@@ -72,7 +75,8 @@ TEST(ImageFilters, AdjustedImageKeepsFormAndSizes) {
     EXPECT_EQ(adjusted->mColorTable[1], 0x80B2B2B2u);
 }
 
-TEST(ImageFilters, InPlaceOperationsWorkOnPaletteOrBits) {
+TEST(ImageFilters, InPlaceOperationsWorkOnPaletteOrBits)
+{
     MemoryImage image;
     auto bits = std::make_unique<uint32_t[]>(2);
     bits[0] = 0xFF808080;

@@ -17,28 +17,34 @@ namespace {
 
 const Color kWhite(255, 255, 255, 255);
 
-void Fill(MemoryImage& image, int w, int h, uint32_t value) {
+void Fill(MemoryImage& image, int w, int h, uint32_t value)
+{
     auto bits = std::make_unique<uint32_t[]>(size_t(w * h) + 1);
     for (int i = 0; i < w * h; ++i)
         bits[i] = value;
     image.SetBits(std::move(bits), w, h);
 }
 
-void FillWith(MemoryImage& image, int w, int h, const std::vector<uint32_t>& texels) {
+void FillWith(MemoryImage& image, int w, int h, const std::vector<uint32_t>& texels)
+{
     auto bits = std::make_unique<uint32_t[]>(size_t(w * h) + 1);
     for (int i = 0; i < w * h; ++i)
         bits[i] = texels[size_t(i)];
     image.SetBits(std::move(bits), w, h);
 }
 
-uint32_t At(MemoryImage& image, int x, int y) { return image.GetBits()[y * image.GetBitsWidth() + x]; }
+uint32_t At(MemoryImage& image, int x, int y)
+{
+    return image.GetBits()[y * image.GetBitsWidth() + x];
+}
 
 class MemoryImageTransform : public ::testing::Test {
 protected:
     void SetUp() override { InitRasterTable(); }
 };
 
-TEST_F(MemoryImageTransform, FloatBlitAtIntegersSkipsTheLastColumnAndRow) {
+TEST_F(MemoryImageTransform, FloatBlitAtIntegersSkipsTheLastColumnAndRow)
+{
     MemoryImage src, dest;
     Fill(src, 4, 4, 0xFFFFFFFF);
     Fill(dest, 10, 10, 0);
@@ -50,7 +56,8 @@ TEST_F(MemoryImageTransform, FloatBlitAtIntegersSkipsTheLastColumnAndRow) {
         }
 }
 
-TEST_F(MemoryImageTransform, RotatedOpaqueSourceWritesOpaquePixels) {
+TEST_F(MemoryImageTransform, RotatedOpaqueSourceWritesOpaquePixels)
+{
     MemoryImage src, dest;
     Fill(src, 8, 6, 0xFF204060);
     Fill(dest, 24, 24, 0x00000000);
@@ -65,7 +72,8 @@ TEST_F(MemoryImageTransform, RotatedOpaqueSourceWritesOpaquePixels) {
     EXPECT_GT(drawn, 20);
 }
 
-TEST_F(MemoryImageTransform, NearestStretchSamplesAndClampsItsRead) {
+TEST_F(MemoryImageTransform, NearestStretchSamplesAndClampsItsRead)
+{
     const uint32_t a = 0xFF0000FF, b = 0xFF00FF00, c = 0xFFFF0000, d = 0xFF123456;
     MemoryImage src, dest;
     FillWith(src, 3, 2, {a, b, c, d, d, d});
@@ -84,7 +92,8 @@ TEST_F(MemoryImageTransform, NearestStretchSamplesAndClampsItsRead) {
     EXPECT_EQ(At(out, 3, 0), Pixel::BlendOver(0, b, 255));
 }
 
-TEST_F(MemoryImageTransform, WhiteStretchIgnoresTheDrawModeAndColoursHonourIt) {
+TEST_F(MemoryImageTransform, WhiteStretchIgnoresTheDrawModeAndColoursHonourIt)
+{
     MemoryImage src, normal, additive, tinted;
     Fill(src, 2, 2, 0xFF404040);
     Fill(normal, 6, 6, 0xFF202020);
@@ -99,14 +108,14 @@ TEST_F(MemoryImageTransform, WhiteStretchIgnoresTheDrawModeAndColoursHonourIt) {
     EXPECT_GT(At(tinted, 3, 3) & 0xFF, 0x20u) << "and adds";
 }
 
-TEST_F(MemoryImageTransform, SmoothStretchOfAUniformImageKeepsItsColour) {
+TEST_F(MemoryImageTransform, SmoothStretchOfAUniformImageKeepsItsColour)
+{
     for (auto [sw, sh, dw, dh] : {std::array{4, 4, 9, 7}, std::array{9, 7, 4, 3}, std::array{5, 5, 5, 5},
                                   std::array{3, 8, 11, 2}, std::array{1, 1, 5, 5}}) {
         MemoryImage src, dest;
         Fill(src, sw, sh, 0xFF6080A0);
         Fill(dest, dw + 2, dh + 2, 0);
-        dest.BlitStretched(&src, Rect(1, 1, dw, dh), Rect(0, 0, sw, sh), Rect(0, 0, dw + 2, dh + 2), kWhite, 0,
-                           false);
+        dest.BlitStretched(&src, Rect(1, 1, dw, dh), Rect(0, 0, sw, sh), Rect(0, 0, dw + 2, dh + 2), kWhite, 0, false);
         for (int y = 1; y <= dh; ++y)
             for (int x = 1; x <= dw; ++x) {
                 const uint32_t p = At(dest, x, y);
@@ -122,16 +131,17 @@ TEST_F(MemoryImageTransform, SmoothStretchOfAUniformImageKeepsItsColour) {
 // Width or height 1 on either side, also when the clip leaves one column or
 // row of a larger stretch: no division by zero, the colour kept, nothing
 // written outside the clipped destination.
-TEST_F(MemoryImageTransform, SmoothStretchToOrFromOnePixel) {
+TEST_F(MemoryImageTransform, SmoothStretchToOrFromOnePixel)
+{
     struct Case {
         int sw, sh;
         Rect dest, clip;
     };
     const Case cases[] = {
-        {1, 1, Rect(2, 2, 1, 1), Rect(0, 0, 12, 12)},  {5, 3, Rect(2, 2, 1, 1), Rect(0, 0, 12, 12)},
-        {1, 5, Rect(2, 2, 1, 7), Rect(0, 0, 12, 12)},  {4, 4, Rect(2, 2, 1, 4), Rect(0, 0, 12, 12)},
-        {1, 4, Rect(2, 2, 1, 9), Rect(0, 0, 12, 12)},  {6, 1, Rect(1, 2, 9, 1), Rect(0, 0, 12, 12)},
-        {2, 2, Rect(0, 0, 10, 10), Rect(4, 0, 1, 10)}, {2, 2, Rect(0, 0, 10, 10), Rect(0, 6, 10, 1)},
+        {1, 1, Rect(2, 2, 1, 1), Rect(0, 0, 12, 12)},   {5, 3, Rect(2, 2, 1, 1), Rect(0, 0, 12, 12)},
+        {1, 5, Rect(2, 2, 1, 7), Rect(0, 0, 12, 12)},   {4, 4, Rect(2, 2, 1, 4), Rect(0, 0, 12, 12)},
+        {1, 4, Rect(2, 2, 1, 9), Rect(0, 0, 12, 12)},   {6, 1, Rect(1, 2, 9, 1), Rect(0, 0, 12, 12)},
+        {2, 2, Rect(0, 0, 10, 10), Rect(4, 0, 1, 10)},  {2, 2, Rect(0, 0, 10, 10), Rect(0, 6, 10, 1)},
         {3, 3, Rect(0, 0, 11, 11), Rect(10, 10, 1, 1)},
     };
     for (const Case& c : cases) {
@@ -157,7 +167,8 @@ TEST_F(MemoryImageTransform, SmoothStretchToOrFromOnePixel) {
 // the logical size by the rasteriser (bilinear, so the two columns mix a
 // little); the source rect is cut to the logical image and the destination
 // to its own pixels.
-TEST_F(MemoryImageTransform, BlitOfABitsSizedSourceGoesThroughTheQuad) {
+TEST_F(MemoryImageTransform, BlitOfABitsSizedSourceGoesThroughTheQuad)
+{
     const uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
     MemoryImage src;
     FillWith(src, 4, 2, {red, red, blue, blue, red, red, blue, blue});
@@ -191,7 +202,8 @@ TEST_F(MemoryImageTransform, BlitOfABitsSizedSourceGoesThroughTheQuad) {
     }
 }
 
-TEST_F(MemoryImageTransform, IdentityMatrixPlacesTexelsOnPixels) {
+TEST_F(MemoryImageTransform, IdentityMatrixPlacesTexelsOnPixels)
+{
     std::vector<uint32_t> texels;
     for (uint32_t i = 0; i < 16; ++i)
         texels.push_back(0xFF000000u | (i * 0x0F0F0F));
@@ -206,19 +218,21 @@ TEST_F(MemoryImageTransform, IdentityMatrixPlacesTexelsOnPixels) {
         }
 }
 
-TEST_F(MemoryImageTransform, TrianglesUseVertexColoursWhenAnyIsSet) {
+TEST_F(MemoryImageTransform, TrianglesUseVertexColoursWhenAnyIsSet)
+{
     MemoryImage dest;
     Fill(dest, 8, 8, 0);
     TriVertex plain[1][3] = {{{0.5f, 0.5f}, {8.5f, 0.5f}, {0.5f, 8.5f}}};
     dest.BlitTriangles(nullptr, plain, 1, Rect(0, 0, 8, 8), kWhite, 0, 0, 0, false);
     EXPECT_EQ(At(dest, 1, 1), 0xFFFFFFFFu);
-    TriVertex green[1][3] = {{{0.5f, 0.5f, 0, 0, 1, 0xFF00FF00}, {8.5f, 0.5f, 0, 0, 1, 0xFF00FF00},
-                              {0.5f, 8.5f, 0, 0, 1, 0xFF00FF00}}};
+    TriVertex green[1][3] = {
+        {{0.5f, 0.5f, 0, 0, 1, 0xFF00FF00}, {8.5f, 0.5f, 0, 0, 1, 0xFF00FF00}, {0.5f, 8.5f, 0, 0, 1, 0xFF00FF00}}};
     dest.BlitTriangles(nullptr, green, 1, Rect(0, 0, 8, 8), kWhite, 0, 0, 0, false);
     EXPECT_EQ(At(dest, 1, 1), 0xFF00FD00u);
 }
 
-TEST_F(MemoryImageTransform, BlitsNeverWriteOutsideTheClip) {
+TEST_F(MemoryImageTransform, BlitsNeverWriteOutsideTheClip)
+{
     std::mt19937 rng(17);
     MemoryImage src, scaled;
     Fill(src, 5, 4, 0xC0FF8040);
@@ -236,9 +250,16 @@ TEST_F(MemoryImageTransform, BlitsNeverWriteOutsideTheClip) {
         const int mode = int(rng() % 3);
         const Color color = rng() % 2 ? kWhite : Color(200, 100, 50, 128);
         switch (round % 5) {
-        case 0: dest.BlitRotated(source, x, y, srcRect, clip, color, mode, double(rng() % 628) / 100.0, 2, 2); break;
-        case 1: dest.BlitStretched(source, Rect(std::isnan(x) ? 0 : int(x), int(y), int(rng() % 30), int(rng() % 30)), srcRect, clip, color, mode, rng() % 2); break;
-        case 2: dest.BlitFloat(source, x, y, srcRect, clip, color, mode); break;
+        case 0:
+            dest.BlitRotated(source, x, y, srcRect, clip, color, mode, double(rng() % 628) / 100.0, 2, 2);
+            break;
+        case 1:
+            dest.BlitStretched(source, Rect(std::isnan(x) ? 0 : int(x), int(y), int(rng() % 30), int(rng() % 30)),
+                               srcRect, clip, color, mode, rng() % 2);
+            break;
+        case 2:
+            dest.BlitFloat(source, x, y, srcRect, clip, color, mode);
+            break;
         case 3: {
             Matrix3 m(true);
             m.m[0][1] = 0.5f;
@@ -246,7 +267,8 @@ TEST_F(MemoryImageTransform, BlitsNeverWriteOutsideTheClip) {
             break;
         }
         default: {
-            TriVertex tri[1][3] = {{{x, y, 0, 0, 1, 0}, {x + 20, y - 3, 1, 0, 1, 0xFF00FF00}, {x + 2, y + 25, 0, 1, 1, 0}}};
+            TriVertex tri[1][3] = {
+                {{x, y, 0, 0, 1, 0}, {x + 20, y - 3, 1, 0, 1, 0xFF00FF00}, {x + 2, y + 25, 0, 1, 1, 0}}};
             dest.BlitTriangles(source, tri, 1, clip, color, mode, 1.5f, -2.0f, rng() % 2);
         }
         }
@@ -261,7 +283,8 @@ TEST_F(MemoryImageTransform, BlitsNeverWriteOutsideTheClip) {
     }
 }
 
-TEST(MemoryImageTransformGeometry, DRectIntersection) {
+TEST(MemoryImageTransformGeometry, DRectIntersection)
+{
     const DRect a{0, 0, 10, 10};
     const DRect touch = IntersectDRect(a, DRect{10, 0, 5, 5});
     EXPECT_EQ(touch.mX, 10);
@@ -272,7 +295,8 @@ TEST(MemoryImageTransformGeometry, DRectIntersection) {
     EXPECT_EQ(apart.mWidth, 0);
 }
 
-TEST(MemoryImageTransformGeometry, StretchClipScalesTheSourceRect) {
+TEST(MemoryImageTransformGeometry, StretchClipScalesTheSourceRect)
+{
     Rect dest;
     DRect src;
     ASSERT_TRUE(MemoryImage::GetStretchClip(Rect(0, 0, 10, 10), Rect(0, 0, 20, 5), Rect(5, 0, 10, 4), dest, src));
@@ -280,7 +304,8 @@ TEST(MemoryImageTransformGeometry, StretchClipScalesTheSourceRect) {
     EXPECT_DOUBLE_EQ(src.mX, 10);
     EXPECT_DOUBLE_EQ(src.mWidth, 10);
     EXPECT_DOUBLE_EQ(src.mHeight, 2);
-    ASSERT_TRUE(MemoryImage::GetStretchClipMirrored(Rect(0, 0, 10, 10), Rect(0, 0, 20, 5), Rect(5, 0, 10, 4), dest, src));
+    ASSERT_TRUE(
+        MemoryImage::GetStretchClipMirrored(Rect(0, 0, 10, 10), Rect(0, 0, 20, 5), Rect(5, 0, 10, 4), dest, src));
     EXPECT_DOUBLE_EQ(src.mX, 0);
     EXPECT_FALSE(MemoryImage::GetStretchClip(Rect(0, 0, 10, 10), Rect(0, 0, 20, 5), Rect(20, 20, 4, 4), dest, src));
 }

@@ -16,19 +16,22 @@ using namespace RasterTest;
 constexpr int kSide = 20;
 
 // Channel values that sit on the thresholds the fillers test.
-int EdgyByte(std::mt19937& rng) {
+int EdgyByte(std::mt19937& rng)
+{
     static const int kEdges[] = {0, 1, 2, 8, 9, 10, 127, 128, 129, 239, 240, 241, 242, 254, 255};
     if (rng() % 2)
         return kEdges[rng() % std::size(kEdges)];
     return int(rng() % 256);
 }
 
-uint32_t RandomArgb(std::mt19937& rng) {
+uint32_t RandomArgb(std::mt19937& rng)
+{
     return uint32_t(EdgyByte(rng)) << 24 | uint32_t(EdgyByte(rng)) << 16 | uint32_t(EdgyByte(rng)) << 8 |
            uint32_t(EdgyByte(rng));
 }
 
-TextureData RandomTexture(std::mt19937& rng) {
+TextureData RandomTexture(std::mt19937& rng)
+{
     const int w = 1 + int(rng() % 5);
     const int h = 1 + int(rng() % 5);
     std::vector<uint32_t> texels;
@@ -39,7 +42,8 @@ TextureData RandomTexture(std::mt19937& rng) {
 
 // A triangle inside the destination, its corners anywhere between pixel
 // positions, with texture coordinates that also reach outside the texture.
-void RandomTriangle(std::mt19937& rng, RasterFixedVertex tri[3]) {
+void RandomTriangle(std::mt19937& rng, RasterFixedVertex tri[3])
+{
     std::uniform_int_distribution<int32_t> pos(0, (kSide - 1) << 16);
     std::uniform_int_distribution<int32_t> uv(-3 << 16, 8 << 16);
     const bool sameColor = rng() % 4 == 0;
@@ -53,14 +57,16 @@ void RandomTriangle(std::mt19937& rng, RasterFixedVertex tri[3]) {
         tri[2].mY = tri[1].mY; // flat top or bottom
 }
 
-RasterColor RandomColor(std::mt19937& rng) {
+RasterColor RandomColor(std::mt19937& rng)
+{
     if (rng() % 4 == 0)
         return RasterColor{255, 255, 255, 255};
     return RasterColor{EdgyByte(rng), EdgyByte(rng), EdgyByte(rng), EdgyByte(rng)};
 }
 
 // One filler against the reference over many random draws.
-void CheckAgainstReference(int index) {
+void CheckAgainstReference(int index)
+{
     const RefMode mode = RefMode::FromIndex(index);
     std::mt19937 rng(1234u + unsigned(index));
     for (int round = 0; round < 60; ++round) {
@@ -78,22 +84,23 @@ void CheckAgainstReference(int index) {
         for (int t = 0; t < 4; ++t) {
             RasterFixedVertex tri[3];
             RandomTriangle(rng, tri);
-            RasterTriangleTable[index](tri, fast.Bits(), fast.Pitch(), texture.Record(mode.mTex == 2), color,
-                                       layout);
+            RasterTriangleTable[index](tri, fast.Bits(), fast.Pitch(), texture.Record(mode.mTex == 2), color, layout);
             reference.Fill(tri, slow);
         }
         ASSERT_EQ(fast.All(), slow.All()) << "entry " << index << " round " << round;
     }
 }
 
-TEST(RasterDifferential, EveryFillerAgreesWithTheReference) {
+TEST(RasterDifferential, EveryFillerAgreesWithTheReference)
+{
     InitRasterTable();
     for (int index = 0; index < kRasterVariantCount; ++index)
         CheckAgainstReference(index);
 }
 
 // A palettised filler against its ARGB twin drawing the expansion.
-void CheckPaletteTwin(int argbIndex) {
+void CheckPaletteTwin(int argbIndex)
+{
     const int destFormat = DestOfIndex(argbIndex);
     std::mt19937 rng(99u + unsigned(argbIndex));
     for (int round = 0; round < 40; ++round) {
@@ -113,7 +120,8 @@ void CheckPaletteTwin(int argbIndex) {
     }
 }
 
-TEST(RasterPaletteEquivalence, All54PalettisedFillersDrawLikeTheExpansion) {
+TEST(RasterPaletteEquivalence, All54PalettisedFillersDrawLikeTheExpansion)
+{
     InitRasterTable();
     for (int index = 18; index < 72; ++index)
         CheckPaletteTwin(index);
@@ -130,7 +138,8 @@ using namespace RasterTest;
 // Truncation carries the colour a fraction below 0 at the far edge of this
 // triangle (two black corners, one white). Every per-vertex entry must read
 // that as 0, as the reference does, not as 65535.
-TEST(RasterPerVertexColor, DriftBelowZeroIsClampedInAll42Entries) {
+TEST(RasterPerVertexColor, DriftBelowZeroIsClampedInAll42Entries)
+{
     InitRasterTable();
     const TextureData texture = TextureData::FromTexels(1, 1, {0xFFFFFFFF});
     const RasterColor white{255, 255, 255, 255};

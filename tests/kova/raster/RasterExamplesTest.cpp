@@ -19,7 +19,7 @@ struct PixelCase {
     int mLayout;
     uint32_t mDest;
     uint32_t mTexel0;
-    uint32_t mTexel1;   // second column of the 2 x 2 texture; 0 means same as mTexel0
+    uint32_t mTexel1; // second column of the 2 x 2 texture; 0 means same as mTexel0
     SamplePos mAt;
     RasterColor mColor; // alpha, red, green, blue
     uint32_t mVertexColor;
@@ -167,34 +167,47 @@ const PixelCase kCases[] = {
 };
 // clang-format on
 
-RasterFixedVertex CaseVertex(int32_t x, int32_t y, const PixelCase& c) {
+RasterFixedVertex CaseVertex(int32_t x, int32_t y, const PixelCase& c)
+{
     int32_t u = 0x8000;
     int32_t v = 0x8000;
     switch (c.mAt) {
-    case AtCentre: break;
-    case AtOutside: v = 5 << 16; break;
-    case AtHalf: u = 0x10000; break;
-    case AtHalfBoth: u = v = 0x10000; break;
-    case AtNextRow: u = 2 << 16; break;
-    case AtMinusOne: u = -65536; break;
+    case AtCentre:
+        break;
+    case AtOutside:
+        v = 5 << 16;
+        break;
+    case AtHalf:
+        u = 0x10000;
+        break;
+    case AtHalfBoth:
+        u = v = 0x10000;
+        break;
+    case AtNextRow:
+        u = 2 << 16;
+        break;
+    case AtMinusOne:
+        u = -65536;
+        break;
     }
     return Fixed(x, y, u, v, c.mVertexColor);
 }
 
 // Fills a right triangle over pixels (0, 0), (1, 0) and (0, 1) of a 2 x 2
 // destination with every value constant across it; returns pixel (0, 0).
-uint32_t DrawCase(const PixelCase& c, int index) {
+uint32_t DrawCase(const PixelCase& c, int index)
+{
     const TextureData texture = TextureData::FromTexels(
         2, 2, {c.mTexel0, c.mTexel1 ? c.mTexel1 : c.mTexel0, c.mTexel0, c.mTexel1 ? c.mTexel1 : c.mTexel0});
     const RasterPixelLayout layout = MakeLayout(c.mLayout);
     Surface surface(2, 2, DestOfIndex(index) != Dest16Bit, c.mDest);
     const RasterFixedVertex tri[3] = {CaseVertex(0, 0, c), CaseVertex(2 << 16, 0, c), CaseVertex(0, 2 << 16, c)};
-    RasterTriangleTable[index](tri, surface.Bits(), surface.Pitch(), texture.Record(index >= 72), c.mColor,
-                               layout);
+    RasterTriangleTable[index](tri, surface.Bits(), surface.Pitch(), texture.Record(index >= 72), c.mColor, layout);
     return surface.At(0, 0);
 }
 
-TEST(RasterPixelCases, EachCaseGivesTheDefinedPixel) {
+TEST(RasterPixelCases, EachCaseGivesTheDefinedPixel)
+{
     InitRasterTable();
     for (const PixelCase& c : kCases) {
         SCOPED_TRACE(c.mName);
@@ -209,9 +222,10 @@ struct IndexCase {
     int mTex, mDest, mColor, mAdditive, mAlpha, mIndex;
 };
 
-TEST(RasterVariantIndex, FollowsTheIndexFormula) {
+TEST(RasterVariantIndex, FollowsTheIndexFormula)
+{
     const IndexCase cases[] = {
-        {0, 0, 0, 0, 0, 0},  {0, 2, 2, 1, 0, 17}, {0, 2, 2, 1, 2, 17}, {1, 0, 0, 0, 0, 18},
+        {0, 0, 0, 0, 0, 0},   {0, 2, 2, 1, 0, 17}, {0, 2, 2, 1, 2, 17}, {1, 0, 0, 0, 0, 18},
         {2, 2, 2, 1, 2, 125}, {1, 2, 2, 1, 2, 71}, {2, 0, 0, 0, 0, 72}, {1, 1, 2, 0, 0, 48},
     };
     for (const IndexCase& c : cases)
@@ -219,13 +233,15 @@ TEST(RasterVariantIndex, FollowsTheIndexFormula) {
     EXPECT_GE(unsigned(RasterVariantIndex(3, 0, 0, 0, 0)), 126u);
 }
 
-TEST(RasterVariantTable, InitFillsEveryEntry) {
+TEST(RasterVariantTable, InitFillsEveryEntry)
+{
     InitRasterTable();
     for (int i = 0; i < kRasterVariantCount; ++i)
         EXPECT_NE(RasterTriangleTable[i], nullptr) << i;
 }
 
-TEST(RasterVariantTable, OutOfRangeSelectionDrawsNothing) {
+TEST(RasterVariantTable, OutOfRangeSelectionDrawsNothing)
+{
     InitRasterTable();
     Surface surface(2, 2, true, 0x12345678);
     const RasterFixedVertex tri[3] = {Fixed(0, 0), Fixed(2 << 16, 0), Fixed(0, 2 << 16)};

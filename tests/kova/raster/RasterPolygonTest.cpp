@@ -24,7 +24,8 @@ class RasterPolygon : public ::testing::Test {
 protected:
     void SetUp() override { InitRasterTable(); }
 
-    RasterTarget Target(Surface& s, int32_t format = 0x8888) {
+    RasterTarget Target(Surface& s, int32_t format = 0x8888)
+    {
         RasterTarget t;
         t.mBits = s.Bits();
         t.mPitch = s.Pitch();
@@ -34,20 +35,26 @@ protected:
         t.mLayout = RasterDefaultLayout();
         return t;
     }
-    void Count(Surface& s, const std::vector<RasterVertex>& strip, RasterRect clip) {
+    void Count(Surface& s, const std::vector<RasterVertex>& strip, RasterRect clip)
+    {
         RasterizeStrip(strip.data(), int(strip.size()), nullptr, kCountColor, 1, clip, Target(s), false, false);
     }
     static RasterRect Whole(const Surface& s) { return RasterRect{0, 0, s.Width(), s.Height()}; }
     static int CountAt(const Surface& s, int x, int y) { return int(s.At(x, y) & 0xFF); }
 };
 
-RasterVertex Vtx(float x, float y, float u = 0, float v = 0, uint32_t c = 0) { return RasterVertex{x, y, u, v, c}; }
+RasterVertex Vtx(float x, float y, float u = 0, float v = 0, uint32_t c = 0)
+{
+    return RasterVertex{x, y, u, v, c};
+}
 
-std::vector<RasterVertex> Quad(float x0, float y0, float x1, float y1) {
+std::vector<RasterVertex> Quad(float x0, float y0, float x1, float y1)
+{
     return {Vtx(x0, y0, 0, 0), Vtx(x1, y0, 1, 0), Vtx(x0, y1, 0, 1), Vtx(x1, y1, 1, 1)};
 }
 
-TEST_F(RasterPolygon, StripLengthDecidesTheTriangles) {
+TEST_F(RasterPolygon, StripLengthDecidesTheTriangles)
+{
     Surface s(8, 8, true, 0);
     Count(s, {Vtx(1, 1), Vtx(5, 1)}, Whole(s));
     EXPECT_EQ(s.All(), std::vector<uint32_t>(64, 0)) << "two vertices draw nothing";
@@ -61,7 +68,8 @@ TEST_F(RasterPolygon, StripLengthDecidesTheTriangles) {
             EXPECT_EQ(CountAt(q, x, y), (x >= 1 && x < 5 && y >= 1 && y < 5) ? 1 : 0) << x << "," << y;
 }
 
-TEST_F(RasterPolygon, AxisAlignedRectangleCoversExactlyItsArea) {
+TEST_F(RasterPolygon, AxisAlignedRectangleCoversExactlyItsArea)
+{
     std::mt19937 rng(7);
     for (int round = 0; round < 200; ++round) {
         Surface s(24, 24, true, 0);
@@ -81,7 +89,8 @@ TEST_F(RasterPolygon, AxisAlignedRectangleCoversExactlyItsArea) {
 
 // A grid of jittered points split into triangles; with integer borders the
 // mesh covers exactly the rectangle between them.
-std::vector<std::array<RasterVertex, 3>> JitteredMesh(std::mt19937& rng, int n, float x0, float y0, float cell) {
+std::vector<std::array<RasterVertex, 3>> JitteredMesh(std::mt19937& rng, int n, float x0, float y0, float cell)
+{
     // Within 0.2 of a cell every quad stays convex, so its two triangles
     // cannot overlap whichever diagonal splits it.
     std::uniform_real_distribution<float> jitter(-0.2f * cell, 0.2f * cell);
@@ -110,7 +119,8 @@ std::vector<std::array<RasterVertex, 3>> JitteredMesh(std::mt19937& rng, int n, 
     return tris;
 }
 
-TEST_F(RasterPolygon, MeshSharingEdgesCoversEachPixelOnce) {
+TEST_F(RasterPolygon, MeshSharingEdgesCoversEachPixelOnce)
+{
     std::mt19937 rng(11);
     for (int round = 0; round < 20; ++round) {
         Surface s(40, 40, true, 0);
@@ -122,7 +132,8 @@ TEST_F(RasterPolygon, MeshSharingEdgesCoversEachPixelOnce) {
     }
 }
 
-TEST_F(RasterPolygon, ClippedMeshCoversExactlyTheClip) {
+TEST_F(RasterPolygon, ClippedMeshCoversExactlyTheClip)
+{
     std::mt19937 rng(13);
     for (int round = 0; round < 20; ++round) {
         Surface s(40, 40, true, 0);
@@ -139,7 +150,8 @@ TEST_F(RasterPolygon, ClippedMeshCoversExactlyTheClip) {
     }
 }
 
-TEST_F(RasterPolygon, TriangleOverTheWholeClipFillsItOnce) {
+TEST_F(RasterPolygon, TriangleOverTheWholeClipFillsItOnce)
+{
     Surface s(16, 16, true, 0);
     const RasterRect clip{3, 4, 7, 5};
     Count(s, {Vtx(-100, -100), Vtx(300, -90), Vtx(-80, 250)}, clip);
@@ -152,7 +164,8 @@ TEST_F(RasterPolygon, TriangleOverTheWholeClipFillsItOnce) {
     EXPECT_EQ(CountAt(s, 9, 8), 1);
 }
 
-TEST_F(RasterPolygon, ClipEdgesAreInsideAndAPointTouchDrawsNothing) {
+TEST_F(RasterPolygon, ClipEdgesAreInsideAndAPointTouchDrawsNothing)
+{
     Surface s(8, 8, true, 0);
     const RasterRect clip{2, 2, 4, 4};
     Count(s, {Vtx(0, 0), Vtx(1.5f, 1.5f), Vtx(0, 1.5f)}, clip);
@@ -172,7 +185,8 @@ struct SelectionCase {
     uint32_t mExpected;
 };
 
-TEST_F(RasterPolygon, ChoosesTheFillerFromColourModeAndTexture) {
+TEST_F(RasterPolygon, ChoosesTheFillerFromColourModeAndTexture)
+{
     const SelectionCase cases[] = {
         {"opaque white is the white filler", {255, 255, 255, 255}, 0, false, false, 0, 0xFFFFFFFF},
         {"white below 255 alpha modulates", {254, 255, 255, 255}, 0, false, false, 0, 0xFFFEFEFE},
@@ -193,7 +207,8 @@ TEST_F(RasterPolygon, ChoosesTheFillerFromColourModeAndTexture) {
     }
 }
 
-TEST_F(RasterPolygon, PalettisedImageNeedsIndicesAndTable) {
+TEST_F(RasterPolygon, PalettisedImageNeedsIndicesAndTable)
+{
     const std::vector<uint32_t> texels(4, 0xFF112233);
     const std::vector<uint32_t> table(256, 0xFF445566);
     const std::vector<uint8_t> indices(4, 7);
@@ -209,7 +224,8 @@ TEST_F(RasterPolygon, PalettisedImageNeedsIndicesAndTable) {
     EXPECT_EQ(b.At(1, 1), 0xFF112233u);
 }
 
-TEST_F(RasterPolygon, PaletteDrawsLikeItsExpansionThroughTheDriver) {
+TEST_F(RasterPolygon, PaletteDrawsLikeItsExpansionThroughTheDriver)
+{
     std::mt19937 rng(21);
     for (int round = 0; round < 50; ++round) {
         std::vector<uint32_t> colors;
@@ -232,7 +248,8 @@ TEST_F(RasterPolygon, PaletteDrawsLikeItsExpansionThroughTheDriver) {
     }
 }
 
-TEST_F(RasterPolygon, NonFiniteTrianglesAreSkipped) {
+TEST_F(RasterPolygon, NonFiniteTrianglesAreSkipped)
+{
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     for (float bad : {nan, inf, -inf}) {
@@ -250,7 +267,8 @@ TEST_F(RasterPolygon, NonFiniteTrianglesAreSkipped) {
     }
 }
 
-TEST_F(RasterPolygon, HugeCoordinatesStayInsideTheClip) {
+TEST_F(RasterPolygon, HugeCoordinatesStayInsideTheClip)
+{
     std::mt19937 rng(3);
     const float huge[] = {1e30f, -1e30f, 3e38f, -3e38f, 65536.0f, -65536.0f, 2.2e9f, 1e-30f};
     for (int round = 0; round < 300; ++round) {
@@ -274,7 +292,8 @@ TEST_F(RasterPolygon, HugeCoordinatesStayInsideTheClip) {
 
 // A strip found by fuzzing: huge texture coordinates on a thin 16-bit row.
 // Nothing may be written outside the destination's bytes.
-TEST_F(RasterPolygon, FuzzedStripWritesNothingOutsideItsRow) {
+TEST_F(RasterPolygon, FuzzedStripWritesNothingOutsideItsRow)
+{
     const auto f = [](uint32_t bits) {
         float v;
         std::memcpy(&v, &bits, sizeof v);
@@ -305,8 +324,8 @@ TEST_F(RasterPolygon, FuzzedStripWritesNothingOutsideItsRow) {
     ASSERT_TRUE(RasterLayoutFromMasks(0x7C00, 0x03E0, 0x001F, t.mLayout));
     const std::vector<uint32_t> texels(2, 0xC4C4C4C4u);
     RasterSourceImage image{texels.data(), nullptr, nullptr, 1, 1, false};
-    RasterizeStrip(strip.data(), int(strip.size()), &image, RasterColor{188, 196, 196, 204}, 3,
-                   RasterRect{0, 0, 16, 1}, t, false, false);
+    RasterizeStrip(strip.data(), int(strip.size()), &image, RasterColor{188, 196, 196, 204}, 3, RasterRect{0, 0, 16, 1},
+                   t, false, false);
     for (size_t i = 0; i < 16; ++i) {
         EXPECT_EQ(store[i], kGuard) << "before the row, word " << i;
         EXPECT_EQ(store[store.size() - 1 - i], kGuard) << "after the row, word " << i;
@@ -315,7 +334,8 @@ TEST_F(RasterPolygon, FuzzedStripWritesNothingOutsideItsRow) {
         EXPECT_EQ(row[x], 0x11) << "the row's padding, byte " << x;
 }
 
-TEST_F(RasterPolygon, BilinearTextureOfZeroSizeDrawsNothing) {
+TEST_F(RasterPolygon, BilinearTextureOfZeroSizeDrawsNothing)
+{
     const uint32_t texel = 0xFFFFFFFF;
     for (auto [w, h] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{0, 0}}) {
         Surface s(4, 4, true, 0x12345678);
@@ -326,7 +346,8 @@ TEST_F(RasterPolygon, BilinearTextureOfZeroSizeDrawsNothing) {
     }
 }
 
-TEST_F(RasterPolygon, CallsOnSeveralThreadsDoNotInterfere) {
+TEST_F(RasterPolygon, CallsOnSeveralThreadsDoNotInterfere)
+{
     // Each thread clips many triangles at once; a shared clip-vertex pool
     // would mix their vertices up.
     std::vector<std::vector<RasterVertex>> strips;
@@ -355,7 +376,8 @@ TEST_F(RasterPolygon, CallsOnSeveralThreadsDoNotInterfere) {
         EXPECT_EQ(actual[size_t(i)].All(), expected[size_t(i)].All()) << i;
 }
 
-TEST_F(RasterPolygon, DisplayLayoutsMustBeUsable) {
+TEST_F(RasterPolygon, DisplayLayoutsMustBeUsable)
+{
     Surface s(4, 4, true, 0x12345678);
     RasterTarget t = Target(s, 0x888);
     t.mLayout.mRed.mMask = 0xF0F000; // not one run of bits
@@ -370,7 +392,8 @@ TEST_F(RasterPolygon, DisplayLayoutsMustBeUsable) {
     EXPECT_EQ(s.At(1, 1), 0x00FFFFFFu);
 }
 
-TEST(RasterLayout, MasksGiveWidthsPositionsAndTables) {
+TEST(RasterLayout, MasksGiveWidthsPositionsAndTables)
+{
     RasterPixelLayout layout;
     ASSERT_TRUE(RasterLayoutFromMasks(0xF800, 0x07E0, 0x001F, layout));
     EXPECT_EQ(layout.mRed.mBits, 5);

@@ -14,7 +14,8 @@ namespace Kova::RasterTest {
 struct RefMode {
     int mTex, mDest, mColor, mAdditive, mSampling;
 
-    static RefMode FromIndex(int index) {
+    static RefMode FromIndex(int index)
+    {
         if (index < 18)
             return {0, index / 6, (index / 2) % 3, index % 2, 0};
         const int k = (index - 18) % 54;
@@ -22,22 +23,39 @@ struct RefMode {
     }
 };
 
-inline int32_t W32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
-inline int32_t Ceil16(int32_t x) { return W32((int64_t(x) + 0xFFFF) & 0xFFFFFFFF) >> 16; }
-inline int64_t Recip(int32_t d) { return (int64_t(1) << 48) / d; }
-inline int32_t MulRecip(int64_t a, int64_t r) { return W32(int64_t((uint64_t(a) * uint64_t(r)) >> 32)); }
-inline int32_t Mul16(int32_t a, int32_t b) { return W32((int64_t(a) * int64_t(b)) >> 16); }
+inline int32_t W32(int64_t v)
+{
+    return int32_t(uint32_t(uint64_t(v)));
+}
+inline int32_t Ceil16(int32_t x)
+{
+    return W32((int64_t(x) + 0xFFFF) & 0xFFFFFFFF) >> 16;
+}
+inline int64_t Recip(int32_t d)
+{
+    return (int64_t(1) << 48) / d;
+}
+inline int32_t MulRecip(int64_t a, int64_t r)
+{
+    return W32(int64_t((uint64_t(a) * uint64_t(r)) >> 32));
+}
+inline int32_t Mul16(int32_t a, int32_t b)
+{
+    return W32((int64_t(a) * int64_t(b)) >> 16);
+}
 
 class ReferenceFiller {
 public:
     ReferenceFiller(RefMode mode, const TextureData& texture, RasterColor color, const RasterPixelLayout& layout)
-        : mMode(mode), mTexture(texture), mLayout(layout) {
+        : mMode(mode), mTexture(texture), mLayout(layout)
+    {
         const int32_t in[4] = {color.mA, color.mR, color.mG, color.mB};
         for (int i = 0; i < 4; ++i)
             mColor[i] = std::clamp(in[i], 0, 255);
     }
 
-    void Fill(const RasterFixedVertex* v, Surface& dest) const {
+    void Fill(const RasterFixedVertex* v, Surface& dest) const
+    {
         if (mMode.mColor != 0 && mColor[0] == 0)
             return;
         if (mMode.mTex != 0 && mMode.mSampling == 2 && (mTexture.mWidth == 0 || mTexture.mHeight == 0))
@@ -90,7 +108,8 @@ public:
 
 private:
     int Corners(const RasterFixedVertex& A, const RasterFixedVertex& M, const RasterFixedVertex& Z, int64_t rAZ,
-                int64_t rX, int32_t dyM, int32_t prestep, int32_t* slope, int32_t* grad, int32_t* lng) const {
+                int64_t rX, int32_t dyM, int32_t prestep, int32_t* slope, int32_t* grad, int32_t* lng) const
+    {
         int n = 0;
         const auto add = [&](int32_t a, int32_t m, int32_t z) {
             slope[n] = MulRecip(W32(int64_t(z) - a), rAZ);
@@ -112,13 +131,15 @@ private:
         return n;
     }
 
-    uint32_t TexelAt(uint32_t i) const {
+    uint32_t TexelAt(uint32_t i) const
+    {
         return mMode.mTex == 2 ? mTexture.mTable[mTexture.mIndices[i]] : mTexture.mTexels[i];
     }
     static int Ch(uint32_t word, int c) { return int((word >> (24 - 8 * c)) & 0xFF); } // 0 A, 1 R, 2 G, 3 B
 
     // Bilinear: filtered alpha and the 8-bit premultiplied channels.
-    void Bilinear(int32_t u, int32_t v, int& A, int P[3]) const {
+    void Bilinear(int32_t u, int32_t v, int& A, int P[3]) const
+    {
         const int32_t su = W32(int64_t(u) - 0x8000), sv = W32(int64_t(v) - 0x8000);
         const int x0 = su >> 16, y0 = sv >> 16;
         const int64_t fu = (su & 0xFFFE) | 1, fv = (sv & 0xFFFE) | 1;
@@ -141,8 +162,9 @@ private:
             P[c] = int(sum[c] >> 8);
     }
 
-    void Pixel(const int32_t* q, Surface& dest, int x, int y) const {
-        int f[4];   // colour factors alpha, red, green, blue
+    void Pixel(const int32_t* q, Surface& dest, int x, int y) const
+    {
+        int f[4]; // colour factors alpha, red, green, blue
         const int slot = mMode.mTex != 0 ? 2 : 0;
         for (int i = 0; i < 4; ++i)
             f[i] = mMode.mColor == 2 ? std::clamp(q[slot + i] >> 16, 0, 255) : mColor[i];
@@ -170,8 +192,7 @@ private:
             uint32_t t = 0xFFFFFFFF;
             bool found = true;
             if (mMode.mTex != 0) {
-                const uint32_t i =
-                    uint32_t(mTexture.mWidth) * (uint32_t(q[1]) >> 16) + (uint32_t(q[0]) >> 16);
+                const uint32_t i = uint32_t(mTexture.mWidth) * (uint32_t(q[1]) >> 16) + (uint32_t(q[0]) >> 16);
                 found = i < uint32_t(mTexture.mWidth * mTexture.mHeight);
                 t = found ? TexelAt(i) : 0;
                 if (mMode.mSampling == 1 && (!found || Ch(t, 0) < 9))
@@ -196,7 +217,8 @@ private:
             WriteDisplay(dest, x, y, src, full, weight, premul);
     }
 
-    void WriteARGB(Surface& dest, int x, int y, const int* src, bool full, int a, bool premul) const {
+    void WriteARGB(Surface& dest, int x, int y, const int* src, bool full, int a, bool premul) const
+    {
         const uint32_t d = dest.At(x, y);
         int out[4];
         if (mMode.mAdditive) {
@@ -221,7 +243,8 @@ private:
         dest.Set(x, y, uint32_t(out[0]) << 24 | uint32_t(out[1]) << 16 | uint32_t(out[2]) << 8 | uint32_t(out[3]));
     }
 
-    void WriteDisplay(Surface& dest, int x, int y, const int* src, bool full, int a, bool premul) const {
+    void WriteDisplay(Surface& dest, int x, int y, const int* src, bool full, int a, bool premul) const
+    {
         const RasterChannelLayout* chans[3] = {&mLayout.mRed, &mLayout.mGreen, &mLayout.mBlue};
         const uint32_t d = dest.At(x, y);
         uint32_t out = 0;

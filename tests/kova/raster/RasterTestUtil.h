@@ -11,7 +11,8 @@ namespace Kova::RasterTest {
 
 enum LayoutKind { Layout888 = 0, Layout565 = 1, Layout555 = 2 };
 
-inline RasterPixelLayout MakeLayout(int kind) {
+inline RasterPixelLayout MakeLayout(int kind)
+{
     RasterPixelLayout layout = RasterDefaultLayout();
     if (kind == Layout565)
         (void)RasterLayoutFromMasks(0xF800, 0x07E0, 0x001F, layout);
@@ -21,13 +22,15 @@ inline RasterPixelLayout MakeLayout(int kind) {
 }
 
 // Destination format of a table index.
-inline int DestOfIndex(int index) {
+inline int DestOfIndex(int index)
+{
     if (index < 18)
         return index / 6;
     return ((index - 18) % 54) / 18;
 }
 
-inline RasterFixedVertex Fixed(int32_t x, int32_t y, int32_t u = 0, int32_t v = 0, uint32_t argb = 0) {
+inline RasterFixedVertex Fixed(int32_t x, int32_t y, int32_t u = 0, int32_t v = 0, uint32_t argb = 0)
+{
     RasterFixedVertex f;
     f.mX = x;
     f.mY = y;
@@ -44,7 +47,8 @@ inline RasterFixedVertex Fixed(int32_t x, int32_t y, int32_t u = 0, int32_t v = 
 // comparison; Bits() gives the storage the fillers write.
 class Surface {
 public:
-    Surface(int w, int h, bool wide, uint32_t fill) : mW(w), mH(h), mWide(wide) {
+    Surface(int w, int h, bool wide, uint32_t fill) : mW(w), mH(h), mWide(wide)
+    {
         if (wide)
             mWords.assign(size_t(w) * h, fill);
         else
@@ -53,13 +57,15 @@ public:
     void* Bits() { return mWide ? static_cast<void*>(mWords.data()) : static_cast<void*>(mHalves.data()); }
     int32_t Pitch() const { return mW * (mWide ? 4 : 2); }
     uint32_t At(int x, int y) const { return mWide ? mWords[size_t(y) * mW + x] : mHalves[size_t(y) * mW + x]; }
-    void Set(int x, int y, uint32_t v) {
+    void Set(int x, int y, uint32_t v)
+    {
         if (mWide)
             mWords[size_t(y) * mW + x] = v;
         else
             mHalves[size_t(y) * mW + x] = uint16_t(v);
     }
-    std::vector<uint32_t> All() const {
+    std::vector<uint32_t> All() const
+    {
         std::vector<uint32_t> out;
         for (int y = 0; y < mH; ++y)
             for (int x = 0; x < mW; ++x)
@@ -85,7 +91,8 @@ struct TextureData {
     std::vector<uint8_t> mIndices;
     std::vector<uint32_t> mTable = std::vector<uint32_t>(256, 0);
 
-    static TextureData FromTexels(int w, int h, std::vector<uint32_t> texels) {
+    static TextureData FromTexels(int w, int h, std::vector<uint32_t> texels)
+    {
         TextureData t;
         t.mWidth = w;
         t.mHeight = h;
@@ -101,7 +108,8 @@ struct TextureData {
         }
         return t;
     }
-    RasterTexture Record(bool palettised) const {
+    RasterTexture Record(bool palettised) const
+    {
         RasterTexture r;
         r.mBits = palettised ? static_cast<const void*>(mIndices.data()) : mTexels.data();
         r.mColorTable = palettised ? mTable.data() : nullptr;

@@ -6,8 +6,8 @@ namespace Kova::Test {
 
 bool FakePiece::sFailCreate = false;
 
-bool FakePiece::CreateTexture(X3DInterfaceImpl*, int width, int height, TexturePixelFormat, X3DTextureDataPiece*,
-                              bool) {
+bool FakePiece::CreateTexture(X3DInterfaceImpl*, int width, int height, TexturePixelFormat, X3DTextureDataPiece*, bool)
+{
     ++mCreateCount;
     if (sFailCreate)
         return false;
@@ -15,14 +15,16 @@ bool FakePiece::CreateTexture(X3DInterfaceImpl*, int width, int height, TextureP
     return true;
 }
 
-void* FakePiece::LockForWrite(X3DInterfaceImpl*, int* pitch, const Rect& rect, int) {
+void* FakePiece::LockForWrite(X3DInterfaceImpl*, int* pitch, const Rect& rect, int)
+{
     mLock.assign(size_t(rect.mWidth) * size_t(rect.mHeight), 0xDEADBEEF);
     mLockRect = rect;
     *pitch = rect.mWidth * 4;
     return mLock.data();
 }
 
-void FakePiece::UnlockWrite(X3DInterfaceImpl*, const Rect& rect, int) {
+void FakePiece::UnlockWrite(X3DInterfaceImpl*, const Rect& rect, int)
+{
     ++mUploadCount;
     for (int y = 0; y < rect.mHeight; ++y)
         for (int x = 0; x < rect.mWidth; ++x)
@@ -30,12 +32,14 @@ void FakePiece::UnlockWrite(X3DInterfaceImpl*, const Rect& rect, int) {
                 mLock[size_t(y) * size_t(rect.mWidth) + size_t(x)];
 }
 
-void* FakePiece::LockForRead(X3DInterfaceImpl*, int* pitch) {
+void* FakePiece::LockForRead(X3DInterfaceImpl*, int* pitch)
+{
     *pitch = mWidth * 4;
     return mTexels.data();
 }
 
-bool FakeDevice::InitDevice() {
+bool FakeDevice::InitDevice()
+{
     gPixelOffset = 0;
     SetTextureLimitsFromDevice(mMaxTexture);
     gTextureFormats = PixelFormat_A8R8G8B8;
@@ -45,14 +49,16 @@ bool FakeDevice::InitDevice() {
 TextureLimitsScope::TextureLimitsScope(int maxTextureSize, bool pow2Required)
     : mSaved{gMinTextureWidth, gMinTextureHeight, gMaxTextureWidth, gMaxTextureHeight, gMaxTextureAspectRatio},
       mSavedPow2(gTexturePow2Required), mSavedNonPow2(gNonPow2Textures), mSavedFormats(gTextureFormats),
-      mSavedOffset(gPixelOffset) {
+      mSavedOffset(gPixelOffset)
+{
     SetTextureLimitsFromDevice(maxTextureSize);
     gTexturePow2Required = pow2Required;
     gTextureFormats = PixelFormat_A8R8G8B8;
     gPixelOffset = 0;
 }
 
-TextureLimitsScope::~TextureLimitsScope() {
+TextureLimitsScope::~TextureLimitsScope()
+{
     gMinTextureWidth = mSaved[0];
     gMinTextureHeight = mSaved[1];
     gMaxTextureWidth = mSaved[2];

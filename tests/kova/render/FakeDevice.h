@@ -62,7 +62,8 @@ public:
     [[nodiscard]] bool InitDevice() override;
     [[nodiscard]] bool BeginDeviceScene() override { return true; }
     void EndDeviceScene() override {}
-    void DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int count) override {
+    void DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int count) override
+    {
         mCalls.push_back({type, mCurTexture, std::vector<X3DVertex>(vertices, vertices + count), mBatchColorsVary,
                           mBlendMode, mLinearFilter});
     }

@@ -1,32 +1,34 @@
 // The OpenGL device's extension decisions (from extension strings alone),
 // its context creation failures, and uploads, read-back and render targets
 // on a real context under Xvfb.
-#include <gtest/gtest.h>
-#include <SDL.h>
 #include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
 
+#include "FakeDevice.h"
+#include "GLWindowFixture.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/render/SDL3DInterface.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
-#include "FakeDevice.h"
-#include "GLWindowFixture.h"
 
 namespace Kova::Test {
 namespace {
 
-TEST(GLExtensions, WholeNamesOnly) {
+TEST(GLExtensions, WholeNamesOnly)
+{
     struct Case {
         const char* mString;
         bool mFound;
-    } cases[] = {{"GL_EXT_bgra", true},           {"GL_A GL_EXT_bgra GL_B", true}, {"GL_EXT_bgra_more GL_B", false},
-                 {"XGL_EXT_bgra", false},         {"GL_A\tGL_EXT_bgra\n", true},   {"", false}};
+    } cases[] = {{"GL_EXT_bgra", true},   {"GL_A GL_EXT_bgra GL_B", true}, {"GL_EXT_bgra_more GL_B", false},
+                 {"XGL_EXT_bgra", false}, {"GL_A\tGL_EXT_bgra\n", true},   {"", false}};
     for (const Case& c : cases)
         EXPECT_EQ(HasGLExtension(c.mString, "GL_EXT_bgra"), c.mFound) << c.mString;
     EXPECT_FALSE(HasGLExtension(nullptr, "GL_EXT_bgra"));
 }
 
-TEST(GLExtensions, ProbeDecisions) {
+TEST(GLExtensions, ProbeDecisions)
+{
     struct Case {
         const char* mString;
         GLenum mUpload, mRead;
@@ -51,7 +53,8 @@ TEST(GLExtensions, ProbeDecisions) {
     }
 }
 
-TEST(GLExtensions, TextureLimitsFromTheDevice) {
+TEST(GLExtensions, TextureLimitsFromTheDevice)
+{
     TextureLimitsScope restore(1024);
     struct Case {
         int mDevice, mMax, mMin, mAspect;
@@ -65,7 +68,8 @@ TEST(GLExtensions, TextureLimitsFromTheDevice) {
     }
 }
 
-TEST(GLContext, MissingWindowIsAnError) {
+TEST(GLContext, MissingWindowIsAnError)
+{
     void* context = reinterpret_cast<void*>(1);
     std::string error;
     EXPECT_FALSE(CreateGLContext(nullptr, &context, &error));
@@ -85,11 +89,13 @@ protected:
     X3DGraphicsHost mGraphicsHost;
     std::unique_ptr<SDL3DInterface> mDevice;
 
-    void TearDown() override {
+    void TearDown() override
+    {
         mDevice.reset();
         GLWindowFixture::TearDown();
     }
-    void OpenDevice() {
+    void OpenDevice()
+    {
         OpenWindow("device", 64, 64);
         ASSERT_FALSE(HasFatalFailure());
         mDevice = std::make_unique<SDL3DInterface>(&mHost, mWindow);
@@ -97,7 +103,8 @@ protected:
         mGraphicsHost.SetInterface(mDevice.get());
         ImageRegistry::Get().SetHost(&mGraphicsHost);
     }
-    static std::unique_ptr<MemoryImage> MakeImage(int w, int h) {
+    static std::unique_ptr<MemoryImage> MakeImage(int w, int h)
+    {
         auto image = std::make_unique<MemoryImage>();
         image->Create(w, h);
         uint32_t* bits = image->GetBits();
@@ -108,7 +115,8 @@ protected:
     }
 };
 
-TEST_F(GLDeviceTest, WindowWithoutOpenGLNamesTheFailedStep) {
+TEST_F(GLDeviceTest, WindowWithoutOpenGLNamesTheFailedStep)
+{
     mWindow = SDL_CreateWindow("plain", 0, 0, 32, 32, SDL_WINDOW_HIDDEN);
     ASSERT_NE(mWindow, nullptr) << SDL_GetError();
     std::string error;
@@ -117,7 +125,8 @@ TEST_F(GLDeviceTest, WindowWithoutOpenGLNamesTheFailedStep) {
     EXPECT_NE(error.find("SDL_GL_CreateContext"), std::string::npos) << error;
 }
 
-TEST_F(GLDeviceTest, ProbeReadsTheDevice) {
+TEST_F(GLDeviceTest, ProbeReadsTheDevice)
+{
     OpenDevice();
     EXPECT_EQ(mDevice->mName, "GL");
     EXPECT_EQ(gPixelOffset, 0.0f);
@@ -128,7 +137,8 @@ TEST_F(GLDeviceTest, ProbeReadsTheDevice) {
 }
 
 // Texels survive the upload and read-back whichever byte order the device uses.
-TEST_F(GLDeviceTest, UploadAndReadBackInBothByteOrders) {
+TEST_F(GLDeviceTest, UploadAndReadBackInBothByteOrders)
+{
     OpenDevice();
     for (GLenum format : {GLenum(GL_BGRA), GLenum(GL_RGBA)}) {
         mDevice->mUploadFormat = mDevice->mReadFormat = format;
@@ -141,7 +151,8 @@ TEST_F(GLDeviceTest, UploadAndReadBackInBothByteOrders) {
     }
 }
 
-TEST_F(GLDeviceTest, RenderTargetOfTwoPiecesIsDrawnPieceByPiece) {
+TEST_F(GLDeviceTest, RenderTargetOfTwoPiecesIsDrawnPieceByPiece)
+{
     OpenDevice();
     auto target = std::make_unique<MemoryImage>();
     target->Create(gMaxTextureWidth + 40, 8);

@@ -1,20 +1,20 @@
 // A fixed scene drawn through Graphics and the OpenGL device into a real
 // window (under Xvfb with Mesa), read back before the swap and compared
 // with a committed picture. KOVA_WRITE_GOLDEN=1 writes the picture instead.
-#include <gtest/gtest.h>
-#include <SDL.h>
 #include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "GLWindowFixture.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "KovaAppFramework/render/SDL3DInterface.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
-#include "GLWindowFixture.h"
 
 namespace Kova::Test {
 namespace {
@@ -37,7 +37,8 @@ public:
     int GetModeHeight() const override { return mModeHeight; }
 };
 
-std::unique_ptr<MemoryImage> MakeImage(int w, int h, uint32_t (*pixel)(int, int)) {
+std::unique_ptr<MemoryImage> MakeImage(int w, int h, uint32_t (*pixel)(int, int))
+{
     auto image = std::make_unique<MemoryImage>();
     image->Create(w, h);
     uint32_t* bits = image->GetBits();
@@ -51,10 +52,10 @@ std::unique_ptr<MemoryImage> MakeImage(int w, int h, uint32_t (*pixel)(int, int)
 // Rectangles drawn by opaque, nearest-filtered blits and opaque fills: exact there.
 const Rect kExact[] = {Rect(5, 5, 40, 30), Rect(50, 5, 16, 16), Rect(60, 60, 30, 20)};
 
-void DrawScene(Graphics& g) {
-    auto checker = MakeImage(40, 30, [](int x, int y) -> uint32_t {
-        return ((x / 5 + y / 5) & 1) ? 0xFFE03020u : 0xFF20A0E0u;
-    });
+void DrawScene(Graphics& g)
+{
+    auto checker = MakeImage(
+        40, 30, [](int x, int y) -> uint32_t { return ((x / 5 + y / 5) & 1) ? 0xFFE03020u : 0xFF20A0E0u; });
     auto cells = MakeImage(64, 16, [](int x, int y) -> uint32_t {
         return 0xFF000000u | uint32_t(x / 16 * 60) << 16 | uint32_t(y * 15) << 8 | uint32_t(x * 4);
     });
@@ -90,7 +91,8 @@ protected:
     X3DGraphicsHost mGraphicsHost;
 
     // Draws the scene and reads the back buffer (top row first, 0xAARRGGBB).
-    std::vector<uint32_t> Render(SDL3DInterface& device, int w, int h) {
+    std::vector<uint32_t> Render(SDL3DInterface& device, int w, int h)
+    {
         mGraphicsHost.SetInterface(&device);
         ImageRegistry::Get().SetHost(&mGraphicsHost);
         EXPECT_TRUE(device.Init());
@@ -112,11 +114,13 @@ protected:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 auto* p = reinterpret_cast<const uint8_t*>(&rgba[size_t(h - 1 - y) * size_t(w) + size_t(x)]);
-                argb[size_t(y) * size_t(w) + size_t(x)] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                argb[size_t(y) * size_t(w) + size_t(x)] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 |
+                                                          p[2];
             }
         return argb;
     }
-    static std::vector<uint32_t> LoadGolden() {
+    static std::vector<uint32_t> LoadGolden()
+    {
         ImageRequest request;
         auto image = ReadPngImage(kGolden, request);
         if (!image || image->mWidth != kWidth || image->mHeight != kHeight)
@@ -129,21 +133,24 @@ protected:
     }
 };
 
-int ChannelDifference(uint32_t a, uint32_t b) {
+int ChannelDifference(uint32_t a, uint32_t b)
+{
     int worst = 0;
     for (int shift = 0; shift < 24; shift += 8)
         worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     return worst;
 }
 
-bool InExactRect(int x, int y) {
+bool InExactRect(int x, int y)
+{
     for (const Rect& r : kExact)
         if (x >= r.mX && x < r.mX + r.mWidth && y >= r.mY && y < r.mY + r.mHeight)
             return true;
     return false;
 }
 
-TEST_F(GLSceneTest, SceneMatchesThePicture) {
+TEST_F(GLSceneTest, SceneMatchesThePicture)
+{
     OpenWindow("scene", kWidth, kHeight);
     SDL3DInterface device(&mHost, mWindow);
     std::vector<uint32_t> pixels = Render(device, kWidth, kHeight);
@@ -169,7 +176,8 @@ TEST_F(GLSceneTest, SceneMatchesThePicture) {
 
 // In a window larger than the surface the frame goes through the screen
 // texture into the present rectangle (here twice the size, between bars).
-TEST_F(GLSceneTest, ScaledDisplayLetterboxesTheSamePicture) {
+TEST_F(GLSceneTest, ScaledDisplayLetterboxesTheSamePicture)
+{
     const int w = 2 * kWidth + 100, h = 2 * kHeight;
     OpenWindow("scene", w, h);
     mHost.mModeWidth = w;

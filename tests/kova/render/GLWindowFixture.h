@@ -2,8 +2,8 @@
 // A real X window with an OpenGL context (under Xvfb with Mesa) for the
 // device tests; skipped where there is no X display.
 
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -21,25 +21,29 @@ protected:
     // SDL's X11 video starts once per process and stays up: a restart after
     // a quit fails, and the GL driver must stay loaded for the leak checker
     // to tell its own lasting allocations by name.
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         if (!std::getenv("DISPLAY"))
             return;
         setenv("SDL_VIDEODRIVER", "x11", 1);
         sVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display (run under xvfb-run)";
         ASSERT_TRUE(sVideo) << SDL_GetError();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ImageRegistry::Get().SetHost(nullptr);
         DeleteGLContext(mContext);
         if (mWindow)
             SDL_DestroyWindow(mWindow);
     }
     // A w x h OpenGL window with its context current.
-    void OpenWindow(const char* title, int w, int h) {
+    void OpenWindow(const char* title, int w, int h)
+    {
         SetGLWindowAttributes();
         mWindow = SDL_CreateWindow(title, 0, 0, w, h, SDL_WINDOW_OPENGL);
         ASSERT_NE(mWindow, nullptr) << SDL_GetError();

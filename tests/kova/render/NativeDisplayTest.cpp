@@ -39,9 +39,9 @@ TEST(NativeDisplayTest, ChannelWidthsOfThe32And16BitFormats)
         int mShift;
         int mWidth;
     } kCases[] = {
-        {0xFF0000, 16, 8}, {0xFF00, 8, 8}, {0xFF, 0, 8},     // 8-8-8
-        {0xF800, 11, 5},   {0x7E0, 5, 6},  {0x1F, 0, 5},     // 5-6-5
-        {0x7C00, 10, 5},   {0x3E0, 5, 5},                     // 5-5-5
+        {0xFF0000, 16, 8},    {0xFF00, 8, 8}, {0xFF, 0, 8}, // 8-8-8
+        {0xF800, 11, 5},      {0x7E0, 5, 6},  {0x1F, 0, 5}, // 5-6-5
+        {0x7C00, 10, 5},      {0x3E0, 5, 5},                // 5-5-5
         {0x80000000u, 31, 1}, {0, 0, 0},
     };
     for (const auto& c : kCases)

@@ -19,13 +19,15 @@ protected:
     std::unique_ptr<TextureLimitsScope> mLimits;
 
     void SetUp() override { MakeDevice(1024); }
-    void TearDown() override {
+    void TearDown() override
+    {
         mDevice.reset();
         ImageRegistry::Get().SetHost(nullptr);
         mLimits.reset();
     }
     // A fresh device whose probe reports maxTexture.
-    void MakeDevice(int maxTexture) {
+    void MakeDevice(int maxTexture)
+    {
         mDevice.reset();
         mLimits = std::make_unique<TextureLimitsScope>(maxTexture);
         mDevice = std::make_unique<FakeDevice>(&mHost);
@@ -35,8 +37,12 @@ protected:
         ImageRegistry::Get().SetHost(&mGraphicsHost);
     }
     // Pixel (x, y) of a test pattern: distinct in every channel.
-    static uint32_t Pattern(int x, int y) { return 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x + y) & 0xFF); }
-    static std::unique_ptr<MemoryImage> MakeImage(int w, int h) {
+    static uint32_t Pattern(int x, int y)
+    {
+        return 0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x + y) & 0xFF);
+    }
+    static std::unique_ptr<MemoryImage> MakeImage(int w, int h)
+    {
         auto image = std::make_unique<MemoryImage>();
         image->Create(w, h);
         uint32_t* bits = image->GetBits();

@@ -9,17 +9,20 @@ namespace {
 
 class X3DBatchTest : public RenderFixture {
 protected:
-    std::vector<DrawCall>& Calls() {
+    std::vector<DrawCall>& Calls()
+    {
         mDevice->EndScene();
         return mDevice->mCalls;
     }
-    int CountLog(const std::string& entry) {
+    int CountLog(const std::string& entry)
+    {
         return int(std::count(mDevice->mLog.begin(), mDevice->mLog.end(), entry));
     }
     X3DVertex V(float x, float y, uint32_t color = 0xFFFFFFFF) { return X3DVertex{x, y, 0, color, 0, 0}; }
 };
 
-TEST_F(X3DBatchTest, SameImageTwiceIsOneTriangleListCall) {
+TEST_F(X3DBatchTest, SameImageTwiceIsOneTriangleListCall)
+{
     auto a = MakeImage(32, 32);
     mDevice->Blt(a.get(), 0, 0, Rect(0, 0, 32, 32), Color::White, 0, false);
     mDevice->Blt(a.get(), 40, 0, Rect(0, 0, 32, 32), Color::White, 0, false);
@@ -30,14 +33,16 @@ TEST_F(X3DBatchTest, SameImageTwiceIsOneTriangleListCall) {
 }
 
 // Each change of texture, blend mode or primitive family costs one flush.
-TEST_F(X3DBatchTest, StateChangesSplitTheBatch) {
+TEST_F(X3DBatchTest, StateChangesSplitTheBatch)
+{
     auto a = MakeImage(32, 32), b = MakeImage(16, 16);
     struct Case {
         const char* mName;
         void (*mMiddle)(FakeDevice&, MemoryImage*);
         size_t mCalls;
     } cases[] = {
-        {"other image", [](FakeDevice& d, MemoryImage* img) { d.Blt(img, 0, 0, Rect(0, 0, 16, 16), Color::White, 0, false); }, 3},
+        {"other image",
+         [](FakeDevice& d, MemoryImage* img) { d.Blt(img, 0, 0, Rect(0, 0, 16, 16), Color::White, 0, false); }, 3},
         {"filled rect", [](FakeDevice& d, MemoryImage*) { d.FillRect(Rect(0, 0, 5, 5), Color(1, 2, 3), 0); }, 3},
         {"additive", [](FakeDevice& d, MemoryImage*) { d.SetBlendModeCached(1); }, 2},
         {"same mode", [](FakeDevice& d, MemoryImage*) { d.SetBlendModeCached(0); }, 1},
@@ -55,7 +60,8 @@ TEST_F(X3DBatchTest, StateChangesSplitTheBatch) {
     }
 }
 
-TEST_F(X3DBatchTest, BlendModeIsSetOnlyWhenItChanges) {
+TEST_F(X3DBatchTest, BlendModeIsSetOnlyWhenItChanges)
+{
     ASSERT_TRUE(mDevice->BeginScene());
     mDevice->mLog.clear();
     mDevice->FillRect(Rect(0, 0, 5, 5), Color::White, 0);
@@ -67,7 +73,8 @@ TEST_F(X3DBatchTest, BlendModeIsSetOnlyWhenItChanges) {
     EXPECT_EQ(mDevice->mCalls[1].mBlendMode, 1);
 }
 
-TEST_F(X3DBatchTest, BatchOfOverThousandVerticesFlushesBeforeTheNextAddition) {
+TEST_F(X3DBatchTest, BatchOfOverThousandVerticesFlushesBeforeTheNextAddition)
+{
     ASSERT_TRUE(mDevice->BeginScene());
     std::vector<X3DVertex> list(1000, V(1, 1));
     mDevice->DrawPrimitive(TriangleList, nullptr, list.data(), 1000, false);
@@ -82,7 +89,8 @@ TEST_F(X3DBatchTest, BatchOfOverThousandVerticesFlushesBeforeTheNextAddition) {
 }
 
 // Strips and fans join a pending batch in list form.
-TEST_F(X3DBatchTest, StripsAndFansBecomeLists) {
+TEST_F(X3DBatchTest, StripsAndFansBecomeLists)
+{
     struct Case {
         PrimitiveType mFirst, mSecond;
         int mSecondCount;
@@ -108,7 +116,8 @@ TEST_F(X3DBatchTest, StripsAndFansBecomeLists) {
     }
 }
 
-TEST_F(X3DBatchTest, FanListOrderStartsEveryTriangleAtTheCentre) {
+TEST_F(X3DBatchTest, FanListOrderStartsEveryTriangleAtTheCentre)
+{
     ASSERT_TRUE(mDevice->BeginScene());
     X3DVertex fan[4] = {V(0, 0), V(1, 0), V(2, 0), V(3, 0)};
     X3DVertex tri[3] = {V(9, 9), V(9, 9), V(9, 9)};
@@ -121,7 +130,8 @@ TEST_F(X3DBatchTest, FanListOrderStartsEveryTriangleAtTheCentre) {
         EXPECT_EQ(v[size_t(3 + i)].mX, xs[i]);
 }
 
-TEST_F(X3DBatchTest, SingleColourBatchesNeedNoColourArray) {
+TEST_F(X3DBatchTest, SingleColourBatchesNeedNoColourArray)
+{
     struct Case {
         uint32_t mFirst, mSecond;
         bool mVary;
@@ -136,7 +146,8 @@ TEST_F(X3DBatchTest, SingleColourBatchesNeedNoColourArray) {
     }
 }
 
-TEST_F(X3DBatchTest, WithoutBatchingEveryPrimitiveIsACall) {
+TEST_F(X3DBatchTest, WithoutBatchingEveryPrimitiveIsACall)
+{
     mDevice->mDrawPrimAccum = false;
     auto a = MakeImage(32, 32);
     mDevice->Blt(a.get(), 0, 0, Rect(0, 0, 32, 32), Color::White, 0, false);
@@ -145,7 +156,8 @@ TEST_F(X3DBatchTest, WithoutBatchingEveryPrimitiveIsACall) {
     EXPECT_EQ(mDevice->mCalls[0].mType, TriangleStrip);
 }
 
-TEST_F(X3DBatchTest, MinimisedDrawsNothingAndBeginsNoScene) {
+TEST_F(X3DBatchTest, MinimisedDrawsNothingAndBeginsNoScene)
+{
     mHost.mMinimized = true;
     auto a = MakeImage(8, 8);
     mDevice->Blt(a.get(), 0, 0, Rect(0, 0, 8, 8), Color::White, 0, false);
@@ -155,7 +167,8 @@ TEST_F(X3DBatchTest, MinimisedDrawsNothingAndBeginsNoScene) {
     EXPECT_EQ(a->mTexture, nullptr);
 }
 
-TEST_F(X3DBatchTest, TransformedBltFiltersBilinearlyWhateverItIsAsked) {
+TEST_F(X3DBatchTest, TransformedBltFiltersBilinearlyWhateverItIsAsked)
+{
     auto a = MakeImage(8, 8);
     Matrix3 m(true);
     mDevice->PushTransform(m, true, true);
@@ -171,13 +184,15 @@ public:
     using FakeDevice::FakeDevice;
     std::vector<int> mGroups;
     void DrawTrianglesTex(const TriVertex (*t)[3], int count, const Rect* clip, const Color& color, int mode,
-                          MemoryImage* image, float x, float y, bool linear) override {
+                          MemoryImage* image, float x, float y, bool linear) override
+    {
         mGroups.push_back(count);
         FakeDevice::DrawTrianglesTex(t, count, clip, color, mode, image, x, y, linear);
     }
 };
 
-TEST_F(X3DBatchTest, TriangleStripGoesOutInGroupsOfAHundred) {
+TEST_F(X3DBatchTest, TriangleStripGoesOutInGroupsOfAHundred)
+{
     CountingDevice device(&mHost);
     ASSERT_TRUE(device.Init());
     mGraphicsHost.SetInterface(&device);
@@ -189,17 +204,21 @@ TEST_F(X3DBatchTest, TriangleStripGoesOutInGroupsOfAHundred) {
     mGraphicsHost.SetInterface(mDevice.get());
 }
 
-TEST_F(X3DBatchTest, ClipCoveringTheScreenCountsAsNone) {
+TEST_F(X3DBatchTest, ClipCoveringTheScreenCountsAsNone)
+{
     struct Case {
         Rect mClip;
         bool mDropped;
-    } cases[] = {{Rect(0, 0, 800, 600), true}, {Rect(-5, -5, 900, 700), true}, {Rect(1, 0, 800, 600), false},
+    } cases[] = {{Rect(0, 0, 800, 600), true},
+                 {Rect(-5, -5, 900, 700), true},
+                 {Rect(1, 0, 800, 600), false},
                  {Rect(0, 0, 799, 600), false}};
     for (const Case& c : cases)
         EXPECT_EQ(mDevice->EffectiveClip(&c.mClip) == nullptr, c.mDropped);
 }
 
-TEST_F(X3DBatchTest, PolygonClippedAwayDrawsNothing) {
+TEST_F(X3DBatchTest, PolygonClippedAwayDrawsNothing)
+{
     Point points[3] = {{0, 0}, {5, 0}, {5, 5}};
     Rect clip(10, 0, 100, 100);
     mDevice->FillPoly(points, 3, &clip, Color::White, 0, 0, 0);
@@ -207,7 +226,8 @@ TEST_F(X3DBatchTest, PolygonClippedAwayDrawsNothing) {
     EXPECT_TRUE(Calls().empty());
 }
 
-TEST_F(X3DBatchTest, LineLightsItsEndPixel) {
+TEST_F(X3DBatchTest, LineLightsItsEndPixel)
+{
     mDevice->DrawLine(1, 2, 10, 2, Color(255, 0, 0), 0);
     ASSERT_EQ(Calls().size(), 1u);
     const auto& v = mDevice->mCalls[0].mVertices;
@@ -220,7 +240,8 @@ TEST_F(X3DBatchTest, LineLightsItsEndPixel) {
 
 // A soft line is one 8-vertex strip across it: its outer sides sample the
 // transparent outside of the circle texture's rim, its core the solid disc.
-TEST_F(X3DBatchTest, SoftLineIsAStripOverTheCircleTexturesRim) {
+TEST_F(X3DBatchTest, SoftLineIsAStripOverTheCircleTexturesRim)
+{
     mDevice->DrawLineAA(10, 20, 50, 20, Color(255, 0, 0, 0), 0);
     EXPECT_TRUE(Calls().empty()) << "alpha 0 draws nothing";
 
@@ -246,7 +267,8 @@ TEST_F(X3DBatchTest, SoftLineIsAStripOverTheCircleTexturesRim) {
     EXPECT_FALSE(mDevice->mLinearFilter) << "the filter is set back";
 }
 
-TEST_F(X3DBatchTest, SoftLineFallsBackToAPlainLine) {
+TEST_F(X3DBatchTest, SoftLineFallsBackToAPlainLine)
+{
     mDevice->DrawLineAA(5, 5, 5, 5, Color(255, 255, 255), 0); // no direction to go across
     ASSERT_EQ(Calls().size(), 1u);
     EXPECT_EQ(mDevice->mCalls[0].mType, LineStrip);
@@ -256,7 +278,8 @@ TEST_F(X3DBatchTest, SoftLineFallsBackToAPlainLine) {
     EXPECT_EQ(mDevice->mCalls[0].mType, LineStrip);
 }
 
-TEST(X3DColour, PackingAndTriangleTint) {
+TEST(X3DColour, PackingAndTriangleTint)
+{
     EXPECT_EQ(PackColor(Color(255, 0, 0, 128)), 0x80FF0000u);
     struct Case {
         uint32_t mVertex, mDraw, mResult;

@@ -1,6 +1,6 @@
 // The hardware-drawn image: what its operations hand to the 3D interface.
-#include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/render/X3DImage.h"
+#include "KovaAppFramework/graphics/Graphics.h"
 #include "RenderFixture.h"
 
 namespace Kova::Test {
@@ -18,13 +18,14 @@ public:
         int mSrcWidth;
     };
     std::vector<Blit> mBlits;
-    void Blt(MemoryImage* image, float x, float y, const Rect& src, const Color& color, int mode,
-             bool linear) override {
+    void Blt(MemoryImage* image, float x, float y, const Rect& src, const Color& color, int mode, bool linear) override
+    {
         mBlits.push_back({"Blt", x, y, src, linear, image->mWidth});
         FakeDevice::Blt(image, x, y, src, color, mode, linear);
     }
     void BltClipF(MemoryImage* image, float x, float y, const Rect& src, const Rect* clip, const Color& color,
-                  int mode) override {
+                  int mode) override
+    {
         mBlits.push_back({"BltClipF", x, y, src, true, image->mWidth});
         FakeDevice::BltClipF(image, x, y, src, clip, color, mode);
     }
@@ -32,20 +33,23 @@ public:
 
 class X3DImageTest : public RenderFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RenderFixture::SetUp();
         mRecorder = std::make_unique<BlitRecorder>(&mHost);
         ASSERT_TRUE(mRecorder->Init());
         mGraphicsHost.SetInterface(mRecorder.get());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         mRecorder.reset();
         RenderFixture::TearDown();
     }
     std::unique_ptr<BlitRecorder> mRecorder;
 };
 
-TEST_F(X3DImageTest, IsAHardwareImageSoGraphicsTakesTheHardwarePaths) {
+TEST_F(X3DImageTest, IsAHardwareImageSoGraphicsTakesTheHardwarePaths)
+{
     X3DImage screen(mRecorder.get(), 800, 600);
     EXPECT_TRUE(screen.IsHardwareImage());
     Graphics g(&screen);
@@ -56,14 +60,16 @@ TEST_F(X3DImageTest, IsAHardwareImageSoGraphicsTakesTheHardwarePaths) {
     EXPECT_EQ(mRecorder->mBlits[0].mX, 3.0f);
 }
 
-TEST_F(X3DImageTest, BlitFloatDrawsWholeClippedOrNothing) {
+TEST_F(X3DImageTest, BlitFloatDrawsWholeClippedOrNothing)
+{
     X3DImage screen(mRecorder.get(), 800, 600);
     auto image = MakeImage(16, 16);
     struct Case {
         Rect mClip;
         const char* mKind; // nullptr: nothing drawn
         bool mLinear;
-    } cases[] = {{Rect(0, 0, 800, 600), "Blt", true}, {Rect(0, 0, 20, 600), "BltClipF", true},
+    } cases[] = {{Rect(0, 0, 800, 600), "Blt", true},
+                 {Rect(0, 0, 20, 600), "BltClipF", true},
                  {Rect(500, 0, 10, 10), nullptr, false}};
     for (const Case& c : cases) {
         mRecorder->mBlits.clear();
@@ -78,7 +84,8 @@ TEST_F(X3DImageTest, BlitFloatDrawsWholeClippedOrNothing) {
     }
 }
 
-TEST_F(X3DImageTest, PlainBlitsFilterNearest) {
+TEST_F(X3DImageTest, PlainBlitsFilterNearest)
+{
     X3DImage screen(mRecorder.get(), 800, 600);
     auto image = MakeImage(16, 16);
     screen.Blit(image.get(), 3, 4, Rect(0, 0, 16, 16), Color::White, 0);
@@ -92,7 +99,8 @@ TEST_F(X3DImageTest, PlainBlitsFilterNearest) {
     EXPECT_EQ(v[6].mU, 0.0f);
 }
 
-TEST_F(X3DImageTest, CoverageSpansDrawTheirPartOfTheCoverage) {
+TEST_F(X3DImageTest, CoverageSpansDrawTheirPartOfTheCoverage)
+{
     X3DImage screen(mRecorder.get(), 800, 600);
     std::vector<uint8_t> coverage(20 * 4, 128);
     Span span{7, 5, 5};

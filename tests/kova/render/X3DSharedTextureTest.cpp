@@ -7,34 +7,38 @@ namespace {
 
 class SharedPagesTest : public RenderFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RenderFixture::SetUp();
         mDevice->SetSharedTextures(true);
         ASSERT_TRUE(mDevice->mSharedTextures);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ReleaseSharedPages();
         gSharedTexturesEnabled = true;
         RenderFixture::TearDown();
     }
-    std::unique_ptr<MemoryImage> GroupImage(int w, int h, int group) {
+    std::unique_ptr<MemoryImage> GroupImage(int w, int h, int group)
+    {
         auto image = MakeImage(w, h);
         image->SetTextureGroup(group);
         EXPECT_TRUE(mDevice->CreateImageTextures(image.get()));
         return image;
     }
     X3DSharedTextureData* Shared(MemoryImage& image) { return static_cast<X3DSharedTextureData*>(image.mTexture); }
-    FakePiece* PageTexture(MemoryImage& image) {
-        return static_cast<FakePiece*>(Shared(image)->mPage->mTexture.Get());
-    }
+    FakePiece* PageTexture(MemoryImage& image) { return static_cast<FakePiece*>(Shared(image)->mPage->mTexture.Get()); }
     // Texel (x, y) of the image's cell at (column, row), border included.
-    uint32_t CellTexel(MemoryImage& image, int column, int row, int x, int y) {
-        auto* cell = static_cast<X3DSharedTexturePiece*>(Shared(image)->mPieces[size_t(row * Shared(image)->mColumns + column)].Get());
+    uint32_t CellTexel(MemoryImage& image, int column, int row, int x, int y)
+    {
+        auto* cell = static_cast<X3DSharedTexturePiece*>(
+            Shared(image)->mPieces[size_t(row * Shared(image)->mColumns + column)].Get());
         return PageTexture(image)->Texel(cell->mCellX + x, cell->mCellY + y);
     }
 };
 
-TEST_F(SharedPagesTest, ImagesOfAGroupShareAPage) {
+TEST_F(SharedPagesTest, ImagesOfAGroupShareAPage)
+{
     auto a = GroupImage(60, 60, 3);
     X3DSharedTexture* page = Shared(*a)->mPage;
     ASSERT_NE(page, nullptr);
@@ -51,7 +55,8 @@ TEST_F(SharedPagesTest, ImagesOfAGroupShareAPage) {
     EXPECT_EQ(a->GetMemoryUsage() - 60 * 60 * 4, 0); // pages are counted apart from images
 }
 
-TEST_F(SharedPagesTest, DrawsOfOneGroupStayInOneBatch) {
+TEST_F(SharedPagesTest, DrawsOfOneGroupStayInOneBatch)
+{
     auto a = GroupImage(20, 20, 3), b = GroupImage(25, 10, 3);
     mDevice->Blt(a.get(), 0, 0, Rect(0, 0, 20, 20), Color::White, 0, false);
     mDevice->Blt(b.get(), 30, 0, Rect(0, 0, 25, 10), Color::White, 0, false);
@@ -62,7 +67,8 @@ TEST_F(SharedPagesTest, DrawsOfOneGroupStayInOneBatch) {
     EXPECT_FLOAT_EQ(mDevice->mCalls[0].mVertices[6].mU, 33.0f / 1024);
 }
 
-TEST_F(SharedPagesTest, CellsHoldTheirTileFramedByItsEdgePixels) {
+TEST_F(SharedPagesTest, CellsHoldTheirTileFramedByItsEdgePixels)
+{
     auto image = GroupImage(31, 1, 3);
     ASSERT_EQ(Shared(*image)->mPieces.size(), 2u);
     EXPECT_EQ(CellTexel(*image, 0, 0, 1, 1), Pattern(0, 0));
@@ -78,7 +84,8 @@ TEST_F(SharedPagesTest, CellsHoldTheirTileFramedByItsEdgePixels) {
 
 // An image whose bits are larger than its logical size: every cell holds the
 // bits at its own place, read with the bits' row length.
-TEST_F(SharedPagesTest, ResizedImageCellsComeFromTheRightBits) {
+TEST_F(SharedPagesTest, ResizedImageCellsComeFromTheRightBits)
+{
     auto image = MakeImage(64, 40);
     image->SetLogicalSize(32, 20);
     image->SetTextureGroup(3);
@@ -102,7 +109,8 @@ TEST_F(SharedPagesTest, ResizedImageCellsComeFromTheRightBits) {
     EXPECT_FLOAT_EQ(right, 32.0f);
 }
 
-TEST_F(SharedPagesTest, OnlyImagesOfAtMostThreeQuartersOfAPageGoOnPages) {
+TEST_F(SharedPagesTest, OnlyImagesOfAtMostThreeQuartersOfAPageGoOnPages)
+{
     struct Case {
         int mW, mH;
         bool mOnPage;
@@ -115,7 +123,8 @@ TEST_F(SharedPagesTest, OnlyImagesOfAtMostThreeQuartersOfAPageGoOnPages) {
     }
 }
 
-TEST_F(SharedPagesTest, ReleasedCellsGoToTheEndOfTheFreeList) {
+TEST_F(SharedPagesTest, ReleasedCellsGoToTheEndOfTheFreeList)
+{
     auto a = GroupImage(30, 30, 3);
     X3DSharedTexture* page = Shared(*a)->mPage;
     X3DTextureDataPiece* cell = Shared(*a)->mPieces[0].Get();
@@ -125,7 +134,8 @@ TEST_F(SharedPagesTest, ReleasedCellsGoToTheEndOfTheFreeList) {
     EXPECT_EQ(GetSharedTextureBytes(), 4194304);
 }
 
-TEST_F(SharedPagesTest, FreeingAGroupDropsItsTexturesAndPages) {
+TEST_F(SharedPagesTest, FreeingAGroupDropsItsTexturesAndPages)
+{
     auto a = GroupImage(30, 30, 3), b = GroupImage(30, 30, 4);
     mDevice->FreeSharedTextures(3);
     EXPECT_EQ(a->mTexture, nullptr);
@@ -136,7 +146,8 @@ TEST_F(SharedPagesTest, FreeingAGroupDropsItsTexturesAndPages) {
     EXPECT_TRUE(gSharedPages.empty());
 }
 
-TEST_F(SharedPagesTest, NoPagesWhenSwitchedOffOrTheDeviceIsTooSmall) {
+TEST_F(SharedPagesTest, NoPagesWhenSwitchedOffOrTheDeviceIsTooSmall)
+{
     mDevice->SetSharedTextures(false);
     auto a = GroupImage(30, 30, 3);
     EXPECT_TRUE(gSharedPages.empty());

@@ -7,7 +7,8 @@
 namespace Kova::Test {
 namespace {
 
-TEST(TextureSize, ReduceTextureWaste) {
+TEST(TextureSize, ReduceTextureWaste)
+{
     struct Case {
         int mIn, mOut;
     } cases[] = {{800, 256}, {600, 512}, {300, 256}, {100, 128}, {640, 512}, {64, 64}, {1, 1}, {1000, 1024}};
@@ -18,17 +19,18 @@ TEST(TextureSize, ReduceTextureWaste) {
 struct PieceCase {
     const char* mName;
     int mMaxTexture;
-    bool mNonPow2;   // the device and the developer switch allow any size
+    bool mNonPow2; // the device and the developer switch allow any size
     int mFlags;
     int mWidth, mHeight;
     int mColumns, mRows;
-    Rect mSizes;     // base piece w, h and corner piece w, h
+    Rect mSizes; // base piece w, h and corner piece w, h
     int mBytes;
 };
 
 class TexturePieces : public RenderFixture, public ::testing::WithParamInterface<PieceCase> {};
 
-TEST_P(TexturePieces, SplitTheImage) {
+TEST_P(TexturePieces, SplitTheImage)
+{
     const PieceCase& c = GetParam();
     MakeDevice(c.mMaxTexture);
     if (c.mNonPow2) {
@@ -62,25 +64,26 @@ const PieceCase kPieceCases[] = {
     {"any size but pow2 asked", 1024, true, ImageFlag_Pow2, 100, 50, 1, 1, {128, 64, 128, 64}, 128 * 64 * 4},
     {"any size over maximum", 64, true, 0, 100, 50, 2, 1, {64, 50, 36, 50}, 100 * 50 * 4},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, TexturePieces, ::testing::ValuesIn(kPieceCases),
-                         [](const auto& info) {
-                             std::string name = info.param.mName;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, TexturePieces, ::testing::ValuesIn(kPieceCases), [](const auto& info) {
+    std::string name = info.param.mName;
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
 
 class X3DTextureTest : public RenderFixture {
 protected:
-    std::vector<DrawCall>& Calls() {
+    std::vector<DrawCall>& Calls()
+    {
         mDevice->EndScene();
         return mDevice->mCalls;
     }
     FakePiece* Piece(MemoryImage& image, size_t i) { return static_cast<FakePiece*>(Texture(image)->mPieces[i].Get()); }
 };
 
-TEST_F(X3DTextureTest, ScreenSizedImageIsEightQuadsOnEightPieces) {
+TEST_F(X3DTextureTest, ScreenSizedImageIsEightQuadsOnEightPieces)
+{
     auto image = MakeImage(800, 600);
     mDevice->Blt(image.get(), 0, 0, Rect(0, 0, 800, 600), Color::White, 0, false);
     ASSERT_EQ(Calls().size(), 8u);
@@ -92,7 +95,8 @@ TEST_F(X3DTextureTest, ScreenSizedImageIsEightQuadsOnEightPieces) {
     EXPECT_EQ(pieces.size(), 8u);
 }
 
-TEST_F(X3DTextureTest, QuadCoversItsPixelsExactlyAndSamplesItsPart) {
+TEST_F(X3DTextureTest, QuadCoversItsPixelsExactlyAndSamplesItsPart)
+{
     auto image = MakeImage(100, 50); // one 128 x 64 piece
     mDevice->Blt(image.get(), 10, 20, Rect(4, 8, 32, 16), Color::White, 0, false);
     ASSERT_EQ(Calls().size(), 1u);
@@ -107,7 +111,8 @@ TEST_F(X3DTextureTest, QuadCoversItsPixelsExactlyAndSamplesItsPart) {
     EXPECT_FLOAT_EQ(v[3].mV, 24.0f / 64);
 }
 
-TEST_F(X3DTextureTest, StretchOfZeroWidthSourceSamplesTheTexelBefore) {
+TEST_F(X3DTextureTest, StretchOfZeroWidthSourceSamplesTheTexelBefore)
+{
     auto image = MakeImage(16, 16);
     mDevice->StretchBltF(image.get(), DRect{0, 0, 10, 10}, Rect(5, 0, 0, 16), Color::White, 0, false);
     ASSERT_EQ(Calls().size(), 1u);
@@ -118,13 +123,15 @@ TEST_F(X3DTextureTest, StretchOfZeroWidthSourceSamplesTheTexelBefore) {
     EXPECT_TRUE(Calls().empty());
 }
 
-TEST_F(X3DTextureTest, TransformedQuadIsClippedOnlyWhenACornerIsOutside) {
+TEST_F(X3DTextureTest, TransformedQuadIsClippedOnlyWhenACornerIsOutside)
+{
     auto image = MakeImage(16, 16);
     struct Case {
         Rect mClip;
         PrimitiveType mType;
         size_t mVertices;
-    } cases[] = {{Rect(0, 0, 100, 100), TriangleStrip, 4}, {Rect(0, 0, 20, 100), TriangleFan, 4},
+    } cases[] = {{Rect(0, 0, 100, 100), TriangleStrip, 4},
+                 {Rect(0, 0, 20, 100), TriangleFan, 4},
                  {Rect(200, 0, 10, 10), TriangleStrip, 0}};
     for (const Case& c : cases) {
         mDevice->mCalls.clear();
@@ -143,7 +150,8 @@ TEST_F(X3DTextureTest, TransformedQuadIsClippedOnlyWhenACornerIsOutside) {
     }
 }
 
-TEST_F(X3DTextureTest, TriangleIsCutToEachPieceItsBoxTouches) {
+TEST_F(X3DTextureTest, TriangleIsCutToEachPieceItsBoxTouches)
+{
     MakeDevice(256);
     auto image = MakeImage(512, 512); // 2 x 2 pieces of 256
     struct Case {
@@ -173,7 +181,8 @@ TEST_F(X3DTextureTest, TriangleIsCutToEachPieceItsBoxTouches) {
     }
 }
 
-TEST_F(X3DTextureTest, EdgeTexelsRepeatPastTheImage) {
+TEST_F(X3DTextureTest, EdgeTexelsRepeatPastTheImage)
+{
     auto image = MakeImage(33, 33);
     ASSERT_TRUE(mDevice->CreateImageTextures(image.get()));
     FakePiece* p = Piece(*image, 0);
@@ -187,7 +196,8 @@ TEST_F(X3DTextureTest, EdgeTexelsRepeatPastTheImage) {
     EXPECT_EQ(p->Texel(34, 0), 0xDEADBEEFu); // beyond the repeat: not written
 }
 
-TEST_F(X3DTextureTest, ChangedPixelsReuseTheDeviceTextures) {
+TEST_F(X3DTextureTest, ChangedPixelsReuseTheDeviceTextures)
+{
     auto image = MakeImage(40, 40);
     ASSERT_TRUE(mDevice->CreateImageTextures(image.get()));
     FakePiece* p = Piece(*image, 0);
@@ -205,7 +215,8 @@ TEST_F(X3DTextureTest, ChangedPixelsReuseTheDeviceTextures) {
     EXPECT_EQ(Texture(*image)->mImageFlags, int(ImageFlag_ScreenAlign));
 }
 
-TEST_F(X3DTextureTest, FailedTextureDrawsNothingAndIsRetried) {
+TEST_F(X3DTextureTest, FailedTextureDrawsNothingAndIsRetried)
+{
     auto image = MakeImage(8, 8);
     FakePiece::sFailCreate = true;
     mDevice->Blt(image.get(), 0, 0, Rect(0, 0, 8, 8), Color::White, 0, false);
@@ -216,7 +227,8 @@ TEST_F(X3DTextureTest, FailedTextureDrawsNothingAndIsRetried) {
     EXPECT_EQ(Calls().size(), 1u);
 }
 
-TEST_F(X3DTextureTest, ReadBackGivesThePixels) {
+TEST_F(X3DTextureTest, ReadBackGivesThePixels)
+{
     struct Case {
         int mFormats;
         int mFlags;
@@ -242,7 +254,8 @@ TEST_F(X3DTextureTest, ReadBackGivesThePixels) {
     }
 }
 
-TEST_F(X3DTextureTest, RemovedImageUnbindsItsPiece) {
+TEST_F(X3DTextureTest, RemovedImageUnbindsItsPiece)
+{
     auto image = MakeImage(8, 8);
     mDevice->Blt(image.get(), 0, 0, Rect(0, 0, 8, 8), Color::White, 0, false);
     EXPECT_NE(mDevice->mCurTexture, nullptr);
@@ -254,7 +267,8 @@ TEST_F(X3DTextureTest, RemovedImageUnbindsItsPiece) {
 
 // A texture built while the bits had another size than the image must not
 // keep its scale factors once the bits are back at the image's size.
-TEST_F(X3DTextureTest, ScaledFlagIsClearedWhenTheBitsMatchAgain) {
+TEST_F(X3DTextureTest, ScaledFlagIsClearedWhenTheBitsMatchAgain)
+{
     auto image = MakeImage(64, 64);
     image->SetLogicalSize(32, 32);
     ASSERT_TRUE(mDevice->CreateImageTextures(image.get()));
@@ -269,7 +283,8 @@ TEST_F(X3DTextureTest, ScaledFlagIsClearedWhenTheBitsMatchAgain) {
     EXPECT_FLOAT_EQ(mDevice->mCalls[0].mVertices[3].mU, 16.0f / 32);
 }
 
-TEST_F(X3DTextureTest, ScaledImageDrawsAtItsLogicalSize) {
+TEST_F(X3DTextureTest, ScaledImageDrawsAtItsLogicalSize)
+{
     auto image = MakeImage(64, 64);
     image->SetLogicalSize(32, 32);
     mDevice->Blt(image.get(), 10, 10, Rect(0, 0, 32, 32), Color::White, 0, false);

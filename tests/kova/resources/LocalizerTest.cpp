@@ -63,28 +63,46 @@ struct ParseCase {
 };
 
 const ParseCase kParseCases[] = {
-    {"BangIdsTakeTheirIndex", R"(<String id="!">a</String><String id="name">b</String><String id="!">c</String>)",
-     {}, {"0", "name", "2"}, {"a", "b", "c"}},
+    {"BangIdsTakeTheirIndex",
+     R"(<String id="!">a</String><String id="name">b</String><String id="!">c</String>)",
+     {},
+     {"0", "name", "2"},
+     {"a", "b", "c"}},
     {"DefinedReplacementTakesThePlace",
      R"(<String id="first">x</String><String id="plain">pc</String><String id="@mac">mac text</String>)",
-     {"MAC"}, {"first", "plain"}, {"x", "mac text"}},
+     {"MAC"},
+     {"first", "plain"},
+     {"x", "mac text"}},
     {"UndefinedReplacementHasNoEffect",
      R"(<String id="first">x</String><String id="plain">pc</String><String id="@mac">mac text</String>)",
-     {}, {"first", "plain"}, {"x", "pc"}},
-    {"UndefinedReplacementFirstIsSkipped", R"(<String id="@mac">m</String><String id="a">t</String>)", {}, {"a"}, {"t"}},
+     {},
+     {"first", "plain"},
+     {"x", "pc"}},
+    {"UndefinedReplacementFirstIsSkipped",
+     R"(<String id="@mac">m</String><String id="a">t</String>)",
+     {},
+     {"a"},
+     {"t"}},
     {"UndefinedEmptyReplacementIsSkipped", R"(<String id="@mac"></String><String id="a">t</String>)", {}, {"a"}, {"t"}},
     {"DefValsPrefixesIdsUntilAGroup",
      R"(<DefVals prefix="P_"/><String id="a">1</String><Group id="G"><String id="b">2</String><DefVals prefix="Q"/><String id="c">3</String></Group>)",
-     {}, {"P_a", "b", "Qc"}, {"1", "2", "3"}},
+     {},
+     {"P_a", "b", "Qc"},
+     {"1", "2", "3"}},
     {"ReplacementKeepsTheStoredId",
      R"(<DefVals prefix="P_"/><String id="a">1</String><DefVals prefix="Z_"/><String id="@x">2</String>)",
-     {"x"}, {"P_a"}, {"2"}},
+     {"x"},
+     {"P_a"},
+     {"2"}},
     {"EmptyElementGivesEmptyText", R"(<String id="a"></String><String id="b"/>)", {}, {"a", "b"}, {"", ""}},
     {"TopLevelKeepsRunsOfSpaces", R"(<String id="a">one   two</String>)", {}, {"a"}, {"one   two"}},
     {"OpenGroupAtTheEndIsNoError", R"(<Group id="G"><String id="a">1</String>)", {}, {"a"}, {"1"}},
     {"CommentsAreIgnored", R"(<?xml version="1.0"?><!-- c --><String id="a">1</String>)", {}, {"a"}, {"1"}},
-    {"IfDefSelectsStrings", R"(<IfDef val="x"><String id="a">1</String></IfDef><String id="b">2</String>)", {},
-     {"b"}, {"2"}},
+    {"IfDefSelectsStrings",
+     R"(<IfDef val="x"><String id="a">1</String></IfDef><String id="b">2</String>)",
+     {},
+     {"b"},
+     {"2"}},
 };
 
 class LocalizerParseTest : public testing::TestWithParam<ParseCase> {};
@@ -145,8 +163,7 @@ TEST(LocalizerTest, EndElementWithoutAGroupInATwinFails)
     (void)sync.SyncVersion(1, 1, 1);
     const std::pair<int, const char*> records[] = {
         {XML_START, "String"}, {XML_TEXT, "1"}, {XML_END, "String"}, {XML_END, "Group"}};
-    for (const auto& [type, value] : records)
-    {
+    for (const auto& [type, value] : records) {
         XMLNode node;
         node.mType = type;
         node.mValue = value;
@@ -193,8 +210,7 @@ TEST(LocalizerTest, SetIntParamChangesOrAppends)
 TEST(LocalizerTest, OutOfRangeLookupsAreEmpty)
 {
     LoadedTable table(R"(<String id="a">1</String>)");
-    for (uint32_t index : {1u, 0xFFFFFFFFu})
-    {
+    for (uint32_t index : {1u, 0xFFFFFFFFu}) {
         EXPECT_TRUE(table.mTable.GetString(index).IsEmpty());
         EXPECT_EQ(table.mTable.GetId(index), "");
         EXPECT_EQ(table.mTable.GetParamCount(index), 0);
@@ -261,8 +277,7 @@ const FormatCase kFormatCases[] = {
 
 TEST(LocalizerTest, FormatTextReplacesNumberedArguments)
 {
-    for (const FormatCase& c : kFormatCases)
-    {
+    for (const FormatCase& c : kFormatCases) {
         DualString out("old");
         Localizer::FormatText(out, c.mFormat, "A", "B", "C", "D");
         EXPECT_EQ(out.ToUtf8(), c.mExpected) << c.mFormat;
@@ -280,8 +295,16 @@ TEST(LocalizerTest, FormatTextWidensForWideArguments)
 TEST(LocalizerTest, LeadingIntReadsLikeAtoiAndSaturates)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"12", 12}, {"  -7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"99999999999", INT32_MAX},
-        {"-99999999999", INT32_MIN}, {"-2147483648", INT32_MIN}, {"2147483647", INT32_MAX}, {"4,5", 4},
+        {"12", 12},
+        {"  -7x", -7},
+        {"+3", 3},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
+        {"-2147483648", INT32_MIN},
+        {"2147483647", INT32_MAX},
+        {"4,5", 4},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(LeadingInt(text), value) << text;

@@ -69,7 +69,7 @@ struct Manifest {
 
 struct ErrorCase {
     const char* mName;
-    const char* mManifest;   // whole file
+    const char* mManifest; // whole file
     const char* mMessage;
     int mLine;
 };
@@ -88,7 +88,8 @@ const ErrorCase kErrorCases[] = {
      "<ResourceManifest><Resources id=\"a\"><Image id=\"x\" path=\"p\"/>\n<Image id=\"x\" path=\"q\"/>"
      "</Resources></ResourceManifest>",
      "Resource already defined.", 2},
-    {"BadAnim", "<ResourceManifest><Resources id=\"a\">\n<Image id=\"x\" path=\"p\" anim=\"bounce\"/></Resources></ResourceManifest>",
+    {"BadAnim",
+     "<ResourceManifest><Resources id=\"a\">\n<Image id=\"x\" path=\"p\" anim=\"bounce\"/></Resources></ResourceManifest>",
      "Invalid animation type.", 2},
     {"SysFontWithoutSize",
      "<ResourceManifest><Resources id=\"a\">\n<Font id=\"f\" path=\"!sys:Arial\"/></Resources></ResourceManifest>",
@@ -153,9 +154,10 @@ TEST(ResourceManagerTest, SetDefaultsPathAndIdPrefix)
 
 TEST(ResourceManagerTest, SetDefaultsForAnotherTargetIsIgnored)
 {
-    Manifest m(R"(<SetDefaults target="mac" idprefix="M_" reload="true"/>)"
-               R"(<Resources id="g"><Image id="a" path="p"/><SetDefaults target="PC" idprefix="P_" tex="3" delay="true"/>)"
-               R"(<Image id="b" path="p"/></Resources>)");
+    Manifest m(
+        R"(<SetDefaults target="mac" idprefix="M_" reload="true"/>)"
+        R"(<Resources id="g"><Image id="a" path="p"/><SetDefaults target="PC" idprefix="P_" tex="3" delay="true"/>)"
+        R"(<Image id="b" path="p"/></Resources>)");
     ASSERT_TRUE(m.mParsed) << m.Error();
     EXPECT_FALSE(m.ImageRecord("a")->mReload);
     ASSERT_NE(m.ImageRecord("P_b"), nullptr);
@@ -190,9 +192,9 @@ TEST(ResourceManagerTest, ImageFlagsTakeOnlyTheFirstOfTheExclusiveThree)
          false},
         {"", 0, true, false},
     };
-    for (const FlagsCase& c : cases)
-    {
-        Manifest m(std::string(R"(<Resources id="g"><Image id="a" path="p" flags=")") + c.mFlags + R"("/></Resources>)");
+    for (const FlagsCase& c : cases) {
+        Manifest m(std::string(R"(<Resources id="g"><Image id="a" path="p" flags=")") + c.mFlags +
+                   R"("/></Resources>)");
         ASSERT_TRUE(m.mParsed) << m.Error();
         const ImageRes& res = *m.ImageRecord("a");
         EXPECT_EQ(res.mFlags, c.mImageFlags) << c.mFlags;
@@ -248,7 +250,9 @@ TEST(ResourceManagerTest, SoundAndFontAttributes)
     Manifest m(R"(<Resources id="g"><Sound id="s" path="snd" volume="0.5" pan="-20"/>)"
                R"(<Font id="sys" path="!sys:Arial" size="12" bold="false" shadow="2,3" shadowcolor="0x80FF0000")"
                R"( outline="1" outlinecolor="0xFF00FF00"/>)"
-               R"(<Font id="img" path="desc" image="pic" tags=")" + longTags + R"(" scale="1.5" purgebits="true"/>)"
+               R"(<Font id="img" path="desc" image="pic" tags=")" +
+               longTags +
+               R"(" scale="1.5" purgebits="true"/>)"
                R"(</Resources>)");
     ASSERT_TRUE(m.mParsed) << m.Error();
     const FontRes& sys = *m.FontRecord("sys");
@@ -287,8 +291,7 @@ TEST(ResourceManagerTest, ThrowingLookupsRecordTheMessage)
         {"Image resource not found: p", [&] { (void)m.mManager.GetImageThrow("p"); }},
         {"Font resource not found: f", [&] { (void)m.mManager.GetFontThrow("f"); }},
     };
-    for (const auto& [message, call] : cases)
-    {
+    for (const auto& [message, call] : cases) {
         EXPECT_THROW(call(), ResourceManagerException) << message;
         EXPECT_EQ(m.Error(), message);
     }
@@ -334,8 +337,7 @@ TEST(ResourceManagerTest, AFailedGroupLoadFailsAgainOnTheSecondTry)
                R"(<Image id="gone" path="vanished"/><Image id="b" path="opaque"/></Resources>)");
     ASSERT_TRUE(m.mParsed);
     const std::string message = "Failed to load image: " + FixtureDir() + "vanished";
-    for (int attempt = 0; attempt < 2; ++attempt)
-    {
+    for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(m.mManager.LoadResources("g"));
         EXPECT_EQ(m.Error(), message);
         EXPECT_FALSE(m.mManager.IsGroupLoaded("g"));
@@ -425,8 +427,9 @@ TEST(ResourceManagerTest, DeleteResourcesReleasesAndKeepsTheRecords)
 
 TEST(ResourceManagerTest, ReplaceAndLoadOnDemand)
 {
-    Manifest m(R"~(<SetDefaults path="$(fx)"/><Resources id="g"><Image id="i" path="tiny"/>)~"
-               R"(<Image id="p" path="!program"/><Sound id="s" path="snd"/><Font id="f" path="!program"/></Resources>)");
+    Manifest m(
+        R"~(<SetDefaults path="$(fx)"/><Resources id="g"><Image id="i" path="tiny"/>)~"
+        R"(<Image id="p" path="!program"/><Sound id="s" path="snd"/><Font id="f" path="!program"/></Resources>)");
     ASSERT_NE(m.mManager.LoadImageRef("i").GetImage(), nullptr);
     EXPECT_TRUE(m.mManager.LoadImageRef("p").IsEmpty());
     EXPECT_TRUE(m.mManager.LoadImageRef("undeclared").IsEmpty());
@@ -445,7 +448,8 @@ TEST(ResourceManagerTest, ReplaceAndLoadOnDemand)
 
 TEST(ResourceManagerTest, ReparseChangesRecordsInPlace)
 {
-    Manifest m(R"~(<SetDefaults path="$(fx)"/><Resources id="g"><Image id="i" path="tiny" rows="2"/><Image id="j" path="opaque"/></Resources>)~");
+    Manifest m(
+        R"~(<SetDefaults path="$(fx)"/><Resources id="g"><Image id="i" path="tiny" rows="2"/><Image id="j" path="opaque"/></Resources>)~");
     ASSERT_TRUE(m.mManager.LoadResources("g"));
     Image* before = m.mManager.GetImage("i").GetImage();
     m.Write(R"~(<SetDefaults path="$(fx)"/><Resources id="g"><Image id="i" path="tiny" reload="true"/>)~"
@@ -468,10 +472,12 @@ TEST(ResourceManagerTest, ReloadPutsPlaceholdersForVanishedFiles)
     std::filesystem::copy_file(FixtureDir() + "tiny.png", data / "a.png");
     std::filesystem::copy_file(FixtureDir() + "tiny.png", data / "grid.png");
     std::filesystem::copy_file(FixtureDir() + "tiny.png", data / "keep.png");
-    Manifest m("<SetDefaults path=\"" + data.Path() + "\" reload=\"true\"/><Resources id=\"g\">"
+    Manifest m("<SetDefaults path=\"" + data.Path() +
+               "\" reload=\"true\"/><Resources id=\"g\">"
                "<Image id=\"a\" path=\"a\"/><Image id=\"grid\" path=\"grid\" cols=\"3\" rows=\"2\"/>"
                "<Image id=\"keep\" path=\"keep\"/><Sound id=\"s\" path=\"snd\"/>"
-               "<SetDefaults path=\"\"/><Font id=\"f\" path=\"" + FontFixture() + "\"/></Resources>");
+               "<SetDefaults path=\"\"/><Font id=\"f\" path=\"" +
+               FontFixture() + "\"/></Resources>");
     ASSERT_TRUE(m.mManager.LoadResources("g")) << m.Error();
     std::filesystem::remove(data / "a.png");
     std::filesystem::remove(data / "grid.png");

@@ -61,12 +61,10 @@ struct ScriptedInput {
 };
 
 const ScriptedInput kScript[] = {
-    {5, AppMsg_MouseMove, 0, 100, 100},  {6, AppMsg_MouseMove, 0, 110, 95},
-    {7, AppMsg_LeftDown, 0, 110, 95},    {8, AppMsg_LeftUp, 0, 110, 95},
-    {40, AppMsg_KeyDown, 'A', 0, 0},     {40, AppMsg_Char, 'a', 0, 0},
-    {40, AppMsg_KeyUp, 'A', 0, 0},       {41, AppMsg_MouseWheel, -240, 0, 0},
-    {60, AppMsg_RightDown, 0, 500, 400}, {61, AppMsg_RightUp, 0, 531, 369},
-    {62, AppMsg_LeftDoubleClick, 0, 531, 369}, {70, AppMsg_Char, 0x263A, 0, 0},
+    {5, AppMsg_MouseMove, 0, 100, 100}, {6, AppMsg_MouseMove, 0, 110, 95},         {7, AppMsg_LeftDown, 0, 110, 95},
+    {8, AppMsg_LeftUp, 0, 110, 95},     {40, AppMsg_KeyDown, 'A', 0, 0},           {40, AppMsg_Char, 'a', 0, 0},
+    {40, AppMsg_KeyUp, 'A', 0, 0},      {41, AppMsg_MouseWheel, -240, 0, 0},       {60, AppMsg_RightDown, 0, 500, 400},
+    {61, AppMsg_RightUp, 0, 531, 369},  {62, AppMsg_LeftDoubleClick, 0, 531, 369}, {70, AppMsg_Char, 0x263A, 0, 0},
     {100, AppMsg_Close, 0, 0, 0},
 };
 
@@ -126,8 +124,7 @@ public:
     bool Redraw(bool forceAll) override
     {
         // The first redraw after the replayed short move (110, 95) must present.
-        const bool afterMove = mPlayingDemo && mPresentAfterMove < 0 &&
-                               mLog.mLog.find("M110,95") != std::string::npos;
+        const bool afterMove = mPlayingDemo && mPresentAfterMove < 0 && mLog.mLog.find("M110,95") != std::string::npos;
         const bool presented = KovaAppBase::Redraw(forceAll);
         if (afterMove)
             mPresentAfterMove = presented ? 1 : 0;

@@ -233,7 +233,8 @@ TEST_F(DevKeysTest, PaletteMemoryList)
     EXPECT_NE(text.find("Pal Mem: 100\nNot Pal Mem: 20,000\nTotal Mem: 20,100\n\n" + rule + "\n\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("direct.png\t15,000\t\tdim=(100 50)\n" + rule + "\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("--------------------Already palletted---------------------\n" + rule + "\n\npal.gif\t100\t\tdim=(10 10)\n"),
+    EXPECT_NE(text.find("--------------------Already palletted---------------------\n" + rule +
+                        "\n\npal.gif\t100\t\tdim=(10 10)\n"),
               std::string::npos)
         << text;
 }

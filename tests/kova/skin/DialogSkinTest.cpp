@@ -5,9 +5,9 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/ComboBox.h"
 #include "KovaAppFramework/widgets/DialogButton.h"
-#include "KovaAppFramework/widgets/Listbox.h"
 #include "KovaAppFramework/widgets/ListListener.h"
 #include "KovaAppFramework/widgets/ListWidget.h"
+#include "KovaAppFramework/widgets/Listbox.h"
 #include "KovaAppFramework/widgets/ScrollbarWidget.h"
 #include "KovaAppFramework/widgets/SimpleDialog.h"
 #include "KovaAppFramework/widgets/SimpleLabel.h"
@@ -41,7 +41,7 @@ TEST(DialogSkinDefTest, DrawsItsImagesInCode)
         EXPECT_EQ(Pixel(button, 10, cell * 24 + 10), insides[cell]) << cell;
         EXPECT_EQ(Pixel(button, 32, cell * 24 + 10), 0xFFFFFFFFu) << cell;
     }
-    EXPECT_EQ(Pixel(skin->mSliderTrackImage, 0, 0), 0u);  // outside the bar: transparent
+    EXPECT_EQ(Pixel(skin->mSliderTrackImage, 0, 0), 0u); // outside the bar: transparent
     EXPECT_EQ(Pixel(skin->mSliderTrackImage, 5, 0), 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(skin->mSliderTrackImage, 5, 3), 0xFF808080u);
     EXPECT_EQ(Pixel(skin->mSliderThumbImage, 5, 5), 0xFF000080u);

@@ -49,7 +49,7 @@ TEST_F(InputDialogTest, ReturnConfirmsAndRemembersTheTextWide)
     mApp.AddDialog(dialog);
     EXPECT_EQ(M().mFocusWidget, dialog->mEdit.get());
     DualString wide("Zo");
-    wide.AppendChar(0x263A);  // a character above 255
+    wide.AppendChar(0x263A); // a character above 255
     dialog->mEdit->SetText(wide, true, false);
     M().KeyDown(13);
     EXPECT_EQ(dialog->mResult, DialogButtonYes);
@@ -97,7 +97,7 @@ TEST_F(InputDialogTest, ShowInputDialogReturnsTypedTextFromANestedLoop)
     button.Resize(0, 0, 50, 20);
     M().AddChild(&button);
     M().SetFocus(&button);
-    PostClick(10, 10);  // the handler runs inside the application's loop and nests another
+    PostClick(10, 10); // the handler runs inside the application's loop and nests another
     Type("Ann");
     PressReturn();
     for (int i = 0; i < 50 && !screen.mAnswered; ++i)
@@ -108,7 +108,7 @@ TEST_F(InputDialogTest, ShowInputDialogReturnsTypedTextFromANestedLoop)
     EXPECT_EQ(mApp.GetDialog(0), nullptr);
     EXPECT_EQ(M().mFocusWidget, &button) << "the focus comes back";
     for (int i = 0; i < 20; ++i)
-        mApp.StepMainLoop();  // the dialog is deleted at the outer level
+        mApp.StepMainLoop(); // the dialog is deleted at the outer level
     EXPECT_TRUE(mApp.mDeferredDeletes.empty());
     M().RemoveChild(&button);
 }

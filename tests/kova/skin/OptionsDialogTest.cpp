@@ -95,8 +95,8 @@ TEST_F(OptionsDialogTest, LaysOutAboveTheOkButton)
                   dialog->mYesButton->mHeight);
     const Rect back = dialog->mBackButton->GetRect();
     EXPECT_EQ(back, Rect(ok.mX, ok.mY - 10 - ok.mHeight, ok.mWidth, ok.mHeight));
-    EXPECT_EQ(dialog->mHelpButton->GetRect(), Rect(back.mX, back.mY - 10 - back.mHeight, back.mWidth / 2 - 5,
-                                                   back.mHeight));
+    EXPECT_EQ(dialog->mHelpButton->GetRect(),
+              Rect(back.mX, back.mY - 10 - back.mHeight, back.mWidth / 2 - 5, back.mHeight));
     EXPECT_EQ(dialog->mCreditsButton->mX, back.mX + back.mWidth / 2 - 5 + 10);
     // "Music Volume" and "Sound Effects": 12 and 13 characters of 6 pixels.
     EXPECT_EQ(dialog->mMusicSlider->mX, back.mX + 13 * 6 + 10);
@@ -207,7 +207,7 @@ public:
 
 struct ThreeDCase {
     bool supported, recommended;
-    const char* message;  ///< title of the dialog shown, or null
+    const char* message; ///< title of the dialog shown, or null
     bool checkedAfter;
 };
 

@@ -1,8 +1,8 @@
 // The skinned checkbox: box drawn in code or cut from a two-state strip, the
 // label beside it, the radio form, and the skin's factories.
 
-#include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/widgets/SimpleCheckbox.h"
+#include "KovaAppFramework/graphics/Graphics.h"
 #include "tests/kova/skin/SkinTestSupport.h"
 
 namespace KovaTest {
@@ -80,8 +80,8 @@ TEST_F(SimpleCheckboxTest, StripGivesTheTwoCells)
 {
     MemoryImage strip;
     strip.Create(10, 24);
-    std::fill_n(strip.GetBits(), 10 * 12, 0xFF00FF00u);             // checked: top half
-    std::fill_n(strip.GetBits() + 10 * 12, 10 * 12, 0xFFFF0000u);   // unchecked: bottom half
+    std::fill_n(strip.GetBits(), 10 * 12, 0xFF00FF00u);           // checked: top half
+    std::fill_n(strip.GetBits() + 10 * 12, 10 * 12, 0xFFFF0000u); // unchecked: bottom half
     mSkin->mCheckboxImage.Set(&strip, false);
     mSkin->mClickSoundId = 4;
     std::unique_ptr<SimpleCheckbox> box(mSkin->MakeCheckbox("ab", 3, nullptr));

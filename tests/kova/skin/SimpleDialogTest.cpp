@@ -3,8 +3,8 @@
 // start of a closing animation, pictures of the open animation, and the
 // modal message.
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/widgets/SimpleDialog.h"
+#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/kova/skin/SkinTestSupport.h"
 
@@ -82,7 +82,7 @@ TEST_F(SimpleDialogTest, FittedThirdButtonIsCentred)
     SimpleDialog* dialog = Open(1, OkCancelButtons);
     dialog->mThirdButtonFitLabel = true;
     dialog->mButtonMinWidth = 40;
-    dialog->AddThirdButton("abcd", false);  // 24 pixels of label + 50 padding
+    dialog->AddThirdButton("abcd", false); // 24 pixels of label + 50 padding
     EXPECT_EQ(dialog->mThirdButton->mWidth, 74);
     EXPECT_EQ(dialog->mThirdButton->mX, 100 + 24 + (300 - 48 - 74) / 2);
 }
@@ -214,7 +214,7 @@ TEST_F(SimpleDialogTest, FadeBelowOneStepOfAlphaDrawsNothing)
 {
     SimpleDialog* dialog = Open(1, FooterButton, 0, 0);
     dialog->FadeIn();
-    dialog->mAnimValue = 0.003f;  // below 1/255
+    dialog->mAnimValue = 0.003f; // below 1/255
     MemoryImage shot;
     shot.Create(320, 170);
     Screenshot(shot);
@@ -233,8 +233,8 @@ TEST_F(SimpleDialogTest, OpenAnimationMatchesGoldenPictures)
         int updates;
         const char* name;
     };
-    const Shot shots[] = {{false, 5, "zoom_tick5"}, {false, 10, "zoom_tick10"}, {true, 7, "fade_tick7"},
-                          {false, 15, "dialog_open"}};
+    const Shot shots[] = {
+        {false, 5, "zoom_tick5"}, {false, 10, "zoom_tick10"}, {true, 7, "fade_tick7"}, {false, 15, "dialog_open"}};
     for (const Shot& s : shots) {
         SimpleDialog* dialog = new SimpleDialog(1, false, "Title", "Some body text", "", OkCancelButtons);
         dialog->Resize(10, 10, 200, 120);

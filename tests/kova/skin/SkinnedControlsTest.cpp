@@ -119,7 +119,7 @@ TEST_F(LabelButtonTest, UnderlineIsAsWideAsTheText)
     auto button = Make("ab");
     button->Resize(0, 0, 12, 16);
     button->mUnderlineHeight = 2;
-    button->mTopAligned = 0;  // centred vertically
+    button->mTopAligned = 0; // centred vertically
     button->mTextColors[0] = Color::White;
     MemoryImage image;
     image.Create(12, 16);
@@ -139,7 +139,7 @@ protected:
     void SetUp() override
     {
         mBar.mTrackMargins = Rect(0, 10, 0, 10);
-        mBar.ResizeScrollbar(0, 0, 16, 120);  // track 100 long
+        mBar.ResizeScrollbar(0, 0, 16, 120); // track 100 long
     }
     SimpleScrollbar mBar{1, this};
     double mLast = -1.0;
@@ -148,12 +148,12 @@ protected:
 TEST_F(ImageScrollbarTest, ThumbTravelsBetweenTheMargins)
 {
     mBar.SetMaxValue(100);
-    mBar.SetPageSize(20);  // thumb 20 of 100
+    mBar.SetPageSize(20); // thumb 20 of 100
     EXPECT_EQ(mBar.GetTrackSize(), 100);
     EXPECT_EQ(mBar.GetThumbPosition(), 10);
     mBar.SetValueNoSmooth(80);
     EXPECT_EQ(mBar.GetThumbPosition(), 90);
-    mBar.SetThumbPosition(50);  // 40 of 80 pixels of travel
+    mBar.SetThumbPosition(50); // 40 of 80 pixels of travel
     EXPECT_DOUBLE_EQ(mBar.mValue, 40.0);
 }
 
@@ -170,7 +170,7 @@ TEST_F(ImageScrollbarTest, PageCoveringTheRangeKeepsTheThumbAtTheStart)
     MemoryImage image;
     image.Create(16, 120);
     Graphics g(&image);
-    mBar.Draw(&g);  // no thumb to draw, nothing to divide
+    mBar.Draw(&g); // no thumb to draw, nothing to divide
 }
 
 TEST_F(ImageScrollbarTest, ShortBarKeepsATrackOfTen)
@@ -206,7 +206,7 @@ TEST_F(ImageScrollbarTest, ThumbImagesFollowHoverAndDrag)
         image.Create(16, 120);
         Graphics g(&image);
         mBar.Draw(&g);
-        return At(image, 8, 20) & 0x808080u;  // the tiled box may round a channel down by one
+        return At(image, 8, 20) & 0x808080u; // the tiled box may round a channel down by one
     };
     EXPECT_EQ(thumbColour(), 0x80u);
     mBar.MouseMove(8, 15);
@@ -235,7 +235,7 @@ TEST(SimpleOverlayDrawTest, DrawsTheOwnersOverlayInTheOwnersCoordinates)
     MemoryImage image;
     image.Create(10, 10);
     Graphics g(&image);
-    g.Translate(3, 4);  // where the overlay child is drawn
+    g.Translate(3, 4); // where the overlay child is drawn
     overlay.Draw(&g);
     EXPECT_EQ(At(image, 0, 0), 0xFFFFFFFFu);
     EXPECT_FALSE(overlay.mClip);

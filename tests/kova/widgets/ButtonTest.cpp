@@ -18,7 +18,7 @@ using KovaTest::ButtonLog;
 struct ButtonCase {
     const char* name;
     void (*setup)(ButtonWidget&);
-    const char* script;  // the button covers (100, 100) .. (180, 130)
+    const char* script; // the button covers (100, 100) .. (180, 130)
     const char* log;
 };
 
@@ -36,18 +36,24 @@ const ButtonCase kButtonCases[] = {
     {"RightButtonIgnoredWhenLeftOnly", [](ButtonWidget& b) { b.mLeftButtonOnly = true; },
      "m 110 110;d 110 110 -1;u 110 110 -1", "enter(5) "},
     {"RightButtonPressesOtherwise", NoSetup, "m 110 110;d 110 110 -1;u 110 110 -1", "enter(5) down(5,1) act(5) "},
-    {"RepeatAtDelayThenInterval", [](ButtonWidget& b) { b.mRepeatDelay = 50; b.mRepeatInterval = 10; },
+    {"RepeatAtDelayThenInterval",
+     [](ButtonWidget& b) {
+         b.mRepeatDelay = 50;
+         b.mRepeatInterval = 10;
+     },
      "m 110 110;d 110 110 1;t 70", "enter(5) down(5,1) down(5,1) down(5,1) down(5,1) "},
-    {"RepeatNotYetBeforeTheDelay", [](ButtonWidget& b) { b.mRepeatDelay = 50; b.mRepeatInterval = 10; },
+    {"RepeatNotYetBeforeTheDelay",
+     [](ButtonWidget& b) {
+         b.mRepeatDelay = 50;
+         b.mRepeatInterval = 10;
+     },
      "m 110 110;d 110 110 1;t 49", "enter(5) down(5,1) "},
-    {"RepeatOnlyWhileOver", [](ButtonWidget& b) { b.mRepeatInterval = 10; },
-     "m 110 110;d 110 110 1;m 300 300;t 40", "enter(5) down(5,1) leave(5) "},
+    {"RepeatOnlyWhileOver", [](ButtonWidget& b) { b.mRepeatInterval = 10; }, "m 110 110;d 110 110 1;m 300 300;t 40",
+     "enter(5) down(5,1) leave(5) "},
     {"IntervalAloneRepeats", [](ButtonWidget& b) { b.mRepeatInterval = 10; }, "m 110 110;d 110 110 1;t 20",
      "enter(5) down(5,1) down(5,1) down(5,1) "},
-    {"TouchWithinSlopActivates", NoSetup, "T 0 110 110;T 1 71 110;T 2 71 110",
-     "enter(5) down(5,1) act(5) leave(5) "},
-    {"TouchAtSlopDoesNotActivate", NoSetup, "T 0 110 110;T 1 70 110;T 2 70 110",
-     "enter(5) down(5,1) leave(5) "},
+    {"TouchWithinSlopActivates", NoSetup, "T 0 110 110;T 1 71 110;T 2 71 110", "enter(5) down(5,1) act(5) leave(5) "},
+    {"TouchAtSlopDoesNotActivate", NoSetup, "T 0 110 110;T 1 70 110;T 2 70 110", "enter(5) down(5,1) leave(5) "},
     {"TouchAboveWithinSlop", NoSetup, "T 0 110 110;T 1 110 71;T 2 110 71", "enter(5) down(5,1) act(5) leave(5) "},
     {"TouchCancelledNeverActivates", NoSetup, "T 0 110 110;T 3 110 110", "enter(5) down(5,1) leave(5) "},
     {"DisabledButtonIgnoresEverything", [](ButtonWidget& b) { b.SetDisabled(true); },
@@ -133,7 +139,7 @@ struct FadeCase {
     double fadeIn, fadeOut;
     int hoverUpdates;
     double afterHover;
-    double onLeave;  // right after leaving
+    double onLeave; // right after leaving
     int leaveUpdates;
     double afterLeave;
 };
@@ -141,9 +147,9 @@ struct FadeCase {
 TEST_F(ButtonTest, HoverFadeMovesAtTheConfiguredSpeeds)
 {
     const FadeCase cases[] = {
-        {0.1, 0.0, 10, 1.0, 0.0, 0, 0.0},  // fades in over ten updates, drops at once
+        {0.1, 0.0, 10, 1.0, 0.0, 0, 0.0}, // fades in over ten updates, drops at once
         {0.1, 0.0, 5, 0.5, 0.0, 1, 0.0},
-        {0.0, 0.25, 3, 0.0, 1.0, 2, 0.5},  // no fade-in: leaving starts the fade-out from full
+        {0.0, 0.25, 3, 0.0, 1.0, 2, 0.5}, // no fade-in: leaving starts the fade-out from full
         {0.2, 0.25, 10, 1.0, 1.0, 5, 0.0},
     };
     for (const FadeCase& c : cases) {

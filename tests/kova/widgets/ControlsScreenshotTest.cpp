@@ -117,7 +117,8 @@ private:
     void AddSmallControls()
     {
         for (int i = 0; i < 2; ++i)
-            Add(std::make_unique<Checkbox>(nullptr, nullptr, 4, &mListeners), 4 + i * 20, 58, 14, 14)->mChecked = i == 1;
+            Add(std::make_unique<Checkbox>(nullptr, nullptr, 4, &mListeners), 4 + i * 20, 58, 14, 14)->mChecked = i ==
+                                                                                                                  1;
         auto* slider = Add(std::make_unique<Slider>(mTrack.get(), mThumb.get(), 5, &mListeners), 48, 56, 120, 18);
         slider->SetValue(0.3);
         slider->SetFont(mFont, 4);
@@ -163,8 +164,8 @@ private:
     }
     void AddDialog()
     {
-        auto* dialog = Add(std::make_unique<Dialog>(nullptr, nullptr, 12, false, "Note", "Saved.", "", NoButtons),
-                           128, 106, 128, 110);
+        auto* dialog = Add(std::make_unique<Dialog>(nullptr, nullptr, 12, false, "Note", "Saved.", "", NoButtons), 128,
+                           106, 128, 110);
         dialog->SetTitleFont(mFont);
         dialog->SetBodyFont(mFont);
     }
@@ -193,7 +194,7 @@ TEST(ControlsScreenshot, EveryControlInEachStateMatchesTheGolden)
         panel.Draw(&g);
     }
     KovaTest::ExpectMatchesGoldenPng(dest.GetBits(), kWidth, kHeight,
-                           std::string(KOVA_TEST_DIR) + "/kova/widgets/fixtures/controls_golden.png");
+                                     std::string(KOVA_TEST_DIR) + "/kova/widgets/fixtures/controls_golden.png");
 }
 
 } // namespace

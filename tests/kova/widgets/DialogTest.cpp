@@ -48,8 +48,8 @@ protected:
     {
         const int x = w->mX + w->mWidth / 2;
         const int y = w->mY + w->mHeight / 2;
-        Run("m " + std::to_string(x) + " " + std::to_string(y) + ";d " + std::to_string(x) + " "
-            + std::to_string(y) + " 1;u " + std::to_string(x) + " " + std::to_string(y) + " 1");
+        Run("m " + std::to_string(x) + " " + std::to_string(y) + ";d " + std::to_string(x) + " " + std::to_string(y) +
+            " 1;u " + std::to_string(x) + " " + std::to_string(y) + " 1");
     }
     DialogLog mLog;
 };
@@ -58,8 +58,8 @@ struct ReportCase {
     const char* name;
     int mode;
     bool swap;
-    int whichButton;  // 0 the first (left) button, 1 the second
-    int extraId;      // a third button added by the test, 0 none
+    int whichButton; // 0 the first (left) button, 1 the second
+    int extraId;     // a third button added by the test, 0 none
     bool passAll;
     const char* log;
     int result;
@@ -163,7 +163,7 @@ TEST_F(DialogWidgetTest, OkAndCancelFollowTheSwapSetting)
 
 TEST_F(DialogWidgetTest, MeasuredHeightAddsEachPart)
 {
-    CellFont font;  // height 12, line spacing 12
+    CellFont font; // height 12, line spacing 12
     auto measure = [&](const char* title, const char* body, const char* footer, int mode) {
         Dialog d(nullptr, nullptr, 1, false, title, body, footer, mode);
         d.SetTitleFont(&font);

@@ -73,7 +73,7 @@ struct EditCase {
     const char* text;
     int cursor;
     int anchor;
-    const char* clipboard;  // null: not checked
+    const char* clipboard; // null: not checked
 };
 
 void NoSetup(EditWidget&, KovaTest::ClipboardPlatform&) {}
@@ -92,14 +92,14 @@ const EditCase kEditCases[] = {
     {"CommandCActsAsCopy", NoSetup, "hello", "^A +91 t=c -91", "hello", 0, 5, "hello"},
     {"CutThenUndo", NoSetup, "hello", "+16 k36 -16 ^X", "", 0, -1, "hello"},
     {"CutUndone", NoSetup, "hello", "+16 k36 -16 ^X ^Z", "hello", 0, 5, "hello"},
-    {"PasteStopsAtTheLineEnd", [](EditWidget&, KovaTest::ClipboardPlatform& p) { p.mClipboard = "xy\nz"; }, "ab",
-     "^V", "ab", 2, -1, nullptr},  // 'x' is refused by FilterText: the whole paste is undone
-    {"PasteInserts", [](EditWidget&, KovaTest::ClipboardPlatform& p) { p.mClipboard = "pq\r\nz"; }, "ab",
-     "k37 ^V", "apqb", 3, -1, nullptr},
-    {"PasteReplacesTheSelection", [](EditWidget&, KovaTest::ClipboardPlatform& p) { p.mClipboard = "Z"; },
-     "hello", "+16 k37 k37 -16 ^V", "helZ", 4, -1, nullptr},
-    {"PasteDropsMissingCharacters", [](EditWidget&, KovaTest::ClipboardPlatform& p) { p.mClipboard = "a~b"; }, "",
-     "^V", "ab", 2, -1, nullptr},
+    {"PasteStopsAtTheLineEnd", [](EditWidget&, KovaTest::ClipboardPlatform& p) { p.mClipboard = "xy\nz"; }, "ab", "^V",
+     "ab", 2, -1, nullptr}, // 'x' is refused by FilterText: the whole paste is undone
+    {"PasteInserts", [](EditWidget&, KovaTest::ClipboardPlatform& p) { p.mClipboard = "pq\r\nz"; }, "ab", "k37 ^V",
+     "apqb", 3, -1, nullptr},
+    {"PasteReplacesTheSelection", [](EditWidget&, KovaTest::ClipboardPlatform& p) { p.mClipboard = "Z"; }, "hello",
+     "+16 k37 k37 -16 ^V", "helZ", 4, -1, nullptr},
+    {"PasteDropsMissingCharacters", [](EditWidget&, KovaTest::ClipboardPlatform& p) { p.mClipboard = "a~b"; }, "", "^V",
+     "ab", 2, -1, nullptr},
     {"PasteKeepsMissingWhenAllowed",
      [](EditWidget& e, KovaTest::ClipboardPlatform& p) {
          p.mClipboard = "a~b";
@@ -119,8 +119,8 @@ const EditCase kEditCases[] = {
     {"TypingReplacesTheSelection", NoSetup, "hello", "^A t=J", "J", 1, -1, nullptr},
     {"MaxChars", [](EditWidget& e, KovaTest::ClipboardPlatform&) { e.mMaxChars = 3; }, "", "t=abcdef", "abc", 3, -1,
      nullptr},
-    {"MaxPixels", [](EditWidget& e, KovaTest::ClipboardPlatform&) { e.mMaxPixels = 20; }, "", "t=abcdef", "abc", 3,
-     -1, nullptr},
+    {"MaxPixels", [](EditWidget& e, KovaTest::ClipboardPlatform&) { e.mMaxPixels = 20; }, "", "t=abcdef", "abc", 3, -1,
+     nullptr},
     {"FilterTextRefusesAndKeepsTheUndo", NoSetup, "", "t=ab t=x ^Z", "", 0, -1, nullptr},
     {"BackspaceAtTheStartKeepsTheUndo", NoSetup, "", "t=ab k36 k8 ^Z", "", 0, -1, nullptr},
 };
@@ -163,8 +163,8 @@ TEST_F(EditWidgetTest, WordHighlightFollowsTheWordCharacters)
     const struct {
         const char* text;
         int cursor, anchor, end;
-    } cases[] = {{"ab cd", 2, 0, 5}, {"ab cd", 3, 3, 5}, {"ab cd", 0, -1, 0}, {"ab cd", 5, 3, 5},
-                 {"x_1\xC9z!", 2, 0, 5}};
+    } cases[] = {
+        {"ab cd", 2, 0, 5}, {"ab cd", 3, 3, 5}, {"ab cd", 0, -1, 0}, {"ab cd", 5, 3, 5}, {"x_1\xC9z!", 2, 0, 5}};
     for (const auto& c : cases) {
         mEdit.SetText(c.text);
         mEdit.mCursorPos = c.cursor;
@@ -213,7 +213,7 @@ TEST_F(EditWidgetTest, NarrowFieldScrollsAsFarAsItCan)
     EXPECT_EQ(mEdit.mLeftPos, 25) << "length - 1: the cursor stays partly hidden";
     Keys("k36");
     EXPECT_EQ(mEdit.mLeftPos, 0);
-    mEdit.Resize(100, 100, 50, 20);  // text area 42: 7 characters
+    mEdit.Resize(100, 100, 50, 20); // text area 42: 7 characters
     Keys("k35");
     EXPECT_EQ(mEdit.mLeftPos, 20) << "big jumps of 10 until the cursor shows";
 }

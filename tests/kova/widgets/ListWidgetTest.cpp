@@ -23,10 +23,7 @@ class ListLog : public ListListener {
 public:
     void LineClicked(int id, int line, int clicks) override { Note("click", id, line, clicks); }
     void PopupClosed(int id) override { Note("closed", id); }
-    void DrawCustomLine(Graphics*, int, int line, int, DualString&, int, int) override
-    {
-        mDrawn.push_back(line);
-    }
+    void DrawCustomLine(Graphics*, int, int line, int, DualString&, int, int) override { mDrawn.push_back(line); }
     void HoverLineChanged(int id, int oldLine, int newLine) override { Note("hover", id, oldLine, newLine); }
     void SelectionChanged(int id) override { Note("sel", id); }
     void Note(const char* what, int id, int a = -99, int b = -99)
@@ -110,7 +107,7 @@ TEST_F(ListWidgetTest, SortingByPaddedKeysMovesBothColumns)
     } cases[] = {
         {true, 3, "9|10|100", "x|z|y"},
         {false, 3, "100|10|9", "y|z|x"},
-        {true, 0, "100|10|9", "y|z|x"},  // unpadded: compared as text ("100y" < "10z" < "9x")
+        {true, 0, "100|10|9", "y|z|x"}, // unpadded: compared as text ("100y" < "10z" < "9x")
     };
     for (const auto& c : cases) {
         mList.mSortPadLength = c.pad;
@@ -218,7 +215,7 @@ TEST_F(ListWidgetTest, KeyboardNavigationScrollsTheSelectionIntoView)
     Fill(10);
     mList.mKeyboardNav = true;
     M().SetFocus(&mList);
-    mList.SetSelect(3);  // the last fully visible line of 4.6
+    mList.SetSelect(3); // the last fully visible line of 4.6
     M().KeyDown(KEY_DOWN);
     EXPECT_EQ(mList.mSelectIdx, 4);
     EXPECT_FLOAT_EQ(static_cast<float>(mList.mPosition), 5 - 4.6f) << "the new line is the last fully visible one";
@@ -260,7 +257,7 @@ TEST_F(ListWidgetTest, RemovalsKeepTheSelectionIndexAndReadsStaySafe)
     mList.MouseDown(10, 10, 0, 1);
     EXPECT_EQ(mLog.mLog, "") << "a stale hover past the end is not reported as clicked";
     Graphics g;
-    mList.Draw(&g);  // a selection and hover past the end draw nothing
+    mList.Draw(&g); // a selection and hover past the end draw nothing
     EXPECT_EQ(mList.GetOptimalWidth(), 5 * 6 + 16);
     EXPECT_EQ(mList.GetOptimalHeight(), 8 + 20);
 }

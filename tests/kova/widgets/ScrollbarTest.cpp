@@ -96,7 +96,7 @@ TEST_P(ScrollbarThumbTest, ThumbGeometryNeverDividesByZero)
     MemoryImage image;
     image.Create(16, c.barHeight);
     Graphics g(&image);
-    mBar.Draw(&g);  // draws without faults in every state
+    mBar.Draw(&g); // draws without faults in every state
 }
 
 INSTANTIATE_TEST_SUITE_P(Thumbs, ScrollbarThumbTest, ::testing::ValuesIn(kThumbCases),
@@ -160,7 +160,7 @@ TEST_F(ScrollbarTest, DraggingTheThumbFollowsThePointer)
     Run("m 308 120;d 308 120 1");
     EXPECT_TRUE(mBar.mDragging);
     EXPECT_EQ(mApp.mSamples, std::vector<int>{6});
-    Run("m 308 195");  // 75 pixels down: thumb at 16 + 75
+    Run("m 308 195"); // 75 pixels down: thumb at 16 + 75
     EXPECT_NEAR(mBar.mValue, 75.0 * 90 / 151, 1e-9);
     Run("m 308 400");
     EXPECT_DOUBLE_EQ(mBar.mValue, 90);

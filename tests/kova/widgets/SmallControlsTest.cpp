@@ -82,15 +82,15 @@ TEST(CheckboxDrawTest, ImagesCellsAndPlainBox)
         Image* checked;
         bool cells;
         bool state;
-        uint32_t corner;  // pixel (0, 0), alpha masked off
-        uint32_t centre;  // pixel (2, 2)
+        uint32_t corner; // pixel (0, 0), alpha masked off
+        uint32_t centre; // pixel (2, 2)
     } cases[] = {
         {off.get(), on.get(), false, true, 0x00FF00u, 0x00FF00u},
         {off.get(), on.get(), false, false, 0xFF0000u, 0xFF0000u},
-        {off.get(), nullptr, false, true, 0x123456u, 0x123456u},  // one image alone: nothing drawn
+        {off.get(), nullptr, false, true, 0x123456u, 0x123456u}, // one image alone: nothing drawn
         {strip.get(), nullptr, true, true, 0x0000FFu, 0x0000FFu},
         {nullptr, nullptr, false, false, 0xFFFFFFu, 0x505050u},
-        {nullptr, nullptr, false, true, 0xFFFFFFu, 0xFFFF00u},  // the cross passes the centre
+        {nullptr, nullptr, false, true, 0xFFFFFFu, 0xFFFF00u}, // the cross passes the centre
     };
     for (const auto& c : cases) {
         Checkbox box(c.unchecked, c.checked, 1, nullptr);
@@ -138,7 +138,7 @@ TEST_F(SliderTest, ClickOnTheTrackJumpsAndReportsAtRelease)
 
 TEST_F(SliderTest, DraggingTheThumbReportsEachNewValue)
 {
-    mSlider.SetValue(0.25);  // thumb at (int)(180 * 0.25) = 45
+    mSlider.SetValue(0.25); // thumb at (int)(180 * 0.25) = 45
     Run("m 150 110;d 150 110 1");
     EXPECT_TRUE(mSlider.mDragging);
     EXPECT_EQ(mSlider.mRelX, 5);

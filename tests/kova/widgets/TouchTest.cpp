@@ -13,7 +13,10 @@ using KovaTest::LogWidget;
 using KovaTest::WidgetApp;
 
 uint32_t gNow = 5000;
-uint32_t FakeNow() { return gNow; }
+uint32_t FakeNow()
+{
+    return gNow;
+}
 
 class TouchTest : public ::testing::Test {
 protected:

@@ -27,17 +27,22 @@ struct MappingCase {
     int mBackX, mBackY;
 };
 
-Matrix3 Scale(float sx, float sy) { return Matrix3::MakeScale(sx, sy); }
-Matrix3 Shift(float tx, float ty) { return Matrix3::MakeTranslate(tx, ty); }
+Matrix3 Scale(float sx, float sy)
+{
+    return Matrix3::MakeScale(sx, sy);
+}
+Matrix3 Shift(float tx, float ty)
+{
+    return Matrix3::MakeTranslate(tx, ty);
+}
 
 const MappingCase kMappings[] = {
-    {"WindowScaledByTwo", Rect(0, 0, 800, 600), Rect(0, 0, 800, 600), Scale(2, 2), true, 200, 100, 100, 50, 200,
-     100},
-    {"GivenForWindowToApp", Rect(0, 0, 800, 600), Rect(0, 0, 800, 600), Scale(0.5f, 0.5f), false, 200, 100, 100,
-     50, 200, 100},
+    {"WindowScaledByTwo", Rect(0, 0, 800, 600), Rect(0, 0, 800, 600), Scale(2, 2), true, 200, 100, 100, 50, 200, 100},
+    {"GivenForWindowToApp", Rect(0, 0, 800, 600), Rect(0, 0, 800, 600), Scale(0.5f, 0.5f), false, 200, 100, 100, 50,
+     200, 100},
     // (300, 200) -> rectangles (400, 300) -> (410, 320); back: (305, 210) -> (295, 190).
-    {"AfterTheRectangles", Rect(0, 0, 800, 600), Rect(100, 50, 400, 300), Shift(10, 20), false, 300, 200, 410,
-     320, 295, 190},
+    {"AfterTheRectangles", Rect(0, 0, 800, 600), Rect(100, 50, 400, 300), Shift(10, 20), false, 300, 200, 410, 320, 295,
+     190},
     {"ShiftedWindow", Rect(0, 0, 800, 600), Rect(0, 0, 800, 600), Shift(-5, 7), true, 95, 107, 100, 100, 95, 107},
 };
 

@@ -27,8 +27,8 @@ public:
     }
     void MouseDown(int x, int y, int button, int clicks) override
     {
-        Note("down" + std::to_string(button) + "x" + std::to_string(clicks) + "@" + std::to_string(x) + ","
-             + std::to_string(y));
+        Note("down" + std::to_string(button) + "x" + std::to_string(clicks) + "@" + std::to_string(x) + "," +
+             std::to_string(y));
     }
     void MouseUp(int x, int y, int button, int) override
     {
@@ -57,8 +57,8 @@ public:
     void MouseWheel(int delta) override { Note("wheel" + std::to_string(delta)); }
     void TouchEvent(int type, int index, int x, int y) override
     {
-        Note("touch" + std::to_string(type) + "#" + std::to_string(index) + "@" + std::to_string(x) + ","
-             + std::to_string(y));
+        Note("touch" + std::to_string(type) + "#" + std::to_string(index) + "@" + std::to_string(x) + "," +
+             std::to_string(y));
     }
     void DetachedFromManager(Kova::WidgetManager* manager) override
     {

@@ -34,8 +34,7 @@ TEST(Buffer, BitsThenUnalignedByte)
 
 TEST(Buffer, ReadBitsSignExtension)
 {
-    const struct
-    {
+    const struct {
         bool mSignExtend;
         int32_t mExpected;
     } cases[] = {{true, -5}, {false, 11}};
@@ -109,8 +108,7 @@ TEST(Buffer, DamagedBlockCountIsRefused)
 
 TEST(Buffer, Utf8Decoding)
 {
-    const struct
-    {
+    const struct {
         const char* mName;
         std::vector<uint8_t> mBytes;
         std::u32string mExpected;
@@ -180,12 +178,12 @@ TEST(Buffer, Digest)
 
 TEST(Buffer, BitsNeeded)
 {
-    const struct
-    {
+    const struct {
         int32_t mValue;
         bool mSigned;
         int32_t mBits;
-    } cases[] = {{0, false, 0}, {0, true, 1}, {255, false, 8}, {256, false, 9}, {-1, true, 1}, {-128, true, 8}, {1, true, 2}};
+    } cases[] = {{0, false, 0}, {0, true, 1},    {255, false, 8}, {256, false, 9},
+                 {-1, true, 1}, {-128, true, 8}, {1, true, 2}};
     for (const auto& c : cases)
         EXPECT_EQ(Buffer::BitsNeeded(c.mValue, c.mSigned), c.mBits) << c.mValue;
 }

@@ -44,8 +44,7 @@ std::string ReadError(const Bytes& bytes, const std::function<void(DataSync&)>& 
     return "";
 }
 
-struct Node : Kova::RefCount
-{
+struct Node : Kova::RefCount {
     int32_t mValue = 0;
     Node* mNext = nullptr; // not owned: the sync's table or the test keeps it
     void Sync(DataSync& sync)
@@ -55,8 +54,7 @@ struct Node : Kova::RefCount
     }
 };
 
-struct Other : Kova::RefCount
-{
+struct Other : Kova::RefCount {
     void Sync(DataSync&) {}
 };
 
@@ -92,8 +90,7 @@ TEST(DataSync, FlagsThenAlignThenInt)
 
 TEST(DataSync, PackedIntegers)
 {
-    const struct
-    {
+    const struct {
         int32_t mValue;
         Bytes mBytes;
     } cases[] = {
@@ -119,8 +116,7 @@ TEST(DataSync, PackedIntegers)
 
 TEST(DataSync, Tags)
 {
-    const struct
-    {
+    const struct {
         const char* mName;
         Bytes mBytes;
     } cases[] = {
@@ -152,8 +148,8 @@ TEST(DataSync, Texts)
         s.SyncWideText(wide);
         s.SyncWideText(wideLow);
     });
-    EXPECT_EQ(bytes, (Bytes{0x03, 0x00, 'a', 'b', 'c', 0xFF, 0xFF, 0x01, 0x00, 0x3A, 0x26, 0xFF, 0xFF, 0x01, 0x00,
-                            'A', 0x00}));
+    EXPECT_EQ(bytes, (Bytes{0x03, 0x00, 'a', 'b', 'c', 0xFF, 0xFF, 0x01, 0x00, 0x3A, 0x26, 0xFF, 0xFF, 0x01, 0x00, 'A',
+                            0x00}));
     DataSync sync;
     sync.InitRead(bytes);
     std::string backNarrow;
@@ -185,8 +181,8 @@ TEST(DataSync, IntegerWidths)
         s.SyncInt64(wide);
         s.SyncFloat32(one);
     });
-    EXPECT_EQ(bytes, (Bytes{0xFF, 0xFF, 0x78, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x08, 0x07, 0x06, 0x05, 0x04,
-                            0x03, 0x02, 0x01, 0x00, 0x00, 0x80, 0x3F}));
+    EXPECT_EQ(bytes, (Bytes{0xFF, 0xFF, 0x78, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x08, 0x07,
+                            0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x80, 0x3F}));
     DataSync sync;
     sync.InitRead(bytes);
     int32_t u16 = 0, u8 = 0, i16 = 0;
@@ -211,9 +207,8 @@ TEST(DataSync, VectorTagAboveFifty)
 {
     for (size_t count : {size_t{50}, size_t{51}}) {
         std::vector<int32_t> values(count, 3);
-        const Bytes bytes = Write([&](DataSync& s) {
-            s.SyncVector(values, [](DataSync& inner, int32_t& v) { inner.SyncInt32(v); });
-        });
+        const Bytes bytes = Write(
+            [&](DataSync& s) { s.SyncVector(values, [](DataSync& inner, int32_t& v) { inner.SyncInt32(v); }); });
         const bool tagged = count > 50;
         ASSERT_EQ(bytes.size(), 4 + (tagged ? 4u : 0u) + count * 4);
         EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 8) == "TCEV", tagged);
@@ -273,8 +268,7 @@ TEST(DataSync, DamagedInputErrors)
     };
     const std::string pastEnd = "DataReader: attempt to read past end.";
     const std::string badVector = "DataSync: Invalid stl vector";
-    const struct
-    {
+    const struct {
         const char* mName;
         Bytes mBytes;
         std::function<void(DataSync&)> mBody;
@@ -392,10 +386,11 @@ TEST(DataSync, DeepNestingIsRefused)
     Bytes bytes;
     for (int i = 0; i < 20000; ++i)
         bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
-    EXPECT_EQ(ReadError(bytes, [](DataSync& s) {
-                  Node* n = nullptr;
-                  s.SyncRefCount(n);
-              }),
+    EXPECT_EQ(ReadError(bytes,
+                        [](DataSync& s) {
+                            Node* n = nullptr;
+                            s.SyncRefCount(n);
+                        }),
               "DataSync: objects nested too deeply.");
 }
 

@@ -45,8 +45,7 @@ TEST(DualString, AppendingWideCharacterWidensInPlace)
 
 TEST(DualString, WidthSwitchingRules)
 {
-    struct Case
-    {
+    struct Case {
         const char* mName;
         DualString mValue;
         bool mWide;
@@ -110,20 +109,15 @@ TEST(DualString, WidthSwitchingRules)
 
 TEST(DualString, ComparisonAcrossWidths)
 {
-    struct Case
-    {
+    struct Case {
         DualString mLeft;
         std::string mRight;
         int mSign;
     };
     const Case cases[] = {
-        {Wide(U"abc"), "abc", 0},
-        {Wide(U"ab"), "abc", -1},
-        {Wide(U"abc"), "ab", 1},
-        {Wide(U"\u00E9"), "\xE9", 0},
-        {DualString("\xE9"), "e", 1}, // bytes compare unsigned
-        {DualString("abc"), "abd", -1},
-        {DualString(U"a\u263A"), "ab", 1},
+        {Wide(U"abc"), "abc", 0},       {Wide(U"ab"), "abc", -1},          {Wide(U"abc"), "ab", 1},
+        {Wide(U"\u00E9"), "\xE9", 0},   {DualString("\xE9"), "e", 1}, // bytes compare unsigned
+        {DualString("abc"), "abd", -1}, {DualString(U"a\u263A"), "ab", 1},
     };
     auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (const Case& c : cases) {
@@ -186,8 +180,7 @@ TEST(DualString, Substrings)
 
 TEST(DualString, Utf8AndUrlEncoding)
 {
-    struct Case
-    {
+    struct Case {
         DualString mText;
         std::string mUtf8;
         std::string mUrl;

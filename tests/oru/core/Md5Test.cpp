@@ -30,8 +30,7 @@ std::string Md5Of(const std::string& message)
 
 TEST(Md5, Rfc1321Suite)
 {
-    const struct
-    {
+    const struct {
         const char* mMessage;
         const char* mDigest;
     } cases[] = {
@@ -80,8 +79,7 @@ TEST(Md5, PaddingBoundaries)
 
 TEST(HmacMd5, Rfc2104Vectors)
 {
-    const struct
-    {
+    const struct {
         std::string mKey;
         std::string mData;
         const char* mDigest;

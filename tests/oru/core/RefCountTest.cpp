@@ -7,8 +7,7 @@
 
 namespace {
 
-struct Counted : Kova::RefCount
-{
+struct Counted : Kova::RefCount {
     explicit Counted(int* destroyed) : mDestroyed(destroyed) {}
     ~Counted() override { ++*mDestroyed; }
     int* mDestroyed;
@@ -16,8 +15,7 @@ struct Counted : Kova::RefCount
 
 // Holds another object and releases it from its destructor, which takes the
 // reference-count lock again while a release is under way.
-struct Holder : Kova::RefCount
-{
+struct Holder : Kova::RefCount {
     Kova::RefHandle<Counted> mInner;
 };
 

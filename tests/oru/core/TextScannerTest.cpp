@@ -6,22 +6,21 @@ using Kova::TextScanner;
 
 TEST(TextScanner, ReadInt)
 {
-    const struct
-    {
+    const struct {
         const char* mText;
         int mValue;
         int mPos; // where the scanner stands afterwards
     } cases[] = {
         {"  -42,7", -42, 5},
         {"0x1F", 31, 4},
-        {"0X1F", 0, 1},      // only a lower-case x starts hex: reads 0, stands on X
-        {"-a", -1, 0},       // default, on the first non-white-space character
+        {"0X1F", 0, 1}, // only a lower-case x starts hex: reads 0, stands on X
+        {"-a", -1, 0},  // default, on the first non-white-space character
         {"  word", -1, 2},
         {"", -1, 0},
         {"0xg", -1, 0},
         {"12ab", 12, 2},
         {"0xfFz", 255, 4},
-        {"4294967297", 1, 10},   // wraps in 32 bits instead of overflowing
+        {"4294967297", 1, 10}, // wraps in 32 bits instead of overflowing
         {"-2147483648", -2147483647 - 1, 11},
         {"99999999999999999999", 1661992959, 20}, // 10^20 - 1 modulo 2^32
     };
@@ -45,8 +44,7 @@ TEST(TextScanner, ReadIntAndSeparator)
 
 TEST(TextScanner, ReadFloat)
 {
-    const struct
-    {
+    const struct {
         const char* mText;
         float mValue;
         int mPos;

@@ -10,16 +10,26 @@ using Kova::DualString;
 
 TEST(TextUtil, ParseIntText)
 {
-    const struct
-    {
+    const struct {
         const char* mText;
         bool mOk;
         int32_t mValue;
     } cases[] = {
-        {"42", true, 42},         {"-42", true, -42},      {"0x1F", true, 31},     {"0X1f", true, 31},
-        {"0x", true, 0},          {"1x2", false, 0},       {"12a", false, 0},      {"", false, 0},
-        {"-0x10", false, 0},      {"-", true, 0},          {" 1", false, 0},       {"4294967296", true, 0},
-        {"2147483648", true, -2147483647 - 1},              {"0xFFFFFFFF", true, -1}, {"0x123456789", true, 0x23456789},
+        {"42", true, 42},
+        {"-42", true, -42},
+        {"0x1F", true, 31},
+        {"0X1f", true, 31},
+        {"0x", true, 0},
+        {"1x2", false, 0},
+        {"12a", false, 0},
+        {"", false, 0},
+        {"-0x10", false, 0},
+        {"-", true, 0},
+        {" 1", false, 0},
+        {"4294967296", true, 0},
+        {"2147483648", true, -2147483647 - 1},
+        {"0xFFFFFFFF", true, -1},
+        {"0x123456789", true, 0x23456789},
     };
     for (const auto& c : cases) {
         int32_t value = 99;
@@ -33,13 +43,12 @@ TEST(TextUtil, ParseIntText)
 
 TEST(TextUtil, ParseDoubleText)
 {
-    const struct
-    {
+    const struct {
         const char* mText;
         bool mOk;
         double mValue;
     } cases[] = {
-        {"-2.5", true, -2.5}, {"3.", true, 3.0}, {".5", true, 0.5}, {"1.2.3", false, 0},
+        {"-2.5", true, -2.5}, {"3.", true, 3.0}, {".5", true, 0.5},      {"1.2.3", false, 0},
         {"", false, 0},       {"1e5", false, 0}, {"10.25", true, 10.25},
     };
     for (const auto& c : cases) {
@@ -51,13 +60,12 @@ TEST(TextUtil, ParseDoubleText)
 
 TEST(TextUtil, ParseBoolText)
 {
-    const struct
-    {
+    const struct {
         const char* mText;
         bool mOk;
         bool mValue;
     } cases[] = {
-        {"Yes", true, true}, {"1", true, true},   {"TRUE", true, true},  {"on", true, true}, {"OFF", true, false},
+        {"Yes", true, true}, {"1", true, true},   {"TRUE", true, true},    {"on", true, true}, {"OFF", true, false},
         {"0", true, false},  {"no", true, false}, {"maybe", false, false}, {"", false, false}, {"7", true, true},
     };
     for (const auto& c : cases) {
@@ -70,14 +78,18 @@ TEST(TextUtil, ParseBoolText)
 TEST(TextUtil, FormatThousands)
 {
     const uint16_t saved = Kova::gThousandsSeparator;
-    const struct
-    {
+    const struct {
         int32_t mValue;
         uint16_t mSeparator;
         const char* mText;
     } cases[] = {
-        {1234567, ',', "1,234,567"}, {999, ',', "999"},     {1000, '.', "1.000"}, {0, ',', "0"},
-        {-5, ',', ""},               {1234567, 0, "1234567"}, {2147483647, ',', "2,147,483,647"},
+        {1234567, ',', "1,234,567"},
+        {999, ',', "999"},
+        {1000, '.', "1.000"},
+        {0, ',', "0"},
+        {-5, ',', ""},
+        {1234567, 0, "1234567"},
+        {2147483647, ',', "2,147,483,647"},
     };
     for (const auto& c : cases) {
         Kova::gThousandsSeparator = c.mSeparator;
@@ -118,10 +130,8 @@ TEST(TextUtil, ThrowOruExceptionFormats)
 
 TEST(TextUtil, SubstituteVars)
 {
-    const std::map<std::string, std::string> vars{
-        {"name", "Ann"}, {"self", "<%self%>"}, {"pct", "50%"}, {"empty", ""}};
-    const struct
-    {
+    const std::map<std::string, std::string> vars{{"name", "Ann"}, {"self", "<%self%>"}, {"pct", "50%"}, {"empty", ""}};
+    const struct {
         const char* mText;
         const char* mResult;
     } cases[] = {
@@ -152,8 +162,7 @@ TEST(TextUtil, XmlEntities)
     EXPECT_EQ(plain, "no entities");
 
     EXPECT_EQ(Kova::XmlEscape(DualString("   ")), " &nbsp;&nbsp;");
-    EXPECT_EQ(Kova::XmlEscape(DualString("a \"b\" & 'c' <d>\n")),
-              "a &quot;b&quot; &amp; &apos;c&apos; &lt;d&gt;&cr;");
+    EXPECT_EQ(Kova::XmlEscape(DualString("a \"b\" & 'c' <d>\n")), "a &quot;b&quot; &amp; &apos;c&apos; &lt;d&gt;&cr;");
     DualString roundTrip = Kova::XmlEscape(DualString("x  y"));
     Kova::XmlUnescape(roundTrip);
     EXPECT_EQ(roundTrip, std::string("x \xA0y"));
@@ -181,7 +190,10 @@ TEST(TextUtil, CaseSearchAndTrim)
 TEST(TextUtil, EncodingsAndUtf8)
 {
     EXPECT_EQ(Kova::FormEncode("a b&c?d+e%\t\xE9"), "a+b%26c%3Fd%2Be%25%09\xE9");
-    EXPECT_EQ(Kova::Utf8ToText("\xEF\xBB\xBF" "caf\xC3\xA9").CharAt(3), 0xE9u);
+    EXPECT_EQ(Kova::Utf8ToText("\xEF\xBB\xBF"
+                               "caf\xC3\xA9")
+                  .CharAt(3),
+              0xE9u);
     EXPECT_EQ(Kova::Utf8ToText("").Length(), 0);
     EXPECT_EQ(Kova::Utf8ToText(nullptr).Length(), 0);
 }

@@ -1,5 +1,5 @@
-#include "OruLib/MemFile.h"
 #include "OruLib/PFile.h"
+#include "OruLib/MemFile.h"
 #include "OruLib/StdioFile.h"
 #include "TempFolder.h"
 
@@ -51,10 +51,7 @@ std::vector<std::string> ReadAllLines(PFILE& file)
 
 class PFileKinds : public testing::TestWithParam<Maker> {
 protected:
-    std::unique_ptr<PFILE> Open(bool text)
-    {
-        return std::unique_ptr<PFILE>(GetParam()(mFolder, text ? "r" : "rb"));
-    }
+    std::unique_ptr<PFILE> Open(bool text) { return std::unique_ptr<PFILE>(GetParam()(mFolder, text ? "r" : "rb")); }
     TempFolder mFolder;
 };
 
@@ -147,8 +144,7 @@ TEST_P(PFileKinds, CloseTwiceReportsTheSecond)
     EXPECT_EQ(file->Read(buffer, 1, 4), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PFileKinds,
-                         testing::Values(&MakeMem, &MakeWindow),
+INSTANTIATE_TEST_SUITE_P(Files, PFileKinds, testing::Values(&MakeMem, &MakeWindow),
                          [](const auto& info) { return info.index == 0 ? "Memory" : "Window"; });
 
 TEST(PFile, ModeChoosesTheTextClass)

@@ -19,14 +19,14 @@ const ResolveCase kResolveCases[] = {
     {"..\\y", "c:dir\\", "c:y"},
     {"x.png", "", "x.png"},
     {"x.png", "data", "data/x.png"},
-    {"./x.png", "data\\", "data/./x.png"},      // without "..", nothing is folded
-    {"./../y/z", "a/b", "a/y/z"},               // "." skipped, base gains its separator
-    {"../x", "", "../x"},                       // empty base: nothing to fold into
-    {"../../y", "../a/", "../../y"},            // a base already climbing keeps climbing
+    {"./x.png", "data\\", "data/./x.png"}, // without "..", nothing is folded
+    {"./../y/z", "a/b", "a/y/z"},          // "." skipped, base gains its separator
+    {"../x", "", "../x"},                  // empty base: nothing to fold into
+    {"../../y", "../a/", "../../y"},       // a base already climbing keeps climbing
     {"../z", "a/../", "a/../../z"},
-    {"..//x", "a/b/", "/x"},                    // an empty component roots the rest
-    {"../b/../c", "a/d/", "a/b/../c"},          // only the leading components fold
-    {"../x", "a/b\\c/", "a\\b\\x"},             // the backslash wins once there is one
+    {"..//x", "a/b/", "/x"},           // an empty component roots the rest
+    {"../b/../c", "a/d/", "a/b/../c"}, // only the leading components fold
+    {"../x", "a/b\\c/", "a\\b\\x"},    // the backslash wins once there is one
 };
 
 class PathResolveCases : public testing::TestWithParam<ResolveCase> {};

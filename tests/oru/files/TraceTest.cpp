@@ -1,5 +1,5 @@
-#include "OruLib/FileUtil.h"
 #include "OruLib/Trace.h"
+#include "OruLib/FileUtil.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

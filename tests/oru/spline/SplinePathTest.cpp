@@ -155,7 +155,10 @@ TEST(SplinePath, ResampleGivesEqualArcSteps)
 
 TEST(SplinePath, FileRoundTripsAndTagsLongVectors)
 {
-    struct Case { int32_t points; bool tagged; };
+    struct Case {
+        int32_t points;
+        bool tagged;
+    };
     for (const Case& c : {Case{0, false}, Case{2, false}, Case{50, false}, Case{51, true}}) {
         SplinePath path;
         for (int32_t i = 0; i < c.points; ++i)

@@ -37,7 +37,7 @@ TEST(MiscUtil, DigitKeys)
 {
     const struct {
         int mChar, mMax, mExpected;
-    } cases[] = {{'1', 9, 1}, {'9', 9, 9}, {'0', 9, 0}, {'0', 10, 10}, {'(', 20, 19},
+    } cases[] = {{'1', 9, 1},   {'9', 9, 9},  {'0', 9, 0},  {'0', 10, 10}, {'(', 20, 19},
                  {'!', 20, 11}, {')', 19, 0}, {'a', 20, 0}, {'^', 20, 16}};
     for (const auto& c : cases)
         EXPECT_EQ(DigitKeyToNumber(c.mChar, c.mMax), c.mExpected) << char(c.mChar);

@@ -12,8 +12,7 @@ using namespace KovaTest;
 using Kova::DualString;
 
 // Logs each command as "line: (word, args...)"; Define stores its value.
-class RecordingParser : public Kova::DescParser
-{
+class RecordingParser : public Kova::DescParser {
 public:
     ~RecordingParser() override
     {
@@ -52,21 +51,18 @@ private:
         if (!GetText(command.mElements[1].get(), name))
             return Error("bad name");
         Kova::DataElement* value = command.mElements[2].get();
-        if (value->mIsList)
-        {
+        if (value->mIsList) {
             auto resolved = std::make_unique<Kova::ListDataElement>();
             if (!ResolveList(static_cast<Kova::ListDataElement&>(*value), *resolved))
                 return false;
             Define(name.ToNarrow(), resolved.release());
-        }
-        else
+        } else
             Define(name.ToNarrow(), value->Duplicate());
         return true;
     }
 };
 
-struct FileCase
-{
+struct FileCase {
     const char* name;
     const char* text;
     bool ok;
@@ -74,9 +70,7 @@ struct FileCase
     const char* error;
 };
 
-class DescFileTest : public testing::TestWithParam<FileCase>
-{
-};
+class DescFileTest : public testing::TestWithParam<FileCase> {};
 
 TEST_P(DescFileTest, Loads)
 {
@@ -92,8 +86,7 @@ const FileCase kFileCases[] = {
     {"SplitOverLines", "# comment\nLayerSet Main\n  (1, 2)\n3;\nNext;", true,
      "2: (LayerSet, Main, (1, 2), 3)\n5: (Next)\n", ""},
     {"LastCommandWithoutSemicolon", "A 1;B 2", true, "1: (A, 1)\n1: (B, 2)\n", ""},
-    {"DefineWithQuotedList", "Define Colors (\"light red\" 3);", true, "1: (Define, Colors, (\"light red\", 3))\n",
-     ""},
+    {"DefineWithQuotedList", "Define Colors (\"light red\" 3);", true, "1: (Define, Colors, (\"light red\", 3))\n", ""},
     {"SemicolonInQuotes", "Say \"a;b\" 'c;d';", true, "1: (Say, \"a;b\", 'c;d')\n", ""},
     {"HashOnlyAtLineStart", "A x#y;\n   # whole line\nB;", true, "1: (A, x#y)\n3: (B)\n", ""},
     {"HashAfterSemicolonIsComment", "A; # note\nB;", true, "1: (A)\n2: (B)\n", ""},
@@ -109,8 +102,7 @@ const FileCase kFileCases[] = {
     {"UnterminatedSingle", "A 'b", false, "", "Unterminated Single Quotes"},
     {"UnterminatedDouble", "A \"b", false, "", "Unterminated Double Quotes"},
     {"MissingCommand", "(a) b;", false, "", "Missing Command"},
-    {"UnknownNameInDefine", "Define X (a nope);", false, "1: (Define, X, (a, nope))\n",
-     "Unable to Dereference \"a\""},
+    {"UnknownNameInDefine", "Define X (a nope);", false, "1: (Define, X, (a, nope))\n", "Unable to Dereference \"a\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DescFileTest, testing::ValuesIn(kFileCases),
@@ -145,8 +137,7 @@ TEST(DescParserTest, StripQuotesAndLiterals)
         EXPECT_FALSE(Kova::DescParser::IsLiteralToken(DualString(name))) << name;
 }
 
-class DescConversionTest : public testing::Test
-{
+class DescConversionTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -168,15 +159,12 @@ protected:
     {
         auto root = std::make_unique<Kova::ListDataElement>();
         std::vector<Kova::ListDataElement*> open{root.get()};
-        for (const char* token : tokens)
-        {
-            if (std::string(token) == "(")
-            {
+        for (const char* token : tokens) {
+            if (std::string(token) == "(") {
                 auto* inner = new Kova::ListDataElement();
                 open.back()->mElements.emplace_back(inner);
                 open.push_back(inner);
-            }
-            else if (std::string(token) == ")")
+            } else if (std::string(token) == ")")
                 open.pop_back();
             else
                 open.back()->mElements.emplace_back(new Kova::SingleDataElement(DualString(token)));

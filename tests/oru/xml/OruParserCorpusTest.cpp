@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 // IfDef, takes <Params .../> as the parameters substituted into every later
 // start element, and records everything else. An IfDef with dump="true" is
 // recorded like content, as by a subclass that takes no IfDef in that place.
-class DumpParser : public Kova::OruParser
-{
+class DumpParser : public Kova::OruParser {
 public:
     // A small replay budget keeps the runaway-macro fixture quick.
     DumpParser() { mMaxSubChars = 1 << 16; }
@@ -36,20 +35,16 @@ public:
 protected:
     void ParseDocument() override
     {
-        while (NextElement(true))
-        {
+        while (NextElement(true)) {
             const bool start = mElement.mType == Kova::XML_START;
             if (start && mElement.mValue == "IncludeFile")
                 DoIncludeFile();
             else if (start && mElement.mValue == "IfDef" && !mElement.HasAttribute("dump"))
                 DoIfDef();
-            else if (start && mElement.mValue == "Params")
-            {
+            else if (start && mElement.mValue == "Params") {
                 mParams = mElement.mAttributes;
                 ExpectEnd(true);
-            }
-            else
-            {
+            } else {
                 if (start)
                     mElement.SubstituteAttrParams(mParams);
                 mDump += DumpNode(mElement) + "\n";
@@ -117,8 +112,7 @@ std::pair<std::string, bool> RecordsOf(const std::string& dump)
 std::vector<std::string> BuildCorpusTwins(const std::string& folder)
 {
     std::vector<std::string> failed;
-    for (const auto& entry : fs::recursive_directory_iterator(CorpusDir()))
-    {
+    for (const auto& entry : fs::recursive_directory_iterator(CorpusDir())) {
         if (entry.path().extension() != ".xml")
             continue;
         const std::string rel = fs::relative(entry.path(), CorpusDir()).string();
@@ -137,17 +131,14 @@ std::vector<std::string> BuildCorpusTwins(const std::string& folder)
 // that is cut inside a tag, which the text reader completes from the file.
 bool TwinDiffers(const std::string& name)
 {
-    static const char* const kNames[] = {"err_illegal.xml",  "err_eof_text.xml",  "err_eof_tag.xml",
-                                         "err_lt.xml",       "err_gt.xml",        "err_gt_before.xml",
-                                         "err_end.xml",      "err_mismatch.xml",  "err_line12_inc.xml",
-                                         "err_dosub_tagopen.xml"};
+    static const char* const kNames[] = {
+        "err_illegal.xml",   "err_eof_text.xml", "err_eof_tag.xml",  "err_lt.xml",         "err_gt.xml",
+        "err_gt_before.xml", "err_end.xml",      "err_mismatch.xml", "err_line12_inc.xml", "err_dosub_tagopen.xml"};
     return std::find_if(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; }) !=
            std::end(kNames);
 }
 
-class CorpusTest : public testing::TestWithParam<std::string>
-{
-};
+class CorpusTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusTest, TextMatchesGolden)
 {
@@ -166,8 +157,7 @@ TEST_P(CorpusTest, TwinReadsTheSameRecords)
     const std::vector<std::string> failed = BuildCorpusTwins(twins.Path());
     const bool built = std::find(failed.begin(), failed.end(), name) == failed.end();
     const auto [textRecords, textFailed] = RecordsOf(LoadAndDump(CorpusDir(), name));
-    if (!built)
-    {
+    if (!built) {
         EXPECT_TRUE(textFailed) << "the twin writer refused a document the text reader accepts";
         return;
     }

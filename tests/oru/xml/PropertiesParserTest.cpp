@@ -13,8 +13,7 @@ namespace {
 using namespace KovaTest;
 
 // The application's four maps, printed in one sorted list.
-class MapStore : public Kova::PropertyStore
-{
+class MapStore : public Kova::PropertyStore {
 public:
     void SetString(const std::string& id, const Kova::DualString& value) override
     {
@@ -69,17 +68,14 @@ TEST(PropertiesParserTest, FileErrorsNameLineAndFile)
                                                     "props/none.xml'");
 }
 
-struct BufferCase
-{
+struct BufferCase {
     const char* name;
     const char* input;
     const char* values;
     const char* error; // empty when the parse succeeds
 };
 
-class PropertiesBufferTest : public testing::TestWithParam<BufferCase>
-{
-};
+class PropertiesBufferTest : public testing::TestWithParam<BufferCase> {};
 
 TEST_P(PropertiesBufferTest, Parses)
 {
@@ -96,8 +92,7 @@ const BufferCase kBufferCases[] = {
      "bool 'a'=true;bool b=false;", ""},
     {"BooleanBad", "<Properties><Boolean id=a>maybe</Boolean></Properties>", "",
      "Invalid Boolean Value: 'MAYBE' on Line 1"},
-    {"IntegerEmpty", "<Properties>\n<Integer id=a></Integer></Properties>", "",
-     "Invalid Integer Value: '' on Line 2"},
+    {"IntegerEmpty", "<Properties>\n<Integer id=a></Integer></Properties>", "", "Invalid Integer Value: '' on Line 2"},
     {"DoubleExponent", "<Properties><Double id=a>1e3</Double></Properties>", "",
      "Invalid Double Value: '1e3' on Line 1"},
     {"ValueOutsideSection", "<String id=a>x</String>", "", "Invalid Section 'String' on Line 1"},
@@ -105,8 +100,7 @@ const BufferCase kBufferCases[] = {
     {"TextInSection", "<Properties>stray<String id=a>x</String></Properties>", "",
      "Element Not Expected 'stray' on Line 1"},
     {"TextAtTopLevel", "stray<Properties/>", "", "Element Not Expected 'stray' on Line 1"},
-    {"NestedValue", "<Properties><String id=a><b/></String></Properties>", "",
-     "Unexpected Section: 'b' on Line 1"},
+    {"NestedValue", "<Properties><String id=a><b/></String></Properties>", "", "Unexpected Section: 'b' on Line 1"},
     {"ReaderError", "<Properties>\n<String id=a>x</Strin></Properties>", "",
      "End 'Strin' Doesn't Match Start 'String' on Line 2"},
     {"FirstErrorKept", "<Properties><Integer id=a>x</Integer></Properties>\n\n</Bad>", "",

@@ -1,6 +1,6 @@
+#include "OruLib/xml/XMLNode.h"
 #include "OruLib/DataSync.h"
 #include "OruLib/OruException.h"
-#include "OruLib/xml/XMLNode.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,9 @@ using Kova::XMLNode;
 
 std::string MessageOf(const std::function<void()>& call)
 {
-    try
-    {
+    try {
         call();
-    }
-    catch (const Kova::OruException& e)
-    {
+    } catch (const Kova::OruException& e) {
         return e.mMessage.ToNarrow();
     }
     return "(no exception)";
@@ -66,8 +63,7 @@ TEST(XMLNodeTest, HasTextIgnoresOnlyTheFourBlanks)
     EXPECT_TRUE(node.HasText());
 }
 
-struct IntCase
-{
+struct IntCase {
     const char* text;
     bool ok;
     int value;
@@ -75,14 +71,12 @@ struct IntCase
 
 TEST(XMLNodeTest, IntegerParsingFollowsScanf)
 {
-    const IntCase cases[] = {{"0x1F", true, 31}, {"0X1F", true, 0},  {"12abc", true, 12}, {"  -7", true, -7},
-                             {"abc", false, 0},  {"", false, 0},     {"0x", true, 0},    {"0xffffffff", true, -1}};
-    for (const IntCase& c : cases)
-    {
+    const IntCase cases[] = {{"0x1F", true, 31}, {"0X1F", true, 0}, {"12abc", true, 12}, {"  -7", true, -7},
+                             {"abc", false, 0},  {"", false, 0},    {"0x", true, 0},     {"0xffffffff", true, -1}};
+    for (const IntCase& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Kova::ParseIntValue(c.text, "n", false, 99), c.ok ? c.value : 99);
-        if (!c.ok)
-        {
+        if (!c.ok) {
             EXPECT_EQ(MessageOf([&] { Kova::ParseIntValue(c.text, "n", true, 0); }), "Integer expected (n)");
         }
     }
@@ -135,11 +129,9 @@ TEST(XMLNodeTest, GettersReportMissingAndMalformedValues)
 TEST(XMLNodeTest, ParameterSubstitution)
 {
     Kova::XMLAttrMap params{{"w", "10"}, {"Name", "$(w)"}};
-    const std::pair<const char*, const char*> cases[] = {
-        {"a$(w)b$(h)", "a10b"}, {"a$(w", "aw"},      {"plain", "plain"},
-        {"$(W)$(name)", "10$(w)"}, {"$()x", "x"},    {"a$(w)$(", "a10"}};
-    for (const auto& [in, out] : cases)
-    {
+    const std::pair<const char*, const char*> cases[] = {{"a$(w)b$(h)", "a10b"},    {"a$(w", "aw"}, {"plain", "plain"},
+                                                         {"$(W)$(name)", "10$(w)"}, {"$()x", "x"},  {"a$(w)$(", "a10"}};
+    for (const auto& [in, out] : cases) {
         std::string value = in;
         Kova::SubstituteParams(value, params);
         EXPECT_EQ(value, out) << in;
@@ -181,8 +173,8 @@ TEST(XMLNodeTest, TwinRecordBytes)
     item.SetAttribute(std::string("b"), std::string("2"));
     item.SetAttribute(std::string("A"), std::string("1"));
     const std::vector<uint8_t> withAttrs = Write(item);
-    EXPECT_EQ(withAttrs, (std::vector<uint8_t>{0x19, 4, 0, 'I', 't', 'e', 'm', 2, 0, 0, 0, 1, 0, 'A', 1, 0, '1',
-                                               1, 0, 'b', 1, 0, '2'}));
+    EXPECT_EQ(withAttrs, (std::vector<uint8_t>{0x19, 4,   0, 'I', 't', 'e', 'm', 2,   0, 0, 0,  1,
+                                               0,    'A', 1, 0,   '1', 1,   0,   'b', 1, 0, '2'}));
     XMLNode back = Read(withAttrs);
     EXPECT_EQ(back.mType, Kova::XML_START);
     EXPECT_EQ(back.mValue, "Item");

@@ -23,16 +23,13 @@ std::string ReadText(const std::string& text, bool preserveSpaces = false)
     return ReadAll(parser);
 }
 
-struct TextCase
-{
+struct TextCase {
     const char* name;
     const char* input;
     const char* expected;
 };
 
-class XMLParserTextTest : public testing::TestWithParam<TextCase>
-{
-};
+class XMLParserTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(XMLParserTextTest, Reads)
 {
@@ -129,16 +126,13 @@ TEST(XMLParserTest, StaysFailedAfterAnError)
     EXPECT_TRUE(parser.HasFailed());
 }
 
-struct FileCase
-{
+struct FileCase {
     const char* name;
     std::string bytes;
     const char* expected;
 };
 
-class XMLParserFileTest : public testing::TestWithParam<FileCase>
-{
-};
+class XMLParserFileTest : public testing::TestWithParam<FileCase> {};
 
 TEST_P(XMLParserFileTest, DecodesByMark)
 {

@@ -18,8 +18,7 @@ std::string XmlFixtureDir()
 std::string EscapeText(const Kova::DualString& text)
 {
     std::string out;
-    for (int32_t i = 0; i < text.Length(); ++i)
-    {
+    for (int32_t i = 0; i < text.Length(); ++i) {
         const uint32_t c = text.CharAt(i);
         char buf[16];
         if (c == '\\' || c == '"')
@@ -87,8 +86,7 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
-    if (!mPath.empty())
-    {
+    if (!mPath.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(mPath, ignored);
     }

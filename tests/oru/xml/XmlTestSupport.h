@@ -27,8 +27,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
 
 // A scratch folder removed with its contents when the object dies.
-class TempDir
-{
+class TempDir {
 public:
     TempDir();
     ~TempDir();

@@ -21,22 +21,18 @@ std::string Version(int32_t v)
 }
 
 // The bytes of a literal, zeros included.
-template <size_t N>
-std::string Bytes(const char (&text)[N])
+template <size_t N> std::string Bytes(const char (&text)[N])
 {
     return std::string(text, N - 1);
 }
 
-struct TwinCase
-{
+struct TwinCase {
     const char* name;
     std::string twin;
     const char* expected; // "$TWIN" stands for the twin's path
 };
 
-class XmlTwinReadTest : public testing::TestWithParam<TwinCase>
-{
-};
+class XmlTwinReadTest : public testing::TestWithParam<TwinCase> {};
 
 TEST_P(XmlTwinReadTest, ReadsWhenTheTextIsMissing)
 {
@@ -52,10 +48,8 @@ const TwinCase kTwinCases[] = {
     {"VersionOnly", Version(1), "END"},
     {"WrongVersion", Version(2) + Bytes("\x02"), "ERROR: Invalid bin xml file $TWIN"},
     {"ShorterThanVersion", Bytes("\x01\x00"), "ERROR: Invalid bin xml file $TWIN"},
-    {"Records", Version(1) + Bytes("\x09\x04\x00Item\x02\x0B\x01\x00x\x0A\x01\x00q"),
-     "S Item\nE \nT \"x\"\nE q\nEND"},
-    {"CutRecord", Version(1) + Bytes("\x09\x04\x00It"),
-     "ERROR: BinXML error: DataReader: attempt to read past end."},
+    {"Records", Version(1) + Bytes("\x09\x04\x00Item\x02\x0B\x01\x00x\x0A\x01\x00q"), "S Item\nE \nT \"x\"\nE q\nEND"},
+    {"CutRecord", Version(1) + Bytes("\x09\x04\x00It"), "ERROR: BinXML error: DataReader: attempt to read past end."},
     {"BadType", Version(1) + Bytes("\x06"), "ERROR: BinXML error: XMLNode: invalid element type 6"},
     {"HugeAttributeCount", Version(1) + Bytes("\x11\xFF\xFF\xFF\x7F\x00\x00"),
      "ERROR: BinXML error: DataReader: attempt to read past end."},
@@ -68,15 +62,15 @@ TEST(XmlTwinTest, TextIsPreferredWhenThePakDoesNotListTheTwin)
 {
     TempDir dir;
     WriteWholeFile(dir.Path() + "doc.xml", "<FromText/>");
-    WriteWholeFile(dir.Path() + "doc.xml.bin", Version(1) + Bytes("\x09\x03\x00" "Bin"));
+    WriteWholeFile(dir.Path() + "doc.xml.bin", Version(1) + Bytes("\x09\x03\x00"
+                                                                  "Bin"));
     Kova::XMLParser parser;
     ASSERT_TRUE(parser.OpenXmlFile(dir.Path() + "doc.xml", true));
     EXPECT_EQ(DumpElements(parser), "S FromText\nE FromText\nEND");
 }
 
 // A pak that holds a few files in memory and sends everything else to the disk.
-class MemoryPak : public PakInterface
-{
+class MemoryPak : public PakInterface {
 public:
     std::map<std::string, std::string> mFiles;
 
@@ -102,8 +96,7 @@ public:
     }
 };
 
-class InstalledPak
-{
+class InstalledPak {
 public:
     explicit InstalledPak(PakInterface* pak) { Kova::gPakInterface = pak; }
     ~InstalledPak() { Kova::gPakInterface = nullptr; }
@@ -134,24 +127,23 @@ TEST(XmlTwinTest, WriterRefusesMalformedText)
     EXPECT_FALSE(Kova::BuildXmlTwin(dir.Path() + "bad.xml", false, bytes, error));
     EXPECT_EQ(error.ToNarrow(), "End 'b' Doesn't Match Start 'a' on Line 2 in File '" + dir.Path() + "bad.xml'");
     EXPECT_FALSE(Kova::BuildXmlTwin(dir.Path() + "none.xml", false, bytes, error));
-    EXPECT_EQ(error.ToNarrow(), "Unable to open file " + dir.Path() + "none.xml on Line 1 in File '" + dir.Path() +
-                                    "none.xml'");
+    EXPECT_EQ(error.ToNarrow(),
+              "Unable to open file " + dir.Path() + "none.xml on Line 1 in File '" + dir.Path() + "none.xml'");
 }
 
 TEST(XmlTwinTest, WriterKeepsPreservedSpacesAndWideText)
 {
     TempDir dir;
     WriteWholeFile(dir.Path() + "s.xml", "\xEF\xBB\xBF<s v=\"1\">a   b \xE2\x98\xBA</s>");
-    for (bool preserve : {false, true})
-    {
+    for (bool preserve : {false, true}) {
         std::vector<uint8_t> bytes;
         Kova::DualString error;
         ASSERT_TRUE(Kova::BuildXmlTwin(dir.Path() + "s.xml", preserve, bytes, error));
         WriteWholeFile(dir.Path() + "t.xml.bin", std::string(bytes.begin(), bytes.end()));
         Kova::XMLParser parser;
         ASSERT_TRUE(parser.OpenXmlFile(dir.Path() + "t.xml", true));
-        EXPECT_EQ(DumpElements(parser), preserve ? "S s v=\"1\"\nT \"a   b \\u263A\"\nE s\nEND"
-                                            : "S s v=\"1\"\nT \"a b \\u263A\"\nE s\nEND");
+        EXPECT_EQ(DumpElements(parser),
+                  preserve ? "S s v=\"1\"\nT \"a   b \\u263A\"\nE s\nEND" : "S s v=\"1\"\nT \"a b \\u263A\"\nE s\nEND");
     }
 }
 
