@@ -43,6 +43,16 @@ int AppGraphicsHost::GetScreenHeight() const
     return mApp.mHeight;
 }
 
+int AppSoundHost::GetUpdateCount() const
+{
+    return mApp.mUpdateCount.load();
+}
+
+std::recursive_mutex& AppSoundHost::GetMutex()
+{
+    return mApp.mMutex;
+}
+
 SharedImageHandle AppFontHost::GetSharedImage(const std::string& path, bool& created)
 {
     return LoadSharedImage(path, created);

@@ -1,9 +1,10 @@
 #pragma once
-// What the image, font and profile code need of the application, each as a
+// What the image, font, profile and sound code need of the application, each as a
 // small adapter object so that those libraries never see KovaAppBase: the
 // application creates one of each and installs the graphics host in the
 // image registry for its lifetime.
 
+#include "KovaAppFramework/audio/SoundAppLink.h"
 #include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/GraphicsHost.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
@@ -27,6 +28,17 @@ public:
     /// The application area's size, which views are scaled to.
     int GetScreenWidth() const override;
     int GetScreenHeight() const override;
+
+private:
+    KovaAppBase& mApp;
+};
+
+/// The update count and the mutex the sound manager works under.
+class AppSoundHost : public SoundAppHost {
+public:
+    explicit AppSoundHost(KovaAppBase& app) : mApp(app) {}
+    int GetUpdateCount() const override;
+    std::recursive_mutex& GetMutex() override;
 
 private:
     KovaAppBase& mApp;

@@ -37,6 +37,7 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
 {
     mPlatform = CreatePlatform(this);
     gKovaApp = this;
+    SetSoundAppHost(std::make_unique<AppSoundHost>(*this));
     mUserDataMgr = std::make_unique<UserDataMgr>(this);
     RegisterImageReaders();
     mProductVersion = mPlatform->GetAppVersion();
@@ -106,6 +107,7 @@ KovaAppBase::~KovaAppBase()
         mLoadingThread = nullptr;
     }
     gKovaApp = nullptr;
+    SetSoundAppHost(nullptr);
     // A recording that cannot be written is lost without a message, as at any exit.
     [[maybe_unused]] bool written = WriteDemoFile();
     delete gPakInterface;

@@ -2,23 +2,27 @@
 
 #include <atomic>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
-
 namespace Kova {
 namespace {
 std::atomic<bool> gDeferredLoading{false};
+std::unique_ptr<SoundAppHost> gHost;
+} // namespace
+
+void SetSoundAppHost(std::unique_ptr<SoundAppHost> host)
+{
+    gHost = std::move(host);
 }
 
 int SoundAppUpdateCount()
 {
-    return gKovaApp ? gKovaApp->mUpdateCount.load() : 0;
+    return gHost ? gHost->GetUpdateCount() : 0;
 }
 
 std::recursive_mutex& SoundAppMutex()
 {
     // Sounds may be registered before the application exists (tools, tests).
     static std::recursive_mutex standalone;
-    return gKovaApp ? gKovaApp->mMutex : standalone;
+    return gHost ? gHost->GetMutex() : standalone;
 }
 
 bool SoundDeferredLoading()

@@ -1,9 +1,25 @@
 #pragma once
+#include <memory>
 #include <mutex>
 
 namespace Kova {
 
-// What the sound manager asks of the application object, in one place.
+// What the sound manager asks of the application object, in one place. The
+// application installs a SoundAppHost for its lifetime, so the audio code
+// never sees the application class.
+
+/// The application's side of the link.
+class SoundAppHost {
+public:
+    virtual ~SoundAppHost() = default;
+    /// The application's update count.
+    [[nodiscard]] virtual int GetUpdateCount() const = 0;
+    /// The application's recursive mutex.
+    [[nodiscard]] virtual std::recursive_mutex& GetMutex() = 0;
+};
+
+/// Installs the application's host (owned from then on); null removes it.
+void SetSoundAppHost(std::unique_ptr<SoundAppHost> host);
 
 // The application's update count (0 when there is no application).
 [[nodiscard]] int SoundAppUpdateCount();
