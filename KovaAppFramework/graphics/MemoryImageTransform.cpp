@@ -9,7 +9,7 @@
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/MemoryImageTransform.h"
-#include "KovaAppFramework/raster/RasterizePolygon.h"
+#include "KovaAppFramework/graphics/RasterizePolygon.h"
 
 namespace Kova {
 

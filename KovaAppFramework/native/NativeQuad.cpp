@@ -1,7 +1,7 @@
 #include "KovaAppFramework/native/NativeQuad.h"
 
+#include "KovaAppFramework/graphics/RasterizePolygon.h"
 #include "KovaAppFramework/native/NativeImage.h"
-#include "KovaAppFramework/raster/RasterizePolygon.h"
 
 namespace Kova {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/RasterizePolygon.h"
 #include "KovaAppFramework/native/NativeImage.h"
 #include "KovaAppFramework/native/NativePixels.h"
 #include "KovaAppFramework/native/NativeQuad.h"
-#include "KovaAppFramework/raster/RasterizePolygon.h"
 
 namespace Kova {
 

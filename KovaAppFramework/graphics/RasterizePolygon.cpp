@@ -1,4 +1,4 @@
-#include "KovaAppFramework/raster/RasterizePolygon.h"
+#include "KovaAppFramework/graphics/RasterizePolygon.h"
 
 #include <algorithm>
 
