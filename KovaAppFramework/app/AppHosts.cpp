@@ -3,6 +3,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
 
 namespace Kova {
@@ -51,6 +52,91 @@ int AppSoundHost::GetUpdateCount() const
 std::recursive_mutex& AppSoundHost::GetMutex()
 {
     return mApp.mMutex;
+}
+
+std::recursive_mutex& AppDisplayHost::GetMutex()
+{
+    return mApp.mMutex;
+}
+
+bool& AppDisplayHost::ResizableFlag()
+{
+    return mApp.mResizable;
+}
+
+int AppDisplayHost::GetWidth() const
+{
+    return mApp.mWidth;
+}
+
+int AppDisplayHost::GetHeight() const
+{
+    return mApp.mHeight;
+}
+
+int AppDisplayHost::GetDisplayWidth() const
+{
+    return mApp.GetDisplayWidth();
+}
+
+int AppDisplayHost::GetDisplayHeight() const
+{
+    return mApp.GetDisplayHeight();
+}
+
+int AppDisplayHost::GetWindowWidth() const
+{
+    return mApp.mWindowWidth;
+}
+
+int AppDisplayHost::GetWindowHeight() const
+{
+    return mApp.mWindowHeight;
+}
+
+bool AppDisplayHost::IsWindowed() const
+{
+    return mApp.mDisplayWindowed;
+}
+
+bool AppDisplayHost::IsWideScreenStretch() const
+{
+    return mApp.mWSStretch;
+}
+
+int AppDisplayHost::GetPreferredX() const
+{
+    return mApp.mPreferredX;
+}
+
+int AppDisplayHost::GetPreferredY() const
+{
+    return mApp.mPreferredY;
+}
+
+std::string AppDisplayHost::GetTitle() const
+{
+    return mApp.mTitle.ToNarrow();
+}
+
+PlatformRect AppDisplayHost::GetScreenWorkArea() const
+{
+    return mApp.mPlatform->GetScreenWorkArea();
+}
+
+bool AppDisplayHost::IsMinimized() const
+{
+    return mApp.mMinimized;
+}
+
+void AppDisplayHost::RequestFullRedraw()
+{
+    mApp.mRedrawAll = true;
+}
+
+void AppDisplayHost::SetVSyncUnreliable(bool unreliable)
+{
+    mApp.mVSyncUnreliable = unreliable;
 }
 
 SharedImageHandle AppFontHost::GetSharedImage(const std::string& path, bool& created)

@@ -1,5 +1,5 @@
 #pragma once
-// What the image, font, profile and sound code need of the application, each as a
+// What the image, font, profile, sound and display code need of the application, each as a
 // small adapter object so that those libraries never see KovaAppBase: the
 // application creates one of each and installs the graphics host in the
 // image registry for its lifetime.
@@ -7,6 +7,7 @@
 #include "KovaAppFramework/audio/SoundAppLink.h"
 #include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/GraphicsHost.h"
+#include "KovaAppFramework/render/DisplayHost.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
 #include "KovaAppFramework/widgets/ProfileHost.h"
@@ -39,6 +40,33 @@ public:
     explicit AppSoundHost(KovaAppBase& app) : mApp(app) {}
     int GetUpdateCount() const override;
     std::recursive_mutex& GetMutex() override;
+
+private:
+    KovaAppBase& mApp;
+};
+
+/// The display's view of the application: sizes, window settings, mutex,
+/// the platform's work area, and the redraw and vsync notices.
+class AppDisplayHost : public DisplayHost {
+public:
+    explicit AppDisplayHost(KovaAppBase& app) : mApp(app) {}
+    std::recursive_mutex& GetMutex() override;
+    bool& ResizableFlag() override;
+    int GetWidth() const override;
+    int GetHeight() const override;
+    int GetDisplayWidth() const override;
+    int GetDisplayHeight() const override;
+    int GetWindowWidth() const override;
+    int GetWindowHeight() const override;
+    bool IsWindowed() const override;
+    bool IsWideScreenStretch() const override;
+    int GetPreferredX() const override;
+    int GetPreferredY() const override;
+    std::string GetTitle() const override;
+    PlatformRect GetScreenWorkArea() const override;
+    bool IsMinimized() const override;
+    void RequestFullRedraw() override;
+    void SetVSyncUnreliable(bool unreliable) override;
 
 private:
     KovaAppBase& mApp;

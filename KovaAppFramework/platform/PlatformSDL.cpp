@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "KovaAppFramework/app/AppHosts.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
@@ -179,7 +180,7 @@ int PlatformSDL::CreateDisplay()
     mApp->mWindowedActive = mApp->mIsWindowed;
     bool created = false;
     if (!mDisplay) {
-        mDisplay = std::make_unique<SDLDisplay>(mApp);
+        mDisplay = std::make_unique<SDLDisplay>(std::make_unique<AppDisplayHost>(*mApp));
         mApp->mDisplay = mDisplay.get();
         // 3D only where the display has a 3D drawing interface.
         mDisplay->mIs3D = mDisplay->Is3DSupported() && ReadIs3DSetting();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
-
 namespace Kova {
 
 namespace {
@@ -20,7 +18,7 @@ std::vector<int> MakeAddTable(int bits)
 }
 } // namespace
 
-NativeDisplay::NativeDisplay(KovaAppBase* app) : mApp(app) {}
+NativeDisplay::NativeDisplay(std::unique_ptr<DisplayHost> host) : mAppHost(std::move(host)) {}
 
 NativeDisplay::~NativeDisplay() = default;
 
@@ -82,8 +80,8 @@ void NativeDisplay::BuildColorTables()
     mBlueAddTable = MakeAddTable(mBlueBits);
     bool unreliable = mRefreshRate < 60 || mRefreshRate > 100;
     mRefreshRate = std::clamp(mRefreshRate, 60, 100);
-    if (mApp)
-        mApp->mVSyncUnreliable = unreliable;
+    if (mAppHost)
+        mAppHost->SetVSyncUnreliable(unreliable);
     mMillisPerFrame = 1000 / mRefreshRate;
 }
 

@@ -12,18 +12,19 @@
 #include "KovaAppFramework/graphics/GraphicsHost.h"
 #include "KovaAppFramework/graphics/Rect.h"
 #include "KovaAppFramework/platform/DisplayResult.h"
+#include "KovaAppFramework/render/DisplayHost.h"
 #include "KovaAppFramework/render/X3DInterfaceImpl.h"
 
 namespace Kova {
 
 class Image;
-class KovaAppBase;
 class MemoryImage;
 
 /// Base of the application's display.
 class NativeDisplay {
 public:
-    explicit NativeDisplay(KovaAppBase* app);
+    /// The host may be null (tests of the pixel format and tables).
+    explicit NativeDisplay(std::unique_ptr<DisplayHost> host);
     virtual ~NativeDisplay();
     NativeDisplay(const NativeDisplay&) = delete;
     NativeDisplay& operator=(const NativeDisplay&) = delete;
@@ -67,7 +68,7 @@ public:
     /// The pixel format as the image code takes it.
     DisplayPixelFormat GetPixelFormat() const;
 
-    KovaAppBase* mApp;
+    std::unique_ptr<DisplayHost> mAppHost;
     std::unique_ptr<X3DInterfaceImpl> mX3DInterface;
     bool mIs3D = false;
     bool mAlways3D = false;

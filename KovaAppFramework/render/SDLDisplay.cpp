@@ -7,7 +7,6 @@
 
 #include <mutex>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/DisplayGeometry.h"
@@ -41,7 +40,7 @@ Rect ToRect(const PlatformRect& r)
 }
 } // namespace
 
-SDLDisplay::SDLDisplay(KovaAppBase* app) : NativeDisplay(app), mHost(*this)
+SDLDisplay::SDLDisplay(std::unique_ptr<DisplayHost> host) : NativeDisplay(std::move(host)), mHost(*this)
 {
     // A video driver without OpenGL (SDL's dummy driver, for one) can only
     // show the software screen.
@@ -115,7 +114,7 @@ bool SDLDisplay::CanRenderScaled()
 
 void SDLDisplay::DestroyWindowAndContext()
 {
-    std::lock_guard<std::recursive_mutex> lock(mApp->mMutex);
+    std::lock_guard<std::recursive_mutex> lock(mAppHost->GetMutex());
     // Textures and framebuffers go while their context is still current.
     if (mGLContext)
         mX3DInterface->Cleanup();
@@ -132,7 +131,7 @@ void SDLDisplay::DestroyWindowAndContext()
 
 int SDLDisplay::CreateWindowAndContext()
 {
-    ResizableGuard resizable(mApp->mResizable);
+    ResizableGuard resizable(mAppHost->ResizableFlag());
     mKeepWindow = true;
     DestroyWindowAndContext();
     mKeepWindow = false;
@@ -143,11 +142,11 @@ int SDLDisplay::CreateWindowAndContext()
     int oldWidth = mWindowWidth;
     int oldHeight = mWindowHeight;
     bool oldFullscreen = mFullscreen;
-    mDisplayWidth = mApp->GetDisplayWidth();
-    mDisplayHeight = mApp->GetDisplayHeight();
-    mWindowWidth = mApp->mWindowWidth > 0 ? mApp->mWindowWidth : mDisplayWidth;
-    mWindowHeight = mApp->mWindowHeight > 0 ? mApp->mWindowHeight : mDisplayHeight;
-    mFullscreen = !mApp->mDisplayWindowed;
+    mDisplayWidth = mAppHost->GetDisplayWidth();
+    mDisplayHeight = mAppHost->GetDisplayHeight();
+    mWindowWidth = mAppHost->GetWindowWidth() > 0 ? mAppHost->GetWindowWidth() : mDisplayWidth;
+    mWindowHeight = mAppHost->GetWindowHeight() > 0 ? mAppHost->GetWindowHeight() : mDisplayHeight;
+    mFullscreen = !mAppHost->IsWindowed();
     mModeWidth = mWindowWidth;
     mModeHeight = mWindowHeight;
     mDesktopFullscreen = mFullscreen && CanRenderScaled();
@@ -161,8 +160,9 @@ int SDLDisplay::CreateWindowAndContext()
     mIsScaled = mModeWidth != mDisplayWidth || mModeHeight != mDisplayHeight;
     if (mIsScaled && !CanRenderScaled())
         return RESULT_DISPLAY_SCALE_FAIL;
-    mPresentRect = ComputePresentRect(mModeWidth, mModeHeight, mApp->GetDisplayWidth(), mApp->GetDisplayHeight(),
-                                      mDesktopFullscreen, mApp->mWSStretch);
+    mPresentRect = ComputePresentRect(mModeWidth, mModeHeight, mAppHost->GetDisplayWidth(),
+                                      mAppHost->GetDisplayHeight(), mDesktopFullscreen,
+                                      mAppHost->IsWideScreenStretch());
     ApplyScreenMode(mWindowWidth, mWindowHeight, fullscreenFlag, oldWidth, oldHeight, oldFullscreen);
     SDL_GetWindowSize(mWindow, &mWindowWidth, &mWindowHeight);
     CenterWindow();
@@ -196,14 +196,14 @@ bool SDLDisplay::EnsureWindow(int width, int height, bool resizable, uint32_t fu
     int x = SDL_WINDOWPOS_UNDEFINED;
     int y = SDL_WINDOWPOS_UNDEFINED;
     if (mDesktopFullscreen) {
-        PlatformRect area = mApp->mPlatform->GetScreenWorkArea();
+        PlatformRect area = mAppHost->GetScreenWorkArea();
         x = area.mX + 10;
         y = area.mY + 10;
-    } else if (mApp->mPreferredX != -1 && !mFullscreen) {
-        x = mApp->mPreferredX;
-        y = mApp->mPreferredY;
+    } else if (mAppHost->GetPreferredX() != -1 && !mFullscreen) {
+        x = mAppHost->GetPreferredX();
+        y = mAppHost->GetPreferredY();
     }
-    mWindow = SDL_CreateWindow(mApp->mTitle.ToNarrow().c_str(), x, y, width, height, flags);
+    mWindow = SDL_CreateWindow(mAppHost->GetTitle().c_str(), x, y, width, height, flags);
     if (!mWindow) {
         mErrorText = SDL_GetError();
         return false;
@@ -217,7 +217,7 @@ bool SDLDisplay::EnsureWindow(int width, int height, bool resizable, uint32_t fu
 void SDLDisplay::ReadDesktopMode(bool created)
 {
     if (!created) {
-        PlatformRect area = mApp->mPlatform->GetScreenWorkArea();
+        PlatformRect area = mAppHost->GetScreenWorkArea();
         SDL_SetWindowPosition(mWindow, area.mX + 10, area.mY + 10);
     }
     int index = SDL_GetWindowDisplayIndex(mWindow);
@@ -241,8 +241,8 @@ void SDLDisplay::ApplyScreenMode(int width, int height, uint32_t fullscreenFlag,
     }
     SDL_SetWindowFullscreen(mWindow, 0);
     SDL_SetWindowSize(mWindow, width, height);
-    if (mApp->mPreferredX != -1)
-        SDL_SetWindowPosition(mWindow, mApp->mPreferredX, mApp->mPreferredY);
+    if (mAppHost->GetPreferredX() != -1)
+        SDL_SetWindowPosition(mWindow, mAppHost->GetPreferredX(), mAppHost->GetPreferredY());
 }
 
 int SDLDisplay::CreateDrawingPath()
@@ -263,8 +263,8 @@ int SDLDisplay::Create3DPath()
     }
     SDL_GL_GetDrawableSize(mWindow, &mDrawableWidth, &mDrawableHeight);
     {
-        std::lock_guard<std::recursive_mutex> lock(mApp->mMutex);
-        mScreenImage = std::make_unique<X3DImage>(iface, mApp->mWidth, mApp->mHeight);
+        std::lock_guard<std::recursive_mutex> lock(mAppHost->GetMutex());
+        mScreenImage = std::make_unique<X3DImage>(iface, mAppHost->GetWidth(), mAppHost->GetHeight());
     }
     SDL_GL_SetSwapInterval(1);
     if (!iface->Init()) {
@@ -280,9 +280,9 @@ int SDLDisplay::Create3DPath()
 int SDLDisplay::CreateSoftwarePath()
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(mApp->mMutex);
+        std::lock_guard<std::recursive_mutex> lock(mAppHost->GetMutex());
         mSoftwareScreen = std::make_unique<MemoryImage>();
-        mSoftwareScreen->Create(mApp->mWidth, mApp->mHeight);
+        mSoftwareScreen->Create(mAppHost->GetWidth(), mAppHost->GetHeight());
     }
     if (!mPresenter.Attach(mWindow, mErrorText))
         return RESULT_SURFACE_FAIL;
@@ -297,7 +297,7 @@ void SDLDisplay::CenterWindow()
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(mWindow, &x, &y);
-    Rect area = ToRect(mApp->mPlatform->GetScreenWorkArea());
+    Rect area = ToRect(mAppHost->GetScreenWorkArea());
     int newX = x;
     int newY = y;
     KeepWindowInArea(newX, newY, mWindowWidth, mWindowHeight, area);
@@ -337,13 +337,13 @@ bool SDLDisplay::WindowSizeChanged() const
 
 DisplaySize SDLDisplay::GetDefaultWindowPosition() const
 {
-    PlatformRect area = mApp->mPlatform->GetScreenWorkArea();
+    PlatformRect area = mAppHost->GetScreenWorkArea();
     return {area.mX + 10, area.mY + 10};
 }
 
 bool SDLDisplayHost::IsMinimized() const
 {
-    return mDisplay.mApp->mMinimized;
+    return mDisplay.mAppHost->IsMinimized();
 }
 
 int SDLDisplayHost::GetDisplayWidth() const
@@ -358,7 +358,7 @@ int SDLDisplayHost::GetDisplayHeight() const
 
 void SDLDisplayHost::SetFullRedraw()
 {
-    mDisplay.mApp->mRedrawAll = true;
+    mDisplay.mAppHost->RequestFullRedraw();
 }
 
 bool SDLDisplayHost::IsScaled() const

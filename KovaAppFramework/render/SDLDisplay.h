@@ -51,7 +51,7 @@ struct DisplaySize {
 /// The SDL display.
 class SDLDisplay : public NativeDisplay {
 public:
-    explicit SDLDisplay(KovaAppBase* app);
+    explicit SDLDisplay(std::unique_ptr<DisplayHost> host);
     ~SDLDisplay() override;
 
     void MarkAlways3D() override;
