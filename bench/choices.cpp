@@ -4,12 +4,12 @@
 // definitions.
 #include <benchmark/benchmark.h>
 
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "OruLib/TextUtil.h"
 #include "game/app/TozzleProfile.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/levels/ItemChoiceMgr.h"
-#include "KovaAppFramework/resources/GameStrings.h"
-#include "OruLib/TextUtil.h"
 
 #include <cstdlib>
 #include <string>
@@ -33,8 +33,7 @@ void BM_BuildItemChoices(benchmark::State& state)
 {
     ItemChoiceMgr mgr;
     SetUpCatalogueData(mgr);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         mgr.BuildItemChoices(nullptr);
         benchmark::DoNotOptimize(mgr.GetChoiceCount());
     }
@@ -48,8 +47,7 @@ void BM_AutoPickChoices120Levels(benchmark::State& state)
     SetUpCatalogueData(mgr);
     mgr.BuildItemChoices(nullptr);
     RandomSeed(4357);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         TozzleProfile profile;
         mgr.AutoPickChoices(profile, 119);
         benchmark::DoNotOptimize(profile.mLevelChoices.data());

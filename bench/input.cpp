@@ -33,16 +33,21 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
 using namespace Kova;
 
 // A station that accepts the held item within a radius and answers no hover.
-class RadiusStation : public Station
-{
+class RadiusStation : public Station {
 public:
     RadiusStation(int x, int y, int radius) : mRadius(radius) { SetBasePosition(x, y); }
     bool CanAcceptItem(Item* item, float* outDistanceSquared) override
@@ -58,8 +63,7 @@ public:
     int mRadius;
 };
 
-class BenchHost : public BoardHost, public BoardLevelSource
-{
+class BenchHost : public BoardHost, public BoardLevelSource {
 public:
     TozzleProfile* GetBoardProfile() override { return nullptr; }
     BoardLevelSource* GetBoardLevelSource() override { return this; }
@@ -95,8 +99,7 @@ RefHandle<Item> Sandwich(ItemType filling)
 }
 
 // A started level with 16 stations and four seated customers ordering sandwiches.
-struct HoverBoard
-{
+struct HoverBoard {
     HoverBoard()
     {
         InitItemDatabase();
@@ -130,10 +133,16 @@ void RunHover(benchmark::State& state, bool held)
     state.counters["allocs"] = benchmark::Counter(double(allocations) / double(state.iterations()));
 }
 
-void BM_HoverScanHoldingADish(benchmark::State& state) { RunHover(state, true); }
+void BM_HoverScanHoldingADish(benchmark::State& state)
+{
+    RunHover(state, true);
+}
 BENCHMARK(BM_HoverScanHoldingADish)->Unit(benchmark::kMicrosecond);
 
-void BM_HoverScanEmptyHand(benchmark::State& state) { RunHover(state, false); }
+void BM_HoverScanEmptyHand(benchmark::State& state)
+{
+    RunHover(state, false);
+}
 BENCHMARK(BM_HoverScanEmptyHand)->Unit(benchmark::kMicrosecond);
 
 } // namespace

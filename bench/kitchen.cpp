@@ -3,6 +3,7 @@
 // tick of a full kitchen with 20 belt items, four seated customers, ten
 // queued and a held dish (aim: at most 20 us), and planning the tip
 // meter's robot for a customer (aim: at most 200 us).
+#include "KovaAppFramework/widgets/DialogSkin.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
@@ -12,7 +13,6 @@
 #include "game/items/SpecialItems.h"
 #include "game/kitchen/LayoutParser.h"
 #include "game/levels/LevelSettings.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +26,7 @@ using namespace Kova;
 constexpr ItemType kCola = 92, kFries = 101, kBun = 3;
 
 // One endless Adventure level in the lunch kitchen.
-class KitchenHost : public BoardHost, public BoardLevelSource
-{
+class KitchenHost : public BoardHost, public BoardLevelSource {
 public:
     TozzleProfile* GetBoardProfile() override { return nullptr; }
     BoardLevelSource* GetBoardLevelSource() override { return this; }
@@ -70,8 +69,7 @@ public:
     }
 };
 
-struct InDataDir
-{
+struct InDataDir {
     InDataDir()
     {
         InitItemDatabase();
@@ -81,8 +79,7 @@ struct InDataDir
 };
 
 // The started lunch kitchen, full: belt items, seated and queued customers, a held dish.
-struct FullKitchen
-{
+struct FullKitchen {
     FullKitchen()
     {
         gDialogSkin = new DialogSkinDef();

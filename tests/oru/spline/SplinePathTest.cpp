@@ -281,8 +281,7 @@ TEST(PathPolyline, InsertAndEraseAtTheFrontMoveTheSegmentStarts)
     polyline.InsertFront({});
     EXPECT_EQ(polyline.PointCount(), 7);
 
-    struct EraseCase
-    {
+    struct EraseCase {
         int32_t mCount;
         int32_t mLeft;
         std::vector<int32_t> mStarts;
