@@ -66,7 +66,7 @@ MyApp::MyApp()
     mCoordParser = std::make_unique<CoordParser>();
     mStoryParser = std::make_unique<StoryParser>();
     mTrophyMgr = std::make_unique<TrophyMgr>(this);
-    mComplexItemsParser->mComplexItems = true;
+    mComplexItemsParser->mKeepDefinitionLists = true;
 
     DualString title("Pelmorra 2 v");
     title += mPlatform ? mPlatform->GetAppVersion() : std::string();

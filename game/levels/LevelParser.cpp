@@ -1,33 +1,76 @@
 #include "game/levels/LevelParser.h"
 
 #include "game/levels/ItemChoiceMgr.h"
-
+#include "OruLib/OruException.h"
 #include "OruLib/TextUtil.h"
+
+#include <algorithm>
 
 namespace Kova {
 
-bool LevelParser::LoadFile(const std::string& path, bool /*showErrors*/)
+LevelParser::LevelParser() = default;
+
+LevelParser::~LevelParser()
 {
-    mLastPath = path;
-    return true;
+    // Customers made from the definitions may outlive the parser; only the
+    // references held here go.
+    mCurCustomer = nullptr;
+    mCurLevel = nullptr;
+    mCustomerImages.clear();
+    mCustomers.clear();
+    mCustomerTimes.clear();
+    mFlairList.clear();
+    mFlairs.clear();
+    mItemList.clear();
+    mItems.clear();
+    mPickNums.clear();
+    mLevels.clear();
+    mModes.clear();
+    mStageFirstLevel.clear();
+    mStageLevelCounts.clear();
 }
 
 bool LevelParser::LoadGameFile(const std::string& path)
 {
-    mLastPath = path;
-    return true;
+    mGameFileName = path;
+    mCurLevel = nullptr; // the records it pointed into are rebuilt
+    mLevels.clear();
+    mStageFirstLevel.clear();
+    mStageLevelCounts.clear();
+    mModes.clear();
+    mDefaults = LevelSettings();
+    mReadingGameFile = true;
+    const bool loaded = LoadFile(path, false);
+    mReadingGameFile = false;
+    return loaded;
 }
 
-bool LevelParser::LoadLevelForBoard(Board& /*board*/, int index)
+void LevelParser::ParseDocument()
 {
-    return Fail(DualString(FormatNarrow("Level %d not found", index).c_str()));
+    if (mReadingGameFile)
+        ReadGameDocument();
+    else
+        ReadCustomerDocument();
 }
 
-void LevelParser::CopyRoomVisualsTo(LevelParser& /*other*/) const {}
+void LevelParser::CopyRoomVisualsTo(LevelParser& other) const
+{
+    const size_t count = std::min(mLevels.size(), other.mLevels.size());
+    for (size_t i = 0; i < count; ++i)
+        other.mLevels[i].CopyRoomVisualsFrom(mLevels[i]);
+}
 
-} // namespace Kova
+LevelSettings* LevelParser::GetLevel(int index)
+{
+    if (mLevels.empty())
+        return nullptr;
+    return &mLevels[size_t(std::clamp(index, 0, GetLevelCount() - 1))];
+}
 
-namespace Kova {
+const LevelSettings* LevelParser::GetLevel(int index) const
+{
+    return const_cast<LevelParser*>(this)->GetLevel(index);
+}
 
 int LevelParser::GetStageFirstLevel(int stage) const
 {
@@ -65,14 +108,87 @@ int LevelParser::GetStageOfLevel(int level) const
     return StageWalk(mStageFirstLevel, level);
 }
 
+int LevelParser::GetStageLevelCount(int stage) const
+{
+    if (stage < 0 || size_t(stage) >= mStageLevelCounts.size())
+        return 0;
+    return mStageLevelCounts[size_t(stage)];
+}
+
+int LevelParser::GetStageLastLevel(int stage) const
+{
+    const int first = GetStageFirstLevel(stage);
+    if (first < 0)
+        return 0;
+    if (stage < 0 || size_t(stage) >= mStageLevelCounts.size())
+        return first;
+    return first + mStageLevelCounts[size_t(stage)] - 1;
+}
+
 int LevelParser::GetFirstLevelOfMode(int mode) const
 {
-    for (size_t i = 0; i < mLevelModes.size(); ++i)
-        if (mLevelModes[i] == mode)
+    for (size_t i = 0; i < mLevels.size(); ++i)
+        if (mLevels[i].mMode == mode)
             return int(i);
     return -1;
 }
 
-bool LevelParser::IsUpgradeOwned(int upgradeKind) const { return gItemChoiceMgr.IsUpgradeOwned(upgradeKind); }
+const std::vector<uint8_t>* LevelParser::GetModeItems(const std::string& id) const
+{
+    auto it = mModes.find(id);
+    return it == mModes.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+template <class Node>
+Node* FindDefinition(const std::list<RefHandle<Node>>& list, const std::map<std::string, RefHandle<Node>>& map,
+                     const std::string& id, bool ignoreCase)
+{
+    if (ignoreCase)
+    {
+        for (const RefHandle<Node>& node : list)
+            if (CompareNoCase(node->mId.c_str(), id.c_str()) == 0)
+                return node.Get();
+        return nullptr;
+    }
+    auto it = map.find(id);
+    return it == map.end() ? nullptr : it->second.Get();
+}
+
+} // namespace
+
+EvalItem* LevelParser::FindItemDef(const std::string& id, bool ignoreCase) const
+{
+    return FindDefinition(mItemList, mItems, id, ignoreCase);
+}
+
+EvalFlair* LevelParser::FindFlairDef(const std::string& id, bool ignoreCase) const
+{
+    return FindDefinition(mFlairList, mFlairs, id, ignoreCase);
+}
+
+bool LevelParser::LoadLevelForBoard(Board& /*board*/, int index)
+{
+    // Customer generation and the kitchen's building are still to come.
+    return Fail(DualString(FormatNarrow("Level %d cannot be loaded yet", index).c_str()));
+}
+
+const LevelSettings& LevelParser::GetCurrentSettings() const
+{
+    return mCurLevel ? *mCurLevel : mNoLevel;
+}
+
+bool LevelParser::IsUpgradeOwned(int upgradeKind) const
+{
+    return gItemChoiceMgr.IsUpgradeOwned(upgradeKind);
+}
+
+void LevelParser::LinkDepth(EvalChance& node, const EvalChance* linked) const
+{
+    node.NoteLink(linked);
+    if (node.mDepth > kMaxEvalDepth)
+        ThrowOruException("Definitions nested deeper than %d: %s", kMaxEvalDepth, node.mId.c_str());
+}
 
 } // namespace Kova

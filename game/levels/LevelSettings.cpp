@@ -23,4 +23,15 @@ Image* LevelSettings::GetMedalImage(int score) const
     return medal < 0 ? nullptr : ResourceIds::GetImageById(kBronzeMedal + medal);
 }
 
+void LevelSettings::CopyRoomVisualsFrom(const LevelSettings& from)
+{
+    if (&from == this)
+        return;
+    mRoomImage = from.mRoomImage;
+    mShadowColor = from.mShadowColor;
+    mCloudImage1 = from.mCloudImage1;
+    mCloudImage2 = from.mCloudImage2;
+    mSpecialDraw = from.mSpecialDraw;
+}
+
 } // namespace Kova

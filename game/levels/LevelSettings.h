@@ -22,6 +22,8 @@ public:
     int GetMedal(int score) const;
     /// The picture of GetMedal's medal; null below bronze.
     Image* GetMedalImage(int score) const;
+    /// Takes the room picture, shadow colour, clouds and special drawing of another level.
+    void CopyRoomVisualsFrom(const LevelSettings& from);
 
     std::string mActiveLayout;
     std::string mCloudImage1;

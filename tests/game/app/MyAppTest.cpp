@@ -24,8 +24,8 @@ TEST(MyAppTest, TheLevelParserFollowsTheProfilesGame)
         profile->mCurGame = game;
         EXPECT_EQ(app.GetLevelParser(), parser) << "game " << game;
     }
-    EXPECT_TRUE(app.mComplexItemsParser->mComplexItems);
-    EXPECT_FALSE(app.mGameParser->mComplexItems);
+    EXPECT_TRUE(app.mComplexItemsParser->mKeepDefinitionLists);
+    EXPECT_FALSE(app.mGameParser->mKeepDefinitionLists);
 }
 
 TEST(MyAppTest, RebuildEventLastsOneUpdate)

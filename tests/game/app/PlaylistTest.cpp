@@ -255,10 +255,10 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
-        "CustomerAnim", "HighScoreMgr", "LevelParser", "StoryParser", "TrophyMgr", "TutorialMgr2"};
+        "CustomerAnim", "HighScoreMgr", "StoryParser", "TrophyMgr", "TutorialMgr2"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
-    EXPECT_NE(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);
     EXPECT_NE(dynamic_cast<StandIn*>(app.mHighScoreMgr.get()), nullptr);
 }
 

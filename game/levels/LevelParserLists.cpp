@@ -1,0 +1,324 @@
+// The list text of a definition element: entries separated by commas, each
+// an optional weight followed by tokens that the element's leaf maker turns
+// into the entry's node.
+
+#include "game/board/CustomerTypeId.h"
+#include "game/items/ItemCombiner.h"
+#include "game/items/ItemDatabase.h"
+#include "game/items/ItemTypeSet.h"
+#include "game/items/ItemTypeUtils.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/LevelTextUtil.h"
+#include "OruLib/OruException.h"
+#include "OruLib/TextUtil.h"
+
+#include <climits>
+#include <cmath>
+
+namespace Kova {
+
+namespace {
+
+// The id of the topping lists the reader makes when an entry names several toppings.
+const char* const kToppingListId = "@@@INTERNAL@@@";
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The entries of a list text, each cut into its tokens. Any run of white
+// space separates tokens, and white space before a comma or at the end of
+// the text is only a separator. A comma at the very end closes the list;
+// any other entry without a token is an error.
+std::vector<std::vector<std::string>> SplitEntries(const std::string& text)
+{
+    std::vector<std::vector<std::string>> entries(1);
+    std::string token;
+    auto endToken = [&]() {
+        if (!token.empty())
+            entries.back().push_back(std::move(token));
+        token.clear();
+    };
+    for (char c : text)
+    {
+        if (c == ',')
+        {
+            endToken();
+            if (entries.back().empty())
+                ThrowOruException("Empty entry in list");
+            entries.emplace_back();
+        }
+        else if (IsSpace(c))
+            endToken();
+        else
+            token += c;
+    }
+    endToken();
+    if (entries.back().empty())
+        entries.pop_back(); // an empty text, or a comma at the end
+    return entries;
+}
+
+// Takes a trailing '+' and then a trailing '*' off the token.
+void StripMarks(std::string& token, bool& plus, bool& times)
+{
+    plus = !token.empty() && token.back() == '+';
+    if (plus)
+        token.pop_back();
+    times = !token.empty() && token.back() == '*';
+    if (times)
+        token.pop_back();
+    if (token.empty())
+        ThrowOruException(times ? "Found isolated times sign" : "Found isolated plus sign");
+}
+
+// An entry child that a leaf maker made from an item type, rather than a
+// named definition: parts may be added to it.
+bool TakesParts(const EvalItem& item, const EvalChance& owner)
+{
+    return item.mItemType != ITEM_TYPE_NONE && (&item == &owner || item.mId.empty());
+}
+
+} // namespace
+
+void LevelParser::ReadChoiceList(EvalChance& node, const std::string& text, LeafMaker maker)
+{
+    LeafMarks marks;
+    marks.mSingleEntry = text.find(',') == std::string::npos && !node.mMulti && node.mPickCount == 1;
+    int64_t weightSum = node.mWeightSum;
+    for (std::vector<std::string>& tokens : SplitEntries(text))
+    {
+        int weight = 1;
+        bool repeatSame = false, reseed = false, requiredLeaf = false;
+        int leafTokens = 0;
+        RefHandle<EvalChance> current;
+        for (size_t i = 0; i < tokens.size(); ++i)
+        {
+            std::string& token = tokens[i];
+            bool times = false;
+            StripMarks(token, marks.mPlus, times);
+            if (!current && i == 0 && StartsWithDigit(token))
+            {
+                weight = ParseCount(token, nullptr, kMaxCount);
+                repeatSame = marks.mPlus || times;
+                reseed = times;
+                if (weight == 0)
+                    weight = int(node.mPickVarDeck.size());
+                continue;
+            }
+            current = (this->*maker)(node, current.Get(), token, marks);
+            requiredLeaf = ++leafTokens == 1 && marks.mPlus;
+        }
+        if (!current)
+            ThrowOruException("Weight without item");
+        if (current.Get() == &node)
+            continue;
+        weightSum += weight;
+        if (weightSum > INT_MAX)
+            ThrowOruException("Count too large: %lld", static_cast<long long>(weightSum));
+        node.AddChild(current.Get(), weight, repeatSame, reseed, requiredLeaf && leafTokens == 1);
+        node.mWeightSum = int(weightSum);
+        LinkDepth(node, current.Get());
+    }
+}
+
+RefHandle<EvalChance> LevelParser::MakeItemLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
+                                                const LeafMarks& marks)
+{
+    const ItemType type = GetItemIdByName(token);
+    if (current)
+    {
+        auto& item = static_cast<EvalItem&>(*current);
+        if (type != ITEM_TYPE_NONE && TakesParts(item, owner))
+            return AddItemPart(item, type, token);
+        return AddTopping(owner, current, token, marks);
+    }
+    if (type != ITEM_TYPE_NONE)
+    {
+        if (marks.mSingleEntry)
+        {
+            static_cast<EvalItem&>(owner).mItemType = type;
+            return &owner;
+        }
+        auto* item = new EvalItem();
+        item->mItemType = type;
+        return item;
+    }
+    auto it = mItems.find(token);
+    if (it == mItems.end())
+        ThrowOruException("Unknown item type: %s", token.c_str());
+    return it->second.Get();
+}
+
+RefHandle<EvalChance> LevelParser::AddItemPart(EvalItem& item, ItemType part, const std::string& token)
+{
+    const ItemTypeSet* parts = gItemCombiner.FindTypeSet(item.mItemType);
+    if (!parts || parts->IndexOf(part) < 0)
+        ThrowOruException("Invalid item combo: %s", token.c_str());
+    item.mPartTypes.push_back(part);
+    return &item;
+}
+
+// The topping goes on the entry's item; a named definition is first wrapped
+// in an item of its own so that the definition itself stays as it is.
+RefHandle<EvalChance> LevelParser::AddTopping(EvalChance& owner, EvalChance* current, const std::string& token,
+                                              const LeafMarks& marks)
+{
+    RefHandle<EvalFlair> topping;
+    const ItemType type = GetToppingType(token);
+    if (type != ITEM_TYPE_NONE)
+    {
+        topping = new EvalFlair();
+        topping->mItemType = type;
+    }
+    else if (auto it = mFlairs.find(token); it != mFlairs.end())
+        topping = it->second;
+    else
+        ThrowOruException("Invalid item combo: %s", token.c_str());
+    RefHandle<EvalItem> item(static_cast<EvalItem*>(current));
+    if (current != &owner && !current->mId.empty())
+    {
+        item = new EvalItem();
+        item->AddChild(current, 1, false, false, false);
+        item->mWeightSum = 1;
+        LinkDepth(*item, current);
+    }
+    RefHandle<EvalFlair> flair = item->mFlair;
+    const bool isList = flair && flair->mId == kToppingListId && FindFlairDef(flair->mId, false) != flair.Get();
+    if (!flair)
+        item->mFlairRequired = marks.mPlus;
+    else if (!isList)
+    {
+        RefHandle<EvalFlair> list(new EvalFlair());
+        list->mId = kToppingListId;
+        list->mTakeAll = list->mMulti = true;
+        list->AddChild(flair.Get(), 1, false, false, item->mFlairRequired);
+        list->mWeightSum = 1;
+        LinkDepth(*list, flair.Get());
+        flair = list;
+    }
+    if (flair)
+    {
+        flair->AddChild(topping.Get(), 1, false, false, marks.mPlus);
+        flair->mWeightSum += 1;
+        LinkDepth(*flair, topping.Get());
+        item->mFlair = flair;
+    }
+    else
+        item->mFlair = topping;
+    if (marks.mPlus)
+        item->mFlairRequired = true;
+    LinkDepth(*item, item->mFlair.Get());
+    return RefHandle<EvalChance>(item.Get());
+}
+
+RefHandle<EvalChance> LevelParser::MakeFlairLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
+                                                 const LeafMarks& /*marks*/)
+{
+    if (current)
+        ThrowOruException("Invalid flair combo: %s", token.c_str());
+    ItemType type = GetItemIdByName(token);
+    if (type == ITEM_TYPE_NONE && CompareNoCase(token.c_str(), "noflair") == 0)
+        type = ITEM_TYPE_NO_FLAIR;
+    if (type == ITEM_TYPE_NONE)
+    {
+        auto it = mFlairs.find(token);
+        if (it == mFlairs.end())
+            ThrowOruException("Unknown flair type: %s", token.c_str());
+        return it->second.Get();
+    }
+    auto* flair = new EvalFlair();
+    flair->mItemType = type;
+    if (owner.mItemChoose)
+        flair->mConfigId = owner.mConfigId.empty() ? owner.mId : owner.mConfigId;
+    return flair;
+}
+
+RefHandle<EvalChance> LevelParser::MakeCustomerLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
+                                                    const LeafMarks& /*marks*/)
+{
+    if (current)
+        ThrowOruException("No multi customer items allowed.");
+    if (auto it = mCustomers.find(token); it != mCustomers.end())
+        return it->second.Get();
+    auto item = mItems.find(token);
+    if (item == mItems.end())
+        ThrowOruException("Id not found: %s", token.c_str());
+    // An order named straight in the list is a customer like the enclosing one.
+    const auto& from = static_cast<const EvalCustomer&>(owner);
+    RefHandle<EvalCustomer> customer(new EvalCustomer());
+    customer->mOrderNode = item->second;
+    customer->mWait = from.mWait;
+    customer->mDecWait = from.mDecWait;
+    customer->mImageType = from.mImageType;
+    customer->mImageNode = from.mImageNode;
+    customer->mTimeNode = from.mTimeNode;
+    customer->mSundaeShakeRestriction = from.mSundaeShakeRestriction;
+    customer->mShakeDrinkRestriction = from.mShakeDrinkRestriction;
+    customer->mSideSnackRestriction = from.mSideSnackRestriction;
+    customer->mSnackFlairRestriction = from.mSnackFlairRestriction;
+    customer->mAllowWeirdOrders = from.mAllowWeirdOrders;
+    customer->mSecondaryRequired = from.mSecondaryRequired;
+    std::vector<EvalChance*> links;
+    customer->AppendLinks(links);
+    for (EvalChance* link : links)
+        LinkDepth(*customer, link);
+    return RefHandle<EvalChance>(customer.Get());
+}
+
+RefHandle<EvalChance> LevelParser::MakeTimeLeaf(EvalChance& /*owner*/, EvalChance* current, const std::string& token,
+                                                const LeafMarks& /*marks*/)
+{
+    if (!current)
+    {
+        if (token == "time")
+            return new EvalCustomerTime();
+        auto it = mCustomerTimes.find(token);
+        if (it == mCustomerTimes.end())
+            ThrowOruException("Time not found: %s", token.c_str());
+        return it->second.Get();
+    }
+    auto& time = static_cast<EvalCustomerTime&>(*current);
+    if (time.mValueCount >= EvalCustomerTime::kMaxValues)
+        ThrowOruException("Too many parameters for customer time.");
+    const float value = ParseFloatValue(token, nullptr, true, 0.0f);
+    if (!std::isfinite(value))
+        ThrowOruException("Invalid time value: %s", token.c_str());
+    // The first value is the patience, which the customer divides.
+    if (time.mValueCount == 0 && value < 5.0f)
+        ThrowOruException("Patience too small: %s", token.c_str());
+    time.mValues[size_t(time.mValueCount++)] = value;
+    return current;
+}
+
+RefHandle<EvalChance> LevelParser::MakeImageLeaf(EvalChance& /*owner*/, EvalChance* current, const std::string& token,
+                                                 const LeafMarks& /*marks*/)
+{
+    if (current)
+        ThrowOruException("You probably missed a comma in your image list.");
+    const int type = GetCustomerTypeId(token);
+    if (type >= 0)
+    {
+        auto* image = new EvalCustomerImage();
+        image->mImageType = type;
+        return image;
+    }
+    auto it = mCustomerImages.find(token);
+    if (it == mCustomerImages.end())
+        ThrowOruException("Customer image not found: %s", token.c_str());
+    return it->second.Get();
+}
+
+RefHandle<EvalChance> LevelParser::MakePickNumLeaf(EvalChance& /*owner*/, EvalChance* current,
+                                                   const std::string& token, const LeafMarks& /*marks*/)
+{
+    if (current)
+        ThrowOruException("You probably missed a comma in your picknum list.");
+    auto* pickNum = new EvalPickNum();
+    RefHandle<EvalChance> held(pickNum);
+    pickNum->mCount = ParseCount(token, "PickNum parsing", kMaxCount);
+    return held;
+}
+
+} // namespace Kova
