@@ -67,6 +67,9 @@ MyApp::MyApp()
     mStoryParser = std::make_unique<StoryParser>();
     mTrophyMgr = std::make_unique<TrophyMgr>(this);
     mComplexItemsParser->mKeepDefinitionLists = true;
+    // The game files' mode menus name items of the catalogue, built before they are read.
+    for (LevelParser* parser : {mGameParser.get(), mGameExpParser.get()})
+        parser->mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
 
     DualString title("Pelmorra 2 v");
     title += mPlatform ? mPlatform->GetAppVersion() : std::string();

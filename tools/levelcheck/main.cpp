@@ -1,16 +1,20 @@
-// levelcheck [--coords COORDS.xml] [GAME.xml ...] [--customers FILE.xml ...]
+// levelcheck [--coords COORDS.xml] [--strings STRINGS.xml] [GAME.xml ...] [--customers FILE.xml ...]
 // Reads each game file as the game does and prints its stage table, its mode
 // lists and one line of settings per level; then reads every customer file
 // its levels name (a path below the game file's folder) once per meal
 // symbol, and every file given after --customers, and prints the definition
-// counts. On an error prints the reader's text with file and line and exits 1.
+// counts. The mode menus' items are looked up in the menu-item catalogue,
+// built from the strings file when one is given (none is found otherwise).
+// On an error prints the reader's text with file and line and exits 1.
 
 #include "game/app/GameGlobals.h"
 #include "game/items/CoordParser.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
+#include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "game/levels/LevelReport.h"
 #include "OruLib/FileUtil.h"
 
@@ -59,6 +63,7 @@ bool CheckCustomerFile(const std::string& path, const std::string& shown, bool a
 bool CheckGameFile(const std::string& path)
 {
     LevelParser parser;
+    parser.mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
     if (!parser.LoadGameFile(path))
         return Report(path.c_str(), parser);
     std::printf("game %s: %d levels\n", path.c_str(), parser.GetLevelCount());
@@ -97,6 +102,16 @@ int main(int argc, char** argv)
             }
             gItemCoords = coords.GetItems().data();
         }
+        else if (arg == "--strings" && i + 1 < argc)
+        {
+            GameStrings::SetDefine("");
+            if (!GameStrings::TryLoad(argv[++i]))
+            {
+                std::fprintf(stderr, "levelcheck: %s\n", GameStrings::Instance().GetErrorText().ToUtf8().c_str());
+                return 1;
+            }
+            gItemChoiceMgr.BuildItemChoices(nullptr);
+        }
         else if (arg == "--customers")
             customerList = true;
         else
@@ -104,7 +119,7 @@ int main(int argc, char** argv)
     }
     if (games.empty() && customers.empty())
     {
-        std::fprintf(stderr, "usage: levelcheck [--coords COORDS.xml] [GAME.xml ...] [--customers FILE.xml ...]\n");
+        std::fprintf(stderr, "usage: levelcheck [--coords COORDS.xml] [--strings STRINGS.xml] [GAME.xml ...] [--customers FILE.xml ...]\n");
         return 2;
     }
     // The part lists of dishes are checked against the combiner's prototypes.
@@ -114,6 +129,7 @@ int main(int argc, char** argv)
         ok = CheckGameFile(game) && ok;
     for (const std::string& file : customers)
         ok = CheckCustomerFile(file, file, true) && ok;
+    gItemChoiceMgr.Clear();
     gItemCombiner.Clear();
     gItemCoords = nullptr;
     std::printf("%s\n", ok ? "levelcheck: all files read clean" : "levelcheck: FAILED");
