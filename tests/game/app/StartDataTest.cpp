@@ -31,8 +31,8 @@ bool HasStep(const StartApp& app, const std::string& step)
     return std::find(app.mStartSteps.begin(), app.mStartSteps.end(), step) != app.mStartSteps.end();
 }
 
-/// A data folder with the real parameters and strings and a Coords.xml whose
-/// third line is broken.
+/// A data folder with the real parameters, strings and level files and a
+/// Coords.xml whose third line is broken.
 class StartDataTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,7 +45,8 @@ protected:
         fs::remove_all(mFolder);
         fs::create_directories(mFolder / "properties");
         fs::create_directories(mFolder / "levels");
-        for (const char* name : {"properties/params.xml", "properties/strings.xml"})
+        for (const char* name : {"properties/params.xml", "properties/strings.xml", "levels/ComplexItems.xml",
+                                 "levels/Game.xml", "levels/GameExp.xml"})
             fs::copy_file(mRealData / name, mFolder / name);
         std::ofstream(mFolder / "levels/Coords.xml") << "<Coords>\n<Item type=\"1\">\n<Broken\n";
 #endif
