@@ -4,17 +4,17 @@
 // binary twin. The files are made by the benchmark in a scratch folder.
 #include <benchmark/benchmark.h>
 
+#include "OruLib/xml/XmlTwin.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/levels/LevelParser.h"
-#include "OruLib/xml/XmlTwin.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,8 +23,7 @@ using namespace Kova;
 namespace fs = std::filesystem;
 
 // A folder holding each file as text ("text/") and as its twin only ("twin/").
-class ScratchFiles
-{
+class ScratchFiles {
 public:
     ScratchFiles() : mRoot(fs::temp_directory_path() / ("levels_bench_" + std::to_string(::getpid())))
     {
@@ -43,7 +42,10 @@ public:
         std::ofstream(mRoot / "twin" / (name + ".bin"), std::ios::binary)
             .write(reinterpret_cast<const char*>(twin.data()), std::streamsize(twin.size()));
     }
-    std::string Path(bool twin, const std::string& name) const { return (mRoot / (twin ? "twin" : "text") / name).string(); }
+    std::string Path(bool twin, const std::string& name) const
+    {
+        return (mRoot / (twin ? "twin" : "text") / name).string();
+    }
 
 private:
     fs::path mRoot;
@@ -52,15 +54,15 @@ private:
 std::string GameLevels(int first, int count)
 {
     std::string text;
-    for (int i = first; i < first + count; ++i)
-    {
+    for (int i = first; i < first + count; ++i) {
         const int stage = 1 + i / 10;
         text += "<Level id=\"Level " + std::to_string(i + 1) + "\" Stage=\"" + std::to_string(stage) +
                 "\" CustomerFile=\"cust/stage" + std::to_string(stage) + ".xml\" CustomerId=\"Level" +
                 std::to_string(i % 10) + "\" Seed=\"" + std::to_string(i * 7) + "\" EarningGoal=\"" +
                 std::to_string(500 + i * 25) + "\" ExpertGoal=\"" + std::to_string(800 + i * 30) +
                 "\" Medal_Bronze=\"200\" Medal_Silver=\"500\" Medal_Gold=\"900\" PowerupFreq_Cookie=\"3\" "
-                "PowerupLevel_Money=\"2\" RoomImage=\"rooms/room" + std::to_string(stage) +
+                "PowerupLevel_Money=\"2\" RoomImage=\"rooms/room" +
+                std::to_string(stage) +
                 ".jpg\" CloudImage1=\"clouds/a.png\" ShadowColor=\"0x60000000\">The level's hint text.</Level>\n";
     }
     return text;
@@ -79,8 +81,10 @@ std::string GameFile()
 std::string CustomerPart(int part)
 {
     const std::string p = "P" + std::to_string(part) + "_";
-    std::string text = "<Flair id=\"" + p + "Sauce\">Ketchup, Mustard, 2 noflair</Flair>\n"
-                       "<CustomerTime id=\"" + p + "Time\">time 6000 3 600, 2 time 5000 4 500</CustomerTime>\n";
+    std::string text = "<Flair id=\"" + p +
+                       "Sauce\">Ketchup, Mustard, 2 noflair</Flair>\n"
+                       "<CustomerTime id=\"" +
+                       p + "Time\">time 6000 3 600, 2 time 5000 4 500</CustomerTime>\n";
     for (int i = 0; i < 40; ++i)
         text += "<Item id=\"" + p + "Burger" + std::to_string(i) +
                 "\">Sandwich BottomBun BeefPatty Cheese Lettuce Tomato TopBun, 2 Sandwich BottomBun ChickenPatty "
@@ -91,8 +95,8 @@ std::string CustomerPart(int part)
                 "Burger" + std::to_string(i + 1) + "</Item>\n";
     for (int i = 0; i < 28; ++i)
         text += "<Customer id=\"" + p + "Customer" + std::to_string(i) + "\" image=\"Standard\" time=\"" + p +
-                "Time\" wait=\"4000\">" + p + "Meal" + std::to_string(i) + ", 2 " + p + "Meal" +
-                std::to_string(i + 1) + "</Customer>\n";
+                "Time\" wait=\"4000\">" + p + "Meal" + std::to_string(i) + ", 2 " + p + "Meal" + std::to_string(i + 1) +
+                "</Customer>\n";
     return text;
 }
 
@@ -101,8 +105,7 @@ void MakeFiles(ScratchFiles& files)
     files.Add("Game.xml", GameFile());
     files.Add("game_more.xml", GameLevels(70, 70));
     std::string main;
-    for (int part = 0; part < 4; ++part)
-    {
+    for (int part = 0; part < 4; ++part) {
         files.Add("cust_part" + std::to_string(part) + ".xml", CustomerPart(part));
         main += "<IncludeFile path=\"cust_part" + std::to_string(part) + ".xml\"/>\n";
     }
@@ -129,8 +132,7 @@ void BM_GameFile140Levels(benchmark::State& state)
     const std::string path = Files().Path(state.range(0) != 0, "Game.xml");
     LevelParser parser;
     parser.mChoiceLookup = SmallLookup;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         if (!parser.LoadGameFile(path) || parser.GetLevelCount() != 140)
             state.SkipWithError(parser.GetErrorText().ToNarrow().c_str());
         benchmark::DoNotOptimize(parser.GetLevel(139));
@@ -143,8 +145,7 @@ void BM_CustomerFile400Definitions(benchmark::State& state)
 {
     const std::string path = Files().Path(state.range(0) != 0, "cust.xml");
     LevelParser parser;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         if (!parser.LoadFile(path, false) || parser.mItems.size() != 280)
             state.SkipWithError(parser.GetErrorText().ToNarrow().c_str());
         benchmark::DoNotOptimize(parser.mCustomers.size());
