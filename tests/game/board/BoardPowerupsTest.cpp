@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,119 @@ TEST(BoardPowerupsTest, TheTipMeterGetsItsRobotOnlyWithTheHelperRobotUpgrade)
         h.Start(h.AddLevel(level));
         EXPECT_EQ(h.mBoard->mTipMeter->mRobotEnabled, owned);
     }
+}
+
+} // namespace
+
+// --- Spawning on the belt ---
+
+namespace {
+
+using namespace Kova;
+
+// A level whose belt holds twelve items; the belt is not a drop target, so
+// only the spawning touches it. Ticks are counted by hand.
+struct SpawnFixture
+{
+    SpawnFixture(int mode, std::set<int> owned, int freq, int kind)
+    {
+        h.mApp.mOwnedUpgrades = std::move(owned);
+        KovaTest::ScriptedLevel level;
+        level.mSettings.mMode = mode;
+        level.mSettings.mPowerupFreq[size_t(kind)] = freq;
+        level.mSettings.mPowerupLevel = {3, 700, 25, 400, 500, 0};
+        level.mBuild = [](Board& b) {
+            b.mBelt = new ConveyorBelt;
+            for (int i = 0; i < 12; ++i)
+                b.mBelt->mItems.emplace_back(new Item(ItemType(100)));
+            b.mTreatTray = new TreatStation(&b);
+            b.mQueue.emplace_back(new Customer);
+        };
+        h.Start(h.AddLevel(level));
+        b = h.mBoard;
+    }
+    // Runs the spawning from tick `from` to `to`; returns the ticks at which the kind was placed.
+    std::vector<int> Run(int kind, int from, int to, int serveAt = -1)
+    {
+        std::vector<int> spawns;
+        for (int t = from; t < to; ++t) {
+            b->mTick = t;
+            if (t == serveAt)
+                for (const auto& item : b->mBelt->mItems)
+                    if (item->mPowerupTimers[size_t(kind)] > 0)
+                        b->OnItemServed(nullptr, item.Get(), 0, false);
+            const int before = b->mPowerupRefTick[size_t(kind)];
+            b->SpawnPowerups();
+            if (b->mPowerupRefTick[size_t(kind)] != before)
+                spawns.push_back(t);
+        }
+        return spawns;
+    }
+    KovaTest::BoardHarness h;
+    Board* b = nullptr;
+};
+
+struct GateRow
+{
+    const char* mName;
+    int mMode, mKind;
+    std::set<int> mOwned;
+    int mTreats; ///< -1: leave the tray as it starts
+    bool mSpawns;
+};
+
+TEST(BoardPowerupsTest, AKindSpawnsOnlyWithItsUpgradeOrAsARelaxExceptionAndCookiesNeedRoom)
+{
+    const GateRow rows[] = {
+        {"speed not owned", LEVEL_MODE_ADVENTURE, POWERUP_SPEED, {}, -1, false},
+        {"speed owned", LEVEL_MODE_ADVENTURE, POWERUP_SPEED, {4}, -1, true},
+        {"another upgrade", LEVEL_MODE_ADVENTURE, POWERUP_SPEED, {5, 6, 7, 8, 9}, -1, false},
+        {"relax cookie", LEVEL_MODE_RELAX, POWERUP_COOKIE, {}, -1, true},
+        {"relax happy gas", LEVEL_MODE_RELAX, POWERUP_HAPPYGAS, {}, -1, true},
+        {"relax speed needs it", LEVEL_MODE_RELAX, POWERUP_SPEED, {}, -1, false},
+        {"cookie, tray of 7", LEVEL_MODE_ADVENTURE, POWERUP_COOKIE, {7}, 7, true},
+        {"cookie, tray of 8", LEVEL_MODE_ADVENTURE, POWERUP_COOKIE, {7}, 8, false},
+        {"challenge closeslot", LEVEL_MODE_CHALLENGE, POWERUP_CLOSESLOT, {8}, -1, true},
+    };
+    for (const GateRow& row : rows) {
+        SCOPED_TRACE(row.mName);
+        SpawnFixture f(row.mMode, row.mOwned, 1, row.mKind);
+        if (row.mTreats >= 0)
+            f.b->mTreatTray->SetTreatCount(row.mTreats);
+        EXPECT_EQ(!f.Run(row.mKind, 600, 601).empty(), row.mSpawns);
+        int carrying = 0;
+        for (const auto& item : f.b->mBelt->mItems)
+            carrying += item->mPowerupTimers[size_t(row.mKind)] == 3000 ? 1 : 0;
+        EXPECT_EQ(carrying, row.mSpawns ? 1 : 0);
+    }
+}
+
+TEST(BoardPowerupsTest, NothingSpawnsBeforeTheFirstPowerupTickNorWithFrequencyZero)
+{
+    SpawnFixture f(LEVEL_MODE_ADVENTURE, {4}, 1, POWERUP_SPEED);
+    EXPECT_EQ(f.b->mFirstPowerupTick, 500);
+    EXPECT_EQ(f.Run(POWERUP_SPEED, 0, 501), std::vector<int>{500});
+    SpawnFixture none(LEVEL_MODE_ADVENTURE, {4}, 0, POWERUP_SPEED);
+    EXPECT_TRUE(none.Run(POWERUP_SPEED, 0, 5000).empty());
+}
+
+TEST(BoardPowerupsTest, AKindComesBackFrequencyTicksAfterItsRunOutOrAfterItsServing)
+{
+    SpawnFixture f(LEVEL_MODE_ADVENTURE, {4}, 1000, POWERUP_SPEED);
+    const std::vector<int> unserved = f.Run(POWERUP_SPEED, 500, 30000);
+    ASSERT_GE(unserved.size(), 3u);
+    for (size_t i = 1; i < unserved.size(); ++i)
+        EXPECT_GE(unserved[i] - unserved[i - 1], 4000);
+    SpawnFixture g(LEVEL_MODE_ADVENTURE, {4}, 1000, POWERUP_SPEED);
+    const std::vector<int> first = g.Run(POWERUP_SPEED, 500, 30000);
+    ASSERT_FALSE(first.empty());
+    SpawnFixture s(LEVEL_MODE_ADVENTURE, {4}, 1000, POWERUP_SPEED);
+    const int serveAt = first[0] + 100;
+    const std::vector<int> served = s.Run(POWERUP_SPEED, 500, 30000, serveAt);
+    ASSERT_GE(served.size(), 2u);
+    EXPECT_EQ(served[0], first[0]); // the same generator gives the same first spawn
+    EXPECT_GE(served[1], serveAt + 1000);
+    EXPECT_LT(served[1], first[0] + 4000); // earlier than without the serving, with this seed
 }
 
 } // namespace
