@@ -12,12 +12,19 @@
 #include "game/items/ItemDatabase.h"
 #include "game/items/LunchDishes.h"
 #include "game/levels/LevelSettings.h"
+#include "KovaAppFramework/widgets/DialogSkin.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+// The replaced global allocation functions below pair malloc with free; g++
+// sees only the new and delete expressions and would warn about the pairing.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 namespace {
 
@@ -98,6 +105,13 @@ RefHandle<Item> Sandwich(ItemType filling)
     return RefHandle<Item>(dish.Get());
 }
 
+// The board's menu button comes from the dialog skin (held by its reference count).
+struct SkinScope
+{
+    SkinScope() { gDialogSkin = new DialogSkinDef(); }
+    ~SkinScope() { gDialogSkin = nullptr; }
+};
+
 // A started level with 16 stations and four seated customers ordering sandwiches.
 struct HoverBoard {
     HoverBoard()
@@ -115,6 +129,7 @@ struct HoverBoard {
         board.mMouseX = 330;
         board.mMouseY = 440;
     }
+    SkinScope skin;
     BenchHost host;
     Board board{nullptr, &host};
 };
