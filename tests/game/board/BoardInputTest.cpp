@@ -421,12 +421,13 @@ struct ClickedLevel
     int mServed, mLost, mEarnings, mRating;
     bool mPassed;
     std::string mJson;
+    std::vector<int> mMoods;
 };
 
 // Four customers wanting a cola each; the scripted player takes a cola from
-// the machine and drops it on each customer as soon as it has walked in
-// (right-clicking instead when asked).
-ClickedLevel PlayWithClicks(bool rightClick)
+// the machine and drops it on each customer once it has walked in and waited
+// the ticks (right-clicking instead when asked).
+ClickedLevel PlayWithClicks(bool rightClick, int wait = 0)
 {
     ScopedInputSounds sounds;
     BoardHarness h(11);
@@ -453,7 +454,7 @@ ClickedLevel PlayWithClicks(bool rightClick)
         h.Tick();
         for (const CustomerSlot& slot : b.mSlots) {
             Customer* c = slot.mCustomer.Get();
-            if (!c || !c->mArrived || c->mOrderComplete)
+            if (!c || !c->mArrived || c->mOrderComplete || c->mAge < 30 + wait)
                 continue;
             if (rightClick) {
                 h.RightClick(400, 150);
@@ -463,7 +464,10 @@ ClickedLevel PlayWithClicks(bool rightClick)
             }
         }
     }
-    return {b.mServed, b.mLost, b.mEarnings, b.GetLevelRating(), b.mPassed, h.ResultJson()};
+    ClickedLevel result{b.mServed, b.mLost, b.mEarnings, b.GetLevelRating(), b.mPassed, h.ResultJson(), {}};
+    for (const auto& c : b.mDeparted)
+        result.mMoods.push_back(c->mMood);
+    return result;
 }
 
 TEST(BoardInputTest, ALevelServedWithClicksPaysPricePlusTipsAndRatesThree)
@@ -477,6 +481,33 @@ TEST(BoardInputTest, ALevelServedWithClicksPaysPricePlusTipsAndRatesThree)
         EXPECT_TRUE(run.mPassed);
         EXPECT_EQ(run.mRating, 3);
         EXPECT_EQ(run.mJson, PlayWithClicks(rightClick).mJson);
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct RatingRow
+{
+    int mWait;
+    int mMood, mTip, mRating;
+};
+
+TEST(BoardInputTest, RatingsThroughRealPaymentsFollowTheWait)
+{
+    // The waiting counter starts 300 below zero once the customer has walked
+    // in: moods 5, 4, 3 and 2 end at counts 1000, 1800, 2400 and 3000, after
+    // waits of 1300, 2100, 2700 and 3300 ticks (tips of 50, 35, 20, 10 and 0 %).
+    const RatingRow rows[] = {{0, 5, 5, 3}, {1250, 5, 5, 3}, {1650, 4, 4, 2}, {2400, 3, 2, 1}, {3000, 2, 1, 1},
+                              {3500, 1, 0, 1}};
+    for (const RatingRow& row : rows) {
+        SCOPED_TRACE(row.mWait);
+        const ClickedLevel run = PlayWithClicks(false, row.mWait);
+        EXPECT_EQ(run.mServed, 4);
+        EXPECT_EQ(run.mMoods, std::vector<int>(4, row.mMood));
+        EXPECT_EQ(run.mEarnings, 4 * (10 + row.mTip));
+        EXPECT_EQ(run.mRating, row.mRating);
     }
 }
 
