@@ -77,14 +77,16 @@ void ItemChoiceMgr::BuildItemChoices(KovaAppBase* app)
     mBuildAnyMachine = false;
     mDrinksBuilt = false;
     FillBaseItemSets();
-    if (!mDefinedSamples)
-        mDefinedSamples = DefinitionFileSamples(kComplexItemsFile);
+    // Without a maker the definition file is read anew on every build, so a
+    // rebuild after the strings are reloaded sees the file as it is now.
+    mBuildSamples = mDefinedSamples ? mDefinedSamples : DefinitionFileSamples(kComplexItemsFile);
     mChoices.reserve(128);
     mChoices.emplace_back();
     BuildRows(BreakfastChoiceRows());
     BuildLunch();
     BuildRows(DinnerChoiceRows());
     BuildRows(UpgradeChoiceRows());
+    mBuildSamples = nullptr;
     for (const ItemChoice& choice : mChoices)
         if (choice.mCategory >= 0 && choice.mCategory < kChoiceCategoryCount)
             mCategoryLists[size_t(choice.mCategory)].push_back(choice);
@@ -145,7 +147,7 @@ void ItemChoiceMgr::AddRow(const ChoiceRow& row)
     choice.mSampleDY = f.mSampleDY;
     try
     {
-        choice.mSample = MakeChoiceSample(row.mSample, mDefinedSamples);
+        choice.mSample = MakeChoiceSample(row.mSample, mBuildSamples);
     }
     catch (const std::exception&)
     {
@@ -174,6 +176,7 @@ ItemChoice& ItemChoiceMgr::AddChoice(int unlockRank, int stringIndex)
 
 void ItemChoiceMgr::AddSpareGrillChoice()
 {
+    // Its sample is built in code and needs no definitions.
     AddRow(SpareGrillChoiceRow());
 }
 

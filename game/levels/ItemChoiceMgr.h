@@ -132,7 +132,8 @@ private:
     int mBuildMachine3 = 0;
     bool mBuildAnyMachine = false;
     bool mDrinksBuilt = false;
-    DefinedSampleMaker mDefinedSamples;
+    DefinedSampleMaker mDefinedSamples; // set by the caller; none: read the definition file
+    DefinedSampleMaker mBuildSamples;   // the maker of the build under way
 };
 
 // The one item-choice database of the game.

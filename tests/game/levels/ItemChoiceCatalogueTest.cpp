@@ -9,6 +9,7 @@
 #include "game/kitchen/MachineType.h"
 #include "OruLib/FileUtil.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -213,6 +214,28 @@ TEST_F(ChoiceCatalogueTest, KeyedRecordsWithoutADefinitionHaveNoSample)
         EXPECT_EQ(bool(mgr.GetChoice(id)->mSample), codeBuilt) << id;
     }
     EXPECT_TRUE(mgr.GetChoice(44)->mSample);
+}
+
+TEST_F(ChoiceCatalogueTest, WithoutAMakerEveryBuildReadsTheDefinitionFileAnew)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "choice_definitions";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "levels");
+    const fs::path old = fs::current_path();
+    fs::current_path(folder);
+    ItemChoiceMgr mgr;
+    mgr.BuildItemChoices(nullptr);
+    EXPECT_FALSE(mgr.GetChoice(33)->mSample) << "no file yet";
+    fs::copy_file(KovaTest::ChoiceDataPath("levels/ComplexItems.xml"), folder / "levels/ComplexItems.xml");
+    mgr.BuildItemChoices(nullptr);
+    EXPECT_TRUE(mgr.GetChoice(33)->mSample);
+    EXPECT_TRUE(mgr.GetChoice(51)->SampleContains(ITEM_SmallFries));
+    std::ofstream(folder / "levels/ComplexItems.xml") << "<Item id=\"San_Chicken\">Sandwich BottomBun</Broken>";
+    mgr.BuildItemChoices(nullptr);
+    EXPECT_FALSE(mgr.GetChoice(33)->mSample) << "a file that cannot be read gives no samples";
+    EXPECT_TRUE(mgr.GetChoice(1)->mSample) << "code-built samples stay";
+    fs::current_path(old);
 }
 
 TEST_F(ChoiceCatalogueTest, ItemTypesOfARecord)
