@@ -441,8 +441,9 @@ void TipMeter::TravelStep()
 void TipMeter::ArriveAtItem()
 {
     RefHandle<Item> item = mCarriedItems.front();
+    // An item that is gone by now is simply dropped from the list.
     if (mBoard && !mBoard->IsHeldItem(item.Get()))
-        RemoveFromPlay(item.Get());
+        (void)mBoard->RemoveItem(item.Get(), true);
     mCarriedItems.pop_front();
     if (mCarriedItems.empty())
         mStepsLeft = mStepsTotal = 20;
@@ -472,14 +473,6 @@ void TipMeter::ArriveHome()
     RobotReturned(robot.Get());
     mTravelItem.Reset();
     PlayGameSound(SOUND_TOZZLEBOT_BEEP2);
-}
-
-// Takes a delivered item out of play wherever it lies.
-void TipMeter::RemoveFromPlay(Item* item)
-{
-    for (size_t i = 0; i < mBoard->mTargets.size(); ++i)
-        if (mBoard->mTargets[i]->ReleaseItem(item, true))
-            return;
 }
 
 // ---------------------------------------------------------------- station contract

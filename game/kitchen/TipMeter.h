@@ -130,7 +130,6 @@ private:
     void UpdateShownFill();
     void UpdateIdle();
     bool HasCustomers() const;
-    void RemoveFromPlay(Item* item);
     [[nodiscard]] FPoint LegTarget(bool& aim);
     [[nodiscard]] bool IsAttentionOn() const { return mAttentionTicks > 0 && (mAttentionTicks / 10) % 2 == 0; }
     [[nodiscard]] bool IsFillBlinkOn() const { return (mBlinkTicks / 20) % 2 == 1; }
