@@ -3,6 +3,7 @@
 // the dish, customers testing it against their orders), and with an empty
 // hand over the same targets. Aim: at most 10 us per tick. The counter
 // "allocs" reports heap allocations per tick.
+#include "KovaAppFramework/widgets/DialogSkin.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
@@ -12,7 +13,6 @@
 #include "game/items/ItemDatabase.h"
 #include "game/items/LunchDishes.h"
 #include "game/levels/LevelSettings.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,8 +106,7 @@ RefHandle<Item> Sandwich(ItemType filling)
 }
 
 // The board's menu button comes from the dialog skin (held by its reference count).
-struct SkinScope
-{
+struct SkinScope {
     SkinScope() { gDialogSkin = new DialogSkinDef(); }
     ~SkinScope() { gDialogSkin = nullptr; }
 };
