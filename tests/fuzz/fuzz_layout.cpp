@@ -7,12 +7,16 @@
 #include "game/board/KitchenStandIns.h"
 #include "game/items/ItemDatabase.h"
 #include "game/kitchen/LayoutParser.h"
+#include "KovaAppFramework/widgets/DialogSkin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Kova::Fuzz::NamedInput input("kitchen.xml");
     static const bool ready = (Kova::InitItemDatabase(), true);
+    // The board's menu button comes from the dialog skin.
+    static const bool skinned = (Kova::gDialogSkin = new Kova::DialogSkinDef(), true);
     static Kova::Board* board = new Kova::Board(nullptr, nullptr);
+    (void)skinned;
     (void)ready;
     input.Set(data, size);
     Kova::LayoutParser parser(board);
