@@ -91,8 +91,8 @@ std::string CustomerPart(int part)
                 "TopBun</Item>\n";
     for (int i = 0; i < 30; ++i)
         text += "<Item id=\"" + p + "Meal" + std::to_string(i) + "\" type=\"PickOneOrMore\" prunecat=\"Drink\">60 " +
-                p + "Burger" + std::to_string(i) + " " + p + "Sauce, 50 LargeCola+, 40 LargeFries Ketchup, 3* " + p +
-                "Burger" + std::to_string(i + 1) + "</Item>\n";
+                p + "Burger" + std::to_string(i) + " " + p + "Sauce, 50 LargeCola+, 40 LargeFries, 3* " + p + "Burger" +
+                std::to_string(i + 1) + "</Item>\n";
     for (int i = 0; i < 28; ++i)
         text += "<Customer id=\"" + p + "Customer" + std::to_string(i) + "\" image=\"Standard\" time=\"" + p +
                 "Time\" wait=\"4000\">" + p + "Meal" + std::to_string(i) + ", 2 " + p + "Meal" + std::to_string(i + 1) +
