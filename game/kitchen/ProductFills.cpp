@@ -115,8 +115,7 @@ Image* ShakeFill(int flavour, bool large)
 }
 
 // Floor insets that keep the fill pictures inside their containers.
-constexpr int kCupFloor = 3, kBowlFloor = 6, kMugFloor = 6, kGlassFloor = 4, kSideFloor = 14;
-
+constexpr int kCupFloor = 3, kGlassFloor = 4;
 
 // The rim line of each container shape, as a fraction of its picture's height
 // (the cup's and glass's opening, the bowl's and mug's rim, the sundae dish's
