@@ -13,8 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Kova::Fuzz::NamedInput input("kitchen.xml");
     static const bool ready = (Kova::InitItemDatabase(), true);
-    // The board's menu button comes from the dialog skin.
-    static const bool skinned = (Kova::gDialogSkin = new Kova::DialogSkinDef(), true);
+    // The board's menu button comes from the dialog skin. It is kept alive to
+    // the end, as the board is: its pictures must not be freed while the
+    // exit handlers tear down the image registry they belong to.
+    static Kova::DialogSkinDef* skin = new Kova::DialogSkinDef();
+    static const bool skinned = (skin->AddRef(), Kova::gDialogSkin = skin, true);
     static Kova::Board* board = new Kova::Board(nullptr, nullptr);
     (void)skinned;
     (void)ready;
