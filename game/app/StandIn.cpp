@@ -5,7 +5,7 @@ namespace Kova {
 const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
-        "CustomerAnim", "HighScoreMgr", "StoryParser", "TrophyMgr", "TutorialMgr2"};
+        "HighScoreMgr", "StoryParser", "TrophyMgr", "TutorialMgr2"};
     return names;
 }
 

@@ -55,7 +55,6 @@ Board::Board(KovaAppBase* app, BoardHost* host) : mApp(app), mHost(host)
     CreateMenuButton();
     mRunning = false;
     gLastChoiceKey = -1;
-    // mBackground is made by the play drawing, which caches the room in it.
     Resize(0, 0, 800, 600);
     SetCurrentBoardState(this);
 }
@@ -69,7 +68,8 @@ Board::~Board()
 
 void Board::CreateMenuButton()
 {
-    Widget* button = MakeBoardMenuButton(0, this);
+    DialogButton* button = MakeBoardMenuButton(0, this);
+    button->mNoDraw = true; // the board draws it, under the tutorial bubble and the held item
     OnScreenCreated();
     mMenuButton = button;
     AddChild(button);

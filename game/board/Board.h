@@ -180,10 +180,32 @@ public:
     void OnRoundDialogClosed(bool next);
     void ShowModeIntro();
 
-    // --- Drawing ---
+    // --- Drawing (BoardDraw.cpp) ---
+    /// The frame: background, stations and customers, effects, HUD, menu button, tutorial, held item, overlays.
     void Draw(Graphics* g) override;
     /// Particles, then floating texts.
     void DrawEffects(Graphics& g);
+    /// Renders the static scene into mBackground, loading the level's room pictures.
+    void BuildBackground();
+    /// The static scene: room (black without one), special layers, ice-cream tank, back layers.
+    void DrawBackground(Graphics& g, bool skipBlinking);
+    /// The stations up to the first customer, then the counter slots in three passes, then flying items.
+    void DrawStationsAndCustomers(Graphics& g);
+    void DrawHud(Graphics& g);
+    /// The level's cloud strips (1) or window with its cloud (2).
+    void DrawSpecialLayers(Graphics& g);
+    void DrawBobbingCloud(Graphics& g, Image* image, float speed, float offset, float y);
+    void DrawCloudStrip(Graphics& g, Image* image, float speed, float offset);
+    /// False when the player asked for a still background.
+    bool AreCloudsMoving() const;
+    /// The cursor the board wants now (a pointer, the hand, or the held-item cursor 11).
+    int ChooseCursor() const;
+    /// Applies ChooseCursor while the mouse is over the board.
+    void UpdateCursor();
+    /// The red border's alpha, -1 when it is not drawn.
+    int GetRedBorderAlpha() const;
+    /// The goal bar's filled width for a bar of the width.
+    int GetGoalBarWidth(int barWidth) const;
 
     // --- Queries of other parts ---
     TozzleProfile* GetProfile() const;
@@ -345,8 +367,19 @@ private:
     // Parts of play written elsewhere; their hooks run at fixed points of the tick.
     void DebugKeyChar(uint16_t) {}
     void ToggleStillBackground() {}
-    void BuildBackground() {}
-    void UpdateCursor() {}
+    // Drawing helpers (BoardDraw.cpp).
+    float GetCloudClock() const;
+    void DrawFrameBackground(Graphics& g);
+    void DrawMenuButton(Graphics& g);
+    bool IsMouseOverMenuButton() const;
+    void DrawRedBorder(Graphics& g);
+    void DrawOverlays(Graphics& g);
+    /// The two HUD pictures; false when there is no font for the texts.
+    bool DrawHudFrame(Graphics& g, Image* left, Image* right);
+    void DrawAdventureHud(Graphics& g);
+    void DrawGoalBar(Graphics& g);
+    void DrawChallengeHud(Graphics& g);
+    void DrawRelaxHud(Graphics& g);
     // First tick of an Adventure level opening a stage; nothing in this game.
     void OnNewStageHook() {}
 };

@@ -516,31 +516,4 @@ void Board::UpdateDogBagTip()
     }
 }
 
-// --- Drawing ---
-
-// The play's full drawing (room, HUD, layers) comes with its own part; this
-// draws the stations in list order, the flying items above the customers and
-// the effects, so that a level can be watched.
-void Board::Draw(Graphics* g)
-{
-    mFlyingStations.clear();
-    for (size_t i = 0; i < mTargets.size(); ++i) {
-        Station* station = mTargets[i].Get();
-        station->DrawStation(*g);
-        if (station->HasFlyingItems())
-            mFlyingStations.push_back(station);
-    }
-    for (Station* station : mFlyingStations)
-        station->DrawFlyingItems(*g);
-    if (mHeld)
-        mHeld->Draw(*g);
-    DrawEffects(*g);
-}
-
-void Board::DrawEffects(Graphics& g)
-{
-    mParticles->Draw(g);
-    mFloatingTexts->Draw(g);
-}
-
 } // namespace Kova

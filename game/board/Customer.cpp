@@ -5,12 +5,14 @@
 #include "game/board/Customer.h"
 
 #include "game/board/Board.h"
+#include "game/board/CustomerAnim.h"
 #include "game/board/Particle.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/SoundMgr.h"
 #include "game/items/Item.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/ImageAnim.h"
 #include "OruLib/TextUtil.h"
 
 #include <algorithm>
@@ -136,6 +138,12 @@ void Customer::Init(Board* board)
 void Customer::LeaveBoard()
 {
     mOnBoard = false;
+    mIdleAnim.reset();
+    mImpatientAnim.reset();
+    mComplainAnim.reset();
+    mReactAnim.reset();
+    mMenuAnim.reset();
+    mOverlay.reset();
     for (auto* order : {&mOrder, &mSecondOrder})
         for (OrderLine& line : *order)
             if (line.mItem)

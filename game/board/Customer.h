@@ -15,13 +15,27 @@
 #include "KovaAppFramework/graphics/Point.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace Kova {
 
 class AvailableItems;
 class Board;
+class CustomerAnim;
+class ImageAnim;
 class Item;
+
+/// What a customer's picture shows, in the order the drawing decides it.
+enum class CustomerDrawPhase
+{
+    Menu,            ///< reading the menu before the second order
+    Idle,            ///< waiting calmly
+    ComplaintDone,   ///< complaining, but the order is complete
+    Complaint,       ///< complaining: the loud part, then impatient
+    ReactionDelayed, ///< a reaction that has not started yet
+    Reaction,        ///< reacting to a served item or the payment
+};
 
 /// Customer types with behaviour of their own.
 enum CustomerTypeId : int
@@ -49,6 +63,8 @@ public:
 
     // --- Station ---
     void Update() override;
+    /// The body: the cel of the current mood, tinted when annoyed or complaining, and steam when impatient.
+    void Draw(Graphics& g) override;
     bool HandleClick(int x, int y) override;
     bool CanAcceptItem(Item* item, float* outDistanceSquared) override;
     bool HandleHover(int x, int y) override;
@@ -95,14 +111,50 @@ public:
     void ApplyMoodGrace();
     /// The DogBag's reward: six hearts and longer thresholds, keeping the fraction used.
     void ExtendPatience();
-    /// Rebuilds the body animations; the drawing of customers fills it in.
-    void RebuildAnimations() {}
-    /// Lays the order items out in the bubble; the drawing of customers fills it in.
-    void PlaceOrderItems() {}
+    /// Frees and rebuilds the five body animations and the DogBag's dog.
+    void RebuildAnimations();
+    /// Lays the order items out in the bubble, relative to the customer's anchor.
+    void PlaceOrderItems();
     /// The body's offset for a type.
     static Point GetBodyOffset(int type);
     /// The head point in board coordinates; with the walk offset when asked.
     FPoint GetHeadPoint(bool withWalk) const;
+
+    // --- Drawing (CustomerDraw.cpp) ---
+    /// Which animation the picture shows now.
+    CustomerDrawPhase GetDrawPhase() const;
+    /// While complaining: the loud part of the 250-tick cycle (its first 100 ticks).
+    bool InComplainPart() const { return mWarnTimer % 250 < 100; }
+    /// While complaining: the clock of the impatient part.
+    int GetImpatientClock() const { return mWarnTimer % 250 - 100; }
+    /// The cel of the body picture now.
+    int GetBodyCel() const;
+    /// The order is complete (as IsOrderComplete answers, without its side effects).
+    bool IsOrderDone() const;
+
+    // --- Bubbles and the patience meter (CustomerBubble.cpp) ---
+    /// Places the order items in bubble coordinates (the bubble's top-left is 0, 0).
+    void LayoutOrder();
+    /// The order layer: the bag's thought bubble, the speech bubble and the pieces flying into it.
+    void DrawOrder(Graphics& g);
+    /// The patience meter: hearts, the bar of the current mood, stars and the AllHappy ice.
+    void DrawPatience(Graphics& g);
+    /// The anchor with the walk offset (none for a Ninja).
+    Point GetDrawAnchor() const;
+    /// The paid bubble replaces the order from the paid wait's 21st tick.
+    bool IsPaidContentShown() const;
+    /// The DogBag's bag bubble: blinking from age 51, steady from 110 or once the bag is served.
+    bool IsBagBubbleShown() const;
+    /// Hearts on the meter: halved while annoyed, kept within 1..6.
+    int GetShownHearts() const;
+    /// The mood band the bar shows and its range [low, high).
+    struct PatienceBand
+    {
+        int mMood, mLow, mHigh;
+    };
+    PatienceBand GetPatienceBand() const;
+    /// The part of the band still left, 0..1.
+    float GetPatienceFill() const;
 
     // --- Orders ---
     /// Adds a generated item to the order (or the second order), with the restrictions.
@@ -209,8 +261,27 @@ public:
     bool mSideSnackRestriction = true;
     bool mSnackFlairRestriction = true;
     bool mSundaeShakeRestriction = true;
+    std::unique_ptr<ImageAnim> mIdleAnim;
+    std::unique_ptr<ImageAnim> mImpatientAnim;
+    std::unique_ptr<ImageAnim> mComplainAnim;
+    std::unique_ptr<ImageAnim> mReactAnim;
+    std::unique_ptr<ImageAnim> mMenuAnim;
+    std::unique_ptr<CustomerAnim> mOverlay; ///< the DogBag's dog
 
 private:
+    int GetFadeAlpha() const;
+    int GetBodyTint() const;
+    void DrawSteam(Graphics& g) const;
+    void ApplyFade(Graphics& g) const;
+    void DrawOrderBubble(Graphics& g, int x, int y, int bubbleX, int bubbleY);
+    void DrawLineCopies(Graphics& g, OrderLine& line);
+    void DrawFlyingPieces(Graphics& g, int x, int y);
+    void DrawPaidBubble(Graphics& g, int x, int y, int bubbleX, int bubbleY);
+    void DrawMoodText(Graphics& g, int x, int y) const;
+    void DrawServiceSign(Graphics& g, int bubbleX, int bubbleY) const;
+    void DrawBagBubble(Graphics& g, int x, int y);
+    void DrawPatienceBar(Graphics& g, int x, int y, int hearts) const;
+    void DrawIce(Graphics& g, int x, int y, int timer) const;
     void ScalePatience();
     int GetWaitFloor() const;
     void CancelLeaving();

@@ -199,8 +199,16 @@ void CustomerSlot::Draw(Graphics& g)
         mCustomer->DrawStation(g);
 }
 
-void CustomerSlot::DrawCustomerBubble(Graphics&) {}
+void CustomerSlot::DrawCustomerBubble(Graphics& g)
+{
+    if (mCustomer)
+        mCustomer->DrawOrder(g);
+}
 
-void CustomerSlot::DrawCustomerMeter(Graphics&) {}
+void CustomerSlot::DrawCustomerMeter(Graphics& g)
+{
+    if (mCustomer)
+        mCustomer->DrawPatience(g);
+}
 
 } // namespace Kova

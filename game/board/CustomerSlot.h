@@ -41,9 +41,9 @@ public:
     void Update();
     /// The cone and the customer's body.
     void Draw(Graphics& g);
-    /// The customer's order bubble; drawn with the customers' pictures.
+    /// The customer's order layer.
     void DrawCustomerBubble(Graphics& g);
-    /// The customer's patience meter; drawn with the customers' pictures.
+    /// The customer's patience meter.
     void DrawCustomerMeter(Graphics& g);
     /// Closes the slot for the ticks, dropping a cone onto it.
     void Close(int ticks);

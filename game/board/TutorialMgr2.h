@@ -8,6 +8,7 @@ namespace Kova {
 
 class Board;
 class Customer;
+class Graphics;
 class Item;
 class Station;
 
@@ -19,6 +20,8 @@ public:
 
     /// One tick of the running lesson.
     void Update() {}
+    /// The step's bubble.
+    void Draw(Graphics&) {}
     /// A lesson runs.
     bool IsActive() const { return false; }
     /// A lesson step runs.

@@ -497,6 +497,17 @@ void Room(cairo_t* cr, const Recipe& r, const Cell& c)
         Cloud(cr, c.w / 2, c.h / 2, std::min(c.w * 0.4, c.h * 0.8), 0.95);
         return;
     }
+    if (part == "sky") {
+        // A strip of clouds that drifts across the top of the room, staggered
+        // in height so the strip does not read as one row.
+        const int n = std::max(1, int(r.Num("clouds", 2)));
+        const double step = c.w / n;
+        for (int i = 0; i < n; ++i) {
+            const double size = std::min(step * 0.36, c.h * (i % 2 ? 0.55 : 0.7));
+            Cloud(cr, step * (i + 0.5), c.h * (i % 2 ? 0.4 : 0.55), size, 0.9);
+        }
+        return;
+    }
     if (part == "window") {
         auto frame = [=](cairo_t* q) {
             cairo_rectangle(q, 0, 0, c.w, c.h);

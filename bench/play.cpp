@@ -1,0 +1,122 @@
+// The play area in software with the game's pictures: a busy frame (the
+// lunch kitchen, four customers with four-line orders, particles and the
+// moving clouds; aim: at most 1.5 ms in software) and the cached
+// background's rebuild at level start (aim: at most 20 ms).
+
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/MyApp.h"
+#include "game/board/Board.h"
+#include "game/board/Customer.h"
+#include "game/board/KitchenStandIns.h"
+#include "game/board/ParticleMgr.h"
+#include "game/items/Item.h"
+#include "game/items/ItemDatabase.h"
+#include "game/kitchen/LayoutParser.h"
+#include "game/kitchen/StationFactory.h"
+#include "game/resources/ResourceIds.h"
+#include "tests/game/harness/BoardHarness.h"
+#include "tests/game/kitchen/MachinePictures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace Kova;
+
+const char* const kOrders[4][4] = {
+    {"LargeCola", "SmallFries", "SmallChocolateSundae", "LargeOnionRings"},
+    {"SmallOrangeSoda", "LargeCurlyFries", "LargeVanillaShake", "SmallCola"},
+    {"LargeLemonLimeSoda", "SmallOnionRings", "SmallStrawberryShake", "LargeFries"},
+    {"SmallCola", "LargeFries", "SmallVanillaSundae", "SmallCurlyFries"},
+};
+
+// The lunch level started in the harness with four seated four-line customers.
+class BusyBoard {
+public:
+    BusyBoard() : mPictures(PELMORRA_PAK, PELMORRA_DATA_DIR)
+    {
+        if (!mPictures.Ready() || !GameStrings::TryLoad("properties/strings.xml")) {
+            std::fprintf(stderr, "play: %s\n", mPictures.Error().c_str());
+            return;
+        }
+        gLanguageFont = FONT_LABEL;
+        gMachineShadows = gShadowsOn = true;
+        mHarness = std::make_unique<KovaTest::BoardHarness>(7);
+        KovaTest::ScriptedLevel level;
+        level.mSettings.mCustomerSlots = 4;
+        level.mSettings.mRoomImage = "room1";
+        level.mSettings.mCloudImage1 = "sky1";
+        level.mSettings.mCloudImage2 = "sky2";
+        level.mSettings.mSpecialDraw = 1;
+        level.mSettings.mPatienceMult = 1.0e6f;
+        level.mBuild = [](Board& b) {
+            LayoutParser parser(&b);
+            if (!parser.LoadFile("levels/kitchen_lunch.xml", false))
+                std::fprintf(stderr, "play: %s\n", parser.GetErrorText().ToNarrow().c_str());
+            b.mQueue.emplace_back(new Customer);
+        };
+        mHarness->Start(mHarness->AddLevel(level));
+        Board& b = *mHarness->mBoard;
+        b.mQueue.clear();
+        for (size_t slot = 0; slot < b.mSlots.size(); ++slot) {
+            RefHandle<Customer> c(new Customer);
+            c->mType = int(slot) * 5;
+            for (const char* name : kOrders[slot]) {
+                RefHandle<Item> item(new Item(GetItemIdByName(name)));
+                c->AddOrderItem(item.Get(), false);
+            }
+            b.mSlots[slot].SeatCustomer(c.Get());
+        }
+        mHarness->Tick(200);
+        for (int i = 0; i < 20; ++i)
+            b.GetParticleMgr().AddMoneyPopup(FPoint(200.0f + 20.0f * float(i), 300), 10 + i);
+        mFrame.Create(800, 600);
+    }
+    ~BusyBoard()
+    {
+        mHarness.reset();
+        FreeRoomImages();
+        gLanguageFont = nullptr;
+    }
+    bool Ready() const { return mHarness != nullptr; }
+
+    KovaTest::MachinePictures mPictures;
+    std::unique_ptr<KovaTest::BoardHarness> mHarness;
+    MemoryImage mFrame;
+};
+
+void BM_BusyFrameSoftware(benchmark::State& state)
+{
+    BusyBoard busy;
+    if (!busy.Ready()) {
+        state.SkipWithError("no game data");
+        return;
+    }
+    Board& board = *busy.mHarness->mBoard;
+    for (auto _ : state) {
+        Graphics g(&busy.mFrame);
+        board.Draw(&g);
+        ++gLevelTick; // the clouds move
+    }
+}
+BENCHMARK(BM_BusyFrameSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_BuildBackground(benchmark::State& state)
+{
+    BusyBoard busy;
+    if (!busy.Ready()) {
+        state.SkipWithError("no game data");
+        return;
+    }
+    for (auto _ : state)
+        busy.mHarness->mBoard->BuildBackground();
+}
+BENCHMARK(BM_BuildBackground)->Unit(benchmark::kMillisecond);
+
+} // namespace

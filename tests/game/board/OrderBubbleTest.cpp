@@ -1,0 +1,283 @@
+// The order bubble and the patience meter: the layout of one to more than
+// four order lines, the copies of a line, the angry and the Relax bubble,
+// the DogBag's bag bubble, and the hearts, band and fill of the meter.
+
+#include "game/board/Customer.h"
+#include "game/items/Item.h"
+#include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "OruLib/RefCount.h"
+#include "tests/kova/graphics/RecordingImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace Kova;
+
+// An item of a fixed size whose anchor sits (ox, oy) inside its rectangle.
+class BoxItem : public Item
+{
+public:
+    BoxItem(int type, int w, int h, int ox, int oy, bool rearrange = true)
+        : Item(ItemType(type)), mW(w), mH(h), mOX(ox), mOY(oy)
+    {
+        mAllowRearrange = rearrange;
+    }
+    Rect GetRect() override { return Rect(int(mX) - mOX, int(mY) - mOY, mW, mH); }
+    int GetTopOffset() override { return mH; }
+    void Draw(Graphics& g) override
+    {
+        g.SetColor(Color(gDrawItemsGray ? 0x808080 : 0xFF0000));
+        g.FillRect(GetRect());
+    }
+
+    int mW, mH, mOX, mOY;
+};
+
+struct LineSpec
+{
+    int mType, mW, mH, mOX, mOY, mWanted;
+    bool mRearrange = true;
+};
+
+RefHandle<Customer> WithOrder(const std::vector<LineSpec>& specs, int type = 9)
+{
+    RefHandle<Customer> c(new Customer);
+    c->mType = type;
+    for (const LineSpec& s : specs) {
+        OrderLine line;
+        line.mItem = RefHandle<Item>(new BoxItem(s.mType, s.mW, s.mH, s.mOX, s.mOY, s.mRearrange));
+        line.mWanted = s.mWanted;
+        c->mOrder.push_back(line);
+    }
+    c->PlaceOrderItems();
+    return c;
+}
+
+std::vector<FPoint> Positions(const Customer& c)
+{
+    std::vector<FPoint> out;
+    for (const OrderLine& line : c.mOrder)
+        out.push_back(line.mItem->GetPosition());
+    return out;
+}
+
+struct LayoutCase
+{
+    const char* mName;
+    std::vector<LineSpec> mLines;
+    std::vector<FPoint> mBubble; // positions in bubble coordinates, in the final line order
+    std::vector<int> mTypes;     // the line types in the final order
+};
+
+constexpr int kCola = 92, kFries = 100, kDinner = 252, kSandwich = 257;
+
+const LayoutCase kLayouts[] = {
+    {"one line centred", {{kCola, 40, 30, 20, 30, 1}}, {FPoint(84, 57)}, {kCola}},
+    {"three copies grow the line", {{kCola, 40, 30, 20, 30, 3}}, {FPoint(92, 61)}, {kCola}},
+    {"two lines in one row", {{kCola, 40, 30, 20, 30, 1}, {kFries, 50, 30, 25, 30, 1}},
+     {FPoint(54, 60), FPoint(109, 60)}, {kCola, kFries}},
+    {"two wide lines staggered", {{kCola, 80, 30, 40, 30, 1}, {kFries, 80, 30, 40, 30, 1}},
+     {FPoint(45, 32), FPoint(123, 60)}, {kCola, kFries}},
+    {"two wide lines, the second wanting two, stay in a row",
+     {{kCola, 80, 30, 40, 30, 1}, {kFries, 80, 30, 40, 30, 2}}, {FPoint(45, 60), FPoint(123, 60)},
+     {kCola, kFries}},
+    {"three lines: the dinner plate goes bottom centre",
+     {{kDinner, 60, 40, 30, 40, 1}, {kCola, 30, 30, 15, 30, 1}, {kFries, 30, 20, 15, 20, 1}},
+     {FPoint(30, 40), FPoint(130, 40), FPoint(84, 78)}, {kFries, kCola, kDinner}},
+    {"three lines without a main dish in one row",
+     {{kCola, 30, 30, 15, 30, 1}, {kFries, 30, 70, 15, 30, 1}, {kCola, 30, 30, 15, 30, 1}},
+     {FPoint(40, 74), FPoint(85, 74), FPoint(130, 74)}, {kCola, kFries, kCola}},
+    {"four lines: the sandwich moves last when all allow",
+     {{kSandwich, 40, 30, 20, 30, 1}, {kCola, 30, 30, 15, 30, 1}, {kFries, 30, 30, 15, 30, 1},
+      {kCola, 30, 30, 15, 30, 1}},
+     {FPoint(48, 35), FPoint(115, 35), FPoint(48, 75), FPoint(115, 75)}, {kCola, kCola, kFries, kSandwich}},
+    {"four lines: one refuses and nothing moves",
+     {{kSandwich, 40, 30, 20, 30, 1}, {kCola, 30, 30, 15, 30, 1}, {kFries, 30, 30, 15, 30, 1, false},
+      {kCola, 30, 30, 15, 30, 1}},
+     {FPoint(48, 35), FPoint(115, 35), FPoint(48, 75), FPoint(115, 75)}, {kSandwich, kCola, kFries, kCola}},
+    {"four lines: a tall lower item pushes its column apart",
+     {{kCola, 30, 30, 15, 30, 1}, {kCola, 30, 30, 15, 30, 1}, {kFries, 30, 60, 15, 50, 1},
+      {kCola, 30, 30, 15, 30, 1}},
+     {FPoint(48, 25), FPoint(115, 35), FPoint(48, 80), FPoint(115, 75)}, {kCola, kCola, kFries, kCola}},
+};
+
+TEST(OrderLayoutTest, LinesArePlacedInTheBubble)
+{
+    for (const LayoutCase& k : kLayouts) {
+        RefHandle<Customer> c = WithOrder(k.mLines);
+        const std::vector<FPoint> at = Positions(*c);
+        ASSERT_EQ(at.size(), k.mBubble.size()) << k.mName;
+        for (size_t i = 0; i < at.size(); ++i) {
+            // PlaceOrderItems moves the bubble coordinates to the customer's anchor.
+            EXPECT_FLOAT_EQ(at[i].mX, k.mBubble[i].mX - 81) << k.mName << " line " << i;
+            EXPECT_FLOAT_EQ(at[i].mY, k.mBubble[i].mY - 45) << k.mName << " line " << i;
+            EXPECT_EQ(c->mOrder[i].mItem->mType, k.mTypes[i]) << k.mName << " line " << i;
+        }
+    }
+}
+
+TEST(OrderLayoutTest, MoreThanFourLinesKeepTheirPlaces)
+{
+    RefHandle<Customer> c(new Customer);
+    for (int i = 0; i < 5; ++i) {
+        OrderLine line;
+        line.mItem = RefHandle<Item>(new BoxItem(kCola, 30, 30, 15, 30));
+        line.mItem->SetXY(float(10 * i), float(100 + i));
+        c->mOrder.push_back(line);
+    }
+    c->PlaceOrderItems();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(c->mOrder[size_t(i)].mItem->GetPosition(), FPoint(float(10 * i - 81), float(100 + i - 45)));
+}
+
+TEST(OrderLayoutTest, TheDogBagsBagGoesIntoTheThoughtBubble)
+{
+    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 1}, {kFries, 30, 30, 15, 30, 1}}, 20);
+    const OrderLine& bag = c->mOrder.back();
+    EXPECT_TRUE(bag.mSeparate);
+    EXPECT_FALSE(bag.mRequired);
+    EXPECT_EQ(bag.mItem->GetPosition(), FPoint(-81, 95));
+    EXPECT_EQ(c->mOrder[0].mItem->GetPosition(), FPoint(84 - 81, 57 - 45)); // alone in the speech bubble
+}
+
+TEST(BagBubbleTest, BlinksFromAge51AndStaysFrom110)
+{
+    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 1}, {kFries, 30, 30, 15, 30, 1}}, 20);
+    const std::pair<int, bool> ages[] = {{50, false}, {51, true},  {64, true},  {65, false}, {79, false},
+                                         {80, true},  {94, true},  {95, false}, {109, false}, {110, true}};
+    for (const auto& [age, shown] : ages) {
+        c->mAge = age;
+        EXPECT_EQ(c->IsBagBubbleShown(), shown) << "age " << age;
+    }
+    c->mAge = 70;
+    c->mOrder.back().mServed = 1;
+    EXPECT_TRUE(c->IsBagBubbleShown());
+}
+
+TEST(PatienceMeterTest, HeartsBandsAndFill)
+{
+    RefHandle<Customer> c(new Customer);
+    c->mThresholds = {100, 200, 300, 400, 500};
+    const struct
+    {
+        int mHearts, mAnnoyed, mShown;
+    } hearts[] = {{6, 100, 3}, {6, 99, 6}, {5, 150, 3}, {0, 0, 1}, {9, 0, 6}};
+    for (const auto& k : hearts) {
+        c->mHeartCount = k.mHearts;
+        c->mAnnoyed = k.mAnnoyed;
+        EXPECT_EQ(c->GetShownHearts(), k.mShown) << k.mHearts << " hearts, annoyed " << k.mAnnoyed;
+    }
+    const struct
+    {
+        int mWait;
+        bool mChallenge;
+        int mMood, mLow, mHigh;
+        float mFill;
+    } bands[] = {{-50, false, 5, 0, 100, 1.0f},  {25, false, 5, 0, 100, 0.75f}, {250, false, 3, 200, 300, 0.5f},
+                 {450, false, 1, 400, 500, 0.5f}, {600, false, 1, 400, 500, 0.0f}, {250, true, 3, 0, 500, 0.5f},
+                 {0, true, 5, 0, 500, 1.0f}};
+    for (const auto& k : bands) {
+        c->mWaitCounter = k.mWait;
+        c->mChallenge = k.mChallenge;
+        const Customer::PatienceBand band = c->GetPatienceBand();
+        EXPECT_EQ(band.mMood, k.mMood) << k.mWait;
+        EXPECT_EQ(band.mLow, k.mLow) << k.mWait;
+        EXPECT_EQ(band.mHigh, k.mHigh) << k.mWait;
+        EXPECT_FLOAT_EQ(c->GetPatienceFill(), k.mFill) << k.mWait << (k.mChallenge ? " challenge" : "");
+    }
+}
+
+// --- Drawing with pictures of known sizes ---
+
+class BubblePictures : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Set(mPerfect, IMAGE_SPEECHBUBBLE_PERFECT, 120, 96);
+        Set(mBad, IMAGE_SPEECHBUBBLE_BAD, 121, 97);
+        Set(mCheck, IMAGE_CHECKMARK, 28, 28);
+    }
+    void TearDown() override
+    {
+        for (auto& [slot, saved] : mSaved)
+            *slot = saved;
+    }
+    void Set(MemoryImage& image, Image*& slot, int w, int h)
+    {
+        image.Create(w, h);
+        mSaved.emplace_back(&slot, slot);
+        slot = &image;
+    }
+    static std::vector<std::string> Draw(Customer& c)
+    {
+        KovaTest::RecordingImage target(800, 600);
+        Graphics g(&target);
+        c.DrawOrder(g);
+        return target.mCalls;
+    }
+    static bool Has(const std::vector<std::string>& calls, const std::string& call)
+    {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+
+    MemoryImage mPerfect, mBad, mCheck;
+    std::vector<std::pair<Image**, Image*>> mSaved;
+};
+
+TEST_F(BubblePictures, AngryBubbleExceptInRelax)
+{
+    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 1}});
+    c->SetBasePosition(300, 400);
+    c->mWalk = 0;
+    c->mAge = 200;
+    c->mWarnThreshold = 1000;
+    c->mWaitCounter = 999;
+    EXPECT_TRUE(Has(Draw(*c), "Blit 219,355 (0,0,120,96)"));
+    c->mWaitCounter = 1000;
+    EXPECT_TRUE(Has(Draw(*c), "Blit 219,355 (0,0,121,97)"));
+    c->mRelaxBubble = true;
+    EXPECT_TRUE(Has(Draw(*c), "Blit 219,355 (0,0,120,96)"));
+}
+
+TEST_F(BubblePictures, NothingWhileWalkingIn)
+{
+    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 1}});
+    c->mWalk = 10;
+    c->mAge = 20;
+    EXPECT_TRUE(Draw(*c).empty());
+}
+
+// Three copies 8 px apart: the two served ones grey; the check mark once all three landed.
+TEST_F(BubblePictures, CopiesOfALine)
+{
+    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 3}});
+    c->SetBasePosition(300, 400);
+    c->mWalk = 0;
+    c->mAge = 200;
+    c->mWarnThreshold = 1000;
+    c->mOrder[0].mServed = 2;
+    const FPoint p = c->mOrder[0].mItem->GetPosition(); // (11, 16) relative to the anchor
+    std::vector<std::string> fills;
+    for (const std::string& call : Draw(*c))
+        if (call.rfind("FillRect", 0) == 0 || call.rfind("Blit", 0) == 0)
+            fills.push_back(call);
+    const int x = 300 + int(p.mX) - 20, y = 400 + int(p.mY) - 30;
+    EXPECT_EQ(fills, (std::vector<std::string>{"Blit 219,355 (0,0,120,96)",
+                                                "FillRect (" + std::to_string(x - 16) + "," + std::to_string(y - 8) +
+                                                    ",40,30)",
+                                                "FillRect (" + std::to_string(x - 8) + "," + std::to_string(y - 4) +
+                                                    ",40,30)",
+                                                "FillRect (" + std::to_string(x) + "," + std::to_string(y) + ",40,30)"}));
+    c->mOrder[0].mServed = 3;
+    const std::vector<std::string> done = Draw(*c);
+    const int cx = 300 + int(p.mX + 5) - 14, cy = 400 + int(p.mY + 5) - 28;
+    EXPECT_TRUE(Has(done, "Blit " + std::to_string(cx) + "," + std::to_string(cy) + " (0,0,28,28)"));
+}
+
+} // namespace
