@@ -118,11 +118,17 @@ std::vector<size_t> Find(const std::vector<std::string>& calls, const std::strin
     return at;
 }
 
-TEST(BoardFrameTest, BodiesThenBubblesThenMetersThenHudThenHeldItem)
+TEST(BoardFrameTest, BodiesThenBubblesThenMetersThenHudThenMenuButtonThenHeldItem)
 {
     FrameFixture f;
     f.Seat(0);
     f.Seat(1);
+    MemoryImage icon; // the menu button's mark in the recording
+    icon.Create(23, 29);
+    auto* button = dynamic_cast<DialogButton*>(f.b->mMenuButton);
+    ASSERT_NE(button, nullptr);
+    button->mButtonImage = &icon;
+    button->Resize(737, 1, 60, 30);
     f.b->mHeld = RefHandle<Item>(new MarkItem(17, 19));
     f.b->mMouseX = f.b->mMouseY = 300; // not over the menu button
     const std::vector<std::string> calls = f.Record();
@@ -131,6 +137,8 @@ TEST(BoardFrameTest, BodiesThenBubblesThenMetersThenHudThenHeldItem)
     const auto meters = Find(calls, "(0,0,64,22)");
     const auto hud = Find(calls, "(0,0,13,11)");
     const auto held = Find(calls, ",17,19)");
+    const auto menu = Find(calls, "(0,0,23,29)");
+    button->mButtonImage = nullptr;
     ASSERT_EQ(bodies.size(), 2u);
     ASSERT_EQ(bubbles.size(), 2u);
     ASSERT_EQ(meters.size(), 2u);
@@ -139,7 +147,9 @@ TEST(BoardFrameTest, BodiesThenBubblesThenMetersThenHudThenHeldItem)
     EXPECT_LT(bodies.back(), bubbles.front());
     EXPECT_LT(bubbles.back(), meters.front());
     EXPECT_LT(meters.back(), hud.front());
-    EXPECT_LT(hud.front(), held.front());
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_LT(hud.front(), menu.front());
+    EXPECT_LT(menu.front(), held.front());
     EXPECT_EQ(held.front(), calls.size() - 1); // nothing over the held item without overlays
 }
 
