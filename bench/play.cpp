@@ -45,7 +45,7 @@ public:
             std::fprintf(stderr, "play: %s\n", mPictures.Error().c_str());
             return;
         }
-        gLanguageFont = FONT_LABEL;
+        gLanguageFont = FONT_NANO; // the label font the game picks for Latin scripts
         gMachineShadows = gShadowsOn = true;
         mHarness = std::make_unique<KovaTest::BoardHarness>(7);
         KovaTest::ScriptedLevel level;

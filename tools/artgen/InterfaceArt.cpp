@@ -491,8 +491,8 @@ void ScreenFrame(cairo_t* cr, const Recipe& r, const Cell& c)
 } // namespace
 
 // The play screen's heads-up plaques hanging from the top edge: the mode's
-// colour, with dark wells where the game writes its numbers and the groove
-// the goal bar fills. wells=x:y:w:h,... in cell coordinates.
+// colour, with pale recessed wells where the game writes its numbers in dark
+// grey, and the groove the goal bar fills. wells=x:y:w:h,... in cell coordinates.
 void Hud(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb color = r.Color("color", "D8402A");
@@ -516,8 +516,8 @@ void Hud(cairo_t* cr, const Recipe& r, const Cell& c)
             return;
         }
         auto p = [=](cairo_t* q) { RoundRect(q, x, y, w, h, std::min(h / 2, 8.0)); };
-        GradientFill(cr, p, Shade(color, -0.7), Shade(color, -0.5));
-        Stroke(cr, p, Shade(color, -0.8), 1.5);
+        GradientFill(cr, p, Hex(0xE4DACA), Hex(0xFBF6EC));
+        Stroke(cr, p, Shade(color, -0.55), 1.5);
         Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x + 4, y + h + 0.5); cairo_line_to(q, x + w - 4, y + h + 0.5); }, Shade(color, 0.5), 1, 0.7);
     }
 }

@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(mPictures->Ready()) << mPictures->Error();
         ASSERT_TRUE(GameStrings::TryLoad("properties/strings.xml"));
         mSavedFont = gLanguageFont.load();
-        gLanguageFont = FONT_LABEL;
+        gLanguageFont = FONT_NANO; // the label font the game picks for Latin scripts
         gMachineShadows = gShadowsOn = true;
         mHarness = std::make_unique<KovaTest::BoardHarness>(7);
     }
