@@ -6,10 +6,20 @@
 // hand-over to the main menu. Per phase the time spent decoding pictures,
 // making fonts and loading sounds, and, measured apart, parsing the
 // manifest and extracting the thread's groups into their globals.
+// Then the main menu: the process's CPU while it idles in the real loop, the
+// menu's software draw, and a frame of the bun transition.
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
+#include "KovaAppFramework/widgets/ButtonWidget.h"
+#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
 #include "game/app/LoadingScreen.h"
+#include "game/app/MainMenu.h"
 #include "game/app/MyApp.h"
+#include "game/app/TransitionScreen.h"
 #include "game/resources/ResourceIds.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -118,16 +129,25 @@ public:
     LoadTimes mThreadLoadsBefore;
 };
 
+// Updates a started application until the loading screen hands over.
+bool RunToHandOver(BenchApp& app)
+{
+    auto start = Clock::now();
+    while (!app.mHandedOver) {
+        if (!app.UpdateOnce() || Ms(start) > 60000)
+            return false;
+    }
+    return true;
+}
+
 // Runs the start once; false when something failed.
 bool RunStart(benchmark::State& state, bool report)
 {
     auto start = Clock::now();
     BenchApp app;
     app.Init();
-    while (!app.mHandedOver) {
-        if (!app.UpdateOnce() || Ms(start) > 60000)
-            return false;
-    }
+    if (!RunToHandOver(app))
+        return false;
     const double total = Ms(start);
     if (!report)
         return true;
@@ -173,5 +193,102 @@ void BM_StartToHandOver(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartToHandOver)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The game started, handed over and the menu's intro played out.
+class MenuFixture : public benchmark::Fixture {
+public:
+    void SetUp(benchmark::State& state) override
+    {
+        std::filesystem::current_path(PELMORRA_BENCH_DATA_DIR);
+        mApp = std::make_unique<BenchApp>();
+        mApp->Init();
+        bool ok = RunToHandOver(*mApp);
+        // A first start asks for the player's name: take the one proposed.
+        if (Dialog* name = mApp->GetDialog(ProfileDialogNewName))
+            Click(name->mYesButton.get());
+        for (int i = 0; ok && i <= MainMenu::kIntroEnd; ++i)
+            ok = mApp->UpdateOnce();
+        if (!ok || !mApp->mMainMenu)
+            state.SkipWithError("the game did not reach the main menu");
+        mScreen = std::make_unique<MemoryImage>();
+        mScreen->Create(mApp->mWidth, mApp->mHeight);
+    }
+    void TearDown(benchmark::State&) override
+    {
+        // The fixture outlives main: nothing of the game may stay behind.
+        mScreen.reset();
+        mApp->Shutdown();
+        mApp.reset();
+    }
+    // A click in the middle of a widget, through the widget manager.
+    void Click(Widget* widget)
+    {
+        const Point at = widget->GetAbsolutePosition();
+        const int x = at.mX + widget->mWidth / 2;
+        const int y = at.mY + widget->mHeight / 2;
+        mApp->mWidgetManager->MouseMove(x, y);
+        mApp->mWidgetManager->MouseDown(x, y, 1);
+        mApp->mWidgetManager->MouseUp(x, y, 1);
+    }
+    // Draws the whole screen in software; returns the milliseconds taken.
+    double TimedDraw()
+    {
+        Graphics g(mScreen.get());
+        auto t = Clock::now();
+        mApp->mWidgetManager->DrawAllTo(&g);
+        return Ms(t);
+    }
+
+    std::unique_ptr<BenchApp> mApp;
+    std::unique_ptr<MemoryImage> mScreen;
+};
+
+// Share of one core the process uses over ten seconds of the real loop at the
+// menu (the drawing thread and timers included).
+BENCHMARK_DEFINE_F(MenuFixture, IdleAtMenu)(benchmark::State& state)
+{
+    for (auto _ : state) {
+        mApp->mRunning = true;
+        mApp->mLoopActive = true;
+        const double cpu = ProcessCpuSeconds();
+        const auto start = Clock::now();
+        while (Ms(start) < 10000 && mApp->StepMainLoop())
+            ;
+        state.counters["cpu_percent"] = (ProcessCpuSeconds() - cpu) / (Ms(start) / 1000.0) * 100.0;
+        state.SetIterationTime(Ms(start) / 1000.0);
+    }
+}
+BENCHMARK_REGISTER_F(MenuFixture, IdleAtMenu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_DEFINE_F(MenuFixture, MenuDraw)(benchmark::State& state)
+{
+    TimedDraw(); // the menu's cache is made by the first draw
+    for (auto _ : state)
+        state.SetIterationTime(TimedDraw() / 1000.0);
+}
+BENCHMARK_REGISTER_F(MenuFixture, MenuDraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A frame at clock 10, the buns moving over the menu.
+BENCHMARK_DEFINE_F(MenuFixture, TransitionFrame)(benchmark::State& state)
+{
+    auto* play = static_cast<MainMenu*>(mApp->mMainMenu)->GetButton(MainMenu::kPlay);
+    Click(play);
+    for (int i = 0; i < 10 && mApp->mTransition; ++i)
+        mApp->UpdateOnce();
+    if (!mApp->mTransition) {
+        state.SkipWithError("Play ran no transition");
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(TimedDraw() / 1000.0);
+}
+BENCHMARK_REGISTER_F(MenuFixture, TransitionFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "KovaAppFramework/app/AppHosts.h"
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/app/UserDataMgr.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
+#include "OruLib/Buffer.h"
 
 namespace Kova {
 
@@ -147,6 +149,32 @@ SharedImageHandle AppFontHost::GetSharedImage(const std::string& path, bool& cre
 void AppFontHost::ShowFontError(const DualString& text)
 {
     mApp.Popup(text, false);
+}
+
+bool AppProfileHost::ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes, bool& fromOlder)
+{
+    Buffer buffer;
+    fromOlder = false;
+    if (!mApp.mUserDataMgr->ReadFile(name, buffer, &fromOlder, false))
+        return false;
+    const uint8_t* data = buffer.GetDataStart();
+    bytes.assign(data, data + buffer.ByteSize());
+    return true;
+}
+
+bool AppProfileHost::WriteUserFile(const std::string& name, const uint8_t* data, int32_t size)
+{
+    return mApp.WriteUserFile(name, data, size, true);
+}
+
+bool AppProfileHost::DeleteUserFile(const std::string& name)
+{
+    return mApp.mUserDataMgr->DeleteFile(name);
+}
+
+void AppProfileHost::CopyToMirror(const std::string& name)
+{
+    mApp.mUserDataMgr->CopyToMirror(name);
 }
 
 bool AppProfileHost::ReadRegistryText(const std::string& name, DualString& value)

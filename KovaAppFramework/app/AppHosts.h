@@ -88,6 +88,12 @@ private:
 class AppProfileHost : public ProfileHost {
 public:
     explicit AppProfileHost(KovaAppBase& app) : mApp(app) {}
+    // The user files go through the application's user-data manager, so a
+    // recorded demo answers them as it answers every other file operation.
+    [[nodiscard]] bool ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes, bool& fromOlder) override;
+    [[nodiscard]] bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size) override;
+    bool DeleteUserFile(const std::string& name) override;
+    void CopyToMirror(const std::string& name) override;
     [[nodiscard]] bool ReadRegistryText(const std::string& name, DualString& value) override;
     [[nodiscard]] bool ReadRegistryInt(const std::string& name, int32_t& value) override;
     void WriteRegistryText(const std::string& name, const DualString& value) override;

@@ -146,7 +146,10 @@ bool LoadingScreen::AdvanceSplash()
 
 bool LoadingScreen::LoadingThreadDone() const
 {
-    return mApp->mLoadingThreadStarted && mApp->mLoadingThreadDone.load(std::memory_order_acquire);
+    // The end of loading as the main loop handled it, not the thread's own
+    // flag: a demo replays that moment at the recorded update, so the
+    // hand-over happens at the same update in the recording and the playback.
+    return mApp->mLoadingThreadStarted && mApp->mLoaded;
 }
 
 void LoadingScreen::Update()

@@ -138,6 +138,14 @@ TEST_F(GameDevKeysTest, TrophyDialogAnswerGivesTheMenuItsFocusBack)
     EXPECT_EQ(mApp->mWidgetManager->mFocusWidget, mApp->mMainMenu);
 }
 
+TEST_F(GameDevKeysTest, TimeLoadShowsTheProfilerReportAtTheHandOver)
+{
+    StartGame(5, false, [this](TozzleProfile&) { mApp->HandleCommandLineParam("-timeload", ""); });
+    ASSERT_FALSE(mApp->mMessages.empty()) << "no report was shown at the hand-over";
+    EXPECT_EQ(mApp->mMessages.back().rfind("Total Time: ", 0), 0u) << mApp->mMessages.back();
+    EXPECT_FALSE(Profiler::IsActive()) << "the report ends the measurement";
+}
+
 TEST(GameCommandLineTest, PlayDialogEndsWithAFailureWhenNoDemoIsChosen)
 {
     KovaTest::StartApp app;
