@@ -219,6 +219,10 @@ public:
             state.SkipWithError("the game did not reach the main menu");
         mScreen = std::make_unique<MemoryImage>();
         mScreen->Create(mApp->mWidth, mApp->mHeight);
+        // Opaque, as the software screen is.
+        Graphics g(mScreen.get());
+        g.SetColor(Color(0, 0, 0));
+        g.FillRect(0, 0, mApp->mWidth, mApp->mHeight);
     }
     void TearDown(benchmark::State&) override
     {
