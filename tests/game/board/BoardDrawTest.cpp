@@ -9,6 +9,7 @@
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/DialogButton.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/kova/graphics/RecordingImage.h"
@@ -307,6 +308,20 @@ TEST(BoardFrameTest, CursorChoice)
     f.b->mPaused = false;
     f.b->mRunning = true;
     f.b->mHeld = RefHandle<Item>();
+}
+
+// The texts the HUD and the paid bubble read, with the parameters they place them by.
+TEST(BoardStringsTest, HudAndPaidBubbleTextsExist)
+{
+    ASSERT_TRUE(GameStrings::TryLoad(KOVA_TEST_DIR "/../data/properties/strings.xml"));
+    EXPECT_NE(GameStrings::Get(8).ToUtf8().find("%s1"), std::string::npos);
+    for (int index : {24, 26, 27, 28, 30, 31, 34, 35, 36, 37, 38})
+        EXPECT_FALSE(GameStrings::Get(index).ToUtf8().empty()) << index;
+    EXPECT_GT(GameStrings::GetInt(27, "rx", -1), 0);
+    for (int index = 34; index <= 38; ++index) {
+        EXPECT_NE(GameStrings::GetInt(index, "dx", -999), -999) << index;
+        EXPECT_NE(GameStrings::GetInt(index, "dy", -999), -999) << index;
+    }
 }
 
 } // namespace
