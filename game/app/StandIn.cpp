@@ -5,7 +5,9 @@ namespace Kova {
 const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
-        "HighScoreMgr", "StoryParser", "TrophyMgr", "TutorialMgr2"};
+        "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
+        "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
+        "StoryParser", "StoryScreen", "TrophyDialog", "TrophyMgr", "TutorialDialog", "TutorialMgr2"};
     return names;
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/app/LoadingScreen.h"
 #include "game/app/StandIn.h"
+#include "game/app/StandInScreens.h"
 #include "game/app/TozzleProfile.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/widgets/ProfileMgr.h"
@@ -255,11 +256,19 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
-        "HighScoreMgr", "StoryParser", "TrophyMgr", "TutorialMgr2"};
+        "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
+        "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
+        "StoryParser", "StoryScreen", "TrophyDialog", "TrophyMgr", "TutorialDialog", "TutorialMgr2"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);
     EXPECT_NE(dynamic_cast<StandIn*>(app.mHighScoreMgr.get()), nullptr);
+    // Every stand-in screen and dialog is on the list under its own name.
+    const auto listed = [&](const StandIn& standIn) {
+        return std::find(expected.begin(), expected.end(), standIn.StandInName()) != expected.end();
+    };
+    EXPECT_TRUE(listed(MapScreen(&app)));
+    EXPECT_TRUE(listed(StoryScreen(&app, 1, false)));
 }
 
 } // namespace
