@@ -1,0 +1,28 @@
+#pragma once
+
+// Which vector instructions the software drawing kernels use. The level is
+// decided once at start-up from the processor (and the KOVA_SIMD variable,
+// which may only lower it); every kernel family picks its functions from it.
+// All levels give exactly the same pixels: the scalar kernels are the
+// reference the others are tested against.
+
+namespace Kova {
+
+enum class SimdLevel { Scalar = 0, Sse2 = 1, Avx2 = 2 };
+
+inline constexpr int kSimdLevelCount = 3;
+
+// The highest level this processor runs.
+SimdLevel DetectedSimdLevel();
+
+// The level the kernels use now.
+SimdLevel ActiveSimdLevel();
+
+// Makes the kernels use level, cut to what the processor runs; returns the
+// level used before. For tests that run every path, and for comparisons.
+SimdLevel ForceSimdLevel(SimdLevel level);
+
+// "scalar", "sse2" or "avx2".
+const char* SimdLevelName(SimdLevel level);
+
+} // namespace Kova

@@ -1,0 +1,47 @@
+#pragma once
+
+// The operations of SimdOpsSse2.h for AVX2: eight 32-bit pixels per vector.
+// Included only by the files built with AVX2 enabled (named *Avx2.cpp),
+// whose functions run only where the processor has it.
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace Kova {
+
+struct Avx2Ops {
+    using V = __m256i;
+    static constexpr int kPixels = 8;
+
+    static V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    static V Splat32(uint32_t x) { return _mm256_set1_epi32(int(x)); }
+    static V Splat16(uint32_t x) { return _mm256_set1_epi16(short(x)); }
+    static V Channels16(uint32_t b, uint32_t g, uint32_t r, uint32_t a)
+    {
+        return _mm256_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b),
+                                short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+    }
+    static V Zero() { return _mm256_setzero_si256(); }
+    static V Low16(V v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+    static V High16(V v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+    static V Pack16(V low, V high) { return _mm256_packus_epi16(low, high); }
+    static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+    static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+    static V Shr16(V a, int n) { return _mm256_srli_epi16(a, n); }
+    static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
+    static V AddSat8(V a, V b) { return _mm256_adds_epu8(a, b); }
+    static V And(V a, V b) { return _mm256_and_si256(a, b); }
+    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static V Alpha16(V x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
+    static bool AllOpaque(V d)
+    {
+        const V full = _mm256_cmpeq_epi32(_mm256_or_si256(d, _mm256_set1_epi32(0x00FFFFFF)), _mm256_set1_epi32(-1));
+        return _mm256_movemask_epi8(full) == -1;
+    }
+    static bool AllZero(V d) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(d, _mm256_setzero_si256())) == -1; }
+};
+
+} // namespace Kova

@@ -1,0 +1,54 @@
+#pragma once
+
+// The vector operations the drawing kernels are written over, for SSE2:
+// four 32-bit pixels per vector. SimdOpsAvx2.h has the same operations for
+// eight; a kernel template instantiated with either gives the same pixels.
+// Byte unpacks and packs stay within each 128-bit lane, so a pixel's four
+// channels always travel together.
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+namespace Kova {
+
+struct Sse2Ops {
+    using V = __m128i;
+    static constexpr int kPixels = 4;
+
+    static V Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static V Splat32(uint32_t x) { return _mm_set1_epi32(int(x)); }
+    static V Splat16(uint32_t x) { return _mm_set1_epi16(short(x)); }
+    // 16-bit lanes holding (blue, green, red, alpha) for every pixel.
+    static V Channels16(uint32_t b, uint32_t g, uint32_t r, uint32_t a)
+    {
+        return _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+    }
+    static V Zero() { return _mm_setzero_si128(); }
+    // The channels of the low or high half of the pixels widened to 16 bits.
+    static V Low16(V v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+    static V High16(V v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+    // Back to bytes, saturating (callers keep every lane within 0-255).
+    static V Pack16(V low, V high) { return _mm_packus_epi16(low, high); }
+    static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
+    static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+    static V Shr16(V a, int n) { return _mm_srli_epi16(a, n); }
+    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
+    static V AddSat8(V a, V b) { return _mm_adds_epu8(a, b); }
+    static V And(V a, V b) { return _mm_and_si128(a, b); }
+    static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    // Each pixel's alpha lane copied into its four 16-bit lanes.
+    static V Alpha16(V x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
+    // Every pixel's top byte is 255.
+    static bool AllOpaque(V d)
+    {
+        const V full = _mm_cmpeq_epi32(_mm_or_si128(d, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(-1));
+        return _mm_movemask_epi8(full) == 0xFFFF;
+    }
+    // Every pixel is zero.
+    static bool AllZero(V d) { return _mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_setzero_si128())) == 0xFFFF; }
+};
+
+} // namespace Kova
