@@ -93,7 +93,7 @@ void BlitRuns(const BlitTarget& dest, const Source& source, const uint8_t* runs,
             if (a == 255) {
                 std::memcpy(out + i, source.Words(src.mY + j, sx, n), size_t(n) * sizeof(uint32_t));
             } else if (a != 0) {
-                BlitRows::BlendOpaque(out + i, source.Words(src.mY + j, sx, n), n);
+                BlitRows().mBlendOpaque(out + i, source.Words(src.mY + j, sx, n), n);
             }
             i += n;
         }
@@ -103,15 +103,9 @@ void BlitRuns(const BlitTarget& dest, const Source& source, const uint8_t* runs,
 // White colour over any destination: the alpha-correct blend per pixel.
 template <class Source> void BlitWhite(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src)
 {
-    for (int j = 0; j < src.mHeight; ++j) {
-        auto row = source.Row(src.mY + j);
-        uint32_t* out = dest.Row(y + j, x);
-        for (int i = 0; i < src.mWidth; ++i) {
-            uint32_t s = Source::At(row, src.mX + i);
-            if (s >> 24)
-                out[i] = Pixel::BlendOver(out[i], s, s >> 24);
-        }
-    }
+    const BlitRowKernels& rows = BlitRows();
+    for (int j = 0; j < src.mHeight; ++j)
+        rows.mBlendOver(dest.Row(y + j, x), source.Words(src.mY + j, src.mX, src.mWidth), src.mWidth);
 }
 
 // Tinted: each source channel multiplied by its colour channel (>> 8), at
@@ -119,27 +113,10 @@ template <class Source> void BlitWhite(const BlitTarget& dest, const Source& sou
 template <class Source>
 void BlitTinted(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src, const Color& color)
 {
-    uint32_t cr = Channel(color, 0), cg = Channel(color, 1), cb = Channel(color, 2), ca = Channel(color, 3);
-    bool grey = cr == cg && cg == cb;
-    for (int j = 0; j < src.mHeight; ++j) {
-        auto row = source.Row(src.mY + j);
-        uint32_t* out = dest.Row(y + j, x);
-        for (int i = 0; i < src.mWidth; ++i) {
-            uint32_t s = Source::At(row, src.mX + i);
-            uint32_t p = ca * (s >> 24);
-            if (p <= 254)
-                continue;
-            uint32_t tinted;
-            if (grey) {
-                uint32_t rb = (((s & Pixel::kRB) * cr) >> 8) & Pixel::kRB;
-                tinted = rb | ((((s & Pixel::kG) * cr) >> 8) & Pixel::kG);
-            } else {
-                tinted = ((((s >> 16) & 0xFF) * cr >> 8) << 16) | ((((s >> 8) & 0xFF) * cg >> 8) << 8) |
-                         ((s & 0xFF) * cb >> 8);
-            }
-            out[i] = Pixel::BlendOver(out[i], tinted, Pixel::Div255(p));
-        }
-    }
+    const uint32_t tint[4] = {Channel(color, 0), Channel(color, 1), Channel(color, 2), Channel(color, 3)};
+    const BlitRowKernels& rows = BlitRows();
+    for (int j = 0; j < src.mHeight; ++j)
+        rows.mBlendTinted(dest.Row(y + j, x), source.Words(src.mY + j, src.mX, src.mWidth), src.mWidth, tint);
 }
 
 // Additive: each channel through the saturation table (the row kernel
@@ -149,8 +126,9 @@ template <class Source>
 void BlitAdd(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src, const uint32_t factor[3],
              bool useAlpha)
 {
+    const BlitRowKernels& rows = BlitRows();
     for (int j = 0; j < src.mHeight; ++j)
-        BlitRows::Add(dest.Row(y + j, x), source.Words(src.mY + j, src.mX, src.mWidth), src.mWidth, factor, useAlpha);
+        rows.mAdd(dest.Row(y + j, x), source.Words(src.mY + j, src.mX, src.mWidth), src.mWidth, factor, useAlpha);
 }
 
 } // namespace

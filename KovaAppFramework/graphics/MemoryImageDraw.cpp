@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KovaAppFramework/graphics/BlitRows.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/PixelBlend.h"
 
@@ -13,14 +14,13 @@ void MemoryImage::FillPixels(const Rect& r, uint32_t color, int alpha)
 {
     uint32_t* bits = GetBits();
     size_t pitch = size_t(GetBitsWidth());
+    const BlitRowKernels& rows = BlitRows();
     for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
         uint32_t* row = bits + size_t(y) * pitch + size_t(r.mX);
-        if (alpha == 255) {
-            std::fill_n(row, r.mWidth, color);
-            continue;
-        }
-        for (int x = 0; x < r.mWidth; ++x)
-            row[x] = Pixel::BlendOver(row[x], color, uint32_t(alpha));
+        if (alpha == 255)
+            rows.mFill(row, r.mWidth, color);
+        else
+            rows.mFillBlend(row, r.mWidth, color, uint32_t(alpha));
     }
 }
 

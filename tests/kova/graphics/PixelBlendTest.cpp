@@ -90,9 +90,9 @@ TEST(PixelBlendTest, PackedAddAndScaleMatchPerChannel)
 
 namespace {
 
-// The row kernels (four pixels at a time where SIMD is available) against
-// the per-pixel rules, over random rows of odd lengths.
-TEST(BlitRowsTest, KernelsMatchThePerPixelRules)
+// The row kernels of every level this processor runs against the
+// per-pixel rules, over random rows of odd lengths.
+void CheckKernelsMatchThePerPixelRules(const BlitRowKernels& rows)
 {
     std::mt19937 random(1234);
     const uint32_t factors[][3] = {{256, 256, 256}, {200, 0, 128}, {255, 1, 256}};
@@ -105,13 +105,13 @@ TEST(BlitRowsTest, KernelsMatchThePerPixelRules)
                 dest[size_t(i)] = random();
             }
             std::vector<uint32_t> out = dest;
-            BlitRows::BlendOpaque(out.data(), src.data(), n);
+            rows.mBlendOpaque(out.data(), src.data(), n);
             for (int i = 0; i < n; ++i)
                 wrong += out[size_t(i)] != Pixel::BlendOpaque(dest[size_t(i)], src[size_t(i)], src[size_t(i)] >> 24);
             for (const auto& factor : factors)
                 for (bool useAlpha : {false, true}) {
                     out = dest;
-                    BlitRows::Add(out.data(), src.data(), n, factor, useAlpha);
+                    rows.mAdd(out.data(), src.data(), n, factor, useAlpha);
                     for (int i = 0; i < n; ++i) {
                         uint32_t s = src[size_t(i)], d = dest[size_t(i)], a = s >> 24;
                         uint32_t expected = d & 0xFF000000u;
@@ -128,6 +128,61 @@ TEST(BlitRowsTest, KernelsMatchThePerPixelRules)
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(BlitRowsTest, KernelsMatchThePerPixelRules)
+{
+    for (int level = 0; level <= int(DetectedSimdLevel()); ++level) {
+        SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
+        CheckKernelsMatchThePerPixelRules(BlitRowKernelsFor(SimdLevel(level)));
+    }
+}
+
+// Rows whose destinations mix opaque and translucent pixels, so that the
+// vector kernels meet both their own blocks and the blocks they hand back.
+std::vector<uint32_t> MixedRow(std::mt19937& random, int n, int opaqueEvery)
+{
+    std::vector<uint32_t> row(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        uint32_t p = random();
+        if (opaqueEvery > 0 && i % opaqueEvery != 0)
+            p |= 0xFF000000u;
+        row[size_t(i)] = p;
+    }
+    return row;
+}
+
+TEST(BlitRowsTest, VectorKernelsMatchTheScalarOnes)
+{
+    std::mt19937 random(99);
+    const BlitRowKernels& scalar = BlitRowKernelsFor(SimdLevel::Scalar);
+    const uint32_t tints[][4] = {{255, 255, 255, 255}, {200, 150, 100, 255}, {3, 255, 77, 128}, {10, 20, 30, 1}};
+    for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
+        SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
+        const BlitRowKernels& vector = BlitRowKernelsFor(SimdLevel(level));
+        for (int n = 0; n <= 27; ++n)
+            for (int opaqueEvery : {0, 1, 7}) {
+                const std::vector<uint32_t> dest = MixedRow(random, n + 1, opaqueEvery);
+                const std::vector<uint32_t> src = MixedRow(random, n + 1, 3);
+                // From the second pixel on, so the rows start off the vector alignment.
+                auto same = [&](auto call) {
+                    std::vector<uint32_t> a = dest, b = dest;
+                    call(scalar, a.data() + 1);
+                    call(vector, b.data() + 1);
+                    return a == b;
+                };
+                const uint32_t* s = src.data() + 1;
+                EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) { k.mBlendOver(out, s, n); })) << n;
+                for (const auto& tint : tints)
+                    EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) { k.mBlendTinted(out, s, n, tint); }))
+                        << n;
+                EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) { k.mFill(out, n, src[0]); })) << n;
+                for (uint32_t alpha : {1u, 128u, 254u})
+                    EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) {
+                        k.mFillBlend(out, n, src[0], alpha);
+                    })) << n;
+            }
+    }
 }
 
 } // namespace

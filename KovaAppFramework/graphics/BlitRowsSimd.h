@@ -1,0 +1,166 @@
+#pragma once
+
+// Internal to the blit row kernels: their vector forms, written once over
+// the operations of an instruction set (Sse2Ops, Avx2Ops) and compiled in
+// BlitRowsSse2.cpp and BlitRowsAvx2.cpp. Only templates and declarations
+// here: a file built for AVX2 must not emit shared inline code that a
+// processor without it could end up running.
+
+#include <cstdint>
+
+#include "KovaAppFramework/graphics/BlitRows.h"
+
+namespace Kova {
+
+// The reference kernels (BlitRows.cpp), which also finish each row.
+namespace BlitRowsScalar {
+void BlendOpaque(uint32_t* out, const uint32_t* src, int n);
+void BlendOver(uint32_t* out, const uint32_t* src, int n);
+void BlendTinted(uint32_t* out, const uint32_t* src, int n, const uint32_t tint[4]);
+void Add(uint32_t* out, const uint32_t* src, int n, const uint32_t factor[3], bool useAlpha);
+void Fill(uint32_t* out, int n, uint32_t color);
+void FillBlend(uint32_t* out, int n, uint32_t color, uint32_t alpha);
+} // namespace BlitRowsScalar
+
+// The tables of the vector sets (BlitRowsSse2.cpp, BlitRowsAvx2.cpp).
+extern const BlitRowKernels kBlitRowsSse2;
+extern const BlitRowKernels kBlitRowsAvx2;
+
+namespace BlitRowsSimd {
+
+// (s x k + d x (256 - k)) >> 8 in every 16-bit lane.
+template <class O> typename O::V Mix16(typename O::V s, typename O::V d, typename O::V k)
+{
+    return O::Shr16(O::Add16(O::Mul16(s, k), O::Mul16(d, O::Sub16(O::Splat16(256), k))), 8);
+}
+
+// The mix of source s at its own alpha over opaque d, alpha set to 255.
+template <class O> typename O::V MixOpaque(typename O::V s, typename O::V d)
+{
+    const typename O::V lo = O::Low16(s), hi = O::High16(s);
+    const typename O::V mixed =
+        O::Pack16(Mix16<O>(lo, O::Low16(d), O::Alpha16(lo)), Mix16<O>(hi, O::High16(d), O::Alpha16(hi)));
+    return O::Or(mixed, O::Splat32(0xFF000000u));
+}
+
+template <class O> void BlendOpaque(uint32_t* out, const uint32_t* src, int n)
+{
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        O::Store(out + i, MixOpaque<O>(O::Load(src + i), O::Load(out + i)));
+    BlitRowsScalar::BlendOpaque(out + i, src + i, n - i);
+}
+
+// Over an opaque pixel BlendOver is the opaque mix (alpha 0 mixes to d
+// itself); blocks with other destination pixels take the reference.
+template <class O> void BlendOver(uint32_t* out, const uint32_t* src, int n)
+{
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels) {
+        const typename O::V d = O::Load(out + i);
+        if (O::AllOpaque(d))
+            O::Store(out + i, MixOpaque<O>(O::Load(src + i), d));
+        else
+            BlitRowsScalar::BlendOver(out + i, src + i, O::kPixels);
+    }
+    BlitRowsScalar::BlendOver(out + i, src + i, n - i);
+}
+
+// Tinted channels and the blend weight Div255(p) of 16-bit source lanes;
+// p <= 254 gives weight 0, which mixes an opaque pixel to itself.
+template <class O>
+typename O::V TintMix(typename O::V s, typename O::V d, typename O::V tint, typename O::V alpha)
+{
+    const typename O::V p = O::Mul16(O::Alpha16(s), alpha);
+    const typename O::V k = O::Shr16(O::Add16(O::Add16(p, O::Splat16(1)), O::Shr16(p, 8)), 8);
+    return Mix16<O>(O::Shr16(O::Mul16(s, tint), 8), d, k);
+}
+
+template <class O> void BlendTinted(uint32_t* out, const uint32_t* src, int n, const uint32_t tint[4])
+{
+    const typename O::V channels = O::Channels16(tint[2], tint[1], tint[0], 0);
+    const typename O::V alpha = O::Splat16(tint[3]);
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels) {
+        const typename O::V d = O::Load(out + i);
+        if (!O::AllOpaque(d)) {
+            BlitRowsScalar::BlendTinted(out + i, src + i, O::kPixels, tint);
+            continue;
+        }
+        const typename O::V s = O::Load(src + i);
+        const typename O::V mixed = O::Pack16(TintMix<O>(O::Low16(s), O::Low16(d), channels, alpha),
+                                              TintMix<O>(O::High16(s), O::High16(d), channels, alpha));
+        O::Store(out + i, O::Or(mixed, O::Splat32(0xFF000000u)));
+    }
+    BlitRowsScalar::BlendTinted(out + i, src + i, n - i, tint);
+}
+
+template <class O>
+typename O::V AddAmount16(typename O::V s, typename O::V tint, bool tinted, bool useAlpha)
+{
+    typename O::V add = s;
+    if (tinted)
+        add = O::Shr16(O::Mul16(add, tint), 8);
+    if (useAlpha)
+        add = O::Shr16(O::Mul16(add, O::Alpha16(s)), 8);
+    return add;
+}
+
+template <class O> void Add(uint32_t* out, const uint32_t* src, int n, const uint32_t factor[3], bool useAlpha)
+{
+    const bool tinted = factor[0] != 256 || factor[1] != 256 || factor[2] != 256;
+    const typename O::V tint = O::Channels16(factor[2], factor[1], factor[0], 0);
+    const typename O::V colour = O::Splat32(0x00FFFFFFu);
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels) {
+        const typename O::V s = O::Load(src + i);
+        typename O::V add = s;
+        if (tinted || useAlpha)
+            add = O::Pack16(AddAmount16<O>(O::Low16(s), tint, tinted, useAlpha),
+                            AddAmount16<O>(O::High16(s), tint, tinted, useAlpha));
+        O::Store(out + i, O::AddSat8(O::Load(out + i), O::And(add, colour)));
+    }
+    BlitRowsScalar::Add(out + i, src + i, n - i, factor, useAlpha);
+}
+
+template <class O> void Fill(uint32_t* out, int n, uint32_t color)
+{
+    const typename O::V v = O::Splat32(color);
+    int i = 0;
+    for (; i + 4 * O::kPixels <= n; i += 4 * O::kPixels) {
+        O::Store(out + i, v);
+        O::Store(out + i + O::kPixels, v);
+        O::Store(out + i + 2 * O::kPixels, v);
+        O::Store(out + i + 3 * O::kPixels, v);
+    }
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        O::Store(out + i, v);
+    BlitRowsScalar::Fill(out + i, n - i, color);
+}
+
+template <class O> void FillBlend(uint32_t* out, int n, uint32_t color, uint32_t alpha)
+{
+    const typename O::V s = O::Low16(O::Splat32(color));
+    const typename O::V k = O::Splat16(alpha);
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels) {
+        const typename O::V d = O::Load(out + i);
+        if (!O::AllOpaque(d)) {
+            BlitRowsScalar::FillBlend(out + i, O::kPixels, color, alpha);
+            continue;
+        }
+        const typename O::V mixed = O::Pack16(Mix16<O>(s, O::Low16(d), k), Mix16<O>(s, O::High16(d), k));
+        O::Store(out + i, O::Or(mixed, O::Splat32(0xFF000000u)));
+    }
+    BlitRowsScalar::FillBlend(out + i, n - i, color, alpha);
+}
+
+// The table of one instruction set.
+template <class O> constexpr BlitRowKernels Table()
+{
+    return BlitRowKernels{BlendOpaque<O>, BlendOver<O>, BlendTinted<O>, Add<O>, Fill<O>, FillBlend<O>};
+}
+
+} // namespace BlitRowsSimd
+
+} // namespace Kova
