@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/native/NativeBlitRows.h"
 #include "KovaAppFramework/native/NativeImage.h"
 #include "KovaAppFramework/native/NativePixels.h"
 #include "KovaAppFramework/native/NativeQuad.h"
@@ -49,11 +50,7 @@ MemoryImage* StampSource(Image* image)
 template <class P> struct PremulBlend;
 
 template <> struct PremulBlend<uint32_t> {
-    static uint32_t Apply(const NativeChannels&, uint32_t d, uint32_t p, uint32_t a)
-    {
-        const uint32_t inv = 256 - a;
-        return p + ((((d & 0xFF00FF) * inv) >> 8) & 0xFF00FF) + ((((d & 0xFF00) * inv) >> 8) & 0xFF00);
-    }
+    static uint32_t Apply(const NativeChannels&, uint32_t d, uint32_t p, uint32_t a) { return PremulBlend32(d, p, a); }
 };
 
 template <> struct PremulBlend<uint16_t> {
@@ -148,28 +145,47 @@ public:
 
     template <class Out> void Row(Out out, int srcX, int srcY, int width) const
     {
-        using P = typename Out::Pixel;
         const size_t rowStart = size_t(srcY) * mPre.mPitch;
         const uint8_t* runs = mRuns + size_t(srcY) * mRunPitch;
         for (int i = 0; i < width;) {
             const size_t at = rowStart + size_t(srcX + i);
             const int n = std::min<int>(std::max<int>(runs[srcX + i], 1), width - i);
             const uint32_t a = mPre.At(at) >> 24;
-            if (a == 255 && !mTinted) {
-                for (int k = 0; k < n; ++k)
-                    out[i + k] = P(mPre.At(at + size_t(k)));
-            } else if (a != 0) {
-                for (int k = 0; k < n; ++k) {
-                    const uint32_t p = mPre.At(at + size_t(k));
-                    out[i + k] = P(mTinted ? mTint.Apply(mCh, out[i + k], p, p >> 24)
-                                           : PremulBlend<P>::Apply(mCh, out[i + k], p, p >> 24));
-                }
-            }
+            if (a != 0)
+                DrawRun(out, at, i, n, a == 255);
             i += n;
         }
     }
 
 private:
+    // Straight left-to-right 32-bit rows of a white, unpaletted source go
+    // through the row kernels.
+    template <class Out> bool Contiguous() const
+    {
+        return sizeof(typename Out::Pixel) == 4 && Out::kStep == 1 && !mTinted && mPre.mIndices == nullptr;
+    }
+
+    template <class Out> void DrawRun(Out out, size_t at, int i, int n, bool opaque) const
+    {
+        using P = typename Out::Pixel;
+        if (Contiguous<Out>()) {
+            auto* row = reinterpret_cast<uint32_t*>(&out[i]);
+            if (opaque)
+                std::memcpy(row, mPre.mWords + at, size_t(n) * 4);
+            else
+                NativeBlitRows().mPremulBlend(row, mPre.mWords + at, n);
+        } else if (opaque && !mTinted) {
+            for (int k = 0; k < n; ++k)
+                out[i + k] = P(mPre.At(at + size_t(k)));
+        } else {
+            for (int k = 0; k < n; ++k) {
+                const uint32_t p = mPre.At(at + size_t(k));
+                out[i + k] = P(mTinted ? mTint.Apply(mCh, out[i + k], p, p >> 24)
+                                       : PremulBlend<P>::Apply(mCh, out[i + k], p, p >> 24));
+            }
+        }
+    }
+
     WordSource mPre;
     const uint8_t* mRuns;
     size_t mRunPitch;
@@ -214,6 +230,10 @@ private:
         using P = typename Out::Pixel;
         if (sizeof(P) == 4 && mPaired) {
             const uint32_t* words = mPre.mWords + at;
+            if (Out::kStep == 1) {
+                NativeBlitRows().mAddSaturate(reinterpret_cast<uint32_t*>(&out[i]), words, n);
+                return;
+            }
             for (int k = 0; k < n; ++k)
                 out[i + k] = P(AddSaturate888(words[k], out[i + k]));
             return;

@@ -64,6 +64,14 @@ inline uint32_t AddSaturate888(uint32_t p, uint32_t d)
     return rb | g;
 }
 
+// The premultiplied blend of 32-bit pixels: p plus the destination's
+// channels scaled by 256 - a, as one 32-bit sum (p keeps its top byte).
+inline uint32_t PremulBlend32(uint32_t d, uint32_t p, uint32_t a)
+{
+    const uint32_t inv = 256 - a;
+    return p + ((((d & 0xFF00FF) * inv) >> 8) & 0xFF00FF) + ((((d & 0xFF00) * inv) >> 8) & 0xFF00);
+}
+
 // Texel source of a MemoryImage: 32-bit words or palette entries through
 // one index byte per pixel, over the logical width.
 struct WordSource {

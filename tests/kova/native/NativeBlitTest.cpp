@@ -2,6 +2,9 @@
 // alpha-run, opaque and additive paths, tinted and plain, mirrored and not.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "KovaAppFramework/native/NativeBlitRows.h"
 #include "KovaAppFramework/raster/RasterTable.h"
 #include "tests/kova/native/NativeTestUtil.h"
 
@@ -268,6 +271,31 @@ TEST_P(NativeBlitLayoutTest, BlitIsClippedToBothImages)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, NativeBlitLayoutTest, ::testing::ValuesIn(AllNativeFormats()),
                          [](const auto& info) { return info.param.mName; });
+
+// The vector row kernels against the scalar ones: every width up to three
+// vectors, rows starting off the vector alignment, any pixel values.
+TEST(NativeBlitTest, VectorRowKernelsMatchTheScalarOnes)
+{
+    std::mt19937 random(7);
+    const NativeRowKernels& scalar = NativeRowKernelsFor(SimdLevel::Scalar);
+    for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
+        SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
+        const NativeRowKernels& vector = NativeRowKernelsFor(SimdLevel(level));
+        for (int n = 0; n <= 27; ++n) {
+            std::vector<uint32_t> src(size_t(n) + 1), dest(size_t(n) + 1);
+            for (size_t i = 0; i < src.size(); ++i) {
+                src[i] = random();
+                dest[i] = random();
+            }
+            for (auto kernel : {&NativeRowKernels::mPremulBlend, &NativeRowKernels::mAddSaturate}) {
+                std::vector<uint32_t> a = dest, b = dest;
+                (scalar.*kernel)(a.data() + 1, src.data() + 1, n);
+                (vector.*kernel)(b.data() + 1, src.data() + 1, n);
+                EXPECT_EQ(a, b) << n;
+            }
+        }
+    }
+}
 
 TEST(NativeBlitTest, OtherDrawModeDrawsNothingAndKeepsTheBits)
 {

@@ -1,0 +1,31 @@
+#pragma once
+
+// Row kernels of the native blitters over 32-bit pixels, one table per
+// instruction set. The scalar table is the reference; the vector ones give
+// exactly its pixels.
+
+#include <cstdint>
+
+#include "KovaAppFramework/platform/SimdLevel.h"
+
+namespace Kova {
+
+struct NativeRowKernels {
+    // Premultiplied blend: each pixel p + (d x (256 - alpha of p)) >> 8 per
+    // channel, as one 32-bit sum (the alpha of p kept in the top byte).
+    void (*mPremulBlend)(uint32_t* out, const uint32_t* pre, int n);
+    // Additive white onto 8-8-8 pixels: each channel sum clamped to 255,
+    // top byte 0.
+    void (*mAddSaturate)(uint32_t* out, const uint32_t* pre, int n);
+};
+
+// The kernels of one level (a level the processor lacks must not be run).
+const NativeRowKernels& NativeRowKernelsFor(SimdLevel level);
+
+// The kernels of the active level.
+inline const NativeRowKernels& NativeBlitRows()
+{
+    return NativeRowKernelsFor(ActiveSimdLevel());
+}
+
+} // namespace Kova

@@ -1,0 +1,62 @@
+#pragma once
+
+// Internal to the native row kernels: their vector forms over an
+// instruction set's operations (see BlitRowsSimd.h for why only templates
+// and declarations live here).
+
+#include <cstdint>
+
+#include "KovaAppFramework/native/NativeBlitRows.h"
+
+namespace Kova {
+
+namespace NativeBlitRowsScalar {
+void PremulBlend(uint32_t* out, const uint32_t* pre, int n);
+void AddSaturate(uint32_t* out, const uint32_t* pre, int n);
+} // namespace NativeBlitRowsScalar
+
+// The tables of the vector sets (NativeBlitRowsSse2.cpp, NativeBlitRowsAvx2.cpp).
+extern const NativeRowKernels kNativeRowsSse2;
+extern const NativeRowKernels kNativeRowsAvx2;
+
+namespace NativeBlitRowsSimd {
+
+// (d x (256 - alpha of p)) >> 8 in every 16-bit lane.
+template <class O> typename O::V Fade16(typename O::V p, typename O::V d)
+{
+    return O::Shr16(O::Mul16(d, O::Sub16(O::Splat16(256), O::Alpha16(p))), 8);
+}
+
+// The faded destination has at most 255 in each channel, so the pack is
+// exact; the 32-bit add then carries between channels as the reference does.
+template <class O> void PremulBlend(uint32_t* out, const uint32_t* pre, int n)
+{
+    const typename O::V colour = O::Splat32(0x00FFFFFFu);
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels) {
+        const typename O::V p = O::Load(pre + i), d = O::Load(out + i);
+        const typename O::V faded =
+            O::Pack16(Fade16<O>(O::Low16(p), O::Low16(d)), Fade16<O>(O::High16(p), O::High16(d)));
+        O::Store(out + i, O::Add32(p, O::And(faded, colour)));
+    }
+    NativeBlitRowsScalar::PremulBlend(out + i, pre + i, n - i);
+}
+
+template <class O> void AddSaturate(uint32_t* out, const uint32_t* pre, int n)
+{
+    const typename O::V colour = O::Splat32(0x00FFFFFFu);
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        O::Store(out + i, O::And(O::AddSat8(O::Load(pre + i), O::Load(out + i)), colour));
+    NativeBlitRowsScalar::AddSaturate(out + i, pre + i, n - i);
+}
+
+// The table of one instruction set.
+template <class O> constexpr NativeRowKernels Table()
+{
+    return NativeRowKernels{PremulBlend<O>, AddSaturate<O>};
+}
+
+} // namespace NativeBlitRowsSimd
+
+} // namespace Kova
