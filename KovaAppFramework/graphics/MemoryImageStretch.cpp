@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "KovaAppFramework/graphics/MemoryImageTransform.h"
@@ -75,58 +76,64 @@ template <class AddFn> void Spread(double p, double scale, double unit, int cell
     }
 }
 
-// One source row resampled into destW + 4 cells (weights in 257ths).
-void HorizontalPass(const Texels& t, int y, const DRect& s, int destW, uint32_t* cells)
+// One weighted read of a pass: cell mCell gains mWeight times source mFrom
+// (a texel column, or a row of the first pass). The weights depend on the
+// sizes alone, so each pass works them out once; the cells are sums of
+// whole numbers, the same in any order.
+struct Tap {
+    int mCell;
+    int mFrom;
+    uint32_t mWeight;
+};
+
+// Sample positions of one axis: cells 1..destN, source part [start, start + size),
+// sources 0..count-1 (positions outside are clamped to them); weights in 1/unit.
+struct AxisPass {
+    double mStart;
+    double mSize;
+    int mDestCount;
+    int mSourceCount;
+    double mUnit;
+};
+
+std::vector<Tap> AxisTaps(const AxisPass& a, double sourceOffset)
 {
-    const int cellCount = destW + 4;
-    if (destW <= s.mWidth) {
-        const double scale = destW / s.mWidth;
-        const double first = std::ceil(s.mX);
-        for (int k = 0; first + k < s.mX + s.mWidth && first + k < t.mWidth; ++k) {
-            const uint32_t pixel = t.At(int(first) + k, y);
-            Spread(scale * k + (first - s.mX) * scale + 1, scale, 257.0, cellCount,
-                   [&](int cell, uint32_t w) { AddPixel(cells + 4 * cell, pixel, w); });
+    std::vector<Tap> taps;
+    const auto source = [&](int i) { return std::clamp(i, 0, a.mSourceCount - 1); };
+    if (a.mDestCount <= a.mSize) {
+        const double scale = a.mDestCount / a.mSize;
+        const double first = std::ceil(a.mStart);
+        for (int k = 0; first + k < a.mStart + a.mSize && first + k - sourceOffset < a.mSourceCount; ++k) {
+            const int from = source(int(first + k - sourceOffset));
+            Spread(scale * k + (first - a.mStart) * scale + 1, scale, a.mUnit, a.mDestCount + 4,
+                   [&](int cell, uint32_t w) {
+                       taps.push_back(Tap{cell, from, w});
+                   });
         }
-        return;
+        return taps;
     }
-    for (int j = 1; j <= destW; ++j) {
-        const double q = destW > 1 ? (j - 1) * (s.mWidth - 1) / (destW - 1) + s.mX : s.mX;
+    const double frac = a.mStart - sourceOffset;
+    const uint32_t whole = uint32_t(a.mUnit);
+    for (int j = 1; j <= a.mDestCount; ++j) {
+        const double q = a.mDestCount > 1 ? (j - 1) * (a.mSize - 1) / (a.mDestCount - 1) + frac : frac;
         const double f = std::floor(q);
-        const uint32_t w = uint32_t((1.0 - (q - f)) * 257.0);
-        AddPixel(cells + 4 * j, t.At(TruncInt(f), y), w);
-        AddPixel(cells + 4 * j, t.At(TruncInt(f) + 1, y), 257 - w);
+        const uint32_t w = uint32_t((1.0 - (q - f)) * a.mUnit);
+        taps.push_back(Tap{j, source(TruncInt(f)), w});
+        taps.push_back(Tap{j, source(TruncInt(f) + 1), whole - w});
     }
+    return taps;
 }
 
-// The rows of the first buffer resampled into destH + 4 rows (weights in 256ths).
-void VerticalPass(const Cells& rows, int rowCount, double firstRow, const DRect& s, int destH, size_t rowSize,
-                  Cells& out)
+// One source row resampled into destW + 4 cells (weights in 257ths).
+void HorizontalPass(const Texels& t, int y, const std::vector<Tap>& taps, uint32_t* cells)
 {
-    const auto row = [&](int i) { return rows.data() + size_t(std::clamp(i, 0, rowCount - 1)) * rowSize; };
-    if (destH <= s.mHeight) {
-        const double scale = destH / s.mHeight;
-        const double first = std::ceil(s.mY);
-        for (int k = 0; first + k < s.mY + s.mHeight && first + k - firstRow < rowCount; ++k) {
-            const uint32_t* from = row(int(first + k - firstRow));
-            Spread(scale * k + (first - s.mY) * scale + 1, scale, 256.0, destH + 4,
-                   [&](int cell, uint32_t w) { AddCells(out.data() + size_t(cell) * rowSize, from, rowSize, w); });
-        }
-        return;
-    }
-    const double frac = s.mY - firstRow;
-    for (int j = 1; j <= destH; ++j) {
-        const double q = destH > 1 ? (j - 1) * (s.mHeight - 1) / (destH - 1) + frac : frac;
-        const int f = TruncInt(std::floor(q));
-        const uint32_t w = uint32_t((1.0 - (q - std::floor(q))) * 256.0);
-        uint32_t* to = out.data() + size_t(j) * rowSize;
-        AddCells(to, row(f), rowSize, w);
-        AddCells(to, row(f + 1 < rowCount ? f + 1 : f), rowSize, 256 - w);
-    }
+    for (const Tap& tap : taps)
+        AddPixel(cells + 4 * tap.mCell, t.At(tap.mFrom, y), tap.mWeight);
 }
 
-// Blends one resampled cell into a destination pixel; the destination's
-// alpha does not weight the colours.
-void BlendCell(uint32_t& pixel, const uint32_t* cell)
+} // namespace
+
+void BlendSmoothCell(uint32_t& pixel, const uint32_t* cell)
 {
     const uint32_t a = cell[3] > 0xF9FFFF ? 255 : cell[3] >> 16;
     if (a == 0)
@@ -141,8 +148,6 @@ void BlendCell(uint32_t& pixel, const uint32_t* cell)
     }
     pixel = out;
 }
-
-} // namespace
 
 void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
 {
@@ -168,7 +173,8 @@ void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, c
     }
 }
 
-void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
+void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect,
+                       const std::function<void(int, const uint32_t*)>& row)
 {
     const Texels t = TexelsOf(src);
     const int firstRow = std::max(0, TruncInt(std::floor(srcRect.mY)));
@@ -176,20 +182,34 @@ void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, co
     const int rowCount = endRow - firstRow;
     if (rowCount <= 0 || t.mWidth <= 0)
         return;
-    const size_t rowSize = size_t(destRect.mWidth + 4) * 4;
+    const size_t rowSize = size_t(destW + 4) * 4;
+    const std::vector<Tap> across = AxisTaps(AxisPass{srcRect.mX, srcRect.mWidth, destW, t.mWidth, 257.0}, 0);
     Cells rows(size_t(rowCount) * rowSize, 0);
     for (int r = 0; r < rowCount; ++r)
-        HorizontalPass(t, firstRow + r, srcRect, destRect.mWidth, rows.data() + size_t(r) * rowSize);
-    Cells cells(size_t(destRect.mHeight + 4) * rowSize, 0);
-    VerticalPass(rows, rowCount, firstRow, srcRect, destRect.mHeight, rowSize, cells);
+        HorizontalPass(t, firstRow + r, across, rows.data() + size_t(r) * rowSize);
+    // The second pass row by row: each destination row gathers its taps.
+    std::vector<Tap> down = AxisTaps(AxisPass{srcRect.mY, srcRect.mHeight, destH, rowCount, 256.0}, firstRow);
+    std::stable_sort(down.begin(), down.end(), [](const Tap& a, const Tap& b) { return a.mCell < b.mCell; });
+    Cells cells(rowSize);
+    auto tap = down.begin();
+    for (int i = 0; i < destH; ++i) {
+        std::fill(cells.begin(), cells.end(), 0u);
+        for (; tap != down.end() && tap->mCell <= i + 1; ++tap)
+            if (tap->mCell == i + 1)
+                AddCells(cells.data(), rows.data() + size_t(tap->mFrom) * rowSize, rowSize, tap->mWeight);
+        row(i, cells.data() + 4);
+    }
+}
+
+void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
+{
     uint32_t* bits = dest.GetBits();
     const size_t pitch = size_t(dest.GetBitsWidth());
-    for (int i = 0; i < destRect.mHeight; ++i) {
+    StretchSmoothRows(src, destRect.mWidth, destRect.mHeight, srcRect, [&](int i, const uint32_t* in) {
         uint32_t* out = bits + size_t(destRect.mY + i) * pitch + size_t(destRect.mX);
-        const uint32_t* in = cells.data() + size_t(i + 1) * rowSize;
         for (int j = 0; j < destRect.mWidth; ++j)
-            BlendCell(out[j], in + size_t(j + 1) * 4);
-    }
+            BlendSmoothCell(out[j], in + size_t(j) * 4);
+    });
 }
 
 } // namespace Kova

@@ -3,6 +3,9 @@
 // Internal to the MemoryImage transform blits: the loops that do not go
 // through the rasteriser.
 
+#include <cstdint>
+#include <functional>
+
 #include "KovaAppFramework/graphics/Color.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/Rect.h"
@@ -34,5 +37,15 @@ void DrawRotated(MemoryImage& dest, const RotatedBlit& blit, const DRect& bounds
 // destination rectangle from the matching source rectangle.
 void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect);
 void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect);
+
+// The smooth stretch's resampled cells, destination row by row: row(i,
+// cells) gets the destW cells of row i, four sums each (blue, green, red,
+// alpha) with 16 fraction bits.
+void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect,
+                       const std::function<void(int, const uint32_t*)>& row);
+
+// Blends one resampled cell into a destination pixel; the destination's
+// alpha does not weight the colours.
+void BlendSmoothCell(uint32_t& pixel, const uint32_t* cell);
 
 } // namespace Kova

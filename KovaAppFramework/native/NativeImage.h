@@ -135,6 +135,8 @@ private:
                              bool mirror);
     void StretchNativeCopy(NativeImage* src, const Rect& q, const DRect& s);
     void StretchSmooth(MemoryImage* src, const Rect& q, const DRect& s, const Color& color, int drawMode);
+    // The white, normal smooth stretch onto standard 32-bit pixels.
+    void StretchSmoothDirect(MemoryImage* src, const Rect& q, const DRect& s);
     void RotateLoops(MemoryImage* src, float x, float y, const Rect& srcRect, const DRect& box, const Color& color,
                      int drawMode, double angle, float centerX, float centerY);
     void ConvertBitsToNative();

@@ -208,8 +208,39 @@ void NativeImage::StretchNativeCopy(NativeImage* src, const Rect& q, const DRect
     Unlock();
 }
 
+// A white, normal smooth stretch onto 8-8-8 pixels without the temporary
+// image: each resampled cell becomes the pixel the temporary image would
+// hold (blended over transparent black), premultiplied as its copy would be
+// ((c x (a + 1)) >> 8), and is drawn as the alpha-run blit draws it.
+void NativeImage::StretchSmoothDirect(MemoryImage* src, const Rect& q, const DRect& s)
+{
+    if (!EnsureNativeData() || !Lock())
+        return;
+    const NativeRows rows(*this);
+    StretchSmoothRows(*src, q.mWidth, q.mHeight, s, [&](int i, const uint32_t* cells) {
+        uint32_t* out = rows.Row<uint32_t>(q.mY + i) + q.mX;
+        for (int j = 0; j < q.mWidth; ++j) {
+            uint32_t pixel = 0;
+            BlendSmoothCell(pixel, cells + size_t(j) * 4);
+            const uint32_t a = pixel >> 24;
+            if (a == 0)
+                continue;
+            const uint32_t rb = (((pixel & 0xFF00FF) * (a + 1)) >> 8) & 0xFF00FF;
+            const uint32_t g = (((pixel & 0xFF00) * (a + 1)) >> 8) & 0xFF00;
+            const uint32_t p = (a << 24) | rb | g;
+            out[j] = a == 255 ? p : PremulBlend32(out[j], p, a);
+        }
+    });
+    Unlock();
+    DropSoftwareCopies();
+}
+
 void NativeImage::StretchSmooth(MemoryImage* src, const Rect& q, const DRect& s, const Color& color, int drawMode)
 {
+    if (IsWhiteColor(color) && drawMode == DrawMode_Normal && mFormat.IsStandard32()) {
+        StretchSmoothDirect(src, q, s);
+        return;
+    }
     MemoryImage temp(mApp);
     temp.Create(q.mWidth, q.mHeight);
     Kova::StretchSmooth(temp, *src, Rect(0, 0, q.mWidth, q.mHeight), s);

@@ -318,6 +318,38 @@ TEST_F(NativeTransformTest, SmoothStretchFiltersThenBlits)
     EXPECT_EQ(image->mBits, nullptr);
 }
 
+// The white smooth stretch draws straight into the native pixels; it must
+// give what filtering into a transparent image and blitting that gives.
+TEST_F(NativeTransformTest, DirectSmoothStretchMatchesFilterThenBlit)
+{
+    struct Case {
+        int sw, sh, dw, dh;
+    } cases[] = {{5, 4, 23, 17}, {24, 20, 7, 9}, {6, 20, 19, 5}, {8, 8, 8, 8}, {1, 1, 3, 2}, {9, 3, 1, 1}};
+    uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        std::vector<uint32_t> pixels;
+        for (int i = 0; i < c.sw * c.sh; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t alpha = i % 5 == 0 ? 0 : i % 3 == 0 ? 255 : seed >> 24;
+            pixels.push_back((alpha << 24) | (seed >> 8 & 0xFFFFFF));
+        }
+        auto src = MakeSource(c.sw, c.sh, pixels);
+        auto direct = MakeSDLImage(NativeFormat(), c.dw + 4, c.dh + 4, 0xFF336699);
+        auto viaImage = MakeSDLImage(NativeFormat(), c.dw + 4, c.dh + 4, 0xFF336699);
+        direct->BlitStretched(src.get(), Rect(2, 1, c.dw, c.dh), Rect(0, 0, c.sw, c.sh), Rect(0, 0, c.dw + 4, c.dh + 4),
+                              kWhite, 0, false);
+        MemoryImage filtered;
+        filtered.Create(c.dw, c.dh);
+        filtered.BlitStretched(src.get(), Rect(0, 0, c.dw, c.dh), Rect(0, 0, c.sw, c.sh), Rect(0, 0, c.dw, c.dh),
+                               kWhite, 0, false);
+        viaImage->Blit(&filtered, 2, 1, Rect(0, 0, c.dw, c.dh), kWhite, 0);
+        for (int y = 0; y < c.dh + 4; ++y)
+            for (int x = 0; x < c.dw + 4; ++x)
+                ASSERT_EQ(NativeAt(*direct, x, y), NativeAt(*viaImage, x, y))
+                    << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x << "," << y;
+    }
+}
+
 TEST_F(NativeTransformTest, StretchesIn3DWithoutACopy)
 {
     Host3D host;
