@@ -10,31 +10,11 @@
 #include "KovaAppFramework/raster/RasterLayout.h"
 #include "KovaAppFramework/raster/RasterPolygon.h"
 #include "KovaAppFramework/raster/RasterTable.h"
+#include "tests/fuzz/FuzzReader.h"
 
 namespace {
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-    uint32_t U32() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | Byte();
-        return v;
-    }
-    uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
-    float Float() {
-        const uint32_t bits = U32();
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    }
-
-private:
-    const uint8_t* mData;
-    size_t mSize;
-    size_t mPos = 0;
-};
+using Kova::Fuzz::Reader;
 
 constexpr uint32_t kGuard = 0xA5A5A5A5u;
 constexpr size_t kGuardWords = 16;

@@ -1,0 +1,133 @@
+// Runs every row kernel of every vector level this processor has against
+// its scalar reference on the same random row: any width (narrower than a
+// vector too), any start alignment, any pixels and parameters. The rows
+// sit between guard words that no kernel may change, in buffers of exactly
+// their size so that AddressSanitizer also sees a read past either end.
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "KovaAppFramework/graphics/BlitRows.h"
+#include "KovaAppFramework/native/NativeBlitRows.h"
+#include "tests/fuzz/FuzzReader.h"
+
+namespace {
+
+using Kova::Fuzz::Reader;
+
+constexpr uint32_t kGuard = 0xA5C3E1F7u;
+constexpr int kGuardWords = 3;
+
+// A row of n pixels at word offset shift inside a heap block of exactly
+// guard + shift + n + guard words.
+class GuardedRow {
+public:
+    GuardedRow(const std::vector<uint32_t>& pixels, int shift) : mShift(shift), mCount(int(pixels.size()))
+    {
+        mBlock = std::make_unique<uint32_t[]>(size_t(kGuardWords * 2 + shift + mCount));
+        for (int i = 0; i < kGuardWords * 2 + shift + mCount; ++i)
+            mBlock[size_t(i)] = kGuard;
+        std::memcpy(Row(), pixels.data(), pixels.size() * 4);
+    }
+    uint32_t* Row() { return mBlock.get() + kGuardWords + mShift; }
+    bool GuardsIntact() const
+    {
+        for (int i = 0; i < kGuardWords + mShift; ++i)
+            if (mBlock[size_t(i)] != kGuard)
+                return false;
+        for (int i = 0; i < kGuardWords; ++i)
+            if (mBlock[size_t(kGuardWords + mShift + mCount + i)] != kGuard)
+                return false;
+        return true;
+    }
+    bool Same(const GuardedRow& other) const
+    {
+        return std::memcmp(mBlock.get() + kGuardWords + mShift, other.mBlock.get() + kGuardWords + other.mShift,
+                           size_t(mCount) * 4) == 0;
+    }
+
+private:
+    int mShift;
+    int mCount;
+    std::unique_ptr<uint32_t[]> mBlock;
+};
+
+// Pixels with a bias towards the values the kernels treat apart: alpha 0
+// and 255, and whole rows of one alpha class.
+std::vector<uint32_t> Pixels(Reader& in, int n)
+{
+    const uint8_t mode = in.Byte();
+    std::vector<uint32_t> pixels(size_t(n));
+    for (auto& p : pixels) {
+        p = in.U32();
+        if (mode & 1)
+            p |= 0xFF000000u;
+        if ((mode & 6) == 2)
+            p &= 0x00FFFFFFu;
+    }
+    return pixels;
+}
+
+// Runs one kernel call on a copy of dest at each level and compares.
+template <class Call> void Compare(const std::vector<uint32_t>& dest, int shift, const Call& call)
+{
+    GuardedRow reference(dest, shift);
+    call(Kova::SimdLevel::Scalar, reference.Row());
+    if (!reference.GuardsIntact())
+        std::abort();
+    for (int level = 1; level <= int(Kova::DetectedSimdLevel()); ++level) {
+        GuardedRow row(dest, shift);
+        call(Kova::SimdLevel(level), row.Row());
+        if (!row.GuardsIntact() || !row.Same(reference))
+            std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace Kova;
+    Reader in(data, size);
+    const int kernel = in.Byte() % 8;
+    const int n = in.Byte() % 70;
+    const int destShift = in.Byte() % 8, srcShift = in.Byte() % 8;
+    const std::vector<uint32_t> dest = Pixels(in, n);
+    const std::vector<uint32_t> srcPixels = Pixels(in, n);
+    GuardedRow src(srcPixels, srcShift);
+    const uint32_t tint[4] = {in.Byte(), in.Byte(), in.Byte(), in.Byte()};
+    uint32_t factor[3];
+    for (auto& f : factor)
+        f = in.Byte() & 1 ? 256 : in.Byte();
+    const bool useAlpha = in.Byte() & 1;
+    const uint32_t color = in.U32(), alpha = 1 + in.Byte() % 254;
+    const uint32_t* s = src.Row();
+    Compare(dest, destShift, [&](SimdLevel level, uint32_t* out) {
+        const BlitRowKernels& rows = BlitRowKernelsFor(level);
+        const NativeRowKernels& native = NativeRowKernelsFor(level);
+        switch (kernel) {
+        case 0:
+            return rows.mBlendOpaque(out, s, n);
+        case 1:
+            return rows.mBlendOver(out, s, n);
+        case 2:
+            return rows.mBlendTinted(out, s, n, tint);
+        case 3:
+            return rows.mAdd(out, s, n, factor, useAlpha);
+        case 4:
+            return rows.mFill(out, n, color);
+        case 5:
+            return rows.mFillBlend(out, n, color, alpha);
+        case 6:
+            return native.mPremulBlend(out, s, n);
+        default:
+            return native.mAddSaturate(out, s, n);
+        }
+    });
+    if (!src.GuardsIntact())
+        std::abort();
+    return 0;
+}
