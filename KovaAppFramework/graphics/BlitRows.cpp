@@ -74,15 +74,7 @@ const BlitRowKernels kBlitRowsScalar{BlitRowsScalar::BlendOpaque, BlitRowsScalar
 
 const BlitRowKernels& BlitRowKernelsFor(SimdLevel level)
 {
-    switch (level) {
-    case SimdLevel::Avx2:
-        return kBlitRowsAvx2;
-    case SimdLevel::Sse2:
-        return kBlitRowsSse2;
-    case SimdLevel::Scalar:
-        break;
-    }
-    return kBlitRowsScalar;
+    return TableForLevel(level, kBlitRowsScalar, kBlitRowsSse2, kBlitRowsAvx2);
 }
 
 } // namespace Kova

@@ -38,8 +38,8 @@ template <class O> typename O::V Mix16(typename O::V s, typename O::V d, typenam
 template <class O> typename O::V MixOpaque(typename O::V s, typename O::V d)
 {
     const typename O::V lo = O::Low16(s), hi = O::High16(s);
-    const typename O::V mixed =
-        O::Pack16(Mix16<O>(lo, O::Low16(d), O::Alpha16(lo)), Mix16<O>(hi, O::High16(d), O::Alpha16(hi)));
+    const typename O::V mixed = O::Pack16(Mix16<O>(lo, O::Low16(d), O::Alpha16(lo)),
+                                          Mix16<O>(hi, O::High16(d), O::Alpha16(hi)));
     return O::Or(mixed, O::Splat32(0xFF000000u));
 }
 
@@ -68,8 +68,7 @@ template <class O> void BlendOver(uint32_t* out, const uint32_t* src, int n)
 
 // Tinted channels and the blend weight Div255(p) of 16-bit source lanes;
 // p <= 254 gives weight 0, which mixes an opaque pixel to itself.
-template <class O>
-typename O::V TintMix(typename O::V s, typename O::V d, typename O::V tint, typename O::V alpha)
+template <class O> typename O::V TintMix(typename O::V s, typename O::V d, typename O::V tint, typename O::V alpha)
 {
     const typename O::V p = O::Mul16(O::Alpha16(s), alpha);
     const typename O::V k = O::Shr16(O::Add16(O::Add16(p, O::Splat16(1)), O::Shr16(p, 8)), 8);
@@ -95,8 +94,7 @@ template <class O> void BlendTinted(uint32_t* out, const uint32_t* src, int n, c
     BlitRowsScalar::BlendTinted(out + i, src + i, n - i, tint);
 }
 
-template <class O>
-typename O::V AddAmount16(typename O::V s, typename O::V tint, bool tinted, bool useAlpha)
+template <class O> typename O::V AddAmount16(typename O::V s, typename O::V tint, bool tinted, bool useAlpha)
 {
     typename O::V add = s;
     if (tinted)

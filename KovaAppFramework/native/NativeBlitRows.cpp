@@ -30,15 +30,7 @@ const NativeRowKernels kNativeRowsScalar{NativeBlitRowsScalar::PremulBlend, Nati
 
 const NativeRowKernels& NativeRowKernelsFor(SimdLevel level)
 {
-    switch (level) {
-    case SimdLevel::Avx2:
-        return kNativeRowsAvx2;
-    case SimdLevel::Sse2:
-        return kNativeRowsSse2;
-    case SimdLevel::Scalar:
-        break;
-    }
-    return kNativeRowsScalar;
+    return TableForLevel(level, kNativeRowsScalar, kNativeRowsSse2, kNativeRowsAvx2);
 }
 
 } // namespace Kova

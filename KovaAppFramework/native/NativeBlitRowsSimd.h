@@ -35,8 +35,8 @@ template <class O> void PremulBlend(uint32_t* out, const uint32_t* pre, int n)
     int i = 0;
     for (; i + O::kPixels <= n; i += O::kPixels) {
         const typename O::V p = O::Load(pre + i), d = O::Load(out + i);
-        const typename O::V faded =
-            O::Pack16(Fade16<O>(O::Low16(p), O::Low16(d)), Fade16<O>(O::High16(p), O::High16(d)));
+        const typename O::V faded = O::Pack16(Fade16<O>(O::Low16(p), O::Low16(d)),
+                                              Fade16<O>(O::High16(p), O::High16(d)));
         O::Store(out + i, O::Add32(p, O::And(faded, colour)));
     }
     NativeBlitRowsScalar::PremulBlend(out + i, pre + i, n - i);

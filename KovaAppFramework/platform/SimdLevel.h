@@ -25,4 +25,11 @@ SimdLevel ForceSimdLevel(SimdLevel level);
 // "scalar", "sse2" or "avx2".
 const char* SimdLevelName(SimdLevel level);
 
+// The one of a kernel family's three tables that belongs to level.
+template <class Table>
+const Table& TableForLevel(SimdLevel level, const Table& scalar, const Table& sse2, const Table& avx2)
+{
+    return level == SimdLevel::Avx2 ? avx2 : level == SimdLevel::Sse2 ? sse2 : scalar;
+}
+
 } // namespace Kova
