@@ -35,6 +35,10 @@ struct Avx2Ops {
     static V AddSat8(V a, V b) { return _mm256_adds_epu8(a, b); }
     static V And(V a, V b) { return _mm256_and_si256(a, b); }
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static V Shl32(V a, int n) { return _mm256_slli_epi32(a, n); }
+    static V Equal32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+    static V Greater32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
+    static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
     static V Alpha16(V x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
     static bool AllOpaque(V d)
     {

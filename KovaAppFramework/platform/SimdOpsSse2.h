@@ -39,6 +39,12 @@ struct Sse2Ops {
     static V AddSat8(V a, V b) { return _mm_adds_epu8(a, b); }
     static V And(V a, V b) { return _mm_and_si128(a, b); }
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    static V Shl32(V a, int n) { return _mm_slli_epi32(a, n); }
+    // All ones in the 32-bit lanes where a == b, or a > b (signed).
+    static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+    static V Greater32(V a, V b) { return _mm_cmpgt_epi32(a, b); }
+    // The lanes of a where mask is set, of b elsewhere.
+    static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
     // Each pixel's alpha lane copied into its four 16-bit lanes.
     static V Alpha16(V x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
     // Every pixel's top byte is 255.

@@ -4,12 +4,13 @@
 // RasterFill<Tex, Dest, ColorMode, Additive, Sampling>: the common edge walk
 // with the texel fetch, the colour step and the pixel write chosen at
 // compile time, so no mode is tested per pixel. Only the variant table
-// includes this header.
+// (and the reference blend rows, for the over-blend) include this header.
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
+#include "KovaAppFramework/raster/RasterBlendRows.h"
 #include "KovaAppFramework/raster/RasterFixed.h"
 #include "KovaAppFramework/raster/RasterTypes.h"
 
@@ -195,6 +196,10 @@ template <int TexV, int DestV, int ColorV, int AdditiveV, int SamplingV> struct 
     static constexpr int kColorSlot = kTextured ? 2 : 0;
     static constexpr int kInterp = kColorSlot + (kPerVertex ? 4 : 0);
     using Pixel = std::conditional_t<DestV == Dest16Bit, uint16_t, uint32_t>;
+    // White textured fills that may blend into ARGB pixels shade a run of
+    // pixels first and hand it to the blend rows, which take it in vectors.
+    static constexpr bool kShadedRows = DestV == DestARGB8888 && ColorV == ColorWhite && AdditiveV == 0 && kTextured &&
+                                        kSampling != SampleOpaque;
 };
 
 // What one covered pixel becomes before it is written.
@@ -220,6 +225,24 @@ public:
         if (!Sample(q, s))
             return;
         Write(pixel, s);
+    }
+
+    // Shades one pixel of a white fill into ARGB for the blend rows: weight
+    // 0 leaves the pixel, 256 writes word as opaque, any other weight
+    // over-blends word, already scaled by it.
+    void ShadeForRow(const int32_t* q, uint32_t& word, uint32_t& weight) const
+    {
+        Shade s;
+        if (!Sample(q, s)) {
+            word = 0;
+            weight = 0;
+        } else if (s.mFull) {
+            word = s.mWord;
+            weight = 256;
+        } else {
+            word = Cfg::kBilinear ? s.mWord : ScaleWord(s.mWord, s.mWeight);
+            weight = s.mWeight;
+        }
     }
 
 private:
@@ -388,6 +411,26 @@ inline RasterColor ClampColor(const RasterColor& c)
     return RasterColor{k(c.mA), k(c.mR), k(c.mG), k(c.mB)};
 }
 
+// One span of a filler with shaded rows: shaded a block at a time, each
+// block handed to the blend rows of the active vector level.
+template <class Cfg, size_t N>
+void ShadedSpan(const PixelStep<Cfg>& step, uint32_t* pixel, int32_t count, std::array<int32_t, N>& q,
+                const std::array<int32_t, N>& grad)
+{
+    constexpr int32_t kBlock = 32;
+    uint32_t word[kBlock], weight[kBlock];
+    const RasterBlendKernels& rows = RasterBlendRows();
+    for (int32_t k = 0; k < count; k += kBlock) {
+        const int32_t n = std::min(kBlock, count - k);
+        for (int32_t j = 0; j < n; ++j) {
+            step.ShadeForRow(q.data(), word[j], weight[j]);
+            for (size_t i = 0; i < N; ++i)
+                q[i] = Add(q[i], grad[i]);
+        }
+        rows.mShadedOver(pixel + k, word, weight, n);
+    }
+}
+
 // The filler: sorts, sets up the edges and interpolants, walks both halves
 // of the triangle and hands every covered pixel to the pixel step. It stays
 // one function because it is the edge walk read top to bottom.
@@ -459,10 +502,14 @@ void RasterFill(const RasterFixedVertex* v, void* destBits, int32_t destPitch, c
                 for (int i = 0; i < Cfg::kInterp; ++i)
                     q[i] = Add(in[i].mLong, RasterMul16(sub, in[i].mGrad));
                 Pixel* pixel = row + (first >> 16);
-                for (int32_t k = 0; k < count; ++k, ++pixel) {
-                    step(pixel, q.data());
-                    for (int i = 0; i < Cfg::kInterp; ++i)
-                        q[i] = Add(q[i], grad[i]);
+                if constexpr (Cfg::kShadedRows) {
+                    ShadedSpan(step, pixel, count, q, grad);
+                } else {
+                    for (int32_t k = 0; k < count; ++k, ++pixel) {
+                        step(pixel, q.data());
+                        for (int i = 0; i < Cfg::kInterp; ++i)
+                            q[i] = Add(q[i], grad[i]);
+                    }
                 }
             }
             xLong = Add(xLong, slopeX);
