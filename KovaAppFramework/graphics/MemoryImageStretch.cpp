@@ -133,6 +133,17 @@ void HorizontalPass(const Texels& t, int y, const std::vector<Tap>& taps, uint32
 
 } // namespace
 
+uint32_t SmoothCellOverClear(const uint32_t* cell)
+{
+    const uint32_t a = cell[3] > 0xF9FFFF ? 255 : cell[3] >> 16;
+    if (a == 0)
+        return 0;
+    uint32_t out = a << 24;
+    for (int c = 0; c < 3; ++c)
+        out |= ((std::min<uint32_t>(255, cell[c] >> 16) * a) >> 8) << (8 * c);
+    return out;
+}
+
 void BlendSmoothCell(uint32_t& pixel, const uint32_t* cell)
 {
     const uint32_t a = cell[3] > 0xF9FFFF ? 255 : cell[3] >> 16;

@@ -48,4 +48,8 @@ void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcR
 // alpha does not weight the colours.
 void BlendSmoothCell(uint32_t& pixel, const uint32_t* cell);
 
+// BlendSmoothCell onto a transparent black pixel, without its divisions:
+// alpha a, each channel (s x a) >> 8.
+uint32_t SmoothCellOverClear(const uint32_t* cell);
+
 } // namespace Kova

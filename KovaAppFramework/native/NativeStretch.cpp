@@ -220,8 +220,7 @@ void NativeImage::StretchSmoothDirect(MemoryImage* src, const Rect& q, const DRe
     StretchSmoothRows(*src, q.mWidth, q.mHeight, s, [&](int i, const uint32_t* cells) {
         uint32_t* out = rows.Row<uint32_t>(q.mY + i) + q.mX;
         for (int j = 0; j < q.mWidth; ++j) {
-            uint32_t pixel = 0;
-            BlendSmoothCell(pixel, cells + size_t(j) * 4);
+            const uint32_t pixel = SmoothCellOverClear(cells + size_t(j) * 4);
             const uint32_t a = pixel >> 24;
             if (a == 0)
                 continue;
