@@ -4,14 +4,15 @@
 // sit between guard words that no kernel may change, in buffers of exactly
 // their size so that AddressSanitizer also sees a read past either end.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "KovaAppFramework/graphics/BlitRows.h"
 #include "KovaAppFramework/native/NativeBlitRows.h"
+#include "KovaAppFramework/raster/RasterBlendRows.h"
 #include "tests/fuzz/FuzzReader.h"
 
 namespace {
@@ -30,7 +31,7 @@ public:
         mBlock = std::make_unique<uint32_t[]>(size_t(kGuardWords * 2 + shift + mCount));
         for (int i = 0; i < kGuardWords * 2 + shift + mCount; ++i)
             mBlock[size_t(i)] = kGuard;
-        std::memcpy(Row(), pixels.data(), pixels.size() * 4);
+        std::copy(pixels.begin(), pixels.end(), Row());
     }
     uint32_t* Row() { return mBlock.get() + kGuardWords + mShift; }
     bool GuardsIntact() const
@@ -45,8 +46,8 @@ public:
     }
     bool Same(const GuardedRow& other) const
     {
-        return std::memcmp(mBlock.get() + kGuardWords + mShift, other.mBlock.get() + kGuardWords + other.mShift,
-                           size_t(mCount) * 4) == 0;
+        const uint32_t* mine = mBlock.get() + kGuardWords + mShift;
+        return std::equal(mine, mine + mCount, other.mBlock.get() + kGuardWords + other.mShift);
     }
 
 private:
@@ -60,7 +61,7 @@ private:
 std::vector<uint32_t> Pixels(Reader& in, int n)
 {
     const uint8_t mode = in.Byte();
-    std::vector<uint32_t> pixels(size_t(n));
+    std::vector<uint32_t> pixels(static_cast<size_t>(n));
     for (auto& p : pixels) {
         p = in.U32();
         if (mode & 1)
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Kova;
     Reader in(data, size);
-    const int kernel = in.Byte() % 8;
+    const int kernel = in.Byte() % 9;
     const int n = in.Byte() % 70;
     const int destShift = in.Byte() % 8, srcShift = in.Byte() % 8;
     const std::vector<uint32_t> dest = Pixels(in, n);
@@ -105,6 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool useAlpha = in.Byte() & 1;
     const uint32_t color = in.U32(), alpha = 1 + in.Byte() % 254;
     const uint32_t* s = src.Row();
+    // Shaded words and weights as the rasteriser hands them over: weight 0
+    // (left), 256 (opaque) or 1-255, words without an alpha byte.
+    std::vector<uint32_t> words(static_cast<size_t>(n)), weights(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        words[size_t(i)] = s[i] & 0xFFFFFFu;
+        const uint32_t w = s[i] >> 24;
+        weights[size_t(i)] = w == 0 ? 0 : w == 255 ? 256 : w;
+    }
     Compare(dest, destShift, [&](SimdLevel level, uint32_t* out) {
         const BlitRowKernels& rows = BlitRowKernelsFor(level);
         const NativeRowKernels& native = NativeRowKernelsFor(level);
@@ -123,8 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return rows.mFillBlend(out, n, color, alpha);
         case 6:
             return native.mPremulBlend(out, s, n);
-        default:
+        case 7:
             return native.mAddSaturate(out, s, n);
+        default:
+            return RasterBlendKernelsFor(level).mShadedOver(out, words.data(), weights.data(), n);
         }
     });
     if (!src.GuardsIntact())
