@@ -9,6 +9,7 @@
 #include "game/app/TozzleProfile.h"
 #include "game/board/AvailableItems.h"
 #include "game/board/Board.h"
+#include "game/board/ItemParticle.h"
 #include "game/board/KitchenStandIns.h"
 #include "game/board/Particle.h"
 #include "game/board/ParticleMgr.h"
@@ -446,10 +447,16 @@ bool Customer::TryShirt(Item* item, bool testOnly, bool animated)
     TozzleProfile* profile = mBoard ? mBoard->GetProfile() : nullptr;
     if (profile && !TutorialRuns())
         profile->AddItemTypeServed(ITEM_Shirt);
-    // The Shirt's flight to the head is drawn with the customers; the change is at once.
-    if (animated)
-        PlayGameSound(SOUND_RIGHTCLICK_COMPLETE);
-    BecomeType21();
+    if (!animated || !mBoard) {
+        BecomeType21();
+        return true;
+    }
+    // The Shirt flies to the head; the customer changes when it lands.
+    const FPoint head = GetHeadPoint(false);
+    const FPoint from = item->GetPosition();
+    RefHandle<Particle> flight(new ItemParticle(*item, *this, from, FPoint(head.mX, head.mY + 50.0f), 10));
+    mBoard->GetParticleMgr().AddParticle(flight.Get());
+    PlayGameSound(SOUND_RIGHTCLICK_COMPLETE);
     return true;
 }
 

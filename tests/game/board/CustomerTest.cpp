@@ -4,6 +4,7 @@
 
 #include "game/board/AvailableItems.h"
 #include "game/board/CustomerSlot.h"
+#include "game/board/ParticleMgr.h"
 #include "game/items/DishHelpers.h"
 #include "game/items/Item.h"
 #include "game/items/SpecialItems.h"
@@ -257,6 +258,38 @@ TEST(CustomerTest, AnnoyingCustomerMakesOthersImpatientUntilCalmed)
     BoardFixture::Run(other, 1);
     EXPECT_EQ(other.mAnnoyed, 0);
     EXPECT_EQ(other.mReactTimer, 2); // the calming reaction started and ran one tick
+}
+
+TEST(CustomerTest, RightClickedShirtFliesToTheHeadBeforeTheCustomerChanges)
+{
+    for (const bool leavesFirst : {false, true})
+    {
+        BoardFixture f;
+        RefHandle<Customer> annoying = CustomerWanting({kCola});
+        annoying->mType = CUSTOMER_ANNOYING;
+        annoying->OnLevelStart(f.b);
+        f.Seat(annoying, 0);
+        RefHandle<Item> shirt = NewItem(ITEM_Shirt);
+        shirt->SetPosition(100, 300);
+        ASSERT_TRUE(annoying->ServeAnimated(shirt.Get(), false));
+        EXPECT_FALSE(annoying->mWantsShirt);
+        EXPECT_EQ(annoying->mType, CUSTOMER_ANNOYING) << "changed before the Shirt arrived";
+        ParticleMgr& particles = f.b->GetParticleMgr();
+        ASSERT_EQ(particles.GetCount(), 1u);
+        const Particle& flight = *particles.mParticles[0];
+        const FPoint head = annoying->GetHeadPoint(false);
+        EXPECT_FLOAT_EQ(flight.mToX, head.mX);
+        EXPECT_FLOAT_EQ(flight.mToY, head.mY + 50.0f);
+        if (leavesFirst)
+            annoying->LeaveBoard();
+        for (int tick = 0; tick < 9; ++tick)
+            particles.Update();
+        EXPECT_EQ(annoying->mType, CUSTOMER_ANNOYING);
+        particles.Update();
+        EXPECT_EQ(particles.GetCount(), 0u);
+        EXPECT_EQ(annoying->mType, leavesFirst ? CUSTOMER_ANNOYING : CUSTOMER_ANNOYING_CALMED)
+            << (leavesFirst ? "a customer that left is not changed" : "landed");
+    }
 }
 
 // --- Orders ---
