@@ -1,7 +1,9 @@
 // The play area in software with the game's pictures: a busy frame (the
 // lunch kitchen, four customers with four-line orders, particles and the
 // moving clouds; aim: at most 1.5 ms in software) and the cached
-// background's rebuild at level start (aim: at most 20 ms).
+// background's rebuild at level start (aim: at most 20 ms); and the
+// customers' side of a board tick: four seated customers with four-line dish
+// orders, each ticked and tested with the held dish (aim: at most 5 us).
 
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -12,6 +14,7 @@
 #include "game/board/Customer.h"
 #include "game/board/KitchenStandIns.h"
 #include "game/board/ParticleMgr.h"
+#include "game/items/DinnerItem.h"
 #include "game/items/Item.h"
 #include "game/items/ItemDatabase.h"
 #include "game/kitchen/LayoutParser.h"
@@ -23,7 +26,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,10 +41,22 @@ const char* const kOrders[4][4] = {
     {"SmallCola", "LargeFries", "SmallVanillaSundae", "SmallCurlyFries"},
 };
 
+// A customer of the slot with four plain items.
+RefHandle<Customer> PlainOrders(size_t slot)
+{
+    RefHandle<Customer> c(new Customer);
+    for (const char* name : kOrders[slot]) {
+        RefHandle<Item> item(new Item(GetItemIdByName(name)));
+        c->AddOrderItem(item.Get(), false);
+    }
+    return c;
+}
+
 // The lunch level started in the harness with four seated four-line customers.
 class BusyBoard {
 public:
-    BusyBoard() : mPictures(PELMORRA_PAK, PELMORRA_DATA_DIR)
+    explicit BusyBoard(const std::function<RefHandle<Customer>(size_t)>& makeCustomer = PlainOrders)
+        : mPictures(PELMORRA_PAK, PELMORRA_DATA_DIR)
     {
         if (!mPictures.Ready() || !GameStrings::TryLoad("properties/strings.xml")) {
             std::fprintf(stderr, "play: %s\n", mPictures.Error().c_str());
@@ -65,13 +82,10 @@ public:
         Board& b = *mHarness->mBoard;
         b.mQueue.clear();
         for (size_t slot = 0; slot < b.mSlots.size(); ++slot) {
-            RefHandle<Customer> c(new Customer);
+            RefHandle<Customer> c = makeCustomer(slot);
             c->mType = int(slot) * 5;
-            for (const char* name : kOrders[slot]) {
-                RefHandle<Item> item(new Item(GetItemIdByName(name)));
-                c->AddOrderItem(item.Get(), false);
-            }
             b.mSlots[slot].SeatCustomer(c.Get());
+            mSeated.push_back(c);
         }
         mHarness->Tick(200);
         for (int i = 0; i < 20; ++i)
@@ -88,6 +102,7 @@ public:
 
     KovaTest::MachinePictures mPictures;
     std::unique_ptr<KovaTest::BoardHarness> mHarness;
+    std::vector<RefHandle<Customer>> mSeated;
     MemoryImage mFrame;
 };
 
@@ -118,5 +133,41 @@ void BM_BuildBackground(benchmark::State& state)
         busy.mHarness->mBoard->BuildBackground();
 }
 BENCHMARK(BM_BuildBackground)->Unit(benchmark::kMillisecond);
+
+// A dinner plate of the entree and the given parts.
+RefHandle<Item> Dinner(std::initializer_list<ItemType> parts)
+{
+    RefHandle<DinnerItem> dish(new DinnerItem());
+    dish->AddNewPart(ITEM_PlateEntreeSmall, false);
+    for (ItemType t : parts)
+        dish->AddNewPart(t, false);
+    return RefHandle<Item>(dish.Get());
+}
+
+void BM_CustomerTick(benchmark::State& state)
+{
+    // Plates stay apart: four lines, each a different dinner.
+    BusyBoard busy([](size_t) {
+        RefHandle<Customer> c(new Customer);
+        c->AddOrderItem(Dinner({ITEM_CornCob}).Get(), false);
+        c->AddOrderItem(Dinner({ITEM_Parsley}).Get(), false);
+        c->AddOrderItem(Dinner({ITEM_Meatloaf, ITEM_CornCob}).Get(), false);
+        c->AddOrderItem(Dinner({ITEM_SteakFries, ITEM_Parsley}).Get(), false);
+        return c;
+    });
+    if (!busy.Ready() || busy.mSeated.size() != 4 || busy.mSeated[0]->mOrder.size() != 4) {
+        state.SkipWithError("no game data, or the customers are not as planned");
+        return;
+    }
+    // Nobody wants it: every line of every order is compared.
+    RefHandle<Item> held = Dinner({ITEM_Meatloaf, ITEM_SteakFries, ITEM_Parsley});
+    for (auto _ : state) {
+        for (const RefHandle<Customer>& c : busy.mSeated) {
+            c->Update();
+            benchmark::DoNotOptimize(c->DropItem(held.Get(), true, nullptr));
+        }
+    }
+}
+BENCHMARK(BM_CustomerTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
