@@ -2,6 +2,7 @@
 
 #include "tools/datatable/ResourceTable.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace ArtGen {
@@ -66,6 +67,7 @@ bool ReadArtTable(const std::string& text, const std::string& name, std::vector<
         if (source.mKind != "image" && !source.IsPathOnly())
             continue;
         Recipe row(source.mName, source.mGroup, source.mPath, source.mLine);
+        row.mTableDir = std::filesystem::path(name).parent_path().string();
         std::string why;
         if (!ParseImageRow(source, row, why)) {
             error = name + ":" + std::to_string(source.mLine) + ": " + why;

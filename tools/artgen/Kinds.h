@@ -36,6 +36,12 @@ const KindMap& AllKinds();
 [[nodiscard]] bool DrawFoodShape(cairo_t* cr, const std::string& shape, double x, double y, double w, double h,
                                  const Recipe& recipe);
 
+// The conveyor belt's band along the belt's sampled points (recipe words
+// belt=splines/NAME.txt, the control points, and split=X,Y, where the right
+// picture is placed): the right part holds the band at and past the split
+// point in both x and y, the left part (placed at 0, 0) the rest.
+void DrawBeltBand(cairo_t* cr, const Recipe& recipe, const Cell& cell, bool rightPart);
+
 // One customer figure (shared by the customer strips and the screens).
 void DrawCustomerFigure(cairo_t* cr, const std::string& who, const std::string& mood, double x, double y,
                         double w, double h, double phase);

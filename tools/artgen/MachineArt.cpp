@@ -581,7 +581,10 @@ void Robot(cairo_t* cr, const Recipe& r, const Cell& c)
     }
 }
 
-// The big assembly machine at the head of the belt, and its pieces.
+// The big assembly machine at the head of the belt, and its pieces: the left
+// picture is its housing over the start of the belt band, the right one the
+// rest of the band, and the mask its front plate, which the belt draws over
+// the item being built.
 void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string part = r.Str("part", "left");
@@ -604,17 +607,23 @@ void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     if (part == "mask") {
-        auto p = [=](cairo_t* q) { RoundRect(q, 0, c.h * 0.1, c.w, c.h * 0.9, 6); };
+        auto p = [=](cairo_t* q) { RoundRect(q, 1, c.h * 0.1, c.w - 3, c.h * 0.9 - 2, 6); };
         Body(cr, p, Shade(color, -0.1), MachineStyle());
+        const std::string label = r.Str("label", "TOZZLETRON");
+        const double size = FitSize(cr, label, c.h * 0.22, c.w - 14);
+        Label(cr, label, c.w / 2, c.h * 0.55, {size, true, Hex(0xFFF0A0), Shade(color, -0.6), 1.5, 0.3});
+        Rivets(cr, 1, c.h * 0.1, c.w - 3, c.h * 0.9 - 2);
         return;
     }
-    auto body = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h - 7, 14); };
+    DrawBeltBand(cr, r, c, part == "right");
+    if (part == "right")
+        return;
+    // The housing above the build path; the eyes look out of its chrome face.
+    auto body = [=](cairo_t* q) { RoundRect(q, 3, 3, 132, 68, 14); };
     Body(cr, body, color, MachineStyle());
-    auto panel = [=](cairo_t* q) { RoundRect(q, c.w * 0.1, c.h * 0.1, c.w * 0.8, c.h * 0.35, 8); };
-    Chrome(cr, panel);
-    if (part == "left")
-        Label(cr, r.Str("label", "TOZZLETRON"), c.w / 2, c.h * 0.7, {std::min(c.h * 0.12, c.w / 9.0), true, Hex(0xFFF0A0), Shade(color, -0.6), 1.5, 0.3});
-    Rivets(cr, 3, 3, c.w - 7, c.h - 7);
+    Chrome(cr, [=](cairo_t* q) { RoundRect(q, 58, 26, 74, 42, 8); });
+    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 58, 26, 74, 42, 8); }, Shade(color, -0.5), 1.5);
+    Rivets(cr, 3, 3, 132, 68);
 }
 
 void Recycler(cairo_t* cr, const Recipe& r, const Cell& c)

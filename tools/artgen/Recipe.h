@@ -29,6 +29,7 @@ public:
     std::string mGroup;     // resource group, "-" for path-only rows
     std::string mPath;      // file path relative to the data folder
     int mLine = 0;          // line in the table, for messages
+    std::string mTableDir;  // folder of the table: files a recipe names are read relative to it
     std::map<std::string, std::string> mValues;
     mutable std::string mError;
     mutable std::set<std::string> mUsed; // keys a drawing has read

@@ -4,6 +4,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/KitchenStandIns.h"
+#include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/ImageStation.h"
 #include "game/kitchen/LayoutParser.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -285,6 +287,27 @@ TEST_F(LayoutTest, KitchensHoldTheirMealsMachinesApartFromEachOther)
                 const double d = std::hypot(a.mX - o.mX, a.mY - o.mY);
                 EXPECT_GE(d, 40.0) << k.mFile << ": " << a.mName << " and " << o.mName;
             }
+        }
+    }
+}
+
+// The belt's items ride clear of every station but the tray and the work
+// station, by which the belt ends.
+TEST_F(LayoutTest, KitchensBeltKeepsClearOfTheStations)
+{
+    const std::set<std::string> besideTheBelt = {"belt", "tozzletron", "samples", "workstation"};
+    for (const KitchenCase& k : kKitchens) {
+        LayoutParser parser(mHarness.mBoard);
+        ASSERT_TRUE(parser.LoadFile("levels/" + std::string(k.mFile) + ".xml", false)) << k.mFile;
+        Board& b = *mHarness.mBoard;
+        ASSERT_TRUE(b.mBelt);
+        for (const auto& s : b.mTargets) {
+            if (besideTheBelt.count(s->mName))
+                continue;
+            double nearest = 1e9;
+            for (const SplinePoint& p : b.mBelt->mPath->mPoints)
+                nearest = std::min(nearest, std::hypot(double(p.mX) - s->mX, double(p.mY) - s->mY));
+            EXPECT_GE(nearest, 60.0) << k.mFile << ": " << s->mName;
         }
     }
 }
