@@ -1,13 +1,23 @@
-// The play area in software with the game's pictures: a busy frame (the
-// lunch kitchen, four customers with four-line orders, particles and the
-// moving clouds; aim: at most 1.5 ms in software) and the cached
-// background's rebuild at level start (aim: at most 20 ms); and the
+// The play area with the game's pictures: a busy frame (the lunch kitchen,
+// four customers with four-line orders, particles and the moving clouds)
+// drawn in software (aim: at most 1.5 ms) and through the OpenGL device
+// (Mesa's software driver under Xvfb; aim: at most 1 ms of CPU, each frame
+// ended with glFinish; run under xvfb-run -a -s "-screen 0 1920x1080x24
+// +extension GLX"), the cached background's rebuild at level start (aim: at
+// most 20 ms); and the
 // customers' side of a board tick: four seated customers with four-line dish
 // orders, each ticked and tested with the held dish (aim: at most 5 us).
 
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/render/SDL3DInterface.h"
+#include "KovaAppFramework/render/X3DGraphicsHost.h"
+#include "KovaAppFramework/render/X3DImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/DialogSkin.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MyApp.h"
 #include "game/board/Board.h"
@@ -23,9 +33,13 @@
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/kitchen/MachinePictures.h"
 
+#include <GL/gl.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -169,5 +183,162 @@ void BM_CustomerTick(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CustomerTick)->Unit(benchmark::kMicrosecond);
+
+// --- Through OpenGL ---
+
+class WindowHost : public X3DHost {
+public:
+    int GetDisplayWidth() const override { return 800; }
+    int GetDisplayHeight() const override { return 600; }
+};
+
+// A window with our OpenGL device as the pictures' host.
+struct GLWindow {
+    GLWindow()
+    {
+        // The harness of the software benchmarks asked for SDL's dummy driver, which has no OpenGL.
+        unsetenv("SDL_VIDEODRIVER");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            mError = std::string("SDL video: ") + SDL_GetError();
+            return;
+        }
+        KeepFreedHeapForFrames();
+        SetGLWindowAttributes();
+        mWindow = SDL_CreateWindow("play bench", 0, 0, 800, 600, SDL_WINDOW_OPENGL);
+        if (!mWindow || !CreateGLContext(mWindow, &mContext, &mError)) {
+            mError += SDL_GetError();
+            return;
+        }
+        SDL_GL_SetSwapInterval(0);
+        mDevice = std::make_unique<SDL3DInterface>(&mHost, mWindow);
+        if (!mDevice->Init()) {
+            mError = "device set-up failed";
+            return;
+        }
+        mDevice->SetViewport(800, 600);
+        mDevice->mPreventLag = true; // glFinish at the end of each frame
+        mGraphicsHost.SetInterface(mDevice.get());
+        ImageRegistry::Get().SetHost(&mGraphicsHost);
+    }
+    ~GLWindow()
+    {
+        mDevice.reset();
+        if (mContext)
+            DeleteGLContext(mContext);
+        if (mWindow)
+            SDL_DestroyWindow(mWindow);
+    }
+    GLWindow(const GLWindow&) = delete;
+    GLWindow& operator=(const GLWindow&) = delete;
+
+    // Whether the back buffer holds anything but black.
+    static bool FrameHasPixels()
+    {
+        std::vector<uint32_t> rgba(800 * 600);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return std::any_of(rgba.begin(), rgba.end(), [](uint32_t p) { return (p & 0x00FFFFFFu) != 0; });
+    }
+
+    SDL_Window* mWindow = nullptr;
+    void* mContext = nullptr;
+    WindowHost mHost;
+    X3DGraphicsHost mGraphicsHost;
+    std::unique_ptr<SDL3DInterface> mDevice;
+    std::string mError;
+};
+
+// The lunch level as the kitchen bench builds it: a board with no application.
+class LunchHost : public BoardHost, public BoardLevelSource {
+public:
+    TozzleProfile* GetBoardProfile() override { return nullptr; }
+    BoardLevelSource* GetBoardLevelSource() override { return this; }
+    void EndBoardLevel(bool, int) override {}
+    void ShowBoardOptions(bool) override {}
+    void SelectBoardSong(int) override {}
+    void ResetBoardCursor() override {}
+    void ClearTrophyQueue() override {}
+    bool AddChallengeScore(TozzleProfile&, int, int, int, int) override { return false; }
+    int AskRetry(const DualString&, const DualString&) override { return 2; }
+    void EndProgram(int) override {}
+    bool LoadLevelForBoard(Board& board, int) override
+    {
+        LayoutParser parser(&board);
+        if (!parser.LoadFile("levels/kitchen_lunch.xml", false))
+            return false;
+        board.mQueue.emplace_back(new Customer);
+        board.SetupCustomerSlots(4);
+        return true;
+    }
+    DualString GetLoadErrorText() const override { return DualString(); }
+    const LevelSettings& GetCurrentSettings() const override { return mSettings; }
+    bool HasLevel(int index) const override { return index == 0; }
+    bool QueueMoreCustomers(Board&) override { return false; }
+    LevelSettings mSettings;
+};
+
+// A room picture read straight from the built data (no application loads it here).
+Image* ReadRoomPicture(const char* name)
+{
+    ImageRequest request;
+    auto decoded = ReadPngImage(std::string(PELMORRA_DATA_DIR) + "/images/diners/" + name + ".png", request);
+    if (!decoded)
+        return nullptr;
+    auto* image = new MemoryImage();
+    image->SetFromDecodedImage(*decoded, nullptr);
+    return image;
+}
+
+void BM_BusyFrameOpenGL(benchmark::State& state)
+{
+    GLWindow window;
+    if (!window.mError.empty()) {
+        state.SkipWithError(window.mError.c_str());
+        return;
+    }
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_DATA_DIR);
+    if (!pictures.Ready() || !GameStrings::TryLoad("properties/strings.xml")) {
+        state.SkipWithError("no game data");
+        return;
+    }
+    gLanguageFont = FONT_NANO;
+    gMachineShadows = gShadowsOn = true;
+    gDialogSkin = new DialogSkinDef();
+    LunchHost host;
+    host.mSettings.mPatienceMult = 1.0e6f;
+    host.mSettings.mSpecialDraw = 1;
+    {
+        Board board(nullptr, &host);
+        board.StartLevel();
+        gRoomImages[0] = ReadRoomPicture("room1");
+        gRoomImages[1] = ReadRoomPicture("sky1");
+        gRoomImages[2] = ReadRoomPicture("sky2");
+        board.mQueue.clear();
+        for (size_t slot = 0; slot < board.mSlots.size(); ++slot) {
+            RefHandle<Customer> c = PlainOrders(slot);
+            c->mType = int(slot) * 5;
+            board.mSlots[slot].SeatCustomer(c.Get());
+        }
+        for (int i = 0; i < 200; ++i)
+            board.UpdateGame();
+        for (int i = 0; i < 20; ++i)
+            board.GetParticleMgr().AddMoneyPopup(FPoint(200.0f + 20.0f * float(i), 300), 10 + i);
+        for (auto _ : state) {
+            X3DImage screen(window.mDevice.get(), 800, 600);
+            Graphics g(&screen);
+            board.Draw(&g);
+            window.mDevice->EndScene();
+            ++gLevelTick;
+        }
+        state.counters["gl_draw_calls"] = window.mDevice->mDrawCalls;
+        if (!GLWindow::FrameHasPixels())
+            state.SkipWithError("the frame came back black");
+    }
+    FreeRoomImages();
+    gDialogSkin = nullptr;
+    gLanguageFont = nullptr;
+}
+BENCHMARK(BM_BusyFrameOpenGL)->Unit(benchmark::kMillisecond);
 
 } // namespace
