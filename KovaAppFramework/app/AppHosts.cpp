@@ -6,6 +6,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/Buffer.h"
 
 namespace Kova {
@@ -234,6 +235,180 @@ FontHost* AppResourceHost::GetFontHost()
 void AppResourceHost::ShowFatalError(const DualString& text)
 {
     mApp.Popup(text, true);
+}
+
+int AppWidgetHost::GetWidth() const
+{
+    return mApp.mWidth;
+}
+
+int AppWidgetHost::GetHeight() const
+{
+    return mApp.mHeight;
+}
+
+bool AppWidgetHost::HasFocus() const
+{
+    return mApp.mHasFocus;
+}
+
+bool AppWidgetHost::Is3D() const
+{
+    return mApp.Is3D();
+}
+
+bool AppWidgetHost::IsShiftDown() const
+{
+    return mApp.mShiftDown;
+}
+
+bool AppWidgetHost::IsCtrlDown() const
+{
+    return mApp.mCtrlDown;
+}
+
+bool AppWidgetHost::DebugKeysEnabled() const
+{
+    return mApp.mDebugKeysEnabled;
+}
+
+WidgetManager* AppWidgetHost::GetWidgetManager()
+{
+    return mApp.mWidgetManager.get();
+}
+
+void AppWidgetHost::SetCursor(int number)
+{
+    mApp.SetCursor(number);
+}
+
+void AppWidgetHost::PlaySample(int id)
+{
+    mApp.PlaySample(id);
+}
+
+void AppWidgetHost::ShowKeyboard(bool show, const DualString& text)
+{
+    mApp.ShowKeyboard(show, text);
+}
+
+void AppWidgetHost::SetClipboardText(const DualString& text)
+{
+    mApp.SetClipboardText(text);
+}
+
+DualString AppWidgetHost::GetClipboardText()
+{
+    return mApp.GetClipboardText();
+}
+
+bool AppWidgetHost::InterceptKey(int keyCode, int character, bool isDown)
+{
+    return mApp.InterceptKey(keyCode, character, isDown);
+}
+
+bool AppWidgetHost::InterceptTouch(int type, int index, int x, int y)
+{
+    return mApp.InterceptTouch(type, index, x, y);
+}
+
+void AppWidgetHost::HandleAppEvent(int code, AppEvent* event)
+{
+    mApp.HandleAppEvent(code, event);
+}
+
+bool AppWidgetHost::SafeDeleteWidget(Widget* widget)
+{
+    mApp.SafeDeleteWidget(widget);
+    return true;
+}
+
+void AppWidgetHost::BeginDrawHook(Graphics* g)
+{
+    mApp.BeginDrawHook(g);
+}
+
+void AppWidgetHost::EndDrawHook(Graphics* g)
+{
+    mApp.EndDrawHook(g);
+}
+
+void AppWidgetHost::ResetFrameTiming(bool relax)
+{
+    mApp.ResetFrameTiming(relax);
+}
+
+void AppWidgetHost::SetRelaxBacklog(int milliseconds)
+{
+    mApp.mRelaxBacklogMs = milliseconds;
+}
+
+bool AppWidgetHost::StepMainLoop()
+{
+    return mApp.StepMainLoop();
+}
+
+bool AppWidgetHost::ReadRegistryText(const std::string& name, DualString& text)
+{
+    return mApp.ReadRegistryText(name, text);
+}
+
+void AppWidgetHost::WriteRegistryText(const std::string& name, const DualString& text)
+{
+    // A value that cannot be stored is only not remembered, as for every setting.
+    [[maybe_unused]] bool written = mApp.WriteRegistryText(name, text);
+}
+
+DialogListener* AppWidgetHost::GetDialogListener()
+{
+    return &mApp;
+}
+
+const std::list<Dialog*>& AppWidgetHost::GetDialogList()
+{
+    return mApp.mDialogList;
+}
+
+Dialog* AppWidgetHost::GetDialog(int id)
+{
+    return mApp.GetDialog(id);
+}
+
+int AppWidgetHost::GetDialogCount()
+{
+    return mApp.GetDialogCount();
+}
+
+Dialog* AppWidgetHost::NewDialog(int id, bool modal, const DualString& title, const DualString& lines,
+                                 const DualString& footer, int buttonMode)
+{
+    return mApp.NewDialog(id, modal, title, lines, footer, buttonMode);
+}
+
+Dialog* AppWidgetHost::DoDialog(int id, bool modal, const DualString& title, const DualString& lines,
+                                const DualString& footer, int buttonMode)
+{
+    return mApp.DoDialog(id, modal, title, lines, footer, buttonMode);
+}
+
+void AppWidgetHost::AddDialog(int id, Dialog* dialog)
+{
+    mApp.AddDialog(id, dialog);
+}
+
+void AppWidgetHost::AddDialog(Dialog* dialog)
+{
+    mApp.AddDialog(dialog);
+}
+
+bool AppWidgetHost::KillDialog(int id, bool removeWidget, bool deleteWidget)
+{
+    return mApp.KillDialog(id, removeWidget, deleteWidget);
+}
+
+bool AppWidgetHost::KillDialog(int id)
+{
+    return mApp.KillDialog(id);
 }
 
 } // namespace Kova

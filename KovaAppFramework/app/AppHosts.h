@@ -1,5 +1,5 @@
 #pragma once
-// What the image, font, profile, sound and display code need of the application, each as a
+// What the image, font, profile, sound, widget and display code need of the application, each as a
 // small adapter object so that those libraries never see KovaAppBase: the
 // application creates one of each and installs the graphics host in the
 // image registry for its lifetime.
@@ -11,6 +11,7 @@
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
 #include "KovaAppFramework/widgets/ProfileHost.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 
 namespace Kova {
 
@@ -116,6 +117,54 @@ public:
     FontHost* GetFontHost() override;
     /// The fatal pop-up, then the program ends with a failure status.
     void ShowFatalError(const DualString& text) override;
+
+private:
+    KovaAppBase& mApp;
+};
+
+/// The widgets' view of the application: cursor, sounds, dialogs, key and
+/// touch interception, draw hooks, keyboard, clipboard and frame timing.
+/// Each call goes to the application's own (often virtual) operation so that
+/// the game's overrides still apply.
+class AppWidgetHost : public WidgetHost {
+public:
+    explicit AppWidgetHost(KovaAppBase& app) : mApp(app) {}
+    int GetWidth() const override;
+    int GetHeight() const override;
+    bool HasFocus() const override;
+    bool Is3D() const override;
+    bool IsShiftDown() const override;
+    bool IsCtrlDown() const override;
+    bool DebugKeysEnabled() const override;
+    WidgetManager* GetWidgetManager() override;
+    void SetCursor(int number) override;
+    void PlaySample(int id) override;
+    void ShowKeyboard(bool show, const DualString& text) override;
+    void SetClipboardText(const DualString& text) override;
+    DualString GetClipboardText() override;
+    bool InterceptKey(int keyCode, int character, bool isDown) override;
+    bool InterceptTouch(int type, int index, int x, int y) override;
+    void HandleAppEvent(int code, AppEvent* event) override;
+    bool SafeDeleteWidget(Widget* widget) override;
+    void BeginDrawHook(Graphics* g) override;
+    void EndDrawHook(Graphics* g) override;
+    void ResetFrameTiming(bool relax) override;
+    void SetRelaxBacklog(int milliseconds) override;
+    bool StepMainLoop() override;
+    bool ReadRegistryText(const std::string& name, DualString& text) override;
+    void WriteRegistryText(const std::string& name, const DualString& text) override;
+    DialogListener* GetDialogListener() override;
+    const std::list<Dialog*>& GetDialogList() override;
+    Dialog* GetDialog(int id) override;
+    int GetDialogCount() override;
+    Dialog* NewDialog(int id, bool modal, const DualString& title, const DualString& lines, const DualString& footer,
+                      int buttonMode) override;
+    Dialog* DoDialog(int id, bool modal, const DualString& title, const DualString& lines, const DualString& footer,
+                     int buttonMode) override;
+    void AddDialog(int id, Dialog* dialog) override;
+    void AddDialog(Dialog* dialog) override;
+    bool KillDialog(int id, bool removeWidget, bool deleteWidget) override;
+    bool KillDialog(int id) override;
 
 private:
     KovaAppBase& mApp;

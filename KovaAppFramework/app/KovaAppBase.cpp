@@ -38,6 +38,8 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     mPlatform = CreatePlatform(this);
     gKovaApp = this;
     SetSoundAppHost(std::make_unique<AppSoundHost>(*this));
+    mWidgetHost = std::make_unique<AppWidgetHost>(*this);
+    SetWidgetHost(mWidgetHost.get());
     mUserDataMgr = std::make_unique<UserDataMgr>(this);
     RegisterImageReaders();
     mProductVersion = mPlatform->GetAppVersion();
@@ -108,6 +110,7 @@ KovaAppBase::~KovaAppBase()
     }
     gKovaApp = nullptr;
     SetSoundAppHost(nullptr);
+    SetWidgetHost(nullptr);
     // A recording that cannot be written is lost without a message, as at any exit.
     [[maybe_unused]] bool written = WriteDemoFile();
     delete gPakInterface;

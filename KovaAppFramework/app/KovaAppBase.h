@@ -15,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "KovaAppFramework/app/AppMessage.h"
 #include "KovaAppFramework/graphics/SharedImage.h"
+#include "KovaAppFramework/platform/AppMessage.h"
+#include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/widgets/ButtonListener.h"
 #include "KovaAppFramework/widgets/DialogListener.h"
 #include "OruLib/Buffer.h"
@@ -29,6 +30,7 @@ class AppFontHost;
 class AppGraphicsHost;
 class AppProfileHost;
 class AppResourceHost;
+class AppWidgetHost;
 class AudioControl;
 class Buffer;
 class FontHost;
@@ -50,24 +52,6 @@ class StatusOverlay;
 class UserDataMgr;
 class Widget;
 class WidgetManager;
-
-/// Cursor numbers of SetCursor.
-enum CursorNumber : int {
-    CURSOR_POINTER = 0,
-    CURSOR_HAND = 1,
-    CURSOR_DRAGGING = 2,
-    CURSOR_TEXT = 3,
-    CURSOR_FORBIDDEN = 4,
-    CURSOR_MOVE = 5,
-    CURSOR_RESIZE_NESW = 6,
-    CURSOR_RESIZE_NS = 7,
-    CURSOR_RESIZE_NWSE = 8,
-    CURSOR_RESIZE_WE = 9,
-    CURSOR_WAIT = 10,
-    CURSOR_BLANK = 11,
-    CURSOR_IMAGE = 12,
-    CURSOR_COUNT = 13
-};
 
 /// Base class of the game's application object.
 class KovaAppBase : public ButtonListener, public DialogListener, public PropertyStore {
@@ -709,6 +693,7 @@ private:
     std::unique_ptr<AppFontHost> mFontHost;
     std::unique_ptr<AppProfileHost> mProfileHost;
     std::unique_ptr<AppResourceHost> mResourceHost;
+    std::unique_ptr<AppWidgetHost> mWidgetHost;
     bool mUrlPending = false;
     bool mUrlShutdownAfter = false;
     std::string mUrlPendingAddress;

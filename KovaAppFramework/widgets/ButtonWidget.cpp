@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -90,8 +90,8 @@ void ButtonWidget::SetPressed(bool pressed)
 
 void ButtonWidget::StartPress(int clickCount)
 {
-    if (mClickSound >= 0 && gKovaApp)
-        gKovaApp->PlaySample(mClickSound);
+    if (mClickSound >= 0)
+        GetWidgetHost().PlaySample(mClickSound);
     mRepeatCount = 0;
     mButtonListener->ButtonDown(mId, clickCount);
     mRepeatCountdown = mRepeatDelay != 0 ? mRepeatDelay : mRepeatInterval;

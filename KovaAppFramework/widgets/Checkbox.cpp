@@ -1,7 +1,7 @@
 #include "KovaAppFramework/widgets/Checkbox.h"
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 
 namespace Kova {
 
@@ -21,8 +21,8 @@ void Checkbox::SetChecked(bool checked, bool tellListener)
 
 void Checkbox::MouseDown(int /*x*/, int /*y*/, int /*button*/, int /*clickCount*/)
 {
-    if (mClickSoundId >= 0 && gKovaApp)
-        gKovaApp->PlaySample(mClickSoundId);
+    if (mClickSoundId >= 0)
+        GetWidgetHost().PlaySample(mClickSoundId);
     mChecked = !mChecked;
     if (mListener)
         mListener->CheckboxToggled(mId, mChecked);

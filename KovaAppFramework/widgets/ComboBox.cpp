@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/widgets/ButtonWidget.h"
 #include "KovaAppFramework/widgets/DialogSkin.h"
 #include "KovaAppFramework/widgets/EditWidget.h"
 #include "KovaAppFramework/widgets/ListWidget.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -79,7 +79,7 @@ void ComboBox::MouseDown(int /*x*/, int /*y*/, int /*button*/, int /*clickCount*
     if (mLastPopupCloseCount == mUpdateCount)
         return;
     if (mClickSoundId != -1 && mManager)
-        mManager->mApp->PlaySample(mClickSoundId);
+        GetWidgetHost().PlaySample(mClickSoundId);
     DropDown();
 }
 

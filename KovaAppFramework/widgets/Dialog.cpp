@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/platform/CursorNumber.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -17,8 +18,9 @@ bool Dialog::DialogSwapButtons = false;
 
 Dialog::Dialog(Image* frameImage, Image* buttonImage, int id, bool isModal, const DualString& title,
                const DualString& body, const DualString& footer, int buttonMode)
-    : mDialogListener(gKovaApp), mComponentImage(frameImage), mTitle(title), mFooter(footer), mBody(body),
-      mButtonMode(buttonMode), mButtonHeight(buttonImage ? buttonImage->GetHeight() : 24), mId(id), mIsModal(isModal)
+    : mDialogListener(GetWidgetHost().GetDialogListener()), mComponentImage(frameImage), mTitle(title), mFooter(footer),
+      mBody(body), mButtonMode(buttonMode), mButtonHeight(buttonImage ? buttonImage->GetHeight() : 24), mId(id),
+      mIsModal(isModal)
 {
     mHasTransparency = true;
     mDrawPriority = 1;
@@ -107,11 +109,11 @@ int Dialog::MeasureHeight(int width)
 
 int Dialog::RunUntilClosed(bool killAfterwards)
 {
-    KovaAppBase* app = gKovaApp;
-    while (mResult == kNoResult && mManager && app->StepMainLoop()) {
+    WidgetHost& host = GetWidgetHost();
+    while (mResult == kNoResult && mManager && host.StepMainLoop()) {
     }
     if (killAfterwards)
-        app->KillDialog(mId);
+        host.KillDialog(mId);
     return mResult;
 }
 
@@ -194,9 +196,10 @@ void Dialog::SetColor(int index, const Color& color)
 void Dialog::Update()
 {
     Widget::Update();
-    if (!mVisibleOnlyOnTop || !gKovaApp || gKovaApp->mDialogList.empty())
+    const std::list<Dialog*>& dialogs = GetWidgetHost().GetDialogList();
+    if (!mVisibleOnlyOnTop || dialogs.empty())
         return;
-    const bool onTop = gKovaApp->mDialogList.back() == this;
+    const bool onTop = dialogs.back() == this;
     if (onTop != mVisible)
         SetVisible(onTop);
 }
@@ -300,8 +303,7 @@ void Dialog::MouseDown(int x, int y, int button, int /*clickCount*/)
 {
     if (button != 0 || !mDragEnabled)
         return;
-    if (gKovaApp)
-        gKovaApp->SetCursor(CURSOR_DRAGGING);
+    GetWidgetHost().SetCursor(CURSOR_DRAGGING);
     mDragging = true;
     mDragGrabX = x;
     mDragGrabY = y;
@@ -311,8 +313,7 @@ void Dialog::MouseUp(int /*x*/, int /*y*/, int /*button*/, int /*clickCount*/)
 {
     if (!mDragging)
         return;
-    if (gKovaApp)
-        gKovaApp->SetCursor(CURSOR_POINTER);
+    GetWidgetHost().SetCursor(CURSOR_POINTER);
     mDragging = false;
 }
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/widgets/ConcatString.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -185,7 +186,7 @@ bool EditWidget::CanInsert(uint16_t ch)
 
 void EditWidget::CopySelection()
 {
-    if (!HasSelection() || !gKovaApp)
+    if (!HasSelection())
         return;
     // What is shown is what is copied: a password field copies its password characters.
     const uint16_t substitute = mSubstituteChar;
@@ -193,7 +194,7 @@ void EditWidget::CopySelection()
     const int start = std::min(mCursorPos, mHilitePos);
     DualString part = GetDisplayString().Substr(start, std::abs(mCursorPos - mHilitePos));
     mSubstituteChar = substitute;
-    gKovaApp->SetClipboardText(part);
+    GetWidgetHost().SetClipboardText(part);
 }
 
 void EditWidget::DeleteSelection()
@@ -206,7 +207,7 @@ void EditWidget::DeleteSelection()
 
 EditWidget::EditEffect EditWidget::Paste()
 {
-    const DualString clip = gKovaApp ? gKovaApp->GetClipboardText() : DualString();
+    const DualString clip = GetWidgetHost().GetClipboardText();
     DualString kept;
     for (int32_t i = 0; i < clip.Length(); ++i) {
         const uint32_t code = clip.CharAt(i);
@@ -451,8 +452,8 @@ void EditWidget::Resize(int x, int y, int w, int h)
 void EditWidget::GotFocus()
 {
     Widget::GotFocus();
-    if (mShowKeyboardOnFocus && gKovaApp)
-        gKovaApp->ShowKeyboard(true, mString);
+    if (mShowKeyboardOnFocus)
+        GetWidgetHost().ShowKeyboard(true, mString);
     mShowingCursor = true;
     mBlinkAcc = 0;
     MarkDirty();
@@ -461,8 +462,7 @@ void EditWidget::GotFocus()
 void EditWidget::LostFocus()
 {
     Widget::LostFocus();
-    if (gKovaApp)
-        gKovaApp->ShowKeyboard(false, mString);
+    GetWidgetHost().ShowKeyboard(false, mString);
     mShowingCursor = false;
     MarkDirty();
 }
@@ -489,21 +489,18 @@ void EditWidget::KeyDown(int keyCode)
 void EditWidget::MouseEnter()
 {
     Widget::MouseEnter();
-    if (gKovaApp)
-        gKovaApp->SetCursor(CURSOR_TEXT);
+    GetWidgetHost().SetCursor(CURSOR_TEXT);
 }
 
 void EditWidget::MouseLeave()
 {
     Widget::MouseLeave();
-    if (gKovaApp)
-        gKovaApp->SetCursor(CURSOR_POINTER);
+    GetWidgetHost().SetCursor(CURSOR_POINTER);
 }
 
 void EditWidget::MouseDown(int x, int y, int /*button*/, int clickCount)
 {
-    if (gKovaApp)
-        gKovaApp->ShowKeyboard(true, mString);
+    GetWidgetHost().ShowKeyboard(true, mString);
     mHilitePos = -1;
     mCursorPos = GetCharAt(x, y);
     if (clickCount > 1) {

@@ -4,12 +4,13 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/widgets/ConcatString.h"
 #include "KovaAppFramework/widgets/ScrollbarWidget.h"
 #include "KovaAppFramework/widgets/TouchScrollWidget.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -34,9 +35,7 @@ ListWidget::~ListWidget()
     RemoveChild(mTouchScroller);
     // The scroller may be the widget whose input led here: it goes once
     // the current input has been handled.
-    if (gKovaApp)
-        gKovaApp->SafeDeleteWidget(mTouchScroller);
-    else
+    if (!GetWidgetHost().SafeDeleteWidget(mTouchScroller))
         delete mTouchScroller;
 }
 
@@ -406,15 +405,13 @@ void ListWidget::MouseMove(int x, int y)
     if (line == mHiliteIdx)
         return;
     SetChainHilite(line);
-    if (gKovaApp)
-        gKovaApp->SetCursor(line != -1 && mHandCursorOnHover ? CURSOR_HAND : CURSOR_POINTER);
+    GetWidgetHost().SetCursor(line != -1 && mHandCursorOnHover ? CURSOR_HAND : CURSOR_POINTER);
 }
 
 void ListWidget::MouseLeave()
 {
     SetChainHilite(-1);
-    if (gKovaApp)
-        gKovaApp->SetCursor(CURSOR_POINTER);
+    GetWidgetHost().SetCursor(CURSOR_POINTER);
 }
 
 void ListWidget::MouseDown(int /*x*/, int y, int /*button*/, int clickCount)

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/widgets/Dialog.h"
 #include "KovaAppFramework/widgets/EditWidget.h"
 #include "KovaAppFramework/widgets/ListWidget.h"
@@ -14,6 +13,7 @@
 #include "KovaAppFramework/widgets/ProfileMgr.h"
 #include "KovaAppFramework/widgets/ProfileNameDialog.h"
 #include "KovaAppFramework/widgets/ProfileUserDialog.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -39,8 +39,8 @@ DualString FormatWithName(const DualString& format, const DualString& name)
 
 Dialog* ProfileMgr::MakeConfirmDialog(Profile* profile)
 {
-    Dialog* dialog = mApp->NewDialog(0, true, GetString(0), FormatWithName(GetString(1), profile->mName), DualString(),
-                                     OkCancelButtons);
+    Dialog* dialog = GetWidgetHost().NewDialog(0, true, GetString(0), FormatWithName(GetString(1), profile->mName),
+                                               DualString(), OkCancelButtons);
     if (dialog->mYesButton)
         dialog->mYesButton->mLabel = GetString(2);
     if (dialog->mNoButton)
@@ -60,15 +60,16 @@ ProfileUserDialog* ProfileMgr::MakeUserDialog()
 
 void ProfileMgr::SaveFocus()
 {
-    if (mApp->GetDialogCount() == 0)
-        mSavedFocus = mApp->mWidgetManager->mFocusWidget;
+    if (GetWidgetHost().GetDialogCount() == 0)
+        mSavedFocus = GetWidgetHost().GetWidgetManager()->mFocusWidget;
 }
 
 void ProfileMgr::StackDialog()
 {
-    if (mApp->mDialogList.size() < 2)
+    const std::list<Dialog*>& dialogs = GetWidgetHost().GetDialogList();
+    if (dialogs.size() < 2)
         return;
-    auto newest = mApp->mDialogList.rbegin();
+    auto newest = dialogs.rbegin();
     Dialog* top = *newest;
     Dialog* previous = *std::next(newest);
     top->Move(previous->mX + (previous->mWidth - top->mWidth) / 2, previous->mY + kStackOffsetY);
@@ -76,14 +77,16 @@ void ProfileMgr::StackDialog()
 
 void ProfileMgr::CloseProfileDialog(int dialogId)
 {
-    mApp->KillDialog(dialogId);
-    WidgetManager* manager = mApp->mWidgetManager.get();
-    if (mApp->mDialogList.empty()) {
+    WidgetHost& host = GetWidgetHost();
+    host.KillDialog(dialogId);
+    WidgetManager* manager = host.GetWidgetManager();
+    const std::list<Dialog*>& dialogs = host.GetDialogList();
+    if (dialogs.empty()) {
         manager->SetFocus(mSavedFocus);
         mSavedFocus = nullptr;
         return;
     }
-    Dialog* newest = mApp->mDialogList.back();
+    Dialog* newest = dialogs.back();
     if (auto* list = dynamic_cast<ProfileUserDialog*>(newest); list && newest->mId == ProfileDialogUsers)
         manager->SetFocus(list->mList);
     else if (auto* name = dynamic_cast<ProfileNameDialog*>(newest))
@@ -94,7 +97,7 @@ void ProfileMgr::CloseProfileDialog(int dialogId)
 
 ProfileUserDialog* ProfileMgr::OpenUserDialog()
 {
-    return dynamic_cast<ProfileUserDialog*>(mApp->GetDialog(ProfileDialogUsers));
+    return dynamic_cast<ProfileUserDialog*>(GetWidgetHost().GetDialog(ProfileDialogUsers));
 }
 
 void ProfileMgr::ShowUserDialog(ProfileListener* listener)
@@ -103,16 +106,16 @@ void ProfileMgr::ShowUserDialog(ProfileListener* listener)
     SaveFocus();
     ProfileUserDialog* dialog = MakeUserDialog();
     dialog->mId = ProfileDialogUsers;
-    const int y = dialog->mHeight < mApp->mHeight / 2 ? 100 : 20;
-    dialog->Resize((mApp->mWidth - dialog->mWidth) / 2, y, dialog->mWidth, dialog->mHeight);
+    const int y = dialog->mHeight < GetWidgetHost().GetHeight() / 2 ? 100 : 20;
+    dialog->Resize((GetWidgetHost().GetWidth() - dialog->mWidth) / 2, y, dialog->mWidth, dialog->mHeight);
     dialog->mDialogListener = this;
     dialog->SlideInFromTop();
-    mApp->AddDialog(ProfileDialogUsers, dialog);
+    GetWidgetHost().AddDialog(ProfileDialogUsers, dialog);
     dialog->SetProfiles(mProfiles);
     dialog->Relayout();
     if (mCurrentProfile && !dialog->SelectText(mCurrentProfile->mName))
         dialog->SelectIndex(0);
-    mApp->mWidgetManager->SetFocus(dialog);
+    GetWidgetHost().GetWidgetManager()->SetFocus(dialog);
 }
 
 void ProfileMgr::ShowNameDialog(bool rename, const DualString& name, ProfileListener* listener)
@@ -123,9 +126,9 @@ void ProfileMgr::ShowNameDialog(bool rename, const DualString& name, ProfileList
     dialog->mId = rename ? ProfileDialogRename : ProfileDialogNewName;
     if (!name.IsEmpty() && dialog->mNameEdit->mString.IsEmpty())
         dialog->mNameEdit->SetText(name, true, true);
-    dialog->Move((mApp->mWidth - dialog->mWidth) / 2, mDialogY);
+    dialog->Move((GetWidgetHost().GetWidth() - dialog->mWidth) / 2, mDialogY);
     dialog->mDialogListener = this;
-    mApp->AddDialog(dialog->mId, dialog);
+    GetWidgetHost().AddDialog(dialog->mId, dialog);
 }
 
 void ProfileMgr::ShowRenameDialog(const DualString& name, ProfileListener* listener)
@@ -144,14 +147,15 @@ void ProfileMgr::ConfirmDelete(const DualString& name)
     Dialog* dialog = MakeConfirmDialog(mPendingProfile.Get());
     dialog->mId = ProfileDialogConfirmDelete;
     dialog->mDialogListener = this;
-    mApp->AddDialog(dialog);
+    GetWidgetHost().AddDialog(dialog);
     StackDialog();
 }
 
 void ProfileMgr::ShowMessage(const DualString& title, const DualString& text)
 {
     SaveFocus();
-    Dialog* dialog = mApp->DoDialog(ProfileDialogMessage, true, title, text, Dialog::DialogOkLabel, FooterButton);
+    Dialog* dialog = GetWidgetHost().DoDialog(ProfileDialogMessage, true, title, text, Dialog::DialogOkLabel,
+                                              FooterButton);
     dialog->mDialogListener = this;
     StackDialog();
 }
@@ -235,7 +239,7 @@ void ProfileMgr::OnNewNameButton(bool ok)
             mNameListener->NewProfileFinished(nullptr);
         return;
     }
-    auto* dialog = dynamic_cast<ProfileNameDialog*>(mApp->GetDialog(ProfileDialogNewName));
+    auto* dialog = dynamic_cast<ProfileNameDialog*>(GetWidgetHost().GetDialog(ProfileDialogNewName));
     if (!dialog)
         return;
     const DualString name = dialog->GetName();
@@ -271,7 +275,7 @@ void ProfileMgr::OnRenameButton(bool ok)
             mNameListener->RenameFinished(pending, false);
         return;
     }
-    auto* dialog = dynamic_cast<ProfileNameDialog*>(mApp->GetDialog(ProfileDialogRename));
+    auto* dialog = dynamic_cast<ProfileNameDialog*>(GetWidgetHost().GetDialog(ProfileDialogRename));
     if (!dialog)
         return;
     const DualString name = dialog->GetName();

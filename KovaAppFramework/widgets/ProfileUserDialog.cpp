@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/widgets/ListWidget.h"
 #include "KovaAppFramework/widgets/Listbox.h"
 #include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 
 namespace Kova {
 
@@ -104,12 +104,12 @@ void ProfileUserDialog::ButtonActivated(int id)
 void ProfileUserDialog::KeyDown(int keyCode)
 {
     ListDialog::KeyDown(keyCode);
-    KovaAppBase* app = mMgr->mApp;
-    if (!app || !app->mDebugKeysEnabled || keyCode != kKeyP || !app->mCtrlDown)
+    WidgetHost& host = GetWidgetHost();
+    if (!mMgr->mApp || !host.DebugKeysEnabled() || keyCode != kKeyP || !host.IsCtrlDown())
         return;
     ProfileMgr* mgr = mMgr;
-    mgr->DebugProfiles(!app->mShiftDown);
-    app->KillDialog(mId); // queued for deletion: nothing of this dialog is used below
+    mgr->DebugProfiles(!host.IsShiftDown());
+    host.KillDialog(mId); // queued for deletion: nothing of this dialog is used below
     mgr->ShowUserDialog(nullptr);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 
 namespace Kova {
 
@@ -277,8 +277,8 @@ void ScrollbarWidget::Update()
 
 void ScrollbarWidget::PlaySound(int id)
 {
-    if (id != -1 && gKovaApp)
-        gKovaApp->PlaySample(id);
+    if (id != -1)
+        GetWidgetHost().PlaySample(id);
 }
 
 void ScrollbarWidget::MouseDown(int x, int y, int /*button*/, int /*clickCount*/)

@@ -1,8 +1,8 @@
 #include "KovaAppFramework/widgets/SimpleDialog.h"
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/PrecacheImage.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -140,8 +140,7 @@ void SimpleDialog::BlockInput()
 
 void SimpleDialog::TellAppClosing()
 {
-    if (gKovaApp)
-        gKovaApp->KillDialog(mId, false, false);
+    GetWidgetHost().KillDialog(mId, false, false);
 }
 
 void SimpleDialog::RemoveAndDelete()
@@ -152,27 +151,26 @@ void SimpleDialog::RemoveAndDelete()
     mDeleteQueued = true;
     if (mParent)
         mParent->RemoveChild(this);
-    if (gKovaApp)
-        gKovaApp->SafeDeleteWidget(this);
+    GetWidgetHost().SafeDeleteWidget(this);
 }
 
 int SimpleDialog::ShowMessage(const DualString& header, const DualString& lines, int buttonMode,
                               const DualString& footer)
 {
-    KovaAppBase* app = gKovaApp;
-    WidgetManager* manager = app->mWidgetManager.get();
+    WidgetHost& host = GetWidgetHost();
+    WidgetManager* manager = host.GetWidgetManager();
     Widget* focus = manager->mFocusWidget;
     DualString label;
     if (buttonMode == FooterButton)
         label = footer.IsEmpty() ? DialogOkLabel : footer;
     auto* dialog = new SimpleDialog(0, true, header, lines, label, buttonMode);
     const int width = 300;
-    dialog->Resize((app->mWidth - width) / 2, 50, width, dialog->MeasureHeight(width));
-    app->AddDialog(dialog);
+    dialog->Resize((host.GetWidth() - width) / 2, 50, width, dialog->MeasureHeight(width));
+    host.AddDialog(dialog);
     const int result = dialog->RunUntilClosed(false);
     // Kill it only while it is still ours: a nested dialog of the same id may have replaced it.
-    if (app->GetDialog(dialog->mId) == dialog)
-        app->KillDialog(dialog->mId);
+    if (host.GetDialog(dialog->mId) == dialog)
+        host.KillDialog(dialog->mId);
     manager->SetFocus(focus);
     return result;
 }

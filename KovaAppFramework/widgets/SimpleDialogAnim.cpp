@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/PrecacheImage.h"
 #include "KovaAppFramework/widgets/SimpleDialog.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -32,7 +32,7 @@ void SimpleDialog::SlideInFromSide(bool fromLeft)
     mSlideVertical = false;
     mSlideTarget = mX;
     mSlideDir = fromLeft ? 1 : -1;
-    Move(fromLeft ? -mWidth : gKovaApp->mWidth, mY);
+    Move(fromLeft ? -mWidth : GetWidgetHost().GetWidth(), mY);
 }
 
 void SimpleDialog::SlideOutTop()
@@ -50,7 +50,7 @@ void SimpleDialog::SlideOutSide(int direction)
     mClosing = true;
     TellAppClosing();
     mSlideVertical = false;
-    mSlideTarget = direction > 0 ? gKovaApp->mWidth : -mWidth;
+    mSlideTarget = direction > 0 ? GetWidgetHost().GetWidth() : -mWidth;
     mSlideDir = direction > 0 ? 1 : -1;
     BlockInput();
 }
@@ -149,7 +149,7 @@ void SimpleDialog::PrepareAnimation()
 {
     if (mCachedImage)
         return;
-    if (mAnimUseCache || !gKovaApp->Is3D())
+    if (mAnimUseCache || !GetWidgetHost().Is3D())
         RenderCache();
     else
         PrecacheForLiveDraw();
@@ -173,8 +173,8 @@ void SimpleDialog::RenderCache()
     }
     mCachedImage = std::move(image);
     // Rendering took time that must not come back as a burst of catch-up updates.
-    gKovaApp->ResetFrameTiming(true);
-    gKovaApp->mRelaxBacklogMs = 50;
+    GetWidgetHost().ResetFrameTiming(true);
+    GetWidgetHost().SetRelaxBacklog(50);
     mRenderingCache = false;
     mDrawChildren = false;
 }
@@ -189,7 +189,7 @@ void SimpleDialog::PrecacheForLiveDraw()
     for (DialogButton* button : OwnButtons())
         if (button)
             DrawWidgetForced(button, &g, kForcedDrawFlags);
-    gKovaApp->ResetFrameTiming(false);
+    GetWidgetHost().ResetFrameTiming(false);
     if (mHiddenWidgets.empty())
         for (DialogButton* button : OwnButtons())
             HideForAnimation(button);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 
 namespace Kova {
 
@@ -39,9 +39,9 @@ void SimpleHelpDialog::Layout(bool centre)
     const int height = Dialog::MeasureHeight(width) + static_cast<int>(rows) * mBodyFont->GetHeight() + 10;
     int x = mX;
     int y = mY;
-    if (centre && gKovaApp) {
-        x = (gKovaApp->mWidth - width) / 2;
-        y = (gKovaApp->mHeight - height) / 2;
+    if (centre) {
+        x = (GetWidgetHost().GetWidth() - width) / 2;
+        y = (GetWidgetHost().GetHeight() - height) / 2;
     }
     Resize(x, y, width, height);
 }

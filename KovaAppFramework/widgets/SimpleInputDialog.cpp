@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -25,7 +25,7 @@ void SimpleInputDialog::SetRegistryName(const DualString& name)
     mRegistryKey += name;
     DualString remembered;
     // Read as a wide-capable text: characters above 255 come back as they were typed.
-    if (gKovaApp && gKovaApp->ReadRegistryText(mRegistryKey.ToNarrow(), remembered)) {
+    if (GetWidgetHost().ReadRegistryText(mRegistryKey.ToNarrow(), remembered)) {
         mEdit->SetText(remembered, true, true);
         mEdit->SelectAll();
     }
@@ -61,8 +61,8 @@ int SimpleInputDialog::MeasureHeight(int width)
 void SimpleInputDialog::ButtonActivated(int id)
 {
     // Stored wide when it must be: a narrow copy would turn characters above 255 into "?".
-    if (id == DialogButtonYes && !mRegistryKey.IsEmpty() && gKovaApp)
-        gKovaApp->WriteRegistryText(mRegistryKey.ToNarrow(), GetText());
+    if (id == DialogButtonYes && !mRegistryKey.IsEmpty())
+        GetWidgetHost().WriteRegistryText(mRegistryKey.ToNarrow(), GetText());
     SimpleDialog::ButtonActivated(id);
 }
 
@@ -79,27 +79,27 @@ DialogListener gSilentListener;
 bool ShowInputDialog(DualString& text, const DualString& header, const DualString& lines, int bodyJustify,
                      const DualString& registryName, int minWidth)
 {
-    KovaAppBase* app = gKovaApp;
-    WidgetManager* manager = app->mWidgetManager.get();
+    WidgetHost& host = GetWidgetHost();
+    WidgetManager* manager = host.GetWidgetManager();
     Widget* focus = manager->mFocusWidget;
     auto* dialog = new SimpleInputDialog(0, true, header, lines, DualString(), OkCancelButtons);
     dialog->mDialogListener = &gSilentListener;
     dialog->mTextJustify = bodyJustify;
     const int width = std::max(dialog->mWidth, minWidth);
-    dialog->Resize((app->mWidth - width) / 2, 50, width, dialog->MeasureHeight(width));
+    dialog->Resize((host.GetWidth() - width) / 2, 50, width, dialog->MeasureHeight(width));
     if (!registryName.IsEmpty())
         dialog->SetRegistryName(registryName);
     if (!text.IsEmpty()) {
         dialog->mEdit->SetText(text, true, true);
         dialog->mEdit->SelectAll();
     }
-    app->AddDialog(dialog);
+    host.AddDialog(dialog);
     const int result = dialog->RunUntilClosed(false);
     if (result == DialogButtonYes)
         text = dialog->GetText();
     // Kill it only while it is still ours: a nested dialog of the same id may have replaced it.
-    if (app->GetDialog(dialog->mId) == dialog)
-        app->KillDialog(dialog->mId);
+    if (host.GetDialog(dialog->mId) == dialog)
+        host.KillDialog(dialog->mId);
     manager->SetFocus(focus);
     return result == DialogButtonYes;
 }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/platform/CursorNumber.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "OruLib/TextUtil.h"
 
 namespace Kova {
@@ -55,8 +56,7 @@ int Slider::GetTravel()
 
 void Slider::SetCursor(int cursor)
 {
-    if (gKovaApp)
-        gKovaApp->SetCursor(cursor);
+    GetWidgetHost().SetCursor(cursor);
 }
 
 void Slider::MouseDown(int x, int y, int /*clickCount*/)

@@ -3,8 +3,9 @@
 
 #include "KovaAppFramework/widgets/Widget.h"
 
-#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/platform/KeyCode.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -86,7 +87,7 @@ void Widget::SetDisabled(bool disabled)
 void Widget::ShowHandCursor(bool hand)
 {
     if (mManager)
-        mManager->mApp->SetCursor(hand ? CURSOR_HAND : CURSOR_POINTER);
+        GetWidgetHost().SetCursor(hand ? CURSOR_HAND : CURSOR_POINTER);
 }
 
 void Widget::Resize(int x, int y, int w, int h)

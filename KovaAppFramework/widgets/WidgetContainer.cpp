@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "KovaAppFramework/app/AppMessage.h"
+#include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/widgets/ButtonWidget.h"
 #include "KovaAppFramework/widgets/Checkbox.h"
 #include "KovaAppFramework/widgets/Widget.h"

@@ -4,8 +4,8 @@
 #include <climits>
 #include <utility>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
@@ -77,7 +77,7 @@ bool WidgetManager::DrawScreen()
         return false;
     Graphics screen(mScreenImage);
     mCurrentGraphics = &screen;
-    const bool drawn = dirtyCount > 0 && DrawTopLevelWidgets(screen, state, true, mApp->Is3D());
+    const bool drawn = dirtyCount > 0 && DrawTopLevelWidgets(screen, state, true, GetWidgetHost().Is3D());
     mCurrentGraphics = nullptr;
     return drawn;
 }
@@ -101,7 +101,7 @@ void WidgetManager::DrawAllTo(Graphics* g)
 
 bool WidgetManager::DrawTopLevelWidgets(Graphics& target, ModalFlagState& state, bool onlyDirty, bool filtered)
 {
-    mApp->BeginDrawHook(&target);
+    GetWidgetHost().BeginDrawHook(&target);
     Graphics g(target);
     g.Translate(-mAppRect.mX, -mAppRect.mY);
     SetDrawFilters(g, filtered);
@@ -119,7 +119,7 @@ bool WidgetManager::DrawTopLevelWidgets(Graphics& target, ModalFlagState& state,
         drawn = true;
     }
     FlushDeferredDraws(INT_MAX);
-    mApp->EndDrawHook(&target);
+    GetWidgetHost().EndDrawHook(&target);
     return drawn;
 }
 

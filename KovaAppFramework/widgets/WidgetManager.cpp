@@ -5,23 +5,24 @@
 
 #include <algorithm>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 
 namespace Kova {
 
 WidgetManager::WidgetManager(KovaAppBase* app) : mApp(app)
 {
     mManager = this;
-    mAppActive = app->mHasFocus;
+    mAppActive = GetWidgetHost().HasFocus();
     for (int i = 0; i < kTouchCount; ++i)
         mTouches[i].mIndex = i;
 }
 
 void WidgetManager::SetViewRects(const Rect& appRect, const Rect& windowRect)
 {
-    mWidth = mApp->mWidth;
-    mHeight = mApp->mHeight;
+    mWidth = GetWidgetHost().GetWidth();
+    mHeight = GetWidgetHost().GetHeight();
     mAppRect = appRect;
     mWindowRect = windowRect;
 }
@@ -258,7 +259,7 @@ bool WidgetManager::KeyDown(int keyCode)
     mLastInputUpdateCount = mUpdateCount;
     if (keyCode >= 0 && keyCode < kKeyCount)
         mKeyDown[keyCode] = true;
-    if (mApp->InterceptKey(keyCode, 0, true))
+    if (GetWidgetHost().InterceptKey(keyCode, 0, true))
         return true;
     if (mFocusWidget)
         mFocusWidget->KeyDown(keyCode);
@@ -270,7 +271,7 @@ bool WidgetManager::KeyUp(int keyCode)
     mLastInputUpdateCount = mUpdateCount;
     if (keyCode >= 0 && keyCode < kKeyCount)
         mKeyDown[keyCode] = false;
-    if (mApp->InterceptKey(keyCode, 0, false))
+    if (GetWidgetHost().InterceptKey(keyCode, 0, false))
         return true;
     if (keyCode == KEY_TAB && mKeyDown[KEY_CONTROL])
         return true;
@@ -282,7 +283,7 @@ bool WidgetManager::KeyUp(int keyCode)
 bool WidgetManager::KeyChar(uint16_t ch)
 {
     mLastInputUpdateCount = mUpdateCount;
-    if (mApp->InterceptKey(0, ch, true))
+    if (GetWidgetHost().InterceptKey(0, ch, true))
         return true;
     if (ch == '\t' && mKeyDown[KEY_CONTROL]) {
         if (mDefaultTabWidget)
@@ -395,7 +396,7 @@ bool WidgetManager::ClosePopupOnClick(int x, int y)
     mPopupWidget = nullptr;
     AppEvent event(x, y);
     event.mData = popup;
-    mApp->HandleAppEvent(AppEvent_PopupOutsidePress, &event);
+    GetWidgetHost().HandleAppEvent(AppEvent_PopupOutsidePress, &event);
     if (event.mResult == 1) {
         mPopupWidget = popup;
         return false;
@@ -403,7 +404,7 @@ bool WidgetManager::ClosePopupOnClick(int x, int y)
     if (mPopupCloseMode & PopupRemoveOnClose) {
         RemoveChild(popup);
         if (mPopupCloseMode & PopupDeleteOnClose)
-            mApp->SafeDeleteWidget(popup);
+            GetWidgetHost().SafeDeleteWidget(popup);
     }
     return event.mResult != 2;
 }

@@ -1,13 +1,13 @@
 // The widget manager's ten touch slots.
 
-#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace Kova {
 
 void WidgetManager::TouchEvent(int type, int index, int x, int y)
 {
-    if (index < 0 || index >= kTouchCount || mApp->InterceptTouch(type, index, x, y))
+    if (index < 0 || index >= kTouchCount || GetWidgetHost().InterceptTouch(type, index, x, y))
         return;
     TouchInfo& touch = mTouches[index];
     if (type == TOUCH_BEGAN) {

@@ -18,7 +18,7 @@
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/Dialog.h"
 #include "KovaAppFramework/widgets/ProfileMgr.h"
-#include "KovaAppFramework/widgets/SimpleOptionsDialog.h"
+#include "KovaAppFramework/app/SimpleOptionsDialog.h"
 #include "OruLib/TextScanner.h"
 #include "OruLib/TextUtil.h"
 

@@ -3,7 +3,7 @@
 // jukebox and, inside a level, a level button, a screen-stretch checkbox,
 // the game's own layout and four fixed sparkles.
 
-#include "KovaAppFramework/widgets/SimpleOptionsDialog.h"
+#include "KovaAppFramework/app/SimpleOptionsDialog.h"
 
 #include <memory>
 

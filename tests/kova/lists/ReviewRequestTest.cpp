@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "KovaAppFramework/app/AppMessage.h"
+#include "KovaAppFramework/app/ReviewRequest.h"
+#include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/widgets/Dialog.h"
-#include "KovaAppFramework/widgets/ReviewRequest.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
 namespace KovaTest {

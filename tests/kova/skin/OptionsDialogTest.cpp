@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "KovaAppFramework/widgets/SimpleOptionsDialog.h"
+#include "KovaAppFramework/app/SimpleOptionsDialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/kova/skin/SkinTestSupport.h"
 

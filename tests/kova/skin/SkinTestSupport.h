@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "KovaAppFramework/app/AppMessage.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/platform/Registry.h"
 #include "KovaAppFramework/widgets/DialogSkin.h"
 #include "tests/kova/graphics/GoldenPicture.h"

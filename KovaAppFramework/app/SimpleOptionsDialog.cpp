@@ -1,4 +1,4 @@
-#include "KovaAppFramework/widgets/SimpleOptionsDialog.h"
+#include "KovaAppFramework/app/SimpleOptionsDialog.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "KovaAppFramework/widgets/ReviewRequest.h"
+#include "KovaAppFramework/app/ReviewRequest.h"
 
-#include "KovaAppFramework/app/AppMessage.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/GraphicsUtil.h"
 #include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/widgets/Dialog.h"
 #include "KovaAppFramework/widgets/DialogSkin.h"
