@@ -5,7 +5,7 @@
 #include "game/board/Board.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
 #include "game/board/FloatingText.h"

@@ -3,7 +3,7 @@
 // the dish, customers testing it against their orders), and with an empty
 // hand over the same targets. Aim: at most 10 us per tick. The counter
 // "allocs" reports heap allocations per tick.
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"

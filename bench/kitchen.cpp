@@ -3,7 +3,7 @@
 // tick of a full kitchen with 20 belt items, four seated customers, ten
 // queued and a held dish (aim: at most 20 us), and planning the tip
 // meter's robot for a customer (aim: at most 200 us).
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"

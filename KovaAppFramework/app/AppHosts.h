@@ -10,8 +10,8 @@
 #include "KovaAppFramework/render/DisplayHost.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
-#include "KovaAppFramework/widgets/ProfileHost.h"
 #include "KovaAppFramework/widgets/WidgetHost.h"
+#include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 
 namespace Kova {
 

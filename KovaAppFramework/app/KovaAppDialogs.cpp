@@ -7,8 +7,8 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/app/RandomGuard.h"
 #include "KovaAppFramework/platform/Platform.h"
-#include "KovaAppFramework/widgets/Dialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
 
 namespace Kova {
 

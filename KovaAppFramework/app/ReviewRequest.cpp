@@ -6,10 +6,10 @@
 #include "KovaAppFramework/graphics/SysFont.h"
 #include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/platform/Platform.h"
-#include "KovaAppFramework/widgets/Dialog.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
-#include "KovaAppFramework/widgets/SimpleDialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "OruLib/FileUtil.h"
 
 namespace Kova {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "KovaAppFramework/widgets/DialogListener.h"
 #include "KovaAppFramework/widgets/Widget.h"
+#include "KovaAppFramework/widgets/dialogs/DialogListener.h"
 #include "OruLib/DualString.h"
 
 namespace Kova {

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "KovaAppFramework/widgets/SimpleCheckbox.h"
-#include "KovaAppFramework/widgets/SimpleDialog.h"
-#include "KovaAppFramework/widgets/SimpleLabel.h"
-#include "KovaAppFramework/widgets/Slider.h"
+#include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabel.h"
+#include "KovaAppFramework/widgets/controls/Slider.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 
 namespace Kova {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "KovaAppFramework/platform/AppMessage.h"
-#include "KovaAppFramework/widgets/ButtonWidget.h"
-#include "KovaAppFramework/widgets/Checkbox.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "KovaAppFramework/widgets/controls/ButtonWidget.h"
+#include "KovaAppFramework/widgets/controls/Checkbox.h"
 
 namespace Kova {
 

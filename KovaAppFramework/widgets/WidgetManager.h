@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "KovaAppFramework/graphics/Matrix.h"
-#include "KovaAppFramework/widgets/TouchInfo.h"
 #include "KovaAppFramework/widgets/Widget.h"
+#include "KovaAppFramework/widgets/touch/TouchInfo.h"
 
 namespace Kova {
 

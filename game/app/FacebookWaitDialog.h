@@ -4,7 +4,7 @@
 // known. Login does nothing on this platform, so the name can only come from
 // the stored settings; otherwise the dialog stays until its button closes it.
 
-#include "KovaAppFramework/widgets/SimpleDialog.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 
 namespace Kova {
 

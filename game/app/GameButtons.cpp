@@ -5,9 +5,9 @@
 #include "game/resources/StringIds.h"
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/DialogButton.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
-#include "KovaAppFramework/widgets/SimpleLabelButton.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
 
 namespace Kova {
 

@@ -8,8 +8,8 @@
 
 #include "game/app/KeySequenceMatcher.h"
 #include "game/board/FlickerTimer.h"
-#include "KovaAppFramework/widgets/ButtonListener.h"
-#include "KovaAppFramework/widgets/DialogListener.h"
+#include "KovaAppFramework/widgets/controls/ButtonListener.h"
+#include "KovaAppFramework/widgets/dialogs/DialogListener.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "OruLib/DualString.h"
 #include "OruLib/RefCount.h"

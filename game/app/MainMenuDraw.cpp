@@ -10,8 +10,8 @@
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/ButtonWidget.h"
-#include "KovaAppFramework/widgets/SimpleLabelButton.h"
+#include "KovaAppFramework/widgets/controls/ButtonWidget.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
 #include "OruLib/Tween.h"
 
 namespace Kova {

@@ -18,8 +18,8 @@
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/X3DSharedTexture.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
-#include "KovaAppFramework/widgets/SimpleDialog.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>

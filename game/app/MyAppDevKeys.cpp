@@ -10,7 +10,7 @@
 #include "KovaAppFramework/app/Profiler.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/platform/KeyCode.h"
-#include "KovaAppFramework/widgets/FileDialogRequest.h"
+#include "KovaAppFramework/widgets/dialogs/FileDialogRequest.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 #include <cstdio>

@@ -10,8 +10,8 @@
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
-#include "KovaAppFramework/widgets/Profile.h"
-#include "KovaAppFramework/widgets/ProfileNameDialog.h"
+#include "KovaAppFramework/widgets/profiles/Profile.h"
+#include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/MersenneTwister.h"
 

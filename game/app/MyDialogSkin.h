@@ -5,7 +5,7 @@
 // title. The loading thread makes it the current skin once the language
 // fonts are chosen.
 
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/EditWidget.h"
-#include "KovaAppFramework/widgets/ProfileNameDialog.h"
-#include "KovaAppFramework/widgets/ProfileUserDialog.h"
+#include "KovaAppFramework/widgets/controls/EditWidget.h"
+#include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
+#include "KovaAppFramework/widgets/profiles/ProfileUserDialog.h"
 #include "game/app/BuildSwitches.h"
 #include "game/app/TozzleProfile.h"
 #include "game/resources/ResourceIds.h"

@@ -2,7 +2,7 @@
 // The game's player manager: the framework's player list with game profiles
 // and the game's name dialog. The list, "users.dat", the remembered player
 // and every player operation stay with ProfileMgr.
-#include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 
 namespace Kova {
 

@@ -1,7 +1,7 @@
 #include "game/app/MyProfileUserDialog.h"
 
 #include "game/app/BuildSwitches.h"
-#include "KovaAppFramework/widgets/ListWidget.h"
+#include "KovaAppFramework/widgets/controls/ListWidget.h"
 
 #include <algorithm>
 

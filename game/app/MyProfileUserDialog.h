@@ -2,7 +2,7 @@
 // The game's player list: at least 500 pixels wide and 500 high, names
 // centred in their lines, room for three buttons below the list.
 
-#include "KovaAppFramework/widgets/ProfileUserDialog.h"
+#include "KovaAppFramework/widgets/profiles/ProfileUserDialog.h"
 
 namespace Kova {
 

@@ -9,7 +9,7 @@
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/DialogButton.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // does nothing else.
 
 #include "game/app/StandIn.h"
-#include "KovaAppFramework/widgets/SimpleDialog.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 #include "KovaAppFramework/widgets/Widget.h"
 
 namespace Kova {

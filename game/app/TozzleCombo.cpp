@@ -4,8 +4,8 @@
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
-#include "KovaAppFramework/widgets/PopupList.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
+#include "KovaAppFramework/widgets/controls/PopupList.h"
 
 namespace Kova {
 

@@ -3,7 +3,7 @@
 // list; a click opens the list below it, a click on a line selects it and
 // tells the listener. No screen of the game makes one yet.
 
-#include "KovaAppFramework/widgets/ListListener.h"
+#include "KovaAppFramework/widgets/controls/ListListener.h"
 #include "KovaAppFramework/widgets/Widget.h"
 
 #include <memory>

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "KovaAppFramework/widgets/Profile.h"
+#include "KovaAppFramework/widgets/profiles/Profile.h"
 #include "game/app/TozzleProfileData.h"
 
 namespace Kova {

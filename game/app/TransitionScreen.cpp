@@ -7,7 +7,7 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/Transform.h"
-#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "OruLib/Tween.h"
 
 #include <utility>

@@ -4,7 +4,7 @@
 #include "game/board/Board.h"
 
 #include "game/app/GameButtons.h"
-#include "KovaAppFramework/widgets/DialogButton.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/AvailableItems.h"
 #include "game/board/BoardHost.h"
@@ -20,7 +20,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/graphics/Image.h"
-#include "KovaAppFramework/widgets/ButtonWidget.h"
+#include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/TextUtil.h"
 

@@ -15,8 +15,8 @@
 #include "game/board/CustomerSlot.h"
 #include "game/board/LevelStats.h"
 #include "KovaAppFramework/widgets/Widget.h"
-#include "KovaAppFramework/widgets/ButtonListener.h"
-#include "KovaAppFramework/widgets/DialogListener.h"
+#include "KovaAppFramework/widgets/controls/ButtonListener.h"
+#include "KovaAppFramework/widgets/dialogs/DialogListener.h"
 #include "OruLib/RefCount.h"
 
 #include <array>

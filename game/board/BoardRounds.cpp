@@ -12,7 +12,7 @@
 #include "game/board/KitchenStandIns.h"
 #include "game/levels/LevelSettings.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>

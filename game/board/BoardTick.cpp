@@ -20,7 +20,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/platform/PlatformSDL.h"
-#include "KovaAppFramework/widgets/EditWidget.h"
+#include "KovaAppFramework/widgets/controls/EditWidget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 namespace {

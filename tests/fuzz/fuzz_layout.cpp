@@ -7,7 +7,7 @@
 #include "game/board/KitchenStandIns.h"
 #include "game/items/ItemDatabase.h"
 #include "game/kitchen/LayoutParser.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "OruLib/DataSync.h"
 #include "game/app/TozzleProfile.h"
 #include "tests/kova/profiles/ProfileTestSupport.h"

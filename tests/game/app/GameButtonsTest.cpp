@@ -7,8 +7,8 @@
 #include "game/resources/StringIds.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/DialogButton.h"
-#include "KovaAppFramework/widgets/SimpleLabelButton.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/app/GameUiSupport.h"
 

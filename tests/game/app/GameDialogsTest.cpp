@@ -10,7 +10,7 @@
 #include "game/levels/LevelSettings.h"
 #include "KovaAppFramework/app/SocialLogin.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/DialogButton.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "tests/game/app/MenuTestSupport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/app/LoadingScreen.h"
 #include "game/app/MyDialogSkin.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "tests/game/app/StartAppSupport.h"
 
 #include <chrono>

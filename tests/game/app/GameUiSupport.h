@@ -8,7 +8,7 @@
 #include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "game/progress/TrophyMgr.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/EditWidget.h"
-#include "KovaAppFramework/widgets/ProfileMgr.h"
-#include "KovaAppFramework/widgets/ProfileNameDialog.h"
+#include "KovaAppFramework/widgets/controls/EditWidget.h"
+#include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
+#include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
 #include "tests/game/app/MenuTestSupport.h"
 
 namespace {

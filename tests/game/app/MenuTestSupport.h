@@ -11,7 +11,7 @@
 #include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/ButtonWidget.h"
+#include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/game/app/StartAppSupport.h"
 #include "tests/game/board/RecordingSounds.h"

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
-#include "KovaAppFramework/widgets/EditWidget.h"
-#include "KovaAppFramework/widgets/ProfileNameDialog.h"
-#include "KovaAppFramework/widgets/ProfileUserDialog.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
+#include "KovaAppFramework/widgets/controls/EditWidget.h"
+#include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
+#include "KovaAppFramework/widgets/profiles/ProfileUserDialog.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/TozzleProfile.h"
 #include "game/resources/ResourceIds.h"

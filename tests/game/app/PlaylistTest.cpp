@@ -7,7 +7,7 @@
 #include "game/app/StandInScreens.h"
 #include "game/app/TozzleProfile.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
-#include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/levels/LevelParser.h"
 #include "game/progress/HighScoreMgr.h"

@@ -6,8 +6,8 @@
 
 #include "game/resources/StringIds.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/Dialog.h"
-#include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "KovaAppFramework/app/SimpleOptionsDialog.h"
 #include "OruLib/TextUtil.h"
 #include "tests/game/app/StartAppSupport.h"

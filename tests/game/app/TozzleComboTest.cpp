@@ -4,7 +4,7 @@
 #include "game/app/TozzleCombo.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/PopupList.h"
+#include "KovaAppFramework/widgets/controls/PopupList.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/kova/app/TestApp.h"
 

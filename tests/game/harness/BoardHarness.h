@@ -21,7 +21,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
-#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/MersenneTwister.h"
 #include "OruLib/TextUtil.h"

@@ -11,7 +11,7 @@
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
 #include "KovaAppFramework/audio/SoundAppLink.h"
 #include "KovaAppFramework/graphics/FontData.h"
-#include "KovaAppFramework/widgets/ProfileHost.h"
+#include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 #include "tests/kova/app/TestApp.h"
 
 namespace {

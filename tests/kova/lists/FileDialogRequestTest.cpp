@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KovaAppFramework/widgets/FileDialogRequest.h"
+#include "KovaAppFramework/widgets/dialogs/FileDialogRequest.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/ComboBox.h"
-#include "KovaAppFramework/widgets/ListWidget.h"
-#include "KovaAppFramework/widgets/Listbox.h"
-#include "KovaAppFramework/widgets/PopupList.h"
-#include "KovaAppFramework/widgets/ScrollbarWidget.h"
+#include "KovaAppFramework/widgets/controls/ComboBox.h"
+#include "KovaAppFramework/widgets/controls/ListWidget.h"
+#include "KovaAppFramework/widgets/controls/Listbox.h"
+#include "KovaAppFramework/widgets/controls/PopupList.h"
+#include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 

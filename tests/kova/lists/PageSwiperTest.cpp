@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/widgets/TouchScrollHelper.h"
+#include "KovaAppFramework/widgets/touch/TouchScrollHelper.h"
 #include "tests/kova/graphics/GraphicsTestUtil.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 

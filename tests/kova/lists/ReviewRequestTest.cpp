@@ -8,7 +8,7 @@
 
 #include "KovaAppFramework/app/ReviewRequest.h"
 #include "KovaAppFramework/platform/AppMessage.h"
-#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
 namespace KovaTest {

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "KovaAppFramework/widgets/DialogSkin.h"
-#include "KovaAppFramework/widgets/EditWidget.h"
-#include "KovaAppFramework/widgets/ListWidget.h"
-#include "KovaAppFramework/widgets/ProfileListener.h"
-#include "KovaAppFramework/widgets/ProfileMgr.h"
-#include "KovaAppFramework/widgets/ProfileNameDialog.h"
-#include "KovaAppFramework/widgets/ProfileUserDialog.h"
+#include "KovaAppFramework/widgets/controls/EditWidget.h"
+#include "KovaAppFramework/widgets/controls/ListWidget.h"
+#include "KovaAppFramework/widgets/profiles/ProfileListener.h"
+#include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
+#include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
+#include "KovaAppFramework/widgets/profiles/ProfileUserDialog.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "tests/kova/profiles/ProfileTestSupport.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 

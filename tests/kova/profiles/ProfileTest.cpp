@@ -2,7 +2,7 @@
 // or newer files are kept rather than overwritten.
 #include <gtest/gtest.h>
 
-#include "KovaAppFramework/widgets/ProfileMgr.h"
+#include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "OruLib/Md5.h"
 #include "OruLib/TextUtil.h"
 #include "tests/kova/profiles/ProfileTestSupport.h"

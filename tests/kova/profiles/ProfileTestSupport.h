@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "KovaAppFramework/widgets/Profile.h"
-#include "KovaAppFramework/widgets/ProfileHost.h"
+#include "KovaAppFramework/widgets/profiles/Profile.h"
+#include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 #include "OruLib/DataSync.h"
 #include "OruLib/FileUtil.h"
 #include "tests/oru/files/TempFolder.h"

@@ -3,14 +3,14 @@
 // lifetime of a replaced skin.
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/ComboBox.h"
-#include "KovaAppFramework/widgets/DialogButton.h"
-#include "KovaAppFramework/widgets/ListListener.h"
-#include "KovaAppFramework/widgets/ListWidget.h"
-#include "KovaAppFramework/widgets/Listbox.h"
-#include "KovaAppFramework/widgets/ScrollbarWidget.h"
-#include "KovaAppFramework/widgets/SimpleDialog.h"
-#include "KovaAppFramework/widgets/SimpleLabel.h"
+#include "KovaAppFramework/widgets/controls/ComboBox.h"
+#include "KovaAppFramework/widgets/controls/ListListener.h"
+#include "KovaAppFramework/widgets/controls/ListWidget.h"
+#include "KovaAppFramework/widgets/controls/Listbox.h"
+#include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabel.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 #include "tests/kova/skin/SkinTestSupport.h"
 
 namespace KovaTest {

@@ -3,8 +3,8 @@
 // over the remembered one, and ShowInputDialog run from inside a button
 // handler (a nested modal loop) with scripted typing.
 
-#include "KovaAppFramework/widgets/SimpleInputDialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleInputDialog.h"
 #include "tests/kova/skin/SkinTestSupport.h"
 
 namespace KovaTest {

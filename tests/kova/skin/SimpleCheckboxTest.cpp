@@ -1,7 +1,7 @@
 // The skinned checkbox: box drawn in code or cut from a two-state strip, the
 // label beside it, the radio form, and the skin's factories.
 
-#include "KovaAppFramework/widgets/SimpleCheckbox.h"
+#include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "tests/kova/skin/SkinTestSupport.h"
 

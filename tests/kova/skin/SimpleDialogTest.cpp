@@ -3,7 +3,7 @@
 // start of a closing animation, pictures of the open animation, and the
 // modal message.
 
-#include "KovaAppFramework/widgets/SimpleDialog.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/kova/skin/SkinTestSupport.h"

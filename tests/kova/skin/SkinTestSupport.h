@@ -11,7 +11,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/platform/Registry.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 

@@ -3,11 +3,11 @@
 // the whole range), the overlay child and the help dialog.
 
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/widgets/SimpleHelpDialog.h"
-#include "KovaAppFramework/widgets/SimpleLabel.h"
-#include "KovaAppFramework/widgets/SimpleLabelButton.h"
-#include "KovaAppFramework/widgets/SimpleOverlayDraw.h"
-#include "KovaAppFramework/widgets/SimpleScrollbar.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabel.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
+#include "KovaAppFramework/widgets/controls/SimpleOverlayDraw.h"
+#include "KovaAppFramework/widgets/controls/SimpleScrollbar.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleHelpDialog.h"
 #include "tests/kova/skin/SkinTestSupport.h"
 
 namespace KovaTest {

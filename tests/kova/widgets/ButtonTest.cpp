@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/ButtonWidget.h"
-#include "KovaAppFramework/widgets/DialogButton.h"
+#include "KovaAppFramework/widgets/controls/ButtonWidget.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "tests/kova/graphics/GraphicsTestUtil.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 

@@ -11,7 +11,7 @@
 
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/widgets/ButtonListener.h"
+#include "KovaAppFramework/widgets/controls/ButtonListener.h"
 #include "tests/kova/widgets/WidgetTestSupport.h"
 
 namespace KovaTest {

@@ -6,7 +6,7 @@
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/KeyCode.h"
-#include "KovaAppFramework/widgets/Dialog.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "tests/kova/graphics/GraphicsTestUtil.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 

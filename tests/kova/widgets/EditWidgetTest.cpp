@@ -6,7 +6,7 @@
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
-#include "KovaAppFramework/widgets/EditWidget.h"
+#include "KovaAppFramework/widgets/controls/EditWidget.h"
 #include "tests/kova/graphics/GraphicsTestUtil.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 

@@ -9,9 +9,9 @@
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/KeyCode.h"
-#include "KovaAppFramework/widgets/ListWidget.h"
-#include "KovaAppFramework/widgets/ScrollbarWidget.h"
-#include "KovaAppFramework/widgets/TouchScrollWidget.h"
+#include "KovaAppFramework/widgets/controls/ListWidget.h"
+#include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"
+#include "KovaAppFramework/widgets/touch/TouchScrollWidget.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/ScrollbarWidget.h"
+#include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"
 #include "tests/kova/graphics/GraphicsTestUtil.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 

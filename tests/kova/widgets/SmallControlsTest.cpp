@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/widgets/Checkbox.h"
-#include "KovaAppFramework/widgets/HyperlinkWidget.h"
-#include "KovaAppFramework/widgets/Slider.h"
+#include "KovaAppFramework/widgets/controls/Checkbox.h"
+#include "KovaAppFramework/widgets/controls/HyperlinkWidget.h"
+#include "KovaAppFramework/widgets/controls/Slider.h"
 #include "tests/kova/graphics/GraphicsTestUtil.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "KovaAppFramework/widgets/TouchClock.h"
-#include "KovaAppFramework/widgets/TouchScrollWidget.h"
+#include "KovaAppFramework/widgets/touch/TouchClock.h"
+#include "KovaAppFramework/widgets/touch/TouchScrollWidget.h"
 #include "tests/kova/widgets/WidgetTestSupport.h"
 
 namespace {

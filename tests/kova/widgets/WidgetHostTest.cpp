@@ -11,7 +11,7 @@
 #include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
-#include "KovaAppFramework/widgets/ButtonWidget.h"
+#include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 
 namespace {
 

@@ -1,0 +1,379 @@
+#include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
+
+#include "KovaAppFramework/widgets/profiles/ProfileHost.h"
+#include "OruLib/DataSync.h"
+#include "OruLib/OruException.h"
+#include "OruLib/TextUtil.h"
+
+namespace Kova {
+
+namespace {
+
+std::array<DualString, ProfileMgr::kStringCount>& StringTable()
+{
+    static std::array<DualString, ProfileMgr::kStringCount> table = {
+        "Delete Player?",
+        "Are you sure that you want to delete %s1?",
+        "Delete",
+        "Rename",
+        "Enter Name",
+        "Enter your name to create a new player profile for storing saved games.",
+        "Name Conflict",
+        "The name you entered is already being used.",
+        "Please enter your name.",
+        "Rename Player",
+        "New Player",
+        "Select Player",
+        "Create New Player",
+    };
+    return table;
+}
+
+bool HasOnly8Bit(const DualString& text)
+{
+    for (int32_t i = 0; i < text.Length(); ++i)
+        if (text.CharAt(i) > 255)
+            return false;
+    return true;
+}
+
+bool IsDebugName(const DualString& name)
+{
+    static const DualString prefix("DebugProfile");
+    return HasOnly8Bit(name) && name.Length() >= prefix.Length() &&
+           name.Substr(0, prefix.Length()).CompareNoCase(prefix) == 0;
+}
+
+// The id of a player file name "<prefix><digits>.dat", or 0.
+int32_t IdOfFileName(const std::string& name, const std::string& prefix)
+{
+    const std::string suffix = ".dat";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stoi(digits);
+}
+
+} // namespace
+
+ProfileMgr::ProfileMgr(ProfileHost* host, Factory factory) : mHost(host), mFactory(std::move(factory))
+{
+    ClearProfiles();
+}
+
+ProfileMgr::~ProfileMgr() = default;
+
+DualString ProfileMgr::GetString(int32_t index) const
+{
+    if (index < 0 || index >= kStringCount)
+        return DualString();
+    return StringTable()[static_cast<size_t>(index)];
+}
+
+DualString ProfileMgr::GetProfileString(const ProfileMgr* mgr, int32_t index)
+{
+    if (mgr)
+        return mgr->GetString(index);
+    if (index < 0 || index >= kStringCount)
+        return DualString();
+    return StringTable()[static_cast<size_t>(index)];
+}
+
+void ProfileMgr::LoadProfileStrings(const std::function<DualString(int32_t)>& lookup, int32_t first, int32_t last)
+{
+    for (int64_t id = first; id <= last && id - first < kStringCount; ++id)
+        StringTable()[static_cast<size_t>(id - first)] = lookup(static_cast<int32_t>(id));
+}
+
+std::string ProfileMgr::MakeKeyName(const std::string& text) const
+{
+    return GetKeyPrefix() + text;
+}
+
+std::string ProfileMgr::GetUsersFileName() const
+{
+    return gProfileFolder + MakeKeyName("users.dat");
+}
+
+Profile* ProfileMgr::MakeProfile()
+{
+    Profile* profile = mFactory ? mFactory() : nullptr;
+    if (!profile)
+        profile = Profile::CreatePlain();
+    profile->mHost = mHost;
+    return profile;
+}
+
+void ProfileMgr::ClearProfiles()
+{
+    mCurrentProfile.Reset();
+    mPendingProfile.Reset();
+    mProfiles.clear();
+    mNextId = 0;
+    mUsersDirty = true;
+}
+
+void ProfileMgr::SyncUsers(DataSync& sync)
+{
+    const bool reading = sync.IsReading();
+    if (reading)
+        ClearProfiles();
+    int32_t format = kUsersFormat;
+    sync.SyncInt32(format);
+    if (reading && format > kUsersFormat) {
+        mUsersKept = true; // a later game's list: left as it is
+        return;
+    }
+    sync.SyncInt32(mNextId);
+    int32_t count = static_cast<int32_t>(mProfiles.size());
+    sync.SyncInt32(count);
+    if (reading) {
+        // A count beyond the data ends in OruException at the first missing record.
+        for (int32_t i = 0; i < count; ++i) {
+            ProfileRef profile(MakeProfile());
+            profile->SyncIdAndName(sync);
+            mProfiles.push_back(profile);
+        }
+    } else {
+        for (const ProfileRef& profile : mProfiles)
+            profile->SyncIdAndName(sync);
+    }
+    if (format < 2)
+        return;
+    int32_t version = GetDataVersion();
+    sync.SyncInt32(version);
+    SyncExtraData(sync);
+}
+
+bool ProfileMgr::ParseUsers(const std::vector<uint8_t>& bytes)
+{
+    // Commit on success: the list read before is set aside and comes back
+    // whole when these bytes turn out damaged.
+    std::vector<ProfileRef> profiles = std::exchange(mProfiles, {});
+    ProfileRef current = mCurrentProfile;
+    ProfileRef pending = mPendingProfile;
+    const int32_t nextId = mNextId;
+    const bool dirty = mUsersDirty;
+    const bool kept = mUsersKept;
+    try {
+        DataSync sync;
+        sync.InitRead(bytes);
+        SyncUsers(sync);
+    } catch (const OruException&) {
+        mProfiles = std::move(profiles);
+        mCurrentProfile = current;
+        mPendingProfile = pending;
+        mNextId = nextId;
+        mUsersDirty = dirty;
+        mUsersKept = kept;
+        return false;
+    }
+    return true;
+}
+
+// Copies a damaged users.dat aside before a fresh list may replace it; when
+// the copy fails, the damaged file itself is not replaced.
+void ProfileMgr::KeepDamagedUsersFile(const std::vector<uint8_t>& bytes)
+{
+    const std::string copy = GetUsersFileName() + ".damaged";
+    if (!mHost->WriteUserFile(copy, bytes.data(), static_cast<int32_t>(bytes.size())))
+        mUsersKept = true;
+}
+
+// New ids start above every id in the list and every player file on disk, so
+// a lost or stale users.dat never leads to another player's file being reused.
+void ProfileMgr::RaiseNextIdAboveFiles()
+{
+    for (const ProfileRef& profile : mProfiles)
+        mNextId = std::max(mNextId, profile->mId);
+    const std::string prefix = ProfileRef(MakeProfile())->GetFilePrefix();
+    std::vector<std::string> names;
+    mHost->ListUserFolder(gProfileFolder, names);
+    for (const std::string& name : names)
+        mNextId = std::max(mNextId, IdOfFileName(name, prefix));
+}
+
+bool ProfileMgr::ReadUsersFile()
+{
+    mUsersKept = false;
+    const std::string name = GetUsersFileName();
+    std::vector<uint8_t> bytes;
+    bool fromOlder = false;
+    bool ok = mHost->ReadUserFile(name, bytes, fromOlder);
+    if (!ok) {
+        ClearProfiles();
+        mUsersKept = mHost->UserFileExists(name); // there but unreadable: cannot be copied aside
+    } else if (!ParseUsers(bytes)) {
+        KeepDamagedUsersFile(bytes);
+        ok = false;
+    }
+    RaiseNextIdAboveFiles();
+    if (!ok)
+        return false;
+    mUsersDirty = false;
+    if (fromOlder)
+        MigrateFiles();
+    return true;
+}
+
+void ProfileMgr::MigrateFiles()
+{
+    mUsersDirty = true;
+    (void)SaveUsers(); // a failure stays dirty and is retried at the next save
+    for (const ProfileRef& profile : mProfiles)
+        mHost->CopyToMirror(profile->GetFileName());
+}
+
+Profile* ProfileMgr::Loaded(Profile* profile)
+{
+    if (profile)
+        profile->Load();
+    return profile;
+}
+
+bool ProfileMgr::LoadUsers(const DualString& defaultName)
+{
+    const bool ok = ReadUsersFile();
+    if (!ok && defaultName.IsEmpty())
+        return false;
+    mCurrentProfile = ChooseCurrent(defaultName);
+    return true;
+}
+
+Profile* ProfileMgr::ChooseCurrent(const DualString& defaultName)
+{
+    DualString name;
+    if (mHost->ReadRegistryText(MakeKeyName("UserProfile"), name) && !name.IsEmpty())
+        if (Profile* profile = FindProfile(name, true))
+            return profile;
+    int32_t id = 0;
+    if (mHost->ReadRegistryInt(MakeKeyName("UserProfileInt"), id))
+        if (Profile* profile = FindProfileById(id, true))
+            return profile;
+    if (!mProfiles.empty())
+        return Loaded(mProfiles.back().Get());
+    if (!defaultName.IsEmpty())
+        return AddProfile(defaultName, true);
+    return nullptr;
+}
+
+bool ProfileMgr::WriteUsersFile()
+{
+    if (mUsersKept)
+        return false;
+    DataSync sync;
+    sync.InitWrite(1024);
+    SyncUsers(sync);
+    const DataWriter* writer = sync.GetWriter();
+    const bool ok = mHost->WriteUserFile(GetUsersFileName(), writer->GetData(), writer->GetLength());
+    mUsersDirty = !ok;
+    return ok;
+}
+
+bool ProfileMgr::SaveUsers()
+{
+    if (gProfileFolder.empty())
+        return true;
+    bool ok = true;
+    if (mCurrentProfile) {
+        mHost->WriteRegistryInt(MakeKeyName("UserProfileInt"), mCurrentProfile->mId);
+        mHost->WriteRegistryText(MakeKeyName("UserProfile"), mCurrentProfile->mName);
+        ok = mCurrentProfile->SaveIfDirty();
+    }
+    if (mUsersDirty)
+        ok = WriteUsersFile() && ok;
+    return ok;
+}
+
+Profile* ProfileMgr::AddProfile(const DualString& name, bool failIfExists)
+{
+    if (Profile* existing = FindProfile(name, false))
+        return failIfExists ? nullptr : existing;
+    if (mNextId == INT32_MAX)
+        return nullptr;
+    Profile* profile = MakeProfile();
+    profile->mName = name;
+    profile->mId = ++mNextId;
+    mProfiles.emplace_back(profile);
+    mUsersDirty = true;
+    if (mAutoSaveUsers)
+        (void)SaveUsers(); // a failed write stays dirty and is retried at the next save
+    return profile;
+}
+
+Profile* ProfileMgr::FindProfile(const DualString& name, bool load)
+{
+    for (const ProfileRef& profile : mProfiles)
+        if (profile->mName.CompareNoCase(name) == 0)
+            return load ? Loaded(profile.Get()) : profile.Get();
+    return nullptr;
+}
+
+Profile* ProfileMgr::FindProfileById(int32_t id, bool load)
+{
+    for (const ProfileRef& profile : mProfiles)
+        if (profile->mId == id)
+            return load ? Loaded(profile.Get()) : profile.Get();
+    return nullptr;
+}
+
+Profile* ProfileMgr::GetLastProfile()
+{
+    return mProfiles.empty() ? nullptr : Loaded(mProfiles.back().Get());
+}
+
+bool ProfileMgr::RenameProfile(Profile* profile, const DualString& newName)
+{
+    for (const ProfileRef& other : mProfiles)
+        if (other.Get() != profile && other->mName.CompareNoCase(newName) == 0)
+            return false;
+    profile->mName = newName;
+    mUsersDirty = true;
+    return true;
+}
+
+void ProfileMgr::DeleteProfile(Profile* profile)
+{
+    const ProfileRef keep(profile);
+    if (mCurrentProfile.Get() == profile)
+        mCurrentProfile.Reset();
+    profile->DeleteFile();
+    std::erase(mProfiles, keep);
+    mUsersDirty = true;
+}
+
+void ProfileMgr::SetCurrentProfile(Profile* profile)
+{
+    (void)SaveCurrentIfDirty(); // a failed save stays dirty on the outgoing profile
+    mCurrentProfile = profile;
+}
+
+bool ProfileMgr::SaveCurrentIfDirty()
+{
+    return !mCurrentProfile || mCurrentProfile->SaveIfDirty();
+}
+
+void ProfileMgr::DebugProfiles(bool create)
+{
+    if (create) {
+        for (int32_t i = 0; i < 20; ++i)
+            AddProfile(FormatText("DebugProfile%02d", i), true);
+        return;
+    }
+    std::vector<ProfileRef> doomed;
+    for (const ProfileRef& profile : mProfiles)
+        if (IsDebugName(profile->mName))
+            doomed.push_back(profile);
+    for (const ProfileRef& profile : doomed)
+        DeleteProfile(profile.Get());
+}
+
+} // namespace Kova
