@@ -27,7 +27,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/Transform.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/ButtonWidget.h"
+#include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 #include "OruLib/TextUtil.h"
 
 #include <cmath>

@@ -6,9 +6,9 @@
 
 #include "game/app/MainMenu.h"
 #include "game/app/MySimpleOptionsDialog.h"
-#include "KovaAppFramework/app/AppMessage.h"
-#include "KovaAppFramework/widgets/Dialog.h"
-#include "KovaAppFramework/widgets/ProfileNameDialog.h"
+#include "KovaAppFramework/platform/AppMessage.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
 #include "tests/game/app/MenuTestSupport.h"
 
 #include <chrono>

@@ -10,7 +10,7 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/DialogButton.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/kova/graphics/RecordingImage.h"
 
