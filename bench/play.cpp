@@ -17,7 +17,7 @@
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
 #include "KovaAppFramework/render/X3DImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MyApp.h"
 #include "game/board/Board.h"
