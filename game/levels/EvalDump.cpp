@@ -1,5 +1,7 @@
 #include "game/levels/EvalDump.h"
 
+#include "game/board/Customer.h"
+#include "game/items/ComplexItem.h"
 #include "game/items/ItemDatabase.h"
 #include "game/levels/EvalChance.h"
 #include "OruLib/TextUtil.h"
@@ -155,6 +157,36 @@ std::string DumpEvalTree(const EvalChance& root)
 {
     std::ostringstream out;
     DumpNode(root, 0, out);
+    return out.str();
+}
+
+std::string DescribeMadeItem(Item& item)
+{
+    std::ostringstream out;
+    out << ItemTypeText(item.mType);
+    if (!item.mName.empty())
+        out << " \"" << item.mName << "\"";
+    if (item.IsComplex())
+    {
+        const auto& dish = static_cast<ComplexItem&>(item);
+        for (size_t i = 0; i < dish.mParts.size(); ++i)
+            out << (i ? "+" : " parts=") << ItemTypeText(dish.mParts[i]->mType);
+    }
+    if (item.mSecondary)
+        out << " secondary";
+    return out.str();
+}
+
+std::string DumpCustomer(const Customer& customer)
+{
+    std::ostringstream out;
+    out << "type=" << customer.mType
+        << " patience=" << JoinNumbers(customer.mThresholds, customer.mThresholds.size(), ",")
+        << " hearts=" << customer.mHeartCount << " refill=" << customer.mPatienceRefill << "\n";
+    for (const auto& [label, order] : {std::pair{"order", &customer.mOrder}, {"second", &customer.mSecondOrder}})
+        for (const OrderLine& line : *order)
+            out << "  " << label << ": " << (line.mItem ? DescribeMadeItem(*line.mItem) : "(none)") << " x"
+                << line.mWanted << "\n";
     return out.str();
 }
 

@@ -7,7 +7,9 @@
 
 namespace Kova {
 
+class Customer;
 class EvalChance;
+class Item;
 
 /// The tree below the node. A line reads: kind, "id" (quoted, when set),
 /// then what is set of: type=<item or customer type>, parts=<a+b>,
@@ -17,5 +19,14 @@ class EvalChance;
 /// An entry line starts with its weight and marks: '+' repeat-same,
 /// '*' reseed, '!' required. A topping list or topping follows as "flair:".
 std::string DumpEvalTree(const EvalChance& root);
+
+/// One made item: its type name, "name" (quoted, when set), parts=<a+b>
+/// for a dish with parts, and "secondary" when set.
+std::string DescribeMadeItem(Item& item);
+
+/// A generated customer: a line "type=<n> patience=<t,t,t,t,t>
+/// hearts=<n> refill=<n>", then a line per order line, "  order: " or
+/// "  second: ", with the item's description and "x<wanted>".
+std::string DumpCustomer(const Customer& customer);
 
 } // namespace Kova

@@ -76,7 +76,15 @@ public:
     DualString GetLoadErrorText() const override { return GetErrorText(); }
     const LevelSettings& GetCurrentSettings() const override;
     bool HasLevel(int index) const override { return index >= 0 && index < GetLevelCount(); }
-    bool QueueMoreCustomers(Board&) override { return false; }
+    /// Generates a further batch from the current Customer definition and
+    /// appends it to the board's queue; false when there is none or it fails.
+    bool QueueMoreCustomers(Board& board) override;
+    /// Seeds the generators (the level's seed, or a fresh one below 1) and
+    /// generates a batch from mCurCustomer; false with the reason in the error text.
+    [[nodiscard]] bool DoEvalCurCustomer(CustomerList& output);
+    /// A leading Mimic changes places with the first other customer; every
+    /// later Mimic copies the order of the customer before it.
+    static void ApplyMimicOrders(CustomerList& batch);
     /// The owned menu's upgrades (the item-choice database).
     bool IsUpgradeOwned(int upgradeKind) const override;
 
