@@ -1,16 +1,15 @@
 #include "game/levels/ItemChoiceMgr.h"
 
-#include "game/items/DishDefinitions.h"
-#include "game/items/ItemCombiner.h"
-#include "game/items/ComplexItem.h"
 #include "game/kitchen/MachineType.h"
+#include "game/levels/EvalState.h"
 #include "game/levels/ItemChoiceTable.h"
+#include "game/levels/LevelParser.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "OruLib/FileUtil.h"
+#include "OruLib/OruException.h"
 
 #include <cstdio>
 #include <memory>
-#include <strings.h>
 
 namespace Kova {
 
@@ -20,39 +19,36 @@ namespace {
 
 const char* const kComplexItemsFile = "levels/ComplexItems.xml";
 
-// The first part list of a definition made into a dish, for the button.
-RefHandle<Item> MakeDefinitionSample(const DishDefinition& definition)
+// The first item of a definition evaluated with the sample switch on (every
+// single pick takes its first entry); null when the evaluation fails.
+RefHandle<Item> EvaluateSample(EvalItem& definition)
 {
-    if (definition.mRecipes.empty())
-        return {};
-    const DishRecipe& recipe = definition.mRecipes.front();
-    RefHandle<Item> dish = gItemCombiner.MakeItemOfType(recipe.mDishType);
-    auto* complex = dynamic_cast<ComplexItem*>(dish.Get());
-    if (!complex)
-        return {};
-    complex->BeginUpdate();
-    for (ItemType part : recipe.mParts)
-        (void)complex->AddNewPart(part, false);
-    complex->EndUpdate(false);
-    return dish;
+    ItemList items;
+    gEvalState.BeginGeneration();
+    gEvalState.mSampleMode = true;
+    try
+    {
+        definition.EvaluateItems(items);
+    }
+    catch (const OruException&)
+    {
+        items.clear();
+    }
+    gEvalState.mSampleMode = false;
+    return items.empty() ? RefHandle<Item>() : items.front();
 }
 
 } // namespace
 
 DefinedSampleMaker DefinitionFileSamples(const std::string& path)
 {
-    auto definitions = std::make_shared<std::vector<DishDefinition>>();
-    std::string error;
-    if (!ReadDishDefinitions(path, *definitions, error))
-        definitions->clear();
-    return [definitions](const std::string& name, bool anyCase) -> RefHandle<Item> {
-        for (const DishDefinition& definition : *definitions)
-        {
-            const bool same = anyCase ? strcasecmp(definition.mId.c_str(), name.c_str()) == 0 : definition.mId == name;
-            if (same)
-                return MakeDefinitionSample(definition);
-        }
-        return {};
+    auto parser = std::make_shared<LevelParser>();
+    parser->mKeepDefinitionLists = true;
+    if (!parser->LoadFile(path, false))
+        parser = std::make_shared<LevelParser>();
+    return [parser](const std::string& name, bool anyCase) -> RefHandle<Item> {
+        EvalItem* definition = parser->FindItemDef(name, anyCase);
+        return definition ? EvaluateSample(*definition) : RefHandle<Item>();
     };
 }
 

@@ -139,9 +139,9 @@ private:
 // The one item-choice database of the game.
 extern ItemChoiceMgr gItemChoiceMgr;
 
-// Samples from the first part list of each definition in an item-definition
-// file, read plainly; a file that cannot be read gives no samples. It stands
-// in until the level reader evaluates definitions with its sample switch.
+// Samples from the item definitions of a file read by the level reader: a
+// definition is evaluated with the sample switch on and its first item is
+// the sample. A file that cannot be read gives no samples.
 DefinedSampleMaker DefinitionFileSamples(const std::string& path);
 
 // The active choice list of a profile: the replay copy while replaying.
