@@ -28,8 +28,8 @@ void EvalState::EnterNode()
 {
     if (mNesting >= kMaxEvalNesting)
         ThrowOruException("Definitions nested too deeply");
-    if (++mBatchSteps > kMaxBatchSteps)
-        ThrowOruException("Customer generation takes more than %lld steps", static_cast<long long>(kMaxBatchSteps));
+    if (++mBatchSteps > mStepLimit)
+        ThrowOruException("Customer generation takes more than %lld steps", static_cast<long long>(mStepLimit));
     ++mNesting;
 }
 

@@ -18,7 +18,7 @@ inline constexpr int kMaxEvalNesting = 256;
 inline constexpr int kMaxBatchItems = 2000;
 /// Most customers one batch may hold.
 inline constexpr int kMaxBatchCustomers = 200;
-/// Most node evaluations one batch may take, rejected attempts included.
+/// Most node evaluations one batch may take by default, rejected attempts included.
 inline constexpr int64_t kMaxBatchSteps = 2000000;
 
 class EvalState {
@@ -62,6 +62,7 @@ public:
     int64_t mBatchItems = 0;                  ///< items in the finished customers of the batch
     int mBatchCustomers = 0;                  ///< customers made in the batch
     int64_t mBatchSteps = 0;                  ///< node evaluations of the batch
+    int64_t mStepLimit = kMaxBatchSteps;      ///< most node evaluations of one batch
 };
 
 /// The one evaluation state of the program.

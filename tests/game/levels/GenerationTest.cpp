@@ -304,6 +304,9 @@ TEST_F(GenerationTest, FailuresGiveTheReason)
     EXPECT_TRUE(batch.empty());
     Use("Most", 1);
     EXPECT_EQ(Batch().size(), 200u);
+    gEvalState.mStepLimit = 50;
+    EXPECT_FALSE(mParser.DoEvalCurCustomer(batch));
+    EXPECT_EQ(Error(), "Customer generation takes more than 50 steps");
 }
 
 TEST_F(GenerationTest, DeepChainBecomesTheParserError)
