@@ -1,15 +1,24 @@
 // Feeds arbitrary bytes to the customer-file reader, with the definition
 // lists kept when the first byte is odd (as for ComplexItems.xml), a level
 // current for Level elements, then dumps every definition tree it read.
+// Second stage: every Customer definition read is generated with fixed
+// seeds, as a level's batch, under the generator's budget (nesting, items
+// and customers per batch, and a small step limit so one input stays quick).
 #include "FuzzXml.h"
 
+#include "game/board/Customer.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/levels/EvalDump.h"
+#include "game/levels/EvalState.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/LevelReport.h"
+#include "OruLib/TextUtil.h"
 
 namespace {
+
+// Node evaluations one generated batch may take here.
+constexpr int64_t kFuzzStepLimit = 20000;
 
 template <class Map>
 size_t DumpAll(const Map& map)
@@ -17,6 +26,34 @@ size_t DumpAll(const Map& map)
     size_t sum = 0;
     for (const auto& [id, node] : map)
         sum += Kova::DumpEvalTree(*node).size();
+    return sum;
+}
+
+size_t GenerateAll(Kova::LevelParser& parser, Kova::LevelSettings& level)
+{
+    size_t sum = 0;
+    level.mSeed = 7;
+    Kova::RandomSeed(1);
+    Kova::gEvalState = Kova::EvalState();
+    Kova::gEvalState.mStepLimit = kFuzzStepLimit;
+    // A copy: generation leaves the maps alone, but the definitions stay held.
+    const auto customers = parser.mCustomers;
+    for (const auto& [id, definition] : customers)
+    {
+        parser.mCurCustomer = definition;
+        Kova::gEvalState.mPickVarDeck = nullptr;
+        Kova::CustomerList batch;
+        if (!parser.DoEvalCurCustomer(batch))
+        {
+            sum += parser.GetErrorText().ToNarrow().size();
+            continue;
+        }
+        Kova::LevelParser::ApplyMimicOrders(batch);
+        for (const Kova::RefHandle<Kova::Customer>& customer : batch)
+            sum += Kova::DumpCustomer(*customer).size();
+    }
+    parser.mCurCustomer = nullptr;
+    Kova::gEvalState = Kova::EvalState();
     return sum;
 }
 
@@ -40,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                  DumpAll(parser.mCustomerTimes) + DumpAll(parser.mCustomerImages) + DumpAll(parser.mPickNums);
     sum += Kova::DescribeDefinitionCounts(parser).size() + Kova::DescribeLevel(level).size();
     sum += size_t(parser.FindItemDef("cola", true) != nullptr) + size_t(parser.FindFlairDef("Top", false) != nullptr);
+    sum += GenerateAll(parser, level);
     parser.mCurLevel = nullptr;
     Kova::gItemChoose = false;
     return sum == 42 ? 0 : 0;
