@@ -10,8 +10,8 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/DisplayGeometry.h"
-#include "KovaAppFramework/render/SDL3DInterface.h"
 #include "KovaAppFramework/render/X3DImage.h"
+#include "KovaAppFramework/render/gl/SDL3DInterface.h"
 
 namespace Kova {
 

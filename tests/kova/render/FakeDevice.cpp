@@ -1,6 +1,6 @@
 #include "FakeDevice.h"
 
-#include "KovaAppFramework/render/GL3DInterface.h"
+#include "KovaAppFramework/render/gl/GL3DInterface.h"
 
 namespace Kova::Test {
 

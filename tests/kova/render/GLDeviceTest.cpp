@@ -9,8 +9,8 @@
 #include "GLWindowFixture.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
-#include "KovaAppFramework/render/SDL3DInterface.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
+#include "KovaAppFramework/render/gl/SDL3DInterface.h"
 
 namespace Kova::Test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "KovaAppFramework/graphics/ImageRegistry.h"
-#include "KovaAppFramework/render/SDL3DInterface.h"
+#include "KovaAppFramework/render/gl/SDL3DInterface.h"
 
 namespace Kova::Test {
 

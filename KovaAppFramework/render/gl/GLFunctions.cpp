@@ -1,4 +1,4 @@
-#include "KovaAppFramework/render/GLFunctions.h"
+#include "KovaAppFramework/render/gl/GLFunctions.h"
 
 #include <SDL.h>
 

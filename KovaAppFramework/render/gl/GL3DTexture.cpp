@@ -1,8 +1,8 @@
 // OpenGL texture pieces: creation, uploads through a lock buffer, read-back.
 #include <memory>
 
-#include "KovaAppFramework/render/GL3DInterface.h"
-#include "KovaAppFramework/render/GLFunctions.h"
+#include "KovaAppFramework/render/gl/GL3DInterface.h"
+#include "KovaAppFramework/render/gl/GLFunctions.h"
 
 namespace Kova {
 

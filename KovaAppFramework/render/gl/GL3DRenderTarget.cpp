@@ -1,7 +1,7 @@
 // Render to texture: drawing into an image's texture pieces, one piece at a
 // time, through a framebuffer object.
-#include "KovaAppFramework/render/GL3DInterface.h"
-#include "KovaAppFramework/render/GLFunctions.h"
+#include "KovaAppFramework/render/gl/GL3DInterface.h"
+#include "KovaAppFramework/render/gl/GLFunctions.h"
 
 namespace Kova {
 

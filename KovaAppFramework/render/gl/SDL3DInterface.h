@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "KovaAppFramework/render/GL3DInterface.h"
+#include "KovaAppFramework/render/gl/GL3DInterface.h"
 
 struct SDL_Window;
 

@@ -1,4 +1,4 @@
-#include "KovaAppFramework/render/SDL3DInterface.h"
+#include "KovaAppFramework/render/gl/SDL3DInterface.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

@@ -1,10 +1,10 @@
 // The OpenGL device: probe, device state, scenes (with the off-screen
 // screen texture of a scaled display) and the draw call.
-#include "KovaAppFramework/render/GL3DInterface.h"
+#include "KovaAppFramework/render/gl/GL3DInterface.h"
 
 #include <cstring>
 
-#include "KovaAppFramework/render/GLFunctions.h"
+#include "KovaAppFramework/render/gl/GLFunctions.h"
 
 namespace Kova {
 
