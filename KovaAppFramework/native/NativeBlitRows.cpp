@@ -1,6 +1,8 @@
 // The reference native row kernels and the table of each instruction set.
 #include "KovaAppFramework/native/NativeBlitRows.h"
 
+#include "KovaAppFramework/graphics/MemoryImageTransform.h"
+
 #include "KovaAppFramework/native/NativeBlitRowsSimd.h"
 #include "KovaAppFramework/native/NativePixels.h"
 
@@ -20,11 +22,25 @@ void AddSaturate(uint32_t* out, const uint32_t* pre, int n)
         out[i] = AddSaturate888(pre[i], out[i]);
 }
 
+void SmoothCells(uint32_t* out, const uint32_t* cells, int n)
+{
+    for (int j = 0; j < n; ++j) {
+        const uint32_t pixel = SmoothCellOverClear(cells + size_t(j) * 4);
+        const uint32_t a = pixel >> 24;
+        if (a == 0)
+            continue;
+        const uint32_t rb = (((pixel & 0xFF00FF) * (a + 1)) >> 8) & 0xFF00FF;
+        const uint32_t g = (((pixel & 0xFF00) * (a + 1)) >> 8) & 0xFF00;
+        out[j] = PremulBlend32(out[j], (a << 24) | rb | g, a);
+    }
+}
+
 } // namespace NativeBlitRowsScalar
 
 namespace {
 
-const NativeRowKernels kNativeRowsScalar{NativeBlitRowsScalar::PremulBlend, NativeBlitRowsScalar::AddSaturate};
+const NativeRowKernels kNativeRowsScalar{NativeBlitRowsScalar::PremulBlend, NativeBlitRowsScalar::AddSaturate,
+                                         NativeBlitRowsScalar::SmoothCells};
 
 } // namespace
 

@@ -17,6 +17,12 @@ struct NativeRowKernels {
     // Additive white onto 8-8-8 pixels: each channel sum clamped to 255,
     // top byte 0.
     void (*mAddSaturate)(uint32_t* out, const uint32_t* pre, int n);
+    // The smooth stretch's resampled cells (four sums per pixel: blue,
+    // green, red, alpha, 16 fraction bits) drawn as the filtered image
+    // would be blitted: each cell as it blends over transparent black,
+    // premultiplied by (a + 1) >> 8, then the premultiplied blend; alpha 0
+    // leaves the pixel.
+    void (*mSmoothCells)(uint32_t* out, const uint32_t* cells, int n);
 };
 
 // The kernels of one level (a level the processor lacks must not be run).

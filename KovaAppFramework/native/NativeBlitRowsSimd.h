@@ -13,6 +13,7 @@ namespace Kova {
 namespace NativeBlitRowsScalar {
 void PremulBlend(uint32_t* out, const uint32_t* pre, int n);
 void AddSaturate(uint32_t* out, const uint32_t* pre, int n);
+void SmoothCells(uint32_t* out, const uint32_t* cells, int n);
 } // namespace NativeBlitRowsScalar
 
 // The tables of the vector sets (NativeBlitRowsSse2.cpp, NativeBlitRowsAvx2.cpp).
@@ -51,10 +52,39 @@ template <class O> void AddSaturate(uint32_t* out, const uint32_t* pre, int n)
     NativeBlitRowsScalar::AddSaturate(out + i, pre + i, n - i);
 }
 
+// Premultiplied colour channels of 16-bit lanes holding s and alpha a:
+// ((s x a) >> 8) x (a + 1) >> 8.
+template <class O> typename O::V Premultiply16(typename O::V t)
+{
+    const typename O::V a = O::Alpha16(t);
+    const typename O::V over = O::Shr16(O::Mul16(t, a), 8);
+    return O::Shr16(O::Mul16(over, O::Add16(a, O::Splat16(1))), 8);
+}
+
+template <class O> void SmoothCells(uint32_t* out, const uint32_t* cells, int n)
+{
+    const typename O::V colour = O::Splat32(0x00FFFFFFu), alphaByte = O::Splat32(0xFF000000u);
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels) {
+        typename O::V t = O::SumsToBytes(cells + 4 * i);
+        // An alpha sum of 0xFA0000 or more counts as fully opaque.
+        t = O::Or(t, O::And(O::Greater32(O::Shr32(t, 24), O::Splat32(249)), alphaByte));
+        const typename O::V p = O::Or(
+            O::And(O::Pack16(Premultiply16<O>(O::Low16(t)), Premultiply16<O>(O::High16(t))), colour),
+            O::And(t, alphaByte));
+        const typename O::V d = O::Load(out + i);
+        const typename O::V faded = O::Pack16(Fade16<O>(O::Low16(p), O::Low16(d)),
+                                              Fade16<O>(O::High16(p), O::High16(d)));
+        const typename O::V drawn = O::Add32(p, O::And(faded, colour));
+        O::Store(out + i, O::Select(O::Equal32(O::And(t, alphaByte), O::Zero()), d, drawn));
+    }
+    NativeBlitRowsScalar::SmoothCells(out + i, cells + 4 * i, n - i);
+}
+
 // The table of one instruction set.
 template <class O> constexpr NativeRowKernels Table()
 {
-    return NativeRowKernels{PremulBlend<O>, AddSaturate<O>};
+    return NativeRowKernels{PremulBlend<O>, AddSaturate<O>, SmoothCells<O>};
 }
 
 } // namespace NativeBlitRowsSimd

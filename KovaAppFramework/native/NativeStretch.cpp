@@ -9,6 +9,7 @@
 
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImageTransform.h"
+#include "KovaAppFramework/native/NativeBlitRows.h"
 #include "KovaAppFramework/native/NativeImage.h"
 #include "KovaAppFramework/native/NativePixels.h"
 
@@ -217,18 +218,9 @@ void NativeImage::StretchSmoothDirect(MemoryImage* src, const Rect& q, const DRe
     if (!EnsureNativeData() || !Lock())
         return;
     const NativeRows rows(*this);
+    const NativeRowKernels& kernels = NativeBlitRows();
     StretchSmoothRows(*src, q.mWidth, q.mHeight, s, [&](int i, const uint32_t* cells) {
-        uint32_t* out = rows.Row<uint32_t>(q.mY + i) + q.mX;
-        for (int j = 0; j < q.mWidth; ++j) {
-            const uint32_t pixel = SmoothCellOverClear(cells + size_t(j) * 4);
-            const uint32_t a = pixel >> 24;
-            if (a == 0)
-                continue;
-            const uint32_t rb = (((pixel & 0xFF00FF) * (a + 1)) >> 8) & 0xFF00FF;
-            const uint32_t g = (((pixel & 0xFF00) * (a + 1)) >> 8) & 0xFF00;
-            const uint32_t p = (a << 24) | rb | g;
-            out[j] = a == 255 ? p : PremulBlend32(out[j], p, a);
-        }
+        kernels.mSmoothCells(rows.Row<uint32_t>(q.mY + i) + q.mX, cells, q.mWidth);
     });
     Unlock();
     DropSoftwareCopies();

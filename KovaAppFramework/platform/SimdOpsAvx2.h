@@ -36,6 +36,16 @@ struct Avx2Ops {
     static V And(V a, V b) { return _mm256_and_si256(a, b); }
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
     static V Shl32(V a, int n) { return _mm256_slli_epi32(a, n); }
+    static V Shr32(V a, int n) { return _mm256_srli_epi32(a, n); }
+    static V SumsToBytes(const uint32_t* sums)
+    {
+        V q[4];
+        for (int i = 0; i < 4; ++i)
+            q[i] = _mm256_srli_epi32(Load(sums + 8 * i), 16);
+        const V bytes = _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
+        // The packs work within each 128-bit half: put the pixels back in order.
+        return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    }
     static V Equal32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
     static V Greater32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
     static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }

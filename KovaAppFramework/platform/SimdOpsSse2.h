@@ -40,6 +40,17 @@ struct Sse2Ops {
     static V And(V a, V b) { return _mm_and_si128(a, b); }
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
     static V Shl32(V a, int n) { return _mm_slli_epi32(a, n); }
+    static V Shr32(V a, int n) { return _mm_srli_epi32(a, n); }
+    // Four 32-bit sums per pixel, each taken >> 16 and held to 0-255, as
+    // one pixel's bytes (in memory order).
+    static V SumsToBytes(const uint32_t* sums)
+    {
+        V q[4];
+        for (int i = 0; i < 4; ++i)
+            q[i] = _mm_srli_epi32(Load(sums + 4 * i), 16);
+        // Signed 16-bit saturation keeps every value of 255 or more at 255 or more.
+        return _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+    }
     // All ones in the 32-bit lanes where a == b, or a > b (signed).
     static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
     static V Greater32(V a, V b) { return _mm_cmpgt_epi32(a, b); }

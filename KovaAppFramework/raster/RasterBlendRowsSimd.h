@@ -41,9 +41,8 @@ template <class O> void ShadedOver(uint32_t* out, const uint32_t* word, const ui
         const typename O::V s = O::Load(word + i), w = O::Load(weight + i);
         // The weight in each pixel's alpha byte (blended weights are below 256).
         const typename O::V wa = O::Shl32(w, 24);
-        const typename O::V blended =
-            O::Pack16(OverOpaque16<O>(O::Low16(s), O::Low16(d), O::Low16(wa)),
-                      OverOpaque16<O>(O::High16(s), O::High16(d), O::High16(wa)));
+        const typename O::V blended = O::Pack16(OverOpaque16<O>(O::Low16(s), O::Low16(d), O::Low16(wa)),
+                                                OverOpaque16<O>(O::High16(s), O::High16(d), O::High16(wa)));
         const typename O::V full = O::Greater32(w, O::Splat32(255));
         const typename O::V drawn = O::Or(O::Select(full, s, blended), opaque);
         O::Store(out + i, O::Select(O::Equal32(w, O::Zero()), d, drawn));

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Kova;
     Reader in(data, size);
-    const int kernel = in.Byte() % 9;
+    const int kernel = in.Byte() % 10;
     const int n = in.Byte() % 70;
     const int destShift = in.Byte() % 8, srcShift = in.Byte() % 8;
     const std::vector<uint32_t> dest = Pixels(in, n);
@@ -114,6 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint32_t w = s[i] >> 24;
         weights[size_t(i)] = w == 0 ? 0 : w == 255 ? 256 : w;
     }
+    // Resampled cells: four sums per pixel, any 32-bit values.
+    std::vector<uint32_t> cells(static_cast<size_t>(n) * 4);
+    for (auto& c : cells)
+        c = in.U32();
     Compare(dest, destShift, [&](SimdLevel level, uint32_t* out) {
         const BlitRowKernels& rows = BlitRowKernelsFor(level);
         const NativeRowKernels& native = NativeRowKernelsFor(level);
@@ -134,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return native.mPremulBlend(out, s, n);
         case 7:
             return native.mAddSaturate(out, s, n);
+        case 8:
+            return native.mSmoothCells(out, cells.data(), n);
         default:
             return RasterBlendKernelsFor(level).mShadedOver(out, words.data(), weights.data(), n);
         }
