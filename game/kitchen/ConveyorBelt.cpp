@@ -448,12 +448,17 @@ void ConveyorBelt::Draw(Graphics& g)
     }
 }
 
+void ConveyorBelt::SortDrawOrder()
+{
+    // Stable: items of equal y keep their order, so frames repeat exactly.
+    std::stable_sort(mDrawOrder.begin(), mDrawOrder.end(), [](const Item* a, const Item* b) { return a->mY < b->mY; });
+}
+
 void ConveyorBelt::DrawItems(Graphics& g)
 {
     if (IsBoardPausedInPlay())
         return;
-    // Stable: items of equal y keep their order, so frames repeat exactly.
-    std::stable_sort(mDrawOrder.begin(), mDrawOrder.end(), [](const Item* a, const Item* b) { return a->mY < b->mY; });
+    SortDrawOrder();
     for (Item* item : mDrawOrder)
         item->DrawPlatformScaled(g);
     if ((!mRobot || !mRobot->mImage) && IMAGE_TOZZLETRON_MASK)

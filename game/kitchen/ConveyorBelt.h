@@ -79,6 +79,8 @@ public:
     bool AddPowerupToRandomItem(int kind, int ticks);
     /// The belt's items sorted by y, then the robot's mask over them.
     void DrawItems(Graphics& g);
+    /// Puts the draw order into ascending y; items of equal y keep their order.
+    void SortDrawOrder();
     /// The drop test at one point.
     bool FindDropPoint(const FPoint& point, float* outDistanceSquared);
     /// The number of belt points.

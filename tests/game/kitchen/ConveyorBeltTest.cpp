@@ -252,6 +252,28 @@ TEST_F(BeltTest, ItemsPackOneSpacingApartAndNeverFallOff)
     }
 }
 
+// Items of equal y keep their drawing order, so two frames of the same belt
+// look the same; enough items that an unstable sort would reorder them.
+TEST_F(BeltTest, DrawOrderSortIsStable)
+{
+    RefHandle<ConveyorBelt> belt = StraightBelt();
+    std::vector<Item*> atTop, atBottom;
+    for (int i = 0; i < 40; ++i) {
+        Item* item = Place(*belt, 20 * i);
+        item->mY = i % 3 == 0 ? 100.0f : 200.0f;
+        (i % 3 == 0 ? atTop : atBottom).push_back(item);
+    }
+    std::reverse(belt->mDrawOrder.begin(), belt->mDrawOrder.end());
+    std::reverse(atTop.begin(), atTop.end());
+    std::reverse(atBottom.begin(), atBottom.end());
+    std::vector<Item*> expected = atTop;
+    expected.insert(expected.end(), atBottom.begin(), atBottom.end());
+    for (int frame = 0; frame < 3; ++frame) {
+        belt->SortDrawOrder();
+        EXPECT_EQ(belt->mDrawOrder, expected) << "frame " << frame;
+    }
+}
+
 struct CanAddCase
 {
     std::vector<int> mItems;
