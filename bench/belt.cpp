@@ -3,7 +3,7 @@
 // orders, ten queued, 20 belt items, 15 stations; aim: at most 100 us), and
 // one tick of moving 20 freely running belt items with the y-sort of their
 // draw order (aim: at most 2 us).
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "OruLib/TextUtil.h"
 #include "game/app/GameGlobals.h"
 #include "game/board/AvailableItems.h"

@@ -21,7 +21,7 @@
 #include "game/items/SpecialItems.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/TozzleTron.h"
-#include "KovaAppFramework/widgets/DialogSkin.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "OruLib/SplinePath.h"
 
 namespace {
