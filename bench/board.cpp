@@ -15,6 +15,8 @@
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 
+#include "BenchBoardHost.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -36,18 +38,8 @@ public:
 };
 
 // One endless Adventure level: a waiting customer keeps it running.
-class BenchHost : public BoardHost, public BoardLevelSource {
+class BenchHost : public KovaBench::BenchBoardHost {
 public:
-    TozzleProfile* GetBoardProfile() override { return nullptr; }
-    BoardLevelSource* GetBoardLevelSource() override { return this; }
-    void EndBoardLevel(bool, int) override {}
-    void ShowBoardOptions(bool) override {}
-    void SelectBoardSong(int) override {}
-    void ResetBoardCursor() override {}
-    void ClearTrophyQueue() override {}
-    bool AddChallengeScore(TozzleProfile&, int, int, int, int) override { return false; }
-    int AskRetry(const DualString&, const DualString&) override { return 2; }
-    void EndProgram(int) override {}
     bool LoadLevelForBoard(Board& board, int) override
     {
         for (int i = 0; i < 20; ++i) {
@@ -59,11 +51,6 @@ public:
         board.SetupCustomerSlots(3);
         return true;
     }
-    DualString GetLoadErrorText() const override { return DualString(); }
-    const LevelSettings& GetCurrentSettings() const override { return mSettings; }
-    bool HasLevel(int index) const override { return index == 0; }
-    bool QueueMoreCustomers(Board&) override { return false; }
-    LevelSettings mSettings;
 };
 
 std::unique_ptr<MemoryImage> Solid(int w, int h, int cols)

@@ -14,6 +14,8 @@
 #include "game/items/LunchDishes.h"
 #include "game/levels/LevelSettings.h"
 
+#include "BenchBoardHost.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -70,18 +72,8 @@ public:
     int mRadius;
 };
 
-class BenchHost : public BoardHost, public BoardLevelSource {
+class BenchHost : public KovaBench::BenchBoardHost {
 public:
-    TozzleProfile* GetBoardProfile() override { return nullptr; }
-    BoardLevelSource* GetBoardLevelSource() override { return this; }
-    void EndBoardLevel(bool, int) override {}
-    void ShowBoardOptions(bool) override {}
-    void SelectBoardSong(int) override {}
-    void ResetBoardCursor() override {}
-    void ClearTrophyQueue() override {}
-    bool AddChallengeScore(TozzleProfile&, int, int, int, int) override { return false; }
-    int AskRetry(const DualString&, const DualString&) override { return 2; }
-    void EndProgram(int) override {}
     bool LoadLevelForBoard(Board& board, int) override
     {
         for (int i = 0; i < 16; ++i)
@@ -90,11 +82,6 @@ public:
         board.SetupCustomerSlots(4);
         return true;
     }
-    DualString GetLoadErrorText() const override { return DualString(); }
-    const LevelSettings& GetCurrentSettings() const override { return mSettings; }
-    bool HasLevel(int index) const override { return index == 0; }
-    bool QueueMoreCustomers(Board&) override { return false; }
-    LevelSettings mSettings;
 };
 
 RefHandle<Item> Sandwich(ItemType filling)

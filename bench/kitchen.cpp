@@ -14,6 +14,8 @@
 #include "game/kitchen/LayoutParser.h"
 #include "game/levels/LevelSettings.h"
 
+#include "BenchBoardHost.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,18 +28,13 @@ using namespace Kova;
 constexpr ItemType kCola = 92, kFries = 101, kBun = 3;
 
 // One endless Adventure level in the lunch kitchen.
-class KitchenHost : public BoardHost, public BoardLevelSource {
+class KitchenHost : public KovaBench::BenchBoardHost {
 public:
-    TozzleProfile* GetBoardProfile() override { return nullptr; }
-    BoardLevelSource* GetBoardLevelSource() override { return this; }
-    void EndBoardLevel(bool, int) override {}
-    void ShowBoardOptions(bool) override {}
-    void SelectBoardSong(int) override {}
-    void ResetBoardCursor() override {}
-    void ClearTrophyQueue() override {}
-    bool AddChallengeScore(TozzleProfile&, int, int, int, int) override { return false; }
-    int AskRetry(const DualString&, const DualString&) override { return 2; }
-    void EndProgram(int) override {}
+    KitchenHost()
+    {
+        // Customers who never give up, so that the kitchen stays full.
+        mSettings.mPatienceMult = 1.0e6f;
+    }
     bool LoadLevelForBoard(Board& board, int) override
     {
         LayoutParser parser(&board);
@@ -48,24 +45,12 @@ public:
         board.SetupCustomerSlots(4);
         return true;
     }
-    DualString GetLoadErrorText() const override { return DualString(); }
-    const LevelSettings& GetCurrentSettings() const override { return mSettings; }
-    bool HasLevel(int index) const override { return index == 0; }
-    bool QueueMoreCustomers(Board&) override { return false; }
     static Customer* Wanting(ItemType type)
     {
         auto* c = new Customer;
         RefHandle<Item> item(new Item(type));
         c->AddOrderItem(item.Get(), false);
         return c;
-    }
-    LevelSettings mSettings = Patient();
-    // Customers who never give up, so that the kitchen stays full.
-    static LevelSettings Patient()
-    {
-        LevelSettings settings;
-        settings.mPatienceMult = 1.0e6f;
-        return settings;
     }
 };
 
