@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,20 @@ public:
         *slot = image.get();
         mOwned.push_back(std::move(image));
         return mOwned.back().get();
+    }
+
+    /// One picture of the table: an ellipse of the size and colour.
+    struct Blob
+    {
+        Kova::ResourceId mId;
+        int mW, mH;
+        uint32_t mColour;
+    };
+    /// Each row's ellipse becomes the global of its id.
+    void SetBlobs(std::initializer_list<Blob> blobs)
+    {
+        for (const Blob& b : blobs)
+            Set(b.mId, MakeBlobImage(b.mW, b.mH, b.mColour));
     }
 
 private:

@@ -71,12 +71,7 @@ class DishGoldenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const struct
-        {
-            ResourceId mId;
-            int mW, mH;
-            uint32_t mColour;
-        } pictures[] = {
+        mPictures.SetBlobs({
             {IMAGE_FOOD_BottomBun_ID, 40, 10, 0xFFD09040u},   {IMAGE_FOOD_BeefPatty_ID, 40, 8, 0xFF603020u},
             {IMAGE_FOOD_Cheese_ID, 40, 5, 0xFFF0D020u},       {IMAGE_FOOD_CheeseMelt_ID, 44, 7, 0xFFFFE040u},
             {IMAGE_FOOD_TopBun_ID, 40, 16, 0xFFE0A050u},      {IMAGE_FOOD_Ketchup_ID, 10, 10, 0xFFE02020u},
@@ -90,9 +85,7 @@ protected:
             {IMAGE_FOOD_PizzaPepperoniC_ID, 20, 8, 0xFF701010u}, {IMAGE_FOOD_PlateEntreeBig_ID, 80, 24, 0xFFF0F0F0u},
             {IMAGE_FOOD_Kaiserroll_ID, 20, 14, 0xFFC08040u},  {IMAGE_FOOD_Treat_ID, 12, 10, 0xFF805020u},
             {IMAGE_SNACKTRAY_PLATE_ID, 90, 26, 0xFF5070C0u},
-        };
-        for (const auto& p : pictures)
-            mPictures.Set(p.mId, MakeBlobImage(p.mW, p.mH, p.mColour));
+        });
         mPictures.Set(IMAGE_TOZZLEBOT_ROTATE_ID, MakeRobotStrip(0xFF8090A0u, 40));
         mPictures.Set(IMAGE_TOZZLEBOTBLAST_ROTATE_ID, MakeRobotStrip(0xFFFF8020u, 12));
     }

@@ -47,20 +47,13 @@ class DishMealsGoldenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const struct
-        {
-            ResourceId mId;
-            int mW, mH;
-            uint32_t mColour;
-        } pictures[] = {
+        mPictures.SetBlobs({
             {IMAGE_FOOD_PlateEntreeBig_ID, 90, 28, 0xFFF0F0F0u}, {IMAGE_FOOD_PlateEntreeSmall_ID, 60, 20, 0xFFE0E0E8u},
             {IMAGE_FOOD_Bacon_Plate_ID, 24, 12, 0xFFB04030u},    {IMAGE_FOOD_EggFried_Plate_ID, 22, 14, 0xFFFFF0A0u},
             {IMAGE_FOOD_Hashbrown_ID, 20, 12, 0xFFC08030u},      {IMAGE_FOOD_ChickenGrilled_ID, 28, 20, 0xFFA06020u},
             {IMAGE_FOOD_Cornbread_ID, 24, 16, 0xFFE0B040u},        {IMAGE_FOOD_SmallVanillaSundae_ID, 40, 36, 0xFFF8F0D8u},
             {IMAGE_FOOD_HotFudge_SM_ID, 32, 12, 0xFF5A2E14u},    {IMAGE_FOOD_Sprinkles_Fudge_SM_ID, 28, 8, 0xFFE040C0u},
-        };
-        for (const auto& p : pictures)
-            mPictures.Set(p.mId, MakeBlobImage(p.mW, p.mH, p.mColour));
+        });
     }
 
     KovaTest::ScopedCoords mCoords{kCoords};
