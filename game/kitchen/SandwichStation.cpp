@@ -6,6 +6,7 @@
 #include "game/board/AvailableItems.h"
 #include "game/items/DishHelpers.h"
 #include "game/items/Item.h"
+#include "game/kitchen/StationOutline.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -26,16 +27,7 @@ void SandwichStation::Update()
     mFlyMgr.Update();
 }
 
-bool SandwichStation::CreateHighlightImage()
-{
-    if (mHighlightImage)
-        return true;
-    if (!IMAGE_CONVEYOR_WORKTABLE)
-        return false;
-    mHighlightImage = CreateOutlineImage(IMAGE_CONVEYOR_WORKTABLE, Color(GetHighlightColor()), GetHighlightWidth(),
-                                         nullptr);
-    return mHighlightImage != nullptr;
-}
+bool SandwichStation::CreateHighlightImage() { return CreateOutlineOnce(mHighlightImage, IMAGE_CONVEYOR_WORKTABLE); }
 
 bool SandwichStation::CanAcceptItem(Item* item, float* outDistanceSquared)
 {
@@ -78,9 +70,7 @@ void SandwichStation::Draw(Graphics& g)
 {
     const Point table = TablePoint();
     if (IsHighlightShown()) {
-        if (CreateHighlightImage())
-            DrawHighlight(g, mHighlightImage.get(), table.mX, table.mY);
-        DrawImageWithGlow(g, IMAGE_CONVEYOR_WORKTABLE, table.mX, table.mY, GetAppearAlpha(64), true);
+        DrawLitBody(*this, g, IMAGE_CONVEYOR_WORKTABLE, table.mX, table.mY, true);
     } else if (mAlwaysDraw && IMAGE_CONVEYOR_WORKTABLE) {
         g.DrawImage(IMAGE_CONVEYOR_WORKTABLE, table.mX, table.mY);
     }

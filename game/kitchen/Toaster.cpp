@@ -13,6 +13,7 @@
 #include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/ImageStation.h"
+#include "game/kitchen/StationOutline.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/audio/SoundManager.h"
@@ -91,15 +92,7 @@ Rect Toaster::GetRect()
     return Rect(mX - 60, mY - 13, body ? body->GetWidth() : 0, body ? body->GetHeight() : 0);
 }
 
-bool Toaster::CreateHighlightImage()
-{
-    if (mHighlightImage)
-        return true;
-    if (!IMAGE_TOASTER)
-        return false;
-    mHighlightImage = CreateOutlineImage(IMAGE_TOASTER, Color(GetHighlightColor()), GetHighlightWidth(), nullptr);
-    return mHighlightImage != nullptr;
-}
+bool Toaster::CreateHighlightImage() { return CreateOutlineOnce(mHighlightImage, IMAGE_TOASTER); }
 
 bool Toaster::CanAcceptItem(Item* item, float* outDistanceSquared)
 {
@@ -582,9 +575,7 @@ void Toaster::Draw(Graphics& g)
     const int level = GetAppearAlpha(64);
     const Point base = BasePoint();
     if (glow) {
-        if (CreateHighlightImage())
-            DrawHighlight(g, mHighlightImage.get(), base.mX, base.mY);
-        DrawImageWithGlow(g, IMAGE_TOASTER, base.mX, base.mY, level, true);
+        DrawLitBody(*this, g, IMAGE_TOASTER, base.mX, base.mY, true);
         MarkPictureForRedraw(mDirtyPicture);
     }
     if (mEmptyCount < kSlots) {

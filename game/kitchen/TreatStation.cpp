@@ -5,6 +5,7 @@
 #include "game/board/Board.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/items/SpecialItems.h"
+#include "game/kitchen/StationOutline.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -50,15 +51,7 @@ void TreatStation::Update()
     mFlyMgr.Update();
 }
 
-bool TreatStation::CreateHighlightImage()
-{
-    if (mHighlightImage)
-        return true;
-    if (!IMAGE_SNACKTRAY_BASE)
-        return false;
-    mHighlightImage = CreateOutlineImage(IMAGE_SNACKTRAY_BASE, Color(GetHighlightColor()), GetHighlightWidth(), nullptr);
-    return mHighlightImage != nullptr;
-}
+bool TreatStation::CreateHighlightImage() { return CreateOutlineOnce(mHighlightImage, IMAGE_SNACKTRAY_BASE); }
 
 void TreatStation::ApplyMoveDelta()
 {
@@ -161,9 +154,7 @@ void TreatStation::Draw(Graphics& g)
     const bool lit = mHighlighted || mHighlightFadeTicks > 0;
     if (lit || (IsFlashOn() && !mTray)) {
         const int x = mHomeOffsetX + kBaseX, y = mHomeOffsetY + kBaseY;
-        if (CreateHighlightImage())
-            DrawHighlight(g, mHighlightImage.get(), x, y);
-        DrawImageWithGlow(g, IMAGE_SNACKTRAY_BASE, x, y, GetAppearAlpha(64), lit);
+        DrawLitBody(*this, g, IMAGE_SNACKTRAY_BASE, x, y, lit);
     }
     if (mTray && mFlyMgr.GetFlightCount() == 0) {
         const bool saved = mTray->mBrightened;
