@@ -11,6 +11,7 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/board/RecordingSounds.h"
+#include "tests/game/kitchen/KitchenTestSupport.h"
 #include "tests/kova/app/TestApp.h"
 #include "tests/kova/graphics/RecordingImage.h"
 
@@ -22,22 +23,11 @@
 namespace {
 
 using namespace Kova;
+using KovaTest::LessonBoard;
 using KovaTest::RecordingImage;
 
 constexpr ItemType kCup = 1, kFilledCup = 2, kOther = 3;
 constexpr int kStart = 10, kLoop = 11, kDone = 12, kRecipeDone = 13;
-
-// A board whose lesson step runs, for the lesson length.
-class LessonBoard : public BoardState
-{
-public:
-    bool IsPaused() const override { return false; }
-    bool IsLevelRunning() const override { return true; }
-    int GetLevelMode() const override { return 0; }
-    TutorialMgr2* GetTutorialMgr() const override { return const_cast<TutorialMgr2*>(&mTutorial); }
-    bool IsTutorialStepActive() const override { return true; }
-    TutorialMgr2 mTutorial{nullptr};
-};
 
 class FillingStationTest : public ::testing::Test
 {

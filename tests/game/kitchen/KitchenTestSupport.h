@@ -1,8 +1,10 @@
 #pragma once
 // Shared by the kitchen station tests: an item with a fixed hit rectangle
 // and top offset, so that distance and overlap rules can be checked without
-// pictures.
+// pictures; sound ids for a scope; a board in a lesson.
 
+#include "game/app/GameQueries.h"
+#include "game/board/TutorialMgr2.h"
 #include "game/items/Item.h"
 #include "game/resources/ResourceIds.h"
 
@@ -61,6 +63,18 @@ public:
 
 private:
     std::vector<std::pair<int*, int>> mSaved;
+};
+
+/// A board whose lesson step runs, for the lesson lengths.
+class LessonBoard : public Kova::BoardState
+{
+public:
+    bool IsPaused() const override { return false; }
+    bool IsLevelRunning() const override { return true; }
+    int GetLevelMode() const override { return 0; }
+    Kova::TutorialMgr2* GetTutorialMgr() const override { return const_cast<Kova::TutorialMgr2*>(&mTutorial); }
+    bool IsTutorialStepActive() const override { return true; }
+    Kova::TutorialMgr2 mTutorial{nullptr};
 };
 
 } // namespace KovaTest

@@ -23,19 +23,8 @@
 namespace {
 
 using namespace Kova;
+using KovaTest::LessonBoard;
 using KovaTest::BoxItem;
-
-// A board whose lesson step runs, for the lesson length.
-class LessonBoard : public BoardState
-{
-public:
-    bool IsPaused() const override { return false; }
-    bool IsLevelRunning() const override { return true; }
-    int GetLevelMode() const override { return 0; }
-    TutorialMgr2* GetTutorialMgr() const override { return const_cast<TutorialMgr2*>(&mTutorial); }
-    bool IsTutorialStepActive() const override { return true; }
-    TutorialMgr2 mTutorial{nullptr};
-};
 
 class ToasterTest : public ::testing::Test
 {
