@@ -63,6 +63,32 @@ void PlaySound(int soundId)
         PlayGameSound(soundId);
 }
 
+// A piece starts falling at (x, y) as a random cel of the strip.
+void StartPiece(std::list<FillPiece>& pieces, int x, int y, float speed, Image* strip)
+{
+    FillPiece piece;
+    piece.mX = float(x);
+    piece.mY = float(y);
+    piece.mSpeed = speed;
+    const int cels = strip ? std::max(1, strip->GetCellCount()) : 1;
+    piece.mCel = std::rand() % cels;
+    pieces.push_back(piece);
+}
+
+// Every falling piece moves down and speeds up; those reaching the bottom are gone.
+void FallPieces(std::list<FillPiece>& pieces, float bottom)
+{
+    for (auto it = pieces.begin(); it != pieces.end();) {
+        it->mY += it->mSpeed;
+        it->mSpeed += 0.08f;
+        ++it->mAge;
+        if (it->mY >= bottom)
+            it = pieces.erase(it);
+        else
+            ++it;
+    }
+}
+
 void DrawAdditive(Graphics& g, const ImageInfo& part, int level)
 {
     BeginAdditiveTint(g, level);
@@ -595,24 +621,11 @@ void FillingStation::UpdatePieces()
     if (mProgress >= mDuration - 50 && mProgress < mDuration - 10 &&
         (mFallingPieces.empty() || mFallingPieces.back().mAge > 5)) {
         const int baseX = mMachineType == kFries ? 270 : mMachineType == kOnionRings ? 220 : 325;
-        FillPiece piece;
-        piece.mX = float(mHomeOffsetX + baseX + std::rand() % 10);
-        piece.mY = float(mHomeOffsetY + (mMachineType == kOnionRings ? 31 : 30));
-        piece.mSpeed = 0.5f;
-        Image* strip = PieceStrip(mMachineType);
-        const int cels = strip ? std::max(1, strip->GetCellCount()) : 1;
-        piece.mCel = std::rand() % cels;
-        mFallingPieces.push_back(piece);
+        const int x = mHomeOffsetX + baseX + std::rand() % 10;
+        StartPiece(mFallingPieces, x, mHomeOffsetY + (mMachineType == kOnionRings ? 31 : 30), 0.5f,
+                   PieceStrip(mMachineType));
     }
-    for (auto it = mFallingPieces.begin(); it != mFallingPieces.end();) {
-        it->mY += it->mSpeed;
-        it->mSpeed += 0.08f;
-        ++it->mAge;
-        if (it->mY >= 80.0f)
-            it = mFallingPieces.erase(it);
-        else
-            ++it;
-    }
+    FallPieces(mFallingPieces, 80.0f);
 }
 
 void FillingStation::UpdateFlakes()
@@ -628,23 +641,10 @@ void FillingStation::UpdateFlakes()
         (mFallingPieces.empty() || mFallingPieces.back().mAge >= minAge)) {
         Image* strip = mMachineType == kFlakesMachine ? IMAGE_CEREAL_FLAKES_SINGLE : IMAGE_CEREAL_FRUITYOS_SINGLE;
         const int frontX = mFrontParts.empty() ? 0 : mFrontParts.back()->mX - mHomeOffsetX;
-        FillPiece piece;
-        piece.mX = float(mHomeOffsetX + frontX + 13 + std::rand() % 10);
-        piece.mY = float(mHomeOffsetY + 30);
-        piece.mSpeed = mSpeedBoost ? 3.0f : 0.5f;
-        const int cels = strip ? std::max(1, strip->GetCellCount()) : 1;
-        piece.mCel = std::rand() % cels;
-        mFallingPieces.push_back(piece);
+        const int x = mHomeOffsetX + frontX + 13 + std::rand() % 10;
+        StartPiece(mFallingPieces, x, mHomeOffsetY + 30, mSpeedBoost ? 3.0f : 0.5f, strip);
     }
-    for (auto it = mFallingPieces.begin(); it != mFallingPieces.end();) {
-        it->mY += it->mSpeed;
-        it->mSpeed += 0.08f;
-        ++it->mAge;
-        if (it->mY >= 90.0f)
-            it = mFallingPieces.erase(it);
-        else
-            ++it;
-    }
+    FallPieces(mFallingPieces, 90.0f);
 }
 
 void FillingStation::FinishFill()

@@ -210,6 +210,8 @@ private:
     // The pour animations up to the end tick, cut off below clipBottom (kNoClip: not cut).
     void DrawPours(Graphics& g, int end, int clipBottom);
     void DrawContainerBack(Graphics& g);
+    // The container's front, opaque above the liquid's surface and faint below it.
+    void DrawFrontOverLiquid(Graphics& g, int surface);
     void DrawShakeFill(Graphics& g, ItemType output);
     void DrawFudgeFill(Graphics& g);
     void DrawSodaFill(Graphics& g, ItemType output);

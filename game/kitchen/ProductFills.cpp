@@ -124,6 +124,10 @@ constexpr float kCupRim = 0.12f, kBowlRim = 0.35f, kMugRim = 0.22f, kSundaeRim =
 
 int RimY(const Rect& box, float rim) { return box.mY + int(float(box.mHeight) * rim); }
 
+// How strongly a cup's front still shows over the drink inside it (of 255),
+// and a distance beyond every edge of the play area for one-sided clips.
+constexpr int kCupShowThrough = 90, kFar = 10000;
+
 // The inside of a cup or glass: between its walls, from just over the rim down.
 Rect CupInside(const Rect& box)
 {
@@ -196,7 +200,7 @@ void FillingStation::DrawPours(Graphics& g, int end, int clipBottom)
 {
     if (clipBottom != kNoClip) {
         g.PushState();
-        g.IntersectClip(-10000, -10000, 20000, clipBottom + 10000);
+        g.IntersectClip(-kFar, -kFar, 2 * kFar, clipBottom + kFar);
     }
     for (ImageInfo* pour : {mPourAnim.Get(), mPourAnim2.Get()})
         if (pour)
@@ -211,6 +215,26 @@ void FillingStation::DrawContainerBack(Graphics& g)
 {
     if (!mProduct->DrawBackLayer(g))
         mProduct->Draw(g);
+}
+
+void FillingStation::DrawFrontOverLiquid(Graphics& g, int surface)
+{
+    Item& item = *mProduct;
+    g.PushState();
+    g.IntersectClip(-kFar, -kFar, 2 * kFar, surface + kFar);
+    item.DrawFrontLayer(g);
+    g.PopState();
+    // Below the surface the cup is clear enough to show the drink rising in it.
+    const Color savedColor = g.GetColor();
+    const bool savedTint = g.GetTintImages();
+    g.PushState();
+    g.IntersectClip(-kFar, surface, 2 * kFar, 2 * kFar);
+    g.SetTintImages(true);
+    g.SetColor(Color(255, 255, 255, kCupShowThrough));
+    item.DrawFrontLayer(g);
+    g.SetTintImages(savedTint);
+    g.SetColor(savedColor);
+    g.PopState();
 }
 
 void FillingStation::DrawShakeFill(Graphics& g, ItemType output)
@@ -230,9 +254,11 @@ void FillingStation::DrawShakeFill(Graphics& g, ItemType output)
     g.PushState();
     g.IntersectClip(CupInside(box));
     // The blended shake thickens while the scoop melts away into it.
+    int surface = box.mY + box.mHeight;
     if (Image* mid = mids[flavour][large ? 1 : 0]) {
         const Point at = OnFloor(box, mid, kCupFloor);
         DrawCelAlpha(g, mid, at.mX, at.mY, CelRect(mid, 0), 150 + int(105.0f * f));
+        surface = at.mY;
     }
     if (Image* fill = ShakeFill(flavour, large)) {
         const Point at = OnFloor(box, fill, kCupFloor);
@@ -245,7 +271,7 @@ void FillingStation::DrawShakeFill(Graphics& g, ItemType output)
     }
     g.PopState();
     item.DrawEffects(g);
-    item.DrawFrontLayer(g);
+    DrawFrontOverLiquid(g, surface);
     DrawPours(g, mDuration, kNoClip);
 }
 
@@ -328,13 +354,16 @@ void FillingStation::DrawSodaFill(Graphics& g, ItemType output)
             g.DrawImage(scoop, at.mX, at.mY, CelRect(scoop, std::max(1, scoop->GetCellCount()) / 3));
         }
     }
+    int surface = box.mY + box.mHeight;
     if (liquid) {
         const Point at = OnFloor(box, liquid, kCupFloor);
         DrawLowerPart(g, liquid, at.mX, at.mY, f);
+        const int h = CelRect(liquid, 0).mHeight;
+        surface = at.mY + h - int(float(h) * f + 0.5f);
     }
     g.PopState();
     item.DrawEffects(g);
-    item.DrawFrontLayer(g);
+    DrawFrontOverLiquid(g, surface);
     if (fizz && f > 0.0f) {
         // The fizz foams over the rim, grows with the level and dies down over the last 40 ticks.
         const float scale = (large ? 0.7f : 0.6f) + 0.3f * f;
@@ -572,7 +601,7 @@ void FillingStation::DrawIceCreamFill(Graphics& g, ItemType output)
     const Rect box = ShownBox(item);
     const int rim = RimY(box, sundae ? kSundaeRim : kCupRim);
     DrawContainerBack(g);
-    int surface = rim;
+    int surface = rim, liquidTop = box.mY + box.mHeight;
     if (strip) {
         const int cels = std::max(1, strip->GetCellCount());
         // Nothing comes out during the lead; then one cel per equal share of the rest.
@@ -591,12 +620,18 @@ void FillingStation::DrawIceCreamFill(Graphics& g, ItemType output)
                 g.IntersectClip(CupInside(box));
                 const Point at = OnFloor(box, strip, kCupFloor);
                 g.DrawImage(strip, at.mX, at.mY, r);
+                // The shake stands as high in the cup as its cel has come.
+                const int floor = at.mY + r.mHeight;
+                liquidTop = floor - (floor - CupInside(box).mY) * (cel + 1) / cels;
             }
             g.PopState();
         }
     }
     item.DrawEffects(g);
-    item.DrawFrontLayer(g);
+    if (sundae)
+        item.DrawFrontLayer(g);
+    else
+        DrawFrontOverLiquid(g, liquidTop);
     DrawPours(g, mDuration, surface + 4);
 }
 
