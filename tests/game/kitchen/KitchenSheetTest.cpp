@@ -30,10 +30,7 @@ TEST_P(KitchenSheetTest, MatchesGolden)
 #else
     KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
     ASSERT_TRUE(pictures.Ready()) << pictures.Error();
-    const bool shadows = gMachineShadows, shadowsOn = gShadowsOn;
-    const Color shadowColor = gShadowColor;
-    gMachineShadows = gShadowsOn = true;
-    gShadowColor = Color(0, 0, 0, 128);
+    KovaTest::SheetGlobals globals(true);
     {
         KovaTest::BoardHarness h;
         LayoutParser parser(h.mBoard);
@@ -52,11 +49,6 @@ TEST_P(KitchenSheetTest, MatchesGolden)
                                          std::string(KOVA_TEST_DIR) + "/game/kitchen/golden/" + GetParam() + ".png");
         h.mBoard->mTargets.clear();
     }
-    gMachineShadows = shadows;
-    gShadowsOn = shadowsOn;
-    gShadowColor = shadowColor;
-    gHasIceCreamTank = false;
-    gIceCreamTankX = gIceCreamTankY = 0;
 #endif
 }
 

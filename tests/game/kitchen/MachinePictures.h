@@ -4,16 +4,23 @@
 // manager into the resource globals, the item database, the coordinates and
 // the combiner's prototypes. Everything is put back at the end of the scope.
 
+#include "game/app/GameGlobals.h"
+#include "game/app/GameQueries.h"
+#include "game/board/Board.h"
 #include "game/items/CoordParser.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
+#include "game/kitchen/StationFactory.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/Color.h"
 #include "KovaAppFramework/platform/FileTable.h"
 #include "KovaAppFramework/platform/FileTablePak.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
+#include "OruLib/TextUtil.h"
 #include "tests/kova/resources/ResourceTestHost.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -82,6 +89,45 @@ private:
     Kova::CoordParser mCoords;
     bool mReady = false;
     std::string mError;
+};
+
+/// The globals a picture sheet draws under: the machines' shadows, the
+/// shadow colour, the level tick and both random sources start the same way
+/// for every sheet, and all of them (with the ice-cream tank a kitchen
+/// records) are put back at the end of the scope.
+class SheetGlobals
+{
+public:
+    explicit SheetGlobals(bool machineShadows)
+    {
+        Kova::gMachineShadows = machineShadows;
+        Kova::gShadowsOn = true;
+        Kova::gShadowColor = Kova::Color(0, 0, 0, 128);
+        Kova::gLevelTick = 0;
+        Kova::RandomSeed(4357);
+        std::srand(1);
+    }
+    ~SheetGlobals()
+    {
+        Kova::gMachineShadows = mMachineShadows;
+        Kova::gShadowsOn = mShadowsOn;
+        Kova::gShadowColor = mShadowColor;
+        Kova::gLevelTick = mLevelTick;
+        Kova::gHasIceCreamTank = mHasIceCreamTank;
+        Kova::gIceCreamTankX = mIceCreamTankX;
+        Kova::gIceCreamTankY = mIceCreamTankY;
+    }
+    SheetGlobals(const SheetGlobals&) = delete;
+    SheetGlobals& operator=(const SheetGlobals&) = delete;
+
+private:
+    bool mMachineShadows = Kova::gMachineShadows;
+    bool mShadowsOn = Kova::gShadowsOn;
+    Kova::Color mShadowColor = Kova::gShadowColor;
+    int mLevelTick = Kova::gLevelTick;
+    bool mHasIceCreamTank = Kova::gHasIceCreamTank;
+    int mIceCreamTankX = Kova::gIceCreamTankX;
+    int mIceCreamTankY = Kova::gIceCreamTankY;
 };
 
 } // namespace KovaTest

@@ -38,6 +38,10 @@ const char* const kNames[31] = {"",          "",          "milkshake", "hotfudge
                                 "strawberry", "ketchup",  "mustard",   "ranch",      "syrup",      "whipcream",
                                 "gravy"};
 
+// The sheets are compared pixel for pixel: their pictures never give up
+// their bits for a derived form, whatever the memory accounting says.
+void KeepBits(MemoryImage& image) { image.SetPurgePolicy(false); }
+
 constexpr int kTileW = 220, kTileH = 190, kLabelH = 18, kColumns = 7;
 
 enum class SheetState { Empty, MidFill, Done, LitBoosted };
@@ -75,10 +79,6 @@ void Prepare(FillingStation& m, SheetState state)
 
 std::string DrawSheet(SheetState state, MemoryImage& sheet)
 {
-    // Every random source the machines draw from starts the same way.
-    std::srand(1);
-    RandomSeed(4357);
-    gLevelTick = 0;
     std::string missing;
     auto sheetG = sheet.GetGraphics();
     sheetG->SetColor(Color(0xE8E0D0));
@@ -91,6 +91,7 @@ std::string DrawSheet(SheetState state, MemoryImage& sheet)
             continue; // the toaster has its own sheet
         Prepare(*m, state);
         MemoryImage scratch;
+        KeepBits(scratch);
         scratch.Create(800, 600);
         auto g = scratch.GetGraphics();
         g->SetColor(Color(0xE8E0D0));
@@ -134,17 +135,12 @@ TEST_P(MachineSheetTest, MatchesGolden)
 #else
     KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
     ASSERT_TRUE(pictures.Ready()) << pictures.Error();
-    const bool shadows = gMachineShadows, shadowsOn = gShadowsOn;
-    const Color shadowColor = gShadowColor;
-    gMachineShadows = gShadowsOn = true;
-    gShadowColor = Color(0, 0, 0, 128);
+    KovaTest::SheetGlobals globals(true);
     const char* const files[] = {"empty", "midfill", "done", "lit_boosted"};
     MemoryImage sheet;
+    KeepBits(sheet);
     sheet.Create(kColumns * kTileW, 4 * kTileH);
     const std::string missing = DrawSheet(GetParam(), sheet);
-    gMachineShadows = shadows;
-    gShadowsOn = shadowsOn;
-    gShadowColor = shadowColor;
     EXPECT_EQ(missing, "") << "machines without a product to show";
     KovaTest::ExpectMatchesGoldenPng(sheet.GetBits(), sheet.GetWidth(), sheet.GetHeight(),
                                      std::string(KOVA_TEST_DIR) + "/game/kitchen/golden/machines_" +
@@ -232,6 +228,7 @@ bool DrawProductRow(const ProductRow& row, int index, MemoryImage& sheet)
         while (m->mProgress < stop)
             m->Update();
         MemoryImage scratch;
+        KeepBits(scratch);
         scratch.Create(800, 600);
         auto g = scratch.GetGraphics();
         g->SetColor(Color(0xE8E0D0));
@@ -262,13 +259,11 @@ TEST(MachineProductSheetTest, MatchesGolden)
 #else
     KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
     ASSERT_TRUE(pictures.Ready()) << pictures.Error();
-    const bool shadows = gMachineShadows;
-    gMachineShadows = false;
-    RandomSeed(4357);
-    gLevelTick = 0;
+    KovaTest::SheetGlobals globals(false);
     const int rows = int(std::size(kProductRows));
     const int columns = (rows + kRowsPerColumn - 1) / kRowsPerColumn;
     MemoryImage sheet;
+    KeepBits(sheet);
     sheet.Create(columns * (kStageCount * kCellW + 8), kRowsPerColumn * kCellH);
     auto sheetG = sheet.GetGraphics();
     sheetG->SetColor(Color(0xB0A890));
@@ -277,7 +272,6 @@ TEST(MachineProductSheetTest, MatchesGolden)
     for (int i = 0; i < rows; ++i)
         if (!DrawProductRow(kProductRows[i], i, sheet))
             refused += std::string(kProductRows[i].mName) + "; ";
-    gMachineShadows = shadows;
     EXPECT_EQ(refused, "") << "machines that refused their input";
     KovaTest::ExpectMatchesGoldenPng(sheet.GetBits(), sheet.GetWidth(), sheet.GetHeight(),
                                      std::string(KOVA_TEST_DIR) + "/game/kitchen/golden/machines_products.png");
