@@ -1,13 +1,26 @@
-// board_harness: plays scripted levels on the real board for manual runs and
-// prints one JSON line per level.
+// board_harness: plays levels on the real board for manual runs and prints
+// one JSON line per level.
 //   board_harness [--seed N] [--ticks N] [--png PATH]
-// --ticks: ticks per level (default 3000); --png: writes the last frame.
+//   board_harness --layout FILE --customers SET [--seed N] [--ticks N] [--png PATH]
+//                 [--frames] (--autoplay [--record DEMO] | --play DEMO)
+// Without --layout: three scripted demonstration levels, one per mode.
+// With --layout: one level in that kitchen (a layout file of the game's
+// data, e.g. levels/kitchen_lunch.xml) with a customer set made in code
+// ("lunch12"), played by the autoplayer through mouse moves and presses, or
+// by a recorded demo. --frames draws a frame every tick (the results do not
+// change); --ticks is the tick limit per level (default 3000, with --layout 60000).
 
+#include "tests/game/harness/AutoPlayer.h"
 #include "tests/game/harness/BoardHarness.h"
+#include "tests/game/harness/InputLog.h"
+#include "tests/game/harness/KitchenLevels.h"
+#include "tests/game/kitchen/MachinePictures.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -16,6 +29,25 @@ using namespace Kova;
 using KovaTest::BoardHarness;
 using KovaTest::ScriptedLevel;
 using KovaTest::ScriptStation;
+
+struct Options
+{
+    uint32_t mSeed = 1;
+    int mTicks = -1;
+    std::string mPng;
+    std::string mLayout;
+    std::string mCustomers;
+    std::string mRecord;
+    std::string mPlay;
+    bool mAutoplay = false;
+    bool mFrames = false;
+};
+
+int Usage(const char* why)
+{
+    std::fprintf(stderr, "board_harness: %s\n", why);
+    return 2;
+}
 
 // The demonstration levels: a kitchen row in each mode.
 std::vector<ScriptedLevel> DemoLevels()
@@ -38,22 +70,21 @@ std::vector<ScriptedLevel> DemoLevels()
     return levels;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool SavePngIfAsked(BoardHarness& harness, const std::string& png)
 {
-    uint32_t seed = 1;
-    int ticks = 3000;
-    std::string png;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seed"))
-            seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (!std::strcmp(argv[i], "--ticks"))
-            ticks = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--png"))
-            png = argv[i + 1];
-    }
-    BoardHarness harness(seed);
+    if (png.empty())
+        return true;
+    auto frame = harness.RenderFrame();
+    if (BoardHarness::SavePng(*frame, png))
+        return true;
+    std::fprintf(stderr, "board_harness: cannot write %s\n", png.c_str());
+    return false;
+}
+
+int RunDemoLevels(const Options& o)
+{
+    const int ticks = o.mTicks < 0 ? 3000 : o.mTicks;
+    BoardHarness harness(o.mSeed);
     for (const ScriptedLevel& level : DemoLevels())
         harness.AddLevel(level);
     for (int index = 0; index < 3; ++index) {
@@ -65,12 +96,121 @@ int main(int argc, char** argv)
         }
         std::printf("%s\n", harness.ResultJson().c_str());
     }
-    if (!png.empty()) {
-        auto frame = harness.RenderFrame();
-        if (!BoardHarness::SavePng(*frame, png)) {
-            std::fprintf(stderr, "board_harness: cannot write %s\n", png.c_str());
+    return SavePngIfAsked(harness, o.mPng) ? 0 : 1;
+}
+
+bool ReadDemo(const std::string& path, std::vector<KovaTest::InputEvent>& events)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "board_harness: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!KovaTest::ParseInputLog(text.str(), events, error)) {
+        std::fprintf(stderr, "board_harness: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunKitchenLevel(const Options& o)
+{
+    const auto customers = KovaTest::FindCustomerSet(o.mCustomers);
+    if (!customers)
+        return Usage(("unknown customer set: " + o.mCustomers).c_str());
+    std::vector<KovaTest::InputEvent> demo;
+    if (!o.mPlay.empty() && !ReadDemo(o.mPlay, demo))
+        return 1;
+#if !defined(PELMORRA_PAK)
+    return Usage("this build makes no game data");
+#else
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_DATA_DIR);
+    if (!pictures.Ready()) {
+        std::fprintf(stderr, "board_harness: %s\n", pictures.Error().c_str());
+        return 1;
+    }
+    const int ticks = o.mTicks < 0 ? 60000 : o.mTicks;
+    std::string error;
+    int code = 0;
+    {
+        BoardHarness harness(o.mSeed);
+        harness.Start(harness.AddLevel(KovaTest::KitchenLevel(o.mLayout, *customers, &error)));
+        if (!error.empty()) {
+            std::fprintf(stderr, "board_harness: %s\n", error.c_str());
             return 1;
         }
+        if (o.mFrames)
+            harness.mOnTick = [&harness] { (void)harness.RenderFrame(); };
+        std::vector<KovaTest::InputEvent> recorded;
+        if (!o.mRecord.empty())
+            harness.mRecord = &recorded;
+        if (o.mAutoplay) {
+            KovaTest::AutoPlayer player(harness);
+            player.Play(ticks);
+        } else {
+            harness.Replay(demo, ticks);
+        }
+        harness.mOnTick = nullptr;
+        std::printf("%s\n", harness.ResultJson().c_str());
+        if (!o.mRecord.empty()) {
+            std::ofstream out(o.mRecord, std::ios::binary);
+            out << KovaTest::FormatInputLog(recorded);
+            if (!out.flush()) {
+                std::fprintf(stderr, "board_harness: cannot write %s\n", o.mRecord.c_str());
+                code = 1;
+            }
+        }
+        if (!SavePngIfAsked(harness, o.mPng))
+            code = 1;
+        harness.mBoard->mTargets.clear();
     }
-    return 0;
+    return code;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--autoplay") {
+            o.mAutoplay = true;
+            continue;
+        }
+        if (arg == "--frames") {
+            o.mFrames = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return Usage(("missing value after " + arg).c_str());
+        const char* value = argv[++i];
+        if (arg == "--seed")
+            o.mSeed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+        else if (arg == "--ticks")
+            o.mTicks = std::atoi(value);
+        else if (arg == "--png")
+            o.mPng = value;
+        else if (arg == "--layout")
+            o.mLayout = value;
+        else if (arg == "--customers")
+            o.mCustomers = value;
+        else if (arg == "--record" || arg == "-record")
+            o.mRecord = value;
+        else if (arg == "--play" || arg == "-play")
+            o.mPlay = value;
+        else
+            return Usage(("unknown option " + arg).c_str());
+    }
+    if (o.mLayout.empty())
+        return RunDemoLevels(o);
+    if (o.mCustomers.empty())
+        return Usage("--layout needs --customers");
+    if (o.mAutoplay == !o.mPlay.empty())
+        return Usage("--layout needs one of --autoplay and --play");
+    return RunKitchenLevel(o);
 }

@@ -27,6 +27,7 @@
 #include "OruLib/TextUtil.h"
 #include "tests/game/app/GameUiSupport.h"
 #include "tests/game/board/RecordingSounds.h"
+#include "tests/game/harness/InputLog.h"
 #include "tests/kova/app/TestApp.h"
 
 #include <algorithm>
@@ -228,23 +229,43 @@ public:
         for (int i = 0; i < n; ++i) {
             ++mApp.mUpdateCount;
             mApp.mWidgetManager->UpdateFrame();
+            if (mOnTick)
+                mOnTick();
         }
     }
     /// Moves the mouse, lets one update pass, presses and releases.
-    void Click(int x, int y)
-    {
-        mApp.mWidgetManager->MouseMove(x, y);
-        Tick();
-        mApp.mWidgetManager->MouseDown(x, y, 1);
-        mApp.mWidgetManager->MouseUp(x, y, 1);
-    }
+    void Click(int x, int y) { Press(x, y, 1); }
     /// Moves the mouse, lets one update pass, then a press with the click code (negative: right button).
     void Press(int x, int y, int click)
     {
-        mApp.mWidgetManager->MouseMove(x, y);
+        Send({0, InputEvent::Move, x, y, 0});
         Tick();
-        mApp.mWidgetManager->MouseDown(x, y, click);
-        mApp.mWidgetManager->MouseUp(x, y, click);
+        Send({0, InputEvent::Down, x, y, click});
+        Send({0, InputEvent::Up, x, y, click});
+    }
+    /// Hands one mouse event to the widget manager, noting it in mRecord when set.
+    void Send(InputEvent event)
+    {
+        event.mUpdate = mApp.mUpdateCount;
+        if (mRecord)
+            mRecord->push_back(event);
+        Kova::WidgetManager& wm = *mApp.mWidgetManager;
+        switch (event.mKind) {
+        case InputEvent::Move: wm.MouseMove(event.mX, event.mY); break;
+        case InputEvent::Down: wm.MouseDown(event.mX, event.mY, event.mClick); break;
+        case InputEvent::Up: wm.MouseUp(event.mX, event.mY, event.mClick); break;
+        }
+    }
+    /// Plays recorded events back at their updates while the level runs,
+    /// up to the tick limit; then runs on without input to the limit.
+    void Replay(const std::vector<InputEvent>& events, int tickLimit)
+    {
+        size_t next = 0;
+        while (mBoard->mRunning && mBoard->mTick < tickLimit) {
+            while (next < events.size() && events[next].mUpdate <= mApp.mUpdateCount)
+                Send(events[next++]);
+            Tick();
+        }
     }
     void RightClick(int x, int y) { Press(x, y, -1); }
     void Key(int code)
@@ -318,6 +339,10 @@ public:
         return line;
     }
 
+    /// Called after every update while set (to draw frames, for instance).
+    std::function<void()> mOnTick;
+    /// Receives every event sent while set (not owned).
+    std::vector<InputEvent>* mRecord = nullptr;
     HarnessApp mApp;
     ScopedSkin mSkin{new Kova::DialogSkinDef()}; // the board's menu button comes from the skin
     ScopedRecordingSounds mSoundScope{mApp};

@@ -1,0 +1,297 @@
+#pragma once
+// A player for the harness that plays a kitchen through the real input path
+// only: it looks at the board as a person looks at the screen, and acts with
+// mouse moves and presses through the widget manager. Each step it does the
+// first thing that helps: a dish in the hand that nobody wants yet goes back
+// onto the work station (a part dropped on the dish there comes back to the
+// hand combined); another item in the hand goes by right click to whoever
+// takes it (a customer or its machine), else into the trash; a finished item
+// a seated customer wants is right-clicked to that customer; a part that a
+// wanted dish still needs is carried onto the dish on the work station; a dish piece
+// starts a dish on the empty work station; a container on the belt goes to
+// an empty machine that fills it: by right click to the oven, the pot or the
+// toaster (the machines that take automatic placement), carried by hand to
+// the others.
+
+#include "game/board/Board.h"
+#include "game/board/Customer.h"
+#include "game/board/CustomerSlot.h"
+#include "game/board/OrderLine.h"
+#include "game/board/Station.h"
+#include "game/items/ComplexItem.h"
+#include "game/items/Item.h"
+#include "game/kitchen/ConveyorBelt.h"
+#include "game/kitchen/FillingStation.h"
+#include "game/kitchen/SandwichStation.h"
+#include "game/kitchen/TrashCan.h"
+#include "tests/game/harness/BoardHarness.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace KovaTest {
+
+class AutoPlayer
+{
+public:
+    explicit AutoPlayer(BoardHarness& harness) : mHarness(harness) {}
+
+    /// Plays until the level ends or the tick limit passes; one decision
+    /// every `pace` ticks, as a quick player clicks.
+    void Play(int tickLimit, int pace = 12)
+    {
+        Kova::Board& board = *mHarness.mBoard;
+        while (board.mRunning && board.mTick < tickLimit) {
+            Step();
+            mHarness.Tick(pace);
+        }
+    }
+
+    /// One decision; false when there was nothing to do.
+    bool Step()
+    {
+        Kova::Board& board = *mHarness.mBoard;
+        if (board.mAutoMoveTicks > 0)
+            return false;
+        if (board.mHeld)
+            return PlaceHeldItem();
+        return ServeWantedItem() || CarryToWorkStation() || StartDish() || LoadMachine();
+    }
+
+    /// Presses made: right clicks, left clicks.
+    int mRightClicks = 0;
+    int mLeftClicks = 0;
+
+private:
+    Kova::Board& Board() { return *mHarness.mBoard; }
+
+    template <class T>
+    T* FindStation() const
+    {
+        for (const auto& target : mHarness.mBoard->mTargets)
+            if (auto* station = dynamic_cast<T*>(target.Get()))
+                return station;
+        return nullptr;
+    }
+
+    std::vector<Kova::Customer*> SeatedCustomers() const
+    {
+        std::vector<Kova::Customer*> seated;
+        for (const Kova::CustomerSlot& slot : mHarness.mBoard->mSlots) {
+            Kova::Customer* c = slot.mCustomer.Get();
+            if (c && !c->IsWalkingIn() && !c->IsLeaving() && !c->mRobotWholeOrder)
+                seated.push_back(c);
+        }
+        return seated;
+    }
+
+    bool IsWanted(Kova::Item* item) const
+    {
+        if (!item || item->mType == Kova::ITEM_Treat)
+            return false;
+        for (Kova::Customer* c : SeatedCustomers())
+            if (c->WantsItem(item))
+                return true;
+        return false;
+    }
+
+    // The items a click can take now, station by station.
+    void ForEachItem(const std::function<bool(Kova::Station&, Kova::Item&)>& visit) const
+    {
+        for (const auto& target : mHarness.mBoard->mTargets) {
+            if (target->mMachineType == 1)
+                continue; // customers hold nothing to take
+            std::vector<Kova::Item*> items;
+            target->GetItems(items);
+            for (Kova::Item* item : items)
+                if (item && visit(*target, *item))
+                    return;
+        }
+    }
+
+    // A point of the item's picture that the hover scan finds it at.
+    static std::optional<Kova::Point> ClickPoint(Kova::Item& item)
+    {
+        const Kova::Rect r = item.GetDrawRect();
+        const int cx = r.mX + r.mWidth / 2, cy = r.mY + r.mHeight / 2;
+        for (int ring = 0; ring < 12; ++ring)
+            for (int dy = -ring; dy <= ring; ++dy)
+                for (int dx = -ring; dx <= ring; ++dx) {
+                    const int x = cx + dx * 2, y = cy + dy * 2;
+                    if (std::max(std::abs(dx), std::abs(dy)) == ring && item.HitTestPixel(x, y))
+                        return Kova::Point(x, y);
+                }
+        return std::nullopt;
+    }
+
+    bool RightClickItem(Kova::Item& item)
+    {
+        const auto at = ClickPoint(item);
+        if (!at)
+            return false;
+        mHarness.RightClick(at->mX, at->mY);
+        ++mRightClicks;
+        return true;
+    }
+
+    bool LeftClickItem(Kova::Item& item)
+    {
+        const auto at = ClickPoint(item);
+        if (!at)
+            return false;
+        mHarness.Click(at->mX, at->mY);
+        ++mLeftClicks;
+        return Board().mHeld.Get() == &item;
+    }
+
+    void LeftClickAt(Kova::Point at)
+    {
+        mHarness.Click(at.mX, at.mY);
+        ++mLeftClicks;
+    }
+
+    // Carries the held item onto the station: the cursor goes where the item lands on its drop point.
+    void DropOn(Kova::Station& station)
+    {
+        const Kova::FPoint p = station.GetDropPoint();
+        LeftClickAt(Kova::Point(int(p.mX) - Board().mGrabOffsetX, int(p.mY) - Board().mGrabOffsetY));
+    }
+
+    // Right click where the hand is; when nobody takes the item, the trash.
+    bool PlaceHeldItem()
+    {
+        Kova::Board& board = Board();
+        Kova::Item* held = board.mHeld.Get();
+        auto* table = FindStation<Kova::SandwichStation>();
+        if (table && !IsWanted(held) &&
+            (table->mDish ? table->DropItem(held, true, nullptr)
+                          : held->IsComplex() || mDishStarters(held->mType))) {
+            DropOn(*table);
+            return true;
+        }
+        if (mTriedRightClick != held) {
+            mTriedRightClick = held;
+            mHarness.RightClick(board.mMouseX, board.mMouseY);
+            ++mRightClicks;
+            return true;
+        }
+        if (auto* trash = FindStation<Kova::TrashCan>())
+            DropOn(*trash);
+        mTriedRightClick = nullptr;
+        return true;
+    }
+
+    bool ServeWantedItem()
+    {
+        bool acted = false;
+        ForEachItem([&](Kova::Station&, Kova::Item& item) {
+            if (!IsWanted(&item))
+                return false;
+            acted = RightClickItem(item);
+            return acted;
+        });
+        return acted;
+    }
+
+    static int CountOf(Kova::Item& dish, Kova::ItemType type)
+    {
+        if (dish.IsComplex())
+            return static_cast<Kova::ComplexItem&>(dish).GetCount(type);
+        return dish.mType == type ? 1 : 0;
+    }
+
+    // How many more parts of the type a wanted dish needs than the dish has;
+    // the top bun closes a dish, so it is needed only when it is the last part missing.
+    int MissingOnDish(Kova::Item& dish, Kova::ItemType type) const
+    {
+        for (Kova::Customer* c : SeatedCustomers())
+            for (Kova::OrderLine& line : c->mOrder) {
+                if (!line.IsOpen() || !line.mItem || !line.mItem->IsComplex())
+                    continue;
+                const auto& wanted = static_cast<Kova::ComplexItem&>(*line.mItem);
+                const int missing = wanted.GetCount(type) - CountOf(dish, type);
+                if (missing <= 0)
+                    continue;
+                const int has = dish.IsComplex() ? static_cast<Kova::ComplexItem&>(dish).GetPartCount() : 1;
+                const int others = wanted.GetPartCount() - has;
+                if (type != Kova::ITEM_TopBun || others <= missing)
+                    return missing;
+            }
+        return 0;
+    }
+
+    // Carries the first belt item the test picks onto the station; true when it did.
+    bool CarryFromBelt(Kova::Station& onto, const std::function<bool(Kova::Item&)>& pick)
+    {
+        bool acted = false;
+        ForEachItem([&](Kova::Station& station, Kova::Item& item) {
+            if (!dynamic_cast<Kova::ConveyorBelt*>(&station) || !pick(item) || !LeftClickItem(item))
+                return false;
+            DropOn(onto);
+            acted = true;
+            return true;
+        });
+        return acted;
+    }
+
+    // A belt part that a wanted dish still needs is carried onto the dish on the work station.
+    bool CarryToWorkStation()
+    {
+        auto* table = FindStation<Kova::SandwichStation>();
+        if (!table || !table->mDish)
+            return false;
+        return CarryFromBelt(*table, [this, table](Kova::Item& item) {
+            return MissingOnDish(*table->mDish, item.mType) > 0 && table->DropItem(&item, true, nullptr);
+        });
+    }
+
+    // A dish's first piece on the belt starts a dish on the empty work station.
+    bool StartDish()
+    {
+        auto* table = FindStation<Kova::SandwichStation>();
+        if (!table || table->mDish)
+            return false;
+        return CarryFromBelt(*table, [this](Kova::Item& item) { return mDishStarters(item.mType); });
+    }
+
+    // A belt item goes to an empty machine that fills it: by right click where the
+    // machine takes automatic placement, else carried.
+    bool LoadMachine()
+    {
+        bool acted = false;
+        ForEachItem([&](Kova::Station& station, Kova::Item& item) {
+            if (!dynamic_cast<Kova::ConveyorBelt*>(&station))
+                return false;
+            for (const auto& target : Board().mTargets) {
+                auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
+                if (!machine || machine->GetProduct() || !machine->FindRecipe(item.mType))
+                    continue;
+                // Only the oven, the pot and the toaster take a right click; the rest are carried.
+                if (machine->mAutoPlaceTarget) {
+                    acted = RightClickItem(item);
+                } else if (LeftClickItem(item)) {
+                    DropOn(*machine);
+                    acted = true;
+                }
+                return acted;
+            }
+            return false;
+        });
+        return acted;
+    }
+
+public:
+    /// Item types that begin a dish on the work station (the bottom bun).
+    std::function<bool(Kova::ItemType)> mDishStarters = [](Kova::ItemType type) {
+        return type == Kova::ITEM_BottomBun;
+    };
+
+private:
+    BoardHarness& mHarness;
+    const Kova::Item* mTriedRightClick = nullptr;
+};
+
+} // namespace KovaTest
