@@ -2,10 +2,10 @@
 // The board's host and level source for the game's benchmarks: one endless
 // level at index 0 whose stations and customers the benchmark adds in
 // LoadLevelForBoard; everything else the board asks of its host does nothing.
+#include "OruLib/DualString.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/levels/LevelSettings.h"
-#include "OruLib/DualString.h"
 
 namespace KovaBench {
 
