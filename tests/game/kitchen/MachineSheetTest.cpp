@@ -38,10 +38,6 @@ const char* const kNames[31] = {"",          "",          "milkshake", "hotfudge
                                 "strawberry", "ketchup",  "mustard",   "ranch",      "syrup",      "whipcream",
                                 "gravy"};
 
-// The sheets are compared pixel for pixel: their pictures never give up
-// their bits for a derived form, whatever the memory accounting says.
-void KeepBits(MemoryImage& image) { image.SetPurgePolicy(false); }
-
 constexpr int kTileW = 220, kTileH = 190, kLabelH = 18, kColumns = 7;
 
 enum class SheetState { Empty, MidFill, Done, LitBoosted };
@@ -91,7 +87,6 @@ std::string DrawSheet(SheetState state, MemoryImage& sheet)
             continue; // the toaster has its own sheet
         Prepare(*m, state);
         MemoryImage scratch;
-        KeepBits(scratch);
         scratch.Create(800, 600);
         auto g = scratch.GetGraphics();
         g->SetColor(Color(0xE8E0D0));
@@ -138,7 +133,6 @@ TEST_P(MachineSheetTest, MatchesGolden)
     KovaTest::SheetGlobals globals(true);
     const char* const files[] = {"empty", "midfill", "done", "lit_boosted"};
     MemoryImage sheet;
-    KeepBits(sheet);
     sheet.Create(kColumns * kTileW, 4 * kTileH);
     const std::string missing = DrawSheet(GetParam(), sheet);
     EXPECT_EQ(missing, "") << "machines without a product to show";
@@ -228,7 +222,6 @@ bool DrawProductRow(const ProductRow& row, int index, MemoryImage& sheet)
         while (m->mProgress < stop)
             m->Update();
         MemoryImage scratch;
-        KeepBits(scratch);
         scratch.Create(800, 600);
         auto g = scratch.GetGraphics();
         g->SetColor(Color(0xE8E0D0));
@@ -263,7 +256,6 @@ TEST(MachineProductSheetTest, MatchesGolden)
     const int rows = int(std::size(kProductRows));
     const int columns = (rows + kRowsPerColumn - 1) / kRowsPerColumn;
     MemoryImage sheet;
-    KeepBits(sheet);
     sheet.Create(columns * (kStageCount * kCellW + 8), kRowsPerColumn * kCellH);
     auto sheetG = sheet.GetGraphics();
     sheetG->SetColor(Color(0xB0A890));
