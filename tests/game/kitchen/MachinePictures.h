@@ -4,6 +4,7 @@
 // manager into the resource globals, the item database, the coordinates and
 // the combiner's prototypes. Everything is put back at the end of the scope.
 
+#include "game/app/DerivedImages.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameQueries.h"
 #include "game/board/Board.h"
@@ -55,6 +56,10 @@ public:
     }
     ~MachinePictures()
     {
+        // Copies made from these pictures (gray menu pictures, derived shapes)
+        // go with them, before the image registry that holds them.
+        Kova::FreeGrayImageCache();
+        Kova::ReleaseDerivedCache();
         Kova::gItemCombiner.Clear();
         Kova::SetItemDisplayTypeSource(nullptr);
         Kova::gItemCoords = nullptr;
