@@ -190,8 +190,10 @@ void MainMenu::CreatePanelSnapshot()
     };
     if (g.BeginRenderToImage(true))
     {
-        while (g.NextRenderPiece())
+        // The first texture piece is bound already: draw it, then each further one.
+        do
             drawPanel(g);
+        while (g.NextRenderPiece());
     }
     else
         drawPanel(g);

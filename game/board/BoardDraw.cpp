@@ -98,8 +98,10 @@ void Board::BuildBackground()
     LoadRoomImage(gRoomImages[ROOM_CLOUD2], mSettings->mCloudImage2);
     Graphics g(mBackground.get());
     if (g.BeginRenderToImage(true)) {
-        while (g.NextRenderPiece())
+        // The first texture piece is bound already: draw it, then each further one.
+        do
             DrawBackground(g, false);
+        while (g.NextRenderPiece());
     } else {
         DrawBackground(g, false);
     }
