@@ -51,7 +51,7 @@ void Rivets(cairo_t* cr, double x, double y, double w, double h)
 }
 
 // A dispenser body: coloured cabinet with a chrome top, a window showing the
-// product and a label plate.
+// product and a label plate, or vent slots on a body that serves several products.
 void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb body = r.Color("color", "D83A30");
@@ -94,12 +94,19 @@ void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
     cairo_restore(cr);
     Shine(cr, window, 0.6);
     Stroke(cr, window, Hex(0x3A424A), 2);
+    const double ly = wy + wh + h * 0.1;
     if (!label.empty()) {
-        const double ly = wy + wh + h * 0.1;
         auto plate = [=](cairo_t* q) { RoundRect(q, x + w * 0.12, ly - h * 0.06, w * 0.76, h * 0.13, 4); };
         GradientFill(cr, plate, Hex(0xFFF8E0), Hex(0xF0E0B0));
         Stroke(cr, plate, Shade(body, -0.6), 1.5);
         Label(cr, label, x + w / 2, ly, {FitSize(cr, label, h * 0.085, w * 0.68), true, Shade(body, -0.35), {}, 0, 0});
+    } else if (r.Has("vent")) {
+        // A body shared by several products names none of them: vent slots
+        // take the place of the label plate.
+        for (int i = -1; i <= 1; ++i) {
+            auto slot = [=](cairo_t* q) { RoundRect(q, x + w * 0.2, ly + i * h * 0.05 - 1.5, w * 0.6, 3, 1.5); };
+            GradientFill(cr, slot, Shade(body, -0.65), Shade(body, -0.4));
+        }
     }
     Rivets(cr, x, y + h * 0.12, w, h * 0.88);
 }
