@@ -9,7 +9,6 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,21 +26,11 @@
 #include "KovaAppFramework/platform/PlatformSDL.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "tests/kova/render/GLWindowFixture.h"
 
 namespace {
 
 using namespace Kova;
-
-/// SDL's X11 driver makes Mesa load its software GL driver and unloads it at
-/// SDL_Quit; the allocations Mesa keeps for the process would then be
-/// reported as leaks of an unknown module that no suppression can name.
-/// Keeping the driver loaded lets the leak checker attribute them.
-void PinMesaDriver()
-{
-    const char* folder = std::getenv("LIBGL_DRIVERS_PATH");
-    std::string path = std::string(folder && *folder ? folder : "/usr/lib/x86_64-linux-gnu/dri") + "/swrast_dri.so";
-    dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
-}
 
 /// Chooses the X11 video driver before SDL starts; false when there is no X server.
 bool UseX11()
@@ -49,7 +38,7 @@ bool UseX11()
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return false;
-    PinMesaDriver();
+    Test::PinMesaDriver();
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("KOVA_DATA_DIR", (std::string(::testing::TempDir()) + "kova_real_window").c_str(), 1);
