@@ -302,7 +302,7 @@ void Cup(cairo_t* cr, const Box& b, const CupLook& look)
     }
 }
 
-void Mug(cairo_t* cr, const Box& b, const Rgb* liquid, bool whip, const Rgb& body = Hex(0xF4F2EC))
+void Mug(cairo_t* cr, const Box& b, const Rgb* liquid, const Rgb& body = Hex(0xF4F2EC))
 {
     const double x0 = b.x + b.w * 0.14, x1 = b.x + b.w * 0.76, top = b.y + b.h * 0.22, bottom = b.bottom() - 2;
     auto handle = [=](cairo_t* p) {
@@ -317,8 +317,6 @@ void Mug(cairo_t* cr, const Box& b, const Rgb* liquid, bool whip, const Rgb& bod
     auto rim = [=](cairo_t* p) { Ellipse(p, (x0 + x1) / 2, top + 1, (x1 - x0) / 2 - 1, b.h * 0.07); };
     GradientFill(cr, rim, liquid ? Shade(*liquid, 0.15) : Shade(body, -0.3), liquid ? *liquid : Shade(body, -0.15));
     Stroke(cr, rim, Shade(body, -0.6), 1.2);
-    if (whip)
-        Lumpy(cr, (x0 + x1) / 2, top - b.h * 0.02, (x1 - x0) * 0.45, b.h * 0.12, 5, 0.2, kCream, false);
 }
 
 // A paper carton of fried sides: red box with a fan of pieces.
@@ -369,7 +367,7 @@ void SideBox(cairo_t* cr, const Box& b, const std::string& piece, Dice& d)
     Label(cr, "P", b.cx(), (top + bottom) / 2 + 2, {b.h * 0.25, true, {1, 0.85, 0.2}, {0.4, 0, 0}, 0, 0});
 }
 
-void SundaeDish(cairo_t* cr, const Box& b, const Rgb* flavour, const Rgb* sauce, bool cherry)
+void SundaeDish(cairo_t* cr, const Box& b, const Rgb* flavour, const Rgb* sauce)
 {
     const double top = b.y + b.h * 0.5, stemTop = b.y + b.h * 0.78;
     auto dish = [=](cairo_t* p) {
@@ -387,10 +385,6 @@ void SundaeDish(cairo_t* cr, const Box& b, const Rgb* flavour, const Rgb* sauce,
         if (sauce) {
             Dice d("sauce");
             Drizzle(cr, b.cx(), top - b.h * 0.32, b.w * 0.2, b.h * 0.08, *sauce, d);
-        }
-        if (cherry) {
-            auto ch = [=](cairo_t* p) { Ellipse(p, b.cx(), top - b.h * 0.42, b.w * 0.07, b.h * 0.07); };
-            FoodBody(cr, ch, Hex(0xE0142A), 0);
         }
     }
     GradientFill(cr, dish, Hex(0xEAF4FF), Hex(0xB8CCE4), 0.85);
@@ -1065,9 +1059,9 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
             Stroke(c, arc, Hex(0xE8962E), b.h * 0.14);
         }
     };
-    s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr, false); };
+    s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr); };
     s["glass"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{kCup, true}); };
-    s["mug"] = [](cairo_t* c, const Box& b, Dice&) { Mug(c, b, nullptr, false); };
+    s["mug"] = [](cairo_t* c, const Box& b, Dice&) { Mug(c, b, nullptr); };
     s["cup"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{}); };
 }
 
@@ -1115,12 +1109,12 @@ bool DrawDrink(cairo_t* cr, const std::string& shape, const Box& b, const Recipe
     if (shape == "sundae") {
         const Rgb f = FlavourColour(r.Str("flavour"), r);
         const Rgb sauce = f.r < 0.5 ? kFudge : Shade(f, -0.3);
-        SundaeDish(cr, b, &f, &sauce, true);
+        SundaeDish(cr, b, &f, &sauce);
         return true;
     }
     if (shape == "mugof") {
         const Rgb f = FlavourColour(r.Str("flavour"), r);
-        Mug(cr, b, &f, r.Str("whip", "no") == "yes");
+        Mug(cr, b, &f);
         return true;
     }
     if (shape == "glassof") {
