@@ -118,20 +118,13 @@ bool SamplePicsTool::SaveCombined(int number, const std::string& family, std::in
 int SamplePicsTool::SaveEvaluated(const std::string& family, ItemType dishType)
 {
     int number = 0;
-    for (const DishDefinition& definition : mDefinitions)
+    if (!mEvaluateDefinition)
+        return number;
+    for (const std::string& id : mDefinitionIds)
     {
-        if (definition.mRecipes.empty() || definition.mRecipes.front().mDishType != dishType)
-            continue;
-        const DishRecipe& recipe = definition.mRecipes.front();
-        RefHandle<Item> dish = gItemCombiner.MakeItemOfType(recipe.mDishType);
-        auto* complex = dynamic_cast<ComplexItem*>(dish.Get());
-        if (!complex)
-            continue;
-        complex->BeginUpdate();
-        for (ItemType part : recipe.mParts)
-            (void)complex->AddNewPart(part, false);
-        complex->EndUpdate(false);
-        number += SaveSample(family, *dish, number + 1) ? 1 : 0;
+        RefHandle<Item> dish = mEvaluateDefinition(id);
+        if (dish && dish->mType == dishType)
+            number += SaveSample(family, *dish, number + 1) ? 1 : 0;
     }
     return number;
 }

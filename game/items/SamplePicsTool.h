@@ -3,9 +3,10 @@
 // files, for a person to judge the item pictures and their stacking. In the
 // game its entry does nothing; tools/samplepics runs it over the real data.
 
-#include "game/items/DishDefinitions.h"
 #include "game/items/ItemTypes.h"
+#include "OruLib/RefCount.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -31,14 +32,18 @@ public:
     bool SaveSample(const std::string& family, Item& item, int number);
     // The item of the first type with the others combined into it, then SaveSample.
     bool SaveCombined(int number, const std::string& family, std::initializer_list<ItemType> types);
-    // Every definition of the dish type, built from its first part list.
+    // The sample of every item definition whose sample is a dish of the
+    // type, in definition order, numbered from 1; returns how many were saved.
     int SaveEvaluated(const std::string& family, ItemType dishType);
     // A hue strip, gradient.png.
     bool WriteGradient();
     // Every family; returns the number of pictures written.
     int WriteAll();
 
-    std::vector<DishDefinition> mDefinitions; // from levels/ComplexItems.xml
+    // The ids of the item definitions (levels/ComplexItems.xml) and their
+    // evaluation into a sample item (null when it fails).
+    std::vector<std::string> mDefinitionIds;
+    std::function<RefHandle<Item>(const std::string& id)> mEvaluateDefinition;
     int mFailures = 0;                        // pictures that could not be written
 
 private:

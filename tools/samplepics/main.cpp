@@ -1,6 +1,7 @@
 // samplepics DATA_DIR TABLE.tsv OUT_FOLDER
 // Draws sample dishes of every family from the real data (pictures,
-// levels/Coords.xml and the part lists of levels/ComplexItems.xml) into
+// levels/Coords.xml and the item definitions of levels/ComplexItems.xml,
+// evaluated by the level records' reader) into
 // OUT_FOLDER as FAMILYnnnn.png, plus a hue strip. Headless: everything is
 // drawn in software. A folder naming a parent ("..") is refused.
 
@@ -10,6 +11,8 @@
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/items/SamplePicsTool.h"
+#include "game/levels/ItemChoiceMgr.h"
+#include "game/levels/LevelParser.h"
 #include "tools/datatable/ResourceTable.h"
 #include "tools/itemsheet/ItemPictures.h"
 
@@ -48,13 +51,21 @@ int main(int argc, char** argv)
     }
     gItemCoords = coords.GetItems().data();
     SetItemDisplayTypeSource(&coords);
-    if (!ReadDishDefinitions(dataDir + "/levels/ComplexItems.xml", tool.mDefinitions, error))
+    gItemCombiner.CreatePrototypes();
+    const std::string definitionFile = dataDir + "/levels/ComplexItems.xml";
+    LevelParser definitions;
+    definitions.mKeepDefinitionLists = true;
+    if (!definitions.LoadFile(definitionFile, false))
     {
-        std::fprintf(stderr, "samplepics: %s\n", error.c_str());
+        std::fprintf(stderr, "samplepics: %s\n", definitions.GetErrorText().ToNarrow().c_str());
         return 1;
     }
+    for (const RefHandle<EvalItem>& definition : definitions.mItemList)
+        tool.mDefinitionIds.push_back(definition->mId);
+    tool.mEvaluateDefinition = [samples = DefinitionFileSamples(definitionFile)](const std::string& id) {
+        return samples(id, false);
+    };
     const auto pictures = LoadItemPictures(table, dataDir);
-    gItemCombiner.CreatePrototypes();
     const int written = tool.WriteAll();
     gItemCombiner.Clear();
     SetItemDisplayTypeSource(nullptr);

@@ -1,10 +1,13 @@
-// The sample-picture tool's folder check and files, and the reader of the
-// defined dishes' part lists.
+// The sample-picture tool's folder check and files, and the samples of the
+// item definitions of ComplexItems.xml evaluated by the level reader.
 
-#include "game/items/DishDefinitions.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/SamplePicsTool.h"
+#include "game/levels/ItemChoiceMgr.h"
+#include "game/levels/LevelParser.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/items/DishTestSupport.h"
+#include "tests/game/kitchen/MachinePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -53,44 +56,65 @@ TEST(SamplePicsToolTest, WritesNumberedPicturesAndTheGradient)
     fs::remove_all(folder);
 }
 
-TEST(DishDefinitionsTest, ReadsAlternativesAndNamesBadInput)
+// Only the definitions whose sample is a dish of the type are saved, in
+// definition order and numbered from 1; a failed evaluation, another dish
+// and a tool without an evaluator save nothing.
+TEST(SamplePicsToolTest, SavesTheEvaluatedDishesOfOneType)
 {
     InitItemDatabase();
-    struct Row
-    {
-        const char* mText;
-        bool mOk;
-        const char* mMessage; // part of the error
+    KovaTest::ScopedCoords coords("<Item type=\"Cheese\" ox=\"12\" oy=\"10\"/>");
+    KovaTest::ResourcePictures pictures;
+    pictures.Set(IMAGE_FOOD_Cheese_ID, KovaTest::MakeSolidImage(24, 20, 0xFFF0C020u));
+    const fs::path folder = fs::path(::testing::TempDir()) / "samplepics_evaluated";
+    fs::remove_all(folder);
+    SamplePicsTool tool(folder.string());
+    tool.mDefinitionIds = {"A", "Salad", "Broken", "C"};
+    EXPECT_EQ(tool.SaveEvaluated("Sandwich", ITEM_Sandwich), 0);
+    std::vector<std::string> asked;
+    tool.mEvaluateDefinition = [&asked](const std::string& id) {
+        asked.push_back(id);
+        if (id == "Broken")
+            return RefHandle<Item>();
+        RefHandle<ComplexItem> dish = KovaTest::MakeDish(id == "Salad" ? ITEM_Salad : ITEM_Sandwich);
+        dish->AddExtraPart(ITEM_Cheese);
+        return RefHandle<Item>(dish.Get());
     };
-    const Row rows[] = {
-        {"<Item id=\"A\">Sandwich BottomBun TopBun, Salad Bowl</Item>", true, ""},
-        {"<Item id=\"A\">Sandwich Gravel</Item>", false, "f.xml(1): Unknown item type: Gravel"},
-        {"<Item>Sandwich</Item>", false, "id parameter required"},
-        {"<Item id=\"A\">Sandwich\n", false, "f.xml("},
-        {"<Other>x</Other>\n<Item id=\"B\">,,Snack SnackTray,</Item>", true, ""},
+    EXPECT_EQ(tool.SaveEvaluated("Sandwich", ITEM_Sandwich), 2);
+    EXPECT_EQ(asked, (std::vector<std::string>{"A", "Salad", "Broken", "C"}));
+    EXPECT_TRUE(fs::exists(folder / "Sandwich0001.png"));
+    EXPECT_TRUE(fs::exists(folder / "Sandwich0002.png"));
+    EXPECT_FALSE(fs::exists(folder / "Sandwich0003.png"));
+    EXPECT_EQ(tool.mFailures, 0);
+    fs::remove_all(folder);
+}
+
+// The real definition file: its nine sandwiches and seven snack packs
+// (a choice among packs counts by its sample) are drawn.
+TEST(SamplePicsToolTest, ComplexItemsSandwichesAndSnackPacks)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+    ASSERT_TRUE(pictures.Ready()) << pictures.Error();
+    const std::string file = std::string(PELMORRA_TEST_DATA_DIR) + "/levels/ComplexItems.xml";
+    LevelParser definitions;
+    definitions.mKeepDefinitionLists = true;
+    ASSERT_TRUE(definitions.LoadFile(file, false)) << definitions.GetErrorText().ToNarrow();
+    const fs::path folder = fs::path(::testing::TempDir()) / "samplepics_complexitems";
+    fs::remove_all(folder);
+    SamplePicsTool tool(folder.string());
+    for (const RefHandle<EvalItem>& definition : definitions.mItemList)
+        tool.mDefinitionIds.push_back(definition->mId);
+    tool.mEvaluateDefinition = [samples = DefinitionFileSamples(file)](const std::string& id) {
+        return samples(id, false);
     };
-    for (const Row& row : rows)
-    {
-        std::vector<DishDefinition> defs(1);
-        std::string error;
-        EXPECT_EQ(ReadDishDefinitionsText(row.mText, "f.xml", defs, error), row.mOk) << row.mText;
-        if (!row.mOk)
-        {
-            EXPECT_NE(error.find(row.mMessage), std::string::npos) << error;
-            EXPECT_EQ(defs.size(), 1u); // left as it was
-        }
-    }
-    std::vector<DishDefinition> defs;
-    std::string error;
-    ASSERT_TRUE(ReadDishDefinitionsText("<Item id=\"A\">Sandwich BottomBun TopBun, Salad Bowl</Item>", "f", defs, error));
-    ASSERT_EQ(defs.size(), 1u);
-    EXPECT_EQ(defs[0].mId, "A");
-    ASSERT_EQ(defs[0].mRecipes.size(), 2u);
-    EXPECT_EQ(defs[0].mRecipes[0].mDishType, ITEM_Sandwich);
-    EXPECT_EQ(defs[0].mRecipes[0].mParts, (std::vector<ItemType>{ITEM_BottomBun, ITEM_TopBun}));
-    EXPECT_EQ(defs[0].mRecipes[1].mDishType, ITEM_Salad);
-    EXPECT_FALSE(ReadDishDefinitions("/nonexistent/ComplexItems.xml", defs, error));
-    EXPECT_NE(error.find("ComplexItems.xml"), std::string::npos);
+    EXPECT_EQ(tool.SaveEvaluated("Sandwich", ITEM_Sandwich), 9);
+    EXPECT_EQ(tool.SaveEvaluated("SnackPack", ITEM_Snack), 7);
+    EXPECT_TRUE(fs::exists(folder / "SnackPack0007.png"));
+    EXPECT_EQ(tool.mFailures, 0);
+    fs::remove_all(folder);
+#endif
 }
 
 } // namespace
