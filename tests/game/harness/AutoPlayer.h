@@ -172,15 +172,15 @@ private:
             DropOn(*table);
             return true;
         }
-        if (mTriedRightClick != held) {
-            mTriedRightClick = held;
+        if (mTriedRightClick.Get() != held) {
+            mTriedRightClick = board.mHeld;
             mHarness.RightClick(board.mMouseX, board.mMouseY);
             ++mRightClicks;
             return true;
         }
         if (auto* trash = FindStation<Kova::TrashCan>())
             DropOn(*trash);
-        mTriedRightClick = nullptr;
+        mTriedRightClick.Reset();
         return true;
     }
 
@@ -291,7 +291,10 @@ public:
 
 private:
     BoardHarness& mHarness;
-    const Kova::Item* mTriedRightClick = nullptr;
+    // The item last right-clicked from the hand. Held, not only pointed at: a
+    // freed item's address may come back as a new item's, which would then
+    // count as tried (and go to the trash) depending on the heap's history.
+    Kova::RefHandle<Kova::Item> mTriedRightClick;
 };
 
 } // namespace KovaTest
