@@ -6,9 +6,10 @@
 // Without --layout: three scripted demonstration levels, one per mode.
 // With --layout: one level in that kitchen (a layout file of the game's
 // data, e.g. levels/kitchen_lunch.xml) with a customer set made in code
-// ("lunch12"), played by the autoplayer through mouse moves and presses, or
-// by a recorded demo. --frames draws a frame every tick (the results do not
-// change); --ticks is the tick limit per level (default 3000, with --layout 60000).
+// ("lunch12", "breakfast12", "dinner12"), played by the autoplayer through
+// mouse moves and presses, or by a recorded demo. --frames draws a frame
+// every tick (the results do not change); --ticks is the tick limit per
+// level (default 3000, with --layout 60000).
 
 #include "tests/game/harness/AutoPlayer.h"
 #include "tests/game/harness/BoardHarness.h"
@@ -149,6 +150,7 @@ int RunKitchenLevel(const Options& o)
             harness.mRecord = &recorded;
         if (o.mAutoplay) {
             KovaTest::AutoPlayer player(harness);
+            player.mDishStarters = customers->mDishStarters;
             player.Play(ticks);
         } else {
             harness.Replay(demo, ticks);

@@ -7,11 +7,13 @@
 // hand combined); another item in the hand goes by right click to whoever
 // takes it (a customer or its machine), else into the trash; a finished item
 // a seated customer wants is right-clicked to that customer; a part that a
-// wanted dish still needs is carried onto the dish on the work station; a dish piece
-// starts a dish on the empty work station; a container on the belt goes to
-// an empty machine that fills it: by right click to the oven, the pot or the
-// toaster (the machines that take automatic placement), carried by hand to
-// the others.
+// wanted dish still needs, on the belt or finished in a machine (toast, a
+// grilled steak), is carried onto the dish on the work station; a dish piece
+// (a bottom bun, a plate) starts a dish on the empty work station; a
+// container on the belt goes to an empty machine that fills it, and bread or
+// a raw waffle to a free toaster slot: by right click to the oven, the pot or
+// the toaster (the machines that take automatic placement), carried by hand
+// to the others.
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
@@ -23,6 +25,7 @@
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/SandwichStation.h"
+#include "game/kitchen/Toaster.h"
 #include "game/kitchen/TrashCan.h"
 #include "tests/game/harness/BoardHarness.h"
 
@@ -168,7 +171,7 @@ private:
         auto* table = FindStation<Kova::SandwichStation>();
         if (table && !IsWanted(held) &&
             (table->mDish ? table->DropItem(held, true, nullptr)
-                          : held->IsComplex() || mDishStarters(held->mType))) {
+                          : held->IsComplex() || IsDishStarter(held->mType))) {
             DropOn(*table);
             return true;
         }
@@ -223,12 +226,14 @@ private:
         return 0;
     }
 
-    // Carries the first belt item the test picks onto the station; true when it did.
-    bool CarryFromBelt(Kova::Station& onto, const std::function<bool(Kova::Item&)>& pick)
+    // Carries the first item the test picks onto the station, from the belt
+    // or, with machines, finished in a machine; true when it did.
+    bool CarryToStation(Kova::Station& onto, bool machines, const std::function<bool(Kova::Item&)>& pick)
     {
         bool acted = false;
         ForEachItem([&](Kova::Station& station, Kova::Item& item) {
-            if (!dynamic_cast<Kova::ConveyorBelt*>(&station) || !pick(item) || !LeftClickItem(item))
+            const bool belt = dynamic_cast<Kova::ConveyorBelt*>(&station) != nullptr;
+            if (&station == &onto || !(belt || machines) || !pick(item) || !LeftClickItem(item))
                 return false;
             DropOn(onto);
             acted = true;
@@ -237,13 +242,13 @@ private:
         return acted;
     }
 
-    // A belt part that a wanted dish still needs is carried onto the dish on the work station.
+    // A part that a wanted dish still needs is carried onto the dish on the work station.
     bool CarryToWorkStation()
     {
         auto* table = FindStation<Kova::SandwichStation>();
         if (!table || !table->mDish)
             return false;
-        return CarryFromBelt(*table, [this, table](Kova::Item& item) {
+        return CarryToStation(*table, true, [this, table](Kova::Item& item) {
             return MissingOnDish(*table->mDish, item.mType) > 0 && table->DropItem(&item, true, nullptr);
         });
     }
@@ -254,17 +259,29 @@ private:
         auto* table = FindStation<Kova::SandwichStation>();
         if (!table || table->mDish)
             return false;
-        return CarryFromBelt(*table, [this](Kova::Item& item) { return mDishStarters(item.mType); });
+        return CarryToStation(*table, false, [this](Kova::Item& item) { return IsDishStarter(item.mType); });
+    }
+
+    bool IsDishStarter(Kova::ItemType type) const
+    {
+        return std::find(mDishStarters.begin(), mDishStarters.end(), type) != mDishStarters.end();
     }
 
     // A belt item goes to an empty machine that fills it: by right click where the
-    // machine takes automatic placement, else carried.
+    // machine takes automatic placement, else carried; a raw toastable item to a
+    // toaster with an empty slot, by right click.
     bool LoadMachine()
     {
         bool acted = false;
+        auto* toaster = FindStation<Kova::Toaster>();
         ForEachItem([&](Kova::Station& station, Kova::Item& item) {
             if (!dynamic_cast<Kova::ConveyorBelt*>(&station))
                 return false;
+            if (toaster && toaster->mEmptyCount > 0 &&
+                Kova::Toaster::GetToastedType(item.mType) != Kova::ITEM_TYPE_NONE) {
+                acted = RightClickItem(item);
+                return acted;
+            }
             for (const auto& target : Board().mTargets) {
                 auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
                 if (!machine || machine->GetProduct() || !machine->FindRecipe(item.mType))
@@ -284,10 +301,8 @@ private:
     }
 
 public:
-    /// Item types that begin a dish on the work station (the bottom bun).
-    std::function<bool(Kova::ItemType)> mDishStarters = [](Kova::ItemType type) {
-        return type == Kova::ITEM_BottomBun;
-    };
+    /// Item types that begin a dish on the work station.
+    std::vector<Kova::ItemType> mDishStarters{Kova::ITEM_BottomBun};
 
 private:
     BoardHarness& mHarness;

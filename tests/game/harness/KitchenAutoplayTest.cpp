@@ -1,8 +1,9 @@
-// A first level played end to end in the lunch kitchen: twelve customers
-// made in code, served by the autoplayer through mouse moves and presses
-// only; drawing frames, or playing the recorded mouse events back, ends the
-// level the same way.
+// Levels played end to end in the lunch, breakfast and dinner kitchens:
+// twelve customers made in code, served by the autoplayer through mouse
+// moves and presses only; drawing frames, or playing the recorded mouse
+// events back, ends the level the same way.
 
+#include "tests/game/AddressSanitizer.h"
 #include "tests/game/harness/AutoPlayer.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/harness/InputLog.h"
@@ -32,8 +33,19 @@ struct PlayedRun
 #if defined(PELMORRA_PAK) && defined(PELMORRA_TEST_DATA_DIR)
 constexpr int kTickLimit = 60000;
 
-// Plays lunch12 with seed 7: by the autoplayer, or by the events when given.
-PlayedRun PlayLunch12(int frameEvery, const std::vector<InputEvent>* replay)
+// Drawing a frame in software costs about fifty times more under the address
+// sanitizer: there the drawn run draws every tenth tick, which still proves
+// that drawing leaves the game alone, in a tenth of the time.
+#ifdef KOVA_TEST_ASAN
+constexpr int kDrawEvery = 10;
+#else
+constexpr int kDrawEvery = 1;
+#endif
+
+// Plays a customer set with seed 7 in a kitchen: by the autoplayer, or by the
+// events when given; a frame is drawn every frameEvery ticks (0: none).
+PlayedRun PlayKitchen(const std::string& layout, const std::string& set, int frameEvery,
+                      const std::vector<InputEvent>* replay)
 {
     PlayedRun run;
     // The application of a harness takes the pak with it: each run opens its own.
@@ -42,8 +54,11 @@ PlayedRun PlayLunch12(int frameEvery, const std::vector<InputEvent>* replay)
     KovaTest::SheetGlobals globals(gMachineShadows);
     KovaTest::BoardHarness h(7);
     std::string error;
-    const auto customers = KovaTest::FindCustomerSet("lunch12");
-    h.Start(h.AddLevel(KovaTest::KitchenLevel("levels/kitchen_lunch.xml", *customers, &error)));
+    const auto customers = KovaTest::FindCustomerSet(set);
+    EXPECT_TRUE(customers) << set;
+    if (!customers)
+        return run;
+    h.Start(h.AddLevel(KovaTest::KitchenLevel(layout, *customers, &error)));
     EXPECT_EQ(error, "");
     if (frameEvery > 0)
         h.mOnTick = [&h, frameEvery] {
@@ -55,6 +70,7 @@ PlayedRun PlayLunch12(int frameEvery, const std::vector<InputEvent>* replay)
         h.Replay(*replay, kTickLimit);
     } else {
         KovaTest::AutoPlayer player(h);
+        player.mDishStarters = customers->mDishStarters;
         player.Play(kTickLimit);
     }
     h.mOnTick = nullptr;
@@ -67,6 +83,45 @@ PlayedRun PlayLunch12(int frameEvery, const std::vector<InputEvent>* replay)
     return run;
 }
 
+PlayedRun PlayLunch12(int frameEvery, const std::vector<InputEvent>* replay)
+{
+    return PlayKitchen("levels/kitchen_lunch.xml", "lunch12", frameEvery, replay);
+}
+
+void ExpectAllTwelveServed(const PlayedRun& run)
+{
+    EXPECT_TRUE(run.mEnded) << run.mJson;
+    EXPECT_EQ(run.mServed, 12) << run.mJson;
+    EXPECT_EQ(run.mLost, 0) << run.mJson;
+    EXPECT_TRUE(run.mPassed) << run.mJson;
+    EXPECT_FALSE(run.mEvents.empty());
+}
+
+// Two plays end alike: the same results, end tick and state hash.
+void ExpectSameEnd(const PlayedRun& first, const PlayedRun& other)
+{
+    EXPECT_EQ(other.mJson, first.mJson);
+}
+
+// The run's mouse events, written and read back as a demo.
+std::vector<InputEvent> DemoOf(const PlayedRun& run)
+{
+    std::vector<InputEvent> demo;
+    std::string error;
+    EXPECT_TRUE(KovaTest::ParseInputLog(KovaTest::FormatInputLog(run.mEvents), demo, error)) << error;
+    return demo;
+}
+
+// Autoplays the set in the kitchen: all twelve served, and the demo of the
+// run plays the level to the same end.
+void ExpectAutoplayAndDemoServeAll(const std::string& layout, const std::string& set)
+{
+    const PlayedRun first = PlayKitchen(layout, set, 0, nullptr);
+    ExpectAllTwelveServed(first);
+    const std::vector<InputEvent> demo = DemoOf(first);
+    ExpectSameEnd(first, PlayKitchen(layout, set, 0, &demo));
+}
+
 #endif
 
 TEST(KitchenAutoplayTest, TwelveLunchCustomersServedThroughTheMouse)
@@ -75,26 +130,36 @@ TEST(KitchenAutoplayTest, TwelveLunchCustomersServedThroughTheMouse)
     GTEST_SKIP() << "this build makes no game data";
 #else
     const PlayedRun first = PlayLunch12(0, nullptr);
-    EXPECT_TRUE(first.mEnded) << first.mJson;
-    EXPECT_EQ(first.mServed, 12) << first.mJson;
-    EXPECT_EQ(first.mLost, 0) << first.mJson;
-    EXPECT_TRUE(first.mPassed) << first.mJson;
-    EXPECT_FALSE(first.mEvents.empty());
+    ExpectAllTwelveServed(first);
+    // Drawing frames, and the mouse events played back as a demo, play the
+    // level to the same end.
+    ExpectSameEnd(first, PlayLunch12(kDrawEvery, nullptr));
+    const std::vector<InputEvent> demo = DemoOf(first);
+    ExpectSameEnd(first, PlayLunch12(0, &demo));
+#endif
+}
 
-    // Drawing every frame, and the mouse events written and read back as a
-    // demo, play the level to the same end. (The board_harness runs compare
-    // whole state hashes; under heavy parallel load an in-process rerun has
-    // been seen to end a few ticks apart, so the suite compares the results.)
-    auto sameEnd = [&first](const PlayedRun& other) {
-        EXPECT_EQ(other.mServed, first.mServed) << other.mJson << "\n" << first.mJson;
-        EXPECT_EQ(other.mLost, first.mLost) << other.mJson;
-        EXPECT_EQ(other.mPassed, first.mPassed) << other.mJson;
-    };
-    sameEnd(PlayLunch12(1, nullptr));
-    std::vector<InputEvent> demo;
-    std::string error;
-    ASSERT_TRUE(KovaTest::ParseInputLog(KovaTest::FormatInputLog(first.mEvents), demo, error)) << error;
-    sameEnd(PlayLunch12(0, &demo));
+// The breakfast kitchen: orange juice and coffee filled at their machines,
+// bread toasted by right click and the toast carried onto a plate; its demo
+// ends the same way.
+TEST(KitchenAutoplayTest, TwelveBreakfastCustomersServedThroughTheMouse)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    ExpectAutoplayAndDemoServeAll("levels/kitchen_breakfast.xml", "breakfast12");
+#endif
+}
+
+// The dinner kitchen: chicken soup filled at its machine, raw meat right-
+// clicked into the ovens and the grilled meat carried onto a plate; its demo
+// ends the same way.
+TEST(KitchenAutoplayTest, TwelveDinnerCustomersServedThroughTheMouse)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    ExpectAutoplayAndDemoServeAll("levels/kitchen_dinner.xml", "dinner12");
 #endif
 }
 

@@ -26,26 +26,46 @@ using OrderLineTypes = std::vector<Kova::ItemType>;
 /// One customer's order, line by line.
 using CustomerOrder = std::vector<OrderLineTypes>;
 
-/// The customers of a named set, and the station ids the level activates
-/// for them; empty when the name is unknown.
+/// The customers of a named set, the station ids the level activates for
+/// them, and the items that start their dishes on the work station.
 struct CustomerSet
 {
     std::vector<CustomerOrder> mOrders;
     std::vector<std::string> mActiveIds;
+    std::vector<Kova::ItemType> mDishStarters;
 };
 
-/// "lunch12": twelve lunch customers wanting colas, fries and burgers, alone and together.
+/// Twelve customers: each order is one or two of the three lines, in a fixed
+/// mix of alone and together.
+inline std::vector<CustomerOrder> TwelveOrders(const OrderLineTypes& a, const OrderLineTypes& b,
+                                               const OrderLineTypes& c)
+{
+    return {{a}, {b}, {c}, {a, b}, {c, a}, {b}, {a}, {c}, {a, b}, {b}, {c, b}, {a}};
+}
+
+/// The named customer sets, each of twelve customers in one meal's kitchen:
+/// "lunch12" colas, fries and burgers; "breakfast12" orange juice, coffee and
+/// toast on a plate; "dinner12" chicken soup, a grilled steak on a plate and a
+/// grilled chicken on a plate. Empty when the name
+/// is unknown.
 inline std::optional<CustomerSet> FindCustomerSet(const std::string& name)
 {
     using namespace Kova;
-    if (name == "lunch12") {
-        const OrderLineTypes cola{ITEM_SmallCola}, fries{ITEM_SmallFries},
-            burger{ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun};
-        const CustomerOrder orders[] = {{cola}, {fries}, {burger}, {cola, fries}, {burger, cola}, {fries},
-                                        {cola}, {burger}, {cola, fries}, {fries}, {burger, fries}, {cola}};
-        return CustomerSet{{std::begin(orders), std::end(orders)},
-                           {"cola", "fries", "workstation", "tipmeter", "samples"}};
-    }
+    const std::vector<std::string> shared{"workstation", "tipmeter", "samples"};
+    auto active = [&shared](std::vector<std::string> ids) {
+        ids.insert(ids.end(), shared.begin(), shared.end());
+        return ids;
+    };
+    if (name == "lunch12")
+        return CustomerSet{TwelveOrders({ITEM_SmallCola}, {ITEM_SmallFries}, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun}),
+                           active({"cola", "fries"}), {ITEM_BottomBun}};
+    if (name == "breakfast12")
+        return CustomerSet{TwelveOrders({ITEM_OJ}, {ITEM_Coffee}, {ITEM_PlateEntreeSmall, ITEM_Toast}),
+                           active({"oj", "coffee", "toaster"}), {ITEM_PlateEntreeSmall}};
+    if (name == "dinner12")
+        return CustomerSet{TwelveOrders({ITEM_ChickenSoup}, {ITEM_PlateEntreeSmall, ITEM_SteakGrilled},
+                                        {ITEM_PlateEntreeSmall, ITEM_ChickenGrilled}),
+                           active({"chickensoup", "oven1", "oven2"}), {ITEM_PlateEntreeSmall}};
     return std::nullopt;
 }
 

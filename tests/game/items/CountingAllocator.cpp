@@ -1,17 +1,10 @@
 #include "tests/game/items/CountingAllocator.h"
 
+#include "tests/game/AddressSanitizer.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KOVA_TEST_NO_COUNTING 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KOVA_TEST_NO_COUNTING 1
-#endif
 
 namespace {
 
@@ -22,7 +15,7 @@ std::atomic<long> gAllocations{0};
 
 // The address sanitizer brings its own operator new (all its variants must
 // match), so the count is only kept in plain builds.
-#ifndef KOVA_TEST_NO_COUNTING
+#ifndef KOVA_TEST_ASAN
 
 void* operator new(std::size_t size)
 {
@@ -49,7 +42,7 @@ namespace KovaTest {
 
 bool AllocationCounter::IsAvailable()
 {
-#ifdef KOVA_TEST_NO_COUNTING
+#ifdef KOVA_TEST_ASAN
     return false;
 #else
     return true;
