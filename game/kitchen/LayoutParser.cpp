@@ -143,7 +143,7 @@ bool LayoutParser::IsActive(const std::string& id) const
     return mActiveIds.empty() || id.empty() || id[0] == '_' || mActiveIds.count(id) > 0;
 }
 
-void LayoutParser::ResetDocument()
+void LayoutParser::ClearBoardKitchen()
 {
     mBoard->mBelt.Reset();
     mBoard->mRobot.Reset();
@@ -151,6 +151,13 @@ void LayoutParser::ResetDocument()
     mBoard->mTreatTray.Reset();
     mBoard->mTrashCan.Reset();
     mBoard->mTargets.clear();
+    gHasIceCreamTank = false;
+    gIceCreamTankX = gIceCreamTankY = 0;
+}
+
+void LayoutParser::ResetDocument()
+{
+    ClearBoardKitchen();
     mPrevKind = LAYOUT_NONE;
     mPrevStation.Reset();
     mLastOfKind.clear();

@@ -59,6 +59,10 @@ public:
     [[nodiscard]] Station* GetStationById(const std::string& id) const;
     /// The level's settings (the tray's single-treat switch); null: defaults.
     void SetLevelSettings(const LevelSettings* settings) { mSettings = settings; }
+    /// Takes every station, the belt, the robot and the ice-cream tank off the
+    /// board (what a read puts on it), so that a failed level load leaves no
+    /// half-built kitchen behind.
+    void ClearBoardKitchen();
     /// The offset of an automatic position from the previous station element.
     [[nodiscard]] Point GetAutoOffset(int kind) const;
 

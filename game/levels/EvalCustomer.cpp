@@ -9,6 +9,7 @@
 #include "game/items/Item.h"
 #include "game/levels/EvalChance.h"
 #include "game/levels/EvalState.h"
+#include "game/levels/LevelParser.h"
 
 #include <climits>
 #include <cmath>
@@ -168,7 +169,7 @@ void EvalCustomer::ApplyLeaf()
     customer->mSideSnackRestriction = mSideSnackRestriction;
     customer->mSnackFlairRestriction = mSnackFlairRestriction;
     for (const RefHandle<Item>& item : items)
-        customer->AddOrderItem(item.Get(), false);
+        customer->AddOrderItem(item.Get(), gPromotingChoice && LevelParser::ItemHoldsChoice(*item));
     if (mTimeNode) {
         RefHandle<EvalCustomerTime> time = mTimeNode;
         ScratchScope<Customer> target(time->mTarget, customer.Get());

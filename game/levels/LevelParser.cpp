@@ -168,12 +168,6 @@ EvalFlair* LevelParser::FindFlairDef(const std::string& id, bool ignoreCase) con
     return FindDefinition(mFlairList, mFlairs, id, ignoreCase);
 }
 
-bool LevelParser::LoadLevelForBoard(Board& /*board*/, int index)
-{
-    // Customer generation and the kitchen's building are still to come.
-    return Fail(DualString(FormatNarrow("Level %d cannot be loaded yet", index).c_str()));
-}
-
 const LevelSettings& LevelParser::GetCurrentSettings() const
 {
     return mCurLevel ? *mCurLevel : mNoLevel;

@@ -15,12 +15,30 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Kova {
 
+class Customer;
+class Item;
+class LayoutParser;
 class TozzleProfile;
+struct ItemChoice;
+
+/// Number of levels whose menu choices are in force for the level being
+/// loaded; -1 none (every choice owned).
+extern int gChoiceLevel;
+/// On while a level loads.
+extern bool gLoadingLevel;
+/// Station ids that the newest menu choice brought into the kitchen.
+extern std::set<std::string> gNewMachineNames;
+/// The menu choice the level's customers should order; null none.
+extern const ItemChoice* gPromotedChoice;
+/// On while customers are regenerated to order the promoted choice.
+extern bool gPromotingChoice;
 
 /// Finds a menu item's choice index by its name; -1 when unknown.
 using ChoiceIndexLookup = std::function<int(const std::string& name)>;
@@ -72,7 +90,12 @@ public:
     EvalFlair* FindFlairDef(const std::string& id, bool ignoreCase) const;
 
     // BoardLevelSource: level loading comes with customer generation.
+    /// Machine shadows on, then LoadLevel into the board.
     [[nodiscard]] bool LoadLevelForBoard(Board& board, int index) override;
+    /// Loads level `index` into mBoard: the owned menu, the customer file, the
+    /// kitchen, the counter slots and the first customers. False with the
+    /// reason in GetErrorText; a failed load leaves no kitchen on the board.
+    [[nodiscard]] bool LoadLevel(int index);
     DualString GetLoadErrorText() const override { return GetErrorText(); }
     const LevelSettings& GetCurrentSettings() const override;
     bool HasLevel(int index) const override { return index >= 0 && index < GetLevelCount(); }
@@ -87,6 +110,34 @@ public:
     static void ApplyMimicOrders(CustomerList& batch);
     /// The owned menu's upgrades (the item-choice database).
     bool IsUpgradeOwned(int upgradeKind) const override;
+
+    // Pruning to the owned menu, and promotion of the newest choice.
+    /// Removes every order alternative of the Customer tree the menu cannot serve.
+    void PruneCustomerTree(EvalCustomer& node);
+    /// Prunes an Item tree to the owned menu and the level.
+    void PruneItemNode(EvalItem* node);
+    /// Prunes the item's toppings; true when a required topping pruned the item.
+    bool PruneFlair(EvalItem& node);
+    /// Prunes a topping tree to the owned menu.
+    void PruneFlairNode(EvalFlair& node);
+    /// Sets gPromotedChoice: the developer's pick, or the choice made for the
+    /// newest level of the base game; none otherwise.
+    void FindPromotedChoice();
+    /// Regenerates customers of the batch until three order items hold the
+    /// promoted choice or the candidates are used up.
+    void PromoteChoice(CustomerList& batch);
+    /// The order lines of the customer that hold the promoted choice, counted by units.
+    static int CountChoiceItems(const Customer& customer);
+    /// The item, or a part of it, is the promoted choice.
+    static bool ItemHoldsChoice(Item& item);
+    /// The Customer tree can order the promoted choice; favours the entries that lead to it.
+    bool CanProduceChoice(EvalCustomer& node);
+    bool ItemNodeCanProduce(EvalItem* node);
+    bool FlairNodeCanProduce(EvalFlair* node);
+    /// Makes the entry certain to be picked (weight 100); other certain entries of a single pick lose theirs.
+    static void FavourEntry(EvalChance& node, size_t entry);
+    /// A part type of the node, or an item type anywhere in its topping tree, is in the set.
+    static bool ContainsAnyType(const EvalItem& node, const std::set<ItemType>& types);
 
     Board* mBoard = nullptr;
     bool mMarkNewMachines = false;
@@ -181,6 +232,30 @@ private:
                                           const LeafMarks& marks);
     /// Raises the node's depth for a link, failing when the tree grows too deep.
     void LinkDepth(EvalChance& node, const EvalChance* linked) const;
+
+    void PruneCustomerNode(EvalCustomer& node);
+    bool CanProduceNode(EvalCustomer& node);
+
+    // Level loading.
+    [[nodiscard]] bool LoadLevelSteps(int index);
+    void DefineMealSymbols(LevelSettings& level);
+    void SetUpLevelMenu(const LevelSettings& level);
+    [[nodiscard]] bool BuildKitchen(LayoutParser& layout);
+    [[nodiscard]] bool GenerateFirstCustomers(LayoutParser& layout);
+    void AddOwnedItemDefines(LayoutParser& layout);
+    void AddChoiceDefines(LayoutParser& layout, const ItemChoice& choice, bool newest);
+    void AddMachineDefines(LayoutParser& layout, int machineType, bool newest);
+    void AddTrackedDefine(LayoutParser& layout, const std::string& id, bool newest);
+    void MarkNewMachines(const LayoutParser& layout);
+    void FilterChoicesByStations();
+    void PromoteWithDefinitions(CustomerList& batch, const std::vector<size_t>& candidates, int& total);
+    void PromoteWithRandom(CustomerList& batch, const std::vector<size_t>& candidates, int& total);
+
+    /// Nodes already pruned or asked, with the context they were visited in:
+    /// a definition shared by many entries is walked once per context.
+    std::set<std::tuple<const EvalChance*, int, bool>> mVisited;
+    /// What CanProduceChoice answered for a node in a prune category.
+    std::map<std::pair<const EvalChance*, int>, bool> mProduceAnswers;
 
     LevelSettings mNoLevel; ///< what GetCurrentSettings gives before a level is current
 };
