@@ -4,6 +4,9 @@
 // Second stage: every Customer definition read is generated with fixed
 // seeds, as a level's batch, under the generator's budget (nesting, items
 // and customers per batch, and a small step limit so one input stays quick).
+// Third stage: each is pruned to a small menu, asked whether it can make a
+// promoted item (which favours entries), and generated once more as a
+// promotion does.
 #include "FuzzXml.h"
 
 #include "game/board/Customer.h"
@@ -11,6 +14,8 @@
 #include "game/items/ItemDatabase.h"
 #include "game/levels/EvalDump.h"
 #include "game/levels/EvalState.h"
+#include "game/levels/ItemChoice.h"
+#include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/LevelReport.h"
 #include "OruLib/TextUtil.h"
@@ -57,6 +62,46 @@ size_t GenerateAll(Kova::LevelParser& parser, Kova::LevelSettings& level)
     return sum;
 }
 
+// A menu of colas, fries, plain sandwich parts and one key; the level's
+// choice count, the promoted item and its category come from the input.
+size_t PruneAndPromoteAll(Kova::LevelParser& parser, uint8_t flags)
+{
+    size_t sum = 0;
+    Kova::gItemChoiceMgr.mOwnedKeys = {"San_Chicken"};
+    for (auto& set : Kova::gItemChoiceMgr.mOwnedItems)
+        set.clear();
+    for (Kova::ItemType type : {93, 101, 0, 1, 7, 119})
+        Kova::gItemChoiceMgr.AddOwnedItem(type, Kova::PRUNE_Generic);
+    Kova::gChoiceLevel = (flags & 2) ? 6 : -1;
+    Kova::ItemChoice choice;
+    choice.mMainType = (flags & 4) ? 101 : 119;
+    choice.mPruneCategory = (flags & 8) ? Kova::PRUNE_Sundae : Kova::PRUNE_Generic;
+    choice.mKey = (flags & 16) ? "San_Chicken" : "";
+    Kova::gEvalState = Kova::EvalState();
+    Kova::gEvalState.mStepLimit = kFuzzStepLimit;
+    const auto customers = parser.mCustomers;
+    for (const auto& [id, definition] : customers)
+    {
+        parser.PruneCustomerTree(*definition);
+        Kova::gPromotedChoice = &choice;
+        sum += size_t(parser.CanProduceChoice(*definition));
+        parser.mCurCustomer = definition;
+        Kova::gPromotingChoice = true;
+        Kova::CustomerList batch;
+        if (parser.DoEvalCurCustomer(batch))
+            for (const Kova::RefHandle<Kova::Customer>& customer : batch)
+                sum += size_t(Kova::LevelParser::CountChoiceItems(*customer));
+        Kova::gPromotingChoice = false;
+        Kova::gPromotedChoice = nullptr;
+    }
+    parser.mCurCustomer = nullptr;
+    Kova::gChoiceLevel = -1;
+    Kova::gItemChoiceMgr.mOwnedKeys.clear();
+    Kova::gItemChoiceMgr.ResetOwnedItems();
+    Kova::gEvalState = Kova::EvalState();
+    return sum;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -78,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sum += Kova::DescribeDefinitionCounts(parser).size() + Kova::DescribeLevel(level).size();
     sum += size_t(parser.FindItemDef("cola", true) != nullptr) + size_t(parser.FindFlairDef("Top", false) != nullptr);
     sum += GenerateAll(parser, level);
+    sum += PruneAndPromoteAll(parser, data[0]);
     parser.mCurLevel = nullptr;
     Kova::gItemChoose = false;
     return sum == 42 ? 0 : 0;

@@ -83,9 +83,14 @@ TEST_F(GameDevKeysTest, PauseMenuButtonTenWithBoardRestartsTheLevel)
     mApp->mSkipNextTransition = true;
     mApp->GoToBoard(new Board(mApp.get(), mApp.get()));
     mApp->DoDialog(21, true, DualString("Pause"), DualString(""), DualString("OK"), 3);
-    // The restart closes the dialogs and loads the level again; no level file
-    // is read yet, so Cancel in the retry box ends the program.
-    EXPECT_THROW(mApp->DialogButtonActivated(21, 10), KovaTest::ProgramEnded);
+    auto* board = dynamic_cast<Board*>(mApp->mBoard);
+    ASSERT_NE(board, nullptr);
+    board->mTick = 55;
+    // The restart closes the dialogs and loads the level again.
+    mApp->DialogButtonActivated(21, 10);
+    EXPECT_EQ(mApp->mBoard, board);
+    EXPECT_TRUE(board->mRunning);
+    EXPECT_EQ(board->mTick, 0);
     EXPECT_EQ(mApp->GetDialog(21), nullptr);
     EXPECT_EQ(mApp->mTransition, nullptr) << "no transition: the board restarts in place";
 }

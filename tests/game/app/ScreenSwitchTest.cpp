@@ -215,11 +215,13 @@ TEST_F(ScreenSwitchTest, NewBoardStartsTheProfilesLevel)
     StartGame(20);
     FinishIntro();
     mApp->GoToBoard(nullptr);
-    // No level file is read yet, so the new board's level start asks to
-    // retry and Cancel ends the program: the start was made.
-    EXPECT_THROW(RunUpdates(*mApp, 31), KovaTest::ProgramEnded);
-    ASSERT_EQ(mApp->mBoxes.size(), 1u);
-    EXPECT_EQ(mApp->mBoxes[0].mTitle, "Game.xml error");
+    // The new board loads the profile's level from the game file and plays it.
+    ASSERT_TRUE(RunUpdates(*mApp, 31));
+    EXPECT_TRUE(mApp->mBoxes.empty());
+    auto* board = dynamic_cast<Board*>(mApp->mBoard);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->mRunning);
+    EXPECT_FALSE(board->mTargets.empty());
 }
 
 TEST_F(ScreenSwitchTest, StoryAndMapRequests)
