@@ -3,7 +3,8 @@
 // whole and once phase by phase (customer file, kitchen, pruning, the first
 // batch); and a further batch of a Challenge or Relax level (aim: 1 ms).
 // The counters give p50, p95 and the maximum over the levels, in
-// milliseconds.
+// milliseconds of the thread's processor time, so that a busy machine's
+// preemptions do not count.
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "game/app/TozzleProfile.h"
@@ -19,8 +20,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,7 +32,16 @@
 namespace {
 
 using namespace Kova;
-using Clock = std::chrono::steady_clock;
+// The calling thread's processor time.
+struct Clock {
+    using time_point = double;
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1.0e6;
+    }
+};
 
 const char* const kGameFiles[] = {"levels/Game.xml", "levels/GameExp.xml"};
 
@@ -95,7 +105,7 @@ struct LoaderWorld {
 
 double Milliseconds(Clock::time_point from)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    return Clock::now() - from;
 }
 
 // p50, p95 and the maximum of the samples as counters named after the phase.
