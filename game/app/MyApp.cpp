@@ -65,7 +65,7 @@ MyApp::MyApp()
     mComplexItemsParser = std::make_unique<LevelParser>();
     mCoordParser = std::make_unique<CoordParser>();
     mStoryParser = std::make_unique<StoryParser>();
-    mTrophyMgr = std::make_unique<TrophyMgr>(this);
+    mTrophyMgr = std::make_unique<TrophyMgr>(this, mGameParser.get());
     mComplexItemsParser->mKeepDefinitionLists = true;
     // The game files' mode menus name items of the catalogue, built before they are read.
     for (LevelParser* parser : {mGameParser.get(), mGameExpParser.get()})

@@ -5,6 +5,7 @@
 
 #include "game/app/TozzleProfile.h"
 #include "game/levels/LevelParser.h"
+#include "game/progress/TrophyMgr.h"
 
 namespace Kova {
 
@@ -22,7 +23,10 @@ void MyApp::ShowBoardOptions(bool slideIn)
 
 void MyApp::ResetBoardCursor() { SetCursor(CURSOR_POINTER); }
 
-void MyApp::ClearTrophyQueue() {}
+void MyApp::ClearTrophyQueue()
+{
+    mTrophyMgr->ClearNewlyEarned();
+}
 
 bool MyApp::AddChallengeScore(TozzleProfile& /*profile*/, int /*level*/, int /*score*/, int /*round*/, int /*served*/)
 {

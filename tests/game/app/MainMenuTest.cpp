@@ -34,6 +34,13 @@ protected:
         Dialog* dialog = mApp->GetDialog(id);
         return dialog ? dialog->mBody.ToNarrow() : std::string();
     }
+    /// Marks every trophy of the application's table earned or not.
+    void SetAllTrophiesEarned(bool earned)
+    {
+        ASSERT_EQ(mApp->mTrophyMgr->GetTrophyCount(), TrophyMgr::kTrophyCount);
+        for (int i = 0; i < TrophyMgr::kTrophyCount; ++i)
+            mApp->mTrophyMgr->GetTrophy(i, false)->mEarned = earned;
+    }
 };
 
 TEST_F(MainMenuTest, FirstStartAsksForANameThenRunsTheIntro)
@@ -139,13 +146,13 @@ TEST_F(MainMenuTest, FlagsFollowTheProfileOrTheOverride)
     {
         mProfile->mGames[0].mFinished = c.mBase;
         mProfile->mGames[1].mFinished = c.mSecond;
-        mApp->mTrophyMgr->mAllEarned = c.mAllTrophies;
+        SetAllTrophiesEarned(c.mAllTrophies);
         gMainMenuFlagOverride = c.mOverride;
         TheMenu()->Refresh();
         EXPECT_EQ(TheMenu()->GetFlagCount(), c.mWant) << c.mBase << c.mSecond << c.mAllTrophies << c.mOverride;
     }
     gMainMenuFlagOverride = 0;
-    mApp->mTrophyMgr->mAllEarned = false;
+    SetAllTrophiesEarned(false);
 }
 
 TEST_F(MainMenuTest, TypedCreditsWordOpensTheCreditsAtTheirEnd)
