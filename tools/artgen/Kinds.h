@@ -27,6 +27,7 @@ void AddCustomerKinds(KindMap& kinds);
 void AddMachineKinds(KindMap& kinds);
 void AddInterfaceKinds(KindMap& kinds);
 void AddSceneKinds(KindMap& kinds);
+void AddTrophyKinds(KindMap& kinds);
 
 // Every kind by name.
 const KindMap& AllKinds();

@@ -1,6 +1,7 @@
 // Screens and scenes: backdrops of the menus and screens with depth (sky,
 // light, shadow), the title signs, the map's buildings and scenery, the
-// rooms and story panels of the eight places, and the trophy pieces.
+// rooms and story panels of the eight places, and the Hall of Fame's trophy
+// cut-outs, borders and starburst.
 #include "Kinds.h"
 #include "Places.h"
 
@@ -771,59 +772,6 @@ void TrophyPart(cairo_t* cr, const Recipe& r, const Cell& c)
         }, metal, s);
         for (int side = -1; side <= 1; side += 2)
             Stroke(cr, [=](cairo_t* q) { cairo_arc(q, cx + side * c.w * 0.32, c.h * 0.25, c.w * 0.12, side < 0 ? M_PI * 0.5 : -M_PI * 0.5, side < 0 ? M_PI * 1.5 : M_PI * 0.5); }, Shade(metal, -0.3), 4);
-    } else if (part == "badge") {
-        Body(cr, [=](cairo_t* q) { StarPath(q, cx, cy, std::min(c.w, c.h) * 0.46, std::min(c.w, c.h) * 0.38, 14); }, metal, s);
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, std::min(c.w, c.h) * 0.3, std::min(c.w, c.h) * 0.3); }, Shade(metal, 0.3), s);
-        const std::string text = r.Str("text", "");
-        if (!text.empty())
-            Label(cr, text, cx, cy, {std::min(c.w, c.h) * 0.3, true, Shade(metal, -0.6), {}, 0, 0});
-    } else if (part == "ribbon") {
-        for (int side = -1; side <= 1; side += 2)
-            Body(cr, [=](cairo_t* q) {
-                cairo_move_to(q, cx, cy);
-                cairo_line_to(q, cx + side * c.w * 0.35, c.h - 2);
-                cairo_line_to(q, cx + side * c.w * 0.15, c.h * 0.85);
-                cairo_line_to(q, cx + side * c.w * 0.05, c.h - 2);
-                cairo_close_path(q);
-            }, metal, s);
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy * 0.8, c.w * 0.3, c.w * 0.3); }, metal, s);
-    } else if (part == "star" || part == "threestars") {
-        const int n = part == "star" ? 1 : 3;
-        for (int i = 0; i < n; ++i) {
-            const double x = n == 1 ? cx : c.w * (0.2 + 0.3 * i), rr = n == 1 ? std::min(c.w, c.h) * 0.46 : c.w * 0.16;
-            Body(cr, [=](cairo_t* q) { StarPath(q, x, cy + (i == 1 ? -4 : 0), rr, rr * 0.45, 5); }, metal, s);
-        }
-    } else if (part == "wings" || part == "butterfly") {
-        for (int side = -1; side <= 1; side += 2)
-            Body(cr, [=](cairo_t* q) {
-                cairo_move_to(q, cx, cy);
-                cairo_curve_to(q, cx + side * c.w * 0.2, c.h * 0.05, cx + side * c.w * 0.48, c.h * 0.05, cx + side * c.w * 0.48, cy);
-                cairo_curve_to(q, cx + side * c.w * 0.4, c.h * (part == "butterfly" ? 0.95 : 0.7), cx + side * c.w * 0.2, c.h * 0.7, cx, cy);
-                cairo_close_path(q);
-            }, metal, s);
-    } else if (part == "crown") {
-        Body(cr, [=](cairo_t* q) {
-            cairo_move_to(q, c.w * 0.1, c.h * 0.85);
-            cairo_line_to(q, c.w * 0.1, c.h * 0.25);
-            cairo_line_to(q, c.w * 0.3, c.h * 0.55);
-            cairo_line_to(q, cx, c.h * 0.1);
-            cairo_line_to(q, c.w * 0.7, c.h * 0.55);
-            cairo_line_to(q, c.w * 0.9, c.h * 0.25);
-            cairo_line_to(q, c.w * 0.9, c.h * 0.85);
-            cairo_close_path(q);
-        }, metal, s);
-    } else if (part == "horseshoe") {
-        Stroke(cr, [=](cairo_t* q) { cairo_arc(q, cx, cy, std::min(c.w, c.h) * 0.33, M_PI * 0.75, M_PI * 2.25); }, Shade(metal, -0.6), std::min(c.w, c.h) * 0.2);
-        Stroke(cr, [=](cairo_t* q) { cairo_arc(q, cx, cy, std::min(c.w, c.h) * 0.33, M_PI * 0.75, M_PI * 2.25); }, metal, std::min(c.w, c.h) * 0.15);
-    } else if (part == "laurel") {
-        for (int side = -1; side <= 1; side += 2)
-            for (int i = 0; i < 6; ++i) {
-                const double a = M_PI / 2 + side * (0.4 + i * 0.35);
-                Body(cr, [=](cairo_t* q) { Ellipse(q, cx + std::cos(a) * c.w * 0.38, cy + std::sin(a) * c.h * 0.38, c.w * 0.06, c.h * 0.1); }, Hex(0x5AB040), s);
-            }
-    } else if (part == "ring") {
-        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.38, c.h * 0.38); }, Shade(metal, -0.6), 8);
-        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.38, c.h * 0.38); }, metal, 5);
     } else if (part == "border") {
         auto p = [=](cairo_t* q) { RoundRect(q, 4, 4, c.w - 8, c.h - 8, 14); };
         Stroke(cr, p, Shade(metal, -0.5), 9);
@@ -889,6 +837,7 @@ const KindMap& AllKinds()
         AddMachineKinds(k);
         AddInterfaceKinds(k);
         AddSceneKinds(k);
+        AddTrophyKinds(k);
         return k;
     }();
     return kinds;
