@@ -1,14 +1,44 @@
-// stringcheck [STRINGS.xml]
+// stringcheck [STRINGS.xml [LEVELS.txt]]
 // Loads the game's strings file the way the game does and checks every read
-// the game makes of it; prints one status line per read and exits 1 on any
-// failure. The file defaults to data/properties/strings.xml.
+// the game makes of it, then builds the trophy table from it and checks the
+// trophy thresholds against one play-through (the level summary's sums when
+// given and present, else estimates from the level plan); prints one status
+// line per read and per counted trophy and exits 1 on any failure. The file
+// defaults to data/properties/strings.xml.
 
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "game/items/ItemDatabase.h"
+#include "game/progress/TrophyDataCheck.h"
+#include "game/progress/TrophyMgr.h"
 #include "game/resources/StringCheck.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+namespace {
+
+// The trophy rules over the loaded table; true when they hold.
+bool CheckTrophies(const char* summaryPath)
+{
+    Kova::PlayThroughTotals totals = Kova::EstimatePlayThroughTotals();
+    if (summaryPath) {
+        std::ifstream file(summaryPath);
+        const std::string summary((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!Kova::ReadPlayThroughTotals(summary, totals))
+            std::printf("stringcheck: %s has no play-through sums; using estimates\n", summaryPath);
+    }
+    Kova::TrophyMgr trophies(nullptr, nullptr);
+    if (!trophies.LoadTrophies())
+        std::printf("stringcheck: %s\n", trophies.GetErrorText().ToNarrow().c_str());
+    Kova::TrophyDataCheck check(trophies, totals);
+    const bool ok = check.Run();
+    std::fputs(check.Report().c_str(), stdout);
+    return ok;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,8 +53,9 @@ int main(int argc, char** argv)
     Kova::InitItemDatabase();
     check.SetItemNameCheck(
         [](const std::string& name) { return Kova::GetItemIdByName(name) != Kova::ITEM_TYPE_NONE; });
-    const bool ok = check.Run();
+    bool ok = check.Run();
     std::fputs(check.Report().c_str(), stdout);
+    ok = CheckTrophies(argc > 2 ? argv[2] : nullptr) && ok;
     std::printf("%s: %s\n", path.c_str(), ok ? "all reads check out" : "FAILED");
     return ok ? 0 : 1;
 }

@@ -27,8 +27,8 @@ using namespace Kova;
 
 namespace {
 
-constexpr int kColumns = 10;
-constexpr int kCellWidth = 180;
+constexpr int kColumns = 8;
+constexpr int kCellWidth = 240;
 constexpr int kCellHeight = 190;
 constexpr int kBadgeCellHeight = 130;
 
@@ -126,7 +126,7 @@ int DrawBadges(Graphics& g, TrophyMgr& trophies, int top)
             badge->Draw(g, left + kCellWidth / 2, y + 20, y + 24 + badge->GetImageHeight());
         score = trophies.GetNextBadgeThreshold(score, nullptr);
     }
-    return 2 * kBadgeCellHeight;
+    return (trophies.GetBadgeCount() + kColumns - 1) / kColumns * kBadgeCellHeight;
 }
 
 } // namespace
@@ -161,7 +161,8 @@ int main(int argc, char** argv)
 
     const int trophyRows = (trophies.GetTrophyCount() + kColumns - 1) / kColumns;
     MemoryImage sheet;
-    sheet.Create(kColumns * kCellWidth, trophyRows * kCellHeight + 3 * kCellHeight + 2 * kBadgeCellHeight);
+    const int badgeRows = (trophies.GetBadgeCount() + kColumns - 1) / kColumns;
+    sheet.Create(kColumns * kCellWidth, trophyRows * kCellHeight + 3 * kCellHeight + badgeRows * kBadgeCellHeight);
     Graphics g(&sheet);
     g.SetColor(Color(0x2A2234u));
     g.FillRect(0, 0, sheet.GetWidth(), sheet.GetHeight());

@@ -20,6 +20,8 @@ namespace {
 using namespace Kova;
 using KovaTest::TrophyStrings;
 
+constexpr size_t kStandard = 9; // customer type index of the regulars
+
 std::string Level(const std::string& attributes)
 {
     return "<Level LayoutFile=\"k.xml\" CustomerFile=\"c.xml\" CustomerId=\"C\" " + attributes + "/>\n";
@@ -89,7 +91,7 @@ struct KindCase {
 
 TEST_F(TrophyCheckTest, EachKindIsEarnedAtItsThresholdAndNotBelow)
 {
-    const int standard = 9, bacon = GetItemIdByName("Bacon"), sausage = GetItemIdByName("SausageLink"),
+    const int bacon = GetItemIdByName("Bacon"), sausage = GetItemIdByName("SausageLink"),
               waffle = GetItemIdByName("Waffle");
     const KindCase cases[] = {
         {"served", 0, [](TozzleProfile& p, bool r) { p.mTotalServed = r ? 10 : 9; }, "9 customers served", "9"},
@@ -100,11 +102,11 @@ TEST_F(TrophyCheckTest, EachKindIsEarnedAtItsThresholdAndNotBelow)
          "best $2,499"},
         {"finished", 15, [](TozzleProfile& p, bool r) { p.mGames[0].mFinished = r; }, ""},
         {"type", 16,
-         [standard](TozzleProfile& p, bool r) {
+         [](TozzleProfile& p, bool r) {
              p.mServedByMood[5].assign(21, 0);
-             p.mServedByMood[5][standard] = 3;
+             p.mServedByMood[5][kStandard] = 3;
              p.mChallengeTopMood.assign(21, 0);
-             p.mChallengeTopMood[standard] = r ? 2 : 1;
+             p.mChallengeTopMood[kStandard] = r ? 2 : 1;
          },
          "4 happy noun737", "4"},
         {"items", 40,
