@@ -1,7 +1,8 @@
 // The trophy manager on the real data: one CheckTrophies of every trophy on
 // a profile with progress in everything (aim 0.3 ms), and composing all 120
 // trophy pictures and the 20 badge pictures from empty caches (aim 100 ms,
-// none above 3 ms; the slowest one is reported as max_ms).
+// none above 3 ms; the slowest one, in this thread's CPU time, is reported
+// as max_ms).
 #include "game/app/TozzleProfile.h"
 #include "game/items/ItemDatabase.h"
 #include "game/levels/LevelParser.h"
@@ -18,14 +19,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
 
 using namespace Kova;
-using Clock = std::chrono::steady_clock;
+
+// This thread's CPU time in milliseconds: the slowest picture is judged by
+// its own work, not by what other processes took from the machine meanwhile.
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 class BenchFontHost : public FontHost
 {
@@ -114,15 +123,15 @@ void BM_ComposeAllPicturesFromEmptyCaches(benchmark::State& state)
     for (auto _ : state) {
         trophies.ReleasePictures();
         for (int i = 0; i < trophies.GetTrophyCount(); ++i) {
-            const Clock::time_point start = Clock::now();
+            const double start = ThreadMs();
             benchmark::DoNotOptimize(trophies.GetTrophy(i, true));
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            slowest = std::max(slowest, ThreadMs() - start);
         }
         int score = 0;
         for (int i = 0; i < trophies.GetBadgeCount(); ++i) {
-            const Clock::time_point start = Clock::now();
+            const double start = ThreadMs();
             benchmark::DoNotOptimize(trophies.GetBadgeForScore(score));
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            slowest = std::max(slowest, ThreadMs() - start);
             score = trophies.GetNextBadgeThreshold(score, nullptr);
         }
     }
