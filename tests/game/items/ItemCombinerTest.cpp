@@ -340,15 +340,16 @@ TEST(ItemRecipeTest, MatchesCounts)
     EXPECT_FALSE(IsCombinableItemType(ITEM_Coffee));
 }
 
-// Every definition of ComplexItems.xml, built from its part list, is a dish
-// whose every part its kind accepts.
+// Every definition of ComplexItems.xml (which includes them from
+// cust/keyed_dishes.xml), built from its part list, is a dish whose every
+// part its kind accepts.
 TEST(ComplexItemsDataTest, EveryDefinitionBuildsItsDish)
 {
 #ifndef PELMORRA_TEST_DATA_DIR
     GTEST_SKIP() << "this build makes no game data";
 #else
     InitItemDatabase();
-    std::ifstream file(std::string(PELMORRA_TEST_DATA_DIR) + "/levels/ComplexItems.xml");
+    std::ifstream file(std::string(PELMORRA_TEST_DATA_DIR) + "/levels/cust/keyed_dishes.xml");
     ASSERT_TRUE(file);
     std::stringstream text;
     text << file.rdbuf();

@@ -221,12 +221,13 @@ TEST_F(ChoiceCatalogueTest, WithoutAMakerEveryBuildReadsTheDefinitionFileAnew)
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(::testing::TempDir()) / "choice_definitions";
     fs::remove_all(folder);
-    fs::create_directories(folder / "levels");
+    fs::create_directories(folder / "levels/cust");
     const fs::path old = fs::current_path();
     fs::current_path(folder);
     ItemChoiceMgr mgr;
     mgr.BuildItemChoices(nullptr);
     EXPECT_FALSE(mgr.GetChoice(33)->mSample) << "no file yet";
+    fs::copy_file(KovaTest::ChoiceDataPath("levels/cust/keyed_dishes.xml"), folder / "levels/cust/keyed_dishes.xml");
     fs::copy_file(KovaTest::ChoiceDataPath("levels/ComplexItems.xml"), folder / "levels/ComplexItems.xml");
     mgr.BuildItemChoices(nullptr);
     EXPECT_TRUE(mgr.GetChoice(33)->mSample);
