@@ -3,14 +3,18 @@
 //   board_harness [--seed N] [--ticks N] [--png PATH]
 //   board_harness --layout FILE --customers SET [--seed N] [--ticks N] [--png PATH]
 //                 [--frames] (--autoplay [--record DEMO] | --play DEMO)
+//   board_harness --game levels/Game.xml [--level N] [--seed N] [--ticks N] [--png PATH] --autoplay
 // Without --layout: three scripted demonstration levels, one per mode.
 // With --layout: one level in that kitchen (a layout file of the game's
 // data, e.g. levels/kitchen_lunch.xml) with a customer set made in code
 // ("lunch12", "breakfast12", "dinner12"), played by the autoplayer through
 // mouse moves and presses, or by a recorded demo. --frames draws a frame
 // every tick (the results do not change); --ticks is the tick limit per
-// level (default 3000, with --layout 60000).
+// level (default 3000, with --layout or --game 60000). With --game: level N
+// (from 0) of the game file, loaded as the game loads it, autoplayed.
 
+#include "game/levels/ItemChoiceMgr.h"
+#include "game/levels/LevelParser.h"
 #include "tests/game/harness/AutoPlayer.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/harness/InputLog.h"
@@ -40,6 +44,8 @@ struct Options
     std::string mCustomers;
     std::string mRecord;
     std::string mPlay;
+    std::string mGame;
+    int mLevel = 0;
     bool mAutoplay = false;
     bool mFrames = false;
 };
@@ -173,6 +179,41 @@ int RunKitchenLevel(const Options& o)
 #endif
 }
 
+// One level of a game file, loaded as the game loads it and autoplayed.
+int RunGameLevel(const Options& o)
+{
+#if !defined(PELMORRA_PAK)
+    return Usage("this build makes no game data");
+#else
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_DATA_DIR);
+    if (!pictures.Ready()) {
+        std::fprintf(stderr, "board_harness: %s\n", pictures.Error().c_str());
+        return 1;
+    }
+    Kova::gItemChoiceMgr.BuildItemChoices(nullptr);
+    Kova::LevelParser levels;
+    if (!levels.LoadGameFile(o.mGame)) {
+        std::fprintf(stderr, "board_harness: %s\n", levels.GetErrorText().ToNarrow().c_str());
+        return 1;
+    }
+    BoardHarness harness(o.mSeed);
+    harness.mBoard->mLevelParser = &levels;
+    harness.Start(o.mLevel);
+    if (!harness.mBoard->mRunning) {
+        std::fprintf(stderr, "board_harness: %s\n", levels.GetErrorText().ToNarrow().c_str());
+        harness.mBoard->mTargets.clear();
+        return 1;
+    }
+    KovaTest::AutoPlayer player(harness);
+    player.mDishStarters = {Kova::ITEM_BottomBun, Kova::ITEM_PlateEntreeSmall};
+    player.Play(o.mTicks < 0 ? 60000 : o.mTicks);
+    std::printf("%s\n", harness.ResultJson().c_str());
+    const int code = SavePngIfAsked(harness, o.mPng) ? 0 : 1;
+    harness.mBoard->mTargets.clear();
+    return code;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -199,6 +240,10 @@ int main(int argc, char** argv)
             o.mPng = value;
         else if (arg == "--layout")
             o.mLayout = value;
+        else if (arg == "--game")
+            o.mGame = value;
+        else if (arg == "--level")
+            o.mLevel = std::atoi(value);
         else if (arg == "--customers")
             o.mCustomers = value;
         else if (arg == "--record" || arg == "-record")
@@ -208,6 +253,8 @@ int main(int argc, char** argv)
         else
             return Usage(("unknown option " + arg).c_str());
     }
+    if (!o.mGame.empty())
+        return o.mAutoplay ? RunGameLevel(o) : Usage("--game needs --autoplay");
     if (o.mLayout.empty())
         return RunDemoLevels(o);
     if (o.mCustomers.empty())
