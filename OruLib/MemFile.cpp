@@ -63,6 +63,11 @@ int MemFile::GetChar()
     return mData[mPos++];
 }
 
+int MemFile::ReadChars(uint8_t* buffer, int count)
+{
+    return Read(buffer, 1, count);
+}
+
 int MemFile::UngetChar(int ch)
 {
     if (mPos > 0)
@@ -115,6 +120,11 @@ int MemFileAscii::GetChar()
         ch = MemFile::GetChar();
     while (ch == '\r');
     return ch;
+}
+
+int MemFileAscii::ReadChars(uint8_t* buffer, int count)
+{
+    return ReadCharsDroppingReturns(*this, buffer, count);
 }
 
 } // namespace Kova

@@ -24,6 +24,7 @@ public:
     int Tell() override;
     int Read(void* buffer, int elementSize, int count) override;
     int GetChar() override;
+    int ReadChars(uint8_t* buffer, int count) override;
     int UngetChar(int ch) override;
     char* GetLine(char* buffer, int bufferSize) override;
     bool IsEof() override;
@@ -46,6 +47,7 @@ public:
     ~MemFileAscii() override;
 
     int GetChar() override;
+    int ReadChars(uint8_t* buffer, int count) override;
 };
 
 } // namespace Kova

@@ -2,6 +2,7 @@
 
 #include "OruLib/StdioFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 PFILE::~PFILE() = default;
@@ -9,6 +10,14 @@ PFILE::~PFILE() = default;
 Kova::MemFile* PFILE::AsMemFile()
 {
     return nullptr;
+}
+
+int PFILE::ReadChars(uint8_t* buffer, int count)
+{
+    int stored = 0;
+    for (int ch; stored < count && (ch = GetChar()) >= 0;)
+        buffer[stored++] = static_cast<uint8_t>(ch);
+    return stored;
 }
 
 int PFILE::GetSize()
@@ -45,6 +54,19 @@ int PFileClose(PFILE* file)
 bool IsBinaryMode(const char* mode)
 {
     return mode != nullptr && (std::strchr(mode, 'b') != nullptr || std::strchr(mode, 'B') != nullptr);
+}
+
+int ReadCharsDroppingReturns(PFILE& file, uint8_t* buffer, int count)
+{
+    int stored = 0;
+    while (stored < count) {
+        const int got = file.Read(buffer + stored, 1, count - stored);
+        if (got <= 0)
+            break;
+        uint8_t* const begin = buffer + stored;
+        stored += static_cast<int>(std::remove(begin, begin + got, uint8_t('\r')) - begin);
+    }
+    return stored;
 }
 
 char* ReadLineByChars(PFILE& file, char* buffer, int bufferSize)

@@ -26,6 +26,10 @@ public:
     // The next byte as 0..255, or -1 at the end. Text-mode files skip
     // carriage returns (13).
     virtual int GetChar() = 0;
+    // Reads up to count bytes exactly as that many GetChar calls would hand
+    // them out (text-mode files skip carriage returns); the number read,
+    // short only at the end. Readers of text take blocks this way.
+    virtual int ReadChars(uint8_t* buffer, int count);
     // Steps back one byte and returns ch.
     virtual int UngetChar(int ch) = 0;
     // Reads one line including its line feed into buffer (at most
@@ -79,6 +83,10 @@ int PFileClose(PFILE* file);
 
 // True when the mode string asks for a binary file (contains b or B).
 bool IsBinaryMode(const char* mode);
+
+// ReadChars of a text-mode file whose Read gives the raw bytes: reads them
+// in blocks and drops the carriage returns.
+int ReadCharsDroppingReturns(PFILE& file, uint8_t* buffer, int count);
 
 // GetLine built on the file's own GetChar, so a text-mode file's line drops
 // carriage returns exactly as its characters do.

@@ -41,6 +41,12 @@ int StdioFile::GetChar()
     return mFile ? std::fgetc(mFile) : -1;
 }
 
+// A whole disk file and a binary window hand out their raw bytes.
+int StdioFile::ReadChars(uint8_t* buffer, int count)
+{
+    return Read(buffer, 1, count);
+}
+
 int StdioFile::UngetChar(int ch)
 {
     return mFile ? std::ungetc(ch, mFile) : -1;
@@ -177,6 +183,11 @@ int StdioFilePieceAscii::GetChar()
         ch = StdioFilePiece::GetChar();
     while (ch == '\r');
     return ch;
+}
+
+int StdioFilePieceAscii::ReadChars(uint8_t* buffer, int count)
+{
+    return ReadCharsDroppingReturns(*this, buffer, count);
 }
 
 } // namespace Kova

@@ -23,6 +23,7 @@ public:
     int Tell() override;
     int Read(void* buffer, int elementSize, int count) override;
     int GetChar() override;
+    int ReadChars(uint8_t* buffer, int count) override;
     int UngetChar(int ch) override;
     char* GetLine(char* buffer, int bufferSize) override;
     bool IsEof() override;
@@ -70,6 +71,7 @@ public:
     ~StdioFilePieceAscii() override;
 
     int GetChar() override;
+    int ReadChars(uint8_t* buffer, int count) override;
 };
 
 } // namespace Kova

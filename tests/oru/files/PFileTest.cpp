@@ -83,6 +83,27 @@ TEST_P(PFileKinds, TextModeDropsCarriageReturnsInCharsAndLines)
     EXPECT_EQ(ReadAllLines(*rawLines), (std::vector<std::string>{"a\r\n", "b\r\r\n", "last"}));
 }
 
+// Blocks of every size give what GetChar gives, the carriage returns of
+// text mode dropped; a count of 0 reads nothing.
+TEST_P(PFileKinds, ReadCharsGivesWhatGetCharGives)
+{
+    for (bool text : {false, true}) {
+        for (int block : {0, 1, 2, 3, 64}) {
+            auto byChar = Open(text);
+            auto byBlock = Open(text);
+            const std::string expected = ReadAllChars(*byChar);
+            std::string got;
+            uint8_t buffer[64];
+            for (int n; block > 0 && (n = byBlock->ReadChars(buffer, block)) > 0;)
+                got.append(reinterpret_cast<const char*>(buffer), size_t(n));
+            EXPECT_EQ(got, block == 0 ? "" : expected) << "text " << text << " block " << block;
+            if (block == 0) {
+                EXPECT_EQ(byBlock->ReadChars(buffer, 0), 0);
+            }
+        }
+    }
+}
+
 TEST_P(PFileKinds, ReadCountsWholeElementsOnly)
 {
     auto file = Open(false);
@@ -200,6 +221,9 @@ TEST(PFile, DiskFileThroughPFileOpen)
     const int pos = file->Tell();
     EXPECT_EQ(file->GetSize(), 12);
     EXPECT_EQ(file->Tell(), pos);
+    uint8_t block[16];
+    EXPECT_EQ(file->ReadChars(block, sizeof block), 6); // the rest, as GetChar hands it out
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block), 6), "line2\n");
     EXPECT_EQ(PFileClose(file), 0);
     EXPECT_EQ(PFileOpen(folder / "none.txt", "rb"), nullptr);
     EXPECT_EQ(PFileClose(nullptr), -1);
