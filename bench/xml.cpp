@@ -4,8 +4,8 @@
 // entities, and comments.
 //
 // Every reader is measured the same two ways: from the text in memory (one
-// string made before the timing, read by all three; what each reader then
-// copies or allocates is its own cost), and from the file on disk (each
+// string made before the timing, read in place by all three; what each
+// reader then copies or allocates is its own cost), and from the file on disk (each
 // reads the file itself, the page cache warm for all). Each run makes a new
 // parser, as a program reading one file would.
 #include "OruLib/xml/XMLParser.h"
@@ -96,11 +96,11 @@ size_t ReadOru(benchmark::State& state, Kova::XMLParser& parser)
 
 void BM_OruXmlMemory(benchmark::State& state)
 {
-    const Kova::DualString text(Doc().mText);
+    const std::string& text = Doc().mText;
     size_t elements = 0;
     for (auto _ : state) {
         Kova::XMLParser parser;
-        parser.SetText(text);
+        parser.SetTextInPlace(text);
         elements = ReadOru(state, parser);
     }
     Finish(state, elements);

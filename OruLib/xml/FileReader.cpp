@@ -40,6 +40,7 @@ void FileReader::CloseFile()
     mPushBack.clear();
     mExpansions.clear();
     mAhead = mAheadEnd = nullptr;
+    mByteAhead = mByteAheadEnd = nullptr;
     mPendingError = false;
     mText.Clear();
     mTextPos = 0;
@@ -89,11 +90,35 @@ void FileReader::SetText(const DualString& text)
     Reset();
     mFileName.clear();
     mText = text;
+    if (!mText.IsWide()) {
+        SetBytesAhead(mText.RawData(), static_cast<size_t>(mText.ByteCount()));
+        mTextPos = mText.Length();
+    }
+}
+
+void FileReader::SetTextInPlace(std::string_view bytes)
+{
+    CloseFile();
+    Reset();
+    mFileName.clear();
+    SetBytesAhead(bytes.data(), bytes.size());
+}
+
+void FileReader::SetBytesAhead(const char* bytes, size_t size)
+{
+    mByteAhead = reinterpret_cast<const uint8_t*>(bytes);
+    mByteAheadEnd = mByteAhead + size;
 }
 
 int FileReader::FillAhead()
 {
     if (!mPendingError) {
+        if (mFile && mDecoder == &FileReader::DecodeByte) {
+            ReadBytesAhead();
+            if (mByteAhead != mByteAheadEnd)
+                return *mByteAhead++;
+            return -1; // the end
+        }
         if (mFile)
             DecodeAhead();
         else
@@ -127,6 +152,15 @@ void FileReader::CopyTextAhead()
     mAheadEnd = out + n;
 }
 
+// Latin-1 files need no decoding: their bytes are the characters.
+void FileReader::ReadBytesAhead()
+{
+    if (mByteBlock.empty())
+        mByteBlock.resize(kBlockSize);
+    const int n = mFile->ReadChars(mByteBlock.data(), static_cast<int>(kBlockSize));
+    SetBytesAhead(reinterpret_cast<const char*>(mByteBlock.data()), static_cast<size_t>(std::max(n, 0)));
+}
+
 // Stops early at the end of the file or before a malformed sequence.
 void FileReader::DecodeAhead()
 {
@@ -151,18 +185,25 @@ void FileReader::DecodeAhead()
 
 void FileReader::PushBackText(const DualString& text)
 {
+    if (!text.IsWide()) {
+        PushBackText(std::string_view(text.RawData(), static_cast<size_t>(text.ByteCount())));
+        return;
+    }
     const int32_t n = text.Length();
     const size_t base = mPushBack.size();
     mPushBack.resize(base + static_cast<size_t>(n));
     uint16_t* out = mPushBack.data() + base + n;
-    if (text.IsWide())
-        for (int32_t i = 0; i < n; ++i)
-            *--out = static_cast<uint16_t>(text.CharAt(i));
-    else {
-        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.RawData());
-        for (int32_t i = 0; i < n; ++i)
-            *--out = bytes[i];
-    }
+    for (int32_t i = 0; i < n; ++i)
+        *--out = static_cast<uint16_t>(text.CharAt(i));
+}
+
+void FileReader::PushBackText(std::string_view bytes)
+{
+    const size_t base = mPushBack.size();
+    mPushBack.resize(base + bytes.size());
+    uint16_t* out = mPushBack.data() + mPushBack.size();
+    for (const char c : bytes)
+        *--out = static_cast<unsigned char>(c);
 }
 
 void FileReader::PushBackExpansion(const DualString& text, int depth)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class PFILE;
@@ -32,6 +33,9 @@ public:
 
     // Makes the text the whole input (no file).
     void SetText(const DualString& text);
+    // Makes the bytes the whole input, one Latin-1 character each, read
+    // where they lie: they must stay unchanged until the reading ends.
+    void SetTextInPlace(std::string_view bytes);
     // The next character 0..65535, or -1 at the end or after a decoding error.
     int GetChar()
     {
@@ -39,7 +43,9 @@ public:
         if (!mPushBack.empty()) {
             c = mPushBack.back();
             mPushBack.pop_back();
-        } else if (mAhead != mAheadEnd)
+        } else if (mByteAhead != mByteAheadEnd)
+            c = *mByteAhead++;
+        else if (mAhead != mAheadEnd)
             c = *mAhead++;
         else if ((c = FillAhead()) < 0)
             return -1;
@@ -47,21 +53,33 @@ public:
             ++mLineNum;
         return c;
     }
-    // The characters read ahead of the current position: when nothing is
-    // pushed back they are the ones GetChar hands out next, so a reader may
-    // take a run of them at once with SkipAhead. Empty when nothing is read
-    // ahead or something is pushed back.
-    const uint16_t* AheadBegin() const { return mPushBack.empty() ? mAhead : mAheadEnd; }
+    // The characters read ahead of the current position, held either as
+    // bytes (Latin-1 input) or as 16-bit characters, never both at once:
+    // when nothing is pushed back they are the ones GetChar hands out next,
+    // so a reader may take a run of them at once with SkipAhead. Empty when
+    // nothing is read ahead in that form. Pushed-back characters are read
+    // from the top of mPushBack down.
+    const uint8_t* AheadBytesBegin() const { return mByteAhead; }
+    const uint8_t* AheadBytesEnd() const { return mByteAheadEnd; }
+    const uint16_t* AheadBegin() const { return mAhead; }
     const uint16_t* AheadEnd() const { return mAheadEnd; }
     // Hands out the read-ahead characters before `to` without returning
-    // them; the caller makes sure there is no line feed among them.
+    // them; the caller makes sure there is no line feed among them and that
+    // nothing is pushed back.
+    void SkipAhead(const uint8_t* to) { mByteAhead = to; }
     void SkipAhead(const uint16_t* to) { mAhead = to; }
     // True while characters remain, pushed back or not yet read.
-    bool HasPendingText() const { return !mPushBack.empty() || mAhead != mAheadEnd || mTextPos < mText.Length(); }
+    bool HasPendingText() const
+    {
+        return !mPushBack.empty() || mByteAhead != mByteAheadEnd || mAhead != mAheadEnd || // taken or read ahead
+               mTextPos < mText.Length();
+    }
     // Pushes one character; it is the next one read.
     void PushBackChar(int c) { mPushBack.push_back(static_cast<uint16_t>(c)); }
     // Pushes a text so that its first character is read next.
     void PushBackText(const DualString& text);
+    // The same for Latin-1 bytes.
+    void PushBackText(std::string_view bytes);
     // Pushes a replayed macro body that was itself found at the given
     // expansion depth, so that nested replays can be counted.
     void PushBackExpansion(const DualString& text, int depth);
@@ -94,16 +112,21 @@ private:
     int FillAhead();
     void CopyTextAhead();
     void DecodeAhead();
+    void ReadBytesAhead();
+    void SetBytesAhead(const char* bytes, size_t size);
 
     // Characters are decoded a block ahead, so that handing one out costs
     // a pointer step and readers can scan runs of them.
     static constexpr size_t kBlockSize = 4096;
     std::vector<uint16_t> mBlock;
-    const uint16_t* mAhead = nullptr;    // next read-ahead character
-    const uint16_t* mAheadEnd = nullptr; // end of the read-ahead characters
-    bool mPendingError = false;          // the decoder failed right after the block
-    DualString mText;                    // the text given to SetText
-    int32_t mTextPos = 0;                // its next character not yet read ahead
+    std::vector<uint8_t> mByteBlock;        // Latin-1 file bytes read ahead
+    const uint8_t* mByteAhead = nullptr;    // next read-ahead byte character
+    const uint8_t* mByteAheadEnd = nullptr; // end of the read-ahead bytes
+    const uint16_t* mAhead = nullptr;       // next read-ahead character
+    const uint16_t* mAheadEnd = nullptr;    // end of the read-ahead characters
+    bool mPendingError = false;             // the decoder failed right after the block
+    DualString mText;                       // the text given to SetText
+    int32_t mTextPos = 0;                   // its next character not yet read ahead
 
     // A replayed body occupies the push-back stack above mBase while unread.
     struct ExpansionMark {

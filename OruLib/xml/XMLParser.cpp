@@ -7,6 +7,7 @@
 #include "OruLib/TextUtil.h"
 
 #include <array>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -36,8 +37,18 @@ public:
         else
             AddWide(c);
     }
-    // Adds the characters [begin, end).
-    void Append(const uint16_t* begin, const uint16_t* end)
+    // Adds the byte characters [begin, end).
+    void Append(const uint8_t* begin, const uint8_t* end)
+    {
+        if (!mWide)
+            mNarrow.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
+        else
+            for (; begin != end; ++begin)
+                AddWide(*begin);
+    }
+    // Adds the 16-bit characters [begin, end), read forward or (pushed
+    // back) from the top of a stack down.
+    template <class Iter> void Append(Iter begin, Iter end)
     {
         if (!mWide) {
             const size_t old = mNarrow.size();
@@ -161,6 +172,31 @@ constexpr std::array<uint8_t, 256> MakeRunStops()
 
 constexpr std::array<uint8_t, 256> kRunStops = MakeRunStops();
 
+// True when c ends a run of the given class. Characters from 256 up are
+// collected like letters, and end the white space skipped before an element.
+bool EndsRun(uint8_t c, RunStop stop)
+{
+    return (kRunStops[c] & stop) != 0;
+}
+
+bool EndsRun(uint16_t c, RunStop stop)
+{
+    return c >= 256 ? stop == kStopBefore : (kRunStops[c] & stop) != 0;
+}
+
+bool IsRunSpace(uint8_t c)
+{
+    return (kRunStops[c] & kSpace) != 0;
+}
+
+bool IsRunSpace(uint16_t c)
+{
+    return c < 256 && (kRunStops[c] & kSpace) != 0;
+}
+
+// Characters pushed back are read from the top of the stack down.
+using PushedBackIter = std::reverse_iterator<const uint16_t*>;
+
 // The pak lists the twin: then only the twin is read. The pak table itself
 // belongs to the framework; the installed pak source answers for it.
 bool TwinInPak(const std::string& twinPath)
@@ -189,9 +225,13 @@ private:
     enum class Step { Continue, Done, Stop };
 
     void Begin(XMLNode& node);
-    void TakeRun();
-    void Collect(const uint16_t* from, const uint16_t* to, TextAccum* target);
-    bool TakeSpace(const uint16_t*& p, const uint16_t* end);
+    bool TakePushedBackEndTag();
+    Step FeedPushedBack();
+    template <class Iter> Step FeedAhead(Iter begin, Iter end);
+    template <class Iter> Iter TakeRun(Iter begin, Iter end);
+    template <class Iter> bool TakeQuotedAttr(Iter& p, Iter end);
+    template <class Iter> void Collect(Iter from, Iter to, TextAccum* target);
+    template <class Iter> bool TakeSpace(Iter& p, Iter end);
     bool RunState(RunStop& stop, TextAccum*& target);
     Step Feed(int c);
     Step FeedQuoted(int c);
@@ -234,14 +274,87 @@ private:
 bool XMLParser::Scanner::Run(XMLNode& node)
 {
     Begin(node);
+    if (TakePushedBackEndTag())
+        return CloseEndTag() == Step::Done;
     for (;;) {
-        TakeRun();
-        const int c = mParser.GetChar();
-        if (c < 0)
-            return AtEndOfInput();
-        const Step step = Feed(c);
+        Step step;
+        if (!mParser.mPushBack.empty())
+            step = FeedPushedBack();
+        else if (mParser.AheadBytesBegin() != mParser.AheadBytesEnd())
+            step = FeedAhead(mParser.AheadBytesBegin(), mParser.AheadBytesEnd());
+        else if (mParser.AheadBegin() != mParser.AheadEnd())
+            step = FeedAhead(mParser.AheadBegin(), mParser.AheadEnd());
+        else {
+            const int c = mParser.GetChar(); // reads the next block ahead
+            if (c < 0)
+                return AtEndOfInput();
+            step = Feed(c);
+        }
         if (step != Step::Continue)
             return step == Step::Done;
+    }
+}
+
+// An end tag of a plain byte name on top of the pushed-back characters (what
+// a self-closing start tag leaves there) taken at once, with the steps Feed
+// takes for it character by character; false (nothing taken) for any other
+// text, which Feed then reads.
+bool XMLParser::Scanner::TakePushedBackEndTag()
+{
+    std::vector<uint16_t>& pushed = mParser.mPushBack;
+    const size_t n = pushed.size();
+    if (n < 4 || pushed[n - 1] != '<' || pushed[n - 2] != '/')
+        return false;
+    const size_t first = n - 3;                       // the name's first character
+    if (pushed[first] == '?' || pushed[first] == '/') // an instruction, a skipped '/'
+        return false;
+    size_t close = first;
+    for (; pushed[close] != '>'; --close) {
+        const uint16_t c = pushed[close];
+        if (c <= ' ' || c >= 256 || c == '<' || c == '"' || close == 0)
+            return false;
+    }
+    if (close == first)
+        return false;
+    pushed.pop_back(); // the '<', where the element begins
+    mParser.mElementDepth = mParser.ExpansionDepth();
+    mType = XML_END;
+    mValue.Append(PushedBackIter(pushed.data() + first + 1), PushedBackIter(pushed.data() + close + 1));
+    pushed.resize(close);
+    return true;
+}
+
+// Takes a run of pushed-back characters, then feeds the next character.
+XMLParser::Scanner::Step XMLParser::Scanner::FeedPushedBack()
+{
+    std::vector<uint16_t>& pushed = mParser.mPushBack;
+    const PushedBackIter top(pushed.data() + pushed.size());
+    const PushedBackIter taken = TakeRun(top, PushedBackIter(pushed.data()));
+    pushed.resize(pushed.size() - static_cast<size_t>(taken - top));
+    const int c = mParser.GetChar();
+    return c < 0 ? Step::Continue : Feed(c); // none left: the caller reads on
+}
+
+// Takes runs and feeds the characters between them from the read-ahead
+// characters [begin, end), until they run out, an element is done, or a
+// character is pushed back (which is read next).
+template <class Iter> XMLParser::Scanner::Step XMLParser::Scanner::FeedAhead(Iter begin, Iter end)
+{
+    for (Iter p = begin;;) {
+        if (TakeQuotedAttr(p, end))
+            continue;
+        p = TakeRun(p, end);
+        if (p == end) {
+            mParser.SkipAhead(p);
+            return Step::Continue;
+        }
+        const int c = *p++;
+        mParser.SkipAhead(p); // handed out as GetChar would
+        if (c == '\n')
+            ++mParser.mLineNum;
+        const Step step = Feed(c);
+        if (step != Step::Continue || !mParser.mPushBack.empty())
+            return step;
     }
 }
 
@@ -259,71 +372,10 @@ void XMLParser::Scanner::Begin(XMLNode& node)
     mAttrValue.Clear();
 }
 
-// Takes at once the characters ahead that Feed would only collect one by
-// one, and the white space it would only count, up to the next character
-// with a rule of its own, which Feed then gets.
-void XMLParser::Scanner::TakeRun()
-{
-    const uint16_t* const begin = mParser.AheadBegin();
-    const uint16_t* const end = mParser.AheadEnd();
-    const uint16_t* p = begin;
-    RunStop stop = kStopMarked;
-    TextAccum* target = nullptr;
-    while (p != end && RunState(stop, target)) {
-        const uint16_t* const from = p;
-        // Characters from 256 up are collected like letters, and end the
-        // white space skipped before an element.
-        while (p != end && (*p >= 256 ? stop != kStopBefore : (kRunStops[*p] & stop) == 0))
-            ++p;
-        if (p != from && mMode != Mode::Before)
-            Collect(from, p, target);
-        if (p == end || !TakeSpace(p, end))
-            break;
-    }
-    if (p != begin) // nothing is taken while characters are pushed back
-        mParser.SkipAhead(p);
-}
-
-// What Feed does with each of the characters [from, to) of a run.
-void XMLParser::Scanner::Collect(const uint16_t* from, const uint16_t* to, TextAccum* target)
-{
-    if (mMode == Mode::Attrs && !mInQuote) {
-        BeginAttrContent();
-        target = mAttrHasEq ? &mAttrValue : &mAttrName;
-    } else if (mMode == Mode::Text || mMode == Mode::EndName) // quoted end names too
-        FlushSpace();
-    target->Append(from, to);
-}
-
-// What FeedSpace does with a run of white space at p, in the states where
-// it only counts or skips it; false (p untouched) elsewhere.
-bool XMLParser::Scanner::TakeSpace(const uint16_t*& p, const uint16_t* end)
-{
-    const auto isSpace = [](uint16_t c) { return c < 256 && (kRunStops[c] & kSpace) != 0; };
-    const bool counted = mMode == Mode::Text || mMode == Mode::EndName;
-    if (!isSpace(*p) || mInQuote || !(counted || mMode == Mode::Attrs || mMode == Mode::Before))
-        return false;
-    int count = 0;
-    int lines = 0;
-    bool mixed = false;
-    for (; p != end && isSpace(*p); ++p) {
-        ++count;
-        lines += *p == '\n';
-        mixed = mixed || *p != ' ';
-    }
-    mParser.mLineNum += lines; // as GetChar counts them
-    if (counted && !mValue.Empty()) {
-        mSpaceRun += count;
-        mSpaceMixed = mSpaceMixed || mixed;
-    } else if (mMode == Mode::Attrs)
-        mAfterSpace = true;
-    return true;
-}
-
 // The run class of the current state and the text its characters go to;
 // false where no run is taken (the first character of a name, which may
 // switch the state).
-bool XMLParser::Scanner::RunState(RunStop& stop, TextAccum*& target)
+inline bool XMLParser::Scanner::RunState(RunStop& stop, TextAccum*& target)
 {
     target = &mValue;
     if (mMode == Mode::Instruction || mMode == Mode::Comment)
@@ -343,6 +395,89 @@ bool XMLParser::Scanner::RunState(RunStop& stop, TextAccum*& target)
         return false;
     else
         stop = kStopName;
+    return true;
+}
+
+// Takes a whole name="value" at p, the common attribute, with the steps
+// Feed and the runs take for it one part at a time; false (p untouched)
+// where the state or the characters differ, which the runs then read.
+template <class Iter> bool XMLParser::Scanner::TakeQuotedAttr(Iter& p, Iter end)
+{
+    if (mMode != Mode::Attrs || mInQuote || mAttrActive)
+        return false;
+    Iter q = p;
+    while (q != end && !EndsRun(*q, kStopAttr))
+        ++q;
+    const Iter nameEnd = q;
+    if (q == p || q == end || *q != '=' || ++q == end || *q != '"')
+        return false;
+    const Iter valueBegin = ++q;
+    while (q != end && !EndsRun(*q, kStopQuotedAttr))
+        ++q;
+    if (q == end || *q != '"')
+        return false;
+    mAttrName.Append(p, nameEnd);
+    mAttrValue.Append(valueBegin, q);
+    StoreAttr();
+    mMode = Mode::TagName; // as after any closing quote
+    mAfterSpace = false;
+    p = ++q;
+    return true;
+}
+
+// Takes at once the characters [begin, end) that Feed would only collect
+// one by one, and the white space it would only count, up to the next
+// character with a rule of its own, which Feed then gets; returns where it
+// stopped.
+template <class Iter> Iter XMLParser::Scanner::TakeRun(Iter begin, Iter end)
+{
+    Iter p = begin;
+    RunStop stop = kStopMarked;
+    TextAccum* target = nullptr;
+    while (p != end && RunState(stop, target)) {
+        const Iter from = p;
+        while (p != end && !EndsRun(*p, stop))
+            ++p;
+        if (p != from && mMode != Mode::Before)
+            Collect(from, p, target);
+        if (p == end || !TakeSpace(p, end))
+            break;
+    }
+    return p;
+}
+
+// What Feed does with each of the characters [from, to) of a run.
+template <class Iter> void XMLParser::Scanner::Collect(Iter from, Iter to, TextAccum* target)
+{
+    if (mMode == Mode::Attrs && !mInQuote) {
+        BeginAttrContent();
+        target = mAttrHasEq ? &mAttrValue : &mAttrName;
+    } else if (mMode == Mode::Text || mMode == Mode::EndName) // quoted end names too
+        FlushSpace();
+    target->Append(from, to);
+}
+
+// What FeedSpace does with a run of white space at p, in the states where
+// it only counts or skips it; false (p untouched) elsewhere.
+template <class Iter> bool XMLParser::Scanner::TakeSpace(Iter& p, Iter end)
+{
+    const bool counted = mMode == Mode::Text || mMode == Mode::EndName;
+    if (!IsRunSpace(*p) || mInQuote || !(counted || mMode == Mode::Attrs || mMode == Mode::Before))
+        return false;
+    int count = 0;
+    int lines = 0;
+    bool mixed = false;
+    for (; p != end && IsRunSpace(*p); ++p) {
+        ++count;
+        lines += *p == '\n';
+        mixed = mixed || *p != ' ';
+    }
+    mParser.mLineNum += lines; // as GetChar counts them
+    if (counted && !mValue.Empty()) {
+        mSpaceRun += count;
+        mSpaceMixed = mSpaceMixed || mixed;
+    } else if (mMode == Mode::Attrs)
+        mAfterSpace = true;
     return true;
 }
 
@@ -649,8 +784,12 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseStartTag()
 XMLParser::Scanner::Step XMLParser::Scanner::CloseByteStartTag(bool selfClose)
 {
     const std::string& name = mValue.Narrow();
-    if (selfClose)
-        mParser.PushBackText(DualString(std::string("</").append(name).append(">")));
+    if (selfClose) {
+        using namespace std::string_view_literals;
+        mParser.PushBackText(">"sv);
+        mParser.PushBackText(std::string_view(name));
+        mParser.PushBackText("</"sv);
+    }
     if (!mParser.mBinarySource) {
         std::string& section = mParser.mSection.mData;
         if (!section.empty())

@@ -31,15 +31,37 @@ struct TextCase {
 
 class XMLParserTextTest : public testing::TestWithParam<TextCase> {};
 
+// The same text read from each kind of source: bytes copied in, bytes read
+// in place, 16-bit characters, and a Latin-1 file read in blocks.
 TEST_P(XMLParserTextTest, Reads)
 {
-    EXPECT_EQ(ReadText(GetParam().input), GetParam().expected) << GetParam().input;
+    const std::string input = GetParam().input;
+    EXPECT_EQ(ReadText(input), GetParam().expected) << input;
+
+    Kova::XMLParser inPlace;
+    inPlace.SetTextInPlace(input);
+    EXPECT_EQ(ReadAll(inPlace), GetParam().expected) << "in place: " << input;
+
+    Kova::DualString wide(input);
+    wide.Widen();
+    Kova::XMLParser wideParser;
+    wideParser.SetText(wide);
+    EXPECT_EQ(ReadAll(wideParser), GetParam().expected) << "wide: " << input;
+
+    TempDir dir;
+    WriteWholeFile(dir.Path() + "f.xml", input);
+    Kova::XMLParser fileParser;
+    ASSERT_TRUE(fileParser.OpenXmlFile(dir.Path() + "f.xml", false));
+    EXPECT_EQ(ReadAll(fileParser), GetParam().expected) << "file: " << input;
 }
 
 const TextCase kTextCases[] = {
     {"Empty", "", "END"},
     {"OnlyWhiteSpace", " \t\r\n\v\f ", "END"},
     {"SelfClosing", "<a/>", "S a\nE a\nEND"},
+    {"SelfClosingInsideElements", "<a><b x=\"1\"/><c/></a>", "S a\nS b x=\"1\"\nE b\nS c\nE c\nE a\nEND"},
+    {"SelfClosingNameWithSpace", "<\"a b\"/>", "S a b\nE a b\nEND"},
+    {"SelfClosingNameLikeInstruction", "<\"?x\"/>", "S ?x\nERROR: Unexpected End of File @1"},
     {"SelfClosingAfterQuote", "<a x=\"1\"/>", "S a x=\"1\"\nE a\nEND"},
     {"LoneSlashAttribute", "<a x=1 />", "S a x=\"1\"\nE a\nEND"},
     {"UnquotedValueEndingInSlash", "<a x=1/>", "S a x=\"1\"\nE a\nEND"},
