@@ -1,34 +1,19 @@
 #include "OruLib/RefCount.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace Kova {
 
-namespace {
-
-// Made on first use and never destroyed, so that counted objects held in
-// static storage of any module can be released at any time, even at exit.
-std::recursive_mutex& RefCountLock()
-{
-    static std::recursive_mutex* lock = new std::recursive_mutex;
-    return *lock;
-}
-
-// Created at static initialisation, before any thread other than main can exist.
-[[maybe_unused]] const bool kLockReady = (RefCountLock(), true);
-
-} // namespace
-
+// Atomic steps rather than a lock: shared objects change hands thousands of
+// times while a level file is read.
 int32_t LockedIncrement(int32_t* count)
 {
-    std::lock_guard<std::recursive_mutex> guard(RefCountLock());
-    return ++*count;
+    return std::atomic_ref<int32_t>(*count).fetch_add(1) + 1;
 }
 
 int32_t LockedDecrement(int32_t* count)
 {
-    std::lock_guard<std::recursive_mutex> guard(RefCountLock());
-    return --*count;
+    return std::atomic_ref<int32_t>(*count).fetch_sub(1) - 1;
 }
 
 void InitRecursiveMutex(pthread_mutex_t* mutex)
@@ -47,8 +32,6 @@ void DestroyMutex(pthread_mutex_t* mutex)
 
 void RefCount::Release()
 {
-    // The lock is already released here, so a destructor that releases
-    // further objects takes it afresh.
     if (LockedDecrement(&mRefCount) <= 0)
         delete this;
 }

@@ -7,9 +7,9 @@
 
 namespace Kova {
 
-// Adds 1 to *count under the process-wide reference-count lock; returns the new value.
+// Adds 1 to *count as one atomic step; returns the new value.
 int32_t LockedIncrement(int32_t* count);
-// Subtracts 1 from *count under the reference-count lock; returns the new value.
+// Subtracts 1 from *count as one atomic step; returns the new value.
 int32_t LockedDecrement(int32_t* count);
 
 // Initialises a mutex of the recursive kind.
@@ -17,9 +17,8 @@ void InitRecursiveMutex(pthread_mutex_t* mutex);
 // Destroys a mutex made by InitRecursiveMutex.
 void DestroyMutex(pthread_mutex_t* mutex);
 
-// Base of every shared object: an intrusive count changed under one global
-// recursive lock (the main thread and the loading thread both hand objects
-// around). The object deletes itself when a release brings the count to 0 or below.
+// Base of every shared object: an intrusive count changed in atomic steps (the main thread and the loading thread
+// both hand objects around). The object deletes itself when a release brings the count to 0 or below.
 class RefCount {
 public:
     RefCount() = default;

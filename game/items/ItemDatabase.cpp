@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 
 namespace Kova {
 
@@ -76,6 +77,19 @@ unsigned char LowerAscii(char c)
     return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
 }
 
+std::string LowerName(const std::string& name)
+{
+    std::string lower(name.size(), '\0');
+    for (size_t i = 0; i < name.size(); ++i)
+        lower[i] = static_cast<char>(LowerAscii(name[i]));
+    return lower;
+}
+
+// The names of gItemTypeByName folded to lower case, which is the map's own
+// equality: GetItemIdByName, called for every token of the level files,
+// finds a name by one hash instead of a walk of case-blind compares.
+std::unordered_map<std::string, ItemType> gItemTypeByLowerName;
+
 // Every named type up to 243 and 263 shows IMAGE_FOOD_ and its primary name,
 // except Gravy, which shows the mashed-potato gravy; everything else the
 // blank picture.
@@ -110,6 +124,9 @@ void FillItemNames()
             gItemTypeByName.try_emplace(kItemNames[type], type);
     for (const ItemAlias& alias : kItemAliases)
         gItemTypeByName.try_emplace(alias.mName, alias.mType);
+    gItemTypeByLowerName.clear();
+    for (const auto& [name, type] : gItemTypeByName)
+        gItemTypeByLowerName.emplace(LowerName(name), type);
 }
 
 } // namespace
@@ -151,8 +168,8 @@ ItemType GetItemIdByName(const std::string& name)
 {
     if (name.empty())
         return ITEM_TYPE_NONE;
-    const auto it = gItemTypeByName.find(name);
-    return it == gItemTypeByName.end() ? ITEM_TYPE_NONE : it->second;
+    const auto it = gItemTypeByLowerName.find(LowerName(name));
+    return it == gItemTypeByLowerName.end() ? ITEM_TYPE_NONE : it->second;
 }
 
 ResourceId GetItemImageId(ItemType type)
