@@ -1,6 +1,7 @@
 // The play area with the game's pictures: a busy frame (the lunch kitchen,
 // four customers with four-line orders, particles and the moving clouds)
-// drawn in software (aim: at most 1.5 ms) and through the OpenGL device
+// drawn in software (aim: at most 1.5 ms), a whole play frame (update and
+// draw, aim: at most 2 ms) in software, and the busy frame drawn through the OpenGL device
 // (Mesa's software driver under Xvfb; aim: at most 1 ms of CPU, each frame
 // ended with glFinish; run under xvfb-run -a -s "-screen 0 1920x1080x24
 // +extension GLX"), the cached background's rebuild at level start (aim: at
@@ -135,6 +136,29 @@ void BM_BusyFrameSoftware(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BusyFrameSoftware)->Unit(benchmark::kMillisecond);
+
+// A play frame as the game runs it without 3D: one update pass of the
+// application over the busy board, then the board drawn in software (aim: at
+// most 2 ms of one core). The customers seated at the end are counted, so a
+// board that emptied while the frames ran shows.
+void BM_PlayFrameSoftware(benchmark::State& state)
+{
+    BusyBoard busy;
+    if (!busy.Ready()) {
+        state.SkipWithError("no game data");
+        return;
+    }
+    Board& board = *busy.mHarness->mBoard;
+    for (auto _ : state) {
+        busy.mHarness->Tick();
+        Graphics g(&busy.mFrame);
+        board.Draw(&g);
+    }
+    const auto seated = std::count_if(board.mSlots.begin(), board.mSlots.end(),
+                                      [](const CustomerSlot& slot) { return slot.mCustomer != nullptr; });
+    state.counters["seated"] = static_cast<double>(seated);
+}
+BENCHMARK(BM_PlayFrameSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_BuildBackground(benchmark::State& state)
 {
