@@ -7,7 +7,7 @@ const std::vector<std::string>& RemainingStandIns()
     static const std::vector<std::string> names = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
         "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "StoryParser", "StoryScreen", "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
+        "StoryScreen", "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
     return names;
 }
 

@@ -258,7 +258,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
     const std::vector<std::string> expected = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
         "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "StoryParser", "StoryScreen", "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
+        "StoryScreen", "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);

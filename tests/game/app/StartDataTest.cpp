@@ -45,8 +45,9 @@ protected:
         fs::remove_all(mFolder);
         fs::create_directories(mFolder / "properties");
         fs::create_directories(mFolder / "levels/cust");
-        for (const char* name : {"properties/params.xml", "properties/strings.xml", "levels/ComplexItems.xml",
-                                 "levels/cust/keyed_dishes.xml", "levels/Game.xml", "levels/GameExp.xml"})
+        for (const char* name : {"properties/params.xml", "properties/strings.xml", "properties/story.xml",
+                                 "levels/ComplexItems.xml", "levels/cust/keyed_dishes.xml", "levels/Game.xml",
+                                 "levels/GameExp.xml"})
             fs::copy_file(mRealData / name, mFolder / name);
         std::ofstream(mFolder / "levels/Coords.xml") << "<Coords>\n<Item type=\"1\">\n<Broken\n";
 #endif

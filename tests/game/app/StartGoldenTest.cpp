@@ -139,7 +139,7 @@ TEST_F(StartGoldenTest, LogoSplash)
     fs::create_directories(fixture / "properties");
     for (const char* dir : {"fonts", "images", "levels", "music", "sounds"})
         fs::create_directory_symlink(mData / dir, fixture / dir);
-    for (const char* name : {"resources.xml", "strings.xml"})
+    for (const char* name : {"resources.xml", "strings.xml", "story.xml"})
         fs::copy_file(mData / "properties" / name, fixture / "properties" / name);
     std::ofstream(fixture / "properties/params.xml")
         << "<Properties>\n<Boolean id=\"LoadingMusic\">true</Boolean>\n"
