@@ -7,6 +7,7 @@
 #include "game/app/StandInScreens.h"
 #include "game/board/Board.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/StoryScreen.h"
 #include "KovaAppFramework/app/Profiler.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/platform/KeyCode.h"
@@ -68,7 +69,7 @@ bool MyApp::HandleDebugKey(int key)
         if (auto* credits = dynamic_cast<CreditsScreen*>(mCreditsScreen))
             credits->RebuildCredits();
         else if (auto* story = dynamic_cast<StoryScreen*>(mStoryScreen))
-            story->RefreshStoryDialog();
+            story->RestartPanel();
     }
     return handled;
 }

@@ -12,6 +12,7 @@
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
 #include "game/levels/LevelParser.h"
+#include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"

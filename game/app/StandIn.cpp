@@ -7,7 +7,7 @@ const std::vector<std::string>& RemainingStandIns()
     static const std::vector<std::string> names = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
         "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "StoryScreen", "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
+        "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
     return names;
 }
 

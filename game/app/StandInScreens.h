@@ -77,16 +77,6 @@ public:
     const char* StandInName() const override { return "FameScreen"; }
 };
 
-class StoryScreen : public StandInScreen
-{
-public:
-    StoryScreen(MyApp*, int page, bool fromGameEnd) : mPage(page), mFromGameEnd(fromGameEnd) {}
-    const char* StandInName() const override { return "StoryScreen"; }
-    void RefreshStoryDialog() {}
-    int mPage;
-    bool mFromGameEnd;
-};
-
 /// A stand-in dialog: a one-button message with the dialog's name.
 class StandInDialog : public SimpleDialog, public StandIn
 {

@@ -1,8 +1,11 @@
-// Feeds arbitrary bytes to the story file reader as a file, then walks every
-// panel it kept, as the story dialog would.
+// Feeds arbitrary bytes to the story file reader as a file, then reads every
+// element it kept as the story dialog does: its layout attributes (read
+// leniently) and its picture name's check.
 #include "FuzzXml.h"
 
 #include "game/progress/StoryParser.h"
+#include "game/screens/StoryDialog.h"
+#include "game/screens/StoryItems.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int s = 0; s < parser.GetStoryCount(); ++s)
         for (int p = 0; p < parser.GetPanelCount(s); ++p)
             for (const auto& element : *parser.GetPanel(s, p)) {
-                sum += element->mText.Length() + long(element->mImage.size()) + element->mIsText;
-                sum += element->mNode.GetAttrInt("px1", -10) + element->mNode.GetAttrInt("y", 0);
+                const Kova::StoryTextItem item = Kova::MakeStoryText(*element);
+                sum += item.mText.Length() + item.mX + item.mY + item.mWidth + item.mColor + item.mValign;
+                sum += long(element->mImage.size()) + element->mIsText + Kova::IsSafeStoryPicture(element->mImage);
             }
     return sum == 42 ? 0 : 0;
 }

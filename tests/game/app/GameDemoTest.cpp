@@ -1,11 +1,13 @@
 // A whole session of the game recorded to a demo file and played back: a
 // fresh start names the first player, opens and closes the options dialog,
-// plays (the transition to the next screen) and closes the window. The
-// playback must pass through the same screens and dialogs at the same
-// updates, and leave the files the recording saved exactly as they were.
+// plays (the transition to the first story), pages twice through the story
+// and closes the window. The playback must pass through the same screens and
+// dialogs at the same updates, and leave the files the recording saved
+// exactly as they were.
 
 #include "game/app/MainMenu.h"
 #include "game/app/MySimpleOptionsDialog.h"
+#include "game/screens/StoryDialog.h"
 #include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
@@ -94,6 +96,7 @@ private:
         auto* menu = KovaTest::Menu(*this);
         Dialog* name = GetDialog(ProfileDialogNewName);
         Dialog* options = GetDialog(MySimpleOptionsDialog::kId);
+        auto* story = dynamic_cast<StoryDialog*>(GetDialog(StoryDialog::kId));
         switch (mStep)
         {
         case 0:
@@ -112,8 +115,13 @@ private:
             if (Ready(menu && !options && mDialogList.empty(), 20))
                 Click(menu->GetButton(MainMenu::kPlay));
             break;
-        case 4:
-            if (Ready(!menu && !mTransition, 20))
+        case 4: // the first story: two pages on with its arrow
+        case 5:
+            if (Ready(!menu && !mTransition && story && story->mPanel == mStep - 4, 20))
+                Click(story->mNextButton.get());
+            break;
+        case 6:
+            if (Ready(story && story->mPanel == 2, 20))
                 PostAppMessage(AppMsg_Close, 0, 0, 0);
             break;
         default:
@@ -170,7 +178,7 @@ TEST_F(GameDemoTest, RecordedSessionReplaysIdentically)
     KovaTest::WorkingFolder folder(PELMORRA_TEST_DATA_DIR);
 
     auto recorder = RunApp("-record");
-    ASSERT_EQ(recorder->mStep, 5) << "the script stopped at a step; trace:\n" << recorder->mTrace;
+    ASSERT_EQ(recorder->mStep, 7) << "the script stopped at a step; trace:\n" << recorder->mTrace;
     ASSERT_TRUE(recorder->mShutdown);
     const std::string recorded = recorder->mTrace;
     const int updates = recorder->mUpdateCount;

@@ -258,7 +258,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
     const std::vector<std::string> expected = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
         "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "StoryScreen", "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
+        "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);
@@ -268,7 +268,6 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
         return std::find(expected.begin(), expected.end(), standIn.StandInName()) != expected.end();
     };
     EXPECT_TRUE(listed(MapScreen(&app)));
-    EXPECT_TRUE(listed(StoryScreen(&app, 1, false)));
 }
 
 } // namespace

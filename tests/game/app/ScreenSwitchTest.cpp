@@ -7,6 +7,7 @@
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
 #include "game/levels/LevelSettings.h"
+#include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
 #include "tests/game/app/MenuTestSupport.h"
 
@@ -234,7 +235,7 @@ TEST_F(ScreenSwitchTest, StoryAndMapRequests)
     ASSERT_TRUE(RunUpdates(*mApp, 50));
     auto* story = dynamic_cast<StoryScreen*>(mApp->mStoryScreen);
     ASSERT_NE(story, nullptr);
-    EXPECT_EQ(story->mPage, 8);
+    EXPECT_EQ(story->mStory, 8);
 
     struct Case
     {
@@ -261,7 +262,7 @@ TEST_F(ScreenSwitchTest, StoryAndMapRequests)
         {
             ASSERT_TRUE(RunUpdates(*mApp, 50));
             if (auto* s = dynamic_cast<StoryScreen*>(mApp->mStoryScreen))
-                got = "story" + std::to_string(s->mPage);
+                got = "story" + std::to_string(s->mStory);
             else if (auto* m = dynamic_cast<MapScreen*>(mApp->mMapScreen))
                 got = "map" + std::to_string(m->mRevealStage);
         }

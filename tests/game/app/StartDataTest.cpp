@@ -4,6 +4,7 @@
 // parameters file ends it with a failure status too. Once read, the string
 // table gives the framework its dialog, profile and message texts.
 
+#include "game/progress/StoryParser.h"
 #include "game/resources/StringIds.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
@@ -76,6 +77,26 @@ TEST_F(StartDataTest, BrokenCoordsIsNamedAndRetryAfterMendingGoesOn)
     EXPECT_NE(app.mBoxes[0].mText.find("Coords.xml"), std::string::npos) << app.mBoxes[0].mText;
     EXPECT_TRUE(HasStep(app, "complexitems"));
     EXPECT_TRUE(HasStep(app, "data"));
+}
+
+TEST_F(StartDataTest, BrokenStoryIsNamedAndRetryAfterMendingGoesOn)
+{
+    std::ofstream(mFolder / "properties/story.xml", std::ios::trunc) << "<Story><Panel><Caption/></Panel></Story>\n";
+    WorkingFolder folder(mFolder);
+    StartApp app;
+    app.mAnswer = [this](const RetryBoxShown& box) {
+        if (box.mTitle == "Story.xml error")
+            fs::copy_file(mRealData / "properties/story.xml", mFolder / "properties/story.xml",
+                          fs::copy_options::overwrite_existing);
+        else
+            MendCoords();
+        return int(MsgBoxResult_Retry);
+    };
+    app.LoadData();
+    ASSERT_GE(app.mBoxes.size(), 1u);
+    EXPECT_EQ(app.mBoxes[0].mTitle, "Story.xml error");
+    EXPECT_NE(app.mBoxes[0].mText.find("Expecting text or bubble section."), std::string::npos) << app.mBoxes[0].mText;
+    EXPECT_EQ(app.mStoryParser->GetStoryCount(), 9);
 }
 
 TEST_F(StartDataTest, CancelEndsWithAFailureBeforeTheNextFile)
