@@ -46,6 +46,9 @@ const std::map<std::string, Look>& Looks()
         {"annoying2", {0xF4C8A8, 0xD05A1A, 0x3AA0E0, 0x6A4A9A, 6, 6, 2, 1.2}},
         {"ninja", {0xE8C0A0, 0x1A1A22, 0x22222A, 0x1A1A22, 3, 3, 0, 1.0}},
         {"dogbag", {0xF2C8A4, 0x7A5230, 0x6A9AD0, 0x5A4A3A, 0, 2, 0, 1.0}},
+        // The story's people: Nell, and the quiet customer in the long coat.
+        {"nell", {0xF4CCA8, 0xA8441E, 0x3AA8A0, 0x3A3A5A, 4, 0, 0, 1.0}},
+        {"longcoat", {0xE8C0A0, 0x3A2A1A, 0x7A5A3A, 0x7A5A3A, 0, 5, 0, 1.0}},
     };
     return looks;
 }

@@ -28,6 +28,7 @@ void AddMachineKinds(KindMap& kinds);
 void AddInterfaceKinds(KindMap& kinds);
 void AddSceneKinds(KindMap& kinds);
 void AddTrophyKinds(KindMap& kinds);
+void AddStoryKinds(KindMap& kinds);
 
 // Every kind by name.
 const KindMap& AllKinds();

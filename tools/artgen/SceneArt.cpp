@@ -1,17 +1,16 @@
 // Screens and scenes: backdrops of the menus and screens with depth (sky,
 // light, shadow), the title signs, the map's buildings and scenery, the
-// rooms and story panels of the eight places, and the Hall of Fame's trophy
-// cut-outs, borders and starburst.
+// rooms of the eight places, and the Hall of Fame's trophy cut-outs,
+// borders and starburst.
 #include "Kinds.h"
 #include "Places.h"
+#include "SceneParts.h"
 
 #include <cmath>
 
 namespace ArtGen {
 
-namespace {
-
-BodyStyle SceneStyle(double shadow = 0.3)
+BodyStyle SceneStyle(double shadow)
 {
     BodyStyle s;
     s.outline = 2;
@@ -47,6 +46,8 @@ void Ground(cairo_t* cr, double w, double y, double h, const Rgb& c)
         cairo_close_path(q);
     }, Shade(c, 0.1), Shade(c, -0.25));
 }
+
+namespace {
 
 // A neon title sign; lit shows glowing letters.
 void TitleSign(cairo_t* cr, const std::string& text, double x, double y, double w, double h, bool lit, const Rgb& neon)
@@ -519,56 +520,7 @@ void Room(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         return;
     }
-    const double w = c.w, h = c.h, wallH = h * 0.42;
-    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, wallH); }, Shade(p->wall, 0.12), Shade(p->wall, -0.1));
-    WallMotif(cr, *p, w, wallH);
-    // The window at the top right: sky behind it (the frame and drifting
-    // clouds are separate pictures drawn over it).
-    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, w - 200, 0, 200, 140); }, Shade(p->sky, -0.15), Shade(p->sky, 0.35));
-    // Wainscot rail and skirting in the place's trim colour.
-    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, wallH - 26, w + 8, 26); }, p->trim, SceneStyle(0.3));
-    Floor(cr, *p, wallH, w, h - wallH);
-    // A shadow where wall meets floor gives depth.
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, wallH, 0, wallH + 40);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.35);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, g);
-    cairo_rectangle(cr, 0, wallH, w, 40);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    // Soft light from above.
-    cairo_pattern_t* light = cairo_pattern_create_radial(w * 0.45, -h * 0.1, 10, w * 0.45, -h * 0.1, h * 1.1);
-    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 0.9, 0.18);
-    cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0.1, 0.18);
-    cairo_set_source(cr, light);
-    cairo_paint(cr);
-    cairo_pattern_destroy(light);
-}
-
-// A story panel: the place's building under its sky, with a customer.
-void Story(cairo_t* cr, const Recipe& r, const Cell& c)
-{
-    const std::string where = r.Str("place");
-    const Place* p = FindPlace(where);
-    if (!p) {
-        r.Fail("unknown place '" + where + "'");
-        return;
-    }
-    const std::string scene = r.Str("scene", "outside");
-    Sky(cr, c.w, c.h, Shade(p->sky, -0.1), Shade(p->sky, 0.4));
-    Cloud(cr, c.w * 0.2, c.h * 0.2, 40, 0.8);
-    Cloud(cr, c.w * 0.8, c.h * 0.15, 30, 0.7);
-    Ground(cr, c.w, c.h * 0.78, c.h * 0.22, Hex(0x6AB04A));
-    if (scene == "office") {
-        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, c.w, c.h); }, Hex(0xD8E0E8), Hex(0xA8B4C4));
-        Body(cr, [=](cairo_t* q) { RoundRect(q, c.w * 0.55, c.h * 0.05, c.w * 0.3, c.h * 0.3, 8); }, Hex(0xF4F4F4), SceneStyle());
-        Body(cr, [=](cairo_t* q) { Ellipse(q, c.w * 0.7, c.h * 0.2, c.h * 0.11, c.h * 0.11); }, Hex(0xFFFFFF), SceneStyle());
-        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, c.h * 0.7, c.w, c.h * 0.3); }, Hex(0x8A5A3A), SceneStyle());
-        DrawCustomerFigure(cr, "bizdude", "n", c.w * 0.1, c.h * 0.25, c.w * 0.3, c.h * 0.5, 0);
-        return;
-    }
-    DrawBuilding(cr, *p, c.w * 0.3, c.h * 0.15, c.w * 0.5, c.h * 0.68, scene == "closed");
-    DrawCustomerFigure(cr, r.Str("who", "red"), r.Str("mood", "h"), c.w * 0.02, c.h * 0.45, c.w * 0.25, c.h * 0.5, 0);
+    DrawRoomScene(cr, *p, c.w, c.h);
 }
 
 void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
@@ -814,6 +766,34 @@ void TrophyPart(cairo_t* cr, const Recipe& r, const Cell& c)
 
 } // namespace
 
+void DrawRoomScene(cairo_t* cr, const Place& p, double w, double h)
+{
+    const double wallH = h * 0.42;
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, wallH); }, Shade(p.wall, 0.12), Shade(p.wall, -0.1));
+    WallMotif(cr, p, w, wallH);
+    // The window at the top right: sky behind it (the frame and drifting
+    // clouds are separate pictures drawn over it).
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, w - 200, 0, 200, 140); }, Shade(p.sky, -0.15), Shade(p.sky, 0.35));
+    // Wainscot rail and skirting in the place's trim colour.
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, wallH - 26, w + 8, 26); }, p.trim, SceneStyle(0.3));
+    Floor(cr, p, wallH, w, h - wallH);
+    // A shadow where wall meets floor gives depth.
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, wallH, 0, wallH + 40);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, 0, wallH, w, 40);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // Soft light from above.
+    cairo_pattern_t* light = cairo_pattern_create_radial(w * 0.45, -h * 0.1, 10, w * 0.45, -h * 0.1, h * 1.1);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 0.9, 0.18);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0.1, 0.18);
+    cairo_set_source(cr, light);
+    cairo_paint(cr);
+    cairo_pattern_destroy(light);
+}
+
 void AddSceneKinds(KindMap& kinds)
 {
     kinds["backdrop"] = Backdrop;
@@ -822,7 +802,6 @@ void AddSceneKinds(KindMap& kinds)
     kinds["loadingbar"] = LoadingBar;
     kinds["building"] = BuildingKind;
     kinds["room"] = Room;
-    kinds["story"] = Story;
     kinds["scenery"] = Scenery;
     kinds["trophy"] = TrophyPart;
     kinds["helppage"] = HelpPage;
@@ -838,6 +817,7 @@ const KindMap& AllKinds()
         AddInterfaceKinds(k);
         AddSceneKinds(k);
         AddTrophyKinds(k);
+        AddStoryKinds(k);
         return k;
     }();
     return kinds;

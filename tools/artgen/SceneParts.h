@@ -1,0 +1,22 @@
+// Pieces of the scenes shared by the rooms, the map and the story panels:
+// the house style of scenery, sky, clouds, rolling ground and a place's room.
+#pragma once
+
+#include "Paint.h"
+#include "Places.h"
+
+namespace ArtGen {
+
+// The body style of scenery, with the given drop-shadow opacity.
+BodyStyle SceneStyle(double shadow = 0.3);
+// A vertical gradient over the whole w x h area.
+void Sky(cairo_t* cr, double w, double h, const Rgb& top, const Rgb& bottom);
+// A soft cloud of size s centred on (cx, cy).
+void Cloud(cairo_t* cr, double cx, double cy, double s, double alpha);
+// Rolling ground from y down h pixels across the width.
+void Ground(cairo_t* cr, double w, double y, double h, const Rgb& c);
+// The place's room: wall with its motif, a window of sky at the top right,
+// wainscot and floor, shaded from above.
+void DrawRoomScene(cairo_t* cr, const Place& p, double w, double h);
+
+} // namespace ArtGen
