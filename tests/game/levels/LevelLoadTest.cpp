@@ -240,6 +240,16 @@ TEST_F(LevelLoadTest, AFailedLoadLeavesNoKitchenAndClearsTheLoadingMark)
     }
 }
 
+TEST_F(LevelLoadTest, ALoadWithoutABoardFailsCleanly)
+{
+    LevelParser alone;
+    alone.mChoiceLookup = mParser.mChoiceLookup;
+    ASSERT_TRUE(alone.LoadGameFile("levels/game.xml")) << alone.GetErrorText().ToNarrow();
+    EXPECT_FALSE(alone.LoadLevel(IndexOf("Crowd")));
+    EXPECT_EQ(alone.GetErrorText().ToNarrow(), "A level needs a board and a player");
+    EXPECT_FALSE(gLoadingLevel);
+}
+
 TEST_F(LevelLoadTest, TheBoardsRetryAfterAFailedGenerationBuildsOneKitchen)
 {
     const int index = IndexOf("Crowd");
