@@ -183,6 +183,8 @@ public:
     bool AddChallengeScore(TozzleProfile& profile, int level, int score, int round, int served) override;
     void LeaveBoardForModeScreen(bool challenge) override { GoToModeScreen(challenge); }
     void LeaveBoardForMap() override { GoToMapOrStory(false, -1); }
+    void LeaveBoardForLevelStart() override { GoToLevelStart(); }
+    void LeaveBoardForMapFromMenu() override { GoToMapOrStory(true, -1); }
 
     std::vector<int> mLoadedSongs;
     Widget* mBeginLevelScreen = nullptr;

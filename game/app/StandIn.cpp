@@ -7,7 +7,7 @@ const std::vector<std::string>& RemainingStandIns()
     static const std::vector<std::string> names = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
         "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
+        "TrophyDialog", "TutorialDialog"};
     return names;
 }
 

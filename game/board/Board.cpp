@@ -211,7 +211,7 @@ void Board::StartStations()
     for (size_t i = 0; i < mTargets.size(); ++i)
         mTargets[i]->OnLevelStart(this);
     mHost->SelectBoardSong(mModeLevel);
-    mTutorial->StartForLevel();
+    StartTutorial();
     UpdateAnnoyingSound();
     const bool rounds = mode == LEVEL_MODE_CHALLENGE || mode == LEVEL_MODE_RELAX;
     if (rounds)
@@ -219,6 +219,19 @@ void Board::StartStations()
     mRunning = true;
     if (rounds)
         ShowModeIntro();
+}
+
+// A lesson a developer key asked for, else the lesson or banner the level calls for.
+void Board::StartTutorial()
+{
+    if (gPendingLesson <= 0) {
+        mTutorial->StartForLevel();
+        return;
+    }
+    CloseAllDialogs();
+    mTutorial->StartLessonByIndex(gPendingLesson);
+    gLastLesson = gPendingLesson;
+    gPendingLesson = 0;
 }
 
 void Board::AddLevelStartMarker()
@@ -233,8 +246,7 @@ void Board::AddLevelStartMarker()
 
 void Board::RestartLevel()
 {
-    while (mApp && !mApp->mDialogList.empty())
-        mApp->KillDialog(mApp->mDialogList.front());
+    CloseAllDialogs();
     StartLevel();
 }
 

@@ -62,6 +62,16 @@ extern int gLastChoiceKey;
 extern bool gSpaceServes;
 /// Set while one served item has paid its Relax money.
 extern bool gPowerupServeGuard;
+/// The tutorial lesson a developer key asked for at the next level start; 0 none.
+extern int gPendingLesson;
+/// The lesson last started that way (Ctrl+Q starts it again).
+extern int gLastLesson;
+/// The end-level screen shows the preview trophies once.
+extern bool gDebugPreview;
+/// Room pictures from the old diners folder.
+extern bool gOldDinerImages;
+/// The room-picture loader reloads even an unchanged picture.
+extern bool gForceRoomReload;
 
 class Board : public Widget, public DialogListener, public ButtonListener, public BoardState
 {
@@ -179,6 +189,24 @@ public:
     /// The end-of-round dialogs 1 and 18 closed; next: go on with another round.
     void OnRoundDialogClosed(bool next);
     void ShowModeIntro();
+
+    // --- Developer keys (BoardDevKeys.cpp) ---
+    /// A key in cheat mode (every key but pause and serve).
+    void DebugKeyChar(uint16_t ch);
+    /// Ends the level at once as won; full: the goal reached; moodRule 2, 3 or other for the moods.
+    void DebugWinLevel(bool full, int moodRule);
+    /// The list of the current mode's levels; picking one starts it.
+    void ShowLevelSelectDialog();
+    /// The menu-item choice dialog; false when it has nothing to show.
+    bool ShowItemChoiceDialog(bool history, bool showAll);
+    /// The introduction of customer type 0..20.
+    void ShowCustomerIntro(int type);
+    /// Every drop target and the held item laid out again; the tutorial step shown again.
+    void RefreshLayoutAll();
+    /// The player's still-background switch (also the plain "s" key).
+    void ToggleStillBackground();
+    /// Kills the application's dialogs one by one until none is left.
+    void CloseAllDialogs();
 
     // --- Drawing (BoardDraw.cpp) ---
     /// The frame: background, stations and customers, effects, HUD, menu button, tutorial, held item, overlays.
@@ -332,6 +360,7 @@ private:
     int ChooseLoadableLevel(int level) const;
     void ApplyMode();
     void StartStations();
+    void StartTutorial();
     int ComputeGoal(int goal, int64_t orderSum, bool floorOfOne) const;
     void RunFrameTicks();
     void TickTimers();
@@ -364,9 +393,14 @@ private:
     CustomerSlot* ChooseSlotToClose(Customer* customer);
     // Round helpers (BoardRounds.cpp).
     void AddLevelStartMarker();
-    // Parts of play written elsewhere; their hooks run at fixed points of the tick.
-    void DebugKeyChar(uint16_t) {}
-    void ToggleStillBackground() {}
+    // Developer-key helpers (BoardDevKeys.cpp).
+    bool ControlKey(uint16_t c);
+    bool LessonKey(uint16_t ch);
+    bool TableKey(uint16_t ch);
+    /// Money keys: the amount added with saturation, the shown money following.
+    void AddDebugMoney(int amount);
+    void ChangeBeltSpacing(int delta);
+    void LeaveByModeKey();
     // Drawing helpers (BoardDraw.cpp).
     float GetCloudClock() const;
     void DrawFrameBackground(Graphics& g);

@@ -4,6 +4,7 @@
 // scores, the retry box) and the level source (the current game's level
 // parser). MyApp and LevelParser implement them; so does the board harness.
 
+#include "game/items/ItemTypes.h"
 #include "OruLib/DualString.h"
 
 #include <string>
@@ -37,6 +38,28 @@ public:
     {
         (void)upgradeKind;
         return false;
+    }
+    /// The main item type and upgrade kind of menu choice `choice` of the
+    /// catalogue; false when there is no such choice (none by default).
+    virtual bool GetChoiceKinds(int choice, ItemType& mainType, int& upgradeKind) const
+    {
+        (void)choice;
+        (void)mainType;
+        (void)upgradeKind;
+        return false;
+    }
+    /// The settings of level `index` of the game file; false when there is none.
+    virtual bool GetLevelSettingsAt(int index, LevelSettings& out) const
+    {
+        (void)index;
+        (void)out;
+        return false;
+    }
+    /// Picks a random menu choice for every level up to `lastLevel` (a developer key).
+    virtual void AutoPickChoices(TozzleProfile& profile, int lastLevel)
+    {
+        (void)profile;
+        (void)lastLevel;
     }
 };
 
@@ -78,6 +101,25 @@ public:
     }
     /// Slides the dialog in from the top unless a screen transition runs.
     virtual void SlideInDialog(Dialog* dialog) { (void)dialog; }
+    /// Leaves the board for the begin-level screen of the play level (a developer key).
+    virtual void LeaveBoardForLevelStart() {}
+    /// Leaves the board for the map as the main menu goes there (a developer key).
+    virtual void LeaveBoardForMapFromMenu() { LeaveBoardForMap(); }
+    /// A new menu-item choice dialog (history: the choices made so far; showAll:
+    /// every choice, the last key first), owned by the caller; null when there is none.
+    virtual Dialog* MakeItemChooseDialog(bool history, bool showAll, int lastKey)
+    {
+        (void)history;
+        (void)showAll;
+        (void)lastKey;
+        return nullptr;
+    }
+    /// A new introduction of customer type 0..20, owned by the caller; null when there is none.
+    virtual Dialog* MakeCustomerIntroDialog(int type)
+    {
+        (void)type;
+        return nullptr;
+    }
 };
 
 } // namespace Kova

@@ -24,6 +24,7 @@
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Kova {
 
@@ -32,6 +33,11 @@ namespace {
 constexpr int kKeyShift = 16;
 constexpr int kKeyF = 70;
 constexpr int kAnnoyingPicture = 331; // the Annoying customer (type 18)
+
+int SaturatingAdd(int a, int b)
+{
+    return static_cast<int>(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 
@@ -42,7 +48,7 @@ void Board::Update()
         RemoveChild(mMenuButton);
         delete mMenuButton;
         CreateMenuButton();
-        mTutorial->ShowStepAgain();
+        mTutorial->OnStringsReloaded();
         MarkDirty();
     }
     UpdateCursor();
@@ -283,8 +289,9 @@ void Board::AddMoney(int amount)
 {
     if (IsTutorialActive())
         return;
-    mEarnings += amount;
-    mRoundEarnings += amount;
+    // Developer keys add millions at a time: the money stops at the int range.
+    mEarnings = SaturatingAdd(mEarnings, amount);
+    mRoundEarnings = SaturatingAdd(mRoundEarnings, amount);
     if (mSettings->mMode == LEVEL_MODE_RELAX && mProfile)
         mProfile->AddRelaxMoney(mModeLevel, amount);
 }

@@ -1,62 +1,203 @@
 #pragma once
-// Stand-in of the tutorial step machine: no lesson ever runs until the
-// tutorial is written.
+// The tutorial's step machine. A lesson is a chain of numbered steps (the
+// table in TutorialScript.cpp): each step shows a speech bubble, may open a
+// tip dialog, brings scripted customers and belt items, and limits where the
+// player may take items from and drop them on. The board and the stations
+// report what the player did; the step moves on when it was the expected
+// action. A finished lesson is marked seen in the profile so it runs once.
+// Steps 81 and 82 fly a reminder banner outside any lesson.
 
-#include "game/app/StandIn.h"
+#include "OruLib/RefCount.h"
+#include "game/items/ItemTypes.h"
+
+#include <array>
+#include <list>
+#include <string>
 
 namespace Kova {
 
 class Board;
+class BubbleText;
 class Customer;
 class Graphics;
 class Item;
 class Station;
+class TozzleProfile;
+struct TutorialStep;
 
-class TutorialMgr2 : public StandIn
-{
+/// A developer choice of the machine lesson: 1 soda, 2 fries, 0 by the kitchen; every reset clears it.
+extern int gForcedDrinkLesson;
+
+/// The lesson bits of the profile's seen flags.
+enum TutorialLesson {
+    LESSON_FIRST_LEVEL = 1,
+    LESSON_MACHINE = 2,
+    LESSON_TIP_METER = 64,
+    LESSON_SAMPLES = 128,
+    LESSON_REPEAT = 256,
+    LESSON_OVEN = 512,
+    LESSON_TOASTER = 1024,
+    LESSON_ROBOT_UPGRADE = 2048,
+};
+
+class TutorialMgr2 {
 public:
-    explicit TutorialMgr2(Board* board) : mBoard(board) {}
-    const char* StandInName() const override { return "TutorialMgr2"; }
+    /// The step that ends whatever runs.
+    static constexpr int kEndStep = 83;
+    /// The step that flies a reminder banner.
+    static constexpr int kBannerStep = 81;
 
-    /// One tick of the running lesson.
-    void Update() {}
-    /// The step's bubble.
-    void Draw(Graphics&) {}
-    /// A lesson runs.
-    bool IsActive() const { return false; }
-    /// A lesson step runs.
-    bool IsStepActive() const { return false; }
-    /// Starts the lesson the level calls for, if any.
-    void StartForLevel() {}
-    void StartLessonByIndex(int) {}
-    /// Shows the current step's texts again (after a string reload).
-    void ShowStepAgain() {}
-    void OnCustomerLeft(Customer*) {}
-    void OnRobotExit() {}
-    /// A machine started a fill.
-    void OnMachineLoaded(Station*) {}
-    /// A machine finished a fill.
-    void OnMachineDone(Station*) {}
-    /// The player threw an item away.
-    void OnItemTrashed(Item*) {}
-    /// The player clicked the tip meter's button; true when the step expects it.
-    bool OnTipMeterClicked() { return false; }
-    /// The running step lets the player take or combine an item of the type.
-    bool AllowsItem(int) const { return true; }
-    /// The step lets the board take clicks.
-    bool AllowsClick() const { return true; }
-    /// The step lets the board serve and place with the right click.
-    bool AllowsRightClick() const { return true; }
-    /// The step expects a drop on the station.
-    bool IsExpectedTarget(Station*) const { return true; }
-    /// The step expects an item taken from the station.
-    bool IsExpectedSource(Station*) const { return true; }
-    /// The board's held item changed.
-    void OnHeldItemChanged() {}
-    /// A customer accepted an item.
-    void OnItemServed(Item*, bool) {}
+    /// Remembers the board (may be null: the manager then never starts a lesson).
+    explicit TutorialMgr2(Board* board);
+    virtual ~TutorialMgr2();
+    TutorialMgr2(const TutorialMgr2&) = delete;
+    TutorialMgr2& operator=(const TutorialMgr2&) = delete;
 
+    // --- Starting and ending ---
+    /// At every level start: the lesson the level calls for, else a reminder banner.
+    void StartForLevel();
+    /// Developer start of lesson 1..12 (a reset first; the seen flag is not asked).
+    void StartLessonByIndex(int n);
+    /// Runs the lesson of the bit unless the profile has seen it.
+    void StartLesson(int bit);
+    /// Flies a reminder banner when one is due.
+    void CheckBanners();
+    /// The lesson's end: seen bit, tidied board, reset.
+    void Finish();
+    /// Back to idle: no step, no bubble, nothing pending.
+    void Reset();
+
+    // --- Each tick and frame ---
+    void Update();
+    /// The bubble with its right-mouse icon, then the closing bubbles.
+    void Draw(Graphics& g);
+    /// After a relayout: the step's bubble and permissions again, without its one-time effects.
+    void ReshowStep();
+    /// After a string-table reload: ReshowStep, and the last tip dialog again.
+    void OnStringsReloaded();
+
+    // --- Questions ---
+    bool IsActive() const { return mStep != 0; }
+    /// A step runs (the board's queries use this).
+    bool IsStepActive() const { return IsActive(); }
+    bool IsPending() const { return mPendingStep != 0; }
+    bool AllowsClick() const { return !IsPending() && mAllowClick; }
+    bool AllowsRightClick() const { return !IsPending() && mAllowRightClick; }
+    bool AllowsRobotHelper() const { return !IsActive() || mAllowRobotHelper; }
+    /// The belt may take the type (153: an item put on the belt).
+    bool AllowsItem(int type) const;
+    /// The step lets the held item be dropped on the station.
+    bool IsExpectedTarget(Station* station) const;
+    /// The step lets an item be taken from the station.
+    bool IsExpectedSource(Station* station) const;
+
+    // --- Reports of the player's actions ---
+    void OnHeldItemChanged();
+    void OnItemServed(Item* item, bool animated);
+    void OnMachineLoaded(Station* machine);
+    void OnMachineDone(Station* machine);
+    void OnItemTrashed(Item* item);
+    void OnCustomerLeft(Customer* customer);
+    /// True when the step expects this click on the tip meter (then it moves on).
+    bool OnTipMeterClicked(Station* meter);
+    /// The robot's banner flight ended.
+    void OnRobotExit();
+
+    // --- Used by the lesson script ---
+    /// Enters a step; again: a re-entry that skips the one-time effects.
+    void SetStep(int step, bool again);
+    /// The step after the current one, at once or after the advance delay.
+    void NextStep();
+    /// Enters the step after the ticks (at once for 0 or less).
+    void DelayedStep(int step, int ticks);
+    /// Shows the string in the speech bubble, placed by its layout attributes.
+    void ShowBubble(int stringIndex);
+    /// The string itself, or its "_alt" variant for the text variant.
+    int VariantText(int stringIndex) const;
+    /// Opens tip dialog 15.
+    void ShowTip(int text, int title, int justify);
+    /// A scripted customer, seated after the delay (0: at once when a slot is free); null when not seated.
+    Customer* SpawnCustomer(Item* order, int delay, Item* second = nullptr);
+    /// A plain item of the type onto the robot's queue.
+    void QueueType(ItemType type);
+    /// Every part type of the dish onto the robot's queue (the item's own type for a plain item).
+    void QueueDishParts(Item* dish);
+    /// A whole item onto the robot's queue.
+    void QueueItem(Item* item);
+    /// Flashes the named station now (delay 0) or after the ticks.
+    void Highlight(const std::string& name, int delay);
+    /// Closes the bubble (it fades out among the closing ones).
+    void CloseBubble();
+    /// The lesson start delay: 150 when the level brings a new machine, else 2.
+    static int StartDelay();
+
+    Board* GetBoard() const { return mBoard; }
+    TozzleProfile* GetProfile() const { return mProfile; }
+    /// The current step; 0 when idle.
+    int GetStep() const { return mStep; }
+    /// The step that comes after the pending delay; 0 when none.
+    int GetPendingStep() const { return mPendingStep; }
+    BubbleText* GetBubble() const { return mBubble.Get(); }
+    /// Every step entered since the last reset, in order (for checks and the tour).
+    const std::list<int>& GetStepLog() const { return mStepLog; }
+
+    int mPendingCustomerTicks = 0;
+    std::list<RefHandle<Customer>> mPendingCustomers;
+    bool mBeltTakesDrops = false;
+    bool mAllowClick = true;
+    bool mAllowRightClick = false;
+    bool mAllowRobotHelper = true;
+    ItemType mRawType = ITEM_TYPE_NONE;
+    ItemType mCookedType = ITEM_TYPE_NONE;
+    int mHighlightTicks = 0;
+    std::string mHighlightName;
+    int mBannerText = -1;
+    ItemType mAllowedType = ITEM_TYPE_NONE;
     Board* mBoard;
+    bool mTipMeterWasFull = false;
+    std::string mExpectedTipMeter = "invalid";
+    int mTextVariant = 0;
+    int mLastTipJustify = 0;
+    int mLastTipText = -1;
+    int mLastTipTitle = -1;
+    std::array<std::string, 3> mTargets;
+    std::array<std::string, 2> mSources;
+    int mAdvanceDelay = 0;
+    bool mAdvanceOnDrop = false;
+    bool mAdvanceOnTake = false;
+    bool mAdvanceOnServe = false;
+    bool mAdvanceOnTrash = false;
+    bool mAdvanceOnTipMeter = false;
+    int mNextStep = 0;
+    bool mDrinkLesson = false;
+    ItemType mContainerType = ITEM_TYPE_NONE;
+    ItemType mOrderType = ITEM_TYPE_NONE;
+    std::string mMachineName;
+    int mPendingStep = 0;
+    int mPendingTicks = 0;
+    TozzleProfile* mProfile = nullptr;
+    int mIconX = 0;
+    int mIconY = 0;
+    int mStep = 0;
+    RefHandle<BubbleText> mBubble;
+    std::list<RefHandle<BubbleText>> mClosingBubbles;
+    int mLesson = 0;
+    int mServeCount = 0;
+
+private:
+    void ClearPermissions();
+    void ApplyStep(const TutorialStep& row, bool again);
+    /// Follows the row's first advance of the kind, when its condition holds.
+    bool Advance(int kind);
+    void GoTo(int step, int delay);
+    void SeatPendingCustomers();
+    bool SeatCustomer(Customer* customer);
+    void ReopenTip();
+    bool IsHeldDishWithParts(int minParts, int maxParts) const;
+    std::string ResolveName(const char* name) const;
+    void ReleaseBubble();
+
+    std::list<int> mStepLog;
 };
 
 } // namespace Kova

@@ -291,7 +291,7 @@ bool TipMeter::HandleClick(int x, int y)
         return false;
     if (IsTutorialActive()) {
         TutorialMgr2* tutorial = GetTutorialMgr();
-        if (!tutorial || !tutorial->OnTipMeterClicked())
+        if (!tutorial || !tutorial->OnTipMeterClicked(this))
             return false;
     }
     mFlashTicks = 0;

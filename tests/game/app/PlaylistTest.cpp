@@ -258,7 +258,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
     const std::vector<std::string> expected = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
         "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "TrophyDialog", "TutorialDialog", "TutorialMgr2"};
+        "TrophyDialog", "TutorialDialog"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);

@@ -1,0 +1,755 @@
+#include "game/board/TutorialMgr2.h"
+
+#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "OruLib/TextUtil.h"
+#include "game/app/MyApp.h"
+#include "game/app/TozzleProfile.h"
+#include "game/board/Board.h"
+#include "game/board/BoardHost.h"
+#include "game/board/BubbleText.h"
+#include "game/board/Customer.h"
+#include "game/board/CustomerSlot.h"
+#include "game/board/Station.h"
+#include "game/board/TutorialScript.h"
+#include "game/items/ComplexItem.h"
+#include "game/items/Item.h"
+#include "game/items/SpecialItems.h"
+#include "game/kitchen/TipMeter.h"
+#include "game/kitchen/TozzleTron.h"
+#include "game/levels/LevelSettings.h"
+#include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Kova {
+
+int gForcedDrinkLesson = 0;
+
+namespace {
+
+constexpr const char* kNoName = "invalid";
+constexpr int kTipDialogId = 15;
+constexpr int kBubbleBottom = 590; // a bubble never reaches below this line
+constexpr int kIconShowAge = 14;   // the right-mouse icon appears once the bubble has popped in
+constexpr int kIconBlinkPeriod = 30;
+constexpr int kFlashCount = 10000; // a flashed station blinks for the rest of the step
+constexpr int kBubbleCloseTicks = 10;
+
+// The step's lesson bit by choice of menu item: the item's main type, or its upgrade kind.
+struct ChoiceLesson {
+    ItemType mMainType;
+    int mUpgrade;
+    int mLesson;
+    int mTextVariant;
+};
+
+const ChoiceLesson kChoiceLessons[] = {
+    {ITEM_LargeCola, 0, LESSON_MACHINE, 0},   {ITEM_LargeFries, 0, LESSON_MACHINE, 0},
+    {ITEM_TYPE_NONE, 1, LESSON_TIP_METER, 0}, {ITEM_TYPE_NONE, 3, LESSON_ROBOT_UPGRADE, 0},
+    {ITEM_TYPE_NONE, 2, LESSON_SAMPLES, 0},   {ITEM_Toast, 0, LESSON_TOASTER, 1},
+    {ITEM_Waffle, 0, LESSON_TOASTER, 0},      {ITEM_EnglishMuffin, 0, LESSON_TOASTER, 0},
+    {ITEM_ChickenGrilled, 0, LESSON_OVEN, 1}, {ITEM_SteakGrilled, 0, LESSON_OVEN, 0},
+};
+
+// The first step of each lesson bit.
+int FirstStepOf(int lesson)
+{
+    switch (lesson) {
+    case LESSON_FIRST_LEVEL:
+        return 2;
+    case LESSON_MACHINE:
+        return 16;
+    case LESSON_OVEN:
+        return 28;
+    case LESSON_TOASTER:
+        return 38;
+    case LESSON_REPEAT:
+        return 52;
+    case LESSON_TIP_METER:
+        return 57;
+    case LESSON_ROBOT_UPGRADE:
+        return 62;
+    case LESSON_SAMPLES:
+        return 72;
+    default:
+        return 0;
+    }
+}
+
+// The string's id counts as none when it is empty or the table's "!".
+bool HasStringId(const std::string& id)
+{
+    return !id.empty() && id != "!";
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
+}
+
+// The customer waiting in the queue shows this picture.
+bool QueueHasPicture(const Board& board, int picture)
+{
+    return std::any_of(board.mQueue.begin(), board.mQueue.end(),
+                       [picture](const RefHandle<Customer>& c) { return c->GetImageId() == picture; });
+}
+
+} // namespace
+
+TutorialMgr2::TutorialMgr2(Board* board) : mBoard(board)
+{
+    ClearPermissions();
+    Reset();
+}
+
+TutorialMgr2::~TutorialMgr2() = default;
+
+// --- Starting and ending ---
+
+void TutorialMgr2::StartForLevel()
+{
+    Reset();
+    mStepLog.clear();
+    mProfile = mBoard ? mBoard->GetProfile() : nullptr;
+    if (!mProfile || mBoard->GetSettings().mMode != LEVEL_MODE_ADVENTURE || mProfile->mCurGame > 0)
+        return;
+    const int level = mProfile->mPlayLevel;
+    if (level == 0) {
+        StartLesson(LESSON_FIRST_LEVEL);
+    } else if (BoardLevelSource* source = mBoard->mLevelParser) {
+        ItemType mainType = ITEM_TYPE_NONE;
+        int upgrade = 0;
+        if (source->GetChoiceKinds(mProfile->GetLevelChoice(level), mainType, upgrade)) {
+            for (const ChoiceLesson& row : kChoiceLessons) {
+                if (row.mMainType == ITEM_TYPE_NONE ? row.mUpgrade != upgrade : row.mMainType != mainType)
+                    continue;
+                mTextVariant = row.mTextVariant;
+                StartLesson(row.mLesson);
+                break;
+            }
+        }
+    }
+    if (!IsActive() && mProfile->GetMaxLevel() < 20 && level >= 4 && level <= 19 && mProfile->mRepeatTipPending)
+        StartLesson(LESSON_REPEAT);
+    if (!IsActive())
+        CheckBanners();
+}
+
+void TutorialMgr2::StartLesson(int bit)
+{
+    if (!mProfile || mProfile->HasSeenFlag(bit))
+        return;
+    const int first = FirstStepOf(bit);
+    if (first == 0)
+        return;
+    mLesson = bit;
+    SetStep(first, false);
+}
+
+void TutorialMgr2::StartLessonByIndex(int n)
+{
+    Reset();
+    mStepLog.clear();
+    mProfile = mBoard ? mBoard->GetProfile() : nullptr;
+    struct Start {
+        int mLesson, mStep, mForcedDrink, mTextVariant, mBanner;
+    };
+    static const Start kStarts[] = {
+        {LESSON_FIRST_LEVEL, 2, 0, 0, -1},    {LESSON_MACHINE, 16, 1, 0, -1},
+        {LESSON_MACHINE, 16, 2, 0, -1},       {LESSON_OVEN, 28, 0, 0, -1},
+        {LESSON_OVEN, 28, 0, 1, -1},          {LESSON_TOASTER, 38, 0, 0, -1},
+        {LESSON_TOASTER, 38, 0, 1, -1},       {LESSON_TIP_METER, 57, 0, 0, -1},
+        {LESSON_ROBOT_UPGRADE, 62, 0, 0, -1}, {LESSON_SAMPLES, 72, 0, 0, -1},
+        {LESSON_REPEAT, 52, 0, 0, -1},        {0, kBannerStep, 0, 0, StringId::kBannerHints},
+    };
+    if (n < 1 || n > int(std::size(kStarts)) || !mBoard)
+        return;
+    const Start& start = kStarts[n - 1];
+    gForcedDrinkLesson = start.mForcedDrink;
+    mTextVariant = start.mTextVariant;
+    mBannerText = start.mBanner;
+    mLesson = start.mLesson;
+    SetStep(start.mStep, false);
+}
+
+void TutorialMgr2::CheckBanners()
+{
+    if (!mProfile || !mBoard || mStep == 82)
+        return;
+    int banner = -1;
+    if (mProfile->mAnnoyingTip && QueueHasPicture(*mBoard, 331))
+        banner = StringId::kBannerAnnoying;
+    else if (mProfile->mDogBagTip && QueueHasPicture(*mBoard, 333))
+        banner = StringId::kBannerDogBag;
+    else if (mProfile->mHintCounter >= 2)
+        banner = StringId::kBannerHints;
+    if (banner < 0)
+        return;
+    Reset();
+    mBannerText = banner;
+    SetStep(kBannerStep, false);
+}
+
+void TutorialMgr2::Finish()
+{
+    // Clearing the slots reports leaving customers: a pending step makes the reports wait.
+    mPendingStep = kEndStep;
+    mStepLog.push_back(kEndStep);
+    if (mProfile) {
+        mProfile->AddSeenFlags(mLesson);
+        mProfile->mDirty = true;
+    }
+    if (mBoard) {
+        Board& b = *mBoard;
+        b.ClearSlots();
+        b.ClearBeltAndRobot();
+        b.mFirstPowerupTick = b.mTick + 500;
+        if (b.mRobot) {
+            b.mRobot->mSoundPlayed = false;
+            b.mRobot->SetStartDelay(2);
+        }
+        b.SetupCustomerSlots(static_cast<int>(b.mSlots.size()));
+        if (mTipMeterWasFull && b.mTipMeter)
+            b.mTipMeter->FillUp(true);
+    }
+    Reset();
+}
+
+void TutorialMgr2::Reset()
+{
+    mStep = 0;
+    mClosingBubbles.clear();
+    ReleaseBubble();
+    mBannerText = mLastTipText = mLastTipTitle = -1;
+    mLastTipJustify = 0;
+    mPendingCustomers.clear();
+    mPendingCustomerTicks = 0;
+    mPendingStep = mPendingTicks = 0;
+    mHighlightTicks = 0;
+    mHighlightName.clear();
+    mLesson = 0;
+    gForcedDrinkLesson = 0;
+    mTextVariant = 0;
+    mRawType = mCookedType = ITEM_TYPE_NONE;
+    mTipMeterWasFull = false;
+}
+
+// --- Each tick ---
+
+void TutorialMgr2::Update()
+{
+    if (mStep == 0)
+        return;
+    if (mBoard)
+        mBoard->mFlashTimer = 0; // no red border for holding an item during a lesson
+    if (mHighlightTicks > 0 && --mHighlightTicks == 0)
+        Highlight(mHighlightName, 0);
+    if (mPendingCustomerTicks > 0 && --mPendingCustomerTicks == 0)
+        SeatPendingCustomers();
+    if (mPendingTicks > 0 && --mPendingTicks == 0 && mPendingStep != 0)
+        SetStep(mPendingStep, false);
+    if (mBubble)
+        mBubble->Update();
+    for (auto it = mClosingBubbles.begin(); it != mClosingBubbles.end();) {
+        (*it)->Update();
+        it = (*it)->IsFinished() ? mClosingBubbles.erase(it) : std::next(it);
+    }
+}
+
+void TutorialMgr2::Draw(Graphics& g)
+{
+    if (mBubble) {
+        mBubble->Draw(g);
+        Image* icon = IMAGE_RIGHTMOUSE;
+        if (mIconX > 0 && mBubble->mAge > kIconShowAge && mBubble->mEndTime == 0 && icon) {
+            const int x = mBubble->mX + mBubble->mWidth - mIconX - icon->GetWidth();
+            const int y = mBubble->mY + mIconY;
+            g.DrawImage(icon, x, y);
+            Image* lit = IMAGE_RIGHTMOUSE_ON;
+            if (lit && (mBubble->mAge / kIconBlinkPeriod) % 2 == 1)
+                g.DrawImage(lit, x, y);
+        }
+    }
+    for (const auto& bubble : mClosingBubbles)
+        bubble->Draw(g);
+}
+
+void TutorialMgr2::ReshowStep()
+{
+    // A step waiting for its successor keeps waiting: entering it again
+    // would forget the successor and leave the lesson stuck.
+    if (mStep <= 1 || IsPending())
+        return;
+    SetStep(mStep, true);
+}
+
+void TutorialMgr2::OnStringsReloaded()
+{
+    ReshowStep();
+    if (mStep != 0 && mLastTipTitle >= 0)
+        ReopenTip();
+}
+
+// --- Questions ---
+
+bool TutorialMgr2::AllowsItem(int type) const
+{
+    if (!IsActive())
+        return true;
+    if (type == ITEM_TYPE_NONE)
+        return mBeltTakesDrops;
+    return type == mAllowedType || mAllowedType == ITEM_TYPE_NONE;
+}
+
+bool TutorialMgr2::IsExpectedTarget(Station* station) const
+{
+    return station && !IsPending() && std::find(mTargets.begin(), mTargets.end(), station->mName) != mTargets.end();
+}
+
+bool TutorialMgr2::IsExpectedSource(Station* station) const
+{
+    return station && !IsPending() && std::find(mSources.begin(), mSources.end(), station->mName) != mSources.end();
+}
+
+// --- Reports ---
+
+void TutorialMgr2::OnHeldItemChanged()
+{
+    if (!IsActive() || IsPending() || !mBoard)
+        return;
+    const bool holding = static_cast<bool>(mBoard->mHeld);
+    if ((mAdvanceOnTake && holding) || (mAdvanceOnDrop && !holding)) {
+        NextStep();
+        return;
+    }
+    for (TutorialTrigger trigger : {TRIGGER_HELD_CHANGED, TRIGGER_HOLDING, TRIGGER_DISH_2_OR_MORE,
+                                    TRIGGER_DISH_EXACTLY_4, TRIGGER_DISH_EXACTLY_2, TRIGGER_SAMPLER_LOW})
+        if (Advance(trigger))
+            return;
+}
+
+void TutorialMgr2::OnItemServed(Item*, bool)
+{
+    if (!IsActive() || IsPending())
+        return;
+    if (mAdvanceOnServe) {
+        NextStep();
+        return;
+    }
+    if (!Advance(TRIGGER_SERVED))
+        (void)Advance(TRIGGER_SECOND_SERVE);
+}
+
+void TutorialMgr2::OnMachineLoaded(Station*)
+{
+    if (IsActive() && !IsPending())
+        (void)Advance(TRIGGER_LOADED);
+}
+
+void TutorialMgr2::OnMachineDone(Station*)
+{
+    if (IsActive() && !IsPending())
+        (void)Advance(TRIGGER_DONE);
+}
+
+void TutorialMgr2::OnItemTrashed(Item*)
+{
+    if (!IsActive() || IsPending())
+        return;
+    if (mAdvanceOnTrash)
+        NextStep();
+    else
+        (void)Advance(TRIGGER_TRASHED);
+}
+
+void TutorialMgr2::OnCustomerLeft(Customer*)
+{
+    if (IsActive() && !IsPending())
+        (void)Advance(TRIGGER_CUSTOMER_LEFT);
+}
+
+bool TutorialMgr2::OnTipMeterClicked(Station* meter)
+{
+    if (!IsActive() || IsPending() || !meter || meter->mName != mExpectedTipMeter)
+        return false;
+    if (mAdvanceOnTipMeter)
+        NextStep();
+    return true;
+}
+
+void TutorialMgr2::OnRobotExit()
+{
+    if (mStep != 82 || IsPending())
+        return;
+    if (mProfile) {
+        if (mBannerText == StringId::kBannerHints)
+            mProfile->SetHintCounter(0);
+        else if (mBannerText == StringId::kBannerAnnoying)
+            mProfile->mAnnoyingTip = false;
+        else if (mBannerText == StringId::kBannerDogBag)
+            mProfile->mDogBagTip = false;
+        mProfile->mDirty = true;
+    }
+    DelayedStep(kEndStep, 30);
+}
+
+// Whether the step's advance of this kind applies now; follows it when it does.
+bool TutorialMgr2::Advance(int kind)
+{
+    const TutorialStep* row = FindTutorialStep(mStep);
+    if (!row)
+        return false;
+    for (const TutorialAdvance& advance : row->mAdvances) {
+        if (advance.mOn != kind)
+            continue;
+        bool holds = true;
+        Item* held = mBoard ? mBoard->mHeld.Get() : nullptr;
+        switch (advance.mOn) {
+        case TRIGGER_HOLDING:
+            holds = held != nullptr;
+            break;
+        case TRIGGER_DISH_2_OR_MORE:
+            holds = IsHeldDishWithParts(2, 1000);
+            break;
+        case TRIGGER_DISH_EXACTLY_4:
+            holds = IsHeldDishWithParts(4, 4);
+            break;
+        case TRIGGER_DISH_EXACTLY_2:
+            holds = IsHeldDishWithParts(2, 2);
+            break;
+        case TRIGGER_SAMPLER_LOW:
+            holds = held && held->mType == ITEM__Sampler && static_cast<SamplerItem*>(held)->mTreatCount <= 1;
+            break;
+        case TRIGGER_SECOND_SERVE:
+            holds = ++mServeCount == 2;
+            break;
+        default:
+            break;
+        }
+        if (!holds)
+            continue;
+        if (advance.mNext == 0)
+            CloseBubble();
+        else
+            GoTo(advance.mNext, advance.mDelay);
+        return true;
+    }
+    return false;
+}
+
+bool TutorialMgr2::IsHeldDishWithParts(int minParts, int maxParts) const
+{
+    Item* held = mBoard ? mBoard->mHeld.Get() : nullptr;
+    if (!held || !held->IsComplex())
+        return false;
+    const int parts = static_cast<ComplexItem*>(held)->GetPartCount();
+    return parts >= minParts && parts <= maxParts;
+}
+
+// --- Steps ---
+
+int TutorialMgr2::StartDelay()
+{
+    return gNewMachine ? 150 : 2;
+}
+
+void TutorialMgr2::SetStep(int step, bool again)
+{
+    if (step == kEndStep) {
+        Finish();
+        return;
+    }
+    if (mBoard && !mBoard->mManager) {
+        // Not on screen yet: the step comes on the first tick.
+        mStep = 1;
+        DelayedStep(step, 1);
+        return;
+    }
+    mStep = step;
+    if (!again)
+        mStepLog.push_back(step);
+    mPendingStep = mNextStep = 0;
+    ClearPermissions();
+    if (!again)
+        CloseBubble();
+    if (step == 0)
+        return;
+    if (!mBubble) {
+        mBubble = new BubbleText();
+        mBubble->mBigFont = false;
+    }
+    const TutorialStep* row = FindTutorialStep(step);
+    if (row)
+        ApplyStep(*row, again);
+    else
+        mAdvanceOnServe = true;
+    if (mBubble && mBubble->mText.empty())
+        ReleaseBubble();
+    if (row && mStep == step && !IsPending())
+        (void)Advance(TRIGGER_AT_ONCE);
+}
+
+void TutorialMgr2::ClearPermissions()
+{
+    mIconX = mIconY = 0;
+    mTargets.fill(kNoName);
+    mSources.fill(kNoName);
+    mExpectedTipMeter = kNoName;
+    mAllowRightClick = mBeltTakesDrops = false;
+    mAllowClick = true;
+    mAdvanceOnDrop = mAdvanceOnTake = mAdvanceOnServe = mAdvanceOnTrash = mAdvanceOnTipMeter = false;
+    mAllowRobotHelper = true;
+    mAdvanceDelay = 0;
+    mAllowedType = ITEM_TYPE_NONE;
+    mHighlightTicks = 0;
+    mHighlightName.clear();
+    mServeCount = 0;
+}
+
+// "a|b|c" into the slots, "@machine" being the machine lesson's machine.
+template <size_t N>
+static void FillNames(std::array<std::string, N>& slots, const char* names, const std::string& machine)
+{
+    std::string list(names);
+    size_t i = 0, start = 0;
+    while (!list.empty() && i < N && start <= list.size()) {
+        const size_t bar = std::min(list.find('|', start), list.size());
+        const std::string name = list.substr(start, bar - start);
+        slots[i++] = name == "@machine" ? machine : name;
+        start = bar + 1;
+    }
+}
+
+std::string TutorialMgr2::ResolveName(const char* name) const
+{
+    return std::string(name) == "@machine" ? mMachineName : std::string(name);
+}
+
+void TutorialMgr2::ApplyStep(const TutorialStep& row, bool again)
+{
+    const unsigned f = row.mFlags;
+    mAllowRightClick = f & STEP_RIGHT_CLICK;
+    mAllowClick = !(f & STEP_NO_CLICK);
+    mBeltTakesDrops = f & STEP_BELT_DROPS;
+    mAllowRobotHelper = !(f & STEP_NO_ROBOT_HELPER);
+    mAdvanceOnDrop = f & STEP_ADVANCE_ON_DROP;
+    mAdvanceOnTake = f & STEP_ADVANCE_ON_TAKE;
+    mAdvanceOnServe = f & STEP_ADVANCE_ON_SERVE;
+    mAdvanceOnTrash = f & STEP_ADVANCE_ON_TRASH;
+    mAdvanceOnTipMeter = f & STEP_EXPECT_TIP_METER;
+    if (mAdvanceOnTipMeter)
+        mExpectedTipMeter = "tipmeter";
+    mAdvanceDelay = row.mAdvanceDelay;
+    if (row.mEnter)
+        row.mEnter(*this);
+    if (f & STEP_RAW_ONLY)
+        mAllowedType = mRawType;
+    if ((f & STEP_ROBOT_DELAY) && mBoard && mBoard->mRobot)
+        mBoard->mRobot->SetStartDelay(2);
+    FillNames(mSources, row.mSources, mMachineName);
+    FillNames(mTargets, row.mTargets, mMachineName);
+    if (*row.mFlash)
+        Highlight(ResolveName(row.mFlash), row.mFlashDelay);
+    const int bubble = !mDrinkLesson && row.mFriesBubble ? row.mFriesBubble : row.mBubble;
+    if (bubble > 0 && mBubble) {
+        mBubble->mJustify = (f & STEP_LEFT_ALIGNED) ? -1 : 0;
+        ShowBubble(bubble);
+    }
+    if (again)
+        return;
+    if (row.mBubbleDelay > 0 && mBubble)
+        mBubble->SetDelay(row.mBubbleDelay);
+    if (row.mNew)
+        row.mNew(*this);
+}
+
+void TutorialMgr2::NextStep()
+{
+    GoTo(mNextStep ? mNextStep : mStep + 1, mAdvanceDelay);
+}
+
+void TutorialMgr2::GoTo(int step, int delay)
+{
+    if (delay < 0)
+        delay = StartDelay();
+    if (delay > 0)
+        CloseBubble();
+    DelayedStep(step, delay);
+}
+
+void TutorialMgr2::DelayedStep(int step, int ticks)
+{
+    if (ticks <= 0) {
+        SetStep(step, false);
+        return;
+    }
+    mPendingStep = step;
+    mPendingTicks = ticks;
+}
+
+// --- Bubble, tip, customers and items ---
+
+int TutorialMgr2::VariantText(int stringIndex) const
+{
+    const std::string& id = GameStrings::GetId(stringIndex);
+    if (mTextVariant == 0 || !HasStringId(id))
+        return stringIndex;
+    char wanted[160];
+    std::snprintf(wanted, sizeof wanted, "%s_alt%d", id.c_str(), mTextVariant);
+    for (int i = stringIndex + 1; StartsWithNoCase(GameStrings::GetId(i), id); ++i)
+        if (CompareNoCase(GameStrings::GetId(i).c_str(), wanted) == 0)
+            return i;
+    return stringIndex;
+}
+
+void TutorialMgr2::ShowBubble(int stringIndex)
+{
+    if (!mBubble)
+        return;
+    const int index = VariantText(stringIndex);
+    auto param = [index](const char* name) { return GameStrings::GetInt(index, name, 0); };
+    mBubble->mBigFont = false;
+    mBubble->SetText(GameStrings::Get(index).ToNarrow(), param("x"), param("y"), param("width"), 0);
+    int x = mBubble->mX, y = mBubble->mY;
+    const int w = mBubble->mWidth, h = mBubble->mHeight;
+    if (const int rx = param("rx"); rx != 0) {
+        const int ry = param("ry");
+        Image* icon = IMAGE_RIGHTMOUSE;
+        mIconX = rx;
+        mIconY = ry < 0 ? ry + h - (icon ? icon->GetHeight() : 0) : ry;
+    }
+    if (param("xanchor") == 1)
+        x -= w;
+    if (param("yanchor") == 1)
+        y -= h;
+    if (y + h > kBubbleBottom)
+        y = kBubbleBottom - h;
+    if (y < 0)
+        y = 0;
+    mBubble->SetPosition(x, y);
+}
+
+void TutorialMgr2::ShowTip(int text, int title, int justify)
+{
+    mLastTipText = text;
+    mLastTipTitle = title;
+    mLastTipJustify = justify;
+    ReopenTip();
+}
+
+void TutorialMgr2::ReopenTip()
+{
+    KovaAppBase* app = mBoard ? mBoard->mApp : nullptr;
+    if (!app)
+        return;
+    Dialog* dialog = app->DoDialog(kTipDialogId, true, GameStrings::Get(mLastTipTitle),
+                                   GameStrings::Get(VariantText(mLastTipText)), GameStrings::Get(StringId::kOk), 3);
+    if (!dialog)
+        return;
+    const int boardHeight = mBoard->mHeight;
+    const int y = boardHeight - dialog->mHeight <= 201 ? (boardHeight - dialog->mHeight) / 2 : 100;
+    dialog->Resize(dialog->mX, y, dialog->mWidth, dialog->mHeight);
+    dialog->mDialogListener = mBoard;
+    dialog->mTextJustify = mLastTipJustify;
+    if (!gRebuildScreens && mBoard->mHost)
+        mBoard->mHost->SlideInDialog(dialog);
+    if (mBoard->mManager)
+        mBoard->mManager->SetFocus(dialog);
+}
+
+Customer* TutorialMgr2::SpawnCustomer(Item* order, int delay, Item* second)
+{
+    RefHandle<Customer> customer(new Customer());
+    customer->mType = 9; // Standard
+    customer->SetPatience(4800, 800);
+    customer->SetHeartCount(6);
+    customer->mStartCounter = 0;
+    customer->AddOrderItem(order, false);
+    customer->mLeaveWait = 30;
+    if (second)
+        customer->AddOrderItem(second, false);
+    if (delay > 0) {
+        mPendingCustomers.push_back(customer);
+        mPendingCustomerTicks = delay;
+        return customer.Get();
+    }
+    return SeatCustomer(customer.Get()) ? customer.Get() : nullptr;
+}
+
+bool TutorialMgr2::SeatCustomer(Customer* customer)
+{
+    if (!mBoard)
+        return false;
+    for (CustomerSlot& slot : mBoard->mSlots)
+        if (!slot.HasCustomer() && !slot.IsClosed())
+            return slot.SeatCustomer(customer);
+    return false;
+}
+
+void TutorialMgr2::SeatPendingCustomers()
+{
+    std::list<RefHandle<Customer>> pending;
+    pending.swap(mPendingCustomers);
+    for (const auto& customer : pending)
+        (void)SeatCustomer(customer.Get());
+}
+
+void TutorialMgr2::QueueType(ItemType type)
+{
+    RefHandle<Item> item(new Item(type));
+    item->InitEffects();
+    QueueItem(item.Get());
+}
+
+void TutorialMgr2::QueueDishParts(Item* dish)
+{
+    if (!dish)
+        return;
+    if (!dish->IsComplex()) {
+        QueueType(dish->mType);
+        return;
+    }
+    for (const auto& part : static_cast<ComplexItem*>(dish)->mParts)
+        QueueType(part->mType);
+}
+
+void TutorialMgr2::QueueItem(Item* item)
+{
+    if (item && mBoard && mBoard->mRobot)
+        mBoard->mRobot->QueueItem(item);
+}
+
+void TutorialMgr2::Highlight(const std::string& name, int delay)
+{
+    if (delay > 0) {
+        mHighlightName = name;
+        mHighlightTicks = delay;
+        return;
+    }
+    if (Station* station = mBoard ? mBoard->FindStationByName(name) : nullptr)
+        station->Flash(kFlashCount);
+}
+
+void TutorialMgr2::CloseBubble()
+{
+    if (!mBubble)
+        return;
+    mBubble->Close();
+    mBubble->mEndTime = std::max(mBubble->mEndTime, mBubble->mAge + kBubbleCloseTicks);
+    mClosingBubbles.push_back(mBubble);
+    mBubble.Reset();
+}
+
+void TutorialMgr2::ReleaseBubble()
+{
+    mBubble.Reset();
+}
+
+} // namespace Kova
