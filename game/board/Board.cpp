@@ -329,9 +329,12 @@ void Board::DialogButtonActivated(int dialogId, int buttonId)
         OnRoundDialogClosed(dialogId == 18 || buttonId == 1000);
         return;
     }
-    // The developer level list and the menu-item choice come with their own
-    // parts; every other dialog is closed here and the board takes the
-    // keyboard focus back.
+    if (dialogId == 0) {
+        OnLevelSelected(buttonId == 1000);
+        return;
+    }
+    // The menu-item choice comes with its own part; every other dialog is
+    // closed here and the board takes the keyboard focus back.
     if (mApp)
         mApp->KillDialog(dialogId);
     if (mManager)

@@ -197,6 +197,8 @@ public:
     void DebugWinLevel(bool full, int moodRule);
     /// The list of the current mode's levels; picking one starts it.
     void ShowLevelSelectDialog();
+    /// The level list closed; ok: its selected level starts.
+    void OnLevelSelected(bool ok);
     /// The menu-item choice dialog; false when it has nothing to show.
     bool ShowItemChoiceDialog(bool history, bool showAll);
     /// The introduction of customer type 0..20.

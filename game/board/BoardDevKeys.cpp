@@ -6,6 +6,7 @@
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
 #include "KovaAppFramework/widgets/dialogs/ListDialog.h"
 #include "OruLib/MiscUtil.h"
@@ -339,6 +340,26 @@ void Board::ShowLevelSelectDialog()
     }
     dialog->Resize((mWidth - 500) / 2, 100, 500, 400);
     mApp->AddDialog(kLevelListId, dialog);
+}
+
+void Board::OnLevelSelected(bool ok)
+{
+    auto* dialog = mApp ? dynamic_cast<ListDialog*>(mApp->GetDialog(kLevelListId)) : nullptr;
+    const int index = dialog && dialog->mList->mSelectIdx >= 0 ? dialog->mList->GetLineData(dialog->mList->mSelectIdx)
+                                                               : -1;
+    if (mApp)
+        mApp->KillDialog(kLevelListId);
+    if (ok && index >= 0) {
+        mLevel = index;
+        TozzleProfile* profile = GetProfile();
+        if (profile && mLevelParser && mLevelParser->HasLevel(index)) {
+            profile->mPlayLevel = index;
+            profile->mDirty = true;
+            StartLevel();
+        }
+    }
+    if (mManager)
+        mManager->SetFocus(this);
 }
 
 bool Board::ShowItemChoiceDialog(bool history, bool showAll)

@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -135,6 +136,24 @@ public:
         return true; // reports success even when the batch was empty
     }
     bool IsUpgradeOwned(int upgradeKind) const override { return mOwnedUpgrades.count(upgradeKind) > 0; }
+    bool GetChoiceKinds(int choice, Kova::ItemType& mainType, int& upgradeKind) const override
+    {
+        const auto it = mChoices.find(choice);
+        if (it == mChoices.end())
+            return false;
+        mainType = it->second.first;
+        upgradeKind = it->second.second;
+        return true;
+    }
+    void AutoPickChoices(Kova::TozzleProfile&, int lastLevel) override { mAutoPicks.push_back(lastLevel); }
+    bool GetLevelSettingsAt(int index, Kova::LevelSettings& out) const override
+    {
+        if (!HasLevel(index))
+            return false;
+        out = mLevels[size_t(index)].mSettings;
+        out.mLevelIndex = index;
+        return true;
+    }
 
     Kova::TozzleProfile* mProfile;
     std::vector<ScriptedLevel> mLevels;
@@ -150,6 +169,10 @@ public:
     int mBatch = 0;
     int mBatchesAsked = 0;
     std::set<int> mOwnedUpgrades;
+    /// The fake menu-choice catalogue: choice id -> (main type, upgrade kind).
+    std::map<int, std::pair<Kova::ItemType, int>> mChoices;
+    /// The last levels AutoPickChoices was asked for.
+    std::vector<int> mAutoPicks;
     std::vector<std::string> mLeaves;
     /// The size of the mode introductions made; none while the width is 0.
     Kova::Rect mModeIntroSize;
