@@ -62,7 +62,11 @@ protected:
         }
     }
 
-    void Type(uint16_t ch) { mHarness.mApp.mWidgetManager->KeyChar(ch); }
+    void Type(uint16_t ch)
+    {
+        mHarness.mApp.mWidgetManager->SetFocus(mHarness.mBoard);
+        mHarness.mApp.mWidgetManager->KeyChar(ch);
+    }
     Board& B() { return *mHarness.mBoard; }
     TozzleProfile& Profile() { return *mHarness.mApp.mProfile; }
 

@@ -158,6 +158,8 @@ TEST_F(TutorialStartTest, MachineLessonPicksSodaOrFries)
         EXPECT_EQ(Tutorial().GetPendingStep(), 17); // after the lesson start delay
         mHarness.Tick(3);
         EXPECT_EQ(Tutorial().GetStep(), 17);
+        EXPECT_NE(mHarness.mApp.GetDialog(15), nullptr); // the lesson's tip
+        mHarness.mApp.KillDialog(15);
     }
     EXPECT_EQ(gLastLesson, 3);
     gLastLesson = 1;

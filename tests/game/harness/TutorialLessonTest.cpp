@@ -49,7 +49,9 @@ protected:
     int AddKitchen(const std::string& layout, std::vector<std::string> activeIds)
     {
         const KovaTest::OrderLineTypes plate{ITEM_PlateEntreeSmall, ITEM_EggFried, ITEM_Bacon};
-        KovaTest::CustomerSet queue{{{plate}, {plate}, {plate}}, std::move(activeIds)};
+        KovaTest::CustomerSet queue;
+        queue.mOrders = {{plate}, {plate}, {plate}};
+        queue.mActiveIds = std::move(activeIds);
         const int index = mHarness->AddLevel(KovaTest::KitchenLevel(layout, queue, &mLayoutError));
         mHarness->mApp.mLevels[size_t(index)].mSettings.mCustomerSlots = 3;
         return index;
