@@ -496,3 +496,63 @@ TEST_F(LevelDataTest, TheCurveIsWrittenDown)
 }
 
 } // namespace
+
+#include "tests/game/levels/LevelLoadSupport.h"
+
+namespace {
+
+// Every Adventure level of both games loads through the loader on a
+// headless board for a player who took the first offer every time and has
+// reached that level, with every order something the kitchen, with the
+// machines the menu switched on, can make.
+TEST(LevelSetLoadTest, EveryAdventureLevelLoadsForTheFirstOfferPlayer)
+{
+    if (KovaTest::kLevelDataDir.empty())
+        GTEST_SKIP() << "this build makes no game data";
+    const KitchenMakes kitchens = BuildKitchens();
+    ASSERT_EQ(kitchens.mError, "");
+    KovaTest::BuildGlobalChoiceCatalogue();
+    std::vector<uint8_t> history;
+    {
+        TozzleProfile walker;
+        std::vector<ItemChoice> offer;
+        for (int number = 1; number <= 120; ++number) {
+            gItemChoiceMgr.GetChoicesForLevel(walker, offer, number);
+            walker.SetLevelChoice(offer.empty() ? 0 : offer.front().mId, number - 1);
+        }
+        history = walker.mLevelChoices;
+    }
+    {
+        KovaTest::LevelLoadWorld world(KovaTest::kLevelDataDir);
+        for (int g = 0; g < 2; ++g) {
+            LevelParser parser;
+            parser.mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
+            ASSERT_TRUE(parser.LoadGameFile(g == 0 ? "levels/Game.xml" : "levels/GameExp.xml"));
+            TozzleProfile& profile = *world.mHarness.mApp.mProfile;
+            for (int i = 0; i < 120; ++i) {
+                profile.mCurGame = g;
+                profile.mReplaying = false;
+                profile.mLevelChoices = history;
+                profile.CurrentGame().mCurLevel = i;
+                ASSERT_TRUE(parser.LoadLevelForBoard(*world.mHarness.mBoard, i))
+                    << (g ? "second game " : "") << i << ": " << parser.GetErrorText().ToNarrow();
+                Board& board = *world.mHarness.mBoard;
+                EXPECT_GE(board.mQueue.size(), 10u) << i;
+                // A machine's product needs that machine switched on.
+                const std::set<ItemType> active = MachineProducts(board);
+                for (const RefHandle<Customer>& customer : board.mQueue)
+                    for (const OrderLine& line : customer->mOrder) {
+                        std::vector<ItemType> types;
+                        CollectTypes(*line.mItem, types);
+                        for (ItemType type : types)
+                            EXPECT_TRUE(kitchens.mAnyKitchen.count(type) == 0 || active.count(type) != 0)
+                                << (g ? "second game " : "") << i << ": " << TypeName(type) << " without its machine";
+                    }
+            }
+            parser.mCurLevel = nullptr;
+        }
+    }
+    KovaTest::ClearGlobalChoiceCatalogue();
+}
+
+} // namespace
