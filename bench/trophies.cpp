@@ -3,16 +3,16 @@
 // trophy pictures and the 20 badge pictures from empty caches (aim 100 ms,
 // none above 3 ms; the slowest one, in this thread's CPU time, is reported
 // as max_ms).
-#include "game/app/TozzleProfile.h"
-#include "game/items/ItemDatabase.h"
-#include "game/levels/LevelParser.h"
-#include "game/progress/TrophyMgr.h"
-#include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "game/app/TozzleProfile.h"
+#include "game/items/ItemDatabase.h"
+#include "game/levels/LevelParser.h"
+#include "game/progress/TrophyMgr.h"
+#include "game/resources/ResourceIds.h"
 #include "tools/datatable/ResourceTable.h"
 #include "tools/itemsheet/ItemPictures.h"
 
@@ -36,8 +36,7 @@ double ThreadMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-class BenchFontHost : public FontHost
-{
+class BenchFontHost : public FontHost {
 public:
     SharedImageHandle GetSharedImage(const std::string& path, bool& created) override
     {
@@ -47,8 +46,7 @@ public:
 };
 
 // The real strings, pictures, caption fonts and base game, loaded once.
-struct World
-{
+struct World {
     World()
     {
         const std::string data = PELMORRA_DATA_DIR;

@@ -3,6 +3,7 @@
 // owned menu, the seeds, the failures (nothing of the kitchen left behind),
 // and the promotion of the newest menu item.
 
+#include "KovaAppFramework/platform/PlatformSDL.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/board/CustomerTypeId.h"
@@ -10,7 +11,6 @@
 #include "game/levels/EvalState.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
-#include "KovaAppFramework/platform/PlatformSDL.h"
 #include "tests/game/levels/LevelLoadSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,7 @@ using KovaTest::LevelLoadTest;
 
 TEST_F(LevelLoadTest, MealSymbolAndKitchenFollowTheModeAndTheProfile)
 {
-    struct Case
-    {
+    struct Case {
         const char* mLevel;
         int mModeMeal;
         int mModeLevel;
@@ -43,9 +42,9 @@ TEST_F(LevelLoadTest, MealSymbolAndKitchenFollowTheModeAndTheProfile)
         {"C1", 0, 0, false, "Cowboy", "kitchen_b.xml"},
         {"C1", 1, 0, false, "Punk", "kitchen_l.xml"},
         {"C1", 2, 0, false, "Hippy", "kitchen_d.xml"},
-        {"C1", 3, 4, false, "Punk", "kitchen_l.xml"},  // rotating: 4 mod 3
+        {"C1", 3, 4, false, "Punk", "kitchen_l.xml"},    // rotating: 4 mod 3
         {"C1", 3, -4, false, "Cowboy", "kitchen_b.xml"}, // a negative mode level counts as 0
-        {"C1", 7, 5, false, "Hippy", "kitchen_d.xml"}, // a damaged meal rotates: 5 mod 3
+        {"C1", 7, 5, false, "Hippy", "kitchen_d.xml"},   // a damaged meal rotates: 5 mod 3
         {"C1", 2, 0, true, "Surfer", "kitchen_d.xml"},
         {"R1", 1, 0, false, "Punk", "kitchen_l.xml"},
     };
@@ -78,14 +77,12 @@ TEST_F(LevelLoadTest, RelaxUsesThePlayersChoicesOnceTheStageIsReached)
     for (int i = 0; i < 40; ++i)
         choices.push_back(uint8_t(1 + i % 8)); // no machines needed: every one survives the kitchen
     Profile().mLevelChoices = choices;
-    struct Case
-    {
+    struct Case {
         int mCurrentLevel;
         std::vector<uint8_t> mMenu;
     };
     const Case cases[] = {
-        {30, std::vector<uint8_t>(choices.begin(), choices.begin() + 30)},
-        {29, {52, 56, 57}}, // the Mode list Menu2
+        {30, std::vector<uint8_t>(choices.begin(), choices.begin() + 30)}, {29, {52, 56, 57}}, // the Mode list Menu2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mCurrentLevel);
@@ -144,8 +141,7 @@ TEST_F(LevelLoadTest, AnActiveLayoutDecidesTheMachinesAlone)
 
 TEST_F(LevelLoadTest, TheNewestChoiceNamesTheMachinesItBrings)
 {
-    struct Case
-    {
+    struct Case {
         uint8_t mChoice;
         std::set<std::string> mNew;
     };
@@ -185,8 +181,7 @@ TEST_F(LevelLoadTest, NewMachinesBlinkOnlyOnTheNewestLevel)
 
 TEST_F(LevelLoadTest, AKeyedDishIsOrderedOnlyWithItsKeyOrEveryChoiceOwned)
 {
-    struct Case
-    {
+    struct Case {
         int mGame;
         std::vector<uint8_t> mChoices;
         bool mLoads; // otherwise no customer is left to make
@@ -207,8 +202,7 @@ TEST_F(LevelLoadTest, AKeyedDishIsOrderedOnlyWithItsKeyOrEveryChoiceOwned)
 
 TEST_F(LevelLoadTest, AFailedLoadLeavesNoKitchenAndClearsTheLoadingMark)
 {
-    struct Case
-    {
+    struct Case {
         const char* mLevel; // empty: an index past the list
         const char* mError; // the start of the error text; empty: the load succeeds
         bool mKitchenRead;  // the failure comes once the layout is read
@@ -276,18 +270,17 @@ TEST_F(LevelLoadTest, TheBoardsRetryAfterAFailedGenerationBuildsOneKitchen)
 
 TEST_F(LevelLoadTest, ThePromotedChoiceIsOrderedThreeTimes)
 {
-    struct Case
-    {
+    struct Case {
         const char* mLevel;
         int mChoice;
         bool mUnchanged;   // the batch already holds it three times, or nothing can make it
         int mAfterAtLeast; // order units holding it after the pass
     };
     const Case cases[] = {
-        {"Rare", 52, true, 3},     // colas everywhere
-        {"Rare", 57, false, 3},    // rings favoured in the customers' own definitions
+        {"Rare", 52, true, 3},      // colas everywhere
+        {"Rare", 57, false, 3},     // rings favoured in the customers' own definitions
         {"Stubborn", 57, false, 3}, // only "Random" can make rings
-        {"Stubborn", 56, true, 0}, // nothing makes fries: the candidates are used up
+        {"Stubborn", 56, true, 0},  // nothing makes fries: the candidates are used up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mLevel) + " " + std::to_string(c.mChoice));
@@ -331,8 +324,7 @@ TEST_F(LevelLoadTest, TheChoiceMadeForTheNewestLevelIsPromotedOnLoad)
 
 TEST_F(LevelLoadTest, ADonutChoiceTakesCheeseOffTheDonutMenu)
 {
-    struct Case
-    {
+    struct Case {
         int mChoice;
         bool mCheeseKept;
     };
