@@ -1,6 +1,7 @@
 #include "KovaAppFramework/app/AppHosts.h"
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/app/SocialLogin.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -10,6 +11,215 @@
 #include "OruLib/Buffer.h"
 
 namespace Kova {
+
+DualString AppPlatformHost::GetTitle() const
+{
+    return mApp.mTitle;
+}
+
+std::string AppPlatformHost::GetCompanyName() const
+{
+    return mApp.mCompanyName;
+}
+
+std::string AppPlatformHost::GetProductName() const
+{
+    return mApp.mProdName;
+}
+
+std::string AppPlatformHost::GetRegistryKey() const
+{
+    return mApp.mRegKey;
+}
+
+bool AppPlatformHost::DefaultIs3D() const
+{
+    return mApp.mDefaultIs3D;
+}
+
+bool AppPlatformHost::Is3D() const
+{
+    return mApp.Is3D();
+}
+
+bool AppPlatformHost::IsWindowed() const
+{
+    return mApp.mIsWindowed;
+}
+
+void AppPlatformHost::SetWindowed(bool windowed)
+{
+    mApp.mIsWindowed = windowed;
+}
+
+bool AppPlatformHost::IsWindowedActive() const
+{
+    return mApp.mWindowedActive;
+}
+
+void AppPlatformHost::SetWindowedActive(bool windowed)
+{
+    mApp.mWindowedActive = windowed;
+}
+
+void AppPlatformHost::SetDisplayWindowed(bool windowed)
+{
+    mApp.mDisplayWindowed = windowed;
+}
+
+bool AppPlatformHost::IsRedrawAll() const
+{
+    return mApp.mRedrawAll;
+}
+
+void AppPlatformHost::SetRedrawAll(bool redrawAll)
+{
+    mApp.mRedrawAll = redrawAll;
+}
+
+bool AppPlatformHost::IsResizable() const
+{
+    return mApp.mResizable;
+}
+
+PlatformPoint AppPlatformHost::GetPreferredPosition() const
+{
+    return {mApp.mPreferredX, mApp.mPreferredY};
+}
+
+void AppPlatformHost::SetPreferredPosition(PlatformPoint position)
+{
+    mApp.mPreferredX = position.mX;
+    mApp.mPreferredY = position.mY;
+}
+
+PlatformSize AppPlatformHost::GetViewSize()
+{
+    PlatformSize size;
+    mApp.GetViewSize(size.mWidth, size.mHeight);
+    return size;
+}
+
+void AppPlatformHost::ApplyWindowSize(int width, int height, bool force)
+{
+    mApp.ApplyWindowSize(width, height, force);
+}
+
+int AppPlatformHost::GetMainThreadId() const
+{
+    return mApp.mMainThreadId;
+}
+
+bool AppPlatformHost::IsCtrlDown() const
+{
+    return mApp.mCtrlDown;
+}
+
+void AppPlatformHost::SetWindowFocused(bool focused)
+{
+    mApp.mWindowFocused = focused;
+}
+
+void AppPlatformHost::SetMousePresent()
+{
+    mApp.mMouseInput = true;
+    mApp.mWidgetManager->mMouseKnown = true;
+}
+
+void AppPlatformHost::PostAppMessage(int type, int param, int x, int y)
+{
+    mApp.PostAppMessage(type, param, x, y);
+}
+
+bool AppPlatformHost::IsShutdown() const
+{
+    return mApp.mShutdown;
+}
+
+void AppPlatformHost::Shutdown()
+{
+    mApp.Shutdown();
+}
+
+void AppPlatformHost::SwitchScreenMode(bool windowed)
+{
+    mApp.SwitchScreenMode(windowed);
+}
+
+void AppPlatformHost::SetScreenMode(bool windowed, bool is3D, bool force)
+{
+    mApp.SetScreenMode(windowed, is3D, force);
+}
+
+void AppPlatformHost::Redraw(bool forceAll)
+{
+    mApp.Redraw(forceAll);
+}
+
+void AppPlatformHost::RedrawEverything()
+{
+    mApp.mWidgetManager->MarkTreeDirty();
+    mApp.Redraw(false);
+}
+
+void AppPlatformHost::UnblockPopupInput()
+{
+    mApp.mPopupInputBlocked = false;
+}
+
+std::unique_ptr<DisplayHost> AppPlatformHost::CreateDisplayHost()
+{
+    return std::make_unique<AppDisplayHost>(mApp);
+}
+
+void AppPlatformHost::SetDisplay(NativeDisplay* display)
+{
+    mApp.mDisplay = display;
+}
+
+bool AppPlatformHost::HasDisplay() const
+{
+    return mApp.mDisplay != nullptr;
+}
+
+bool AppPlatformHost::DisplayUsesDesktopResolution() const
+{
+    return mApp.mDisplay && mApp.mDisplay->UsesDesktopResolution();
+}
+
+void AppPlatformHost::DisplayChanging()
+{
+    mApp.BeforeDisplayChange();
+    mApp.FreeAllPremultiplied();
+}
+
+void AppPlatformHost::RecordDisplayMode(int refreshRate)
+{
+    mApp.RecordDisplayMode(refreshRate);
+}
+
+void AppPlatformHost::DisplayCreated()
+{
+    mApp.RestoreAllImages();
+    mApp.mWidgetManager->mScreenImage = mApp.mDisplay ? mApp.mDisplay->GetScreenImage() : nullptr;
+    mApp.mWidgetManager->MarkTreeDirty();
+    mApp.AfterDisplayChange();
+}
+
+void AppPlatformHost::SocialLoginFailed()
+{
+    SocialOnLoginFailed();
+}
+
+void AppPlatformHost::SocialLoggedOut()
+{
+    SocialOnLoggedOut();
+}
+
+void AppPlatformHost::SocialRequestDone(bool success)
+{
+    SocialOnRequestDone(success);
+}
 
 X3DInterfaceImpl* AppGraphicsHost::GetInterface() const
 {

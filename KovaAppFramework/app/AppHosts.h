@@ -1,5 +1,5 @@
 #pragma once
-// What the image, font, profile, sound, widget and display code need of the application, each as a
+// What the platform, image, font, profile, sound, widget and display code need of the application, each as a
 // small adapter object so that those libraries never see KovaAppBase: the
 // application creates one of each and installs the graphics host in the
 // image registry for its lifetime.
@@ -7,7 +7,8 @@
 #include "KovaAppFramework/audio/SoundAppLink.h"
 #include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/GraphicsHost.h"
-#include "KovaAppFramework/render/DisplayHost.h"
+#include "KovaAppFramework/platform/DisplayHost.h"
+#include "KovaAppFramework/platform/PlatformHost.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
 #include "KovaAppFramework/widgets/WidgetHost.h"
@@ -68,6 +69,57 @@ public:
     bool IsMinimized() const override;
     void RequestFullRedraw() override;
     void SetVSyncUnreliable(bool unreliable) override;
+
+private:
+    KovaAppBase& mApp;
+};
+
+/// The platform's view of the application: names, window flags, input
+/// messages, screen modes and the display's creation.
+class AppPlatformHost : public PlatformHost {
+public:
+    explicit AppPlatformHost(KovaAppBase& app) : mApp(app) {}
+    DualString GetTitle() const override;
+    std::string GetCompanyName() const override;
+    std::string GetProductName() const override;
+    std::string GetRegistryKey() const override;
+    bool DefaultIs3D() const override;
+    bool Is3D() const override;
+    bool IsWindowed() const override;
+    void SetWindowed(bool windowed) override;
+    bool IsWindowedActive() const override;
+    void SetWindowedActive(bool windowed) override;
+    void SetDisplayWindowed(bool windowed) override;
+    bool IsRedrawAll() const override;
+    void SetRedrawAll(bool redrawAll) override;
+    bool IsResizable() const override;
+    PlatformPoint GetPreferredPosition() const override;
+    void SetPreferredPosition(PlatformPoint position) override;
+    PlatformSize GetViewSize() override;
+    void ApplyWindowSize(int width, int height, bool force) override;
+    int GetMainThreadId() const override;
+    bool IsCtrlDown() const override;
+    void SetWindowFocused(bool focused) override;
+    void SetMousePresent() override;
+    void PostAppMessage(int type, int param, int x, int y) override;
+    bool IsShutdown() const override;
+    void Shutdown() override;
+    void SwitchScreenMode(bool windowed) override;
+    void SetScreenMode(bool windowed, bool is3D, bool force) override;
+    void Redraw(bool forceAll) override;
+    void RedrawEverything() override;
+    void UnblockPopupInput() override;
+    std::unique_ptr<DisplayHost> CreateDisplayHost() override;
+    void SetDisplay(NativeDisplay* display) override;
+    bool HasDisplay() const override;
+    bool DisplayUsesDesktopResolution() const override;
+    void DisplayChanging() override;
+    void RecordDisplayMode(int refreshRate) override;
+    /// Images come back, the widget manager draws onto the new screen image.
+    void DisplayCreated() override;
+    void SocialLoginFailed() override;
+    void SocialLoggedOut() override;
+    void SocialRequestDone(bool success) override;
 
 private:
     KovaAppBase& mApp;

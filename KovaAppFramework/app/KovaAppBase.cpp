@@ -16,6 +16,7 @@
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/platform/sdl/PlatformFactory.h"
 #include "KovaAppFramework/raster/RasterTable.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -35,6 +36,8 @@ void SendAppEvent(int code, AppEvent* event)
 
 KovaAppBase::KovaAppBase() : mTitle("KovaApp")
 {
+    mPlatformHost = std::make_unique<AppPlatformHost>(*this);
+    SetPlatformHost(mPlatformHost.get());
     mPlatform = CreatePlatform(this);
     gKovaApp = this;
     SetSoundAppHost(std::make_unique<AppSoundHost>(*this));
@@ -116,6 +119,7 @@ KovaAppBase::~KovaAppBase()
     delete gPakInterface;
     gPakInterface = nullptr;
     mPlatform.reset();
+    SetPlatformHost(nullptr);
     mUserDataMgr.reset();
 }
 

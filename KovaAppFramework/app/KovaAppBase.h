@@ -28,6 +28,7 @@ namespace Kova {
 
 class AppFontHost;
 class AppGraphicsHost;
+class AppPlatformHost;
 class AppProfileHost;
 class AppResourceHost;
 class AppWidgetHost;
@@ -689,6 +690,7 @@ private:
     /// One attempt to re-create a lost display.
     void TryDisplayRecovery();
 
+    std::unique_ptr<AppPlatformHost> mPlatformHost;
     std::unique_ptr<AppGraphicsHost> mGraphicsHost;
     std::unique_ptr<AppFontHost> mFontHost;
     std::unique_ptr<AppProfileHost> mProfileHost;

@@ -4,6 +4,7 @@
 // outcome reaches the application as an application event (codes below).
 // The login token is kept in memory only: it is never written to the settings.
 
+#include "KovaAppFramework/platform/SocialPost.h"
 #include "OruLib/DualString.h"
 
 namespace Kova {
@@ -15,15 +16,6 @@ enum SocialEventCode : int {
     SocialEvent_RequestSucceeded = 9,
     SocialEvent_RequestFailed = 10,
     SocialEvent_LoggedOut = 11
-};
-
-/// The texts of one post, handed unchanged to the platform.
-struct SocialPost {
-    DualString mName;
-    DualString mCaption;
-    DualString mDescription;
-    DualString mLink;
-    DualString mPicture;
 };
 
 /// The social application id; empty switches the feature off.

@@ -1,15 +1,19 @@
 #include "KovaAppFramework/platform/Platform.h"
 
-#include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/render/NativeDisplay.h"
+#include "KovaAppFramework/platform/PlatformHost.h"
 
 namespace Kova {
 
+PlatformHost& Platform::Host()
+{
+    return GetPlatformHost();
+}
+
 bool Platform::IsExclusiveFullscreen()
 {
-    if (mApp->mIsWindowed || !mApp->mDisplay)
+    if (Host().IsWindowed() || !Host().HasDisplay())
         return false;
-    return !mApp->mDisplay->UsesDesktopResolution();
+    return !Host().DisplayUsesDesktopResolution();
 }
 
 } // namespace Kova

@@ -15,6 +15,7 @@ namespace Kova {
 class KovaAppBase;
 class Image;
 class MusicInterface;
+class PlatformHost;
 class SoundManager;
 class SysFont;
 struct SocialPost;
@@ -197,11 +198,11 @@ public:
     virtual int GetSocialState() { return 0; }
 
 protected:
-    KovaAppBase* mApp;
+    /// The application's side (the installed host, or an inert one).
+    [[nodiscard]] static PlatformHost& Host();
+
+    KovaAppBase* mApp; ///< the application, never looked into here: it answers through Host()
     std::string mProgramPath;
 };
-
-/// Makes the platform back end of this build for the application.
-std::unique_ptr<Platform> CreatePlatform(KovaAppBase* app);
 
 } // namespace Kova

@@ -2,24 +2,24 @@
 // completes and no post is ever sent, and the caller learns so at once
 // instead of waiting for an answer that cannot come.
 
-#include "KovaAppFramework/app/SocialLogin.h"
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/platform/PlatformHost.h"
 
 namespace Kova {
 
 void Platform::SocialLogin()
 {
-    SocialOnLoginFailed();
+    Host().SocialLoginFailed();
 }
 
 void Platform::SocialLogout()
 {
-    SocialOnLoggedOut();
+    Host().SocialLoggedOut();
 }
 
 void Platform::SocialRequest(const SocialPost& /*post*/)
 {
-    SocialOnRequestDone(false);
+    Host().SocialRequestDone(false);
 }
 
 } // namespace Kova

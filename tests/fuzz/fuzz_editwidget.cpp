@@ -10,7 +10,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "KovaAppFramework/widgets/controls/EditWidget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 

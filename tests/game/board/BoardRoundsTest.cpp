@@ -7,7 +7,7 @@
 #include "game/board/CustomerSlot.h"
 #include "game/board/KitchenStandIns.h"
 #include "game/kitchen/TreatStation.h"
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "tests/game/board/InputStations.h"
 #include "tests/game/harness/BoardHarness.h"

@@ -4,7 +4,7 @@
 
 #include "game/items/Item.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "tests/game/harness/BoardHarness.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 #include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/kova/render/GLWindowFixture.h"

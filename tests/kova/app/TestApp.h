@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 
 namespace KovaTest {
 

@@ -1,6 +1,6 @@
-// The one place where the platform back end is chosen.
+#include "KovaAppFramework/platform/sdl/PlatformFactory.h"
 
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 
 namespace Kova {
 

@@ -1,7 +1,7 @@
 // Life of the SDL platform: start-up, folders, the window, shutdown deferral,
 // threads and the clock.
 
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 
 #include <SDL.h>
 
@@ -10,13 +10,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "KovaAppFramework/app/AppHosts.h"
-#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
+#include "KovaAppFramework/platform/CursorNumber.h"
+#include "KovaAppFramework/platform/PlatformHost.h"
 #include "KovaAppFramework/platform/Registry.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
-#include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
 
 namespace Kova {
@@ -115,10 +114,9 @@ std::string PlatformSDL::GetCommandLine()
 
 void PlatformSDL::Init()
 {
-    SetWindowTitle(mApp->mTitle);
-    mApp->mWindowFocused = true;
-    mApp->mMouseInput = true;
-    mApp->mWidgetManager->mMouseKnown = true;
+    SetWindowTitle(Host().GetTitle());
+    Host().SetWindowFocused(true);
+    Host().SetMousePresent();
     SetupFolders();
     LoadRegistryFile(GetUserDataFolder() + "registry.bin");
     PlatformSize decoration = GetWindowDecorationSize();
@@ -142,17 +140,17 @@ void PlatformSDL::SetupFolders()
         const char* home = std::getenv("HOME");
         base = PathWithSlash(home && *home ? home : "/") + ".local/share/";
     }
-    mAppDataFolder = base + mApp->mCompanyName + "/" + mApp->mProdName + "/";
+    mAppDataFolder = base + Host().GetCompanyName() + "/" + Host().GetProductName() + "/";
     SetUserDataFolder(mAppDataFolder);
 }
 
 bool PlatformSDL::DeferShutdown()
 {
-    if (mApp->mIsWindowed || mShutdownDeferred)
+    if (Host().IsWindowed() || mShutdownDeferred)
         return false;
     // Leave full screen first; the pump performs the shutdown at its next timer tick.
     mShutdownDeferred = true;
-    mApp->SwitchScreenMode(true);
+    Host().SwitchScreenMode(true);
     return true;
 }
 
@@ -163,55 +161,56 @@ SDL_Window* PlatformSDL::GetWindow() const
 
 bool PlatformSDL::ReadIs3DSetting()
 {
-    std::string key = "SOFTWARE\\" + mApp->mRegKey;
+    std::string regKey = Host().GetRegistryKey();
+    std::string key = "SOFTWARE\\" + regKey;
     if (!key.empty() && (key.back() == '\\' || key.back() == '/'))
         key.pop_back();
-    bool is3D = mApp->mDefaultIs3D;
-    if (!mApp->mRegKey.empty() && RegistryReadBool(key, "Is3D", is3D))
+    bool is3D = Host().DefaultIs3D();
+    if (!regKey.empty() && RegistryReadBool(key, "Is3D", is3D))
         return is3D;
-    return mApp->mDefaultIs3D;
+    return Host().DefaultIs3D();
 }
 
 int PlatformSDL::CreateDisplay()
 {
-    SetWindowTitle(mApp->mTitle);
+    PlatformHost& host = Host();
+    SetWindowTitle(host.GetTitle());
     mCurrentCursor = nullptr;
-    mApp->mRedrawAll = false;
-    mApp->mWindowedActive = mApp->mIsWindowed;
+    host.SetRedrawAll(false);
+    host.SetWindowedActive(host.IsWindowed());
     bool created = false;
     if (!mDisplay) {
-        mDisplay = std::make_unique<SDLDisplay>(std::make_unique<AppDisplayHost>(*mApp));
-        mApp->mDisplay = mDisplay.get();
+        std::unique_ptr<DisplayHost> displayHost = host.CreateDisplayHost();
+        if (!displayHost)
+            return RESULT_DD_CREATE_FAIL;
+        mDisplay = std::make_unique<SDLDisplay>(std::move(displayHost));
+        host.SetDisplay(mDisplay.get());
         // 3D only where the display has a 3D drawing interface.
         mDisplay->mIs3D = mDisplay->Is3DSupported() && ReadIs3DSetting();
         created = true;
     }
-    if (!mDisplayCreatedOnce && !mApp->mWindowedActive && !mDisplay->CanRenderScaled()) {
-        mApp->mIsWindowed = true;
-        mApp->mWindowedActive = true;
+    if (!mDisplayCreatedOnce && !host.IsWindowedActive() && !mDisplay->CanRenderScaled()) {
+        host.SetWindowed(true);
+        host.SetWindowedActive(true);
         mFullscreenPending = true;
     }
-    mApp->mDisplayWindowed = mApp->mWindowedActive;
-    mApp->BeforeDisplayChange();
-    mApp->FreeAllPremultiplied();
+    host.SetDisplayWindowed(host.IsWindowedActive());
+    host.DisplayChanging();
     int result = mDisplay->CreateWindowAndContext();
-    mApp->RecordDisplayMode(mDisplay->mRefreshRate);
+    host.RecordDisplayMode(mDisplay->mRefreshRate);
     if (result != RESULT_OK)
         return result;
     mDisplayCreatedOnce = true;
-    mApp->RestoreAllImages();
-    mApp->mWidgetManager->mScreenImage = mDisplay->GetScreenImage();
-    mApp->mWidgetManager->MarkTreeDirty();
-    mApp->AfterDisplayChange();
+    host.DisplayCreated();
     ApplyWindowConstraints();
-    if (created && !mApp->mWindowedActive)
+    if (created && !host.IsWindowedActive())
         SDL_Delay(1000);
     return RESULT_OK;
 }
 
 void PlatformSDL::DestroyDisplay()
 {
-    mApp->mDisplay = nullptr;
+    Host().SetDisplay(nullptr);
     mDisplay.reset();
 }
 
@@ -250,12 +249,12 @@ void PlatformSDL::BeginPopup()
 {
     SDL_Window* window = GetWindow();
     bool fullscreen = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
-    if (mApp->mWindowedActive || !fullscreen || GetCurrentThreadId() != mApp->mMainThreadId)
+    PlatformHost& host = Host();
+    if (host.IsWindowedActive() || !fullscreen || GetCurrentThreadId() != host.GetMainThreadId())
         return;
-    mApp->SwitchScreenMode(true);
-    mApp->mPopupInputBlocked = false;
-    mApp->mWidgetManager->MarkTreeDirty();
-    mApp->Redraw(false);
+    host.SwitchScreenMode(true);
+    host.UnblockPopupInput();
+    host.RedrawEverything();
 }
 
 bool PlatformSDL::IsMouseInWindow(bool /*checkFocus*/)

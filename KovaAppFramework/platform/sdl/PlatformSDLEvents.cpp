@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/PlatformHost.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
-#include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/TextUtil.h"
 
 namespace Kova {
@@ -110,18 +110,18 @@ void PlatformSDL::PumpEvents()
         mTimerStarted = true;
         mLastTimerTick = now;
     }
-    if (now - mLastTimerTick >= kTimerPeriodMs && !mApp->mShutdown) {
+    if (now - mLastTimerTick >= kTimerPeriodMs && !Host().IsShutdown()) {
         if (mShutdownDeferred) {
-            mApp->mIsWindowed = false;
-            mApp->Shutdown();
+            Host().SetWindowed(false);
+            Host().Shutdown();
             return;
         }
         mLastTimerTick = now;
-        mApp->PostAppMessage(AppMsg_Timer, 100, 0, 0);
+        Host().PostAppMessage(AppMsg_Timer, 100, 0, 0);
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (mApp->mShutdown)
+        if (Host().IsShutdown())
             break;
         HandleEvent(event);
     }
@@ -131,7 +131,7 @@ void PlatformSDL::HandleEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        mApp->PostAppMessage(AppMsg_Close, 0, 0, 0);
+        Host().PostAppMessage(AppMsg_Close, 0, 0, 0);
         break;
     case SDL_WINDOWEVENT:
         HandleWindowEvent(event.window);
@@ -146,13 +146,13 @@ void PlatformSDL::HandleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         if (IsMouseInWindow(true)) {
             mMovedSinceClick = true;
-            mApp->PostAppMessage(AppMsg_MouseMove, 0, event.motion.x, event.motion.y);
+            Host().PostAppMessage(AppMsg_MouseMove, 0, event.motion.x, event.motion.y);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         int button = event.button.button;
-        if (button == SDL_BUTTON_LEFT && mApp->mCtrlDown)
+        if (button == SDL_BUTTON_LEFT && Host().IsCtrlDown())
             button = SDL_BUTTON_RIGHT;
         if (event.type == SDL_MOUSEBUTTONDOWN)
             PostMouseDown(event.button, button);
@@ -162,7 +162,7 @@ void PlatformSDL::HandleEvent(const SDL_Event& event)
     }
     case SDL_MOUSEWHEEL:
         if (event.wheel.y != 0)
-            mApp->PostAppMessage(AppMsg_MouseWheel, event.wheel.y * 120, 0, 0);
+            Host().PostAppMessage(AppMsg_MouseWheel, event.wheel.y * 120, 0, 0);
         break;
     default:
         break;
@@ -175,13 +175,12 @@ void PlatformSDL::HandleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_SHOWN:
         if (mFullscreenPending) {
             mFullscreenPending = false;
-            mApp->SetScreenMode(false, mApp->Is3D(), true);
+            Host().SetScreenMode(false, Host().Is3D(), true);
         }
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        if (mApp->mRedrawAll) {
-            mApp->mWidgetManager->MarkTreeDirty();
-            mApp->Redraw(false);
+        if (Host().IsRedrawAll()) {
+            Host().RedrawEverything();
         } else {
             PresentScreen(0);
         }
@@ -193,16 +192,16 @@ void PlatformSDL::HandleWindowEvent(const SDL_WindowEvent& event)
         OnWindowResized(event.data1, event.data2);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        mApp->PostAppMessage(AppMsg_Activate, 0, 0, 0);
+        Host().PostAppMessage(AppMsg_Activate, 0, 0, 0);
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        mApp->PostAppMessage(AppMsg_Activate, 1, 0, 0);
+        Host().PostAppMessage(AppMsg_Activate, 1, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        mApp->PostAppMessage(AppMsg_Focus, 1, 0, 0);
+        Host().PostAppMessage(AppMsg_Focus, 1, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        mApp->PostAppMessage(AppMsg_Focus, 0, 0, 0);
+        Host().PostAppMessage(AppMsg_Focus, 0, 0, 0);
         break;
     default:
         break;
@@ -216,13 +215,13 @@ void PlatformSDL::TranslateKey(const SDL_KeyboardEvent& event)
     bool ctrl = (event.keysym.mod & KMOD_CTRL) != 0;
     bool down = event.type == SDL_KEYDOWN;
     int type = down ? (alt ? AppMsg_AltKeyDown : AppMsg_KeyDown) : (alt ? AppMsg_AltKeyUp : AppMsg_KeyUp);
-    mApp->PostAppMessage(type, code, 0, 0);
+    Host().PostAppMessage(type, code, 0, 0);
     if (!down)
         return;
     if (ctrl && !alt && code >= 'A' && code <= 'Z')
-        mApp->PostAppMessage(AppMsg_Char, code - 64, 0, 0);
+        Host().PostAppMessage(AppMsg_Char, code - 64, 0, 0);
     if (alt && code == KEY_F4)
-        mApp->PostAppMessage(AppMsg_Close, 0, 0, 0);
+        Host().PostAppMessage(AppMsg_Close, 0, 0, 0);
 }
 
 void PlatformSDL::PostTextInput(const SDL_TextInputEvent& event)
@@ -231,7 +230,7 @@ void PlatformSDL::PostTextInput(const SDL_TextInputEvent& event)
     if (bytes.empty())
         return;
     if (bytes.size() == 1) {
-        mApp->PostAppMessage(AppMsg_Char, static_cast<uint8_t>(bytes[0]), 0, 0);
+        Host().PostAppMessage(AppMsg_Char, static_cast<uint8_t>(bytes[0]), 0, 0);
         return;
     }
     DualString text = Utf8ToText(bytes.c_str());
@@ -239,7 +238,7 @@ void PlatformSDL::PostTextInput(const SDL_TextInputEvent& event)
         int ch = static_cast<int>(text.CharAt(i));
         if (i == 0 && ch == 0xFEFF)
             continue;
-        mApp->PostAppMessage(AppMsg_Char, ch, 0, 0);
+        Host().PostAppMessage(AppMsg_Char, ch, 0, 0);
     }
 }
 
@@ -253,48 +252,48 @@ void PlatformSDL::PostMouseDown(const SDL_MouseButtonEvent& event, int button)
         // The pair is consumed: a third click starts a new one.
         mLastClickTick[slot] = now - 10000;
         mMovedSinceClick = false;
-        mApp->PostAppMessage(type, 0, event.x, event.y);
+        Host().PostAppMessage(type, 0, event.x, event.y);
         return;
     }
     mLastClickTick[slot] = now;
     mMovedSinceClick = false;
     if (button == SDL_BUTTON_LEFT)
-        mApp->PostAppMessage(AppMsg_LeftDown, 0, event.x, event.y);
+        Host().PostAppMessage(AppMsg_LeftDown, 0, event.x, event.y);
     else if (button == SDL_BUTTON_RIGHT)
-        mApp->PostAppMessage(AppMsg_RightDown, 0, event.x, event.y);
+        Host().PostAppMessage(AppMsg_RightDown, 0, event.x, event.y);
     else if (button == SDL_BUTTON_MIDDLE)
-        mApp->PostAppMessage(AppMsg_MiddleDown, 0, event.x, event.y);
+        Host().PostAppMessage(AppMsg_MiddleDown, 0, event.x, event.y);
 }
 
 void PlatformSDL::PostMouseUp(const SDL_MouseButtonEvent& event, int button)
 {
     if (button == SDL_BUTTON_LEFT)
-        mApp->PostAppMessage(AppMsg_LeftUp, 0, event.x, event.y);
+        Host().PostAppMessage(AppMsg_LeftUp, 0, event.x, event.y);
     else if (button == SDL_BUTTON_RIGHT)
-        mApp->PostAppMessage(AppMsg_RightUp, 0, event.x, event.y);
+        Host().PostAppMessage(AppMsg_RightUp, 0, event.x, event.y);
     else if (button == SDL_BUTTON_MIDDLE)
-        mApp->PostAppMessage(AppMsg_MiddleUp, 0, event.x, event.y);
+        Host().PostAppMessage(AppMsg_MiddleUp, 0, event.x, event.y);
 }
 
 void PlatformSDL::OnWindowMovedSDL(int x, int y)
 {
-    if (!mApp->mIsWindowed)
+    if (!Host().IsWindowed())
         return;
-    mApp->mPreferredX = x;
-    mApp->mPreferredY = y;
+    PlatformPoint position{x, y};
     if (SDL_Window* window = GetWindow())
-        SDL_GetWindowPosition(window, &mApp->mPreferredX, &mApp->mPreferredY);
+        SDL_GetWindowPosition(window, &position.mX, &position.mY);
+    Host().SetPreferredPosition(position);
 }
 
 void PlatformSDL::OnWindowResized(int width, int height)
 {
-    if (!mApp->mResizable || !mDisplay || !mDisplay->WindowSizeChanged())
+    if (!Host().IsResizable() || !mDisplay || !mDisplay->WindowSizeChanged())
         return;
     mResizeTick = GetTicks();
     if (mResizeTick == 0)
         mResizeTick = 1;
     mDisplay->SetViewport(width, height);
-    mApp->Redraw(true);
+    Host().Redraw(true);
 }
 
 void PlatformSDL::CheckPendingResize()
@@ -309,11 +308,9 @@ void PlatformSDL::ApplyPendingResize()
     if (!mDisplay)
         return;
     DisplaySize size = mDisplay->GetWindowSize();
-    int viewWidth = 0;
-    int viewHeight = 0;
-    mApp->GetViewSize(viewWidth, viewHeight);
-    bool force = size.mWidth < viewWidth || size.mHeight < viewHeight;
-    mApp->ApplyWindowSize(size.mWidth, size.mHeight, force);
+    PlatformSize view = Host().GetViewSize();
+    bool force = size.mWidth < view.mWidth || size.mHeight < view.mHeight;
+    Host().ApplyWindowSize(size.mWidth, size.mHeight, force);
 }
 
 } // namespace Kova

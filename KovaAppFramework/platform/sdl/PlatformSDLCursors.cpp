@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/CursorNumber.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 
 namespace Kova {
 

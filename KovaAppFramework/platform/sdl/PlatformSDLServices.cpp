@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/PlatformHost.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 
 namespace Kova {
 
@@ -74,7 +74,7 @@ void PlatformSDL::SetMessageBoxHook(MessageBoxHook hook)
 
 int PlatformSDL::MessageBox(const DualString& text, const DualString& title, int buttons)
 {
-    if (GetCurrentThreadId() != mApp->mMainThreadId)
+    if (GetCurrentThreadId() != Host().GetMainThreadId())
         return MsgBoxResult_Cancel;
     if (gMessageBoxHook)
         return gMessageBoxHook(text, title, buttons);
@@ -164,8 +164,9 @@ PlatformRect PlatformSDL::GetScreenWorkArea()
     if (SDL_Window* window = GetWindow()) {
         display = std::max(0, SDL_GetWindowDisplayIndex(window));
     } else {
-        int px = mApp->mPreferredX == -1 ? 0 : mApp->mPreferredX;
-        int py = mApp->mPreferredX == -1 ? 0 : mApp->mPreferredY;
+        PlatformPoint preferred = Host().GetPreferredPosition();
+        int px = preferred.mX == -1 ? 0 : preferred.mX;
+        int py = preferred.mX == -1 ? 0 : preferred.mY;
         for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
             SDL_Rect bounds;
             if (SDL_GetDisplayBounds(i, &bounds) == 0 && px >= bounds.x && px < bounds.x + bounds.w && py >= bounds.y &&
@@ -193,9 +194,10 @@ PlatformSize PlatformSDL::GetWindowDecorationSize()
 void PlatformSDL::ApplyWindowConstraints()
 {
     SDL_Window* window = GetWindow();
-    if (!window || !mApp->mResizable)
+    if (!window || !Host().IsResizable())
         return;
-    SDL_SetWindowMinimumSize(window, mApp->GetViewWidth(), mApp->GetViewHeight());
+    PlatformSize view = Host().GetViewSize();
+    SDL_SetWindowMinimumSize(window, view.mWidth, view.mHeight);
 }
 
 } // namespace Kova

@@ -2,7 +2,8 @@
 // What the display needs of the application: the sizes and window settings
 // it is created with, the mutex the screen image is made under, the
 // screen's usable area, and two notices back. The application implements it
-// in app/AppHosts.*, so nothing in render/ includes the application.
+// in app/AppHosts.*, so nothing in render/ includes the application; it sits
+// here because the platform, which creates the display, hands it over.
 
 #include <mutex>
 #include <string>
