@@ -11,8 +11,8 @@
 
 #include "KovaAppFramework/graphics/GraphicsHost.h"
 #include "KovaAppFramework/graphics/Rect.h"
-#include "KovaAppFramework/platform/DisplayResult.h"
 #include "KovaAppFramework/platform/DisplayHost.h"
+#include "KovaAppFramework/platform/DisplayResult.h"
 #include "KovaAppFramework/render/X3DInterfaceImpl.h"
 
 namespace Kova {
