@@ -3,7 +3,7 @@
 // owned menu, the seeds, the failures (nothing of the kitchen left behind),
 // and the promotion of the newest menu item.
 
-#include "KovaAppFramework/platform/PlatformSDL.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/board/CustomerTypeId.h"
