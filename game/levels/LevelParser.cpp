@@ -178,6 +178,29 @@ bool LevelParser::IsUpgradeOwned(int upgradeKind) const
     return gItemChoiceMgr.IsUpgradeOwned(upgradeKind);
 }
 
+bool LevelParser::GetChoiceKinds(int choice, ItemType& mainType, int& upgradeKind) const
+{
+    const ItemChoice* record = gItemChoiceMgr.GetChoice(choice);
+    if (!record)
+        return false;
+    mainType = record->mMainType;
+    upgradeKind = record->mUpgrade;
+    return true;
+}
+
+bool LevelParser::GetLevelSettingsAt(int index, LevelSettings& out) const
+{
+    if (!HasLevel(index))
+        return false;
+    out = *GetLevel(index);
+    return true;
+}
+
+void LevelParser::AutoPickChoices(TozzleProfile& profile, int lastLevel)
+{
+    gItemChoiceMgr.AutoPickChoices(profile, lastLevel);
+}
+
 void LevelParser::LinkDepth(EvalChance& node, const EvalChance* linked) const
 {
     node.NoteLink(linked);

@@ -110,6 +110,12 @@ public:
     static void ApplyMimicOrders(CustomerList& batch);
     /// The owned menu's upgrades (the item-choice database).
     bool IsUpgradeOwned(int upgradeKind) const override;
+    /// The catalogue record's main item type and upgrade kind.
+    bool GetChoiceKinds(int choice, ItemType& mainType, int& upgradeKind) const override;
+    /// A copy of the game file's level at `index`; false outside the list (no clamping).
+    bool GetLevelSettingsAt(int index, LevelSettings& out) const override;
+    /// The catalogue's random picks for every level up to `lastLevel`.
+    void AutoPickChoices(TozzleProfile& profile, int lastLevel) override;
 
     // Pruning to the owned menu, and promotion of the newest choice.
     /// Removes every order alternative of the Customer tree the menu cannot serve.
