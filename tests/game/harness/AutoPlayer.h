@@ -28,6 +28,7 @@
 #include "game/kitchen/Toaster.h"
 #include "game/kitchen/TrashCan.h"
 #include "tests/game/harness/BoardHarness.h"
+#include "tests/game/harness/ItemClickPoint.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -113,21 +114,6 @@ private:
                 if (item && visit(*target, *item))
                     return;
         }
-    }
-
-    // A point of the item's picture that the hover scan finds it at.
-    static std::optional<Kova::Point> ClickPoint(Kova::Item& item)
-    {
-        const Kova::Rect r = item.GetDrawRect();
-        const int cx = r.mX + r.mWidth / 2, cy = r.mY + r.mHeight / 2;
-        for (int ring = 0; ring < 12; ++ring)
-            for (int dy = -ring; dy <= ring; ++dy)
-                for (int dx = -ring; dx <= ring; ++dx) {
-                    const int x = cx + dx * 2, y = cy + dy * 2;
-                    if (std::max(std::abs(dx), std::abs(dy)) == ring && item.HitTestPixel(x, y))
-                        return Kova::Point(x, y);
-                }
-        return std::nullopt;
     }
 
     bool RightClickItem(Kova::Item& item)

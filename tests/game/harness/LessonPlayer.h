@@ -12,6 +12,7 @@
 #include "game/items/Item.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "tests/game/harness/BoardHarness.h"
+#include "tests/game/harness/ItemClickPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -125,21 +126,6 @@ public:
         return mHarness.mBoard->mHeld && (type == Kova::ITEM_TYPE_NONE || mHarness.mBoard->mHeld->mType == type);
     }
     Kova::TutorialMgr2& Tutorial() const { return *mHarness.mBoard->mTutorial; }
-
-    /// A point of the item's picture where the hover scan finds it.
-    static std::optional<Kova::Point> ClickPoint(Kova::Item& item)
-    {
-        const Kova::Rect r = item.GetDrawRect();
-        const int cx = r.mX + r.mWidth / 2, cy = r.mY + r.mHeight / 2;
-        for (int ring = 0; ring < 12; ++ring)
-            for (int dy = -ring; dy <= ring; ++dy)
-                for (int dx = -ring; dx <= ring; ++dx) {
-                    const int x = cx + dx * 2, y = cy + dy * 2;
-                    if (std::max(std::abs(dx), std::abs(dy)) == ring && item.HitTestPixel(x, y))
-                        return Kova::Point(x, y);
-                }
-        return std::nullopt;
-    }
 
     /// The tip texts closed, in order.
     std::vector<int> mTips;

@@ -1,0 +1,28 @@
+#pragma once
+// Where a scripted player clicks an item: a point of its picture that the
+// board's hover scan finds it at, searched in rings out from the middle.
+
+#include "game/items/Item.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace KovaTest {
+
+/// A point of the item's picture where the hover scan finds it; none when no pixel is hit.
+inline std::optional<Kova::Point> ClickPoint(Kova::Item& item)
+{
+    const Kova::Rect r = item.GetDrawRect();
+    const int cx = r.mX + r.mWidth / 2, cy = r.mY + r.mHeight / 2;
+    for (int ring = 0; ring < 12; ++ring)
+        for (int dy = -ring; dy <= ring; ++dy)
+            for (int dx = -ring; dx <= ring; ++dx) {
+                const int x = cx + dx * 2, y = cy + dy * 2;
+                if (std::max(std::abs(dx), std::abs(dy)) == ring && item.HitTestPixel(x, y))
+                    return Kova::Point(x, y);
+            }
+    return std::nullopt;
+}
+
+} // namespace KovaTest
