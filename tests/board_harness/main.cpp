@@ -13,10 +13,9 @@
 // level (default 3000, with --layout or --game 60000). With --game: level N
 // (from 0) of the game file, loaded as the game loads it, autoplayed.
 
-#include "game/levels/ItemChoiceMgr.h"
-#include "game/levels/LevelParser.h"
 #include "tests/game/harness/AutoPlayer.h"
 #include "tests/game/harness/BoardHarness.h"
+#include "tests/game/harness/GameFileLevels.h"
 #include "tests/game/harness/InputLog.h"
 #include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/kitchen/MachinePictures.h"
@@ -190,17 +189,16 @@ int RunGameLevel(const Options& o)
         std::fprintf(stderr, "board_harness: %s\n", pictures.Error().c_str());
         return 1;
     }
-    Kova::gItemChoiceMgr.BuildItemChoices(nullptr);
-    Kova::LevelParser levels;
-    if (!levels.LoadGameFile(o.mGame)) {
-        std::fprintf(stderr, "board_harness: %s\n", levels.GetErrorText().ToNarrow().c_str());
+    KovaTest::GameFileLevels levels(PELMORRA_DATA_DIR, o.mGame);
+    if (!levels.Ready()) {
+        std::fprintf(stderr, "board_harness: %s\n", levels.Error().c_str());
         return 1;
     }
     BoardHarness harness(o.mSeed);
-    harness.mBoard->mLevelParser = &levels;
+    harness.mBoard->mLevelParser = &levels.Parser();
     harness.Start(o.mLevel);
     if (!harness.mBoard->mRunning) {
-        std::fprintf(stderr, "board_harness: %s\n", levels.GetErrorText().ToNarrow().c_str());
+        std::fprintf(stderr, "board_harness: %s\n", levels.Parser().GetErrorText().ToNarrow().c_str());
         harness.mBoard->mTargets.clear();
         return 1;
     }

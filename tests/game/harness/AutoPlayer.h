@@ -235,7 +235,8 @@ private:
         if (!table || !table->mDish)
             return false;
         return CarryToStation(*table, true, [this, table](Kova::Item& item) {
-            return MissingOnDish(*table->mDish, item.mType) > 0 && table->DropItem(&item, true, nullptr);
+            // A click that missed its item can pick the dish itself up, so look again.
+            return table->mDish && MissingOnDish(*table->mDish, item.mType) > 0 && table->DropItem(&item, true, nullptr);
         });
     }
 

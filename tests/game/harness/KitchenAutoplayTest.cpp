@@ -1,11 +1,13 @@
 // Levels played end to end in the lunch, breakfast and dinner kitchens:
 // twelve customers made in code, served by the autoplayer through mouse
 // moves and presses only; drawing frames, or playing the recorded mouse
-// events back, ends the level the same way.
+// events back, ends the level the same way. The game file's lunch Test
+// level, loaded as the game loads it, is played the same way.
 
 #include "tests/game/AddressSanitizer.h"
 #include "tests/game/harness/AutoPlayer.h"
 #include "tests/game/harness/BoardHarness.h"
+#include "tests/game/harness/GameFileLevels.h"
 #include "tests/game/harness/InputLog.h"
 #include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/kitchen/MachinePictures.h"
@@ -193,3 +195,38 @@ TEST(InputLogTest, BadLinesAreNamedAndNothingIsKept)
 }
 
 } // namespace
+
+// The game file's lunch Test level: its twelve customers come from the
+// customer file in order, its machines from the "lunch12" active layout, all
+// loaded by the level loader from levels/Game.xml as the game loads a level.
+TEST(KitchenAutoplayTest, TheGameFilesLunchTestLevelIsServedThroughTheMouse)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+    ASSERT_TRUE(pictures.Ready()) << pictures.Error();
+    KovaTest::SheetGlobals globals(gMachineShadows);
+    KovaTest::GameFileLevels levels(PELMORRA_TEST_DATA_DIR, std::string(PELMORRA_TEST_DATA_DIR) + "/levels/Game.xml");
+    ASSERT_TRUE(levels.Ready()) << levels.Error();
+    int index = 0;
+    while (index < levels.Parser().GetLevelCount() && levels.Parser().GetLevel(index)->mId != "Test Lunch")
+        ++index;
+    ASSERT_LT(index, levels.Parser().GetLevelCount());
+    KovaTest::BoardHarness h(7);
+    h.mBoard->mLevelParser = &levels.Parser();
+    h.Start(index);
+    ASSERT_TRUE(h.mBoard->mRunning) << levels.Parser().GetErrorText().ToNarrow();
+    std::vector<InputEvent> events;
+    h.mRecord = &events;
+    KovaTest::AutoPlayer player(h);
+    player.mDishStarters = {ITEM_BottomBun};
+    player.Play(kTickLimit);
+    const std::string json = h.ResultJson();
+    EXPECT_FALSE(h.mApp.mEnds.empty()) << json;
+    EXPECT_EQ(h.mBoard->mServed, 12) << json;
+    EXPECT_EQ(h.mBoard->mLost, 0) << json;
+    EXPECT_TRUE(h.mBoard->mPassed) << json;
+    h.mBoard->mTargets.clear();
+#endif
+}
