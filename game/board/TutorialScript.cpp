@@ -342,8 +342,9 @@ const TutorialStep kSteps[] = {
     {.mStep = 24, .mBubble = 1678, .mFriesBubble = 1679, .mSources = "@machine", .mAdvances = {Holding(25)}},
     {.mStep = 25, .mBubble = 1680, .mFriesBubble = 1681, .mTargets = "@machine", .mFlash = "@machine",
      .mAdvances = {Held(26)}},
+    // The customer is a target here: with none, the cola taken could not be served and the lesson stalled.
     {.mStep = 26, .mBubble = 1682, .mFriesBubble = 1683, .mFlags = LEFT, .mSources = "@machine",
-     .mAdvances = {Served(27, kServeDelay)}},
+     .mTargets = "customer", .mAdvances = {Served(27, kServeDelay)}},
     {.mStep = 27, .mNew = Tip<1684, kDoneTitle>, .mAdvances = {End()}},
 
     // Lesson 512: the oven (steak, or chicken with the text variant).
@@ -372,7 +373,9 @@ const TutorialStep kSteps[] = {
      .mTargets = "customer|belt|toaster"},
     {.mStep = 42, .mBubble = 1710, .mFlags = RAW | ON_TAKE, .mSources = "belt", .mBubbleDelay = 120,
      .mNew = NewTwoSlices},
-    {.mStep = 43, .mBubble = 1712, .mFlags = RAW | ON_TAKE, .mTargets = "belt"},
+    // The belt takes the slice back and gives the other: without both the step could never be passed.
+    {.mStep = 43, .mBubble = 1712, .mFlags = RAW | STEP_BELT_DROPS | ON_TAKE, .mSources = "belt",
+     .mTargets = "belt"},
     {.mStep = 44, .mBubble = 1714, .mFlags = RC | ON_DROP, .mTargets = "toaster", .mFlash = "toaster"},
     {.mStep = 45, .mBubble = 1716, .mFlags = RAW, .mSources = "belt", .mTargets = "belt", .mNew = NewTwoSlicesSoon,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}}}},
@@ -391,7 +394,9 @@ const TutorialStep kSteps[] = {
     {.mStep = 52, .mAdvances = {AtOnce(53, kLessonStart)}},
     {.mStep = 53, .mBubble = 1730, .mFlags = ROBOT2, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewSandwiches,
      .mAdvances = {Held(54)}},
-    {.mStep = 54, .mBubble = 1731, .mFlags = LEFT | RC, .mSources = "belt", .mAdvances = {Served(55, kServeDelay)}},
+    // "Serve it to the customer": a click on the customer is taken as well as the right click.
+    {.mStep = 54, .mBubble = 1731, .mFlags = LEFT | RC, .mSources = "belt", .mTargets = "customer",
+     .mAdvances = {Served(55, kServeDelay)}},
     {.mStep = 55, .mBubble = 1732, .mFlags = LEFT | RC, .mSources = "belt", .mNew = NewTwoSandwichCustomers,
      .mAdvances = {{{TRIGGER_SECOND_SERVE, 56, kServeDelay}}}},
     {.mStep = 56, .mNew = NewRepeatDone, .mAdvances = {End()}},

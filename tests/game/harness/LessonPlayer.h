@@ -10,7 +10,10 @@
 #include "game/board/Station.h"
 #include "game/board/TutorialMgr2.h"
 #include "game/items/Item.h"
+#include "game/items/SpecialItems.h"
 #include "game/kitchen/ConveyorBelt.h"
+#include "game/kitchen/TipMeter.h"
+#include "game/kitchen/TreatStation.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/harness/ItemClickPoint.h"
 
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,12 +67,21 @@ public:
         Kova::Station* station = Named(name);
         if (!station)
             return nullptr;
-        std::vector<Kova::Item*> items;
-        station->GetItems(items);
-        for (Kova::Item* item : items)
+        for (Kova::Item* item : Offered(*station))
             if (item && (type == Kova::ITEM_TYPE_NONE || item->mType == type))
                 return item;
         return nullptr;
+    }
+    /// The items a station holds, with the tip meter's robot and the treat tray's plate.
+    static std::vector<Kova::Item*> Offered(Kova::Station& station)
+    {
+        std::vector<Kova::Item*> items;
+        station.GetItems(items);
+        if (auto* meter = dynamic_cast<Kova::TipMeter*>(&station); meter && meter->mRobotItem)
+            items.push_back(meter->mRobotItem.Get());
+        if (auto* tray = dynamic_cast<Kova::TreatStation*>(&station); tray && tray->mTray)
+            items.push_back(tray->mTray.Get());
+        return items;
     }
 
     /// Waits until the item is on the station and clickable, then presses it (negative click: right).
@@ -78,7 +91,7 @@ public:
         const bool found = TickUntil([&] {
             Kova::Item* item = ItemOn(name, type);
             at = item ? ClickPoint(*item) : std::nullopt;
-            return at.has_value();
+            return at.has_value() && (click > 0 || mHarness.mBoard->AutoServeItem(item, true));
         });
         if (!found)
             return false;
@@ -94,7 +107,7 @@ public:
         Kova::Station* station = Named(name);
         ASSERT_NE(station, nullptr) << name;
         if (auto* belt = dynamic_cast<Kova::ConveyorBelt*>(station))
-            DropAt(belt->PositionAt(static_cast<float>(belt->PointCount() / 2)));
+            DropAt(BeltDropPoint(*belt));
         else
             DropAt(station->GetDropPoint());
     }
@@ -114,6 +127,34 @@ public:
         ASSERT_TRUE(TickUntil([&] { return (customer = SeatedCustomer()) != nullptr; }));
         DropAt(customer->GetDropPoint());
     }
+    /// A right click where the mouse is, with the held item (it is served or placed).
+    void RightClickHeld() { mHarness.Press(mHarness.mBoard->mMouseX, mHarness.mBoard->mMouseY, -1); }
+    /// Waits for the tip meter's button to show (full meter, robot risen) and clicks it.
+    bool ClickTipMeterButton()
+    {
+        Kova::TipMeter* meter = mHarness.mBoard->mTipMeter.Get();
+        if (!meter || !TickUntil([meter] { return meter->IsRobotReady() && meter->IsOnButton(10, 205); }))
+            return false;
+        mHarness.Click(10, 205);
+        return true;
+    }
+    /// Right-clicks an item on the station that the customer wants (waiting for one to come).
+    bool RightClickWanted(const std::string& name, Kova::Customer& customer)
+    {
+        std::optional<Kova::Point> at;
+        const bool found = TickUntil([&] {
+            Kova::Station* station = Named(name);
+            for (Kova::Item* item : station ? Offered(*station) : std::vector<Kova::Item*>())
+                if (item && customer.WantsItem(item) && mHarness.mBoard->AutoServeItem(item, true) &&
+                    (at = ClickPoint(*item)))
+                    return true;
+            return false;
+        });
+        if (!found)
+            return false;
+        mHarness.Press(at->mX, at->mY, -1);
+        return true;
+    }
     Kova::Customer* SeatedCustomer() const
     {
         for (const Kova::CustomerSlot& slot : mHarness.mBoard->mSlots)
@@ -125,12 +166,36 @@ public:
     {
         return mHarness.mBoard->mHeld && (type == Kova::ITEM_TYPE_NONE || mHarness.mBoard->mHeld->mType == type);
     }
+    /// The step, the hand and the seated customers, for a failure message.
+    std::string Describe() const
+    {
+        const Kova::TutorialMgr2& t = Tutorial();
+        std::string text = "step " + std::to_string(t.GetStep()) + " pending " + std::to_string(t.GetPendingStep());
+        text += " held " + (mHarness.mBoard->mHeld ? std::to_string(mHarness.mBoard->mHeld->mType) : std::string("-"));
+        for (const Kova::CustomerSlot& slot : mHarness.mBoard->mSlots)
+            text += slot.mCustomer ? " customer" : " empty";
+        if (Kova::Item* item = mHarness.mBoard->mHoveredItem.Get())
+            text += " hovering " + std::to_string(item->mType);
+        return text;
+    }
     Kova::TutorialMgr2& Tutorial() const { return *mHarness.mBoard->mTutorial; }
 
     /// The tip texts closed, in order.
     std::vector<int> mTips;
 
 private:
+    /// From the middle of the belt upstream, the first point where the held item would go down.
+    Kova::FPoint BeltDropPoint(Kova::ConveyorBelt& belt)
+    {
+        Kova::Board& board = *mHarness.mBoard;
+        for (int index = belt.PointCount() / 2; index >= 0; index -= 20) {
+            const Kova::FPoint p = belt.PositionAt(static_cast<float>(index));
+            mHarness.Send({0, InputEvent::Move, int(p.mX) - board.mGrabOffsetX, int(p.mY) - board.mGrabOffsetY, 0});
+            if (board.mHeld && belt.DropItem(board.mHeld.Get(), true, nullptr))
+                return p;
+        }
+        return belt.PositionAt(static_cast<float>(belt.PointCount() / 2));
+    }
     void DropAt(const Kova::FPoint& p)
     {
         const Kova::Board& board = *mHarness.mBoard;

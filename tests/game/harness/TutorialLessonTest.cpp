@@ -125,4 +125,159 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
 #endif
 }
 
+// --- Every other lesson, started by its developer number in its meal's kitchen ---
+
+using Moves = void (*)(KovaTest::LessonPlayer&);
+
+// The soda or fries lesson: the machine, its container and its product come from the lesson.
+void PlayMachineLesson(KovaTest::LessonPlayer& p)
+{
+    TutorialMgr2& t = p.Tutorial();
+    ASSERT_TRUE(p.WaitForStep(17));
+    const std::string machine = t.mMachineName;
+    const ItemType cup = t.mContainerType, product = t.mOrderType;
+    auto waitForProduct = [&] { return p.TickUntil([&] { return p.ItemOn(machine, product) != nullptr; }); };
+    ASSERT_TRUE(p.Take("belt", cup));
+    ASSERT_TRUE(p.WaitForStep(18));
+    p.DropOn(machine);
+    ASSERT_TRUE(p.WaitForStep(19));
+    ASSERT_TRUE(p.Take(machine, product));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(20));
+    ASSERT_TRUE(p.Take("belt", cup));
+    p.DropOn(machine);
+    ASSERT_TRUE(p.WaitForStep(21));
+    ASSERT_TRUE(p.Take("belt", cup));
+    ASSERT_TRUE(p.WaitForStep(22));
+    // The full machine swaps: the new container goes in, the finished product comes out.
+    ASSERT_TRUE(waitForProduct());
+    p.DropOn(machine);
+    ASSERT_TRUE(p.WaitForStep(23));
+    ASSERT_TRUE(p.Holding(product));
+    p.RightClickHeld();
+    ASSERT_TRUE(p.WaitForStep(24));
+    ASSERT_TRUE(p.Take(machine, product));
+    ASSERT_TRUE(p.WaitForStep(25));
+    p.DropOn(machine);
+    ASSERT_TRUE(p.WaitForStep(26));
+    ASSERT_TRUE(p.Take(machine, product));
+    p.DropOnCustomer();
+}
+
+void PlayOvenLesson(KovaTest::LessonPlayer& p)
+{
+    TutorialMgr2& t = p.Tutorial();
+    ASSERT_TRUE(p.WaitForStep(29));
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(30));
+    p.DropOn("oven2");
+    ASSERT_TRUE(p.WaitForStep(31));
+    ASSERT_TRUE(p.Take("oven2", t.mCookedType));
+    ASSERT_TRUE(p.WaitForStep(32));
+    // Dropped on the plate, the cooked item comes back to the hand on it.
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.WaitForStep(33));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(34));
+    // Clicks are refused now: the raw item goes to an oven by right click.
+    ASSERT_TRUE(p.RightClick("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(35));
+    Kova::Station* oven = p.ItemOn("oven2", ITEM_TYPE_NONE) ? p.Named("oven2") : p.Named("oven1");
+    ASSERT_TRUE(p.Take(oven->mName, ITEM_TYPE_NONE));
+    ASSERT_TRUE(p.WaitForStep(36));
+    p.DropOn("trash");
+}
+
+void PlayRepeatLesson(KovaTest::LessonPlayer& p)
+{
+    ASSERT_TRUE(p.WaitForStep(53));
+    ASSERT_TRUE(p.Take("belt", ITEM_Sandwich));
+    ASSERT_TRUE(p.WaitForStep(54));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(55));
+    // The first serve of the step only counts; the second moves on.
+    ASSERT_TRUE(p.RightClick("belt", ITEM_Sandwich));
+    ASSERT_TRUE(p.TickUntil([&] { return p.Tutorial().mServeCount == 1 && !p.Holding(ITEM_TYPE_NONE); }));
+    EXPECT_EQ(p.Tutorial().GetStep(), 55);
+    EXPECT_FALSE(p.Tutorial().IsPending());
+    ASSERT_TRUE(p.RightClick("belt", ITEM_Sandwich));
+}
+
+void PlayBanner(KovaTest::LessonPlayer& p)
+{
+    ASSERT_TRUE(p.WaitForStep(82));
+}
+
+struct LessonRun {
+    const char* mName;
+    int mIndex; // the developer's lesson number
+    const char* mLayout;
+    std::vector<std::string> mActive;
+    Moves mPlay;
+    std::vector<int> mLog;
+    std::vector<int> mTips;
+    int mSeenBit;
+    bool mTurbo = false; // the robot helper upgrade is owned
+};
+
+void PrintTo(const LessonRun& run, std::ostream* out)
+{
+    *out << run.mName;
+}
+
+const std::vector<std::string> kLunch{"cola", "fries", "vanilla", "workstation", "tipmeter", "samples"};
+const std::vector<std::string> kDinner{"oven1", "oven2", "workstation", "tipmeter", "samples"};
+
+std::vector<int> Steps(int first, int last)
+{
+    std::vector<int> log;
+    for (int step = first; step <= last; ++step)
+        log.push_back(step);
+    log.push_back(TutorialMgr2::kEndStep);
+    return log;
+}
+
+const LessonRun kLessonRuns[] = {
+    {"Soda", 2, "levels/kitchen_lunch.xml", kLunch, PlayMachineLesson, Steps(16, 27), {1663, 1684}, LESSON_MACHINE},
+    {"Fries", 3, "levels/kitchen_lunch.xml", kLunch, PlayMachineLesson, Steps(16, 27), {1663, 1684}, LESSON_MACHINE},
+    {"Steak", 4, "levels/kitchen_dinner.xml", kDinner, PlayOvenLesson, Steps(28, 37), {1685, 1702}, LESSON_OVEN},
+    {"Chicken", 5, "levels/kitchen_dinner.xml", kDinner, PlayOvenLesson, Steps(28, 37), {1685, 1702}, LESSON_OVEN},
+    {"Repeat", 11, "levels/kitchen_lunch.xml", kLunch, PlayRepeatLesson, Steps(52, 56), {1729, 1733}, LESSON_REPEAT},
+    {"Banner", 12, "levels/kitchen_lunch.xml", kLunch, PlayBanner, Steps(81, 82), {}, 0},
+};
+
+class TutorialLessonRunTest : public TutorialLessonTest, public ::testing::WithParamInterface<LessonRun> {};
+
+TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    const LessonRun& run = GetParam();
+    if (run.mTurbo)
+        mHarness->mApp.mOwnedUpgrades.insert(3); // the robot helper upgrade
+    mHarness->mApp.mProfile->mHintCounter = 2;
+    // Play level 1: no first-level lesson; the developer key asks for this one.
+    AddKitchen(run.mLayout, run.mActive);
+    const int level = AddKitchen(run.mLayout, run.mActive);
+    gPendingLesson = run.mIndex;
+    mHarness->Start(level);
+    ASSERT_EQ(mLayoutError, "");
+    ASSERT_TRUE(Tutorial().IsActive());
+    run.mPlay(*mPlayer);
+    ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
+    ASSERT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
+    const std::list<int>& log = Tutorial().GetStepLog();
+    EXPECT_EQ(std::vector<int>(log.begin(), log.end()), run.mLog);
+    EXPECT_EQ(mPlayer->mTips, run.mTips);
+    if (run.mSeenBit) {
+        EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(run.mSeenBit));
+    }
+    EXPECT_EQ(mHarness->mBoard->mFirstPowerupTick, mHarness->mBoard->mTick + 500);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, TutorialLessonRunTest, ::testing::ValuesIn(kLessonRuns),
+                         [](const ::testing::TestParamInfo<LessonRun>& info) { return std::string(info.param.mName); });
+
 } // namespace
