@@ -135,7 +135,8 @@ const std::vector<ChoiceRow>& BreakfastChoiceRows()
         Row(10, 11, 394, 0, DishSample(ITEM_Breakfast, {ITEM_PlateEntreeSmall, ITEM_SausageLink, ITEM_SausageLink})).Main(ITEM_SausageLink).Prune(PRUNE_Breakfast),
         Row(11, 11, 396, 0, DishSample(ITEM_Breakfast, {ITEM_PlateEntreeSmall, ITEM_Pancake, ITEM_Pancake})).Main(ITEM_Pancake),
         Row(12, 11, 398, 0, DishSample(ITEM_Breakfast, {ITEM_PlateEntreeSmall, ITEM_HomeFries, ITEM_HomeFries})).Main(ITEM_HomeFries).Prune(PRUNE_Breakfast),
-        Row(13, 11, 400, 0, DishSample(ITEM_Breakfast, {ITEM_PlateEntreeSmall, ITEM_Hashbrown, ITEM_Hashbrown})).Main(ITEM_Hashbrown).Prune(PRUNE_Breakfast),
+        // Hash browns are toasted: without a toaster an all-meals round would order what no machine makes.
+        Row(13, 11, 400, 0, DishSample(ITEM_Breakfast, {ITEM_PlateEntreeSmall, ITEM_Hashbrown, ITEM_Hashbrown})).Main(ITEM_Hashbrown).Prune(PRUNE_Breakfast).Needs(MACHINE_Toaster),
         Row(14, 15, 356, 5, NoSample()).Main(ITEM_FruityOsMilkBowl).Solo().Needs(MACHINE_FruityOs, MACHINE_Milk).Recipe(),
         Row(15, 15, 358, 5, NoSample()).Main(ITEM_FlakesMilkBowl).Needs(MACHINE_Flakes, MACHINE_Milk),
         Row(16, 15, 360, 5, NoSample()).Main(ITEM_OatmealMilkBowl).Needs(MACHINE_Oatmeal, MACHINE_Milk),

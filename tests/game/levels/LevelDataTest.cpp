@@ -505,52 +505,142 @@ namespace {
 // headless board for a player who took the first offer every time and has
 // reached that level, with every order something the kitchen, with the
 // machines the menu switched on, can make.
-TEST(LevelSetLoadTest, EveryAdventureLevelLoadsForTheFirstOfferPlayer)
+// How a player's menu grew: the first or the last item of every offer, or
+// the catalogue's random picks (what a developer jump to a level makes).
+enum class ChoiceHistory
+{
+    FirstOffer,
+    LastOffer,
+    AutoPick
+};
+
+std::vector<uint8_t> MakeChoiceHistory(ChoiceHistory kind)
+{
+    TozzleProfile walker;
+    if (kind == ChoiceHistory::AutoPick) {
+        gItemChoiceMgr.AutoPickChoices(walker, 119);
+        return walker.mLevelChoices;
+    }
+    std::vector<ItemChoice> offer;
+    for (int number = 1; number <= 120; ++number) {
+        gItemChoiceMgr.GetChoicesForLevel(walker, offer, number);
+        const int id = offer.empty() ? 0 : (kind == ChoiceHistory::FirstOffer ? offer.front() : offer.back()).mId;
+        walker.SetLevelChoice(id, number - 1);
+    }
+    return walker.mLevelChoices;
+}
+
+// A machine's product in any order of the queue needs that machine switched on.
+void ExpectQueueMadeByActiveMachines(Board& board, const KitchenMakes& kitchens, const std::string& where)
+{
+    const std::set<ItemType> active = MachineProducts(board);
+    for (const RefHandle<Customer>& customer : board.mQueue)
+        for (const OrderLine& line : customer->mOrder) {
+            std::vector<ItemType> types;
+            CollectTypes(*line.mItem, types);
+            for (ItemType type : types)
+                EXPECT_TRUE(kitchens.mAnyKitchen.count(type) == 0 || active.count(type) != 0)
+                    << where << ": " << TypeName(type) << " without its machine";
+        }
+}
+
+// Loads every Adventure level of both games for a player with the history,
+// each the newest level: ten customers or more, no order needs a machine the
+// menu left off, and the item just chosen is ordered at least three times
+// when a customer of the level orders it at all.
+void ExpectEveryAdventureLevelLoads(ChoiceHistory kind, const KitchenMakes& kitchens)
+{
+    const std::vector<uint8_t> history = MakeChoiceHistory(kind);
+    KovaTest::LevelLoadWorld world(KovaTest::kLevelDataDir);
+    for (int g = 0; g < 2; ++g) {
+        LevelParser parser;
+        parser.mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
+        ASSERT_TRUE(parser.LoadGameFile(g == 0 ? "levels/Game.xml" : "levels/GameExp.xml"));
+        TozzleProfile& profile = *world.mHarness.mApp.mProfile;
+        for (int i = 0; i < 120; ++i) {
+            const std::string where = (g ? "second game " : "") + std::to_string(i);
+            profile.mCurGame = g;
+            profile.mReplaying = false;
+            profile.mLevelChoices = history;
+            profile.CurrentGame().mCurLevel = i;
+            ASSERT_TRUE(parser.LoadLevelForBoard(*world.mHarness.mBoard, i))
+                << where << ": " << parser.GetErrorText().ToNarrow();
+            Board& board = *world.mHarness.mBoard;
+            EXPECT_GE(board.mQueue.size(), 10u) << where;
+            // The choice just made for this level, counted as the loader counts it.
+            const int choiceId = g == 0 ? profile.GetLevelChoice(i) : 0;
+            gPromotedChoice = choiceId > 0 ? gItemChoiceMgr.GetChoice(choiceId) : nullptr;
+            const bool promotes = gPromotedChoice && gPromotedChoice->mCategory > 1;
+            int promoted = 0;
+            for (const RefHandle<Customer>& customer : board.mQueue)
+                promoted += LevelParser::CountChoiceItems(*customer);
+            ExpectQueueMadeByActiveMachines(board, kitchens, where);
+            // A choice the level's customers can order at all is ordered three times.
+            if (promotes && promoted > 0) {
+                EXPECT_GE(promoted, 3) << where << ": choice " << choiceId << " ordered too rarely";
+            }
+            gPromotedChoice = nullptr;
+        }
+        parser.mCurLevel = nullptr;
+    }
+}
+
+TEST(LevelSetLoadTest, EveryAdventureLevelLoadsForEveryWayTheMenuGrew)
 {
     if (KovaTest::kLevelDataDir.empty())
         GTEST_SKIP() << "this build makes no game data";
     const KitchenMakes kitchens = BuildKitchens();
     ASSERT_EQ(kitchens.mError, "");
     KovaTest::BuildGlobalChoiceCatalogue();
-    std::vector<uint8_t> history;
-    {
-        TozzleProfile walker;
-        std::vector<ItemChoice> offer;
-        for (int number = 1; number <= 120; ++number) {
-            gItemChoiceMgr.GetChoicesForLevel(walker, offer, number);
-            walker.SetLevelChoice(offer.empty() ? 0 : offer.front().mId, number - 1);
-        }
-        history = walker.mLevelChoices;
+    for (ChoiceHistory kind : {ChoiceHistory::FirstOffer, ChoiceHistory::LastOffer, ChoiceHistory::AutoPick}) {
+        SCOPED_TRACE(int(kind));
+        ExpectEveryAdventureLevelLoads(kind, kitchens);
     }
+    KovaTest::ClearGlobalChoiceCatalogue();
+}
+
+// Every Challenge and Relax level loads for each meal of the mode screen
+// (rotating included) with the all-meals option off and on, and the first
+// batch, topped up as the board tops it up, asks only for what the switched-on
+// machines make.
+TEST(LevelSetLoadTest, EveryModeLevelLoadsForEveryMealWithAndWithoutAllMeals)
+{
+    if (KovaTest::kLevelDataDir.empty())
+        GTEST_SKIP() << "this build makes no game data";
+    const KitchenMakes kitchens = BuildKitchens();
+    ASSERT_EQ(kitchens.mError, "");
+    KovaTest::BuildGlobalChoiceCatalogue();
     {
         KovaTest::LevelLoadWorld world(KovaTest::kLevelDataDir);
-        for (int g = 0; g < 2; ++g) {
-            LevelParser parser;
-            parser.mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
-            ASSERT_TRUE(parser.LoadGameFile(g == 0 ? "levels/Game.xml" : "levels/GameExp.xml"));
-            TozzleProfile& profile = *world.mHarness.mApp.mProfile;
-            for (int i = 0; i < 120; ++i) {
-                profile.mCurGame = g;
-                profile.mReplaying = false;
-                profile.mLevelChoices = history;
-                profile.CurrentGame().mCurLevel = i;
-                ASSERT_TRUE(parser.LoadLevelForBoard(*world.mHarness.mBoard, i))
-                    << (g ? "second game " : "") << i << ": " << parser.GetErrorText().ToNarrow();
-                Board& board = *world.mHarness.mBoard;
-                EXPECT_GE(board.mQueue.size(), 10u) << i;
-                // A machine's product needs that machine switched on.
-                const std::set<ItemType> active = MachineProducts(board);
-                for (const RefHandle<Customer>& customer : board.mQueue)
-                    for (const OrderLine& line : customer->mOrder) {
-                        std::vector<ItemType> types;
-                        CollectTypes(*line.mItem, types);
-                        for (ItemType type : types)
-                            EXPECT_TRUE(kitchens.mAnyKitchen.count(type) == 0 || active.count(type) != 0)
-                                << (g ? "second game " : "") << i << ": " << TypeName(type) << " without its machine";
+        LevelParser parser;
+        parser.mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
+        ASSERT_TRUE(parser.LoadGameFile("levels/Game.xml"));
+        TozzleProfile& profile = *world.mHarness.mApp.mProfile;
+        Board& board = *world.mHarness.mBoard;
+        int modeLevels = 0;
+        for (int i = 0; i < parser.GetLevelCount(); ++i) {
+            const int mode = parser.GetLevel(i)->mMode;
+            if (mode != LEVEL_MODE_CHALLENGE && mode != LEVEL_MODE_RELAX)
+                continue;
+            ++modeLevels;
+            for (int meal = 0; meal <= 3; ++meal)
+                for (bool allMeals : {false, true}) {
+                    const std::string where = parser.GetLevel(i)->mId + " meal " + std::to_string(meal) +
+                                              (allMeals ? " all meals" : "");
+                    profile.mCurGame = 0;
+                    profile.mModeMeal = meal;
+                    profile.mModeOption = allMeals;
+                    profile.mModeLevel = i;
+                    ASSERT_TRUE(parser.LoadLevelForBoard(board, i)) << where << ": " << parser.GetErrorText().ToNarrow();
+                    if (board.mQueue.empty()) {
+                        ASSERT_TRUE(parser.QueueMoreCustomers(board)) << where;
                     }
-            }
-            parser.mCurLevel = nullptr;
+                    EXPECT_FALSE(board.mQueue.empty()) << where;
+                    ExpectQueueMadeByActiveMachines(board, kitchens, where);
+                }
         }
+        EXPECT_EQ(modeLevels, 16);
+        parser.mCurLevel = nullptr;
     }
     KovaTest::ClearGlobalChoiceCatalogue();
 }
