@@ -3,7 +3,8 @@
 //   board_harness [--seed N] [--ticks N] [--png PATH]
 //   board_harness --layout FILE --customers SET [--seed N] [--ticks N] [--png PATH]
 //                 [--frames] (--autoplay [--record DEMO] | --play DEMO)
-//   board_harness --game levels/Game.xml [--level N] [--seed N] [--ticks N] [--png PATH] --autoplay
+//   board_harness --game levels/Game.xml [--level N] [--meal M] [--all-meals] [--seed N] [--ticks N]
+//                 [--png PATH] --autoplay
 // Without --layout: three scripted demonstration levels, one per mode.
 // With --layout: one level in that kitchen (a layout file of the game's
 // data, e.g. levels/kitchen_lunch.xml) with a customer set made in code
@@ -11,7 +12,10 @@
 // mouse moves and presses, or by a recorded demo. --frames draws a frame
 // every tick (the results do not change); --ticks is the tick limit per
 // level (default 3000, with --layout or --game 60000). With --game: level N
-// (from 0) of the game file, loaded as the game loads it, autoplayed.
+// (from 0) of the game file, loaded as the game loads it, autoplayed; a
+// Challenge or Relax level takes the mode screen's meal M (0-2, 3 rotating)
+// and all-meals option. Its line also gives the waiting line's shortest and
+// longest length.
 
 #include "tests/game/harness/AutoPlayer.h"
 #include "tests/game/harness/BoardHarness.h"
@@ -20,6 +24,7 @@
 #include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/kitchen/MachinePictures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +50,8 @@ struct Options
     std::string mPlay;
     std::string mGame;
     int mLevel = 0;
+    int mMeal = 3;
+    bool mAllMeals = false;
     bool mAutoplay = false;
     bool mFrames = false;
 };
@@ -196,6 +203,9 @@ int RunGameLevel(const Options& o)
     }
     BoardHarness harness(o.mSeed);
     harness.mBoard->mLevelParser = &levels.Parser();
+    // The mode screen's choices, for Challenge and Relax levels.
+    harness.mApp.mProfile->mModeMeal = o.mMeal;
+    harness.mApp.mProfile->mModeOption = o.mAllMeals;
     harness.Start(o.mLevel);
     if (!harness.mBoard->mRunning) {
         std::fprintf(stderr, "board_harness: %s\n", levels.Parser().GetErrorText().ToNarrow().c_str());
@@ -204,8 +214,18 @@ int RunGameLevel(const Options& o)
     }
     KovaTest::AutoPlayer player(harness);
     player.mDishStarters = {Kova::ITEM_BottomBun, Kova::ITEM_PlateEntreeSmall};
+    // The waiting line's shortest and longest length after each tick (the
+    // first tick tops up a mode level's first batch).
+    size_t shortest = SIZE_MAX, longest = 0;
+    harness.mOnTick = [&] {
+        shortest = std::min(shortest, harness.mBoard->mQueue.size());
+        longest = std::max(longest, harness.mBoard->mQueue.size());
+    };
     player.Play(o.mTicks < 0 ? 60000 : o.mTicks);
-    std::printf("%s\n", harness.ResultJson().c_str());
+    harness.mOnTick = nullptr;
+    std::string json = harness.ResultJson();
+    json.insert(json.size() - 1, ",\"queue\":[" + std::to_string(shortest) + "," + std::to_string(longest) + "]");
+    std::printf("%s\n", json.c_str());
     const int code = SavePngIfAsked(harness, o.mPng) ? 0 : 1;
     harness.mBoard->mTargets.clear();
     return code;
@@ -227,6 +247,10 @@ int main(int argc, char** argv)
             o.mFrames = true;
             continue;
         }
+        if (arg == "--all-meals") {
+            o.mAllMeals = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage(("missing value after " + arg).c_str());
         const char* value = argv[++i];
@@ -242,6 +266,8 @@ int main(int argc, char** argv)
             o.mGame = value;
         else if (arg == "--level")
             o.mLevel = std::atoi(value);
+        else if (arg == "--meal")
+            o.mMeal = std::atoi(value);
         else if (arg == "--customers")
             o.mCustomers = value;
         else if (arg == "--record" || arg == "-record")

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -228,5 +230,44 @@ TEST(KitchenAutoplayTest, TheGameFilesLunchTestLevelIsServedThroughTheMouse)
     EXPECT_EQ(h.mBoard->mLost, 0) << json;
     EXPECT_TRUE(h.mBoard->mPassed) << json;
     h.mBoard->mTargets.clear();
+#endif
+}
+
+// The first Challenge level, and the first Relax level with all meals in each
+// meal's kitchen: while the round runs, ten customers or more wait in line.
+TEST(KitchenAutoplayTest, TheGameFilesModeLevelsKeepTenWaiting)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    KovaTest::GameFileLevels levels(PELMORRA_TEST_DATA_DIR, std::string(PELMORRA_TEST_DATA_DIR) + "/levels/Game.xml");
+    ASSERT_TRUE(levels.Ready()) << levels.Error();
+    struct Case
+    {
+        int mMode;
+        int mMeal;
+        bool mAllMeals;
+    };
+    for (const Case& c : {Case{LEVEL_MODE_CHALLENGE, 3, false}, Case{LEVEL_MODE_RELAX, 0, true},
+                          Case{LEVEL_MODE_RELAX, 1, true}, Case{LEVEL_MODE_RELAX, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mMode << " meal " << c.mMeal);
+        // The application of a harness takes the pak with it: each round opens its own.
+        KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+        ASSERT_TRUE(pictures.Ready()) << pictures.Error();
+        KovaTest::SheetGlobals globals(gMachineShadows);
+        KovaTest::BoardHarness h(7);
+        h.mBoard->mLevelParser = &levels.Parser();
+        h.mApp.mProfile->mModeMeal = c.mMeal;
+        h.mApp.mProfile->mModeOption = c.mAllMeals;
+        h.Start(levels.Parser().GetFirstLevelOfMode(c.mMode));
+        ASSERT_TRUE(h.mBoard->mRunning) << levels.Parser().GetErrorText().ToNarrow();
+        size_t shortest = SIZE_MAX;
+        for (int t = 0; t < 3000 && h.mBoard->mRunning; ++t) {
+            h.Tick();
+            shortest = std::min(shortest, h.mBoard->mQueue.size());
+        }
+        EXPECT_GE(shortest, 10u);
+        h.mBoard->mTargets.clear();
+    }
 #endif
 }
