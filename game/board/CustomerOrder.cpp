@@ -14,6 +14,7 @@
 #include "game/board/Particle.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/SoundMgr.h"
+#include "game/board/TutorialMgr2.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/DishHelpers.h"
 #include "game/items/Item.h"
@@ -580,8 +581,12 @@ void Customer::CompleteRobotDelivery()
             }
         } else if (line.mReserved) {
             line.mReserved = 0;
-            if (!line.IsFilled())
+            if (!line.IsFilled()) {
                 ServeOrderLine(line, nullptr, false);
+                // The robot's serve counts for the lesson as the player's would.
+                if (TutorialRuns())
+                    mBoard->mTutorial->OnItemServed(line.mItem.Get(), false);
+            }
         }
     }
     mBonusServed = true;

@@ -377,7 +377,9 @@ const TutorialStep kSteps[] = {
     {.mStep = 43, .mBubble = 1712, .mFlags = RAW | STEP_BELT_DROPS | ON_TAKE, .mSources = "belt",
      .mTargets = "belt"},
     {.mStep = 44, .mBubble = 1714, .mFlags = RC | ON_DROP, .mTargets = "toaster", .mFlash = "toaster"},
-    {.mStep = 45, .mBubble = 1716, .mFlags = RAW, .mSources = "belt", .mTargets = "belt", .mNew = NewTwoSlicesSoon,
+    // The plate from the belt takes the toasted slice at the toaster, and the other slice goes in
+    // beside it: with only raw slices from the belt and no toaster, no dish could be held.
+    {.mStep = 45, .mBubble = 1716, .mSources = "belt", .mTargets = "belt|toaster", .mNew = NewTwoSlicesSoon,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}}}},
     {.mStep = 46, .mBubble = 1718, .mFlags = ON_TAKE, .mSources = "toaster", .mTargets = "toaster",
      .mFlash = "toaster"},

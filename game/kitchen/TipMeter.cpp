@@ -290,8 +290,10 @@ bool TipMeter::HandleClick(int x, int y)
     if (!IsOnButton(x, y))
         return false;
     if (IsTutorialActive()) {
+        // A click the robot cannot act on (nobody seated yet) must not move the lesson on: the
+        // step after it waits for the robot's serves.
         TutorialMgr2* tutorial = GetTutorialMgr();
-        if (!tutorial || !tutorial->OnTipMeterClicked(this))
+        if (!tutorial || !LaunchRobot(mRobotItem.Get(), true) || !tutorial->OnTipMeterClicked(this))
             return false;
     }
     mFlashTicks = 0;

@@ -45,6 +45,8 @@ public:
         CloseTip();
         return done();
     }
+    /// Lets the board run (closing tip dialogs).
+    void Tick(int n) { (void)TickUntil([] { return false; }, n); }
     /// Waits for the step (entered and not waiting for a successor).
     bool WaitForStep(int step, int limit = 3000)
     {
@@ -87,16 +89,7 @@ public:
     /// Waits until the item is on the station and clickable, then presses it (negative click: right).
     bool PressItem(const std::string& name, Kova::ItemType type, int click)
     {
-        std::optional<Kova::Point> at;
-        const bool found = TickUntil([&] {
-            Kova::Item* item = ItemOn(name, type);
-            at = item ? ClickPoint(*item) : std::nullopt;
-            return at.has_value() && (click > 0 || mHarness.mBoard->AutoServeItem(item, true));
-        });
-        if (!found)
-            return false;
-        mHarness.Press(at->mX, at->mY, click);
-        return true;
+        return PressFound([this, name, type] { return ItemOn(name, type); }, click);
     }
     bool Take(const std::string& name, Kova::ItemType type) { return PressItem(name, type, 1); }
     bool RightClick(const std::string& name, Kova::ItemType type) { return PressItem(name, type, -1); }
@@ -133,7 +126,9 @@ public:
     bool ClickTipMeterButton()
     {
         Kova::TipMeter* meter = mHarness.mBoard->mTipMeter.Get();
-        if (!meter || !TickUntil([meter] { return meter->IsRobotReady() && meter->IsOnButton(10, 205); }))
+        if (!meter || !TickUntil([meter] {
+                return meter->IsOnButton(10, 205) && meter->LaunchRobot(meter->mRobotItem.Get(), true);
+            }))
             return false;
         mHarness.Click(10, 205);
         return true;
@@ -141,19 +136,15 @@ public:
     /// Right-clicks an item on the station that the customer wants (waiting for one to come).
     bool RightClickWanted(const std::string& name, Kova::Customer& customer)
     {
-        std::optional<Kova::Point> at;
-        const bool found = TickUntil([&] {
-            Kova::Station* station = Named(name);
-            for (Kova::Item* item : station ? Offered(*station) : std::vector<Kova::Item*>())
-                if (item && customer.WantsItem(item) && mHarness.mBoard->AutoServeItem(item, true) &&
-                    (at = ClickPoint(*item)))
-                    return true;
-            return false;
-        });
-        if (!found)
-            return false;
-        mHarness.Press(at->mX, at->mY, -1);
-        return true;
+        return PressFound(
+            [this, name, &customer]() -> Kova::Item* {
+                Kova::Station* station = Named(name);
+                for (Kova::Item* item : station ? Offered(*station) : std::vector<Kova::Item*>())
+                    if (item && customer.WantsItem(item))
+                        return item;
+                return nullptr;
+            },
+            -1);
     }
     Kova::Customer* SeatedCustomer() const
     {
@@ -176,6 +167,14 @@ public:
             text += slot.mCustomer ? " customer" : " empty";
         if (Kova::Item* item = mHarness.mBoard->mHoveredItem.Get())
             text += " hovering " + std::to_string(item->mType);
+        if (Kova::Station* station = mHarness.mBoard->mHoveredStation.Get())
+            text += " on " + station->mName;
+        const Kova::Board& b = *mHarness.mBoard;
+        text += std::string(b.mPaused ? " paused" : "") + (b.mRunning ? "" : " stopped") +
+                (mHarness.mApp.GetDialog(15) ? " tip" : "") + " mouse " + std::to_string(b.mMouseX) + "," +
+                std::to_string(b.mMouseY);
+        text += " sources " + t.mSources[0] + "," + t.mSources[1] + " targets " + t.mTargets[0] + "," + t.mTargets[1] +
+                "," + t.mTargets[2];
         return text;
     }
     Kova::TutorialMgr2& Tutorial() const { return *mHarness.mBoard->mTutorial; }
@@ -184,6 +183,25 @@ public:
     std::vector<int> mTips;
 
 private:
+    /// Waits for the item the finder names to be under the mouse in the board's hover scan (and,
+    /// for a right click, to be one the board would serve or place), then presses.
+    bool PressFound(const std::function<Kova::Item*()>& find, int click)
+    {
+        Kova::Board& board = *mHarness.mBoard;
+        return TickUntil([&] {
+            Kova::Item* item = find();
+            const std::optional<Kova::Point> at = item ? ClickPoint(*item) : std::nullopt;
+            if (!at)
+                return false;
+            mHarness.Send({0, InputEvent::Move, at->mX, at->mY, 0});
+            mHarness.Tick();
+            if (board.mHoveredItem.Get() != item || (click < 0 && !board.AutoServeItem(item, true)))
+                return false;
+            mHarness.Send({0, InputEvent::Down, at->mX, at->mY, click});
+            mHarness.Send({0, InputEvent::Up, at->mX, at->mY, click});
+            return true;
+        });
+    }
     /// From the middle of the belt upstream, the first point where the held item would go down.
     Kova::FPoint BeltDropPoint(Kova::ConveyorBelt& belt)
     {

@@ -188,6 +188,54 @@ void PlayOvenLesson(KovaTest::LessonPlayer& p)
     p.DropOn("trash");
 }
 
+void PlayToasterLesson(KovaTest::LessonPlayer& p)
+{
+    TutorialMgr2& t = p.Tutorial();
+    ASSERT_TRUE(p.WaitForStep(39));
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(40));
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.WaitForStep(41));
+    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    p.DropOnCustomer();
+    // Two slices for one plate: take one, swap it for the other, toast it.
+    ASSERT_TRUE(p.WaitForStep(42));
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(43));
+    p.DropOn("belt");
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(44));
+    p.DropOn("toaster");
+    // While the first slice toasts the second goes in; the plate takes each toasted slice.
+    ASSERT_TRUE(p.WaitForStep(45));
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    ASSERT_TRUE(p.WaitForStep(46));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    ASSERT_TRUE(p.WaitForStep(47));
+    p.DropOnCustomer();
+    // The second customer's plate, built the same way.
+    ASSERT_TRUE(p.WaitForStep(48));
+    for (int slice = 0; slice < 2; ++slice) {
+        ASSERT_TRUE(p.Take("belt", t.mRawType));
+        p.DropOn("toaster");
+    }
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    p.DropOnCustomer();
+    // The last slice goes in by right click and is served before it burns.
+    ASSERT_TRUE(p.WaitForStep(49));
+    ASSERT_TRUE(p.RightClick("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(50));
+    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    p.DropOnCustomer();
+}
+
 void PlayRepeatLesson(KovaTest::LessonPlayer& p)
 {
     ASSERT_TRUE(p.WaitForStep(53));
@@ -200,6 +248,51 @@ void PlayRepeatLesson(KovaTest::LessonPlayer& p)
     ASSERT_TRUE(p.TickUntil([&] { return p.Tutorial().mServeCount == 1 && !p.Holding(ITEM_TYPE_NONE); }));
     EXPECT_EQ(p.Tutorial().GetStep(), 55);
     EXPECT_FALSE(p.Tutorial().IsPending());
+    ASSERT_TRUE(p.RightClick("belt", ITEM_Sandwich));
+}
+
+void PlayTipMeterLesson(KovaTest::LessonPlayer& p)
+{
+    ASSERT_TRUE(p.WaitForStep(59));
+    ASSERT_TRUE(p.Take("tipmeter", ITEM_RobotHelper));
+    ASSERT_TRUE(p.WaitForStep(60));
+    // The robot serves the whole order; the lesson moves on when the customer leaves, not at a serve.
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.TickUntil([&] { return p.Tutorial().GetStepLog().back() != 60 || p.Tutorial().IsPending(); }));
+}
+
+void PlayRobotUpgradeLesson(KovaTest::LessonPlayer& p)
+{
+    ASSERT_TRUE(p.WaitForStep(64));
+    ASSERT_TRUE(p.ClickTipMeterButton());
+    ASSERT_TRUE(p.WaitForStep(68, 6000));
+    for (int step : {68, 69, 70}) {
+        ASSERT_TRUE(p.WaitForStep(step, 6000));
+        Kova::Customer* customer = nullptr;
+        ASSERT_TRUE(p.TickUntil([&] { return (customer = p.SeatedCustomer()) != nullptr; }));
+        ASSERT_TRUE(p.RightClickWanted("belt", *customer));
+    }
+}
+
+void PlaySamplesLesson(KovaTest::LessonPlayer& p)
+{
+    ASSERT_TRUE(p.WaitForStep(73));
+    ASSERT_TRUE(p.TickUntil([&] { return p.SeatedCustomer() != nullptr; }));
+    ASSERT_TRUE(p.Take("samples", ITEM__Sampler));
+    ASSERT_TRUE(p.WaitForStep(74));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(75));
+    p.DropOn("samples");
+    ASSERT_TRUE(p.WaitForStep(76));
+    ASSERT_TRUE(p.Take("samples", ITEM__Sampler));
+    // More samples until one is left on the plate.
+    for (int i = 0; i < 4 && p.Tutorial().GetStep() == 76; ++i) {
+        p.DropOnCustomer();
+        p.Tick(20);
+    }
+    ASSERT_TRUE(p.WaitForStep(77));
+    p.RightClickHeld();
+    ASSERT_TRUE(p.WaitForStep(78));
     ASSERT_TRUE(p.RightClick("belt", ITEM_Sandwich));
 }
 
@@ -227,6 +320,7 @@ void PrintTo(const LessonRun& run, std::ostream* out)
 
 const std::vector<std::string> kLunch{"cola", "fries", "vanilla", "workstation", "tipmeter", "samples"};
 const std::vector<std::string> kDinner{"oven1", "oven2", "workstation", "tipmeter", "samples"};
+const std::vector<std::string> kBreakfast{"toaster", "workstation", "tipmeter", "samples"};
 
 std::vector<int> Steps(int first, int last)
 {
@@ -242,6 +336,16 @@ const LessonRun kLessonRuns[] = {
     {"Fries", 3, "levels/kitchen_lunch.xml", kLunch, PlayMachineLesson, Steps(16, 27), {1663, 1684}, LESSON_MACHINE},
     {"Steak", 4, "levels/kitchen_dinner.xml", kDinner, PlayOvenLesson, Steps(28, 37), {1685, 1702}, LESSON_OVEN},
     {"Chicken", 5, "levels/kitchen_dinner.xml", kDinner, PlayOvenLesson, Steps(28, 37), {1685, 1702}, LESSON_OVEN},
+    {"Waffle", 6, "levels/kitchen_breakfast.xml", kBreakfast, PlayToasterLesson, Steps(38, 51), {1703, 1728},
+     LESSON_TOASTER},
+    {"Toast", 7, "levels/kitchen_breakfast.xml", kBreakfast, PlayToasterLesson, Steps(38, 51), {1703, 1728},
+     LESSON_TOASTER},
+    {"TipMeter", 8, "levels/kitchen_lunch.xml", kLunch, PlayTipMeterLesson, Steps(57, 61), {1734, 1737},
+     LESSON_TIP_METER},
+    {"RobotUpgrade", 9, "levels/kitchen_lunch.xml", kLunch, PlayRobotUpgradeLesson, Steps(62, 71), {1738, 1741},
+     LESSON_ROBOT_UPGRADE, true},
+    {"Samples", 10, "levels/kitchen_lunch.xml", kLunch, PlaySamplesLesson, Steps(72, 80), {1742, 1749},
+     LESSON_SAMPLES},
     {"Repeat", 11, "levels/kitchen_lunch.xml", kLunch, PlayRepeatLesson, Steps(52, 56), {1729, 1733}, LESSON_REPEAT},
     {"Banner", 12, "levels/kitchen_lunch.xml", kLunch, PlayBanner, Steps(81, 82), {}, 0},
 };
