@@ -164,14 +164,20 @@ void PlayMachineLesson(KovaTest::LessonPlayer& p)
     p.DropOnCustomer();
 }
 
+// The oven's and the toaster's first steps: the raw item from the belt into the machine.
+void CookFirstItem(KovaTest::LessonPlayer& p, int takeStep, const std::string& machine)
+{
+    ASSERT_TRUE(p.WaitForStep(takeStep));
+    ASSERT_TRUE(p.Take("belt", p.Tutorial().mRawType));
+    ASSERT_TRUE(p.WaitForStep(takeStep + 1));
+    p.DropOn(machine);
+    ASSERT_TRUE(p.WaitForStep(takeStep + 2));
+}
+
 void PlayOvenLesson(KovaTest::LessonPlayer& p)
 {
     TutorialMgr2& t = p.Tutorial();
-    ASSERT_TRUE(p.WaitForStep(29));
-    ASSERT_TRUE(p.Take("belt", t.mRawType));
-    ASSERT_TRUE(p.WaitForStep(30));
-    p.DropOn("oven2");
-    ASSERT_TRUE(p.WaitForStep(31));
+    CookFirstItem(p, 29, "oven2");
     ASSERT_TRUE(p.Take("oven2", t.mCookedType));
     ASSERT_TRUE(p.WaitForStep(32));
     // Dropped on the plate, the cooked item comes back to the hand on it.
@@ -191,11 +197,7 @@ void PlayOvenLesson(KovaTest::LessonPlayer& p)
 void PlayToasterLesson(KovaTest::LessonPlayer& p)
 {
     TutorialMgr2& t = p.Tutorial();
-    ASSERT_TRUE(p.WaitForStep(39));
-    ASSERT_TRUE(p.Take("belt", t.mRawType));
-    ASSERT_TRUE(p.WaitForStep(40));
-    p.DropOn("toaster");
-    ASSERT_TRUE(p.WaitForStep(41));
+    CookFirstItem(p, 39, "toaster");
     ASSERT_TRUE(p.Take("toaster", t.mCookedType));
     ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
     p.DropOnCustomer();
