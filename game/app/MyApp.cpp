@@ -59,7 +59,7 @@ MyApp::MyApp()
                     &mLoadingScreen,    &mMainMenu,    &mMapScreen,     &mModeScreen,     &mStoryScreen};
 
     mProfileMgr = std::make_unique<MyProfileMgr>(this);
-    mHighScoreMgr = std::make_unique<HighScoreMgr>(this);
+    mHighScoreMgr = std::make_unique<HighScoreMgr>(GetProfileHost());
     mGameParser = std::make_unique<LevelParser>();
     mGameExpParser = std::make_unique<LevelParser>();
     mComplexItemsParser = std::make_unique<LevelParser>();

@@ -1,10 +1,10 @@
-// The application as the board's host. The trophy and high-score lists come
-// with their own parts; until then the board's calls into them do nothing.
+// The application as the board's host.
 
 #include "game/app/MyApp.h"
 
 #include "game/app/TozzleProfile.h"
 #include "game/levels/LevelParser.h"
+#include "game/progress/HighScoreMgr.h"
 #include "game/progress/TrophyMgr.h"
 
 namespace Kova {
@@ -28,9 +28,9 @@ void MyApp::ClearTrophyQueue()
     mTrophyMgr->ClearNewlyEarned();
 }
 
-bool MyApp::AddChallengeScore(TozzleProfile& /*profile*/, int /*level*/, int /*score*/, int /*round*/, int /*served*/)
+bool MyApp::AddChallengeScore(TozzleProfile& profile, int level, int score, int round, int served)
 {
-    return false;
+    return mHighScoreMgr->AddChallengeScore(profile, level, score, round, served);
 }
 
 } // namespace Kova

@@ -83,7 +83,7 @@ void MyApp::InitHook()
     OrderPlaylist();
     CheckCheatProfile();
     mStartSteps.push_back("highscores");
-    mHighScoreMgr->LoadWithDefaults();
+    [[maybe_unused]] bool scoresLoaded = mHighScoreMgr->LoadWithDefaults(); // a damaged file is kept aside
     mStartSteps.push_back("loadingscreen");
     ShowLoadingScreen();
 }

@@ -1,0 +1,82 @@
+#include "game/progress/HighScoreList.h"
+
+#include "OruLib/DataSync.h"
+#include "OruLib/OruException.h"
+
+namespace Kova {
+
+namespace {
+
+/// Reference id of an entry whose fields follow.
+constexpr int32_t kNewEntry = -1;
+/// Smallest entry in the stream: its reference id.
+constexpr int32_t kMinEntryBytes = 4;
+
+/// Syncs an optional int: written only when its presence flag was set.
+void SyncPresent(DataSync& sync, bool present, int32_t& value)
+{
+    if (present)
+        sync.SyncInt32(value);
+}
+
+} // namespace
+
+void HighScoreInfo::Sync(DataSync& sync)
+{
+    if (sync.IsReading())
+        *this = HighScoreInfo();
+    bool hasProfile = mProfileId != -1;
+    bool hasPlayThrough = mPlayThrough != -1;
+    bool hasServed = mServed != -1;
+    bool hasTime = mTime != -1;
+    bool hasLevel = mLevel != -1;
+    bool hasRating = mRating != -1.0f;
+    sync.SyncFlag(hasProfile);
+    sync.SyncFlag(hasPlayThrough);
+    sync.SyncFlag(hasServed);
+    sync.SyncFlag(hasTime);
+    sync.SyncFlag(hasLevel);
+    sync.SyncFlag(hasRating);
+    sync.SyncFlag(mGame);
+    sync.AlignBits();
+    sync.SyncWideText(mName);
+    sync.SyncInt32(mScore);
+    SyncPresent(sync, hasProfile, mProfileId);
+    SyncPresent(sync, hasPlayThrough, mPlayThrough);
+    SyncPresent(sync, hasServed, mServed);
+    SyncPresent(sync, hasTime, mTime);
+    SyncPresent(sync, hasLevel, mLevel);
+    if (hasRating)
+        sync.SyncFloat32(mRating);
+}
+
+// The file form allows empty entries and back-references to entries read
+// before; the game writes neither, and a list holding one could not be shown
+// or saved sensibly, so a reader treats both as a damaged file.
+void HighScoreList::Sync(DataSync& sync)
+{
+    const int32_t count = sync.SyncVectorCount(static_cast<int32_t>(mEntries.size()));
+    if (!sync.IsReading()) {
+        for (RefHandle<HighScoreInfo>& entry : mEntries) {
+            int32_t id = kNewEntry;
+            sync.SyncInt32(id);
+            entry->Sync(sync);
+        }
+        return;
+    }
+    if (count > sync.GetReader()->BytesLeft() / kMinEntryBytes)
+        ThrowOruException("HighScoreList: %d entries cannot fit in the file", count);
+    mEntries.clear();
+    mEntries.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t id = 0;
+        sync.SyncInt32(id);
+        if (id != kNewEntry)
+            ThrowOruException("HighScoreList: entry %d is not a new entry (%d)", i, id);
+        RefHandle<HighScoreInfo> entry(new HighScoreInfo());
+        entry->Sync(sync);
+        mEntries.push_back(entry);
+    }
+}
+
+} // namespace Kova
