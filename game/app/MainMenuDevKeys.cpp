@@ -13,6 +13,7 @@
 #include "game/levels/LevelParser.h"
 #include "game/progress/TrophyMgr.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
@@ -228,7 +229,7 @@ void MainMenu::ShowItemChooseDialog(bool history)
 void MainMenu::ShowTrophyDialog()
 {
     mApp->mTrophyMgr->CheckTrophies(mApp->GetCurrentProfile(), -1);
-    auto* dialog = new TrophyDialog();
+    auto* dialog = new TrophyDialog(0, 100, mApp->mTrophyMgr.get(), 0, -1);
     dialog->Move((mApp->mWidth - dialog->mWidth) / 2, (mApp->mHeight - dialog->mHeight) / 2);
     AddDevDialog(dialog);
 }

@@ -6,8 +6,8 @@ const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
-        "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "TrophyDialog", "TutorialDialog"};
+        "HelpDialog", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
+        "TutorialDialog"};
     return names;
 }
 

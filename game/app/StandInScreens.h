@@ -120,14 +120,6 @@ public:
     bool mHistory = false;
 };
 
-class TrophyDialog : public StandInDialog
-{
-public:
-    static constexpr int kId = 18;
-    TrophyDialog() : StandInDialog(kId, "Trophies") {}
-    const char* StandInName() const override { return "TrophyDialog"; }
-};
-
 class TutorialDialog : public StandInDialog
 {
 public:

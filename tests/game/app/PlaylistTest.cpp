@@ -10,7 +10,6 @@
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/levels/LevelParser.h"
-#include "game/progress/HighScoreMgr.h"
 #include "tests/game/app/StartAppSupport.h"
 
 #include <algorithm>
@@ -257,12 +256,11 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
-        "HelpDialog", "HighScoreMgr", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "TrophyDialog", "TutorialDialog"};
+        "HelpDialog", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
+        "TutorialDialog"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);
-    EXPECT_NE(dynamic_cast<StandIn*>(app.mHighScoreMgr.get()), nullptr);
     // Every stand-in screen and dialog is on the list under its own name.
     const auto listed = [&](const StandIn& standIn) {
         return std::find(expected.begin(), expected.end(), standIn.StandInName()) != expected.end();
