@@ -234,6 +234,48 @@ void HelpPage(cairo_t* cr, const Recipe& r, const Cell& c)
     }
 }
 
+// The hall of fame: a dark hall with spotlights where the neon signs hang,
+// marble pillars at the sides, and a quiet cream panel (40-760 x 175-560)
+// for the tables and the trophy case above a light marble floor, where
+// the status line is read.
+void HallBackdrop(cairo_t* cr, double w, double h, const Rgb& wall)
+{
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, h); }, Shade(wall, -0.55), Shade(wall, -0.15));
+    for (int i = 0; i < 5; ++i) {
+        const double x = w * (0.1 + 0.2 * i);
+        cairo_pattern_t* cone = cairo_pattern_create_radial(x, -20, 5, x, -20, 260);
+        cairo_pattern_add_color_stop_rgba(cone, 0, 1, 0.95, 0.8, 0.22);
+        cairo_pattern_add_color_stop_rgba(cone, 1, 1, 0.95, 0.8, 0);
+        cairo_set_source(cr, cone);
+        cairo_move_to(cr, x - 12, 0);
+        cairo_line_to(cr, x + 12, 0);
+        cairo_line_to(cr, x + 110, 260);
+        cairo_line_to(cr, x - 110, 260);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_pattern_destroy(cone);
+    }
+    const Rgb gold = Hex(0xE8B84A);
+    const Rgb marble = Hex(0xEDE4D4);
+    // Floor and skirting.
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 562, w, h - 562); }, marble, Shade(marble, -0.12));
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 0, 562); cairo_line_to(q, w, 562); }, gold, 3);
+    // Pillars left and right of the panel.
+    for (double x : {4.0, w - 34.0}) {
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x, 118, 30, 444); }, marble, SceneStyle(0.3));
+        for (int f = 1; f < 4; ++f)
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x + f * 7.5, 130); cairo_line_to(q, x + f * 7.5, 550); },
+                   Shade(marble, -0.2), 1.5);
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x - 3, 110, 36, 12); }, gold, SceneStyle(0.2));
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x - 3, 550, 36, 12); }, gold, SceneStyle(0.2));
+    }
+    // The quiet content panel with a thin gold frame.
+    auto panel = [=](cairo_t* q) { RoundRect(q, 40, 175, w - 80, 385, 10); };
+    GradientFill(cr, panel, Hex(0xFBF6EC), Hex(0xF1E8D6));
+    Stroke(cr, panel, gold, 3);
+    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 45, 180, w - 90, 375, 7); }, Shade(gold, 0.4), 1, 0.8);
+}
+
 // Full-screen and large backdrops.
 void Backdrop(cairo_t* cr, const Recipe& r, const Cell& c)
 {
@@ -243,7 +285,11 @@ void Backdrop(cairo_t* cr, const Recipe& r, const Cell& c)
         MainMenuBackdrop(cr, w, h);
         return;
     }
-    if (style == "mode" || style == "fame" || style == "levelscreen" || style == "storyend" || style == "help") {
+    if (style == "hall") {
+        HallBackdrop(cr, w, h, r.Color("color", "6A2A90"));
+        return;
+    }
+    if (style == "mode" || style == "levelscreen" || style == "storyend" || style == "help") {
         const Rgb top = r.Color("color", "E85A3A");
         Sky(cr, w, h, Shade(top, 0.2), Shade(top, -0.35));
         // Sun rays from the top centre give the screen depth.
@@ -725,10 +771,12 @@ void TrophyPart(cairo_t* cr, const Recipe& r, const Cell& c)
         for (int side = -1; side <= 1; side += 2)
             Stroke(cr, [=](cairo_t* q) { cairo_arc(q, cx + side * c.w * 0.32, c.h * 0.25, c.w * 0.12, side < 0 ? M_PI * 0.5 : -M_PI * 0.5, side < 0 ? M_PI * 1.5 : M_PI * 0.5); }, Shade(metal, -0.3), 4);
     } else if (part == "border") {
-        auto p = [=](cairo_t* q) { RoundRect(q, 4, 4, c.w - 8, c.h - 8, 14); };
-        Stroke(cr, p, Shade(metal, -0.5), 9);
-        Stroke(cr, p, metal, 6);
-        Stroke(cr, p, Shade(metal, 0.5), 1.5);
+        // A 12-pixel frame round a lightly shaded window.
+        GradientFill(cr, [=](cairo_t* q) { RoundRect(q, 10, 10, c.w - 20, c.h - 20, 10); }, Hex(0xFFFFFF), Hex(0xE8E0D0), 0.5);
+        auto p = [=](cairo_t* q) { RoundRect(q, 6, 6, c.w - 12, c.h - 12, 14); };
+        Stroke(cr, p, Shade(metal, -0.5), 12);
+        Stroke(cr, p, metal, 8);
+        Stroke(cr, p, Shade(metal, 0.5), 2);
     } else if (part == "starburst") {
         cairo_save(cr);
         for (int i = 0; i < 24; ++i) {

@@ -400,12 +400,30 @@ void DrawFlair(cairo_t* cr, const std::string& part, double w, double h, const R
     }
 }
 
-// art=award part=body n=1..7 | part=badge n=1..10 color=RRGGBB | part=<flair> [color=RRGGBB]
+// The outline of body n in flat greys, lighter at the top: the place of a
+// trophy not earned yet. The body is drawn into a group and used as a mask.
+void DrawCutout(cairo_t* cr, int n, double w, double h)
+{
+    cairo_push_group(cr);
+    DrawBody(cr, n, w, h);
+    cairo_pattern_t* body = cairo_pop_group(cr);
+    cairo_pattern_t* grey = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(grey, 0, 0.62, 0.62, 0.66, 0.85);
+    cairo_pattern_add_color_stop_rgba(grey, 1, 0.40, 0.40, 0.44, 0.85);
+    cairo_set_source(cr, grey);
+    cairo_mask(cr, body);
+    cairo_pattern_destroy(grey);
+    cairo_pattern_destroy(body);
+}
+
+// art=award part=body|cutout n=1..7 | part=badge n=1..10 color=RRGGBB | part=<flair> [color=RRGGBB]
 void Award(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string part = r.Str("part");
     if (part == "body")
         DrawBody(cr, r.Int("n", 1), c.w, c.h);
+    else if (part == "cutout")
+        DrawCutout(cr, r.Int("n", 1), c.w, c.h);
     else if (part == "badge")
         DrawBadge(cr, r.Int("n", 1), c.w, c.h, r.Color("color", "3A7AD8"));
     else
