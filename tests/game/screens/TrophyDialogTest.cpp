@@ -12,6 +12,7 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "OruLib/TextUtil.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
@@ -194,6 +195,7 @@ TEST_F(TrophyDialogTest, FourNewTrophiesPicture)
     if (!Begin())
         return;
     Trophies().QueueSampleTrophies();
+    RandomSeed(4357); // the skin's twinkles
     TrophyDialog dialog(0, 0, &Trophies(), -1, -1);
     ASSERT_EQ(dialog.GetDrawnCount(), 4);
     MemoryImage image;
