@@ -3,11 +3,14 @@
 // (the tip dialogs are closed as a player closes them).
 
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "game/app/MyApp.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/BubbleText.h"
 #include "game/board/TutorialMgr2.h"
 #include "game/kitchen/ConveyorBelt.h"
+#include "game/kitchen/TipMeter.h"
 #include "game/kitchen/TozzleTron.h"
+#include "game/resources/ResourceIds.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/harness/LessonPlayer.h"
@@ -15,13 +18,57 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace Kova;
+
+// Lesson 1 in the breakfast kitchen: a plate built on the belt, right-click serving, the
+// work station, the belt and the trash.
+// The plate, then its parts one by one, then the customer.
+void PlayFirstPlate(KovaTest::LessonPlayer& p)
+{
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.WaitForStep(3));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_EggFried));
+    ASSERT_TRUE(p.WaitForStep(4));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_Bacon));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_EggFried));
+    ASSERT_TRUE(p.WaitForStep(5));
+    p.DropOnCustomer();
+}
+
+void PlayFirstLesson(KovaTest::LessonPlayer& p)
+{
+    PlayFirstPlate(p);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // The second plate, built by the robot, goes to its customer by right click.
+    ASSERT_TRUE(p.WaitForStep(7));
+    ASSERT_TRUE(p.TickUntil([&] { return p.SeatedCustomer() != nullptr; }));
+    ASSERT_TRUE(p.RightClick("belt", ITEM_Breakfast));
+    // The work station, the belt and the trash with a lone egg plate.
+    ASSERT_TRUE(p.WaitForStep(9));
+    ASSERT_TRUE(p.Take("belt", ITEM_Breakfast));
+    ASSERT_TRUE(p.WaitForStep(10));
+    p.DropOn("workstation");
+    ASSERT_TRUE(p.WaitForStep(11));
+    ASSERT_TRUE(p.Take("workstation", ITEM_TYPE_NONE));
+    ASSERT_TRUE(p.WaitForStep(12));
+    p.DropOn("belt");
+    ASSERT_TRUE(p.WaitForStep(13));
+    ASSERT_TRUE(p.Take("belt", ITEM_Breakfast));
+    ASSERT_TRUE(p.WaitForStep(14));
+    p.DropOn("trash");
+}
+
 
 class TutorialLessonTest : public ::testing::Test {
 protected:
@@ -62,6 +109,24 @@ protected:
         return *mHarness->mBoard->mTutorial;
     }
 
+    // The error sounds played so far (under ScopedErrorSound's id).
+    size_t ErrorSounds() const
+    {
+        const std::vector<int> ids = mHarness->mSounds.PlayedIds();
+        return size_t(std::count(ids.begin(), ids.end(), 901));
+    }
+
+    // Starts the developer's lesson n on play level 1 of the kitchen (no first-level lesson).
+    void StartLessonIn(int n, const std::string& layout, const std::vector<std::string>& active)
+    {
+        AddKitchen(layout, active);
+        const int level = AddKitchen(layout, active);
+        gPendingLesson = n;
+        mHarness->Start(level);
+        ASSERT_EQ(mLayoutError, "");
+        ASSERT_TRUE(Tutorial().IsActive());
+    }
+
     std::unique_ptr<KovaTest::MachinePictures> mPictures;
     std::unique_ptr<KovaTest::BoardHarness> mHarness;
     std::unique_ptr<KovaTest::LessonPlayer> mPlayer;
@@ -81,32 +146,8 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
     KovaTest::LessonPlayer& p = *mPlayer;
     ASSERT_EQ(Tutorial().GetStep(), 2);
 
-    // The plate, then its parts one by one, then the customer.
-    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
-    ASSERT_TRUE(p.WaitForStep(3));
-    ASSERT_TRUE(p.DropOnItem("belt", ITEM_EggFried));
-    ASSERT_TRUE(p.WaitForStep(4));
-    ASSERT_TRUE(p.DropOnItem("belt", ITEM_Bacon));
-    ASSERT_TRUE(p.DropOnItem("belt", ITEM_EggFried));
-    ASSERT_TRUE(p.WaitForStep(5));
-    p.DropOnCustomer();
-    // The second plate, built by the robot, goes to its customer by right click.
-    ASSERT_TRUE(p.WaitForStep(7));
-    ASSERT_TRUE(p.TickUntil([&] { return p.SeatedCustomer() != nullptr; }));
-    ASSERT_TRUE(p.RightClick("belt", ITEM_Breakfast));
-    // The work station, the belt and the trash with a lone egg plate.
-    ASSERT_TRUE(p.WaitForStep(9));
-    ASSERT_TRUE(p.Take("belt", ITEM_Breakfast));
-    ASSERT_TRUE(p.WaitForStep(10));
-    p.DropOn("workstation");
-    ASSERT_TRUE(p.WaitForStep(11));
-    ASSERT_TRUE(p.Take("workstation", ITEM_TYPE_NONE));
-    ASSERT_TRUE(p.WaitForStep(12));
-    p.DropOn("belt");
-    ASSERT_TRUE(p.WaitForStep(13));
-    ASSERT_TRUE(p.Take("belt", ITEM_Breakfast));
-    ASSERT_TRUE(p.WaitForStep(14));
-    p.DropOn("trash");
+    PlayFirstLesson(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
     ASSERT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }));
 
     const std::vector<int> expected = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 83};
@@ -334,6 +375,8 @@ std::vector<int> Steps(int first, int last)
 }
 
 const LessonRun kLessonRuns[] = {
+    {"First", 1, "levels/kitchen_breakfast.xml", kBreakfast, PlayFirstLesson, Steps(2, 15), {1648, 1655, 1662},
+     LESSON_FIRST_LEVEL},
     {"Soda", 2, "levels/kitchen_lunch.xml", kLunch, PlayMachineLesson, Steps(16, 27), {1663, 1684}, LESSON_MACHINE},
     {"Fries", 3, "levels/kitchen_lunch.xml", kLunch, PlayMachineLesson, Steps(16, 27), {1663, 1684}, LESSON_MACHINE},
     {"Steak", 4, "levels/kitchen_dinner.xml", kDinner, PlayOvenLesson, Steps(28, 37), {1685, 1702}, LESSON_OVEN},
@@ -363,13 +406,22 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
     if (run.mTurbo)
         mHarness->mApp.mOwnedUpgrades.insert(3); // the robot helper upgrade
     mHarness->mApp.mProfile->mHintCounter = 2;
-    // Play level 1: no first-level lesson; the developer key asks for this one.
-    AddKitchen(run.mLayout, run.mActive);
-    const int level = AddKitchen(run.mLayout, run.mActive);
-    gPendingLesson = run.mIndex;
-    mHarness->Start(level);
-    ASSERT_EQ(mLayoutError, "");
-    ASSERT_TRUE(Tutorial().IsActive());
+    StartLessonIn(run.mIndex, run.mLayout, run.mActive);
+    ASSERT_FALSE(HasFatalFailure());
+    // The tutorial tour: with KOVA_TUTORIAL_TOUR naming a folder, every step's bubble is written
+    // there as a picture once it has popped in, so each can be read in place.
+    std::set<int> toured;
+    if (const char* tour = std::getenv("KOVA_TUTORIAL_TOUR")) {
+        const std::string folder = tour, name = run.mName;
+        mHarness->mOnTick = [this, folder, name, &toured] {
+            BubbleText* bubble = Tutorial().GetBubble();
+            const int step = Tutorial().GetStep();
+            if (!bubble || bubble->mAge != 20 || !toured.insert(step).second)
+                return;
+            std::unique_ptr<MemoryImage> frame = mHarness->RenderFrame();
+            (void)KovaTest::BoardHarness::SavePng(*frame, folder + "/" + name + "_" + std::to_string(step) + ".png");
+        };
+    }
     run.mPlay(*mPlayer);
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
     ASSERT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
@@ -385,5 +437,354 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorialLessonRunTest, ::testing::ValuesIn(kLessonRuns),
                          [](const ::testing::TestParamInfo<LessonRun>& info) { return std::string(info.param.mName); });
+
+// --- Gating: what a step refuses, answered by the error sound, leaving the hand and the step ---
+
+// The error sound under a known id for the length of a test.
+struct ScopedErrorSound {
+    ScopedErrorSound() : mSaved(SOUND_ERROR) { SOUND_ERROR = kId; }
+    ~ScopedErrorSound() { SOUND_ERROR = mSaved; }
+    static constexpr int kId = 901;
+    int mSaved;
+};
+
+// Moves to the state a refusal is tried in.
+void ReachSodaServe(KovaTest::LessonPlayer& p) // step 19: the cola is ready in the machine
+{
+    ASSERT_TRUE(p.WaitForStep(17));
+    ASSERT_TRUE(p.Take("belt", ITEM_LargeDrinkCont));
+    ASSERT_TRUE(p.WaitForStep(18));
+    p.DropOn("cola");
+    ASSERT_TRUE(p.WaitForStep(19));
+}
+void ReachSodaHolding(KovaTest::LessonPlayer& p) // step 18 holding a cup
+{
+    ASSERT_TRUE(p.WaitForStep(17));
+    ASSERT_TRUE(p.Take("belt", ITEM_LargeDrinkCont));
+    ASSERT_TRUE(p.WaitForStep(18));
+}
+void ReachSodaPending(KovaTest::LessonPlayer& p) // served in step 19: step 20 comes 80 ticks later
+{
+    ReachSodaServe(p);
+    ASSERT_TRUE(p.Take("cola", ITEM_LargeCola));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.TickUntil([&] { return p.Tutorial().IsPending(); }));
+    p.Tick(2);
+}
+void ReachRightClickOnly(KovaTest::LessonPlayer& p) // step 8 holding the second plate
+{
+    PlayFirstPlate(p);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(p.WaitForStep(7));
+    ASSERT_TRUE(p.TickUntil([&] { return p.SeatedCustomer() != nullptr; }));
+    ASSERT_TRUE(p.Take("belt", ITEM_Breakfast));
+    ASSERT_TRUE(p.WaitForStep(8));
+}
+void ReachOvenNoClicks(KovaTest::LessonPlayer& p) // step 34: only right clicks
+{
+    CookFirstItem(p, 29, "oven2");
+    ASSERT_TRUE(p.Take("oven2", p.Tutorial().mCookedType));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.WaitForStep(33));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(34));
+    ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("belt", p.Tutorial().mRawType) != nullptr; }));
+}
+void ReachOvenRawOnly(KovaTest::LessonPlayer& p) // step 29: only the raw steak from the belt
+{
+    ASSERT_TRUE(p.WaitForStep(29));
+    ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("belt", ITEM_PlateEntreeSmall) != nullptr; }));
+}
+void ReachTurboClick(KovaTest::LessonPlayer& p) // step 64 with the meter full and nobody seated
+{
+    ASSERT_TRUE(p.WaitForStep(64));
+    ASSERT_TRUE(p.TickUntil([&] { return p.Named("tipmeter")->HandleHover(10, 205); }));
+    p.Tutorial().GetBoard()->ClearSlots();
+}
+
+struct RefusedCase {
+    const char* mName;
+    int mLesson;
+    const char* mLayout;
+    void (*mReach)(KovaTest::LessonPlayer&);
+    const char* mStation; // the click goes to an item of this type on this station,
+    ItemType mType;       // or to the first seated customer when the station is "customer"
+    int mClick;           // 1 left, -1 right, 0: the tip meter's button
+    bool mErrorSound;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.mName;
+}
+
+const RefusedCase kRefusedCases[] = {
+    {"DropOutsideTheTargets", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "fries", ITEM_TYPE_NONE, 1, true},
+    {"TakeOutsideTheSources", 2, "levels/kitchen_lunch.xml", ReachSodaServe, "belt", ITEM_LargeDrinkCont, 1, true},
+    {"PendingStepRefusesATake", 2, "levels/kitchen_lunch.xml", ReachSodaPending, "belt", ITEM_LargeDrinkCont, 1,
+     true},
+    {"Step8RefusesALeftClickServe", 1, "levels/kitchen_breakfast.xml", ReachRightClickOnly, "customer",
+     ITEM_TYPE_NONE, 1, true},
+    {"Step34RefusesAPlainClick", 4, "levels/kitchen_dinner.xml", ReachOvenNoClicks, "belt", ITEM_SteakRaw, 1, true},
+    {"BeltRefusesAnotherType", 4, "levels/kitchen_dinner.xml", ReachOvenRawOnly, "belt", ITEM_PlateEntreeSmall, 1,
+     false},
+    {"TurboClickWithNobodyToServe", 9, "levels/kitchen_lunch.xml", ReachTurboClick, "tipmeter", ITEM_TYPE_NONE, 0,
+     false},
+};
+
+class TutorialRefusalTest : public TutorialLessonTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    const RefusedCase& c = GetParam();
+    ScopedErrorSound sound;
+    mHarness->mApp.mOwnedUpgrades.insert(3);
+    const std::vector<std::string> active{"cola",  "fries",    "vanilla", "oven1",  "oven2",
+                                          "toaster", "workstation", "tipmeter", "samples"};
+    StartLessonIn(c.mLesson, c.mLayout, active);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    c.mReach(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    Board& board = *mHarness->mBoard;
+    const int step = Tutorial().GetStep(), pending = Tutorial().GetPendingStep();
+    const RefHandle<Item> held = board.mHeld;
+    const size_t errors = ErrorSounds();
+
+    Point at(10, 205);
+    if (std::string(c.mStation) == "customer") {
+        Customer* customer = p.SeatedCustomer();
+        ASSERT_NE(customer, nullptr);
+        at = Point(int(customer->GetDropPoint().mX) - board.mGrabOffsetX,
+                   int(customer->GetDropPoint().mY) - board.mGrabOffsetY);
+    } else if (c.mClick != 0) {
+        Station* station = p.Named(c.mStation);
+        ASSERT_NE(station, nullptr) << c.mStation;
+        if (held) {
+            at = Point(int(station->GetDropPoint().mX) - board.mGrabOffsetX,
+                       int(station->GetDropPoint().mY) - board.mGrabOffsetY);
+        } else {
+            Item* item = p.ItemOn(c.mStation, c.mType);
+            ASSERT_NE(item, nullptr) << p.Describe();
+            const std::optional<Point> point = KovaTest::ClickPoint(*item);
+            ASSERT_TRUE(point.has_value());
+            at = *point;
+        }
+    }
+    mHarness->Press(at.mX, at.mY, c.mClick == 0 ? 1 : c.mClick);
+
+    EXPECT_EQ(Tutorial().GetStep(), step);
+    EXPECT_EQ(Tutorial().GetPendingStep(), pending);
+    EXPECT_EQ(board.mHeld.Get(), held.Get());
+    EXPECT_EQ(ErrorSounds(), errors + (c.mErrorSound ? 1 : 0));
+    if (c.mClick == 0) {
+        EXPECT_FALSE(board.mTipMeter->mTravelItem) << "the robot stays home";
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialRefusalTest, ::testing::ValuesIn(kRefusedCases),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.mName); });
+
+// Step 8 is passed by the right click that the left click was refused for.
+TEST_F(TutorialLessonTest, Step8MovesOnByTheRightClick)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    StartLessonIn(1, "levels/kitchen_breakfast.xml", {"workstation", "tipmeter", "samples", "toaster"});
+    ASSERT_FALSE(HasFatalFailure());
+    ReachRightClickOnly(*mPlayer);
+    ASSERT_FALSE(HasFatalFailure());
+    mPlayer->RightClickHeld();
+    EXPECT_EQ(Tutorial().GetPendingStep(), 9);
+    EXPECT_FALSE(mHarness->mBoard->mHeld);
+#endif
+}
+
+// --- Re-entering the current step ---
+
+// What a re-entry must keep: the bubble, the permissions, and no second customer or item.
+struct StepState {
+    int mStep, mPending;
+    std::string mBubble;
+    std::array<std::string, 2> mSources;
+    std::array<std::string, 3> mTargets;
+    bool mRightClick, mClick;
+    size_t mSeated, mWaiting, mQueued, mOnBelt;
+    bool operator==(const StepState&) const = default;
+};
+
+StepState Snapshot(Board& board)
+{
+    TutorialMgr2& t = *board.mTutorial;
+    size_t seated = 0;
+    for (const CustomerSlot& slot : board.mSlots)
+        seated += slot.HasCustomer() ? 1 : 0;
+    return {t.GetStep(),
+            t.GetPendingStep(),
+            t.GetBubble() ? t.GetBubble()->mText : std::string(),
+            t.mSources,
+            t.mTargets,
+            t.mAllowRightClick,
+            t.mAllowClick,
+            seated,
+            t.mPendingCustomers.size(),
+            board.mRobot->mQueue.size(),
+            board.mBelt->mItems.size()};
+}
+
+struct ReentryCase {
+    const char* mName;
+    int mLesson;
+    const char* mLayout;
+    void (*mReach)(KovaTest::LessonPlayer&);
+    bool mStringReload; // else a developer relayout
+};
+
+void PrintTo(const ReentryCase& c, std::ostream* out)
+{
+    *out << c.mName;
+}
+
+void ReachFirstStep(KovaTest::LessonPlayer& p) // step 2, its customer still on the way
+{
+    ASSERT_TRUE(p.WaitForStep(2));
+    p.Tick(10);
+}
+void ReachTwoCustomers(KovaTest::LessonPlayer& p) // step 20: two customers were seated at once
+{
+    ReachSodaServe(p);
+    ASSERT_TRUE(p.Take("cola", ITEM_LargeCola));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(20));
+}
+
+const ReentryCase kReentryCases[] = {
+    {"RelayoutAtTheFirstStep", 1, "levels/kitchen_breakfast.xml", ReachFirstStep, false},
+    {"StringReloadAtTheFirstStep", 1, "levels/kitchen_breakfast.xml", ReachFirstStep, true},
+    {"RelayoutWithSeatedCustomers", 2, "levels/kitchen_lunch.xml", ReachTwoCustomers, false},
+    {"StringReloadWithSeatedCustomers", 2, "levels/kitchen_lunch.xml", ReachTwoCustomers, true},
+};
+
+class TutorialReentryTest : public TutorialLessonTest, public ::testing::WithParamInterface<ReentryCase> {};
+
+TEST_P(TutorialReentryTest, RepeatsTheBubbleAndSpawnsNothing)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    const ReentryCase& c = GetParam();
+    StartLessonIn(c.mLesson, c.mLayout, {"cola", "fries", "toaster", "workstation", "tipmeter", "samples"});
+    ASSERT_FALSE(HasFatalFailure());
+    c.mReach(*mPlayer);
+    ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
+    Board& board = *mHarness->mBoard;
+    const StepState before = Snapshot(board);
+    const size_t logLength = Tutorial().GetStepLog().size();
+    if (c.mStringReload) {
+        gRebuildScreens = true;
+        board.Update();
+        gRebuildScreens = false;
+    } else {
+        board.RefreshLayoutAll();
+    }
+    EXPECT_TRUE(Snapshot(board) == before);
+    EXPECT_EQ(Tutorial().GetStepLog().size(), logLength) << "a re-entry is not a new step";
+    // The lesson still moves on as before: the customers come and are served.
+    EXPECT_TRUE(mPlayer->TickUntil([&] { return mPlayer->SeatedCustomer() != nullptr; }));
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialReentryTest, ::testing::ValuesIn(kReentryCases),
+                         [](const ::testing::TestParamInfo<ReentryCase>& info) { return std::string(info.param.mName); });
+
+// --- The reminder banners ---
+
+struct BannerCase {
+    const char* mName;
+    int mPicture; // of a customer waiting in the queue; 0: none
+    int mBanner;
+};
+
+void PrintTo(const BannerCase& c, std::ostream* out)
+{
+    *out << c.mName;
+}
+
+const BannerCase kBannerCases[] = {
+    {"Hints", 0, 1639},
+    {"Annoying", 331, 1640},
+    {"DogBag", 333, 1641},
+};
+
+class TutorialBannerTest : public TutorialLessonTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(TutorialBannerTest, FliesAndClearsItsFlag)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    const BannerCase& c = GetParam();
+    TozzleProfile& profile = *mHarness->mApp.mProfile;
+    profile.mSeenFlags = 0x7FFFFFFF;
+    profile.mHintCounter = 2;
+    profile.mAnnoyingTip = profile.mDogBagTip = true;
+    AddKitchen("levels/kitchen_lunch.xml", {"cola", "tipmeter"});
+    const int level = AddKitchen("levels/kitchen_lunch.xml", {"cola", "tipmeter"});
+    KovaTest::ScriptedLevel& scripted = mHarness->mApp.mLevels[size_t(level)];
+    auto build = scripted.mBuild;
+    const int picture = c.mPicture;
+    scripted.mBuild = [build, picture](Board& board) {
+        build(board);
+        if (picture)
+            board.mQueue.front()->mType = picture - 313; // the picture follows the type
+    };
+    mHarness->Start(level);
+    ASSERT_EQ(Tutorial().GetStep(), TutorialMgr2::kBannerStep);
+    EXPECT_EQ(Tutorial().mBannerText, c.mBanner);
+    EXPECT_EQ(Tutorial().mLesson, 0);
+    KovaTest::LessonPlayer& p = *mPlayer;
+    ASSERT_TRUE(p.WaitForStep(82));
+    // The robot flies out, the plane tows the banner past, the robot comes back: then 30 ticks.
+    ASSERT_TRUE(p.TickUntil([&] { return Tutorial().IsPending(); }, 6000));
+    EXPECT_EQ(Tutorial().GetPendingStep(), TutorialMgr2::kEndStep);
+    p.Tick(29);
+    EXPECT_TRUE(Tutorial().IsActive());
+    p.Tick(1);
+    EXPECT_FALSE(Tutorial().IsActive());
+    const std::list<int>& log = Tutorial().GetStepLog();
+    EXPECT_EQ(std::vector<int>(log.begin(), log.end()), (std::vector<int>{81, 82, 83}));
+    EXPECT_EQ(profile.mHintCounter == 0, c.mBanner == 1639);
+    EXPECT_EQ(profile.mAnnoyingTip, c.mBanner != 1640);
+    EXPECT_EQ(profile.mDogBagTip, c.mBanner != 1641);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TutorialBannerTest, ::testing::ValuesIn(kBannerCases),
+                         [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.mName); });
+
+// --- The robot during a lesson ---
+
+// With its queue empty the robot builds nothing from the level's orders while a lesson runs.
+TEST_F(TutorialLessonTest, RobotBuildsNothingWithAnEmptyQueueDuringALesson)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    StartLessonIn(8, "levels/kitchen_lunch.xml", {"cola", "fries", "tipmeter"});
+    ASSERT_FALSE(HasFatalFailure());
+    Board& board = *mHarness->mBoard;
+    ASSERT_TRUE(mPlayer->WaitForStep(59));
+    board.ClearBeltAndRobot();
+    ASSERT_TRUE(board.mRobot->mQueue.empty());
+    mPlayer->Tick(600);
+    EXPECT_TRUE(Tutorial().IsActive());
+    EXPECT_TRUE(board.mBelt->mItems.empty());
+#endif
+}
 
 } // namespace
