@@ -6,6 +6,7 @@
 #include "game/app/MainMenu.h"
 #include "game/app/MyApp.h"
 #include "game/app/StandInScreens.h"
+#include "game/screens/TutorialDialog.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/Board.h"
 #include "game/items/SamplePicsTool.h"
@@ -238,7 +239,7 @@ void MainMenu::ShowTutorialDialog(bool recipes)
 {
     auto* dialog = new TutorialDialog(!recipes);
     if (recipes)
-        dialog->ShowRecipeIndex(mProfile.Get());
+        (void)dialog->ShowRecipeIndex(mProfile.Get());
     else
         dialog->StepChoice(1);
     dialog->Move((mApp->mWidth - dialog->mWidth) / 2, (mApp->mHeight - dialog->mHeight) / 2);

@@ -4,6 +4,7 @@
 #include "game/app/MyApp.h"
 #include "game/app/MyDialogSkin.h"
 #include "game/app/StandInScreens.h"
+#include "game/screens/TutorialDialog.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "KovaAppFramework/graphics/Font.h"
@@ -181,7 +182,7 @@ void MySimpleOptionsDialog::ShowRecipeIndex()
     if (!profile)
         return;
     auto* dialog = new TutorialDialog(false);
-    dialog->ShowRecipeIndex(profile);
+    (void)dialog->ShowRecipeIndex(profile);
     const int x = (app->mWidth - dialog->mWidth) / 2;
     if (dialog->mHeight + 20 < app->mHeight)
     {

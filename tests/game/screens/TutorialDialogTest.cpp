@@ -1,0 +1,354 @@
+// The recipe dialog on the real game headless: the formula of every kind of
+// menu item as a sequence of pieces (items, machines, symbols, texts), the
+// row layout and the sizing of the dialog, and the stepping through index
+// pages and recipes.
+
+#include "game/screens/TutorialDialog.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "game/board/Station.h"
+#include "game/items/ComplexItem.h"
+#include "game/items/ItemTypeUtils.h"
+#include "game/levels/ChoiceSample.h"
+#include "game/levels/ItemChoiceMgr.h"
+#include "game/resources/StringIds.h"
+#include "game/screens/ElementText.h"
+#include "game/screens/RecipeIndex.h"
+#include "tests/game/app/MenuTestSupport.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Kova;
+using KovaTest::MenuFixture;
+
+/// A piece of a fixed size, for the layout cases.
+class Block : public Element
+{
+public:
+    Block(int w, int h) : mW(w), mH(h) {}
+    FPoint GetPosition() const override { return FPoint(float(mX), float(mY)); }
+    Rect GetRect() override { return Rect(mX, mY, mW, mH); }
+    void SetPosition(float x, float y) override
+    {
+        mX = int(x);
+        mY = int(y);
+    }
+    int mW, mH, mX = 0, mY = 0;
+};
+
+/// Text of string n as the formula shows it.
+std::string T(int id)
+{
+    return "'" + GameStrings::Get(id).ToUtf8() + "'";
+}
+
+/// An item as "i<type>", a dish as "d<type>(<part types>)".
+std::string DescribeItem(Item& item)
+{
+    std::ostringstream out;
+    if (!item.IsComplex()) {
+        out << 'i' << item.mType;
+        return out.str();
+    }
+    auto& dish = static_cast<ComplexItem&>(item);
+    out << 'd' << dish.mType << '(';
+    for (size_t i = 0; i < dish.mParts.size(); ++i)
+        out << (i ? "," : "") << dish.mParts[i]->mType;
+    out << ')';
+    return out.str();
+}
+
+/// Every row's pieces, one row per line: items, "m<machine>", symbols and 'texts'.
+std::string Describe(const TutorialDialog& dialog)
+{
+    std::string all;
+    for (const FormulaRow& row : dialog.mRows) {
+        std::string line;
+        for (const RefHandle<Element>& piece : row.mPieces) {
+            if (!line.empty())
+                line += ' ';
+            if (auto* text = dynamic_cast<Element_Text*>(piece.Get()))
+                line += text->mOwnLine ? "'" + text->mText.ToUtf8() + "'" : text->mText.ToUtf8();
+            else if (auto* station = dynamic_cast<Station*>(piece.Get()))
+                line += "m" + std::to_string(station->mMachineType);
+            else if (auto* item = dynamic_cast<Item*>(piece.Get()))
+                line += DescribeItem(*item);
+            else
+                line += "?";
+        }
+        if (!line.empty())
+            all += line + "\n";
+    }
+    return all;
+}
+
+/// A catalogue-like record.
+ItemChoice Choice(int category, ItemType main, ChoiceSample sample, int above = -1, int below = -1)
+{
+    ItemChoice c;
+    c.mCategory = category;
+    c.mMainType = main;
+    c.mSample = MakeChoiceSample(sample, nullptr);
+    c.mTextBefore = above;
+    c.mTextAfter = below;
+    c.mHasRecipe = true;
+    return c;
+}
+
+class TutorialDialogTest : public MenuFixture
+{
+protected:
+    void SetUp() override { StartGame(0); }
+    /// The formula of the choice, or "no formula".
+    std::string Formula(const ItemChoice& choice)
+    {
+        TutorialDialog dialog(true);
+        if (!dialog.BuildFormula(choice))
+            return "no formula";
+        return Describe(dialog);
+    }
+};
+
+struct FormulaCase
+{
+    const char* mName;
+    ItemChoice mChoice;
+    std::string mExpected;
+};
+
+TEST_F(TutorialDialogTest, FormulaOfEachKindOfMenuItem)
+{
+    if (!mApp)
+        return;
+    auto with = [](ItemChoice c, auto change) {
+        change(c);
+        return c;
+    };
+    const ItemType before141 = GetPreviousItemType(ITEM_PeasBoiled, ITEM_PeasBoiled);
+    const std::string pizza = "d" + std::to_string(ITEM_Pizza);
+    const FormulaCase cases[] = {
+        {"repeated patty once", Choice(2, ITEM_TYPE_NONE, SandwichCodeSample("bb", ITEM_TYPE_NONE)),
+         "i0 + i1 + i7 = d257(0,1,7)\n"},
+        {"no plate", Choice(16, ITEM_TYPE_NONE, DishSample(ITEM_BreakfastSide, {58, ITEM_Toast, ITEM_Toast}), 180, 184),
+         T(180) + "\ni137 = d248(137)\n" + T(184) + "\n"},
+        {"fudge from its machine",
+         Choice(9, ITEM_TYPE_NONE, DishSample(ITEM_BreakfastSide, {58, ITEM_Donut, ITEM_HotFudge})),
+         "i" + std::to_string(ITEM_Donut) + " + m3 = d248(" + std::to_string(ITEM_Donut) + ",31)\n"},
+        {"salad shortcut", Choice(21, ITEM_TYPE_NONE, DishSample(ITEM_Salad, {ITEM_Bowl, ITEM_Lettuce, ITEM_Tomato})),
+         "d258(57,4) + i" + std::to_string(ITEM_Tomato) + " = d258(57,4," + std::to_string(ITEM_Tomato) + ")\n"},
+        {"two-part salad", Choice(21, ITEM_TYPE_NONE, DishSample(ITEM_Salad, {ITEM_Bowl, ITEM_Lettuce})),
+         "i57 + i4 = d258(57,4)\n"},
+        {"machine item with text above only", Choice(3, ITEM_PeasBoiled, NoSample(), 200, -1),
+         T(200) + "\ni" + std::to_string(before141) + " + m6 = i141\n"},
+        {"vegetable of another key: its dish",
+         with(Choice(24, ITEM_Jam, DishSample(ITEM_Dinner, {58, ITEM_PotatoMashed})), [](ItemChoice& c) { c.mKey = "Veg_Other"; }),
+         "i143 = d252(143)\n"},
+        {"cola", Choice(5, ITEM_LargeCola, NoSample(), 150, 151),
+         T(150) + "\ni" + std::to_string(GetPreviousItemType(93, 93)) + " + m7 = i93\n" + T(151) + "\n"},
+        {"ketchup", Choice(1, ITEM_Ketchup, NoSample()),
+         T(160) + "\nd257(0,1,7) + m25 = d257(0,1,7,32)\n" + T(161) + "\n"},
+        {"ranch", Choice(1, ITEM_Ranch, NoSample()), T(160) + "\nd257(0,1,7) + m27 = d257(0,1,7,34)\n" + T(161) + "\n"},
+        {"float", Choice(5, ITEM_LargeVanillaColaFloat, NoSample()), T(158) + "\ni20 + m22 + m7 = i99\n" + T(159) + "\n"},
+        {"oatmeal", Choice(15, ITEM_OatmealMilkBowl, NoSample()), T(144) + "\ni57 + m18 + m12 = i130\n" + T(145) + "\n"},
+        {"flakes", Choice(15, ITEM_FlakesMilkBowl, NoSample()), T(144) + "\ni57 + m16 + m12 = i128\n" + T(145) + "\n"},
+        {"hot chocolate", Choice(14, ITEM_HotChocolate, NoSample()), T(146) + "\ni37 + m12 + m3 = i132\n" + T(147) + "\n"},
+        {"shake", with(Choice(9, ITEM_TYPE_NONE, NoSample()), [](ItemChoice& c) { c.mUpgrade = 18; }),
+         T(156) + "\ni20 + m22 + m2 = i113\n" + T(157) + "\n"},
+        {"peas and carrots", with(Choice(24, ITEM_TYPE_NONE, NoSample()), [](ItemChoice& c) { c.mKey = "Veg_PeasCarrots"; }),
+         T(172) + "\ni66 + i65 + m6 = d252(141,140)\n" + T(173) + "\n"},
+        {"tomato pasta", Choice(25, ITEM_TYPE_NONE, DishSample(ITEM_Dinner, {58, 144, 63})),
+         T(166) + "\ni68 + m6 = i144\n" + T(167) + "\ni144 + i63 = d252(144,63)\n" + T(168) + "\n"},
+        {"cheese pasta", Choice(25, ITEM_TYPE_NONE, DishSample(ITEM_Dinner, {58, 144, 64})),
+         T(169) + "\ni68 + m6 = i144\n" + T(170) + "\ni144 + i64 = d252(144,64)\n" + T(171) + "\n"},
+        {"cheese pizza", Choice(26, ITEM_PizzaDough, BakedPizzaSample(ITEM_TYPE_NONE)),
+         T(164) + "\ni81 + i63 + i64 = " + pizza + "(81,63,64)\n" + T(165) + "\n" + pizza + "(81,63,64) + m5 = " + pizza +
+             "(81,63,64)\n"},
+        {"topping pizza", Choice(26, ITEM_Olives, BakedPizzaSample(ITEM_Olives)),
+         T(162) + "\n" + pizza + "(81,63,64) + i" + std::to_string(ITEM_Olives) + " + m5 = " + pizza + "(81,63,64," +
+             std::to_string(ITEM_Olives) + ")\n" + T(163) + "\n"},
+        {"jam", with(Choice(16, ITEM_Jam, DishSample(ITEM_BreakfastSide, {58, ITEM_Jam, ITEM_Toast}), 182, -1),
+                     [](ItemChoice& c) { c.mStringIndex = 378; }),
+         T(182) + "\ni137 + i53 = d248(137,53)\n" + T(183) + "\ni139 + i53 = d248(139,53)\n"},
+        {"group of salads",
+         with(Choice(21, ITEM_TYPE_NONE,
+                     GroupSample({{CombinedSample({ITEM_Bowl, ITEM_Lettuce, ITEM_BaconBits}), 0, 0},
+                                  {CombinedSample({ITEM_Bowl, ITEM_Lettuce, ITEM_Mushrooms}), 0, 0}}),
+                     195, -1),
+              [](ItemChoice& c) { c.mStringIndex = 250; }),
+         T(195) + "\nd258(57,4) + i" + std::to_string(ITEM_BaconBits) + " = d258(57,4," + std::to_string(ITEM_BaconBits) +
+             ")\nd258(57,4) + i" + std::to_string(ITEM_Mushrooms) + " = d258(57,4," + std::to_string(ITEM_Mushrooms) + ")\n"},
+        {"group of plain items: no formulas, no crash",
+         with(Choice(18, ITEM_TYPE_NONE, GroupSample({{PlainSample(ITEM_Cornbread), 0, 0}}), 195, -1),
+              [](ItemChoice& c) { c.mStringIndex = 250; }),
+         T(195) + "\n"},
+        {"simple sample and no machine: none", Choice(5, ITEM_Donut, PlainSample(ITEM_Donut)), "no formula"},
+        {"no sample and no machine: none", Choice(5, ITEM_Donut, NoSample()), "no formula"},
+    };
+    for (const FormulaCase& c : cases)
+        EXPECT_EQ(Formula(c.mChoice), c.mExpected) << c.mName;
+}
+
+TEST_F(TutorialDialogTest, MachinesThatCannotBeMadeLeaveThePlus)
+{
+    if (!mApp)
+        return;
+    TutorialDialog dialog(true);
+    dialog.AddCombinedItem(ITEM_Bowl);
+    dialog.AddSymbol("+", 0);
+    dialog.AddMachine(31);
+    dialog.AddMachine(1);
+    EXPECT_EQ(Describe(dialog), "i57 +\n");
+}
+
+TEST_F(TutorialDialogTest, EveryRecipeOfTheCatalogueBuildsWithTexts)
+{
+    if (!mApp)
+        return;
+    int recipes = 0;
+    for (int i = 0; i < gItemChoiceMgr.GetChoiceCount(); ++i) {
+        const ItemChoice* choice = gItemChoiceMgr.GetChoice(i);
+        if (!choice || !choice->mHasRecipe)
+            continue;
+        ++recipes;
+        TutorialDialog dialog(true);
+        EXPECT_TRUE(dialog.BuildFormula(*choice)) << choice->mName.ToUtf8();
+        EXPECT_FALSE(RecipeIndexName(*choice).ToUtf8().empty()) << i;
+        for (int id : {choice->mTextBefore, choice->mTextAfter})
+            if (id >= 0) {
+                EXPECT_FALSE(GameStrings::Get(id).ToUtf8().empty()) << i << " text " << id;
+            }
+        for (const FormulaRow& row : dialog.mRows)
+            for (const RefHandle<Element>& piece : row.mPieces)
+                if (auto* text = dynamic_cast<Element_Text*>(piece.Get())) {
+                    EXPECT_FALSE(text->mText.ToUtf8().empty()) << i;
+                }
+    }
+    EXPECT_GT(recipes, 20);
+    // The choices the builders single out exist.
+    auto hasChoice = [](auto test) {
+        for (int i = 0; i < gItemChoiceMgr.GetChoiceCount(); ++i)
+            if (test(*gItemChoiceMgr.GetChoice(i)))
+                return true;
+        return false;
+    };
+    for (int nameId : {250, 356, 378})
+        EXPECT_TRUE(hasChoice([nameId](const ItemChoice& c) { return c.mStringIndex == nameId; })) << nameId;
+    EXPECT_TRUE(hasChoice([](const ItemChoice& c) { return c.mUpgrade == 18 && c.mHasRecipe; }));
+    for (int category : {24, 25, 26})
+        EXPECT_TRUE(hasChoice([category](const ItemChoice& c) { return c.mCategory == category && c.mHasRecipe; }))
+            << category;
+}
+
+TEST_F(TutorialDialogTest, RowsAndSizes)
+{
+    if (!mApp)
+        return;
+    {
+        // A 250 px row: the content is at least 400 wide, the dialog 500 and centred.
+        TutorialDialog dialog(false);
+        dialog.AddPiece(new Block(250, 40));
+        dialog.Layout();
+        EXPECT_EQ(dialog.mWidth, 500);
+        EXPECT_EQ(dialog.mX, 150);
+        EXPECT_EQ(dialog.mHeight, 40 + 210);
+        EXPECT_EQ(dialog.mY, (600 - 250) / 2);
+        // Laid out again unchanged: it stays where it was put.
+        dialog.Move(10, 20);
+        dialog.Layout();
+        EXPECT_EQ(dialog.mX, 10);
+        EXPECT_EQ(dialog.mY, 20);
+    }
+    {
+        TutorialDialog dialog(false);
+        dialog.AddTextLine("Only a text");
+        dialog.Layout();
+        ASSERT_EQ(dialog.mRows.size(), 1u);
+        EXPECT_EQ(dialog.mRows[0].mSpacing, 0);
+        auto* text = static_cast<Element_Text*>(dialog.mRows[0].mPieces[0].Get());
+        EXPECT_EQ(text->mWrapWidth, 400);
+        EXPECT_GT(dialog.mRows[0].mHeight, 0);
+    }
+    {
+        // Texts and pictures in turns: every text alone on its row.
+        TutorialDialog dialog(false);
+        dialog.AddTextLine("Above");
+        dialog.AddPiece(new Block(60, 30));
+        dialog.AddSymbol("+", 0);
+        dialog.AddPiece(new Block(60, 50));
+        dialog.AddSymbol("+", 0);
+        dialog.AddPiece(new Block(60, 30));
+        dialog.AddTextLine("Between");
+        dialog.AddPiece(new Block(700, 30));
+        dialog.Layout();
+        ASSERT_EQ(dialog.mRows.size(), 4u);
+        EXPECT_EQ(dialog.mRows[1].mPieces.size(), 5u);
+        EXPECT_EQ(dialog.mRows[0].mSpacing, 10);
+        EXPECT_EQ(dialog.mRows[1].mSpacing, 20);
+        EXPECT_EQ(dialog.mRows[2].mSpacing, 20);
+        EXPECT_EQ(dialog.mRows[3].mSpacing, 20);
+        // The picture row: pieces 20 apart, centred on one line.
+        const FormulaRow& row = dialog.mRows[1];
+        EXPECT_EQ(row.mHeight, 50);
+        auto* first = static_cast<Block*>(row.mPieces[0].Get());
+        auto* middle = static_cast<Block*>(row.mPieces[2].Get());
+        EXPECT_EQ(first->mY, 10);
+        EXPECT_EQ(middle->mY, 0);
+        EXPECT_EQ(middle->mX, first->mW + 20 + row.mPieces[1]->GetRect().mWidth + 20);
+        EXPECT_EQ(dialog.mWidth, 800);
+        auto* text = static_cast<Element_Text*>(dialog.mRows[2].mPieces[0].Get());
+        EXPECT_EQ(text->mWrapWidth, 700);
+        int total = 0;
+        for (const FormulaRow& r : dialog.mRows)
+            total += r.mHeight + r.mSpacing;
+        EXPECT_EQ(dialog.mContentHeight, total);
+    }
+}
+
+TEST_F(TutorialDialogTest, SteppingThroughPagesAndRecipes)
+{
+    if (!mApp)
+        return;
+    std::vector<int> ids;
+    for (int i = 0; i < gItemChoiceMgr.GetChoiceCount() && ids.size() < 3; ++i)
+        if (gItemChoiceMgr.GetChoice(i)->mHasRecipe)
+            ids.push_back(i);
+    ASSERT_EQ(ids.size(), 3u);
+    TutorialDialog dialog(false);
+    dialog.mIndexMode = true;
+    for (int id : ids)
+        dialog.mRecipes.push_back({gItemChoiceMgr.GetChoice(id)->mName, id});
+    struct Step
+    {
+        int mStart;
+        int mDelta;
+        int mEnd;
+        bool mShown;
+    };
+    const Step steps[] = {
+        {2, 1, -2, false},  // past the last recipe: index page 1
+        {-2, -1, 2, true},  // back from index page 1: the last recipe
+        {0, -1, -1, false}, // back from recipe 0: index page 2
+        {-1, 1, 0, true},   {-2, 1, -1, false}, {1, 0, 1, true},
+    };
+    for (const Step& s : steps) {
+        dialog.mPosition = s.mStart;
+        EXPECT_EQ(dialog.ShowAt(s.mDelta), s.mShown) << s.mStart << " " << s.mDelta;
+        EXPECT_EQ(dialog.mPosition, s.mEnd) << s.mStart << " " << s.mDelta;
+        EXPECT_EQ(dialog.mIndexPage1->mVisible, s.mEnd == -2);
+        EXPECT_EQ(dialog.mIndexPage2->mVisible, s.mEnd == -1);
+        EXPECT_EQ(dialog.mRows.empty(), !s.mShown);
+        if (s.mShown) {
+            EXPECT_EQ(dialog.mDevChoice, ids[size_t(s.mEnd)]);
+        }
+    }
+    // Positions outside the list are ignored.
+    dialog.mPosition = 1;
+    dialog.ShowRecipeAtPosition(-1);
+    dialog.ShowRecipeAtPosition(4);
+    EXPECT_EQ(dialog.mPosition, 1);
+}
+
+} // namespace
