@@ -8,6 +8,7 @@
 #include "game/app/MyProfileMgr.h"
 #include "game/app/MySimpleOptionsDialog.h"
 #include "game/app/StandInScreens.h"
+#include "game/screens/HelpDialog.h"
 #include "game/app/TozzleProfile.h"
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"

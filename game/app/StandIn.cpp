@@ -6,8 +6,7 @@ const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
-        "HelpDialog", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "TutorialDialog"};
+        "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen"};
     return names;
 }
 

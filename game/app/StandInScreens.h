@@ -84,14 +84,6 @@ public:
     StandInDialog(int id, const char* name);
 };
 
-class HelpDialog : public StandInDialog
-{
-public:
-    static constexpr int kId = 10;
-    HelpDialog() : StandInDialog(kId, "Help") {}
-    const char* StandInName() const override { return "HelpDialog"; }
-};
-
 class JukeboxDialog : public StandInDialog
 {
 public:
@@ -120,15 +112,5 @@ public:
     bool mHistory = false;
 };
 
-class TutorialDialog : public StandInDialog
-{
-public:
-    static constexpr int kId = 13;
-    explicit TutorialDialog(bool) : StandInDialog(kId, "Tutorial") {}
-    const char* StandInName() const override { return "TutorialDialog"; }
-    void ShowRecipeIndex(TozzleProfile*) { mRecipes = true; }
-    void StepChoice(int) {}
-    bool mRecipes = false;
-};
 
 } // namespace Kova

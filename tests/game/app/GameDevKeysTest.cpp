@@ -4,6 +4,7 @@
 
 #include "game/app/MySimpleOptionsDialog.h"
 #include "game/app/StandInScreens.h"
+#include "game/screens/HelpDialog.h"
 #include "game/board/Board.h"
 #include "KovaAppFramework/app/Profiler.h"
 #include "KovaAppFramework/platform/KeyCode.h"

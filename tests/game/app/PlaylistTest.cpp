@@ -256,8 +256,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
         "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
-        "HelpDialog", "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen",
-        "TutorialDialog"};
+        "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);

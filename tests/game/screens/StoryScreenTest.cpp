@@ -100,29 +100,11 @@ protected:
     void ExpectScreen(const std::string& name)
     {
         auto shot = KovaTest::Screenshot(*mApp);
-        const std::string path = Golden(name);
-        if (std::getenv("KOVA_UPDATE_GOLDEN"))
-            KovaTest::ExpectMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, path);
-        ImageRequest request(path, false);
-        std::unique_ptr<ImageLib::Image> want = ReadPngImage(path, request);
-        ASSERT_NE(want, nullptr) << path;
-        ASSERT_EQ(want->mWidth, shot->mWidth);
-        ASSERT_EQ(want->mHeight, shot->mHeight);
         const Point dialog = Dialog()->GetAbsolutePosition();
         const int left = dialog.mX + (StoryDialog::kWidth - kStoryPanelWidth) / 2;
         const int top = dialog.mY + kStoryPanelTop;
-        int far = 0;
-        for (int y = top; y < top + kStoryPanelHeight; ++y)
-            for (int x = left; x < left + kStoryPanelWidth; ++x) {
-                const int i = y * shot->mWidth + x;
-                const uint32_t a = want->GetBits()[i], b = shot->GetBits()[i];
-                for (int shift = 0; shift < 32; shift += 8)
-                    if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 2) {
-                        ++far;
-                        break;
-                    }
-            }
-        EXPECT_EQ(far, 0) << path;
+        KovaTest::ExpectRegionMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, Golden(name), left, top,
+                                               kStoryPanelWidth, kStoryPanelHeight, 2);
     }
     /// The dialog drawn alone.
     std::unique_ptr<MemoryImage> DrawDialog(StoryDialog& dialog)

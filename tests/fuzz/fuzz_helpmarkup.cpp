@@ -1,0 +1,17 @@
+// Feeds arbitrary bytes to the help pages' mark-up readers: coordinates
+// ("+b", "+" and plain numbers) and indent lists, the attribute texts that
+// come from the string table.
+#include "game/screens/HelpMarkup.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    long sum = Kova::ReadMarkupCoordinate(text, 10, int(size), 42);
+    sum += Kova::ReadMarkupCoordinate(text, 0, -2147483647, -5);
+    sum += Kova::ParseMarkupInt(text.c_str());
+    for (int indent : Kova::ReadMarkupIndents(text))
+        sum += indent;
+    return sum == 42 ? 0 : 0;
+}
