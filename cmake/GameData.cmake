@@ -163,6 +163,22 @@ if(TARGET game_pictures)
   list(APPEND data_outputs "${PELMORRA_ART_STAMP}")
 endif()
 
+# Help pictures: composed by tools/helppages from the game's own art, as the
+# game draws it, once every other file of the data folder is made.
+if(TARGET helppages)
+  set(help_outputs "")
+  foreach(page RANGE 1 10)
+    list(APPEND data_files "images/help/page${page}.png")
+    list(APPEND help_outputs "${PELMORRA_DATA_DIR}/images/help/page${page}.png")
+  endforeach()
+  add_custom_command(OUTPUT ${help_outputs}
+    COMMAND ${CMAKE_COMMAND} -E env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+            $<TARGET_FILE:helppages> "${PELMORRA_DATA_DIR}" "${PELMORRA_DATA_DIR}/images/help"
+    DEPENDS helppages ${data_outputs}
+    COMMENT "Composing the help pictures" VERBATIM)
+  list(APPEND data_outputs ${help_outputs})
+endif()
+
 # The pak: exactly the listed files, entry times made from their bytes, so
 # the same data always packs to the same bytes.
 list(SORT data_files)

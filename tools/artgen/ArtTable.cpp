@@ -40,6 +40,11 @@ bool ParseImageRow(const DataTable::Row& source, Recipe& row, std::string& why)
 
 } // namespace
 
+bool IsMadeElsewhere(const std::string& recipe)
+{
+    return recipe.compare(0, 5, "made=") == 0;
+}
+
 bool IsSafeImagePath(const std::string& path)
 {
     if (path.size() < 12 || path.size() > 200 || path.compare(0, 7, "images/") != 0 ||
@@ -65,6 +70,8 @@ bool ReadArtTable(const std::string& text, const std::string& name, std::vector<
     std::vector<Recipe> parsed;
     for (const DataTable::Row& source : table.Rows()) {
         if (source.mKind != "image" && !source.IsPathOnly())
+            continue;
+        if (IsMadeElsewhere(source.mRecipe))
             continue;
         Recipe row(source.mName, source.mGroup, source.mPath, source.mLine);
         row.mTableDir = std::filesystem::path(name).parent_path().string();

@@ -1,0 +1,199 @@
+#include "HelpCanvas.h"
+
+#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/Image.h"
+#include "game/items/DishHelpers.h"
+#include "game/items/Item.h"
+#include "game/kitchen/StationFactory.h"
+#include "game/resources/ResourceIds.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace Kova {
+
+namespace {
+
+constexpr uint32_t kInk = 0x4A2410;
+constexpr uint32_t kHeadingInk = 0x6F2E0A;
+constexpr uint32_t kPanel = 0xFFFDF6;
+constexpr uint32_t kPanelEdge = 0xC9A27A;
+constexpr int kPad = 6;
+
+void Panel(Graphics& g, int x, int y, int w, int h)
+{
+    g.SetColor(Color(kPanel, 225));
+    g.FillRect(x, y, w, h);
+    g.SetColor(Color(kPanelEdge));
+    g.DrawRect(x, y, w - 1, h - 1);
+}
+
+std::unique_ptr<Font> PanelFont(Font* font)
+{
+    if (!font)
+        return nullptr;
+    std::unique_ptr<Font> copy = font->Duplicate();
+    copy->SetLayerColor("Outline", Color(kPanel));
+    copy->SetLayerColor("Shadow", Color(kPanel, 0));
+    return copy;
+}
+
+} // namespace
+
+HelpCanvas::HelpCanvas(Graphics& g)
+    : mG(g), mTextFont(PanelFont(FONT_SMALL)), mBoldFont(PanelFont(FONT_SMALL_PLUS)),
+      mHeadingFont(PanelFont(FONT_LABEL))
+{
+}
+
+HelpCanvas::~HelpCanvas() = default;
+
+void HelpCanvas::Room(Image* room, int counterY)
+{
+    if (!room)
+        return;
+    // The room's counter top runs at y 237 of its 800 x 600 picture.
+    const int h = room->GetHeight() * 500 / std::max(1, room->GetWidth());
+    mG.DrawImageStretched(room, 0, counterY - 237 * h / std::max(1, room->GetHeight()), 500, h);
+}
+
+void HelpCanvas::Heading(const char* text)
+{
+    Font* font = mHeadingFont.get();
+    if (!font)
+        return;
+    const int w = font->StringWidth(text) + 2 * 14;
+    const int h = font->GetHeight() + 8;
+    const int x = (500 - w) / 2;
+    Panel(mG, x, 4, w, h);
+    mG.SetFont(font);
+    mG.SetColor(Color(kHeadingInk));
+    mG.DrawString(text, x + 14, 4 + 4 + font->GetAscent());
+}
+
+int HelpCanvas::Text(const char* text, int x, int y, int w, bool bold)
+{
+    Font* font = bold ? mBoldFont.get() : mTextFont.get();
+    if (!font)
+        return y;
+    const int inner = w - 2 * kPad;
+    const int h = mG.MeasureWrappedHeight(inner, text, font->GetLineSpacing()) + 2 * kPad - 2;
+    Panel(mG, x, y, w, h);
+    mG.SetFont(font);
+    mG.SetColor(Color(kInk));
+    mG.DrawStringWrapped(Rect(x + kPad, y + kPad - 1, inner, 0), text, font->GetLineSpacing(), -1);
+    return y + h;
+}
+
+void HelpCanvas::Label(const char* text, int cx, int y)
+{
+    Font* font = mBoldFont.get();
+    if (!font)
+        return;
+    const int w = font->StringWidth(text) + 2 * kPad;
+    Panel(mG, cx - w / 2, y, w, font->GetHeight() + 6);
+    mG.SetFont(font);
+    mG.SetColor(Color(kInk));
+    mG.DrawString(text, cx - w / 2 + kPad, y + 3 + font->GetAscent());
+}
+
+void HelpCanvas::Place(Element& element, int cx, int cy, float scale)
+{
+    element.mScale = scale;
+    element.ResetPosition();
+    const Rect r = element.GetScaledRect();
+    element.SetScaledRectPosition(cx - r.mWidth / 2, cy - r.mHeight / 2);
+    element.DrawScaledNoShadow(mG);
+}
+
+void HelpCanvas::Item(int cx, int cy, float scale, std::initializer_list<ItemType> types)
+{
+    std::vector<ItemType> list(types);
+    list.resize(5, ITEM_TYPE_NONE);
+    RefHandle<Kova::Item> item = MakeCombinedItem(list[0], list[1], list[2], list[3], list[4]);
+    if (item)
+        Place(*item, cx, cy, scale);
+}
+
+void HelpCanvas::Machine(int type, int cx, int cy, float scale)
+{
+    RefHandle<Station> station = CreateStation(type);
+    if (station)
+        Place(*station, cx, cy, scale);
+}
+
+void HelpCanvas::Customer(Image* strip, int cell, int cx, int bottom, float scale)
+{
+    if (!strip)
+        return;
+    const int w = int(float(strip->GetCellWidth()) * scale);
+    const int h = int(float(strip->GetCellHeight()) * scale);
+    mG.DrawImageCellStretched(strip, Rect(cx - w / 2, bottom - h, w, h), cell);
+}
+
+void HelpCanvas::PictureAt(Image* image, int x, int y, float scale)
+{
+    if (!image)
+        return;
+    mG.DrawImageStretched(image, x, y, int(float(image->GetWidth()) * scale), int(float(image->GetHeight()) * scale));
+}
+
+void HelpCanvas::Picture(Image* image, int cx, int cy, float scale, int cell)
+{
+    if (!image)
+        return;
+    const int w = int(float(image->GetCellWidth()) * scale);
+    const int h = int(float(image->GetCellHeight()) * scale);
+    mG.DrawImageCellStretched(image, Rect(cx - w / 2, cy - h / 2, w, h), cell);
+}
+
+void HelpCanvas::Symbol(const char* text, int cx, int cy)
+{
+    Font* font = FONT_LABEL;
+    if (!font)
+        return;
+    // Twice the label font: the signs must read at a glance between pictures.
+    mG.PushScaleAbout(2.0f, 2.0f, float(cx), float(cy));
+    mG.SetFont(font);
+    mG.SetColor(Color(0x202020u));
+    mG.DrawString(text, cx - font->StringWidth(text) / 2, cy + font->GetAscent() / 2 - 1);
+    mG.PopTransform();
+}
+
+void HelpCanvas::Arrow(int x0, int y0, int x1, int y1)
+{
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double length = std::max(1.0, std::sqrt(dx * dx + dy * dy));
+    const double ux = dx / length, uy = dy / length;
+    auto at = [&](double along, double side) {
+        return Point(int(std::lround(x0 + ux * along - uy * side)), int(std::lround(y0 + uy * along + ux * side)));
+    };
+    const double head = std::min(18.0, length / 2);
+    auto shape = [&](double half, double headHalf, double extend) {
+        return std::array<Point, 7>{at(-extend, -half),       at(length - head, -half), at(length - head, -headHalf),
+                                    at(length + extend, 0),   at(length - head, headHalf), at(length - head, half),
+                                    at(-extend, half)};
+    };
+    const auto outline = shape(6.5, 13.5, 2.5);
+    const auto fill = shape(4, 10, 0);
+    mG.SetColor(Color(0x5A2A10u));
+    mG.FillPolygonAA(outline.data(), 7, false);
+    mG.SetColor(Color(0xFFC830u));
+    mG.FillPolygonAA(fill.data(), 7, false);
+}
+
+void HelpCanvas::OrderBubble(int tx, int ty, std::initializer_list<ItemType> types)
+{
+    Image* bubble = IMAGE_THOUGHTBUBBLE;
+    if (!bubble)
+        return;
+    const int w = bubble->GetCellWidth();
+    const int h = bubble->GetCellHeight();
+    mG.DrawImageCell(bubble, tx - w / 2, ty - h, 0);
+    Item(tx, ty - h / 2 - 4, 0.8f, types);
+}
+
+} // namespace Kova

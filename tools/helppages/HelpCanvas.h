@@ -1,0 +1,63 @@
+#pragma once
+// Drawing help pictures from the game's own art: a crop of a diner room as
+// the backdrop, items, dishes and machines as the kitchen draws them,
+// customers from their picture strips, and text in the game's fonts on
+// light panels.
+
+#include "game/items/ItemTypes.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace Kova {
+
+class Element;
+class Font;
+class Graphics;
+class Image;
+
+class HelpCanvas
+{
+public:
+    explicit HelpCanvas(Graphics& g);
+    ~HelpCanvas();
+
+    /// A diner room scaled to the page's width, its counter at y.
+    void Room(Image* room, int counterY);
+    /// The heading, centred on a panel at the top.
+    void Heading(const char* text);
+    /// Word-wrapped text on a panel; returns the panel's bottom.
+    int Text(const char* text, int x, int y, int w, bool bold = false);
+    /// One line of bold text on a panel just as wide, centred on cx.
+    void Label(const char* text, int cx, int y);
+    /// An item of the type (more types combined into it) with its picture's
+    /// centre at (cx, cy), scaled.
+    void Item(int cx, int cy, float scale, std::initializer_list<ItemType> types);
+    /// A machine with the centre of its picture at (cx, cy), scaled.
+    void Machine(int type, int cx, int cy, float scale);
+    /// Cell n of a customer strip, its feet at (cx, bottom).
+    void Customer(Image* strip, int cell, int cx, int bottom, float scale);
+    /// A picture with its top-left corner at (x, y), scaled.
+    void PictureAt(Image* image, int x, int y, float scale);
+    /// A picture with its centre at (cx, cy), scaled.
+    void Picture(Image* image, int cx, int cy, float scale, int cell = 0);
+    /// "+", "=" or an arrow in the label font, centred at (cx, cy).
+    void Symbol(const char* text, int cx, int cy);
+    /// A thick arrow from (x0, y0) to (x1, y1).
+    void Arrow(int x0, int y0, int x1, int y1);
+    /// The game's order bubble holding the item's picture, its tail at (tx, ty).
+    void OrderBubble(int tx, int ty, std::initializer_list<ItemType> types);
+
+    Graphics& mG;
+
+private:
+    /// The game's fonts with their outline and shadow in the panels' colour,
+    /// so that dark text stays crisp on the light panels.
+    std::unique_ptr<Font> mTextFont;
+    std::unique_ptr<Font> mBoldFont;
+    std::unique_ptr<Font> mHeadingFont;
+
+    void Place(Element& element, int cx, int cy, float scale);
+};
+
+} // namespace Kova

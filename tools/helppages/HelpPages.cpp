@@ -1,0 +1,200 @@
+#include "HelpPages.h"
+
+#include "HelpCanvas.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "game/kitchen/MachineType.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/HelpMarkup.h"
+
+namespace Kova {
+
+namespace {
+
+// Mood cells of the customer strips (the "moods" of their picture rows).
+constexpr int kCalm = 0;          // every strip
+constexpr int kRedImpatient = 1;  // red: n i i b l h j h
+constexpr int kCowboyAngry = 4;   // cowboy: n b l l a a j h j h
+constexpr int kCowboyHappy = 7;
+constexpr int kBizchickHappy = 4; // bizchick: n b l j h h
+
+void Orders(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 200);
+    c.Heading("Customers and Their Orders");
+    c.Customer(IMAGE_CUSTOMER_RED, kCalm, 70, 235, 1.0f);
+    c.OrderBubble(150, 120, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun});
+    c.Customer(IMAGE_CUSTOMER_BIZCHICK, kBizchickHappy, 430, 235, 0.8f);
+    int y = c.Text("Customers come up to the counter. The bubble over each one shows the order.", 210, 44, 180);
+    y = c.Text("Make that dish or drink in the kitchen and give it to them.", 210, y + 6, 180);
+    c.Text("Every order served pays its price, and a happy customer adds a tip.", 210, y + 6, 180, true);
+}
+
+void Hand(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 70);
+    c.Heading("Picking Up and Dropping");
+    c.Item(70, 150, 1.2f, {ITEM_BeefPatty});
+    c.Picture(IMAGE_CURSOR_HAND, 84, 166, 1.0f);
+    c.Arrow(112, 150, 196, 150);
+    c.Picture(IMAGE_CONVEYOR_WORKTABLE, 260, 170, 1.0f);
+    c.Item(260, 148, 1.2f, {ITEM_BeefPatty});
+    c.Picture(IMAGE_CURSOR_HAND, 276, 162, 1.0f);
+    int y = c.Text("Click an item to pick it up. It follows the mouse.", 330, 44, 160);
+    y = c.Text("Click a place to drop it: a customer, a machine, the work table or the trash can.", 330, y + 6, 160);
+    c.Text("Right-click sends an item straight to the customer who ordered it.", 12, 214, 300, true);
+}
+
+void Build(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 60);
+    c.Heading("Building a Dish");
+    c.Picture(IMAGE_CONVEYOR_WORKTABLE, 60, 132, 0.9f);
+    c.Item(60, 114, 1.0f, {ITEM_BottomBun});
+    c.Symbol("+", 118, 112);
+    c.Item(160, 112, 1.0f, {ITEM_BeefPatty});
+    c.Symbol("+", 204, 112);
+    c.Item(246, 112, 1.0f, {ITEM_Lettuce});
+    c.Symbol("+", 290, 112);
+    c.Item(332, 110, 1.0f, {ITEM_TopBun});
+    c.Symbol("=", 376, 112);
+    c.Item(434, 108, 1.2f, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Lettuce, ITEM_TopBun});
+    int y = c.Text("Put the first part of a dish on the work table: a bun, a plate or a bowl.", 12, 172, 236);
+    c.Text("Drop the other parts on it one at a time, in the order the customer wants them.", 252, 172, 236);
+    c.Text("A finished dish goes to the customer in one piece.", 12, y + 8, 476, true);
+}
+
+void Machines(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 40);
+    c.Heading("Drinks, Sides and Desserts");
+    c.Machine(MACHINE_Cola, 80, 120, 0.7f);
+    c.Machine(MACHINE_Fries, 250, 120, 0.7f);
+    c.Machine(MACHINE_Vanilla, 420, 120, 0.7f);
+    c.Item(80, 182, 1.0f, {ITEM_LargeCola});
+    c.Item(250, 182, 1.0f, {ITEM_LargeFries});
+    c.Item(420, 182, 1.0f, {ITEM_LargeVanillaSundae});
+    int y = c.Text("Drop an empty cup, box or dish on its machine. The machine fills it by itself.", 12, 212, 236);
+    c.Text("Take it out when it is full. A machine needs a moment to refill.", 252, 212, 236);
+    (void)y;
+}
+
+void Cooking(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 40);
+    c.Heading("Oven, Pot and Toaster");
+    c.Machine(MACHINE_Oven, 90, 110, 0.55f);
+    c.Machine(MACHINE_Pot, 250, 110, 0.6f);
+    c.Machine(MACHINE_Toaster, 410, 110, 0.7f);
+    c.Item(60, 178, 0.9f, {ITEM_SteakRaw});
+    c.Arrow(84, 178, 102, 178);
+    c.Item(128, 178, 0.9f, {ITEM_SteakGrilled});
+    c.Item(218, 178, 0.7f, {ITEM_PastaRaw});
+    c.Arrow(244, 178, 262, 178);
+    c.Item(288, 178, 0.8f, {ITEM_PastaBoiled});
+    c.Item(382, 178, 0.9f, {ITEM_Bread});
+    c.Arrow(404, 178, 422, 178);
+    c.Item(446, 178, 0.9f, {ITEM_Toast});
+    int y = c.Text("Raw food cooks in the oven, the pot or the toaster. Drop it in and wait.", 12, 210, 236);
+    c.Text("Take it out as soon as it is done: food left in too long burns!", 252, 210, 236, true);
+    (void)y;
+}
+
+void Toppings(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 40);
+    c.Heading("Toppings and Condiments");
+    c.Item(60, 110, 1.0f, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun});
+    c.Symbol("+", 112, 108);
+    c.Machine(MACHINE_Ketchup, 170, 100, 0.8f);
+    c.Symbol("=", 226, 108);
+    c.Item(280, 110, 1.0f, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun, ITEM_Ketchup});
+    c.Machine(MACHINE_WhipCream, 420, 100, 0.8f);
+    int y = c.Text("Ketchup, mustard and ranch: take the sandwich to the condiment machine.", 12, 160, 236);
+    y = c.Text("Whipped cream, syrup, fudge and gravy come from machines too.", 252, 160, 236);
+    c.Text("Add a topping only when the order shows it: a customer wants exactly what is in the bubble.", 12, y + 14,
+           476, true);
+}
+
+void Robot(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 40);
+    c.Heading("The Conveyor Robot");
+    // The robot's two pictures meet where the game places them (226, 149 apart).
+    constexpr float kScale = 0.6f;
+    c.PictureAt(IMAGE_TOZZLETRON_LEFT, 4, 36, kScale);
+    c.PictureAt(IMAGE_TOZZLETRON_RIGHT, 4 + int(226 * kScale), 36 + int(149 * kScale), kScale);
+    c.Item(118, 112, 0.9f, {ITEM_Lettuce});
+    c.Item(196, 134, 0.9f, {ITEM_BottomBun});
+    c.Item(292, 186, 0.9f, {ITEM_BeefPatty});
+    int y = c.Text("The robot builds the ingredients your customers need and puts them on the conveyor belt.", 330, 44,
+                   160);
+    y = c.Text("Take what you need from the belt. Items wait at its end until you pick them up.", 330, y + 6, 160);
+    c.Text("You can put an item back on the belt too.", 330, y + 6, 160, true);
+}
+
+void Moods(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 150);
+    c.Heading("Moods, Patience and Tips");
+    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyHappy, 50, 180, 0.75f);
+    c.Customer(IMAGE_CUSTOMER_RED, kCalm, 128, 180, 0.8f);
+    c.Customer(IMAGE_CUSTOMER_RED, kRedImpatient, 206, 180, 0.8f);
+    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyAngry, 284, 180, 0.75f);
+    const char* moods[] = {"happy", "calm", "impatient", "angry"};
+    for (int i = 0; i < 4; ++i)
+        c.Label(moods[i], 50 + 78 * i, 40);
+    c.Picture(IMAGE_TOZZLEBOT_DORMANT, 400, 110, 1.2f);
+    c.Picture(IMAGE_TOZZLEBOT_METER, 446, 110, 1.0f, 8);
+    int y = c.Text("A waiting customer grows impatient. Serve quickly: happy customers pay the best tips.", 12, 190,
+                   236);
+    c.Text("Tips fill the helper robot's meter. When it is full, drop the robot on a customer and it serves the "
+           "whole order.",
+           252, 190, 236, true);
+    (void)y;
+}
+
+void Treats(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 40);
+    c.Heading("Treats and Power-Ups");
+    c.Picture(IMAGE_SNACKTRAY_BASE, 80, 100, 1.0f);
+    c.Picture(IMAGE_SNACKTRAY_PLATE, 82, 94, 1.0f);
+    for (int i = 0; i < 3; ++i)
+        c.Item(60 + 20 * i, 90, 1.0f, {ITEM_Treat});
+    int y = c.Text("Take the treat tray to a waiting customer: a free treat cheers them up.", 160, 44, 328);
+    Image* powerups[] = {IMAGE_POWERUP_SPEED, IMAGE_POWERUP_ALLHAPPY, IMAGE_POWERUP_MONEY, IMAGE_POWERUP_COOKIE};
+    const char* names[] = {"Speed", "Happy", "Money", "Cookie"};
+    for (int i = 0; i < 4; ++i) {
+        c.Picture(powerups[i], 46 + 120 * i, 160, 1.2f);
+        c.Label(names[i], 100 + 120 * i, 150);
+    }
+    c.Text("Now and then a belt item carries a power-up. Serve that item to set it off: faster machines, calm "
+           "customers, extra money or a full treat tray.",
+           12, y > 190 ? y + 6 : 196, 476);
+}
+
+void Modes(HelpCanvas& c, const HelpPageArt& art)
+{
+    c.Room(art.mRoom, 40);
+    c.Heading("Ways to Play");
+    DrawMainMenuPicture(c.mG);
+    int y = c.Text("Play follows the story. Challenge gets faster every round. Relax has no clock.", 200, 40, 290);
+    y = c.Text("Before most levels you pick a new item for your menu; its recipe shows how to make it. See every "
+               "recipe again from the Options.",
+               200, y + 6, 290);
+    c.Text("Earn trophies for your best work and find them in the Hall of Fame.", 200, y + 6, 220, true);
+    c.Picture(IMAGE_TROPHY_TROPHY1, 440, 236, 0.6f);
+}
+
+using PageFn = void (*)(HelpCanvas&, const HelpPageArt&);
+constexpr PageFn kPages[kHelpPageCount] = {Orders, Hand, Build, Machines, Cooking, Toppings, Robot, Moods, Treats, Modes};
+
+} // namespace
+
+void DrawHelpPage(HelpCanvas& canvas, const HelpPageArt& art, int page)
+{
+    if (page >= 0 && page < kHelpPageCount)
+        kPages[page](canvas, art);
+}
+
+} // namespace Kova

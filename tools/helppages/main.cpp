@@ -1,0 +1,82 @@
+// helppages DATA_DIR OUT_FOLDER
+// Composes the ten pictures of the how-to-play dialog from the game's own
+// art as the game draws it (the data folder's pictures, fonts, items and
+// machines), into OUT_FOLDER as page1.png .. page10.png. The data build runs
+// it once every other file of the data folder is made.
+
+#include "HeadlessGame.h"
+#include "HelpCanvas.h"
+#include "HelpPages.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/SharedImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
+#include "KovaAppFramework/resources/ResourceManager.h"
+#include "game/resources/ResourceIds.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+using namespace Kova;
+
+namespace {
+
+constexpr const char* kRoom = "images/diners/room1.png";
+
+bool WritePages(HeadlessGame& app, const std::string& out)
+{
+    if (!app.mResourceManager->LoadResources("Trophy") || !ResourceIds::ExtractGroup(*app.mResourceManager, "Trophy")) {
+        std::fprintf(stderr, "helppages: the trophy pictures do not load\n");
+        return false;
+    }
+    bool created = false;
+    ImageRequest request(kRoom);
+    SharedImageHandle room = app.GetSharedImage(request, "", created);
+    HelpPageArt art;
+    art.mRoom = room.GetImage();
+    if (!art.mRoom) {
+        std::fprintf(stderr, "helppages: no %s\n", kRoom);
+        return false;
+    }
+    for (int page = 0; page < kHelpPageCount; ++page) {
+        MemoryImage image;
+        image.Create(kHelpPageWidth, kHelpPageHeight);
+        {
+            Graphics g(&image);
+            HelpCanvas canvas(g);
+            DrawHelpPage(canvas, art, page);
+        }
+        const std::string path = out + "/page" + std::to_string(page + 1) + ".png";
+        if (!WriteImagePng(image, path)) {
+            std::fprintf(stderr, "helppages: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: helppages DATA_DIR OUT_FOLDER\n");
+        return 2;
+    }
+    const std::string out = MakeOutputFolder("helppages", argv[2]);
+    std::string scratch;
+    if (out.empty() || !PrepareHeadless("helppages", argv[1], scratch))
+        return 1;
+    bool ok = false;
+    {
+        HeadlessGame app("helppages");
+        if (!app.RunToMenu())
+            return 1;
+        ok = WritePages(app, out);
+        app.Shutdown();
+    }
+    std::error_code error;
+    std::filesystem::remove_all(scratch, error);
+    return ok ? 0 : 1;
+}
