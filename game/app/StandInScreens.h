@@ -112,5 +112,4 @@ public:
     bool mHistory = false;
 };
 
-
 } // namespace Kova
