@@ -96,6 +96,30 @@ void Button(cairo_t* cr, const Recipe& r, const Cell& c)
     }
 }
 
+// Two rows of checkers under the top edge and over the bottom edge, 9 pixels
+// high with a 9-pixel period (squares of 5 and 4), so that the box's middle
+// can tile them by whole periods.
+void CheckerBand(cairo_t* cr, const Recipe& r, const Cell& c, double m, double border, const Rgb& frame)
+{
+    const double band = r.Num("band", 9);
+    const double inset = m + border / 2 + 8;
+    const double rows[] = {m + border / 2 + 3, c.h - m - border / 2 - 3 - band};
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    SetRgb(cr, Shade(frame, -0.1), 0.85);
+    for (double top : rows)
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x * band < c.w; ++x) {
+                const double left = x * band + (row == 0 ? 0 : 5);
+                const double width = row == 0 ? 5 : 4;
+                if (left < inset || left + width > c.w - inset)
+                    continue;
+                cairo_rectangle(cr, left, top + row * 5, width, row == 0 ? 5 : 4);
+            }
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 // A nine-part box: frame, fill and optional checker pattern. Edges stay even
 // so the middle third stretches and tiles cleanly.
 void Box9(cairo_t* cr, const Recipe& r, const Cell& c)
@@ -149,6 +173,8 @@ void Box9(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_fill(cr);
         cairo_restore(cr);
     }
+    if (style == "band")
+        CheckerBand(cr, r, c, m, border, frame);
     Stroke(cr, outer, Shade(frame, -0.45), border + 2);
     Stroke(cr, outer, frame, border);
     Stroke(cr, outer, Shade(frame, 0.35), std::max(1.0, border * 0.25));
@@ -317,6 +343,21 @@ void Icon(cairo_t* cr, const Recipe& r, const Cell& c)
             cairo_curve_to(q, cx + rr * 0.6, cy - rr * 1.1, cx + rr * 1.3, cy - rr * 0.1, cx, cy + rr * 0.85);
             cairo_close_path(q);
         }, color, s);
+    } else if (shape == "medal") {
+        // A medal on a V of ribbon: the disc in the colour, a star pressed into it.
+        const double mr = std::min(c.w, c.h) * 0.31, my = c.h - mr - 4;
+        const Rgb strap = r.Color("ribbon", "3A5AC0");
+        for (int side = -1; side <= 1; side += 2)
+            Body(cr, [=](cairo_t* q) {
+                cairo_move_to(q, cx + side * c.w * 0.34, 2);
+                cairo_line_to(q, cx + side * c.w * 0.12, 2);
+                cairo_line_to(q, cx - side * c.w * 0.06, my - mr * 0.6);
+                cairo_line_to(q, cx + side * c.w * 0.16, my - mr * 0.6);
+                cairo_close_path(q);
+            }, side < 0 ? strap : Shade(strap, -0.2), s);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, my, mr, mr); }, color, s);
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, my, mr * 0.8, mr * 0.8); }, Shade(color, 0.4), 1.5);
+        Body(cr, [=](cairo_t* q) { StarPath(q, cx, my + mr * 0.04, mr * 0.55, mr * 0.26, 5); }, Shade(color, -0.18), s);
     } else if (shape == "check") {
         auto tick = [=](cairo_t* q) {
             cairo_move_to(q, cx - rr * 0.7, cy);

@@ -563,6 +563,20 @@ void Robot(cairo_t* cr, const Recipe& r, const Cell& c)
     } else if (part == "rise" || part == "dormant" || part == "darkeyes") {
         const double lift = part == "rise" ? c.T() : 0;
         RobotBody(cr, c.w / 2, c.h * (0.62 - 0.12 * lift), std::min(c.w, c.h) * 0.34, 0, part != "rise" || c.index == 0);
+    } else if (part == "tip") {
+        // The robot with a lit light bulb over its head: the end-level tip.
+        const double rr = c.w * 0.34;
+        RobotBody(cr, c.w * 0.42, c.h - rr * 0.9 - 3, rr, 0, false);
+        const double bx = c.w * 0.74, by = c.h * 0.2, br = c.w * 0.15;
+        cairo_pattern_t* glow = cairo_pattern_create_radial(bx, by, 0, bx, by, br * 2);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.5, 0.7);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.95, 0.5, 0);
+        cairo_set_source(cr, glow);
+        cairo_arc(cr, bx, by, br * 2, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, bx, by, br, br); }, Hex(0xFFE860), MachineStyle());
+        Body(cr, [=](cairo_t* q) { RoundRect(q, bx - br * 0.5, by + br * 0.8, br, br * 0.7, 1); }, Hex(0x9AA0A8), MachineStyle());
     } else if (part == "blast") {
         Flame(cr, r, c);
     } else if (part == "meter") {
