@@ -146,6 +146,7 @@ constexpr int kEndRetry = 461;
 constexpr int kEndMainMenu = 462;
 constexpr int kEndStory = 463;
 constexpr int kLevelDescriptionFormat = 464;
+constexpr int kTrophyPanelText = 465;
 // Level and round titles by meal.
 constexpr int kLevelTitleFirst = 466;
 constexpr int LevelTitle(int meal) { return kLevelTitleFirst + meal; }

@@ -73,6 +73,7 @@ const StringRead kReads[] = {
     {"kBeginPlay", kBeginPlay, kBeginRandom, 1, "begin-level buttons", "", 0, 0, 0},
     {"kEndMap", kEndMap, kEndStory, 1, "end-level buttons", "", 0, 0, 0},
     {"kLevelDescriptionFormat", kLevelDescriptionFormat, kLevelDescriptionFormat, 1, "level description line", "", 1, 1, F},
+    {"kTrophyPanelText", kTrophyPanelText, kTrophyPanelText, 1, "end-level trophy panel", "", 0, 0, 0},
     {"LevelTitle", LevelTitle(0), LevelTitle(2), 1, "level title by meal", "", 1, 1, F},
     {"RoundTitle", RoundTitle(0), RoundTitle(2), 1, "round title by meal", "", 1, 1, F},
     {"kChallengeDescription", kChallengeDescription, kRelaxDescription, 1, "mode round description", "", 1, 1, F},
