@@ -181,6 +181,8 @@ public:
     void ResetBoardCursor() override;
     void ClearTrophyQueue() override;
     bool AddChallengeScore(TozzleProfile& profile, int level, int score, int round, int served) override;
+    /// Enters the profile's Adventure total into the Adventure high scores.
+    void AddAdventureScore(TozzleProfile& profile);
     void LeaveBoardForModeScreen(bool challenge) override { GoToModeScreen(challenge); }
     void LeaveBoardForMap() override { GoToMapOrStory(false, -1); }
     void LeaveBoardForLevelStart() override { GoToLevelStart(); }

@@ -28,6 +28,11 @@ void MyApp::ClearTrophyQueue()
     mTrophyMgr->ClearNewlyEarned();
 }
 
+void MyApp::AddAdventureScore(TozzleProfile& profile)
+{
+    [[maybe_unused]] const bool placed = mHighScoreMgr->AddAdventureScore(profile);
+}
+
 bool MyApp::AddChallengeScore(TozzleProfile& profile, int level, int score, int round, int served)
 {
     return mHighScoreMgr->AddChallengeScore(profile, level, score, round, served);

@@ -13,6 +13,7 @@
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
 #include "game/levels/LevelParser.h"
+#include "game/screens/EndLevelScreen.h"
 #include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
@@ -283,10 +284,11 @@ void MyApp::StartBoard()
 
 void MyApp::ShowEndLevel()
 {
-    Widget* board = mBoard;
+    auto* board = static_cast<Board*>(mBoard);
     mBoard = nullptr;
-    if (board)
-        mWidgetManager->RemoveChild(board);
+    if (!board)
+        return;
+    mWidgetManager->RemoveChild(board);
     RemoveScreens();
     mEndLevelScreen = AddScreen(*this, new EndLevelScreen(this, board), true);
 }
@@ -393,7 +395,7 @@ void MyApp::DebugPlayLevelEnd(bool backOne, int mode)
     if (mBoard)
         static_cast<Board*>(mBoard)->KeyChar('u');
     if (auto* end = dynamic_cast<EndLevelScreen*>(mEndLevelScreen))
-        end->SkipTally();
+        end->FastForward();
 }
 
 } // namespace Kova

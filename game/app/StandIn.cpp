@@ -5,7 +5,7 @@ namespace Kova {
 const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
-        "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
+        "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "FameScreen",
         "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen"};
     return names;
 }

@@ -10,11 +10,6 @@ void StandInScreen::Draw(Graphics* g)
     g->FillRect(0, 0, mWidth, mHeight);
 }
 
-EndLevelScreen::~EndLevelScreen()
-{
-    delete mBoard;
-}
-
 StandInDialog::StandInDialog(int id, const char* name)
     : SimpleDialog(id, true, DualString(name), DualString(""), DualString("OK"), 3)
 {

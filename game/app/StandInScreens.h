@@ -27,20 +27,6 @@ public:
     const char* StandInName() const override { return "BeginLevelScreen"; }
 };
 
-class EndLevelScreen : public StandInScreen
-{
-public:
-    /// Takes over the finished board and deletes it with itself.
-    EndLevelScreen(MyApp*, Widget* board) : mBoard(board) {}
-    ~EndLevelScreen() override;
-    const char* StandInName() const override { return "EndLevelScreen"; }
-    /// Goes straight to the results.
-    void SkipTally() { mTallySkipped = true; }
-
-    Widget* mBoard;
-    bool mTallySkipped = false;
-};
-
 class ModeScreen : public StandInScreen
 {
 public:

@@ -255,7 +255,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
-        "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "EndLevelScreen", "FameScreen",
+        "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "FameScreen",
         "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;

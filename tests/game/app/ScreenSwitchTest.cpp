@@ -7,6 +7,7 @@
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
 #include "game/levels/LevelSettings.h"
+#include "game/screens/EndLevelScreen.h"
 #include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
 #include "tests/game/app/MenuTestSupport.h"

@@ -1,0 +1,620 @@
+// The end-level screen on the real game headless: results by mode (expert,
+// perfect, bonus, Relax doubling), the progress it writes and saves, the
+// step machine's lengths and sounds, the skip, the buttons and where they
+// lead in every mode.
+
+#include "game/screens/EndLevelScreen.h"
+
+#include "game/app/StandInScreens.h"
+#include "game/board/Board.h"
+#include "game/board/Customer.h"
+#include "game/kitchen/TipMeter.h"
+#include "game/levels/LevelSettings.h"
+#include "game/progress/TrophyMgr.h"
+#include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
+#include "game/screens/BadgeParticle.h"
+#include "game/screens/StoryScreen.h"
+#include "game/screens/TrophyDialog.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "tests/game/app/MenuTestSupport.h"
+#include "tests/kova/graphics/GoldenPicture.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+using namespace Kova;
+using KovaTest::MenuFixture;
+using KovaTest::RunUpdates;
+
+/// Updates a transition runs from request to its end.
+constexpr int kTransition = 50;
+
+/// What the finished board holds.
+struct BoardSetup
+{
+    int mMode = LEVEL_MODE_ADVENTURE;
+    int mStage = 1;
+    std::vector<int> mMoods;
+    int mSales = 500;
+    int mTips = 50;
+    int mPowerupMoney = 0;
+    int mGoal = 300;
+    bool mPassed = true;
+    int mModeLevel = 1;
+};
+
+class EndLevelScreenTest : public MenuFixture
+{
+protected:
+    /// The game started with a player at the level; false without game data.
+    bool Begin(int level, int game = 0)
+    {
+        StartGame(level);
+        if (!mApp)
+            return false;
+        FinishIntro();
+        mProfile->mCurGame = game;
+        mProfile->mGames[size_t(game)].mCurLevel = level;
+        mProfile->mGames[size_t(game)].mMaxLevel = level;
+        mProfile->mPlayLevel = level;
+        return true;
+    }
+    Board* MakeBoard(const BoardSetup& setup)
+    {
+        auto* board = new Board(mApp.get(), mApp.get());
+        board->mSettings->mMode = setup.mMode;
+        board->mSettings->mStage = setup.mStage;
+        board->mModeLevel = setup.mModeLevel;
+        board->mProfile = mProfile;
+        int type = 0;
+        for (int mood : setup.mMoods)
+        {
+            auto* customer = new Customer;
+            customer->mMood = mood;
+            customer->mType = type++ % 21;
+            board->mDeparted.emplace_back(customer);
+            board->mMoodSum += std::clamp(mood, 0, 5);
+        }
+        board->mCustomerCount = int(setup.mMoods.size());
+        board->mSales = setup.mSales;
+        board->mTips = setup.mTips;
+        board->mPowerupMoney = setup.mPowerupMoney;
+        board->mEarnings = setup.mSales + setup.mTips + setup.mPowerupMoney;
+        board->mGoalMoney = setup.mGoal;
+        board->mPassed = setup.mPassed;
+        return board;
+    }
+    /// The level ends on the board and the end-level screen comes at once.
+    EndLevelScreen* Show(Board* board)
+    {
+        mApp->mSkipNextTransition = true;
+        mApp->GoToBoard(board);
+        mApp->mSkipNextTransition = true;
+        mApp->EndLevel(board->mPassed, 0);
+        return Screen();
+    }
+    EndLevelScreen* Show(const BoardSetup& setup) { return Show(MakeBoard(setup)); }
+    EndLevelScreen* Screen() const { return dynamic_cast<EndLevelScreen*>(mApp->mEndLevelScreen); }
+    /// Runs updates until the step changes; the number run.
+    int RunStep(EndLevelScreen& screen)
+    {
+        const int step = screen.mStep;
+        int n = 0;
+        while (screen.mStep == step && n < 1000)
+        {
+            EXPECT_TRUE(mApp->UpdateOnce());
+            ++n;
+        }
+        return n;
+    }
+    /// Presses a button of the screen and runs the transition it starts.
+    void Press(EndLevelScreen& screen, int id)
+    {
+        screen.ButtonActivated(id);
+        ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    }
+    /// The profile as its saved file holds it.
+    RefHandle<TozzleProfile> Saved() const
+    {
+        RefHandle<TozzleProfile> copy(new TozzleProfile());
+        copy->mHost = mProfile->mHost;
+        copy->mId = mProfile->mId;
+        copy->Load();
+        return copy;
+    }
+};
+
+std::vector<int> Moods(std::initializer_list<std::pair<int, int>> counts)
+{
+    std::vector<int> out;
+    for (const auto& [mood, n] : counts)
+        out.insert(out.end(), size_t(n), mood);
+    return out;
+}
+
+// --- Results ---
+
+struct ResultCase
+{
+    const char* mName;
+    int mGame;
+    int mStage;
+    std::vector<int> mMoods;
+    int mRating;
+    bool mExpert;
+    bool mPerfect;
+    int mBonus;
+};
+
+TEST_F(EndLevelScreenTest, ResultsAndBonusOfAnAdventureLevel)
+{
+    const ResultCase cases[] = {
+        // Rating 4.6 with one customer who walked out: not expert in the base game.
+        {"WalkedOutIsNotExpert", 0, 2, Moods({{5, 13}, {4, 1}, {0, 1}}), 4, false, false, 0},
+        {"WithoutThatOneExpert", 0, 2, Moods({{5, 13}, {4, 1}}), 4, true, false, 100},
+        {"RatingFourIsExpert", 0, 2, Moods({{5, 6}, {4, 4}}), 4, true, false, 100},
+        {"RatingBelowFourIsNot", 0, 2, Moods({{5, 2}, {3, 4}}), 3, false, false, 0},
+        {"PerfectStageThree", 0, 3, Moods({{5, 8}}), 5, true, true, 300},
+        // The second game: every customer left in mood 4 or 5.
+        {"SecondGameFoursAreExpert", 1, 4, Moods({{4, 5}}), 4, true, false, 200},
+        {"SecondGameOneThreeIsNot", 1, 4, Moods({{5, 9}, {3, 1}}), 4, false, false, 0},
+        // Moods outside 0..5 count as 0 and 5.
+        {"MoodsClamped", 0, 1, {9, 7, 6}, 5, true, true, 100},
+        {"NoCustomers", 0, 1, {}, 0, false, true, 100},
+    };
+    if (!Begin(4))
+        return;
+    for (const ResultCase& c : cases)
+    {
+        mProfile->mCurGame = c.mGame;
+        mProfile->mPlayLevel = 4;
+        BoardSetup setup;
+        setup.mStage = c.mStage;
+        setup.mMoods = c.mMoods;
+        EndLevelScreen* screen = Show(setup);
+        ASSERT_NE(screen, nullptr) << c.mName;
+        EXPECT_EQ(screen->mRating, c.mRating) << c.mName;
+        EXPECT_EQ(screen->mExpert, c.mExpert) << c.mName;
+        EXPECT_EQ(screen->mPerfect, c.mPerfect) << c.mName;
+        EXPECT_EQ(screen->mBonus, c.mBonus) << c.mName;
+        EXPECT_EQ(screen->mBoard->mEarnings, 550 + c.mBonus) << c.mName;
+        EXPECT_EQ(screen->mGroupedCount, int(c.mMoods.size())) << c.mName;
+    }
+}
+
+TEST_F(EndLevelScreenTest, RelaxPerfectRoundDoublesItsMoney)
+{
+    if (!Begin(20))
+        return;
+    BoardSetup setup;
+    setup.mMode = LEVEL_MODE_RELAX;
+    setup.mMoods = Moods({{5, 4}});
+    setup.mSales = 300;
+    setup.mTips = 40;
+    setup.mPowerupMoney = 10;
+    const int before = mProfile->GetRelaxMoney2();
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->mPerfect);
+    EXPECT_EQ(screen->mBonus, 350);
+    EXPECT_EQ(mProfile->GetRelaxMoney2(), before + 350);
+    EXPECT_EQ(screen->mBestScore, mProfile->GetRelaxMoney2());
+}
+
+// --- Progress ---
+
+TEST_F(EndLevelScreenTest, AdventurePassWritesAndSavesTheProgress)
+{
+    if (!Begin(4))
+        return;
+    mProfile->mEndLevelHint = 2;
+    BoardSetup setup;
+    setup.mStage = 2;
+    setup.mMoods = Moods({{5, 6}, {4, 4}}); // expert: 100 bonus
+    Board* board = MakeBoard(setup);
+    board->mTipMeter = RefHandle<TipMeter>(new TipMeter());
+    board->mTipMeter->mFill = 1.0f;
+    EndLevelScreen* screen = Show(board);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(mProfile->mDirty) << "saved before anything is shown";
+    const RefHandle<TozzleProfile> saved = Saved();
+    EXPECT_NEAR(saved->GetLevelRating(4), 4.6f, 1e-4);
+    EXPECT_TRUE(saved->IsLevelExpert(4));
+    EXPECT_EQ(saved->GetLevelScore(4), 650);
+    EXPECT_EQ(saved->GetCurrentLevel(), 5);
+    EXPECT_EQ(saved->GetTipCarryLevel(), 5);
+    EXPECT_EQ(saved->mEndLevelHint, screen->mHintIndex + 1);
+    EXPECT_GE(screen->mHintIndex, 2);
+    EXPECT_EQ(mProfile->mPlayLevel, 5);
+    EXPECT_TRUE(screen->mNewLevelReached);
+    EXPECT_EQ(screen->mStoryPage, -1);
+}
+
+TEST_F(EndLevelScreenTest, EndOfAStageOpensItsStoryPage)
+{
+    if (!Begin(14))
+        return;
+    BoardSetup setup;
+    setup.mMoods = Moods({{3, 5}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mStoryPage, 1);
+    EXPECT_TRUE(Saved()->IsStoryPending());
+    EXPECT_FALSE(screen->mLeftButton->mVisible);
+    EXPECT_FALSE(screen->mRightButton->mVisible);
+    EXPECT_TRUE(screen->mMiddleButton->mVisible);
+    EXPECT_EQ(screen->mMiddleButton->mLabel, GameStrings::Get(StringId::kEndStory));
+    Press(*screen, EndLevelScreen::kMiddleId);
+    auto* story = dynamic_cast<StoryScreen*>(mApp->mStoryScreen);
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->mStory, 1);
+}
+
+TEST_F(EndLevelScreenTest, ReplayOfAStageEndOpensNoStory)
+{
+    if (!Begin(40))
+        return;
+    mProfile->mPlayLevel = 14;
+    BoardSetup setup;
+    setup.mMoods = Moods({{3, 5}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mStoryPage, -1);
+    EXPECT_FALSE(screen->mNewLevelReached);
+    EXPECT_TRUE(screen->mRightButton->mVisible);
+}
+
+TEST_F(EndLevelScreenTest, LastLevelOfTheSecondGameLeadsToTheCredits)
+{
+    if (!Begin(119, 1))
+        return;
+    BoardSetup setup;
+    setup.mMoods = Moods({{4, 5}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mStoryPage, 8);
+    EXPECT_FALSE(Saved()->IsStoryPending());
+    Press(*screen, EndLevelScreen::kMiddleId);
+    EXPECT_NE(mApp->mCreditsScreen, nullptr);
+}
+
+TEST_F(EndLevelScreenTest, FailedLevelShowsAllAtOnceAndRetries)
+{
+    if (!Begin(7))
+        return;
+    BoardSetup setup;
+    setup.mMoods = Moods({{2, 5}, {0, 2}});
+    setup.mSales = 100;
+    setup.mPassed = false;
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->mGoalReached);
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepFailed);
+    EXPECT_EQ(screen->mRightButton->mLabel, GameStrings::Get(StringId::kEndRetry));
+    EXPECT_EQ(screen->mRightButton->mY, screen->mRowY);
+    ASSERT_TRUE(mApp->UpdateOnce());
+    EXPECT_EQ(screen->mSubStep, 1);
+    EXPECT_EQ(RunStep(*screen) + 1, 21) << "step 10 follows 21 updates later";
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepDone);
+    EXPECT_EQ(mProfile->GetCurrentLevel(), 7);
+    EXPECT_EQ(mProfile->GetLevelScore(7), 0);
+    Press(*screen, EndLevelScreen::kContinueId);
+    EXPECT_NE(mApp->mBeginLevelScreen, nullptr);
+    EXPECT_EQ(mProfile->mPlayLevel, 7);
+}
+
+// --- The sequence ---
+
+TEST_F(EndLevelScreenTest, StepLengthsAndSoundsOfAPerfectLevel)
+{
+    if (!Begin(4))
+        return;
+    RecordSounds();
+    BoardSetup setup;
+    setup.mStage = 2;
+    setup.mMoods = Moods({{5, 6}});
+    setup.mPowerupMoney = 30;
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->mStep, EndLevelScreen::kStepStart);
+    EXPECT_EQ(RunStep(*screen), 10);
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepTally);
+    EXPECT_EQ(RunStep(*screen), 4 * 10) << "payments, tips, power-up money, total";
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepStars);
+    const size_t soundsBeforeStars = mSounds->mSounds->Records().size();
+    EXPECT_EQ(RunStep(*screen), 20 + 12 * (5 + 1));
+    std::vector<double> pitches;
+    const auto records = mSounds->mSounds->Records();
+    for (size_t i = soundsBeforeStars; i < records.size(); ++i)
+        pitches.push_back(records[i].mPitch);
+    EXPECT_EQ(pitches, (std::vector<double>{-16, -12, -9, -4, 0, 0})) << "five stars, then the badge";
+    EXPECT_EQ(mSounds->mSounds->PlayedIds().back(), SOUND_HAPPY_POWERUP);
+    ASSERT_EQ(screen->mStep, EndLevelScreen::kStepBadge);
+    auto* badge = dynamic_cast<BadgeParticle*>(screen->mParticles->FindParticleOfKind(PARTICLE_MINIBADGE));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->mBadgeKind, BadgeParticle::kPerfect);
+    while (badge->mAge < BadgeParticle::kSparkAge)
+        ASSERT_TRUE(mApp->UpdateOnce());
+    int sparkles = 0;
+    for (const auto& particle : screen->mParticles->mParticles)
+        sparkles += particle->mKind == PARTICLE_SPARKLE;
+    EXPECT_EQ(sparkles, BadgeParticle::kSparkCount);
+    EXPECT_EQ(RunStep(*screen) + BadgeParticle::kSparkAge, 150);
+    EXPECT_EQ(screen->mBonusShown, 200);
+    EXPECT_EQ(screen->mShownTotal, screen->mTotal + 200);
+    EXPECT_EQ(screen->mBonusAlpha, 255);
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepPanels);
+    EXPECT_EQ(RunStep(*screen), 20);
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepDone);
+    EXPECT_TRUE(screen->mTrophyButton->mVisible);
+}
+
+TEST_F(EndLevelScreenTest, WithoutPowerupMoneyTheTallySkipsItsRow)
+{
+    if (!Begin(4))
+        return;
+    BoardSetup setup;
+    setup.mMoods = Moods({{2, 3}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    RunStep(*screen);
+    EXPECT_EQ(RunStep(*screen), 3 * 10);
+    EXPECT_EQ(RunStep(*screen), 20 + 12 * (2 + 1));
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepPanels) << "goal reached, no badge";
+}
+
+TEST_F(EndLevelScreenTest, ClickDuringTheTallyShowsEverythingSilently)
+{
+    if (!Begin(4))
+        return;
+    BoardSetup setup;
+    setup.mMoods = Moods({{5, 6}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    RunStep(*screen);
+    ASSERT_EQ(screen->mStep, EndLevelScreen::kStepTally);
+    RecordSounds();
+    mApp->mWidgetManager->MouseDown(400, 200, 1);
+    mApp->mWidgetManager->MouseUp(400, 200, 1);
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepDone);
+    EXPECT_TRUE(mSounds->mSounds->PlayedIds().empty());
+    EXPECT_EQ(screen->mBonusShown, screen->mBonus);
+    EXPECT_FALSE(gSkippingTally);
+}
+
+TEST_F(EndLevelScreenTest, SkipStopsAtTheTrophyStepWhoseSoundPlays)
+{
+    if (!Begin(4))
+        return;
+    gDebugPreview = true; // the sample trophies count as new
+    BoardSetup setup;
+    setup.mMoods = Moods({{4, 6}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->mNewTrophies);
+    RecordSounds();
+    screen->FastForward();
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepTrophies);
+    EXPECT_TRUE(mSounds->mSounds->PlayedIds().empty());
+    ASSERT_TRUE(mApp->UpdateOnce());
+    EXPECT_EQ(mSounds->mSounds->PlayedIds(), std::vector<int>{SOUND_HAPPY_POWERUP});
+    EXPECT_EQ(RunStep(*screen), 20);
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepDone);
+    screen->ButtonActivated(EndLevelScreen::kTrophyId);
+    EXPECT_TRUE(screen->mTrophyDialogShown);
+    EXPECT_NE(mApp->GetDialog(TrophyDialog::kId), nullptr);
+}
+
+TEST_F(EndLevelScreenTest, InactiveWindowHoldsTheSequenceButAClickStillSkips)
+{
+    if (!Begin(4))
+        return;
+    BoardSetup setup;
+    setup.mMoods = Moods({{3, 4}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    mApp->mHasFocus = false;
+    const int ticks = screen->mStepTicks;
+    screen->Update();
+    screen->Update();
+    EXPECT_EQ(screen->mStepTicks, ticks);
+    screen->FastForward();
+    EXPECT_EQ(screen->mStep, EndLevelScreen::kStepDone);
+    mApp->mHasFocus = true;
+}
+
+// --- Buttons and where they lead ---
+
+TEST_F(EndLevelScreenTest, ContinueAfterEveryThirdLevelGoesToTheMap)
+{
+    if (!Begin(5))
+        return;
+    BoardSetup setup;
+    setup.mMoods = Moods({{3, 4}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mRightButton->mLabel, GameStrings::Get(StringId::kEndNextLevel));
+    Press(*screen, EndLevelScreen::kContinueId);
+    EXPECT_NE(mApp->mMapScreen, nullptr);
+}
+
+TEST_F(EndLevelScreenTest, ContinueOtherwiseStartsTheNextLevel)
+{
+    if (!Begin(4))
+        return;
+    BoardSetup setup;
+    setup.mMoods = Moods({{3, 4}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    Press(*screen, EndLevelScreen::kContinueId);
+    EXPECT_NE(mApp->mBeginLevelScreen, nullptr);
+    EXPECT_EQ(mProfile->mPlayLevel, 5);
+}
+
+TEST_F(EndLevelScreenTest, ChallengeRoundsContinueOnTheSameBoardOrAFreshOne)
+{
+    if (!Begin(20))
+        return;
+    struct Case
+    {
+        int mMeal;
+        bool mSameBoard;
+    };
+    for (const Case c : {Case{1, true}, Case{3, false}})
+    {
+        mProfile->mModeMeal = c.mMeal;
+        BoardSetup setup;
+        setup.mMode = LEVEL_MODE_CHALLENGE;
+        setup.mMoods = Moods({{3, 4}});
+        Board* board = MakeBoard(setup);
+        EndLevelScreen* screen = Show(board);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->mRightButton->mLabel, GameStrings::Get(StringId::kEndNextRound));
+        EXPECT_EQ(screen->mMiddleButton->mLabel, GameStrings::Get(StringId::kEndModes));
+        screen->ButtonActivated(EndLevelScreen::kContinueId);
+        if (c.mSameBoard)
+        {
+            EXPECT_FALSE(screen->mOwnsBoard);
+            EXPECT_EQ(mApp->mPreloadedBoard, board);
+        }
+        else
+        {
+            EXPECT_EQ(mApp->mPreloadedBoard, nullptr);
+            EXPECT_EQ(mProfile->mRunRound, 1) << "the next round is saved for the fresh board";
+        }
+        mApp->RemoveTransition();
+        mApp->mPreloadedBoard = nullptr;
+        if (c.mSameBoard)
+            delete board;
+    }
+}
+
+TEST_F(EndLevelScreenTest, MiddleButtonOfAModeRoundOpensTheModeScreen)
+{
+    if (!Begin(20))
+        return;
+    BoardSetup setup;
+    setup.mMode = LEVEL_MODE_RELAX;
+    setup.mMoods = Moods({{3, 4}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    Press(*screen, EndLevelScreen::kMiddleId);
+    auto* mode = dynamic_cast<ModeScreen*>(mApp->mModeScreen);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(mode->mChallenge);
+}
+
+} // namespace
+
+// --- Pictures ---
+
+std::string Golden(const std::string& name)
+{
+    return std::string(KOVA_TEST_DIR) + "/game/screens/golden/" + name + ".png";
+}
+
+class EndLevelPictureTest : public EndLevelScreenTest
+{
+protected:
+    void ExpectScreen(const std::string& name)
+    {
+        auto shot = KovaTest::Screenshot(*mApp);
+        KovaTest::ExpectMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, Golden(name));
+    }
+    /// Runs the sequence to its end.
+    void RunToTheEnd(EndLevelScreen& screen)
+    {
+        for (int n = 0; n < 2000 && screen.mStep != EndLevelScreen::kStepDone; ++n)
+            ASSERT_TRUE(mApp->UpdateOnce());
+        ASSERT_TRUE(RunUpdates(*mApp, 30)); // the buttons and panels settle
+    }
+};
+
+TEST_F(EndLevelPictureTest, PerfectAdventureLevel)
+{
+    if (!Begin(4))
+        return;
+    mProfile->mEndLevelHint = 0;
+    BoardSetup setup;
+    setup.mStage = 2;
+    setup.mMoods = Moods({{5, 12}});
+    setup.mPowerupMoney = 40;
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    RunToTheEnd(*screen);
+    ExpectScreen("endlevel_perfect");
+}
+
+TEST_F(EndLevelPictureTest, FailedLevel)
+{
+    if (!Begin(7))
+        return;
+    mProfile->mEndLevelHint = 1;
+    BoardSetup setup;
+    setup.mMoods = Moods({{3, 4}, {2, 5}, {1, 3}, {0, 2}});
+    setup.mSales = 180;
+    setup.mGoal = 400;
+    setup.mPassed = false;
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    RunToTheEnd(*screen);
+    ExpectScreen("endlevel_failed");
+}
+
+TEST_F(EndLevelPictureTest, ChallengeRoundWithSilver)
+{
+    if (!Begin(20))
+        return;
+    mProfile->mModeMeal = 1;
+    BoardSetup setup;
+    setup.mMode = LEVEL_MODE_CHALLENGE;
+    setup.mModeLevel = 2;
+    setup.mMoods = Moods({{5, 6}, {4, 8}, {3, 4}});
+    setup.mSales = 560;
+    setup.mTips = 40;
+    Board* board = MakeBoard(setup);
+    board->mRound = 1;
+    EndLevelScreen* screen = Show(board);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(board->GetSettings().GetMedal(board->mEarnings), 1);
+    RunToTheEnd(*screen);
+    ExpectScreen("endlevel_challenge");
+}
+
+TEST_F(EndLevelPictureTest, RelaxRoundWithItsBadge)
+{
+    if (!Begin(20))
+        return;
+    mProfile->mModeMeal = 2;
+    mProfile->AddRelaxMoney(1, 5000);
+    BoardSetup setup;
+    setup.mMode = LEVEL_MODE_RELAX;
+    setup.mMoods = Moods({{5, 9}, {4, 5}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    RunToTheEnd(*screen);
+    ExpectScreen("endlevel_relax");
+}
+
+TEST_F(EndLevelPictureTest, BadgeSparklesInFlight)
+{
+    if (!Begin(4))
+        return;
+    BoardSetup setup;
+    setup.mStage = 3;
+    setup.mMoods = Moods({{5, 8}, {4, 3}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->mExpert);
+    for (int n = 0; n < 2000 && screen->mStep != EndLevelScreen::kStepBadge; ++n)
+        ASSERT_TRUE(mApp->UpdateOnce());
+    auto* badge = dynamic_cast<BadgeParticle*>(screen->mParticles->FindParticleOfKind(PARTICLE_MINIBADGE));
+    ASSERT_NE(badge, nullptr);
+    while (badge->mAge < 40)
+        ASSERT_TRUE(mApp->UpdateOnce());
+    ExpectScreen("endlevel_badge40");
+}
