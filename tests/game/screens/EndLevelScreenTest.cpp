@@ -9,6 +9,7 @@
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/kitchen/TipMeter.h"
+#include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelSettings.h"
 #include "game/progress/TrophyMgr.h"
 #include "game/resources/ResourceIds.h"
@@ -21,7 +22,9 @@
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
+#include <cctype>
 #include <cmath>
+#include <set>
 #include <numeric>
 
 namespace {
@@ -617,4 +620,29 @@ TEST_F(EndLevelPictureTest, BadgeSparklesInFlight)
     while (badge->mAge < 40)
         ASSERT_TRUE(mApp->UpdateOnce());
     ExpectScreen("endlevel_badge40");
+}
+
+// --- The tips' data ---
+
+TEST_F(EndLevelScreenTest, EveryTipCanBeShownAndEveryRequirementFormIsUsed)
+{
+    if (!Begin(4))
+        return;
+    std::set<std::string> forms;
+    for (int i = 0; i < StringId::kHintCount; ++i)
+    {
+        const std::string req = GameStrings::GetParam(StringId::Hint(i), "req");
+        if (req.empty())
+            forms.insert("always");
+        else if (req[0] != '@')
+        {
+            forms.insert("menu item");
+            EXPECT_GE(gItemChoiceMgr.FindChoiceIndex(req), 0) << "tip " << i << " names no menu item: " << req;
+        }
+        else if (std::isdigit(static_cast<unsigned char>(req.back())))
+            forms.insert("level");
+        else
+            forms.insert(req);
+    }
+    EXPECT_EQ(forms, (std::set<std::string>{"always", "menu item", "level", "@adv", "@story", "@expert", "@scroll"}));
 }
