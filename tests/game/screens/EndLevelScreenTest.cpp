@@ -11,6 +11,7 @@
 #include "game/kitchen/TipMeter.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelSettings.h"
+#include "game/progress/HighScoreMgr.h"
 #include "game/progress/TrophyMgr.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
@@ -235,6 +236,24 @@ TEST_F(EndLevelScreenTest, AdventurePassWritesAndSavesTheProgress)
     EXPECT_EQ(mProfile->mPlayLevel, 5);
     EXPECT_TRUE(screen->mNewLevelReached);
     EXPECT_EQ(screen->mStoryPage, -1);
+}
+
+TEST_F(EndLevelScreenTest, AdventurePassEntersTheHighScores)
+{
+    if (!Begin(4))
+        return;
+    ASSERT_EQ(mProfile->SetLevelScore(0, 900000), 900000); // a total that places first
+    BoardSetup setup;
+    setup.mMoods = Moods({{3, 4}});
+    ASSERT_NE(Show(setup), nullptr);
+    const auto& list = mApp->mHighScoreMgr->mAdventureList.mEntries;
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front()->mScore, mProfile->GetTotal());
+    EXPECT_EQ(list.front()->mProfileId, mProfile->mId);
+    HighScoreMgr reread(mApp->GetProfileHost());
+    ASSERT_TRUE(reread.LoadHighScores()) << "highscores.dat written";
+    ASSERT_FALSE(reread.mAdventureList.mEntries.empty());
+    EXPECT_EQ(reread.mAdventureList.mEntries.front()->mScore, mProfile->GetTotal());
 }
 
 TEST_F(EndLevelScreenTest, EndOfAStageOpensItsStoryPage)
