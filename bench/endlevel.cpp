@@ -65,6 +65,7 @@ Board* PerfectBoard(EndLevelApp& app)
 {
     auto* board = new Board(&app, &app);
     board->mSettings->mStage = 2;
+    board->mSettings->mMode = LEVEL_MODE_ADVENTURE;
     for (int mood = 0; mood <= 5; ++mood)
         for (int i = 0; i < 20; ++i) {
             auto* customer = new Customer;
@@ -79,26 +80,38 @@ Board* PerfectBoard(EndLevelApp& app)
     return board;
 }
 
+/// Starts the badge step again and runs it to the age where the sparkles fly.
+void RestartBadge(EndLevelScreen& screen)
+{
+    screen.mParticles->Clear();
+    screen.SetStep(EndLevelScreen::kStepStars, 12);
+    screen.mSubStep = 7;
+    screen.FinishStars();
+    for (int i = 0; i < 30; ++i)
+        screen.Step();
+}
+
 void BM_BadgeStepFrame(benchmark::State& state)
 {
     EndLevelApp& app = StartedApp();
     app.mHasFocus = true;
     auto* screen = new EndLevelScreen(&app, PerfectBoard(app));
-    screen->mExpert = true; // a badge with six full rows
+    screen->mExpert = true; // a badge over six full rows
     screen->mBonus = 100;
-    screen->FastForward();
-    screen->SetStep(EndLevelScreen::kStepStars, 20);
-    screen->mSubStep = 7;
-    screen->FinishStars();
-    for (int i = 0; i < 40; ++i)
-        screen->Step();
+    screen->mRating = 4;
+    RestartBadge(*screen);
     MemoryImage canvas;
     canvas.Create(800, 600);
     Graphics g(&canvas);
+    int frames = 0;
     for (auto _ : state) {
+        if (++frames % 20 == 0) {
+            state.PauseTiming();
+            RestartBadge(*screen); // keep the badge and its sparkles in flight
+            state.ResumeTiming();
+        }
+        screen->Step();
         screen->Draw(&g);
-        // Keep the badge and its sparkles at the same age.
-        benchmark::DoNotOptimize(screen->mParticles->GetCount());
     }
     delete screen;
 }
