@@ -429,10 +429,12 @@ void Icon(cairo_t* cr, const Recipe& r, const Cell& c)
             Body(cr, [=](cairo_t* q) { Ellipse(q, cx + (i - 1) * rr * 0.45, cy + (i == 1 ? -rr * 0.2 : rr * 0.1), rr * 0.45 * k, rr * 0.45 * k); }, color, s);
         }
     } else if (shape == "mouse") {
-        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - rr * 0.55, cy - rr * 0.8, rr * 1.1, rr * 1.6, rr * 0.55); }, Hex(0xF0F0F0), s);
-        auto rb = [=](cairo_t* q) { RoundRect(q, cx + 1, cy - rr * 0.75, rr * 0.5, rr * 0.55, 3); };
+        // The mouse is taller than wide: it fills the cell's height, not a circle in it.
+        const double m = std::min((c.w - 4) / 1.1, (c.h - 5) / 1.6);
+        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - m * 0.55, cy - m * 0.8, m * 1.1, m * 1.6, m * 0.5); }, Hex(0xF0F0F0), s);
+        auto rb = [=](cairo_t* q) { RoundRect(q, cx + 1, cy - m * 0.75, m * 0.5, m * 0.52, 4); };
         GradientFill(cr, rb, color, Shade(color, -0.2));
-        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx - rr * 0.55, cy - rr * 0.2); cairo_line_to(q, cx + rr * 0.55, cy - rr * 0.2); cairo_move_to(q, cx, cy - rr * 0.8); cairo_line_to(q, cx, cy - rr * 0.2); }, Hex(0x3A3A3A), 1.2);
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx - m * 0.55, cy - m * 0.2); cairo_line_to(q, cx + m * 0.55, cy - m * 0.2); cairo_move_to(q, cx, cy - m * 0.8); cairo_line_to(q, cx, cy - m * 0.2); }, Hex(0x3A3A3A), 1.2);
     } else if (shape == "finger") {
         Body(cr, [=](cairo_t* q) {
             RoundRect(q, cx - rr * 0.18, cy - rr * 0.9, rr * 0.36, rr * 1.1, rr * 0.18);

@@ -5,6 +5,7 @@
 // the station and the item type, so a lesson reads as its list of moves.
 
 #include "game/board/Board.h"
+#include "game/board/BubbleText.h"
 #include "game/board/Customer.h"
 #include "game/board/CustomerSlot.h"
 #include "game/board/Station.h"
@@ -50,7 +51,13 @@ public:
     /// Waits for the step (entered and not waiting for a successor).
     bool WaitForStep(int step, int limit = 3000)
     {
-        return TickUntil([this, step] { return Tutorial().GetStep() == step && !Tutorial().IsPending(); }, limit);
+        return TickUntil(
+            [this, step] {
+                const Kova::BubbleText* bubble = Tutorial().GetBubble();
+                const bool shown = !mReadBubbles || !bubble || bubble->mAge >= kBubbleReadAge;
+                return Tutorial().GetStep() == step && !Tutorial().IsPending() && shown;
+            },
+            limit);
     }
     /// The player closes an open tip dialog; its title string index is noted.
     void CloseTip()
@@ -181,6 +188,9 @@ public:
 
     /// The tip texts closed, in order.
     std::vector<int> mTips;
+    /// The player reads each bubble before acting (for pictures of every bubble).
+    bool mReadBubbles = false;
+    static constexpr int kBubbleReadAge = 20;
 
 private:
     /// Waits for the item the finder names to be under the mouse in the board's hover scan (and,

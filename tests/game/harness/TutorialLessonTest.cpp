@@ -413,10 +413,11 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
     std::set<int> toured;
     if (const char* tour = std::getenv("KOVA_TUTORIAL_TOUR")) {
         const std::string folder = tour, name = run.mName;
+        mPlayer->mReadBubbles = true;
         mHarness->mOnTick = [this, folder, name, &toured] {
             BubbleText* bubble = Tutorial().GetBubble();
             const int step = Tutorial().GetStep();
-            if (!bubble || bubble->mAge != 20 || !toured.insert(step).second)
+            if (!bubble || bubble->mAge < KovaTest::LessonPlayer::kBubbleReadAge || !toured.insert(step).second)
                 return;
             std::unique_ptr<MemoryImage> frame = mHarness->RenderFrame();
             (void)KovaTest::BoardHarness::SavePng(*frame, folder + "/" + name + "_" + std::to_string(step) + ".png");
