@@ -27,6 +27,8 @@ HeadlessGame& StartedApp()
         auto* started = new HeadlessGame("recipes bench");
         if (!started->RunToMenu())
             std::exit(1);
+        // The game's threads end with it, before the program's own end.
+        std::atexit([] { StartedApp().Shutdown(); });
         return started;
     }();
     return *app;

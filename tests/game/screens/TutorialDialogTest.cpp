@@ -4,7 +4,10 @@
 // pages and recipes.
 
 #include "game/screens/TutorialDialog.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "OruLib/TextUtil.h"
 #include "game/board/Station.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/ItemTypeUtils.h"
@@ -14,6 +17,7 @@
 #include "game/screens/ElementText.h"
 #include "game/screens/RecipeIndex.h"
 #include "tests/game/app/MenuTestSupport.h"
+#include "tests/kova/graphics/GoldenPicture.h"
 
 #include <sstream>
 #include <string>
@@ -240,6 +244,55 @@ TEST_F(TutorialDialogTest, EveryRecipeOfTheCatalogueBuildsWithTexts)
     for (int category : {24, 25, 26})
         EXPECT_TRUE(hasChoice([category](const ItemChoice& c) { return c.mCategory == category && c.mHasRecipe; }))
             << category;
+}
+
+TEST_F(TutorialDialogTest, OneRecipePerBuilderAsDrawn)
+{
+    if (!mApp)
+        return;
+    struct Builder
+    {
+        const char* mName;
+        bool (*mPick)(const ItemChoice&);
+    };
+    // The float is left out: its cola fizzes with particles placed at random.
+    const Builder builders[] = {
+        {"jam", [](const ItemChoice& c) { return c.mStringIndex == 378; }},
+        {"group", [](const ItemChoice& c) { return c.mStringIndex == 250; }},
+        {"shake", [](const ItemChoice& c) { return c.mUpgrade == 18; }},
+        {"peascarrots", [](const ItemChoice& c) { return c.mCategory == 24 && c.mKey == "Veg_PeasCarrots"; }},
+        {"pasta", [](const ItemChoice& c) { return c.mCategory == 25; }},
+        {"pizza", [](const ItemChoice& c) { return c.mCategory == 26 && c.mMainType == ITEM_PizzaDough; }},
+        {"toppingpizza", [](const ItemChoice& c) { return c.mCategory == 26 && c.mMainType != ITEM_PizzaDough; }},
+        {"condiment", [](const ItemChoice& c) { return c.mMainType >= ITEM_Ketchup && c.mMainType <= ITEM_Ranch; }},
+        {"cereal", [](const ItemChoice& c) { return c.mMainType == ITEM_FlakesMilkBowl; }},
+        {"hotchocolate", [](const ItemChoice& c) { return c.mMainType == ITEM_HotChocolate; }},
+        {"machine", [](const ItemChoice& c) { return c.mMainType == ITEM_LargeCola; }},
+        {"dish", [](const ItemChoice& c) { return c.mMainType == ITEM_HotFudge; }},
+    };
+    int drawn = 0;
+    for (const Builder& b : builders) {
+        const ItemChoice* found = nullptr;
+        for (int i = 0; i < gItemChoiceMgr.GetChoiceCount() && !found; ++i) {
+            const ItemChoice* c = gItemChoiceMgr.GetChoice(i);
+            if (c->mHasRecipe && b.mPick(*c))
+                found = c;
+        }
+        if (!found)
+            continue;
+        RandomSeed(4357); // the skin's twinkles
+        TutorialDialog dialog(true);
+        dialog.ShowRecipe(*found);
+        MemoryImage image;
+        image.Create(dialog.mWidth, dialog.mHeight);
+        Graphics g(&image);
+        dialog.Draw(&g);
+        KovaTest::ExpectMatchesGoldenPng(image.GetBits(), image.mWidth, image.mHeight,
+                                         std::string(KOVA_TEST_DIR) + "/game/screens/golden/recipe_" + b.mName +
+                                             ".png");
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 10);
 }
 
 TEST_F(TutorialDialogTest, RowsAndSizes)
