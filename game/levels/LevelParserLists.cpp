@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace Kova {
 
@@ -27,37 +28,49 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The entries of a list text, each cut into its tokens. Any run of white
-// space separates tokens, and white space before a comma or at the end of
-// the text is only a separator. A comma at the very end closes the list;
-// any other entry without a token is an error.
-std::vector<std::vector<std::string>> SplitEntries(const std::string& text)
+// The entries of a list text, each cut into its tokens: all tokens in one
+// vector (a list is read for every definition, so one allocation beats one
+// per entry), and where each entry's tokens end. Any run of white space
+// separates tokens, and white space before a comma or at the end of the text
+// is only a separator. A comma at the very end closes the list; any other
+// entry without a token is an error.
+struct ListEntries
 {
-    std::vector<std::vector<std::string>> entries(1);
-    std::string token;
-    auto endToken = [&]() {
-        if (!token.empty())
-            entries.back().push_back(std::move(token));
-        token.clear();
+    std::vector<std::string> mTokens;
+    std::vector<size_t> mEnds; // mTokens index one past each entry's last token
+};
+
+ListEntries SplitEntries(const std::string& text)
+{
+    ListEntries list;
+    size_t entryStart = 0;
+    const char* tokenStart = nullptr;
+    auto endToken = [&](const char* at) {
+        if (tokenStart)
+            list.mTokens.emplace_back(tokenStart, at);
+        tokenStart = nullptr;
     };
-    for (char c : text)
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p != end; ++p)
     {
+        const char c = *p;
         if (c == ',')
         {
-            endToken();
-            if (entries.back().empty())
+            endToken(p);
+            if (list.mTokens.size() == entryStart)
                 ThrowOruException("Empty entry in list");
-            entries.emplace_back();
+            list.mEnds.push_back(list.mTokens.size());
+            entryStart = list.mTokens.size();
         }
         else if (IsSpace(c))
-            endToken();
-        else
-            token += c;
+            endToken(p);
+        else if (!tokenStart)
+            tokenStart = p;
     }
-    endToken();
-    if (entries.back().empty())
-        entries.pop_back(); // an empty text, or a comma at the end
-    return entries;
+    endToken(end);
+    if (list.mTokens.size() > entryStart)
+        list.mEnds.push_back(list.mTokens.size()); // not after an empty text or a comma at the end
+    return list;
 }
 
 // Takes a trailing '+' and then a trailing '*' off the token.
@@ -87,15 +100,18 @@ void LevelParser::ReadChoiceList(EvalChance& node, const std::string& text, Leaf
     LeafMarks marks;
     marks.mSingleEntry = text.find(',') == std::string::npos && !node.mMulti && node.mPickCount == 1;
     int64_t weightSum = node.mWeightSum;
-    for (std::vector<std::string>& tokens : SplitEntries(text))
+    ListEntries list = SplitEntries(text);
+    size_t first = 0;
+    for (const size_t entryEnd : list.mEnds)
     {
         int weight = 1;
         bool repeatSame = false, reseed = false, requiredLeaf = false;
         int leafTokens = 0;
         RefHandle<EvalChance> current;
-        for (size_t i = 0; i < tokens.size(); ++i)
+        const size_t entryStart = std::exchange(first, entryEnd);
+        for (size_t i = 0; i < entryEnd - entryStart; ++i)
         {
-            std::string& token = tokens[i];
+            std::string& token = list.mTokens[entryStart + i];
             bool times = false;
             StripMarks(token, marks.mPlus, times);
             if (!current && i == 0 && StartsWithDigit(token))
