@@ -54,7 +54,7 @@ void X3DInterfaceImpl::Blt(MemoryImage* image, float x, float y, const Rect& src
         return;
     }
     SetBlendModeCached(drawMode);
-    SetFilterCached(linearFilter);
+    ApplyBlitFilter(linearFilter);
     static_cast<X3DTextureData*>(image->mTexture)->Blt(this, x, y, src, color);
 }
 
@@ -110,7 +110,7 @@ void X3DInterfaceImpl::StretchBltF(MemoryImage* image, const DRect& dest, const 
         return;
     }
     SetBlendModeCached(drawMode);
-    SetFilterCached(linearFilter);
+    ApplyBlitFilter(linearFilter);
     static_cast<X3DTextureData*>(image->mTexture)->StretchBlt(this, dest, src, color);
 }
 
@@ -135,7 +135,7 @@ void X3DInterfaceImpl::BltTransformed(MemoryImage* image, const Rect* clip, cons
             matrix = TopTransform() * m;
         }
     } else {
-        SetFilterCached(linearFilter);
+        ApplyBlitFilter(linearFilter);
     }
     static_cast<X3DTextureData*>(image->mTexture)->BltTransformed(this, matrix, src, color, clip, x, y, center);
 }
@@ -228,7 +228,7 @@ void X3DInterfaceImpl::DrawTrianglesTex(const TriVertex (*triangles)[3], int cou
     if (!BeginScene() || !CreateImageTextures(image))
         return;
     SetBlendModeCached(drawMode);
-    SetFilterCached(linearFilter);
+    ApplyBlitFilter(linearFilter);
     clip = EffectiveClip(clip);
     uint32_t d = PackColor(color);
     auto* data = static_cast<X3DTextureData*>(image->mTexture);

@@ -261,6 +261,14 @@ void X3DInterfaceImpl::SetBlendModeCached(int mode)
     SetDeviceBlendMode(mode);
 }
 
+bool gApplyBlitFilter = true;
+
+void X3DInterfaceImpl::ApplyBlitFilter(bool linear)
+{
+    if (gApplyBlitFilter)
+        SetFilterCached(linear);
+}
+
 void X3DInterfaceImpl::SetFilterCached(bool linear)
 {
     if (linear == mLinearFilter)

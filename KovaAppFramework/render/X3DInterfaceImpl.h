@@ -18,6 +18,10 @@ uint32_t PackColor(const Color& color);
 // A triangle vertex's colour under a draw colour d: 0 takes d, a white d
 // leaves it, otherwise each channel is (c * d) >> 8.
 uint32_t TintVertexColor(uint32_t c, uint32_t d);
+// While on (the default) each image blit sets the filter it asks for; while
+// off blits keep the filter that is set, so a caller can hold one for a run
+// of blits.
+extern bool gApplyBlitFilter;
 
 class X3DInterfaceImpl : public X3DInterface {
 public:
@@ -106,6 +110,8 @@ public:
     void BindTexture(X3DTextureDataPiece* piece);
     void SetBlendModeCached(int mode);
     void SetFilterCached(bool linear);
+    // SetFilterCached for an image blit, unless gApplyBlitFilter is off.
+    void ApplyBlitFilter(bool linear);
 
     // Shared texture pages.
     void SetSharedTextures(bool enable);

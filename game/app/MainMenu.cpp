@@ -20,6 +20,7 @@
 #include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/TextUtil.h"
+#include "game/screens/CreditsScreen.h"
 
 namespace Kova {
 

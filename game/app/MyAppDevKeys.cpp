@@ -13,6 +13,7 @@
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/widgets/dialogs/FileDialogRequest.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "game/screens/CreditsScreen.h"
 
 #include <cstdio>
 

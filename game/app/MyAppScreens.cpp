@@ -14,10 +14,12 @@
 #include "game/board/Board.h"
 #include "game/levels/LevelParser.h"
 #include "game/screens/EndLevelScreen.h"
+#include "game/screens/JukeboxDialog.h"
 #include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "game/screens/CreditsScreen.h"
 
 #include <algorithm>
 

@@ -168,7 +168,11 @@ void MySimpleOptionsDialog::ButtonActivated(int id)
 {
     switch (id)
     {
-    case OptionsCreditsButton: App()->GoToCredits(false, true); break;
+    case OptionsCreditsButton:
+        // The roll takes the whole screen: the dialog goes once the transition covers it.
+        App()->GoToCredits(false, true);
+        App()->KillDialogAfterTransition(mId);
+        break;
     case kJukeboxButton: App()->ShowJukebox(); break;
     case kRecipeButton: ShowRecipeIndex(); break;
     default: SimpleOptionsDialog::ButtonActivated(id); break;

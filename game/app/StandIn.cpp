@@ -5,8 +5,8 @@ namespace Kova {
 const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
-        "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "FameScreen",
-        "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen"};
+        "BeginLevelScreen", "CustomerIntroDialog", "FameScreen",
+        "ItemChooseDialog", "MapScreen", "ModeScreen"};
     return names;
 }
 

@@ -45,17 +45,6 @@ public:
     int mRevealStage = -100;
 };
 
-class CreditsScreen : public StandInScreen
-{
-public:
-    CreditsScreen(MyApp*, bool title) : mTitle(title) {}
-    const char* StandInName() const override { return "CreditsScreen"; }
-    void JumpToEnd() { mAtEnd = true; }
-    void RebuildCredits() {}
-    bool mTitle;
-    bool mAtEnd = false;
-};
-
 class FameScreen : public StandInScreen
 {
 public:
@@ -68,14 +57,6 @@ class StandInDialog : public SimpleDialog, public StandIn
 {
 public:
     StandInDialog(int id, const char* name);
-};
-
-class JukeboxDialog : public StandInDialog
-{
-public:
-    static constexpr int kId = 19;
-    explicit JukeboxDialog(MyApp*) : StandInDialog(kId, "Jukebox") {}
-    const char* StandInName() const override { return "JukeboxDialog"; }
 };
 
 class CustomerIntroDialog : public StandInDialog

@@ -212,6 +212,30 @@ void Checkbox(cairo_t* cr, const Recipe& r, const Cell& c)
     }
 }
 
+// A round play button in two cells, lit on top (the skinned checkbox takes
+// the top cell as checked: the song playing) and dark below.
+void PlayButton(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const bool lit = c.index % 2 == 0;
+    const Rgb base = r.Color("color", "3AB04A");
+    const Rgb color = lit ? Shade(base, 0.2) : Mix(base, Hex(0x6A6A6A), 0.9);
+    const double rad = std::min(c.w, c.h) / 2 - 2;
+    BodyStyle s = UiStyle(lit ? 0.35 : 0.2);
+    s.outlineColor = Shade(color, -0.65);
+    Body(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, rad, rad); }, color, s);
+    const double t = rad * 0.5;
+    auto tri = [=](cairo_t* q) {
+        cairo_move_to(q, c.w / 2 + t, c.h / 2);
+        cairo_line_to(q, c.w / 2 - t * 0.6, c.h / 2 - t * 0.95);
+        cairo_line_to(q, c.w / 2 - t * 0.6, c.h / 2 + t * 0.95);
+        cairo_close_path(q);
+    };
+    BodyStyle ts = UiStyle(0);
+    ts.outline = 1;
+    ts.outlineColor = Shade(color, -0.6);
+    Body(cr, tri, lit ? Hex(0xFFFBE0) : Hex(0x3A3A3A), ts);
+}
+
 void Slider(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string part = r.Str("part", "bar");
@@ -570,6 +594,7 @@ void AddInterfaceKinds(KindMap& kinds)
     kinds["button"] = Button;
     kinds["box"] = Box9;
     kinds["checkbox"] = Checkbox;
+    kinds["playbutton"] = PlayButton;
     kinds["slider"] = Slider;
     kinds["cursor"] = Cursor;
     kinds["sign"] = Sign;

@@ -13,6 +13,7 @@
 #include "KovaAppFramework/widgets/controls/EditWidget.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
+#include "game/screens/CreditsScreen.h"
 #include "tests/game/app/MenuTestSupport.h"
 
 namespace {
@@ -172,7 +173,8 @@ TEST_F(MainMenuTest, TypedCreditsWordOpensTheCreditsAtTheirEnd)
         EXPECT_EQ(credits != nullptr, c.mOpens) << c.mTyped;
         if (credits)
         {
-            EXPECT_TRUE(credits->mAtEnd);
+            ASSERT_FALSE(credits->mEntries.empty());
+            EXPECT_GE(credits->mEntries.front()->mY, credits->mJumpMark) << "the cast is skipped";
             EXPECT_EQ(mApp->mTransition, nullptr) << "the credits open at once";
         }
         TearDown();
@@ -331,7 +333,8 @@ TEST_F(MenuDevKeysTest, CheatKeysReplaceTheCreditsWord)
     ASSERT_TRUE(RunUpdates(*mApp, 50));
     auto* credits = dynamic_cast<CreditsScreen*>(mApp->mCreditsScreen);
     ASSERT_NE(credits, nullptr);
-    EXPECT_FALSE(credits->mAtEnd);
+    ASSERT_FALSE(credits->mEntries.empty());
+    EXPECT_EQ(credits->mEntries.front()->mY, 0) << "the roll starts with the cast";
 }
 
 TEST_F(MenuDevKeysTest, UnlockAllOpensEverything)

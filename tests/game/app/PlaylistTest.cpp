@@ -255,8 +255,8 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
-        "BeginLevelScreen", "CreditsScreen", "CustomerIntroDialog", "FameScreen",
-        "ItemChooseDialog", "JukeboxDialog", "MapScreen", "ModeScreen"};
+        "BeginLevelScreen", "CustomerIntroDialog", "FameScreen",
+        "ItemChooseDialog", "MapScreen", "ModeScreen"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);

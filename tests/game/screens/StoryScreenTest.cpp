@@ -13,6 +13,7 @@
 #include "game/screens/StoryDialog.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
+#include "game/screens/CreditsScreen.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -179,6 +179,24 @@ TEST_F(X3DBatchTest, TransformedBltFiltersBilinearlyWhateverItIsAsked)
     EXPECT_EQ(mDevice->mCalls[0].mVertices[0].mX, 3.0f);
 }
 
+// With the switch off a run of blits keeps the filter that was set; the
+// switch on again, each blit sets its own.
+TEST_F(X3DBatchTest, BlitsKeepTheSetFilterWhileTheSwitchIsOff)
+{
+    auto a = MakeImage(8, 8);
+    mDevice->Blt(a.get(), 0, 0, Rect(0, 0, 8, 8), Color::White, 0, true);
+    gApplyBlitFilter = false;
+    mDevice->Blt(a.get(), 0, 0, Rect(0, 0, 8, 8), Color::White, 0, false);
+    EXPECT_TRUE(mDevice->mLinearFilter);
+    gApplyBlitFilter = true;
+    mDevice->Blt(a.get(), 0, 0, Rect(0, 0, 8, 8), Color::White, 0, false);
+    EXPECT_FALSE(mDevice->mLinearFilter);
+    ASSERT_EQ(Calls().size(), 2u);
+    EXPECT_TRUE(mDevice->mCalls[0].mLinear);
+    EXPECT_EQ(mDevice->mCalls[0].mVertices.size(), 12u) << "the first two blits in one batch";
+    EXPECT_FALSE(mDevice->mCalls[1].mLinear);
+}
+
 class CountingDevice : public FakeDevice {
 public:
     using FakeDevice::FakeDevice;
