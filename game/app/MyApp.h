@@ -184,6 +184,8 @@ public:
     /// Enters the profile's Adventure total into the Adventure high scores.
     void AddAdventureScore(TozzleProfile& profile);
     void LeaveBoardForModeScreen(bool challenge) override { GoToModeScreen(challenge); }
+    Dialog* MakeModeIntroDialog(const LevelSettings& level) override;
+    void SlideInDialog(Dialog* dialog) override;
     void LeaveBoardForMap() override { GoToMapOrStory(false, -1); }
     void LeaveBoardForLevelStart() override { GoToLevelStart(); }
     void LeaveBoardForMapFromMenu() override { GoToMapOrStory(true, -1); }

@@ -6,6 +6,7 @@
 #include "game/levels/LevelParser.h"
 #include "game/progress/HighScoreMgr.h"
 #include "game/progress/TrophyMgr.h"
+#include "game/screens/ModeIntroDialog.h"
 
 namespace Kova {
 
@@ -19,6 +20,18 @@ void MyApp::EndBoardLevel(bool passed, int badge)
 void MyApp::ShowBoardOptions(bool slideIn)
 {
     ShowOptionsDialog(slideIn);
+}
+
+Dialog* MyApp::MakeModeIntroDialog(const LevelSettings& level)
+{
+    return new ModeIntroDialog(level, -1);
+}
+
+void MyApp::SlideInDialog(Dialog* dialog)
+{
+    auto* simple = dynamic_cast<SimpleDialog*>(dialog);
+    if (simple && !mTransition)
+        simple->SlideInFromTop();
 }
 
 void MyApp::ResetBoardCursor() { SetCursor(CURSOR_POINTER); }

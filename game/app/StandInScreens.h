@@ -27,14 +27,6 @@ public:
     const char* StandInName() const override { return "BeginLevelScreen"; }
 };
 
-class ModeScreen : public StandInScreen
-{
-public:
-    ModeScreen(MyApp*, bool challenge) : mChallenge(challenge) {}
-    const char* StandInName() const override { return "ModeScreen"; }
-    bool mChallenge;
-};
-
 class MapScreen : public StandInScreen
 {
 public:

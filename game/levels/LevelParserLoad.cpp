@@ -132,20 +132,22 @@ void LevelParser::DefineMealSymbols(LevelSettings& level)
     }
     if (level.mMode != LEVEL_MODE_CHALLENGE && level.mMode != LEVEL_MODE_RELAX)
         return;
-    if (mProfile->mModeOption) {
+    // The run's copies of the choices: a Challenge start sets rotating meals
+    // without the option, whatever Relax choices the profile remembers.
+    if (mProfile->mRunModeOption) {
         AddDefine("All");
         level.mPruneByLayout = true;
     }
     // A meal the mode screen does not offer (a damaged profile) rotates, as the screen shows it.
-    int meal = mProfile->mModeMeal;
+    int meal = mProfile->mRunModeMeal;
     if (meal < 0 || meal > kRotatingMeal)
         meal = kRotatingMeal;
     if (meal == kRotatingMeal) {
-        if (mProfile->mModeLevel < 0)
-            mProfile->mModeLevel = 0;
-        meal = mProfile->mModeLevel % 3;
+        if (mProfile->mRunModeLevel < 0)
+            mProfile->mRunModeLevel = 0;
+        meal = mProfile->mRunModeLevel % 3;
     }
-    if (!mProfile->mModeOption)
+    if (!mProfile->mRunModeOption)
         AddDefine(kMealSymbols[meal]);
     level.mLayoutFile = MealLayout(level, meal);
 }

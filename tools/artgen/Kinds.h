@@ -29,6 +29,7 @@ void AddInterfaceKinds(KindMap& kinds);
 void AddSceneKinds(KindMap& kinds);
 void AddTrophyKinds(KindMap& kinds);
 void AddStoryKinds(KindMap& kinds);
+void AddModeKinds(KindMap& kinds);
 
 // Every kind by name.
 const KindMap& AllKinds();

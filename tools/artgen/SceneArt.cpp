@@ -866,6 +866,7 @@ const KindMap& AllKinds()
         AddSceneKinds(k);
         AddTrophyKinds(k);
         AddStoryKinds(k);
+        AddModeKinds(k);
         return k;
     }();
     return kinds;

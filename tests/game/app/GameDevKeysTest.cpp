@@ -6,6 +6,7 @@
 #include "game/app/StandInScreens.h"
 #include "game/screens/HelpDialog.h"
 #include "game/board/Board.h"
+#include "game/screens/ModeScreen.h"
 #include "KovaAppFramework/app/Profiler.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "tests/game/app/MenuTestSupport.h"
@@ -123,7 +124,7 @@ TEST_F(GameDevKeysTest, OptionsButtonsActAsThePauseMenus)
         {
             auto* mode = dynamic_cast<ModeScreen*>(mApp->mModeScreen);
             ASSERT_NE(mode, nullptr);
-            EXPECT_FALSE(mode->mChallenge) << "no board: not a Challenge level";
+            EXPECT_FALSE(mode->mMode) << "no board: not a Challenge level";
         }
         if (std::string(c.mScreenAfter) == "menu")
         {

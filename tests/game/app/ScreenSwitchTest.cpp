@@ -8,6 +8,7 @@
 #include "game/board/Board.h"
 #include "game/levels/LevelSettings.h"
 #include "game/screens/EndLevelScreen.h"
+#include "game/screens/ModeScreen.h"
 #include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
 #include "tests/game/app/MenuTestSupport.h"
@@ -89,7 +90,7 @@ TEST_F(ScreenSwitchTest, SecondRequestReplacesTheFirstWhoseCallbackNeverRuns)
     EXPECT_EQ(mApp->mFameScreen, nullptr);
     auto* mode = dynamic_cast<ModeScreen*>(mApp->mModeScreen);
     ASSERT_NE(mode, nullptr);
-    EXPECT_TRUE(mode->mChallenge);
+    EXPECT_TRUE(mode->mMode);
     EXPECT_EQ(mApp->mTransition, nullptr);
 }
 

@@ -50,17 +50,35 @@ TEST_F(LevelLoadTest, MealSymbolAndKitchenFollowTheModeAndTheProfile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mLevel) + " meal " + std::to_string(c.mModeMeal));
-        Profile().mModeMeal = c.mModeMeal;
-        Profile().mModeLevel = c.mModeLevel;
-        Profile().mModeOption = c.mOption;
+        Profile().mRunModeMeal = c.mModeMeal;
+        Profile().mRunModeLevel = c.mModeLevel;
+        Profile().mRunModeOption = c.mOption;
         ASSERT_TRUE(Load(c.mLevel)) << Error();
         ASSERT_FALSE(Board().mQueue.empty());
         EXPECT_EQ(Board().mQueue.front()->mType, GetCustomerTypeId(c.mPicture));
         const LevelSettings& level = *mParser.GetLevel(IndexOf(c.mLevel));
         EXPECT_EQ(level.mLayoutFile, c.mLayout);
         EXPECT_EQ(level.mPruneByLayout, c.mOption || std::string(c.mLevel) == "A9");
-        EXPECT_GE(Profile().mModeLevel, 0);
+        EXPECT_GE(Profile().mRunModeLevel, 0);
     }
+}
+
+TEST_F(LevelLoadTest, TheRunsChoicesWinOverTheRememberedRelaxChoices)
+{
+    // A Challenge run rotates without the option even when the player's
+    // remembered Relax choice is lunch with the whole menu.
+    Profile().mModeMeal = 1;
+    Profile().mModeLevel = 1;
+    Profile().mModeOption = true;
+    Profile().mRunModeMeal = 3;
+    Profile().mRunModeLevel = 0;
+    Profile().mRunModeOption = false;
+    ASSERT_TRUE(Load("C1")) << Error();
+    ASSERT_FALSE(Board().mQueue.empty());
+    EXPECT_EQ(Board().mQueue.front()->mType, GetCustomerTypeId("Cowboy"));
+    const LevelSettings& level = *mParser.GetLevel(IndexOf("C1"));
+    EXPECT_EQ(level.mLayoutFile, "kitchen_b.xml");
+    EXPECT_FALSE(level.mPruneByLayout);
 }
 
 TEST_F(LevelLoadTest, TestLevelsGetNoMealSymbol)

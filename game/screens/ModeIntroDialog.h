@@ -1,0 +1,40 @@
+#pragma once
+// The introduction of a Challenge or Relax level before its first round:
+// the level's name, a few words on the mode and, for Challenge, the three
+// medal goals with their pictures; for Relax the money a money power-up
+// pays, with a turning coin, and a line on perfect serves.
+
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
+
+namespace Kova {
+
+class LevelSettings;
+
+/// The mode introduction, dialog id 13.
+class ModeIntroDialog : public SimpleDialog {
+public:
+    static constexpr int kId = 13;
+    static constexpr int kMinWidth = 575;
+
+    /// For the level; index < 0 gives one OK button, a mode level index an
+    /// OK (labelled as the mode screen's start) and a cancel button.
+    ModeIntroDialog(const LevelSettings& level, int index);
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+
+    /// Title and body for the level; widens the dialog for a long title and
+    /// sets its height for the medal rows or the Relax lines.
+    void MakeTexts();
+
+    const LevelSettings& mLevel;
+    bool mIsChallenge = false;
+    int mContentHeight = 0; ///< title, body and buttons at the dialog's width
+    int mCoinClock = 0;     ///< Relax: updates the coin has turned
+
+private:
+    void DrawMedalRows(Graphics* g);
+    void DrawRelaxLines(Graphics* g);
+};
+
+} // namespace Kova
