@@ -7,6 +7,7 @@
 #include "game/screens/ModeScreen.h"
 #include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
 #include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
+#include "OruLib/TextUtil.h"
 #include "game/app/GameQueries.h"
 #include "game/board/Board.h"
 #include "game/levels/LevelParser.h"
@@ -404,6 +405,7 @@ TEST_F(ModeScreenTest, Screenshots)
     ExpectScreen("mode_relax");
 
     for (int stage : {12, 13}) {
+        RandomSeed(4357); // the skin's sparkles take their places from the game's generator
         auto* intro = new ModeIntroDialog(*Parser().GetLevel(FirstOfStage(stage) + 1), -1);
         intro->Move((800 - intro->mWidth) / 2, 20);
         mApp->AddDialog(ModeIntroDialog::kId, intro);
