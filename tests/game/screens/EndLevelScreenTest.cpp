@@ -16,6 +16,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/BadgeParticle.h"
+#include "game/screens/ModeScreen.h"
 #include "game/screens/StoryScreen.h"
 #include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/resources/GameStrings.h"
@@ -527,7 +528,7 @@ TEST_F(EndLevelScreenTest, MiddleButtonOfAModeRoundOpensTheModeScreen)
     Press(*screen, EndLevelScreen::kMiddleId);
     auto* mode = dynamic_cast<ModeScreen*>(mApp->mModeScreen);
     ASSERT_NE(mode, nullptr);
-    EXPECT_FALSE(mode->mChallenge);
+    EXPECT_FALSE(mode->mMode);
 }
 
 } // namespace
