@@ -113,6 +113,15 @@ TEST_F(DataCheckerTest, EachFaultIsNamedWithFileAndId)
     }));
 }
 
+TEST_F(DataCheckerTest, SwingingMapPicturesNeedTwoCells)
+{
+    fs::copy_file(mFolder / "images/a.png", mFolder / "images/b.png");
+    EXPECT_EQ(Check("IMAGE_MAP_LANTERN_SMALL\tInit\timage\timages/a.png\tart=x size=8x2\n"
+                    "IMAGE_MAP_WAVE2\tInit\timage\timages/b.png\tart=x size=4x2 cols=2\n"),
+              (std::vector<std::string>{
+                  "images/a.png: IMAGE_MAP_LANTERN_SMALL: needs at least two cells to play back and forth"}));
+}
+
 TEST_F(DataCheckerTest, MatchedPairPasses)
 {
     EXPECT_EQ(Check("SOUND_G\tInit\tsound\tsounds/good.wav\tsynth=x\n"

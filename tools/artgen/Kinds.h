@@ -27,6 +27,7 @@ void AddCustomerKinds(KindMap& kinds);
 void AddMachineKinds(KindMap& kinds);
 void AddInterfaceKinds(KindMap& kinds);
 void AddSceneKinds(KindMap& kinds);
+void AddMapKinds(KindMap& kinds);
 void AddTrophyKinds(KindMap& kinds);
 void AddStoryKinds(KindMap& kinds);
 void AddModeKinds(KindMap& kinds);

@@ -436,7 +436,12 @@ void BuildingKind(cairo_t* cr, const Recipe& r, const Cell& c)
         r.Fail("unknown place '" + r.Str("place") + "'");
         return;
     }
-    DrawBuilding(cr, *place, 2, 2, c.w - 4, c.h - 4, r.Str("state", "shiny") == "dingy");
+    // A building whose sign carries separate neon words gets a blank board.
+    Place p = *place;
+    const std::string title = r.Str("title", p.title);
+    p.title = title.c_str();
+    DrawBuilding(cr, p, 2, 2, c.w - 4, c.h - 4, r.Str("state", "shiny") == "dingy");
+    ClearAroundMapMarkers(cr, r);
 }
 
 // The wall pattern of a place: its motif repeated in its accent colour.
@@ -689,8 +694,15 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
         for (int i = -1; i <= 1; ++i)
             Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx + i * c.w * 0.2, c.h * 0.2); cairo_curve_to(q, cx + i * c.w * 0.35, c.h * 0.5, cx + i * c.w * 0.35, c.h * 0.7, cx + i * c.w * 0.2, c.h * 0.92); }, Shade(color, -0.5), 1);
     } else if (item == "tumbleweed") {
-        for (int i = 0; i < 6; ++i)
-            Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * (0.2 + 0.05 * i), c.h * (0.35 - 0.03 * i)); }, Hex(0xA8864A), 1.5);
+        // A tangle of dry twigs: loops turned about the centre inside a round outline.
+        for (int i = 0; i < 6; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, i * M_PI / 6);
+            Stroke(cr, [=](cairo_t* q) { Ellipse(q, 0, 0, c.w * 0.4, c.h * 0.16); }, i % 2 ? Hex(0x8A6A3A) : Hex(0xB8945A), 1);
+            cairo_restore(cr);
+        }
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.42, c.h * 0.42); }, Hex(0x7A5A2A), 1.2);
     } else if (item == "blob") {
         auto p = [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.4, c.h * 0.36); };
         SoftShadow(cr, p, 0, 0, std::min(c.w, c.h) * 0.12, r.Num("alpha", 0.5));
@@ -717,30 +729,52 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
             }, Hex(0xFFFFFF), SceneStyle(0));
         }
     } else if (item == "sunbeam") {
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx, 0, 0, cx, 0, c.h);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 0.7);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.85, 0);
-        cairo_set_source(cr, g);
-        cairo_move_to(cr, cx - c.w * 0.1, 0);
-        cairo_line_to(cr, cx + c.w * 0.1, 0);
-        cairo_line_to(cr, c.w, c.h);
-        cairo_line_to(cr, 0, c.h);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        // Soft rays fanning down and to the left from the sun at the top right.
+        const double sx = c.w - 19, sy = 14;
+        for (int i = 0; i < 5; ++i) {
+            const double a = M_PI * (0.58 + 0.085 * i), spread = 0.045 + 0.012 * (i % 2);
+            const double len = std::hypot(c.w, c.h);
+            cairo_pattern_t* g = cairo_pattern_create_radial(sx, sy, 0, sx, sy, len * 0.8);
+            cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 0.55);
+            cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.85, 0);
+            cairo_set_source(cr, g);
+            cairo_move_to(cr, sx, sy);
+            cairo_line_to(cr, sx + std::cos(a - spread) * len, sy + std::sin(a - spread) * len);
+            cairo_line_to(cr, sx + std::cos(a + spread) * len, sy + std::sin(a + spread) * len);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        }
     } else if (item == "separator") {
         Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.35, c.h * 0.35); }, Hex(0xE8D8A8), SceneStyle(0.1));
     } else if (item == "billboard") {
-        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, c.w * 0.2, c.h * 0.7, 6, c.h * 0.3); cairo_rectangle(q, c.w * 0.75, c.h * 0.7, 6, c.h * 0.3); }, Hex(0x6A4A2A), SceneStyle(0.2));
-        Body(cr, [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h * 0.7, 6); }, Hex(0x3A2A4A), SceneStyle(0.3));
+        // Two posts, a dark backing for the neon words on top and a cream
+        // board framed by the light bulbs, which are drawn on it one by one.
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 44, c.h - 16, 7, 16); cairo_rectangle(q, c.w - 52, c.h - 16, 7, 16); },
+             Hex(0x6A4A2A), SceneStyle(0.2));
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 8, 6, c.w - 10, 40, 6); }, Hex(0x2A2440), SceneStyle(0.3));
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 12, 38, c.w - 16, c.h - 52, 5); }, Hex(0xC8402A), SceneStyle(0.3));
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 26, 54, c.w - 44, c.h - 84, 3); }, Hex(0xFFF4D8), SceneStyle(0));
+    } else if (item == "oval") {
+        // The map dialog: a solid speech oval with a clear margin round it.
+        const Rgb fill = r.Color("color", "FFF6E0"), frame = r.Color("frame", "D8402A");
+        auto p = [=](cairo_t* q) { Ellipse(q, cx, cy, c.w / 2 - 4, c.h / 2 - 4); };
+        GradientFill(cr, p, Shade(fill, 0.05), Shade(fill, -0.06));
+        Stroke(cr, p, frame, 3);
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w / 2 - 8, c.h / 2 - 8); }, Shade(frame, 0.5), 1, 0.6);
     } else if (item == "bulb") {
         Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.4, c.h * 0.4); }, Hex(0xFFF080), SceneStyle(0));
     } else if (item == "pip") {
-        const bool big = c.w > 24;
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.4, c.h * 0.4); }, c.index == 0 ? Hex(0x9A9A9A) : color, SceneStyle(0.3));
-        if (c.index == 2)
-            Body(cr, [=](cairo_t* q) { StarPath(q, cx, cy, c.w * 0.3, c.w * 0.13, 5); }, Hex(0xFFFFFF), SceneStyle(0));
-        (void)big;
+        // Cells: 0 the selected marker's blink (lit up), 1 selected (a white
+        // ring round it), 2 plain.
+        const double rr = c.w * 0.5 - 1.5;
+        if (c.index == 0)
+            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr, rr); }, Mix(color, Hex(0xFFFFFF), 0.65), SceneStyle(0.2));
+        else if (c.index == 1) {
+            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr, rr); }, Hex(0xFFFFFF), SceneStyle(0.3));
+            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr * 0.62, rr * 0.62); }, color, SceneStyle(0));
+        } else
+            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr * 0.82, rr * 0.82); }, color, SceneStyle(0.3));
     } else {
         r.Fail("unknown scenery item '" + item + "'");
     }
@@ -864,6 +898,7 @@ const KindMap& AllKinds()
         AddMachineKinds(k);
         AddInterfaceKinds(k);
         AddSceneKinds(k);
+        AddMapKinds(k);
         AddTrophyKinds(k);
         AddStoryKinds(k);
         AddModeKinds(k);

@@ -7,6 +7,8 @@
 
 namespace ArtGen {
 
+class Recipe;
+
 // The body style of scenery, with the given drop-shadow opacity.
 BodyStyle SceneStyle(double shadow = 0.3);
 // A vertical gradient over the whole w x h area.
@@ -18,5 +20,8 @@ void Ground(cairo_t* cr, double w, double y, double h, const Rgb& c);
 // The place's room: wall with its motif, a window of sky at the top right,
 // wainscot and floor, shaded from above.
 void DrawRoomScene(cairo_t* cr, const Place& p, double w, double h);
+// Clears a map building picture placed at the recipe's "at=x,y" around the
+// map's markers and separators it would hide; nothing without "at".
+void ClearAroundMapMarkers(cairo_t* cr, const Recipe& r);
 
 } // namespace ArtGen

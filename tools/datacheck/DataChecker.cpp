@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 #include "KovaAppFramework/audio/OggDecoder.h"
 #include "KovaAppFramework/audio/WavReader.h"
@@ -180,6 +181,11 @@ void DataChecker::CheckImage(const DataTable::Row& row)
         Fail(row.mPath, row.mName, "is " + std::to_string(image->mWidth) + "x" + std::to_string(image->mHeight) +
                                        ", the table says " + std::to_string(cols) + "x" + std::to_string(rows) +
                                        " cells of " + size);
+    // The map's lanterns swing and its waves roll back and forth through their cells.
+    static const std::set<std::string> kBackAndForth = {"IMAGE_MAP_LANTERN_BIG", "IMAGE_MAP_LANTERN_MEDIUM",
+                                                        "IMAGE_MAP_LANTERN_SMALL", "IMAGE_MAP_WAVE2"};
+    if (kBackAndForth.count(row.mName) && cols * rows < 2)
+        Fail(row.mPath, row.mName, "needs at least two cells to play back and forth");
 }
 
 void DataChecker::CheckFont(const DataTable::Row& row)
