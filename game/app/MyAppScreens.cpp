@@ -16,6 +16,7 @@
 #include "game/screens/EndLevelScreen.h"
 #include "game/screens/JukeboxDialog.h"
 #include "game/screens/ModeScreen.h"
+#include "game/screens/MapScreen.h"
 #include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/audio/MusicInterface.h"

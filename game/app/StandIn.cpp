@@ -6,7 +6,7 @@ const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
         "BeginLevelScreen", "CustomerIntroDialog", "FameScreen",
-        "ItemChooseDialog", "MapScreen"};
+        "ItemChooseDialog"};
     return names;
 }
 

@@ -27,16 +27,6 @@ public:
     const char* StandInName() const override { return "BeginLevelScreen"; }
 };
 
-class MapScreen : public StandInScreen
-{
-public:
-    explicit MapScreen(MyApp*) {}
-    const char* StandInName() const override { return "MapScreen"; }
-    /// Reveals a stage's building; -1 the first.
-    void StartBuildingReveal(int stage) { mRevealStage = stage; }
-    int mRevealStage = -100;
-};
-
 class FameScreen : public StandInScreen
 {
 public:

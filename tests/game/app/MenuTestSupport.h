@@ -8,6 +8,7 @@
 #include "game/app/MainMenu.h"
 #include "game/app/TozzleProfile.h"
 #include "game/app/MyProfileMgr.h"
+#include "game/screens/MapScreen.h"
 #include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -198,5 +199,17 @@ protected:
     std::unique_ptr<RecordedAppSounds> mSounds;
     Kova::TozzleProfile* mProfile = nullptr;
 };
+
+/// The reveal the map screen was shown with: the stage whose building zooms
+/// in, -1 when the dialog zooms in, -100 when nothing does; "" without a map.
+inline std::string MapReveal(Kova::MyApp& app)
+{
+    auto* map = dynamic_cast<Kova::MapScreen*>(app.mMapScreen);
+    if (!map)
+        return "";
+    if (map->mRevealStage > 0)
+        return std::to_string(map->mRevealStage);
+    return app.mMapStage == 0 ? "-1" : "-100";
+}
 
 } // namespace KovaTest

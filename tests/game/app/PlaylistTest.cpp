@@ -256,7 +256,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
         "BeginLevelScreen", "CustomerIntroDialog", "FameScreen",
-        "ItemChooseDialog", "MapScreen"};
+        "ItemChooseDialog"};
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);
@@ -264,7 +264,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
     const auto listed = [&](const StandIn& standIn) {
         return std::find(expected.begin(), expected.end(), standIn.StandInName()) != expected.end();
     };
-    EXPECT_TRUE(listed(MapScreen(&app)));
+    EXPECT_TRUE(listed(FameScreen(&app)));
 }
 
 } // namespace

@@ -265,8 +265,8 @@ TEST_F(ScreenSwitchTest, StoryAndMapRequests)
             ASSERT_TRUE(RunUpdates(*mApp, 50));
             if (auto* s = dynamic_cast<StoryScreen*>(mApp->mStoryScreen))
                 got = "story" + std::to_string(s->mStory);
-            else if (auto* m = dynamic_cast<MapScreen*>(mApp->mMapScreen))
-                got = "map" + std::to_string(m->mRevealStage);
+            else if (mApp->mMapScreen)
+                got = "map" + KovaTest::MapReveal(*mApp);
         }
         EXPECT_EQ(got, c.mWant) << c.mMaxLevel << "/" << c.mCurLevel << " game " << c.mGame;
     }

@@ -157,9 +157,7 @@ TEST_F(StoryScreenTest, PendingStoryComesBeforeTheMapWhichRevealsTheNextBuilding
     EXPECT_EQ(Screen()->mStory, 1);
     EXPECT_FALSE(mProfile->IsStoryPending()) << "opening the story clears it";
     EXPECT_EQ(ReadToTheEnd(), mApp->mStoryParser->GetPanelCount(1));
-    auto* map = dynamic_cast<MapScreen*>(mApp->mMapScreen);
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->mRevealStage, 2);
+    EXPECT_EQ(KovaTest::MapReveal(*mApp), "2");
 }
 
 TEST_F(StoryScreenTest, WhereTheEndOfAStoryLeads)
@@ -178,8 +176,8 @@ TEST_F(StoryScreenTest, WhereTheEndOfAStoryLeads)
         Dialog()->FinishStory();
         RunTransition();
         std::string got = "none";
-        if (auto* map = dynamic_cast<MapScreen*>(mApp->mMapScreen))
-            got = "map" + std::to_string(map->mRevealStage);
+        if (mApp->mMapScreen)
+            got = "map" + KovaTest::MapReveal(*mApp);
         else if (dynamic_cast<CreditsScreen*>(mApp->mCreditsScreen))
             got = "credits" + std::to_string(int(mApp->mFromGameEnd));
         else if (AtLevelStart())
@@ -217,9 +215,7 @@ TEST_F(StoryScreenTest, ArrowsSkipLinkAndClicksOnThePage)
     EXPECT_FALSE(dialog->mPrevButton->mVisible);
     KovaTest::ClickWidget(*mApp, Screen()->mSkipLink.get());
     ASSERT_TRUE(RunUpdates(*mApp, kTransition));
-    auto* map = dynamic_cast<MapScreen*>(mApp->mMapScreen);
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->mRevealStage, -100) << "a replay reveals nothing";
+    EXPECT_EQ(KovaTest::MapReveal(*mApp), "-100") << "a replay reveals nothing";
 }
 
 TEST_F(StoryScreenTest, StoryOutsideTheFileIsOneEmptyPanel)

@@ -1,0 +1,65 @@
+#pragma once
+// The level dialog of the map: one speech-oval picture next to the selected
+// stage with a translucent tail pointing at the selected marker, showing the
+// level's title, description, best score and stars above a play button (the
+// current level) or a replay button (an earlier one).
+
+#include "KovaAppFramework/graphics/Point.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
+
+#include <array>
+#include <memory>
+
+namespace Kova {
+
+class MapScreen;
+class MemoryImage;
+class SimpleLabelButton;
+
+class MapDialog : public SimpleDialog {
+public:
+    /// The dialog's id in the application's dialog table.
+    static constexpr int kId = 7;
+
+    explicit MapDialog(MapScreen* screen);
+    ~MapDialog() override;
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void Resize(int x, int y, int w, int h) override;
+    using SimpleDialog::Resize;
+    /// Only where the oval picture is solid (alpha above 0xC0).
+    bool IsHitAt(int x, int y) override;
+
+    /// Recomputes the tail from the oval to the selected marker.
+    void UpdatePointer();
+    /// Shows the play or the replay button, or neither during a reveal.
+    void UpdateButtons();
+    /// Zooms the dialog in from the selected marker.
+    void ZoomFromMarker();
+    /// Whether the zoom-in runs.
+    [[nodiscard]] bool IsZoomingIn() const { return mAnimDir > 0 && !mAnimFade; }
+
+    std::unique_ptr<SimpleLabelButton> mPlayButton;
+    std::unique_ptr<SimpleLabelButton> mReplayButton;
+    MapScreen* mScreen;
+    std::array<Point, 3> mPointer{}; ///< tip, base 1, base 2
+    bool mPointerValid = false;
+    std::array<Point, 3> mDrawnPointer{};
+    std::unique_ptr<MemoryImage> mPointerImage;
+    Point mPointerImagePos;
+
+private:
+    void MakeButtons();
+    void PlaceButtons();
+    void DrawPointer(Graphics* g);
+    void DrawLevelTexts(Graphics* g);
+    void DrawDescription(Graphics* g, const DualString& text, bool scored);
+};
+
+/// The tail of a speech oval: the tip and the two base points on the oval
+/// (centre cx, cy, half-sizes a, b of its picture) where the tail meets it
+/// tangentially; false when the oval is too small for one.
+[[nodiscard]] bool ComputeOvalPointer(float cx, float cy, float a, float b, Point tip, std::array<Point, 3>& out);
+
+} // namespace Kova

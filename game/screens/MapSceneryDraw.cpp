@@ -1,0 +1,481 @@
+// The map's drawing: the frame order, the buildings (closed with their dust,
+// open with their highlight, zooming into view) and the living scenery of
+// every stage, each a pure function of the clock and the stage counters.
+
+#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "OruLib/Tween.h"
+#include "game/app/DrawUtils.h"
+#include "game/app/GameTexts.h"
+#include "game/app/NumberFormats.h"
+#include "game/app/TozzleProfile.h"
+#include "game/board/BubbleText.h"
+#include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
+#include "game/screens/BuildingButton.h"
+#include "game/screens/MapScenery.h"
+#include "game/screens/MapScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kova {
+
+namespace {
+
+constexpr uint32_t kTextColor = 0x454442;
+/// The mountains' peaks stand in front of the clouds above this line.
+constexpr int kPeakLine = 110;
+/// The 76th marker, the first of the sports bar's stage, lies on its roof.
+constexpr size_t kSportsBarMarker = 75;
+
+struct CloudLayer {
+    Image** mImage;
+    double mSpeed;
+    double mOffset;
+    int mHeight;
+};
+
+const CloudLayer kClouds[] = {
+    {&IMAGE_MAP_CLOUD_BACKGROUND1, 0.08, 0, 20},    {&IMAGE_MAP_CLOUD_BACKGROUND2, 0.09, 300, 20},
+    {&IMAGE_MAP_CLOUD_BACKGROUND3, 0.1, 600, 30},   {&IMAGE_MAP_CLOUD_BACKGROUND4, 0.11, 900, 40},
+    {&IMAGE_MAP_CLOUD_BACKGROUND5, 0.12, 1200, 30}, {&IMAGE_MAP_CLOUD_FOREGROUND1, 0.18, 0, 30},
+    {&IMAGE_MAP_CLOUD_FOREGROUND2, 0.19, 500, 40},  {&IMAGE_MAP_CLOUD_FOREGROUND3, 0.2, 1000, 50},
+    {&IMAGE_MAP_CLOUD_FOREGROUND4, 0.21, 1500, 30}, {&IMAGE_MAP_CLOUD_FOREGROUND5, 0.22, 2000, 40},
+};
+
+struct Building {
+    Image** mClosed;
+    Point mClosedAt;
+    Image** mOpen;
+    Point mOpenAt;
+};
+
+/// Stage 1's diner is never closed.
+const Building kBuildings[kMapStages] = {
+    {nullptr, {0, 0}, &IMAGE_MAP_DINER_SHINY, {373, 68}},
+    {&IMAGE_MAP_BOARDWALK_DINGY, {640, 245}, &IMAGE_MAP_BOARDWALK_SHINY, {640, 234}},
+    {&IMAGE_MAP_SALOON_DINGY, {378, 156}, &IMAGE_MAP_SALOON_SHINY, {378, 146}},
+    {&IMAGE_MAP_CITY_DINGY, {243, 181}, &IMAGE_MAP_CITY_SHINY, {243, 171}},
+    {&IMAGE_MAP_CIRCUS_DINGY, {309, 288}, &IMAGE_MAP_CIRCUS_SHINY, {309, 288}},
+    {&IMAGE_MAP_SPORTSBAR_DINGY, {183, 366}, &IMAGE_MAP_SPORTSBAR_SHINY, {187, 339}},
+    {&IMAGE_MAP_BEACHHUT_DINGY, {674, 405}, &IMAGE_MAP_BEACHHUT_SHINY, {673, 400}},
+    {&IMAGE_MAP_PAGODA_DINGY, {240, 451}, &IMAGE_MAP_PAGODA_SHINY, {240, 451}},
+};
+
+/// The billboard's 38 light bulbs, chased round from the bottom right.
+const std::vector<Point>& BillboardLights()
+{
+    static const std::vector<Point> lights = [] {
+        std::vector<Point> p;
+        for (int k = 0; k <= 12; ++k)
+            p.emplace_back(184 - 12 * k, 160);
+        for (int k = 0; k <= 6; ++k)
+            p.emplace_back(31, 153 - 12 * k);
+        for (int k = 0; k <= 6; ++k)
+            p.emplace_back(43 + 12 * k, 68);
+        for (const Point& q :
+             {Point(126, 68), Point(138, 68), Point(151, 68), Point(175, 68), Point(184, 76), Point(184, 88)})
+            p.push_back(q);
+        for (int k = 0; k <= 4; ++k)
+            p.emplace_back(184, 99 + 12 * k);
+        return p;
+    }();
+    return lights;
+}
+
+/// A cell of the picture; a cell past the picture's count shows cell 0.
+void DrawCell(Graphics* g, Image* image, int x, int y, int cell)
+{
+    if (!image)
+        return;
+    g->DrawImageCell(image, x, y, cell >= 0 && cell < image->GetCellCount() ? cell : 0);
+}
+
+/// A cell tinted white with the opacity (drawn plainly at 255, not at all at 0 or less).
+void DrawFaded(Graphics* g, Image* image, int x, int y, int cell, int alpha)
+{
+    if (!image || alpha <= 0)
+        return;
+    if (alpha >= 255) {
+        DrawCell(g, image, x, y, cell);
+        return;
+    }
+    g->PushState();
+    g->SetTintImages(true);
+    g->SetColor(Color(255, 255, 255, alpha));
+    DrawCell(g, image, x, y, cell);
+    g->PopState();
+}
+
+} // namespace
+
+void MapScreen::Draw(Graphics* g)
+{
+    mSunAlpha = 255;
+    mBubblePending = false;
+    if (mCacheImage)
+        g->DrawImage(mCacheImage.get(), 0, 0);
+    else
+        DrawMapBackground(g);
+    DrawClouds(g);
+    DrawMountains(g, true);
+    DrawMarker(g, mSelected, mSelected, mHovered);
+    DrawMarker(g, mHovered, mSelected, mHovered);
+    DrawStages(g);
+    if (mBubblePending)
+        RequestDeferredDraw(2);
+    DrawSunbeam(g);
+    RequestDeferredDraw(0);
+}
+
+void MapScreen::DrawDeferred(Graphics* g, int priority)
+{
+    if (priority != 2) {
+        DrawScreenFrame(*g, true);
+        return;
+    }
+    if (mRevealTicks > 0 && mRevealStage >= 1 && mRevealStage <= kMapStages)
+        DrawBuilding(g, mRevealStage, true);
+    if (mBubblePending && mBubble)
+        mBubble->Draw(*g);
+}
+
+bool MapScreen::DrawClosedBuilding(Graphics* g, int stage, int x, int y)
+{
+    if (IsRevealing(stage) || mOpenStages >= stage || stage < 1 || stage > kMapStages)
+        return false;
+    Image* picture = kBuildings[stage - 1].mClosed ? *kBuildings[stage - 1].mClosed : nullptr;
+    if (picture)
+        g->DrawImage(picture, x, y);
+    if (!mDustOrder.empty() && mDustOrder.front() == stage && mDustTicks < 200 && IMAGE_MAP_DUST && picture) {
+        const int alpha = MapScenery::DustAlpha(mDustTicks);
+        const int cell = (mDustTicks / 10) % std::max(IMAGE_MAP_DUST->GetCellCount(), 1);
+        const int dx = x + (picture->GetWidth() - IMAGE_MAP_DUST->GetCellWidth()) / 2;
+        const int dy = y + (picture->GetHeight() - IMAGE_MAP_DUST->GetCellHeight()) / 2;
+        DrawFaded(g, IMAGE_MAP_DUST, dx, dy, cell, alpha);
+    }
+    return true;
+}
+
+void MapScreen::DrawBuilding(Graphics* g, int stage, bool deferred)
+{
+    if (stage < 1 || stage > kMapStages)
+        return;
+    Image* picture = *kBuildings[stage - 1].mOpen;
+    const Point at = kBuildings[stage - 1].mOpenAt;
+    if (!picture)
+        return;
+    if (IsRevealing(stage)) {
+        if (!deferred) {
+            RequestDeferredDraw(2);
+            return;
+        }
+        // Shrinks from four times its size to its own while fading in.
+        const int alpha = std::clamp(255 - mRevealTicks * 255 / kRevealTicks, 0, 255);
+        const float scale = TweenFloat(mRevealTicks, 1.0f, 4.0f, kRevealTicks);
+        const float cx = at.mX + picture->GetWidth() / 2.0f, cy = at.mY + picture->GetHeight() / 2.0f;
+        g->PushState();
+        g->PushScaleAbout(scale, scale, cx, cy);
+        g->SetTintImages(true);
+        g->SetColor(Color(255, 255, 255, alpha));
+        g->DrawImage(picture, at.mX, at.mY);
+        g->PopTransform();
+        g->PopState();
+        return;
+    }
+    g->DrawImage(picture, at.mX, at.mY);
+    BuildingButton* button = GetBuildingButton(stage - 1);
+    if (button && button->mVisible && button->mHovered) {
+        DrawImageAdditive(*g, picture, at.mX, at.mY, 128);
+        PlaceBubble(*button);
+    }
+}
+
+void MapScreen::PlaceBubble(const Widget& button)
+{
+    if (!mBubble)
+        return;
+    const int w = mBubble->mWidth, h = mBubble->mHeight;
+    int x = button.mX + (button.mWidth - w) / 2;
+    int y = button.mY + button.mHeight - 30;
+    x = x + w > 790 ? 790 - w : std::max(x, 10);
+    y = y + h > 590 ? 590 - h : std::max(y, 10);
+    mBubble->SetPosition(x, y);
+    mBubblePending = true;
+}
+
+void MapScreen::DrawClouds(Graphics* g)
+{
+    for (const CloudLayer& layer : kClouds) {
+        Image* image = *layer.mImage;
+        if (!image)
+            continue;
+        Transform2D t = MapScenery::CloudTransform(MapScenery::CloudPhase(mClock, layer.mSpeed, layer.mOffset),
+                                                   layer.mHeight);
+        g->DrawImageTransformFloat(image, t, 0.0f, 0.0f);
+        mSunAlpha = MapScenery::CoverSun(mSunAlpha, t, image->GetWidth(), image->GetHeight());
+    }
+}
+
+void MapScreen::DrawMountains(Graphics* g, bool upper)
+{
+    if (!IMAGE_MAP_MOUNTAINS)
+        return;
+    g->PushState();
+    if (upper)
+        g->SetClip(0, 0, 800, kPeakLine);
+    else
+        g->SetClip(0, kPeakLine, 800, 600 - kPeakLine);
+    g->DrawImage(IMAGE_MAP_MOUNTAINS, 622, 68);
+    g->PopState();
+}
+
+void MapScreen::DrawStages(Graphics* g)
+{
+    DrawDiner(g);
+    DrawBoardwalk(g);
+    DrawSaloon(g);
+    DrawCity(g);
+    DrawCircus(g);
+    DrawSportsBar(g);
+    DrawBeachHut(g);
+    DrawPagoda(g);
+    DrawBillboard(g);
+}
+
+void MapScreen::DrawSign(Graphics* g, int timer, Image* image, int x, int y)
+{
+    // A sign is dark in the off moments of its flicker burst.
+    const FlickerTimer& t = mSignTimers[size_t(timer)];
+    if (image && !(t.mFlickerLeft > 0 && !t.mOn))
+        g->DrawImage(image, x, y);
+}
+
+void MapScreen::DrawDiner(Graphics* g)
+{
+    DrawBuilding(g, 1, false);
+    if (IsRevealing(1))
+        return;
+    DrawSign(g, 3, IMAGE_MAP_DINER_TOZZLE, 441, 80);
+    DrawSign(g, 4, IMAGE_MAP_DINER_VARNO, 473, 77);
+    DrawSign(g, 5, IMAGE_MAP_DINER_2, 494, 76);
+}
+
+void MapScreen::DrawBoardwalk(Graphics* g)
+{
+    if (DrawClosedBuilding(g, 2, 640, 245))
+        return;
+    DrawBuilding(g, 2, false);
+    if (!IsRevealing(2) && IMAGE_MAP_BOAT)
+        DrawCell(g, IMAGE_MAP_BOAT, 725, 330, (mClock / 10) % IMAGE_MAP_BOAT->GetCellCount());
+}
+
+void MapScreen::DrawSaloon(Graphics* g)
+{
+    if (DrawClosedBuilding(g, 3, 378, 156))
+        return;
+    DrawBuilding(g, 3, false);
+    if (IsRevealing(3))
+        return;
+    const MapScenery::Tumbleweed w = MapScenery::TumbleweedAt(mClock);
+    if (!w.mVisible || !IMAGE_MAP_TUMBLEWEED)
+        return;
+    g->PushState();
+    g->SetTintImages(true);
+    if (IMAGE_MAP_TUMBLEWEED_SHADOW) {
+        g->SetColor(Color(255, 255, 255, int(float(MapScenery::ShadowAlpha(w.mBounce)) * w.mFade)));
+        g->DrawImageFloat(IMAGE_MAP_TUMBLEWEED_SHADOW, w.mX, w.mY + 8.0f);
+    }
+    g->SetTintImages(w.mFade < 1.0f);
+    g->SetColor(Color(255, 255, 255, int(w.mFade * 255.0f)));
+    Transform2D t;
+    t.Translate(0.0f, -2.0f);
+    t.Rotate(w.mSpin);
+    g->DrawImageTransformFloat(IMAGE_MAP_TUMBLEWEED, t, w.mX, w.mY - 10.0f * w.mBounce);
+    g->PopState();
+}
+
+void MapScreen::DrawCity(Graphics* g)
+{
+    if (DrawClosedBuilding(g, 4, 243, 181))
+        return;
+    DrawBuilding(g, 4, false);
+    if (IsRevealing(4) || !IMAGE_MAP_CITY_LIGHTS)
+        return;
+    const MapScenery::CityLights l = MapScenery::CityLightsAt(mClock);
+    if (l.mFade > 0) {
+        DrawFaded(g, IMAGE_MAP_CITY_LIGHTS, 258, 189, l.mCell, 255 - l.mFade);
+        DrawFaded(g, IMAGE_MAP_CITY_LIGHTS, 258, 189, 1 - l.mCell, l.mFade);
+    } else {
+        DrawCell(g, IMAGE_MAP_CITY_LIGHTS, 258, 189, l.mCell);
+    }
+}
+
+void MapScreen::DrawCircus(Graphics* g)
+{
+    if (DrawClosedBuilding(g, 5, 309, 288))
+        return;
+    if (IsRevealing(5)) {
+        DrawBuilding(g, 5, false);
+        return;
+    }
+    struct Balloon {
+        Image* mImage;
+        int mX;
+        int mDelay;
+    };
+    const int b = mClock % 700;
+    const Balloon balloons[] = {{IMAGE_MAP_BALLOON_PURPLE, 363, 0},
+                                {IMAGE_MAP_BALLOON_GREEN, 406, 100},
+                                {IMAGE_MAP_BALLOON_YELLOW, 415, 250},
+                                {IMAGE_MAP_BALLOON_RED, 360, 400},
+                                {IMAGE_MAP_BALLOON_YELLOW, 415, 475}};
+    for (const Balloon& balloon : balloons) {
+        const int age = b - balloon.mDelay;
+        const int cell = MapScenery::BalloonCell(age);
+        if (cell < 0 || !balloon.mImage)
+            continue;
+        const int h = balloon.mImage->GetCellHeight();
+        DrawCell(g, balloon.mImage, balloon.mX - balloon.mImage->GetCellWidth() / 2, MapScenery::BalloonTop(age, h),
+                 cell);
+    }
+    if (IMAGE_MAP_FLAG_ORANGE)
+        DrawCell(g, IMAGE_MAP_FLAG_ORANGE, 391, 289, (mClock / 8) % IMAGE_MAP_FLAG_ORANGE->GetCellCount());
+    DrawBuilding(g, 5, false);
+    if (!IMAGE_MAP_CIRCUS_BALL)
+        return;
+    const MapScenery::Ball ball = MapScenery::BallAt(mClock, IMAGE_MAP_CIRCUS_BALL->GetCellCount());
+    DrawFaded(g, IMAGE_MAP_TUMBLEWEED_SHADOW, 440, 359, 0, MapScenery::ShadowAlpha(ball.mHeight));
+    DrawCell(g, IMAGE_MAP_CIRCUS_BALL, 440, int(355.0f - 25.0f * ball.mHeight), ball.mCell);
+}
+
+void MapScreen::DrawWave(Graphics* g, const ImageAnim& anim, int time, int x, int y)
+{
+    if (time < anim.mTotalTime)
+        DrawCell(g, IMAGE_MAP_WAVE2, x, y, anim.GetFrame(time));
+}
+
+void MapScreen::DrawFish(Graphics* g, int time, int x, int y)
+{
+    if (!IMAGE_MAP_FISH)
+        return;
+    const int cell = MapScenery::FishCell(time, IMAGE_MAP_FISH->GetCellCount());
+    if (cell >= 0)
+        DrawCell(g, IMAGE_MAP_FISH, x, y, cell);
+}
+
+void MapScreen::DrawSportsBar(Graphics* g)
+{
+    DrawWave(g, *mWaveAnimLong, mClock % 420, 477, 390);
+    if (!DrawClosedBuilding(g, 6, 183, 366)) {
+        if (!IsRevealing(6) && IMAGE_MAP_FLAG_WHITE && IMAGE_MAP_FLAG_ORANGE) {
+            DrawCell(g, IMAGE_MAP_FLAG_WHITE, 300, 354, (mClock / 8) % IMAGE_MAP_FLAG_WHITE->GetCellCount());
+            DrawCell(g, IMAGE_MAP_FLAG_ORANGE, 255, 340, (mClock / 8) % IMAGE_MAP_FLAG_ORANGE->GetCellCount());
+            DrawCell(g, IMAGE_MAP_FLAG_WHITE, 210, 354, (mClock / 8) % IMAGE_MAP_FLAG_WHITE->GetCellCount());
+        }
+        DrawBuilding(g, 6, false);
+    }
+    // The sports bar's roof must not hide the first marker of its stage.
+    if (mMarkers.size() > kSportsBarMarker && mMarkers[kSportsBarMarker].mOpen)
+        DrawMarker(g, &mMarkers[kSportsBarMarker], mSelected, mHovered);
+}
+
+void MapScreen::DrawBeachHut(Graphics* g)
+{
+    if (mOpenStages >= 2)
+        DrawFish(g, (mClock + 50) % 400, 700, 370);
+    if (mOpenStages >= 7)
+        DrawFish(g, (mClock + 300) % 450, 580, 455);
+    DrawWave(g, *mWaveAnimShort, mClock % 400, 647, 486);
+    if (DrawClosedBuilding(g, 7, 674, 405))
+        return;
+    if (IMAGE_MAP_TIKI_PALM)
+        DrawCell(g, IMAGE_MAP_TIKI_PALM, 710, 380, MapScenery::PalmCell(mClock, IMAGE_MAP_TIKI_PALM->GetCellCount()));
+    DrawBuilding(g, 7, false);
+    if (!IsRevealing(7) && IMAGE_MAP_TIKI_FLAME) {
+        const int cell = (mClock / 10) % IMAGE_MAP_TIKI_FLAME->GetCellCount();
+        DrawCell(g, IMAGE_MAP_TIKI_FLAME, 694, 437, cell);
+        DrawCell(g, IMAGE_MAP_TIKI_FLAME, 761, 423, cell);
+    }
+}
+
+void MapScreen::DrawPagoda(Graphics* g)
+{
+    DrawWave(g, *mWaveAnimShort, mClock % 450, 267, 541);
+    if (mOpenStages >= 8)
+        DrawFish(g, (mClock + 200) % 510, 470, 500);
+    if (DrawClosedBuilding(g, 8, 240, 451))
+        return;
+    DrawBuilding(g, 8, false);
+    if (IsRevealing(8))
+        return;
+    DrawLantern(g, IMAGE_MAP_LANTERN_MEDIUM, 258, 484, mClock, 310, 19);
+    DrawLantern(g, IMAGE_MAP_LANTERN_BIG, 290, 499, mClock + 30, 320, 20);
+    DrawLantern(g, IMAGE_MAP_LANTERN_MEDIUM, 318, 503, mClock + 50, 330, 21);
+    DrawLantern(g, IMAGE_MAP_LANTERN_SMALL, 344, 496, mClock + 70, 340, 22);
+}
+
+void MapScreen::DrawLantern(Graphics* g, Image* image, int x, int y, int time, int period, int frameTime)
+{
+    if (!image)
+        return;
+    const int cell = MapScenery::LanternCell(time, image->GetCellCount(), frameTime);
+    const float w = float(image->GetCellWidth());
+    g->DrawImageRotated(image, float(x) - w / 2.0f, float(y), MapScenery::LanternAngle(time, period), w / 2.0f, 0.0f,
+                        image->GetCellRect(cell));
+}
+
+void MapScreen::DrawBillboard(Graphics* g)
+{
+    if (IMAGE_MAP_BILLBOARD) {
+        g->DrawImage(IMAGE_MAP_BILLBOARD, 11, 26);
+        BuildingButton* button = GetBuildingButton(8);
+        if (button && button->mVisible && button->mHovered) {
+            DrawImageAdditive(*g, IMAGE_MAP_BILLBOARD, 11, 26, 128);
+            PlaceBubble(*button);
+        }
+    }
+    if (IMAGE_MAP_BILLBOARD_LIGHT) {
+        const bool finished = mProfile && mProfile->GetCurrentLevel() >= kFinishedLevel;
+        const auto& lights = BillboardLights();
+        for (size_t i = 0; i < lights.size(); ++i)
+            if (MapScenery::BillboardLightOn(int(i), mClock, finished))
+                g->DrawImage(IMAGE_MAP_BILLBOARD_LIGHT, lights[i].mX, lights[i].mY);
+    }
+    DrawSign(g, 0, IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37);
+    DrawSign(g, 1, IMAGE_MAP_BILLBOARD_VARNO, 125, 35);
+    DrawSign(g, 2, IMAGE_MAP_BILLBOARD_2, 184, 38);
+    DrawBillboardTexts(g);
+}
+
+void MapScreen::DrawBillboardTexts(Graphics* g)
+{
+    if (!FONT_MEDIUM || !FONT_TINY)
+        return;
+    const int total = gMapRankPreview >= 0 ? gMapRankPreview : mProfile ? mProfile->GetTotal() : 0;
+    const int game = mProfile ? mProfile->mCurGame : 0;
+    g->SetColor(Color(kTextColor));
+    g->SetFont(FONT_MEDIUM);
+    DrawStringCentered(*g, GameStrings::Format(StringId::kMapTotal, FormatMoney(total, true)), 114,
+                       80 + FONT_MEDIUM->GetAscent());
+    int next = -1;
+    const DualString rank = GetRankTitle(game, total, &next, nullptr, nullptr, nullptr);
+    g->SetFont(FONT_TINY);
+    const DualString line = GameStrings::Format(StringId::kMapRank, rank);
+    const int height = g->MeasureWrappedHeight(136, line, 12);
+    const int top = 80 + FONT_MEDIUM->GetHeight() - 2 + (height <= 35 ? 6 : 0);
+    g->DrawStringWrapped(Rect(46, top, 136, 80), line, 12, 0);
+    if (next >= 0)
+        DrawStringCentered(*g, GameStrings::Format(StringId::kMapNextRank, FormatMoney(next, true)), 114, 153);
+}
+
+void MapScreen::DrawSunbeam(Graphics* g)
+{
+    if (mSunAlpha > 0)
+        DrawFaded(g, IMAGE_MAP_SUNBEAM, 289, 16, 0, mSunAlpha);
+}
+
+} // namespace Kova

@@ -1,0 +1,350 @@
+// The level map on the real game headless: what a profile opens, selecting
+// markers by click (also inside a building), the dialog's buttons starting a
+// level, buildings opening their story, the reveal of a new building, the
+// second game's billboard, the selection steps and developer keys, the dust,
+// the choices report, and screenshots against goldens.
+
+#include "game/screens/MapScreen.h"
+#include "KovaAppFramework/graphics/GraphicsUtil.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
+#include "OruLib/FileUtil.h"
+#include "game/app/StandInScreens.h"
+#include "game/levels/LevelSettings.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/BuildingButton.h"
+#include "game/screens/MapDialog.h"
+#include "game/screens/MapLayout.h"
+#include "game/screens/StoryScreen.h"
+#include "tests/game/app/MenuTestSupport.h"
+#include "tests/kova/graphics/GoldenPicture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+using namespace Kova;
+using KovaTest::MenuFixture;
+using KovaTest::RunUpdates;
+
+/// Updates a transition runs from request to its end.
+constexpr int kTransition = 50;
+
+class MapScreenTest : public MenuFixture {
+protected:
+    /// The game started with a player at the level, the map shown without a
+    /// reveal; null when the build made no game data.
+    MapScreen* Begin(int level, int game = 0)
+    {
+        StartGame(level);
+        if (!mApp)
+            return nullptr;
+        FinishIntro();
+        if (game == 1) {
+            mProfile->mCurGame = 1;
+            mProfile->mGames[1].mMaxLevel = level;
+            mProfile->mGames[1].mCurLevel = level;
+        }
+        mApp->mHasFocus = true;
+        mApp->mMapStage = -1;
+        mApp->ShowMap();
+        return Map();
+    }
+    MapScreen* Map() const { return dynamic_cast<MapScreen*>(mApp->mMapScreen); }
+    void Click(int x, int y)
+    {
+        mApp->mWidgetManager->MouseMove(x, y);
+        mApp->mWidgetManager->MouseDown(x, y, 1);
+        mApp->mWidgetManager->MouseUp(x, y, 1);
+    }
+    std::vector<int> OpenMarkers() const
+    {
+        std::vector<int> open;
+        for (size_t i = 0; i < Map()->mMarkers.size(); ++i)
+            if (Map()->mMarkers[i].mOpen)
+                open.push_back(int(i));
+        return open;
+    }
+    std::vector<int> VisibleBuildings() const
+    {
+        std::vector<int> visible;
+        for (int i = 0; i < MapScreen::kBuildingButtons; ++i)
+            if (Map()->GetBuildingButton(i)->mVisible)
+                visible.push_back(i);
+        return visible;
+    }
+    /// The first level's start was reached (or the level's load was tried).
+    bool AtLevelStart() const
+    {
+        return mApp->mBoard || mApp->mBeginLevelScreen ||
+               (!mApp->mBoxes.empty() && mApp->mBoxes.back().mTitle == "Game.xml error");
+    }
+    void RunTransition()
+    {
+        try {
+            EXPECT_TRUE(RunUpdates(*mApp, kTransition));
+        } catch (const KovaTest::ProgramEnded&) {
+            ASSERT_FALSE(mApp->mBoxes.empty());
+        }
+    }
+    void ExpectScreen(const std::string& name)
+    {
+        auto shot = KovaTest::Screenshot(*mApp);
+        KovaTest::ExpectMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight,
+                                         std::string(KOVA_TEST_DIR) + "/game/screens/golden/" + name + ".png");
+    }
+};
+
+TEST_F(MapScreenTest, ANewProfileOpensTheDinerAndTheFirstLevel)
+{
+    MapScreen* map = Begin(0);
+    if (!map)
+        return;
+    ASSERT_EQ(map->mMarkers.size(), 120u) << "one marker per adventure level";
+    for (const MapMarker& m : map->mMarkers) {
+        EXPECT_TRUE(m.mX >= 0 && m.mX < 800 && m.mY >= 0 && m.mY < 600) << m.mX << "," << m.mY;
+        EXPECT_EQ(m.mLevel->mMode, LEVEL_MODE_ADVENTURE);
+    }
+    EXPECT_EQ(map->mOpenStages, 1);
+    EXPECT_EQ(OpenMarkers(), std::vector<int>{0});
+    EXPECT_EQ(map->mSelected, &map->mMarkers[0]);
+    EXPECT_EQ(VisibleBuildings(), std::vector<int>{0});
+    EXPECT_TRUE(map->mDialog->mPlayButton->mVisible);
+    EXPECT_FALSE(map->mDialog->mReplayButton->mVisible);
+    EXPECT_EQ(mApp->GetDialog(MapDialog::kId), map->mDialog.get());
+}
+
+TEST_F(MapScreenTest, WhatAProfileOpens)
+{
+    struct Case {
+        int mLevel, mGame, mPlayLevel;
+        int mOpenStages, mOpenMarkers, mSelected; // open stages at least
+        std::vector<int> mBuildings;
+    };
+    const Case cases[] = {
+        {44, 0, -1, 3, 45, 44, {0, 1, 2}},
+        {44, 0, 60, 3, 45, 44, {0, 1, 2}}, // a play level above the current one is pulled down
+        {44, 0, 10, 3, 45, 10, {0, 1, 2}}, // an earlier level stays picked
+        {119, 0, -1, 8, 120, 119, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {120, 0, -1, 8, 120, 119, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, // finished: the last marker is picked
+        {30, 1, -1, 9, 31, 30, {}},                             // the second game hides the buildings
+        {120, 1, -1, 9, 120, 119, {8}},                         // but shows the billboard once finished
+    };
+    for (const Case& c : cases) {
+        MapScreen* map = Begin(c.mLevel, c.mGame);
+        if (!map)
+            return;
+        mProfile->mPlayLevel = c.mPlayLevel;
+        map->Refresh(-1);
+        EXPECT_GE(map->mOpenStages, c.mOpenStages) << c.mLevel;
+        EXPECT_EQ(int(OpenMarkers().size()), c.mOpenMarkers) << c.mLevel;
+        ASSERT_NE(map->mSelected, nullptr);
+        EXPECT_EQ(map->mSelected - map->mMarkers.data(), c.mSelected) << c.mLevel << " play " << c.mPlayLevel;
+        EXPECT_EQ(VisibleBuildings(), c.mBuildings) << c.mLevel << " game " << c.mGame;
+        TearDown();
+    }
+}
+
+TEST_F(MapScreenTest, AClickNearAMarkerInsideABuildingSelectsTheMarker)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    // The first marker of stage 2 lies inside the boardwalk's button.
+    const MapMarker& marker = map->mMarkers[15];
+    const int* r = MapLayout::kBuildingRects[1];
+    ASSERT_TRUE(marker.mX > r[0] && marker.mX < r[0] + r[2] && marker.mY > r[1] && marker.mY < r[1] + r[3]);
+    RecordSounds();
+    Click(marker.mX + 12, marker.mY + 12); // within 20 px
+    EXPECT_EQ(map->mSelected, &marker);
+    EXPECT_EQ(mProfile->mPlayLevel, 15);
+    EXPECT_EQ(mApp->mTransition, nullptr) << "the building was not activated";
+    EXPECT_TRUE(map->mDialog->mReplayButton->mVisible) << "an earlier level is replayed";
+    EXPECT_FALSE(map->mDialog->mPlayButton->mVisible);
+    const std::vector<int> played = mSounds->mSounds->PlayedIds();
+    EXPECT_NE(std::find(played.begin(), played.end(), SOUND_BUTTON_CLICK), played.end());
+    EXPECT_FALSE(map->GetBuildingButton(1)->IsHitAt(marker.mX - r[0], marker.mY - r[1]));
+    EXPECT_TRUE(map->GetBuildingButton(1)->IsHitAt(r[2] - 4, r[3] - 4));
+}
+
+TEST_F(MapScreenTest, ABuildingAwayFromTheMarkersOpensItsStory)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    const int* r = MapLayout::kBuildingRects[2]; // the saloon
+    Click(r[0] + r[2] - 6, r[1] + r[3] - 6);
+    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    auto* story = dynamic_cast<StoryScreen*>(mApp->mStoryScreen);
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->mStory, 2);
+}
+
+TEST_F(MapScreenTest, PlayStartsTheSelectedLevel)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    map->SelectMarker(&map->mMarkers[44]);
+    ASSERT_TRUE(map->mDialog->mPlayButton->mVisible);
+    KovaTest::ClickWidget(*mApp, map->mDialog->mPlayButton.get());
+    EXPECT_EQ(mProfile->mPlayLevel, 44);
+    RunTransition();
+    EXPECT_TRUE(AtLevelStart());
+}
+
+TEST_F(MapScreenTest, ANewBuildingZoomsIntoViewWithItsSounds)
+{
+    MapScreen* map = Begin(15);
+    if (!map)
+        return;
+    RecordSounds();
+    map->StartBuildingReveal(2);
+    EXPECT_FALSE(map->mDialog->mPlayButton->mVisible) << "no buttons during the reveal";
+    EXPECT_FALSE(map->mDialog->mReplayButton->mVisible);
+    ASSERT_TRUE(RunUpdates(*mApp, 25));
+    EXPECT_EQ(map->mRevealTicks, 25);
+    EXPECT_TRUE(map->IsRevealing(2));
+    ASSERT_TRUE(RunUpdates(*mApp, 25));
+    EXPECT_EQ(map->mRevealTicks, 0);
+    EXPECT_TRUE(map->mDialog->mPlayButton->mVisible);
+    EXPECT_TRUE(map->mDialog->IsZoomingIn()) << "the dialog zooms in from the marker";
+    ASSERT_TRUE(RunUpdates(*mApp, 2));
+    const std::vector<int> played = mSounds->mSounds->PlayedIds();
+    const auto cone = std::find(played.begin(), played.end(), SOUND_CONE_DROP);
+    const auto happy = std::find(played.begin(), played.end(), SOUND_HAPPY_POWERUP);
+    ASSERT_NE(cone, played.end());
+    ASSERT_NE(happy, played.end());
+    EXPECT_LT(cone, happy);
+}
+
+TEST_F(MapScreenTest, TheSecondGamesBillboardLeadsToTheCredits)
+{
+    MapScreen* map = Begin(120, 1);
+    if (!map)
+        return;
+    ASSERT_EQ(VisibleBuildings(), std::vector<int>{8});
+    const int* r = MapLayout::kBuildingRects[8];
+    Click(r[0] + 20, r[1] + 20);
+    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    EXPECT_NE(dynamic_cast<CreditsScreen*>(mApp->mCreditsScreen), nullptr);
+}
+
+TEST_F(MapScreenTest, StepsStopAtTheCurrentLevelButDeveloperKeysRaiseIt)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    map->ButtonActivated(MapScreen::kNextId);
+    EXPECT_EQ(map->mSelected, &map->mMarkers[44]);
+    map->ButtonActivated(MapScreen::kPreviousId);
+    EXPECT_EQ(map->mSelected, &map->mMarkers[43]);
+    map->StepSelection(-100, false);
+    EXPECT_EQ(map->mSelected, &map->mMarkers[0]);
+    map->SelectMarker(&map->mMarkers[44]);
+    mApp->SetCheatMode(true);
+    map->KeyChar('n');
+    EXPECT_EQ(mProfile->GetCurrentLevel(), 45);
+    EXPECT_EQ(map->mSelected, &map->mMarkers[45]);
+    map->KeyChar('3');
+    EXPECT_EQ(mProfile->GetLevelScore(45), 300);
+    EXPECT_FLOAT_EQ(mProfile->GetLevelRating(45), 3.0f);
+}
+
+TEST_F(MapScreenTest, TheDustNeverVisitsABuildingTwiceInARow)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    std::vector<int> visits;
+    for (int i = 0; i < 200; ++i) {
+        map->mDustTicks = 0;
+        map->Update();
+        ASSERT_EQ(map->mDustOrder.size(), 5u);
+        visits.push_back(map->mDustOrder.front());
+    }
+    for (size_t i = 1; i < visits.size(); ++i)
+        EXPECT_NE(visits[i], visits[i - 1]) << i;
+    EXPECT_EQ(std::set<int>(visits.begin(), visits.end()), (std::set<int>{4, 5, 6, 7, 8}));
+
+    TearDown();
+    MapScreen* finished = Begin(119);
+    if (!finished)
+        return;
+    finished->mDustTicks = 0;
+    finished->Update();
+    EXPECT_TRUE(finished->mDustOrder.empty()) << "no closed building, no dust";
+}
+
+TEST_F(MapScreenTest, TheMapRestsWhileAnotherDialogIsOnTop)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    const int clock = map->mClock;
+    ASSERT_TRUE(RunUpdates(*mApp, 3));
+    EXPECT_EQ(map->mClock, clock + 3);
+    mApp->mHasFocus = false;
+    ASSERT_TRUE(RunUpdates(*mApp, 3));
+    EXPECT_EQ(map->mClock, clock + 3) << "inactive";
+}
+
+TEST_F(MapScreenTest, TheDialogTakesClicksOnlyOnItsSolidOval)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    MapDialog& dialog = *map->mDialog;
+    auto* picture = dynamic_cast<MemoryImage*>(IMAGE_MAP_DIALOG);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(dialog.IsHitAt(1, 1)) << "the clear corner";
+    EXPECT_TRUE(dialog.IsHitAt(dialog.mWidth / 2, dialog.mHeight / 2));
+    for (int y = 0; y < picture->GetHeight(); y += 7)
+        for (int x = 0; x < picture->GetWidth(); x += 7)
+            EXPECT_EQ(dialog.IsHitAt(x, y), (GetImagePixel(picture, x, y) >> 24) > 0xC0) << x << "," << y;
+}
+
+TEST_F(MapScreenTest, TheChoicesReportGoesToTheUserFolder)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    mProfile->mLevelChoices.assign(3, 0);
+    ASSERT_TRUE(map->WriteChoicesFile());
+    EXPECT_TRUE(std::filesystem::exists(GetUserDataFolder() + "_choices.txt"));
+    EXPECT_FALSE(std::filesystem::exists("_choices.txt"));
+}
+
+TEST_F(MapScreenTest, Screenshots)
+{
+    struct Case {
+        int mLevel, mGame, mClock;
+        const char* mName;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "map_level0"},        {44, 0, 0, "map_level44"},      {44, 0, 1234, "map_level44_1234"},
+        {120, 0, 1234, "map_level120"}, {120, 1, 0, "map_second_game"},
+    };
+    for (const Case& c : cases) {
+        MapScreen* map = Begin(c.mLevel, c.mGame);
+        if (!map)
+            return;
+        map->mClock = c.mClock;
+        ExpectScreen(c.mName);
+        TearDown();
+    }
+    MapScreen* map = Begin(15);
+    if (!map)
+        return;
+    map->StartBuildingReveal(2);
+    ASSERT_TRUE(RunUpdates(*mApp, 25));
+    map->mClock = 0;
+    for (FlickerTimer& timer : map->mSignTimers)
+        timer.mFlickerLeft = 0;
+    map->mDustTicks = 500;
+    ExpectScreen("map_reveal_stage2");
+}
+
+} // namespace
