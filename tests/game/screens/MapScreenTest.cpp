@@ -12,6 +12,7 @@
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/BuildingButton.h"
+#include "game/screens/CreditsScreen.h"
 #include "game/screens/MapDialog.h"
 #include "game/screens/MapLayout.h"
 #include "game/screens/StoryScreen.h"
