@@ -14,6 +14,8 @@
 #include "game/levels/LevelParser.h"
 #include "game/progress/TrophyMgr.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/ItemChooseDialog.h"
 #include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"

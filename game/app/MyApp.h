@@ -189,6 +189,8 @@ public:
     void LeaveBoardForMap() override { GoToMapOrStory(false, -1); }
     void LeaveBoardForLevelStart() override { GoToLevelStart(); }
     void LeaveBoardForMapFromMenu() override { GoToMapOrStory(true, -1); }
+    Dialog* MakeItemChooseDialog(bool history, bool showAll, int lastKey) override;
+    Dialog* MakeCustomerIntroDialog(int type) override;
 
     std::vector<int> mLoadedSongs;
     Widget* mBeginLevelScreen = nullptr;

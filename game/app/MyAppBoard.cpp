@@ -6,6 +6,8 @@
 #include "game/levels/LevelParser.h"
 #include "game/progress/HighScoreMgr.h"
 #include "game/progress/TrophyMgr.h"
+#include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/ItemChooseDialog.h"
 #include "game/screens/ModeIntroDialog.h"
 
 namespace Kova {
@@ -49,6 +51,26 @@ void MyApp::AddAdventureScore(TozzleProfile& profile)
 bool MyApp::AddChallengeScore(TozzleProfile& profile, int level, int score, int round, int served)
 {
     return mHighScoreMgr->AddChallengeScore(profile, level, score, round, served);
+}
+
+Dialog* MyApp::MakeItemChooseDialog(bool history, bool showAll, int lastKey)
+{
+    auto* dialog = new ItemChooseDialog(this);
+    if (history)
+        dialog->ShowHistory();
+    if (showAll)
+        dialog->ShowAllChoices(lastKey);
+    if (!dialog->HasChoices())
+    {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
+Dialog* MyApp::MakeCustomerIntroDialog(int type)
+{
+    return new CustomerIntroDialog(type);
 }
 
 } // namespace Kova

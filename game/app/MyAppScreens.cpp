@@ -13,6 +13,7 @@
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
 #include "game/levels/LevelParser.h"
+#include "game/screens/BeginLevelScreen.h"
 #include "game/screens/EndLevelScreen.h"
 #include "game/screens/JukeboxDialog.h"
 #include "game/screens/ModeScreen.h"

@@ -5,8 +5,7 @@ namespace Kova {
 const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
-        "BeginLevelScreen", "CustomerIntroDialog", "FameScreen",
-        "ItemChooseDialog"};
+        "FameScreen"};
     return names;
 }
 

@@ -20,13 +20,6 @@ public:
     void Draw(Graphics* g) override;
 };
 
-class BeginLevelScreen : public StandInScreen
-{
-public:
-    explicit BeginLevelScreen(MyApp*) {}
-    const char* StandInName() const override { return "BeginLevelScreen"; }
-};
-
 class FameScreen : public StandInScreen
 {
 public:
@@ -39,26 +32,6 @@ class StandInDialog : public SimpleDialog, public StandIn
 {
 public:
     StandInDialog(int id, const char* name);
-};
-
-class CustomerIntroDialog : public StandInDialog
-{
-public:
-    static constexpr int kId = 15;
-    explicit CustomerIntroDialog(int customerType) : StandInDialog(kId, "Customer"), mType(customerType) {}
-    const char* StandInName() const override { return "CustomerIntroDialog"; }
-    int mType;
-};
-
-class ItemChooseDialog : public StandInDialog
-{
-public:
-    static constexpr int kId = 6;
-    explicit ItemChooseDialog(MyApp*) : StandInDialog(kId, "Menu items") {}
-    const char* StandInName() const override { return "ItemChooseDialog"; }
-    void ShowHistory() { mHistory = true; }
-    void ShowAllChoices(int) { mHistory = false; }
-    bool mHistory = false;
 };
 
 } // namespace Kova

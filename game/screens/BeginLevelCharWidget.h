@@ -1,0 +1,33 @@
+#pragma once
+// One character box of the begin-level screen: a small portrait of a
+// customer type in a framed box, marked NEW for a type the player has never
+// served. A click selects it on the screen.
+
+#include "KovaAppFramework/widgets/Widget.h"
+
+namespace Kova {
+
+class BeginLevelScreen;
+
+class BeginLevelCharWidget : public Widget {
+public:
+    /// The box's size.
+    static constexpr int kWidth = 62;
+    static constexpr int kHeight = 54;
+
+    /// A box of the customer type on the screen (which may be null in tests).
+    BeginLevelCharWidget(BeginLevelScreen* screen, int type);
+
+    /// The frame (reaching 12 px outside the box), the portrait and the NEW mark.
+    void Draw(Graphics* g) override;
+    /// Selects this character on the screen.
+    void MouseDown(int x, int y, int clickCount) override;
+    using Widget::MouseDown;
+
+    bool mIsNew = false;
+    int mBaseX = 0;
+    BeginLevelScreen* mScreen;
+    int mType;
+};
+
+} // namespace Kova

@@ -1,0 +1,126 @@
+#pragma once
+// The page before an Adventure level: the level's title and description,
+// one box per kind of customer coming (new kinds marked NEW, one described
+// in an information box) and, on the base game, the menu-item choice as a
+// second page that slides in and out sideways. The screen makes and starts
+// the level's board while it shows (on the newest level only once the choice
+// is made); Play hands that board to the application.
+
+#include "KovaAppFramework/graphics/Point.h"
+#include "game/screens/LevelScreen.h"
+
+#include <memory>
+#include <vector>
+
+namespace Kova {
+
+class BeginLevelCharWidget;
+class CustomerIntroDialog;
+class ItemChooseDialog;
+class WidgetMover;
+
+/// Appends the value unless the vector holds it already; true when appended.
+bool AddUniqueInt(std::vector<int>& values, int value);
+
+/// The grid of n character boxes on a screen of the width: rows of equal
+/// columns, centred, the last row shifted right by half a step per missing box.
+struct CharGrid {
+    CharGrid(int count, int screenWidth);
+    /// The top-left corner of box i.
+    [[nodiscard]] Point BoxAt(int i) const;
+
+    int mCount;
+    int mRows;
+    int mColumns;
+    int mGap;
+    int mTop;
+    int mLeft;
+};
+
+class BeginLevelScreen : public LevelScreen {
+public:
+    /// Ids of the buttons: Play, map, choose again, back, random pick.
+    static constexpr int kPlayId = 0;
+    static constexpr int kMapId = 1;
+    static constexpr int kChooseId = 2;
+    static constexpr int kBackId = 3;
+    static constexpr int kRandomId = 4;
+    /// The dialog that asks before choosing again on an older level.
+    static constexpr int kChooseAgainId = 8;
+    /// Updates one page slide takes.
+    static constexpr int kSlideTicks = 20;
+
+    explicit BeginLevelScreen(MyApp* app);
+    ~BeginLevelScreen() override;
+
+    void AttachedToManager(WidgetManager* manager) override;
+    void DetachedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    /// Developer keys: customer types served or unserved, NEW marks off and on.
+    void KeyChar(uint16_t ch) override;
+    void LayoutButtons() override;
+    void ButtonActivated(int id) override;
+    void DialogButtonActivated(int dialogId, int buttonId) override;
+
+    /// A character box was clicked: the information box shows it.
+    void SelectCharacter(BeginLevelCharWidget* box);
+    /// Makes a new board, starts its level and builds the character boxes.
+    void CreateBoard();
+    /// One box per customer type of the board's queue, in a centred grid.
+    void BuildCharWidgets();
+    /// Whether this level starts at once after the choice.
+    [[nodiscard]] bool SkipsCharacters() const;
+    /// Whether a slide of either page runs.
+    [[nodiscard]] bool IsSliding() const { return mCharSlideDir != 0 || mDialogSlideDir != 0; }
+
+    bool mAttached = false;
+    int mHiddenRowY = 0;
+    int mRowY = 0;
+    DialogButton* mBackButton = nullptr;
+    ItemChooseDialog* mChoiceDialog = nullptr;
+    std::unique_ptr<CustomerIntroDialog> mInfoBox;
+    int mInfoBoxHeight = 0;
+    std::vector<BeginLevelCharWidget*> mCharWidgets;
+    bool mHideNewMarks = false;
+    bool mChoiceOffered = false;
+    bool mCharsHidden = false;
+    bool mChoiceAtStart = false;
+    bool mChoiceMade = false;
+    DialogButton* mRandomButton = nullptr;
+    bool mChoiceDialogUp = false;
+    int mCharSlideTicks = 0;
+    int mCharOffset = 0;
+    int mCharSlideDir = 0;
+    int mDialogSlideTicks = 0;
+    int mDialogSlideDir = 0;
+    bool mUpdated = false;
+    bool mNewestLevel = false;
+    std::unique_ptr<WidgetMover> mMover;
+
+private:
+    /// Prepares the choice of the next level; shows it at once when asked.
+    bool OfferItemChoice(bool showNow);
+    /// Puts the prepared choice dialog up.
+    bool ShowItemChoice();
+    void CloseChoiceDialog();
+    void SlideToChoice();
+    void SlideToCharacters();
+    void PlaceChoiceDialog();
+    void PlaceCharWidgets();
+    void StepDialogSlide();
+    void StepCharSlide();
+    void ClearCharWidgets();
+    void SetCharsHidden(bool hidden);
+    void UpdateBackButton();
+    void AskChoiceAgain();
+    void PickRandomChoice();
+    /// Whether the choice dialog is in its roulette.
+    [[nodiscard]] bool RandomPickStarted() const;
+    /// The heading, the boxes' information box and caption.
+    void DrawCharactersPage(Graphics* g);
+    /// Moves a button to a row over a slide, after a delay.
+    void MoveButton(DialogButton* button, int y, int delay);
+};
+
+} // namespace Kova

@@ -1,0 +1,232 @@
+#include "game/screens/ItemChooseButton.h"
+
+#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/Image.h"
+#include "game/app/MyApp.h"
+#include "game/items/Item.h"
+#include "game/items/SpecialItems.h"
+#include "game/levels/ItemChoice.h"
+#include "game/resources/ResourceIds.h"
+
+#include <algorithm>
+
+namespace Kova {
+
+namespace {
+
+/// Slice lines of the checkered frame around the button.
+constexpr int kBoxLeft = 37, kBoxRight = 64, kBoxTop = 34, kBoxBottom = 66;
+/// How far the frame reaches outside the button.
+constexpr int kFrameOutset = 10;
+/// Colours of the name and the description.
+constexpr uint32_t kNameColor = 0x800000;
+constexpr uint32_t kTextColor = 0x494744;
+/// Where the texts start and how much they leave on the right.
+constexpr int kTextX = 140;
+constexpr int kTextTop = 12;
+constexpr int kTextMargin = 160;
+/// Samples of a treat tray shown for the treat upgrade.
+constexpr int kSamplerTreats = 4;
+/// Upgrade kinds with a picture of their own.
+constexpr int kRobotUpgrade = 1;
+constexpr int kTreatUpgrade = 2;
+constexpr int kHelperUpgrade = 3;
+constexpr int kFirstPowerupUpgrade = 4;
+constexpr int kLastPowerupUpgrade = 9;
+
+/// The power-up picture of upgrade kinds 4..9.
+Image* PowerupPicture(int kind)
+{
+    switch (kind) {
+    case 4:
+        return IMAGE_POWERUP_SPEED;
+    case 5:
+        return IMAGE_POWERUP_ALLHAPPY;
+    case 6:
+        return IMAGE_POWERUP_MONEY;
+    case 7:
+        return IMAGE_POWERUP_COOKIE;
+    case 8:
+        return IMAGE_POWERUP_CLOSESLOT;
+    case 9:
+        return IMAGE_POWERUP_HAPPYGAS;
+    default:
+        return nullptr;
+    }
+}
+
+/// The dish a record shows on its button; null when it shows a picture instead.
+RefHandle<Item> MakeDisplayItem(const ItemChoice& choice)
+{
+    RefHandle<Item> item;
+    if (choice.mSample)
+        item = choice.mSample->Clone();
+    else if (choice.mMainType != ITEM_TYPE_NONE)
+        item = new Item(choice.mMainType);
+    else if (choice.mUpgrade == kTreatUpgrade) {
+        auto* tray = new SamplerItem(nullptr);
+        tray->AddTreats(kSamplerTreats);
+        item = tray;
+    }
+    return item;
+}
+
+} // namespace
+
+ItemChooseButton::ItemChooseButton(int id, ButtonListener* listener) : DialogButton(nullptr, id, listener)
+{
+    mButtonImage = IMAGE_ITEM_BUTTON;
+    if (Image* face = IMAGE_ITEM_BUTTON) {
+        mNormalRect = face->GetCellRect(0);
+        mOverRect = face->GetCellRect(1);
+        mDownRect = face->GetCellRect(2);
+        mItemArea = Rect(14, 9, mNormalRect.mWidth, mNormalRect.mHeight);
+    }
+    mVisible = false;
+}
+
+ItemChooseButton::~ItemChooseButton() = default;
+
+void ItemChooseButton::SetChoice(const ItemChoice* choice)
+{
+    mDisplayItem.Reset();
+    mChoice = choice;
+    if (!choice)
+        return;
+    mDisplayItem = MakeDisplayItem(*choice);
+    if (mDisplayItem) {
+        mDisplayItem->InitEffects();
+        PlaceDisplayItem();
+    }
+}
+
+void ItemChooseButton::PlaceDisplayItem()
+{
+    if (!mDisplayItem || !mChoice)
+        return;
+    const Rect rect = mDisplayItem->GetRect();
+    const Rect at = rect.mWidth || rect.mHeight ? rect : Rect();
+    const int x = mItemArea.mX + (mItemArea.mWidth - at.mWidth) / 2 + mChoice->mSampleDX;
+    const int y = mItemArea.mY + (mItemArea.mHeight - at.mHeight) / 2 + 1 + mChoice->mSampleDY;
+    mDisplayItem->SetRectPosition(x, y);
+}
+
+void ItemChooseButton::StartFade(bool fadeIn)
+{
+    mFadeIn = fadeIn;
+    mFadeTick = 1;
+    if (fadeIn)
+        SetVisible(true);
+}
+
+void ItemChooseButton::Update()
+{
+    DialogButton::Update();
+    if (mDisplayItem)
+        mDisplayItem->Update();
+    if (mFadeTick > 0 && ++mFadeTick >= mFadeTicks) {
+        mFadeTick = 0;
+        if (!mFadeIn)
+            SetVisible(false);
+    }
+    if (gRebuildScreens && mDisplayItem)
+        PlaceDisplayItem();
+}
+
+void ItemChooseButton::Resize(int x, int y, int w, int h)
+{
+    DialogButton::Resize(x, y, w, h);
+    PlaceDisplayItem();
+}
+
+int ItemChooseButton::FadeAlpha() const
+{
+    if (mFadeTick <= 0)
+        return 255;
+    const int alpha = mFadeTick * 255 / mFadeTicks;
+    return mFadeIn ? alpha : 255 - alpha;
+}
+
+void ItemChooseButton::Draw(Graphics* g)
+{
+    const int alpha = FadeAlpha();
+    if (alpha <= 0)
+        return;
+    g->PushState();
+    if (alpha < 255) {
+        g->SetColor(Color(255, 255, 255, alpha));
+        g->SetTintImages(true);
+    }
+    DrawFace(g, alpha);
+    g->PopState();
+}
+
+void ItemChooseButton::DrawFace(Graphics* g, int alpha)
+{
+    Image* frame = mHighlight > 0 ? IMAGE_CHECKERBOX1_OVER : IMAGE_CHECKERBOX1;
+    if (frame)
+        g->DrawImageTiledBoxInsets(
+            Rect(-kFrameOutset, -kFrameOutset, mWidth + 2 * kFrameOutset, mHeight + 2 * kFrameOutset), frame, kBoxLeft,
+            kBoxRight, kBoxTop, kBoxBottom);
+    const bool hovered = mHighlight > 0 || (mHighlight == 0 && mHovered);
+    if (Image* face = mButtonImage)
+        g->DrawImage(face, 0, 0, hovered ? mOverRect : mNormalRect);
+    const int shift = mHovered && mPressed ? 2 : 0;
+    g->Translate(shift, shift);
+    if (mDisplayItem) {
+        g->PushState();
+        if (mChoice && mChoice->mClipSample)
+            g->IntersectClip(mItemArea.mX + 6, mItemArea.mY + 6, mItemArea.mWidth - 12, mItemArea.mHeight - 12);
+        mDisplayItem->Draw(*g);
+        g->PopState();
+    }
+    DrawUpgradePicture(g);
+    DrawTexts(g, alpha);
+}
+
+void ItemChooseButton::DrawUpgradePicture(Graphics* g)
+{
+    const int kind = mChoice ? mChoice->mUpgrade : 0;
+    if (kind != kRobotUpgrade && (kind < kHelperUpgrade || kind > kLastPowerupUpgrade))
+        return;
+    g->PushState();
+    g->IntersectClip(mItemArea.mX + 8, mItemArea.mY + 8, mItemArea.mWidth - 16, mItemArea.mHeight - 16);
+    const int centreX = mItemArea.mX + mItemArea.mWidth / 2;
+    const int centreY = mItemArea.mY + mItemArea.mHeight / 2;
+    if (kind >= kFirstPowerupUpgrade) {
+        if (Image* picture = PowerupPicture(kind)) {
+            const Rect cell = picture->GetCellRect((mUpdateCount / 4) % std::max(1, picture->GetCellCount()));
+            g->DrawImage(picture, centreX - cell.mWidth / 2, centreY - cell.mHeight / 2, cell);
+        }
+    } else if (Image* robot = IMAGE_TOZZLEBOT_DORMANT) {
+        const Rect cell = robot->GetCellRect(0);
+        const int x = centreX - cell.mWidth / 2;
+        int y = centreY - cell.mHeight / 2;
+        if (kind == kHelperUpgrade) {
+            if (Image* button = IMAGE_TOZZLEBOT_20_BUTTON) {
+                const int ticks = mUpdateCount;
+                const Rect buttonCell = button->GetCellRect(ticks / 50 - (ticks / 100) * 2);
+                g->DrawImage(button, centreX - buttonCell.mWidth / 2, y + cell.mHeight - 5, buttonCell);
+            }
+            y -= 10;
+        }
+        g->DrawImage(robot, x, y, cell);
+    }
+    g->PopState();
+}
+
+void ItemChooseButton::DrawTexts(Graphics* g, int alpha)
+{
+    if (!mChoice || !FONT_MEDIUM || !FONT_SMALL)
+        return;
+    const int width = mWidth - kTextMargin;
+    g->SetFont(FONT_MEDIUM);
+    g->SetColor(Color(kNameColor, alpha));
+    const int nameHeight = g->DrawStringWrapped(Rect(kTextX, kTextTop, width, 0), mChoice->mName);
+    g->SetFont(FONT_SMALL);
+    g->SetColor(Color(kTextColor, alpha));
+    g->DrawStringWrapped(Rect(kTextX, kTextTop + nameHeight + 6, width, 0), mChoice->mDescription);
+}
+
+} // namespace Kova

@@ -1,0 +1,52 @@
+#pragma once
+// One choice button of the menu-item choice dialog: the offered item's
+// sample dish on the button face, an upgrade picture, the item's name and
+// description, a highlight for the roulette and a fade in or out.
+
+#include "KovaAppFramework/graphics/Rect.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "OruLib/RefCount.h"
+
+namespace Kova {
+
+class Item;
+struct ItemChoice;
+
+class ItemChooseButton : public DialogButton {
+public:
+    /// A hidden button without a choice.
+    ItemChooseButton(int id, ButtonListener* listener);
+    ~ItemChooseButton() override;
+
+    /// Shows the record (not owned; null hides nothing by itself) and builds
+    /// the dish drawn on the face.
+    void SetChoice(const ItemChoice* choice);
+    /// Starts a fade over mFadeTicks updates.
+    void StartFade(bool fadeIn);
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void Resize(int x, int y, int w, int h) override;
+    using Widget::Resize;
+
+    Rect mItemArea;
+    int mFadeTick = 0;
+    bool mFadeIn = false;
+    int mFadeTicks = 20;
+    int mFontLevel = 0;
+    int mHighlight = 0;
+    const ItemChoice* mChoice = nullptr;
+    RefHandle<Item> mDisplayItem;
+
+private:
+    /// The fade's alpha now: 255 without a fade.
+    [[nodiscard]] int FadeAlpha() const;
+    /// Puts the display item in the middle of the item area.
+    void PlaceDisplayItem();
+    /// The frame, the face, the dish, the upgrade picture and the texts.
+    void DrawFace(Graphics* g, int alpha);
+    void DrawUpgradePicture(Graphics* g);
+    void DrawTexts(Graphics* g, int alpha);
+};
+
+} // namespace Kova

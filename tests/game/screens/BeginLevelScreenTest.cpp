@@ -1,0 +1,348 @@
+// The begin-level screen on the real game headless: the character grid, the
+// choice page on the newest level with its recipe page and reminder, the
+// slide to the characters page and Play; an older level with the question
+// before choosing again; the roulette's timeline; the second game without a
+// choice; and the customer introduction's sizes and types.
+
+#include "game/screens/BeginLevelScreen.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "game/board/Board.h"
+#include "game/board/Customer.h"
+#include "game/levels/ItemChoiceMgr.h"
+#include "game/resources/ResourceIds.h"
+#include "game/screens/BeginLevelCharWidget.h"
+#include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/ItemChooseDialog.h"
+#include "tests/game/app/MenuTestSupport.h"
+
+namespace {
+
+using namespace Kova;
+using KovaTest::ClickWidget;
+using KovaTest::MenuFixture;
+using KovaTest::RunUpdates;
+
+/// Updates a transition runs from request to its end.
+constexpr int kTransition = 50;
+
+TEST(CharGridTest, RowsColumnsGapTopAndCentredLastRow)
+{
+    struct Case {
+        int n, rows, columns, gap, top;
+        int lastRowShift; // half steps the last box is shifted right
+    };
+    const Case cases[] = {
+        {1, 1, 1, 12, 158, 0},  {5, 1, 5, 12, 158, 0},   {10, 1, 10, 12, 158, 0}, {11, 2, 6, 12, 138, 1},
+        {12, 2, 6, 12, 138, 0}, {19, 2, 10, 12, 138, 1}, {20, 2, 10, 12, 138, 0}, {21, 2, 11, 8, 138, 1},
+    };
+    for (const Case& c : cases) {
+        const CharGrid grid(c.n, 800);
+        EXPECT_EQ(grid.mRows, c.rows) << c.n;
+        EXPECT_EQ(grid.mColumns, c.columns) << c.n;
+        EXPECT_EQ(grid.mGap, c.gap) << c.n;
+        EXPECT_EQ(grid.mTop, c.top) << c.n;
+        const int step = BeginLevelCharWidget::kWidth + c.gap;
+        EXPECT_EQ(grid.mLeft, (800 - c.columns * 62 - (c.columns - 1) * c.gap) / 2) << c.n;
+        // The first box of the last row.
+        const int firstOfLast = (c.rows - 1) * c.columns;
+        const Point at = grid.BoxAt(firstOfLast);
+        EXPECT_EQ(at.mX, grid.mLeft + c.lastRowShift * step / 2) << c.n;
+        EXPECT_EQ(at.mY, c.top + (c.rows - 1) * 62) << c.n;
+        // Every row is centred: its middle is the screen's middle (within a pixel).
+        const Point last = grid.BoxAt(c.n - 1);
+        EXPECT_NEAR((at.mX + last.mX + 62) / 2.0, 400.0, 1.0) << c.n;
+    }
+}
+
+TEST(AddUniqueIntTest, AppendsOnlyNewValues)
+{
+    std::vector<int> values;
+    EXPECT_TRUE(AddUniqueInt(values, 4));
+    EXPECT_TRUE(AddUniqueInt(values, 2));
+    EXPECT_FALSE(AddUniqueInt(values, 4));
+    EXPECT_EQ(values, (std::vector<int>{4, 2}));
+}
+
+class BeginLevelScreenTest : public MenuFixture {
+protected:
+    /// The game with a player whose newest level is `newest`, playing `play`.
+    bool Begin(int newest, int play, int game = 0)
+    {
+        StartGame(newest);
+        if (!mApp)
+            return false;
+        FinishIntro();
+        mProfile->mCurGame = game;
+        if (game != 0) {
+            mProfile->mGames[1].mMaxLevel = newest;
+            mProfile->mGames[1].mCurLevel = newest;
+        }
+        mProfile->mPlayLevel = play;
+        RecordSounds();
+        mApp->GoToLevelStart();
+        EXPECT_TRUE(RunUpdates(*mApp, kTransition));
+        return Screen() != nullptr;
+    }
+    BeginLevelScreen* Screen() const { return dynamic_cast<BeginLevelScreen*>(mApp->mBeginLevelScreen); }
+    ItemChooseDialog* Choice() const { return dynamic_cast<ItemChooseDialog*>(mApp->GetDialog(ItemChooseDialog::kId)); }
+    /// The first visible choice button whose record has a recipe page, or null.
+    ItemChooseButton* RecipeButton() const
+    {
+        for (auto& button : Choice()->mButtons)
+            if (button->mVisible && button->mChoice && button->mChoice->mHasRecipe)
+                return button.get();
+        return nullptr;
+    }
+    /// Clicks a dialog's first button.
+    void Confirm(int dialogId)
+    {
+        Dialog* dialog = mApp->GetDialog(dialogId);
+        ASSERT_NE(dialog, nullptr) << dialogId;
+        ClickWidget(*mApp, dialog->GetOkButton());
+    }
+};
+
+TEST_F(BeginLevelScreenTest, NewestLevelChoosesFirstThenSlidesToTheCharacters)
+{
+    if (!Begin(6, 6))
+        return;
+    BeginLevelScreen* screen = Screen();
+    ASSERT_NE(Choice(), nullptr) << "the choice page stands first";
+    EXPECT_TRUE(screen->mChoiceAtStart);
+    EXPECT_EQ(screen->mBoard, nullptr);
+    EXPECT_FALSE(screen->mRightButton->mVisible) << "no Play before the choice";
+    EXPECT_FALSE(Choice()->mFramed);
+    EXPECT_FALSE(Choice()->IsModal());
+
+    ItemChooseButton* button = RecipeButton();
+    ASSERT_NE(button, nullptr) << "level 7 offers an item with a recipe";
+    const int id = button->mChoice->mId;
+    ClickWidget(*mApp, button);
+    ASSERT_NE(mApp->GetDialog(ItemChooseDialog::kRecipePageId), nullptr) << "the recipe page opens";
+    EXPECT_EQ(mProfile->GetLevelChoice(6), -1) << "nothing stored while the page is up";
+    ASSERT_TRUE(RunUpdates(*mApp, 20));
+    Confirm(ItemChooseDialog::kRecipePageId);
+    ASSERT_NE(mApp->GetDialog(ItemChooseDialog::kReminderId), nullptr) << "the reminder the first time";
+    EXPECT_EQ(mApp->GetDialog(ItemChooseDialog::kRecipePageId), nullptr);
+    EXPECT_EQ(mProfile->GetLevelChoice(6), -1);
+    Confirm(ItemChooseDialog::kReminderId);
+    EXPECT_EQ(mProfile->GetLevelChoice(6), id & 0xFF);
+    EXPECT_TRUE(mProfile->HasSeenFlag(ItemChooseDialog::kReminderSeenFlag));
+
+    // The characters page slides in over 20 ticks; the board is made once the dialog is gone.
+    EXPECT_EQ(screen->mCharSlideDir, 1);
+    EXPECT_TRUE(screen->mChoiceMade);
+    for (int i = 0; i < 19; ++i) {
+        ASSERT_TRUE(mApp->UpdateOnce());
+        EXPECT_EQ(screen->mBoard, nullptr) << i;
+    }
+    ASSERT_TRUE(mApp->UpdateOnce());
+    ASSERT_NE(screen->mBoard, nullptr);
+    EXPECT_EQ(Choice(), nullptr);
+    EXPECT_TRUE(screen->mRightButton->mVisible);
+    EXPECT_FALSE(screen->mCharWidgets.empty());
+    ASSERT_TRUE(RunUpdates(*mApp, 25));
+    EXPECT_EQ(screen->mCharSlideDir, 0);
+    EXPECT_EQ(screen->mCharOffset, 0);
+
+    Board* board = screen->mBoard;
+    ClickWidget(*mApp, screen->mRightButton);
+    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    EXPECT_EQ(mApp->mBoard, board) << "Play hands the board over";
+}
+
+TEST_F(BeginLevelScreenTest, EarlyNewestLevelStartsAtOnceAfterTheChoice)
+{
+    if (!Begin(3, 3))
+        return;
+    ASSERT_NE(Choice(), nullptr);
+    ItemChooseButton* button = Choice()->mButtons[0].get();
+    ASSERT_TRUE(button->mVisible);
+    ClickWidget(*mApp, button);
+    EXPECT_EQ(mApp->GetDialog(ItemChooseDialog::kRecipePageId), nullptr) << "no recipe page before level 4";
+    EXPECT_EQ(mProfile->GetLevelChoice(3), button->mChoice->mId & 0xFF);
+    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    EXPECT_NE(mApp->mBoard, nullptr) << "the application makes and starts the board";
+}
+
+TEST_F(BeginLevelScreenTest, RecipePageLeftWithoutConfirmingStoresNothing)
+{
+    if (!Begin(6, 6))
+        return;
+    ItemChooseButton* button = RecipeButton();
+    ASSERT_NE(button, nullptr);
+    ClickWidget(*mApp, button);
+    Dialog* page = mApp->GetDialog(ItemChooseDialog::kRecipePageId);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->mNoButton, nullptr) << "a second button to go back";
+    ASSERT_TRUE(RunUpdates(*mApp, 20));
+    EXPECT_FALSE(button->mVisible) << "the buttons faded out";
+    ClickWidget(*mApp, page->mNoButton.get());
+    EXPECT_EQ(mProfile->GetLevelChoice(6), -1);
+    EXPECT_TRUE(button->mVisible);
+    EXPECT_TRUE(button->mFadeIn);
+    ASSERT_TRUE(RunUpdates(*mApp, 30));
+    EXPECT_EQ(mApp->GetDialog(ItemChooseDialog::kRecipePageId), nullptr);
+    EXPECT_NE(Choice(), nullptr) << "the player can pick again";
+}
+
+TEST_F(BeginLevelScreenTest, OlderLevelAsksBeforeChoosingAgain)
+{
+    if (!Begin(10, 7))
+        return;
+    BeginLevelScreen* screen = Screen();
+    EXPECT_NE(screen->mBoard, nullptr) << "the board is made on attach";
+    EXPECT_EQ(Choice(), nullptr);
+    EXPECT_TRUE(screen->mMiddleButton->mVisible);
+    EXPECT_TRUE(screen->mRightButton->mVisible);
+
+    ClickWidget(*mApp, screen->mMiddleButton);
+    ASSERT_NE(mApp->GetDialog(BeginLevelScreen::kChooseAgainId), nullptr);
+    ASSERT_TRUE(RunUpdates(*mApp, 20));
+    Confirm(BeginLevelScreen::kChooseAgainId);
+    ASSERT_NE(Choice(), nullptr) << "Yes reopens the choice";
+    EXPECT_EQ(screen->mDialogSlideDir, 1);
+    ASSERT_TRUE(RunUpdates(*mApp, 60));
+    EXPECT_TRUE(screen->mBackButton->mVisible);
+
+    // Backing out only closes the choice: the board and the screen stay.
+    Board* board = screen->mBoard;
+    ClickWidget(*mApp, screen->mBackButton);
+    ASSERT_TRUE(RunUpdates(*mApp, 60));
+    EXPECT_EQ(Choice(), nullptr);
+    EXPECT_EQ(Screen(), screen);
+    EXPECT_EQ(screen->mBoard, board);
+    EXPECT_EQ(mProfile->GetLevelChoice(7), -1);
+}
+
+TEST_F(BeginLevelScreenTest, SecondGameOffersNoChoice)
+{
+    if (!Begin(4, 4, 1))
+        return;
+    BeginLevelScreen* screen = Screen();
+    EXPECT_EQ(Choice(), nullptr);
+    EXPECT_FALSE(screen->mChoiceOffered);
+    EXPECT_FALSE(screen->mMiddleButton->mVisible);
+    EXPECT_NE(screen->mBoard, nullptr);
+}
+
+TEST_F(BeginLevelScreenTest, ButtonsAreIgnoredWhileASlideRuns)
+{
+    if (!Begin(10, 7))
+        return;
+    BeginLevelScreen* screen = Screen();
+    ClickWidget(*mApp, screen->mMiddleButton);
+    Confirm(BeginLevelScreen::kChooseAgainId);
+    ASSERT_EQ(screen->mDialogSlideDir, 1);
+    screen->ButtonActivated(BeginLevelScreen::kPlayId);
+    EXPECT_EQ(mApp->mTransition, nullptr) << "Play is ignored mid-slide";
+    EXPECT_NE(screen->mBoard, nullptr);
+}
+
+/// Remembers what a dialog reports.
+class Listener : public DialogListener {
+public:
+    void DialogButtonActivated(int dialogId, int buttonId) override { mReports.push_back({dialogId, buttonId}); }
+    std::vector<std::pair<int, int>> mReports;
+};
+
+TEST_F(BeginLevelScreenTest, RouletteTimeline)
+{
+    StartGame(10);
+    if (!mApp)
+        return;
+    FinishIntro();
+    mProfile->mPlayLevel = 2; // an offer of three, confirmed without a recipe page
+    ItemChooseDialog dialog(mApp.get());
+    ASSERT_EQ(dialog.mRows.size(), 3u);
+    Listener listener;
+    dialog.mDialogListener = &listener;
+    dialog.StartRandomPick();
+    ASSERT_TRUE(dialog.mRandomPick);
+    // Every step lights another button, so the lit pattern changes at each;
+    // the timer value after the update is recorded.
+    auto pattern = [&] {
+        return dialog.mButtons[0]->mHighlight + 3 * dialog.mButtons[1]->mHighlight + 9 * dialog.mButtons[2]->mHighlight;
+    };
+    std::vector<int> steps;
+    int settledAt = -1, pickedAt = -1;
+    for (int update = 1; update <= 2400 && pickedAt < 0; ++update) {
+        const int before = pattern();
+        const int tick = dialog.mRouletteTick;
+        dialog.Update();
+        if (pattern() != before)
+            steps.push_back(dialog.mRouletteTick);
+        if (settledAt < 0 && dialog.mButtons[(dialog.mRouletteTarget + 1) % 3]->mFadeTick > 0)
+            settledAt = tick;
+        if (dialog.mRouletteTick > 0)
+            dialog.ButtonActivated(0); // ignored while the roulette runs
+        if (!listener.mReports.empty())
+            pickedAt = update;
+    }
+    EXPECT_EQ(steps, (std::vector<int>{15, 30, 45, 60, 75, 90}));
+    EXPECT_EQ(settledAt, 104);
+    // 129 updates to the jump, then 150 more.
+    EXPECT_EQ(pickedAt, 129 + 150);
+    ASSERT_EQ(listener.mReports.size(), 1u);
+    EXPECT_EQ(listener.mReports[0].first, ItemChooseDialog::kId);
+    EXPECT_EQ(listener.mReports[0].second, dialog.mRouletteTarget);
+    EXPECT_EQ(dialog.mButtons[dialog.mRouletteTarget]->mHighlight, 1);
+    EXPECT_EQ(mProfile->GetLevelChoice(2), dialog.mButtons[dialog.mRouletteTarget]->mChoice->mId & 0xFF);
+    dialog.StartRandomPick(); // a second call does nothing
+    EXPECT_EQ(dialog.mRouletteTick, 0);
+}
+
+TEST_F(BeginLevelScreenTest, CustomerIntroClampsTypesAndWidensForLongTexts)
+{
+    StartGame(4);
+    if (!mApp)
+        return;
+    struct Case {
+        int type, shown;
+    };
+    for (const Case& c : {Case{-3, 0}, Case{0, 0}, Case{19, 19}, Case{20, 20}, Case{21, 20}, Case{99, 20}}) {
+        CustomerIntroDialog intro(c.type);
+        EXPECT_EQ(intro.mType, c.shown) << c.type;
+        EXPECT_EQ(intro.mShownType, c.shown) << c.type;
+        EXPECT_LT(intro.mHeight, 540) << c.type;
+        EXPECT_EQ(intro.mName.ToUtf8(), GameStrings::Get(48 + 3 * c.shown).ToUtf8());
+    }
+    CustomerIntroDialog intro(3);
+    const int narrow = intro.mWidth;
+    EXPECT_EQ(narrow, std::min(780, intro.mCellRect.mWidth + 480));
+    // A long description pushes the lines down and widens the dialog step by step.
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text += "a long description ";
+    intro.mDescription = DualString(text.c_str());
+    Graphics measure;
+    intro.Draw(&measure);
+    const int tall = intro.mContentHeight;
+    intro.Resize(intro.mX, intro.mY, 780, 0);
+    intro.Draw(&measure);
+    EXPECT_LT(intro.mContentHeight, tall) << "a wider dialog needs less height";
+}
+
+TEST_F(BeginLevelScreenTest, DogBagIntroShiftsItsPictureWithTheNewMark)
+{
+    StartGame(4);
+    if (!mApp)
+        return;
+    CustomerIntroDialog intro(CUSTOMER_DOGBAG);
+    EXPECT_EQ(intro.mPictureShiftX, 23);
+    ASSERT_NE(intro.mAnim, nullptr);
+    EXPECT_EQ(intro.mNote.ToUtf8(), GameStrings::Get(111).ToUtf8());
+    BeginLevelCharWidget box(nullptr, CUSTOMER_DOGBAG);
+    box.mIsNew = true;
+    intro.ShowCharacter(&box);
+    EXPECT_EQ(intro.mCharWidget, &box);
+    EXPECT_EQ(intro.mType, CUSTOMER_DOGBAG);
+    CustomerIntroDialog annoying(CUSTOMER_ANNOYING);
+    EXPECT_EQ(annoying.mPicture, IMAGE_CUSTOMER_ANNOYING_INTRO);
+    CustomerIntroDialog ninja(CUSTOMER_NINJA);
+    EXPECT_EQ(ninja.mCellRect, ninja.mPicture->GetCellRect(10));
+}
+
+} // namespace
