@@ -302,7 +302,8 @@ void Sign(cairo_t* cr, const Recipe& r, const Cell& c)
     const Rgb color = r.Color("color", "E0402A");
     const Rgb ink = r.Color("ink", "FFFFFF");
     const std::string plate = r.Str("plate", "banner");
-    const double m = 4;
+    // Small tags need a thinner margin and edge than signs.
+    const double m = r.Num("margin", 4);
     auto p = [=](cairo_t* q) {
         if (plate == "ribbon") {
             const double k = c.h * 0.25;
@@ -323,7 +324,7 @@ void Sign(cairo_t* cr, const Recipe& r, const Cell& c)
     };
     if (plate != "none") {
         BodyStyle s = UiStyle(0.35);
-        s.outline = 3;
+        s.outline = r.Num("edge", 3);
         Body(cr, p, color, s);
     }
     const std::vector<std::string> lines = r.List("text");

@@ -276,11 +276,90 @@ void HallBackdrop(cairo_t* cr, double w, double h, const Rgb& wall)
     Stroke(cr, [=](cairo_t* q) { RoundRect(q, 45, 180, w - 90, 375, 7); }, Shade(gold, 0.4), 1, 0.8);
 }
 
+// The diner seen from its booths at one meal (0 morning, 1 noon, 2 evening),
+// 800 x 600 drawn in two halves: a dark top band for the title, windows onto
+// the sky of the hour, the wall, the counter with its stools and the
+// checkered floor. Half "b" is the lower 300 pixels of the same scene.
+void DinerMealScene(cairo_t* cr, int meal, bool lower, double w)
+{
+    static const unsigned kSkyTop[] = {0xF8B878, 0x58A8E8, 0x3A2A6A};
+    static const unsigned kSkyLow[] = {0xFCE8B0, 0xB8E0F8, 0xE07858};
+    static const unsigned kWall[] = {0xB8584A, 0xB04A42, 0x8A3A44};
+    const int m = meal < 0 || meal > 2 ? 0 : meal;
+    cairo_save(cr);
+    if (lower)
+        cairo_translate(cr, 0, -300);
+    const Rgb wall = Hex(kWall[m]);
+    // The dark band under the ceiling carries the title and header boxes.
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, 110); }, Hex(0x2A1E2A), Hex(0x3A2A34));
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 110, w, 320); }, Shade(wall, 0.1), Shade(wall, -0.2));
+    // Three windows of sky with the sun (or the moon in the evening).
+    for (int i = 0; i < 3; ++i) {
+        const double x = 60 + i * 250;
+        auto pane = [=](cairo_t* q) { RoundRect(q, x, 140, 180, 170, 10); };
+        GradientFill(cr, pane, Hex(kSkyTop[m]), Hex(kSkyLow[m]));
+        cairo_save(cr);
+        cairo_new_path(cr);
+        pane(cr);
+        cairo_clip(cr);
+        if (i == (m == 1 ? 1 : m == 0 ? 0 : 2)) {
+            const double sx = x + 90 + (m - 1) * 30, sy = m == 1 ? 190 : 270;
+            Body(cr, [=](cairo_t* q) { Ellipse(q, sx, sy, 30, 30); }, m == 2 ? Hex(0xF4F0D8) : Hex(0xFFE070),
+                 SceneStyle(0));
+        }
+        if (m != 2)
+            Cloud(cr, x + 50 + i * 20, 185 + i * 12, 46, 0.9);
+        else {
+            cairo_save(cr);
+            cairo_translate(cr, x, 140);
+            Sparkles(cr, 180, 90, 7, "diner" + std::to_string(i), 0.8);
+            cairo_restore(cr);
+        }
+        // Rooftops of the town across the street.
+        SetRgb(cr, Shade(Hex(kSkyLow[m]), -0.45), 0.8);
+        for (int k = 0; k < 5; ++k)
+            cairo_rectangle(cr, x + k * 38, 270 - (k * 37 % 50), 34, 60);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        Stroke(cr, pane, Hex(0xE8E0D0), 8);
+        Stroke(cr, [=](cairo_t* q) {
+            cairo_move_to(q, x + 90, 140);
+            cairo_line_to(q, x + 90, 310);
+        }, Hex(0xE8E0D0), 5);
+    }
+    // Chrome rail under the windows and the counter with its stools.
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, 330, w + 8, 14); }, Hex(0xC8D0D8), SceneStyle(0.3));
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, 410, w + 8, 24); }, Hex(0xE8E4DC), SceneStyle(0.4));
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 434, w, 76); }, Shade(wall, -0.05), Shade(wall, -0.35));
+    for (int k = 0; k < 8; ++k) {
+        const double x = 50 + k * 100;
+        Stroke(cr, [=](cairo_t* q) {
+            cairo_move_to(q, x, 470);
+            cairo_line_to(q, x, 520);
+        }, Hex(0xA8B0B8), 6);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, x, 466, 26, 9); }, Hex(0xD84A3A), SceneStyle(0.3));
+    }
+    Checkerboard(cr, 0, 510, w, 90, 30, Hex(0xF4F0E8), Hex(0x2A2A3A));
+    // Light falls from above; the floor darkens towards the front.
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 510, 0, 600);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.25);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0.45);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, 0, 510, w, 90);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+}
+
 // Full-screen and large backdrops.
 void Backdrop(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string style = r.Str("style");
     const double w = c.w, h = c.h;
+    if (style == "diner") {
+        DinerMealScene(cr, int(r.Num("meal", 0)), r.Str("half", "a") == "b", w);
+        return;
+    }
     if (style == "mainmenu") {
         MainMenuBackdrop(cr, w, h);
         return;
