@@ -84,6 +84,7 @@ ItemChooseButton::ItemChooseButton(int id, ButtonListener* listener) : DialogBut
         mItemArea = Rect(14, 9, mNormalRect.mWidth, mNormalRect.mHeight);
     }
     mVisible = false;
+    mClip = false; // the checkered frame reaches outside the button
 }
 
 ItemChooseButton::~ItemChooseButton() = default;

@@ -159,7 +159,9 @@ void Box9(cairo_t* cr, const Recipe& r, const Cell& c)
     }
     if (r.Num("shadow", 0) > 0)
         SoftShadow(cr, outer, 0, 2, 3, r.Num("shadow", 0));
-    GradientFill(cr, outer, Shade(fill, 0.15), Shade(fill, -0.08), alpha);
+    // A window frame leaves its middle open: what lies under it shows through.
+    if (style != "window")
+        GradientFill(cr, outer, Shade(fill, 0.15), Shade(fill, -0.08), alpha);
     if (style == "checker") {
         cairo_save(cr);
         cairo_new_path(cr);

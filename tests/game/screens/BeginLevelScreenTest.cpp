@@ -234,6 +234,7 @@ TEST_F(BeginLevelScreenTest, ButtonsAreIgnoredWhileASlideRuns)
         return;
     BeginLevelScreen* screen = Screen();
     ClickWidget(*mApp, screen->mMiddleButton);
+    ASSERT_TRUE(RunUpdates(*mApp, 20));
     Confirm(BeginLevelScreen::kChooseAgainId);
     ASSERT_EQ(screen->mDialogSlideDir, 1);
     screen->ButtonActivated(BeginLevelScreen::kPlayId);
@@ -254,9 +255,11 @@ TEST_F(BeginLevelScreenTest, RouletteTimeline)
     if (!mApp)
         return;
     FinishIntro();
-    mProfile->mPlayLevel = 2; // an offer of three, confirmed without a recipe page
+    mProfile->mPlayLevel = 7;
     ItemChooseDialog dialog(mApp.get());
     ASSERT_EQ(dialog.mRows.size(), 3u);
+    for (ItemChoice& row : dialog.mRows)
+        row.mHasRecipe = false; // the pick is confirmed at once
     Listener listener;
     dialog.mDialogListener = &listener;
     dialog.StartRandomPick();
@@ -289,7 +292,7 @@ TEST_F(BeginLevelScreenTest, RouletteTimeline)
     EXPECT_EQ(listener.mReports[0].first, ItemChooseDialog::kId);
     EXPECT_EQ(listener.mReports[0].second, dialog.mRouletteTarget);
     EXPECT_EQ(dialog.mButtons[dialog.mRouletteTarget]->mHighlight, 1);
-    EXPECT_EQ(mProfile->GetLevelChoice(2), dialog.mButtons[dialog.mRouletteTarget]->mChoice->mId & 0xFF);
+    EXPECT_EQ(mProfile->GetLevelChoice(7), dialog.mButtons[dialog.mRouletteTarget]->mChoice->mId & 0xFF);
     dialog.StartRandomPick(); // a second call does nothing
     EXPECT_EQ(dialog.mRouletteTick, 0);
 }
@@ -303,7 +306,8 @@ TEST_F(BeginLevelScreenTest, CustomerIntroClampsTypesAndWidensForLongTexts)
         int type, shown;
     };
     for (const Case& c : {Case{-3, 0}, Case{0, 0}, Case{19, 19}, Case{20, 20}, Case{21, 20}, Case{99, 20}}) {
-        CustomerIntroDialog intro(c.type);
+        CustomerIntroDialog intro(0);
+        intro.SetCustomerType(c.type);
         EXPECT_EQ(intro.mType, c.shown) << c.type;
         EXPECT_EQ(intro.mShownType, c.shown) << c.type;
         EXPECT_LT(intro.mHeight, 540) << c.type;
