@@ -266,7 +266,9 @@ void MyApp::ShowLevelStart()
 {
     RemoveScreens();
     TozzleProfile* profile = GetCurrentProfile();
-    if (profile && profile->IsPlayingNewestLevel() && profile->mCurGame == 0 && profile->mPlayLevel <= 0)
+    // A play level of -1 stands for the current level.
+    const int level = !profile ? 0 : profile->mPlayLevel == -1 ? profile->GetCurrentLevel() : profile->mPlayLevel;
+    if (profile && profile->IsPlayingNewestLevel() && profile->mCurGame == 0 && level <= 0)
     {
         StartBoard();
         return;

@@ -89,6 +89,10 @@ BeginLevelScreen::BeginLevelScreen(MyApp* app) : LevelScreen(app), mMover(std::m
     mInfoBox = std::make_unique<CustomerIntroDialog>(0);
     mShowDescription = true;
     RefreshDescription();
+    // The play level -1 stands for the current level, as on the board; the
+    // choice offered and the characters skipped follow the level itself.
+    if (mProfile && mProfile->mPlayLevel == -1)
+        mProfile->mPlayLevel = mLevel;
 }
 
 BeginLevelScreen::~BeginLevelScreen()

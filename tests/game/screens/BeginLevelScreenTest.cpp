@@ -153,6 +153,21 @@ TEST_F(BeginLevelScreenTest, NewestLevelChoosesFirstThenSlidesToTheCharacters)
     EXPECT_EQ(mApp->mBoard, board) << "Play hands the board over";
 }
 
+TEST_F(BeginLevelScreenTest, PlayLevelOfMinusOneIsTheCurrentLevel)
+{
+    // The main menu leaves -1 ("the current level"); the story's end leads here with it.
+    if (!Begin(6, -1))
+        return;
+    EXPECT_EQ(mProfile->mPlayLevel, 6);
+    EXPECT_EQ(Screen()->mLevel, 6);
+    ASSERT_NE(Choice(), nullptr) << "the newest level's choice";
+    std::vector<ItemChoice> offer;
+    gItemChoiceMgr.GetChoicesForLevel(*mProfile, offer, 7);
+    ASSERT_EQ(Choice()->mRows.size(), offer.size());
+    for (size_t i = 0; i < offer.size(); ++i)
+        EXPECT_EQ(Choice()->mRows[i].mId, offer[i].mId);
+}
+
 TEST_F(BeginLevelScreenTest, EarlyNewestLevelStartsAtOnceAfterTheChoice)
 {
     if (!Begin(3, 3))
@@ -186,6 +201,62 @@ TEST_F(BeginLevelScreenTest, RecipePageLeftWithoutConfirmingStoresNothing)
     ASSERT_TRUE(RunUpdates(*mApp, 30));
     EXPECT_EQ(mApp->GetDialog(ItemChooseDialog::kRecipePageId), nullptr);
     EXPECT_NE(Choice(), nullptr) << "the player can pick again";
+}
+
+TEST_F(BeginLevelScreenTest, ReminderOnlyTheFirstTime)
+{
+    StartGame(6);
+    if (!mApp)
+        return;
+    FinishIntro();
+    mProfile->AddSeenFlags(ItemChooseDialog::kReminderSeenFlag);
+    mProfile->mPlayLevel = 6;
+    mApp->GoToLevelStart();
+    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    ItemChooseButton* button = RecipeButton();
+    ASSERT_NE(button, nullptr);
+    const int id = button->mChoice->mId;
+    ClickWidget(*mApp, button);
+    ASSERT_TRUE(RunUpdates(*mApp, 20));
+    Confirm(ItemChooseDialog::kRecipePageId);
+    EXPECT_EQ(mApp->GetDialog(ItemChooseDialog::kReminderId), nullptr);
+    EXPECT_EQ(mProfile->GetLevelChoice(6), id & 0xFF);
+    EXPECT_EQ(Screen()->mCharSlideDir, 1);
+}
+
+TEST_F(BeginLevelScreenTest, OfferOfTwoAndPagedHistory)
+{
+    StartGame(10);
+    if (!mApp)
+        return;
+    FinishIntro();
+    mProfile->mPlayLevel = 1; // level number 2: a fixed offer of two
+    ItemChooseDialog two(mApp.get());
+    ASSERT_EQ(two.mRows.size(), 2u);
+    EXPECT_TRUE(two.mButtons[0]->mVisible);
+    EXPECT_TRUE(two.mButtons[1]->mVisible);
+    EXPECT_FALSE(two.mButtons[2]->mVisible);
+    EXPECT_EQ(two.MeasureHeight(two.mWidth), 2 * 140 + 120);
+    two.SetFramed(false);
+    EXPECT_EQ(two.MeasureHeight(two.mWidth), 2 * 140 - 80 + 120);
+
+    // Seven saved choices page as 3, 3 and 1; the page buttons wrap.
+    for (int level = 0; level < 7; ++level)
+        mProfile->SetLevelChoice(level + 1, level);
+    mProfile->mPlayLevel = 6;
+    ItemChooseDialog history(mApp.get());
+    history.ShowHistory();
+    ASSERT_EQ(history.mRows.size(), 7u);
+    EXPECT_TRUE(history.mNextPageButton->mVisible);
+    history.ButtonActivated(ItemChooseDialog::kNextPageId);
+    history.ButtonActivated(ItemChooseDialog::kNextPageId);
+    EXPECT_EQ(history.mPage, 2);
+    EXPECT_TRUE(history.mButtons[0]->mVisible);
+    EXPECT_FALSE(history.mButtons[1]->mVisible);
+    history.ButtonActivated(ItemChooseDialog::kNextPageId);
+    EXPECT_EQ(history.mPage, 0);
+    history.ButtonActivated(ItemChooseDialog::kPrevPageId);
+    EXPECT_EQ(history.mPage, 2);
 }
 
 TEST_F(BeginLevelScreenTest, OlderLevelAsksBeforeChoosingAgain)
