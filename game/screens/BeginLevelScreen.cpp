@@ -2,6 +2,7 @@
 
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
@@ -42,8 +43,6 @@ constexpr int kFirstRowTop = 158;
 constexpr int kFirstRowTopOfTwo = 138;
 /// The heading's baseline without boxes.
 constexpr int kHeadingAloneY = 140;
-/// The key code of Ctrl, the developer modifier.
-constexpr int kCtrlKeyCode = 17;
 
 } // namespace
 
@@ -270,7 +269,7 @@ void BeginLevelScreen::SelectCharacter(BeginLevelCharWidget* box)
 {
     if (IsSliding() || !box)
         return;
-    if (IsCheatModeOn() && mManager && mManager->KeyDown(kCtrlKeyCode)) {
+    if (IsCheatModeOn() && mManager && mManager->mKeyDown[KEY_CONTROL]) {
         if (mProfile && box->mType >= 0 && box->mType < int(mProfile->mServedByType.size()))
             mProfile->mServedByType[box->mType] = mProfile->mServedByType[box->mType] == 0 ? 1 : 0;
         BuildCharWidgets();

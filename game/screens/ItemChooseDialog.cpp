@@ -2,6 +2,7 @@
 
 #include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/TextUtil.h"
@@ -46,8 +47,6 @@ constexpr int kButtonGap = 10;
 constexpr int kRowHeight = 140;
 /// The highest level index the developer walks reach.
 constexpr int kLastWalkLevel = 199;
-/// The key code of Ctrl.
-constexpr int kCtrlKey = 17;
 
 } // namespace
 
@@ -234,7 +233,7 @@ void ItemChooseDialog::PickButton(int index)
 
 bool ItemChooseDialog::PickAsDeveloper(int index, const ItemChoice& choice)
 {
-    if (mApp->mWidgetManager && mApp->mWidgetManager->KeyDown(kCtrlKey)) {
+    if (mApp->mWidgetManager && mApp->mWidgetManager->mKeyDown[KEY_CONTROL]) {
         ShowRecipePage(choice, true);
         return true;
     }
