@@ -221,20 +221,20 @@ TEST_P(CreditsSceneTest, PictureAndTitlePlace)
     (void)KovaTest::Screenshot(*mApp);
 }
 
-// The story panels are 520 x 300.
+// The story panels are 475 x 318.
 const SceneCase kScenes[] = {
-    {"Width150", R"(image="diner_2" x="10" y="20" width="150" height="100")", true, {10, 20, 150, 100}, 200},
-    {"Width300", R"(image="diner_2" x="0" y="0" width="300" height="200")", true, {0, 0, 300, 200}, 340},
-    {"RectangleCutToThePicture", R"(image="diner_2" x="400" y="-5" width="300" height="900")", true,
-     {400, 0, 120, 300}, 200},
-    {"RectangleOutsideThePicture", R"(image="diner_2" x="900" y="900" width="10" height="10")", true,
-     {520, 300, 0, 0}, 560},
-    {"NoRectangleShowsAll", R"(image="diner_2")", true, {0, 0, 0, 0}, 560},
+    {"Width150", R"(image="diner_open" x="10" y="20" width="150" height="100")", true, {10, 20, 150, 100}, 200},
+    {"Width300", R"(image="diner_open" x="0" y="0" width="300" height="200")", true, {0, 0, 300, 200}, 340},
+    {"RectangleCutToThePicture", R"(image="diner_open" x="400" y="-5" width="300" height="900")", true,
+     {400, 0, 75, 318}, 200},
+    {"RectangleOutsideThePicture", R"(image="diner_open" x="900" y="900" width="10" height="10")", true,
+     {475, 318, 0, 0}, 515},
+    {"NoRectangleShowsAll", R"(image="diner_open")", true, {0, 0, 0, 0}, 515},
     {"NoImage", R"(x="0")", false, {}, 200},
     {"MissingPicture", R"(image="no_such_scene")", false, {}, 200},
-    {"ParentFolderRefused", R"(image="../story/diner_2" width="100" height="100")", false, {}, 200},
+    {"ParentFolderRefused", R"(image="../story/diner_open" width="100" height="100")", false, {}, 200},
     {"RootRefused", R"(image="/etc/passwd")", false, {}, 200},
-    {"BackslashRefused", R"(image="x\diner_2")", false, {}, 200},
+    {"BackslashRefused", R"(image="x\diner_open")", false, {}, 200},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CreditsSceneTest, ::testing::ValuesIn(kScenes),
