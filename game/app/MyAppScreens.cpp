@@ -18,6 +18,7 @@
 #include "game/screens/JukeboxDialog.h"
 #include "game/screens/ModeScreen.h"
 #include "game/screens/MapScreen.h"
+#include "game/screens/FameScreen.h"
 #include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/audio/MusicInterface.h"

@@ -5,7 +5,7 @@ namespace Kova {
 const std::vector<std::string>& RemainingStandIns()
 {
     static const std::vector<std::string> names = {
-        "FameScreen"};
+        };
     return names;
 }
 

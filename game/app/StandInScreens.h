@@ -20,13 +20,6 @@ public:
     void Draw(Graphics* g) override;
 };
 
-class FameScreen : public StandInScreen
-{
-public:
-    explicit FameScreen(MyApp*) {}
-    const char* StandInName() const override { return "FameScreen"; }
-};
-
 /// A stand-in dialog: a one-button message with the dialog's name.
 class StandInDialog : public SimpleDialog, public StandIn
 {

@@ -255,7 +255,7 @@ TEST(StandInTest, ListsTheStandInsThatRemain)
 {
     // Each later subsystem removes its name when it replaces its stand-in.
     const std::vector<std::string> expected = {
-        "FameScreen"};
+        };
     EXPECT_EQ(RemainingStandIns(), expected);
     StartApp app;
     EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);

@@ -1,0 +1,307 @@
+#include "game/screens/FameScreen.h"
+
+#include "game/app/GameButtons.h"
+#include "game/app/GameQueries.h"
+#include "game/app/MyApp.h"
+#include "game/app/MyProfileMgr.h"
+#include "game/board/SoundMgr.h"
+#include "game/progress/HighScoreMgr.h"
+#include "game/progress/TrophyMgr.h"
+#include "game/resources/ResourceIds.h"
+#include "game/resources/StringCheck.h"
+#include "game/resources/StringIds.h"
+#include "game/screens/TrophyDialog.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/resources/ResourceManager.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+#include "KovaAppFramework/widgets/controls/ListWidget.h"
+#include "KovaAppFramework/widgets/controls/Listbox.h"
+#include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
+#include "OruLib/Trace.h"
+
+namespace Kova {
+
+int FameScreen::sCurrentTab = 0;
+int FameScreen::sLevelIndex = 0;
+int FameScreen::sTrophyPage = 0;
+double FameScreen::sStatsScroll = 0.0;
+int FameScreen::sDebugShowBits = 0;
+int FameScreen::sDebugShowMode = 0;
+
+namespace {
+
+/// x of the tab buttons by tab id (none for tab 3) and y.
+constexpr std::array<int, FameScreen::kTabCount> kTabButtonX = {25, 216, 408, 0, 599};
+constexpr int kTabButtonY = 138;
+/// The application event that drops the composed trophy pictures.
+constexpr int kReleasePicturesEvent = 6;
+/// Alpha of the tab labels' shadow.
+constexpr int kTabShadowAlpha = 128;
+/// The buzz of the three signs, left to right, and their flicker times.
+constexpr std::array<float, FameScreen::kSigns> kSignPans = {-0.85f, 0.0f, 0.85f};
+constexpr int kFlickerLength = 50;
+constexpr int kFlickerWait = 1600;
+
+} // namespace
+
+FameScreen::FameScreen(MyApp* app)
+    : mApp(app), mHighScoreMgr(app->mHighScoreMgr.get()), mProfile(app->GetCurrentProfile()),
+      mTrophyMgr(app->mTrophyMgr.get())
+{
+    mHighScoreMgr->RefreshNames(*mApp->mProfileMgr);
+    mSoundMgr = std::make_unique<SoundMgr>();
+    sDebugShowBits = 0;
+    if (!mApp->mResourceManager->LoadResources("Fame") || !ResourceIds::ExtractFame(*mApp->mResourceManager))
+        mApp->ShowResourceError(true);
+    for (int i = 0; i < kSigns; ++i) {
+        mSignFlicker[size_t(i)].SetSound(mSoundMgr.get(), kSignPans[size_t(i)]);
+        mSignFlicker[size_t(i)].SetTimes(kFlickerLength, kFlickerWait, kFlickerWait);
+    }
+    mStarburstTicks = 0;
+    CreateTopButtons(false);
+    mTrophyMgr->CheckTrophies(mProfile, -1);
+}
+
+FameScreen::~FameScreen()
+{
+    RemoveAllChildren(true, false);
+    for (ButtonWidget* button : TopButtons())
+        delete button;
+}
+
+std::vector<ButtonWidget*> FameScreen::TopButtons() const
+{
+    std::vector<ButtonWidget*> buttons;
+    for (int tab : {kAdventureTab, kLevelTab, kStatsTab, kTrophyTab})
+        if (mTabButtons[size_t(tab)])
+            buttons.push_back(mTabButtons[size_t(tab)]);
+    if (mMenuButton)
+        buttons.push_back(mMenuButton);
+    return buttons;
+}
+
+void FameScreen::CreateTopButtons(bool addToManager)
+{
+    mShowSigns = !gLocalize || GameStringInt(StringId::kFameSigns, "x1", 0) != 0;
+    for (int tab : {kTrophyTab, kAdventureTab, kLevelTab, kStatsTab}) {
+        ButtonWidget* button = MakeShadowedLabelButton(FONT_MAINMENU_BUTTON_SMALL, tab, this,
+                                                       GameStrings::Get(StringId::kFameTabFirst + tab), 0,
+                                                       kTabShadowAlpha);
+        button->Resize(kTabButtonX[size_t(tab)], kTabButtonY, IMAGE_FAME_TAB_FRONT1->mWidth, button->mHeight);
+        mTabButtons[size_t(tab)] = button;
+    }
+    mMenuButton = MakeSmallMenuButton(kMenuButtonId, this);
+    OnScreenCreated();
+    if (addToManager && mManager)
+        for (ButtonWidget* button : TopButtons())
+            mManager->AddChild(button);
+}
+
+void FameScreen::RemoveTopButtons()
+{
+    for (ButtonWidget* button : TopButtons()) {
+        if (mManager)
+            mManager->RemoveChild(button);
+        mApp->SafeDeleteWidget(button);
+    }
+    mTabButtons.fill(nullptr);
+    mMenuButton = nullptr;
+}
+
+void FameScreen::AttachedToManager(WidgetManager* manager)
+{
+    Widget::AttachedToManager(manager);
+    for (ButtonWidget* button : TopButtons())
+        manager->AddChild(button);
+    SetTab(sCurrentTab, true);
+}
+
+void FameScreen::DetachedFromManager(WidgetManager* manager)
+{
+    Widget::DetachedFromManager(manager);
+    for (ButtonWidget* button : TopButtons())
+        manager->RemoveChild(button);
+    ClearContent();
+    ReleaseGroupHook();
+}
+
+void FameScreen::ClearContent()
+{
+    RemoveAllChildren(true, false);
+    mNextPageButton = nullptr;
+    mPrevPageButton = nullptr;
+    mStatsList = nullptr;
+    mTrophyButtons.fill(nullptr);
+    mStatsLines.clear();
+}
+
+void FameScreen::SetTab(int tab, bool force)
+{
+    if (tab == sCurrentTab && !force)
+        return;
+    mStatusText = DualString();
+    mDefaultTip = DualString();
+    sCurrentTab = tab;
+    BuildTab();
+}
+
+void FameScreen::ResetColumns()
+{
+    mColumnX = {163, 0, 0, 0};
+    mColumnLeft = {80, 0, 0, 0};
+    mColumnRight = {0, 0, 0, 0};
+    mColumnJustify = {-1, 0, 0, 0};
+    mRowHeight = 26;
+    mTableTitle = DualString();
+    mMedalColumn = -1;
+    mColumnHeaders = {};
+    mColumnHeaders[0] = GameStrings::Get(StringId::kFamePlayerHeader);
+}
+
+void FameScreen::BuildTab()
+{
+    ClearContent();
+    ResetColumns();
+    if (mManager)
+        mManager->SetFocus(this);
+    ClearCells();
+    switch (sCurrentTab) {
+    case kTrophyTab: BuildTrophyPage(true); break;
+    case kAdventureTab: BuildAdventureTable(); break;
+    case kLevelTab: BuildLevelTable(true); break;
+    case kRelaxTab: BuildRelaxTable(); break;
+    case kStatsTab: BuildStatistics(); break;
+    default: break;
+    }
+    MarkDirty();
+}
+
+void FameScreen::Update()
+{
+    Widget::Update();
+    if (gRebuildScreens) {
+        mTrophyMgr->CheckTrophies(mProfile, -1);
+        RemoveTopButtons();
+        CreateTopButtons(true);
+        BuildTab();
+    }
+    if (mStatsList && mStatsList->mScrollbar)
+        sStatsScroll = mStatsList->mScrollbar->mValue;
+    mSoundMgr->Update();
+    if (mShowSigns && mApp->GetDialogCount() == 0)
+        UpdateSigns();
+    if (mApp->Is3D() && sCurrentTab == kTrophyTab && mApp->mHasFocus) {
+        ++mStarburstTicks;
+        MarkDirty();
+    }
+}
+
+void FameScreen::UpdateSigns()
+{
+    bool changed = false;
+    for (FlickerTimer& flicker : mSignFlicker)
+        changed |= flicker.Update();
+    if (changed)
+        MarkDirty();
+}
+
+void FameScreen::HandleAppEvent(int type, AppEvent* event)
+{
+    Widget::HandleAppEvent(type, event);
+    if (type == kReleasePicturesEvent)
+        mTrophyMgr->ReleasePictures();
+}
+
+void FameScreen::DialogButtonActivated(int dialogId, int /*buttonId*/)
+{
+    if (dialogId == TrophyDialog::kId)
+        mApp->KillDialog(TrophyDialog::kId);
+}
+
+// Tabs act on the press; the tab shown already stays as it is.
+void FameScreen::ButtonDown(int id)
+{
+    const bool isTab = id == kTrophyTab || id == kAdventureTab || id == kLevelTab || id == kStatsTab;
+    if (isTab && id != sCurrentTab)
+        SetTab(id, false);
+}
+
+void FameScreen::ButtonActivated(int id)
+{
+    if (id == kMenuButtonId) {
+        mApp->GoToMainMenu();
+    } else if (id >= kLevelButtonFirst && id < kLevelButtonFirst + HighScoreMgr::kChallengeLevels) {
+        sLevelIndex = id - kLevelButtonFirst;
+        BuildLevelTable(false);
+    } else if (id == kNextPageId) {
+        SetTrophyPage(sTrophyPage + 1);
+    } else if (id == kPrevPageId) {
+        SetTrophyPage(sTrophyPage - 1);
+    } else if (id >= kTrophyButtonFirst && id < kTrophyButtonFirst + kSlots) {
+        OpenTrophyDialog(id - kTrophyButtonFirst);
+    }
+}
+
+void FameScreen::ButtonHoverEnter(int id)
+{
+    if (id >= kTrophyButtonFirst && id < kTrophyButtonFirst + kSlots)
+        ShowTrophyTip(id, true);
+}
+
+void FameScreen::ButtonHoverLeave(int id)
+{
+    if (id >= kTrophyButtonFirst && id < kTrophyButtonFirst + kSlots)
+        ShowTrophyTip(id, false);
+}
+
+void FameScreen::KeyChar(uint16_t ch)
+{
+    if (!IsCheatModeOn())
+        return;
+    if (ch == 't') {
+        if (!mTrophyMgr->LoadTrophies())
+            LogText("%s", mTrophyMgr->GetErrorText().ToUtf8().c_str());
+        mTrophyMgr->CheckTrophies(mProfile, -1);
+        SetTab(kTrophyTab, true);
+        MarkDirty();
+    } else if (ch == 'r') {
+        BuildTab();
+    } else if (sCurrentTab == kTrophyTab && ch >= '1' && ch <= '8') {
+        sDebugShowBits ^= 1 << (ch - '1');
+        MarkDirty();
+    } else if (sCurrentTab == kTrophyTab && ch == '9') {
+        sDebugShowBits = 0;
+        sDebugShowMode = (sDebugShowMode + 1) % 3;
+        MarkDirty();
+    }
+}
+
+void FameScreen::BuildStatistics()
+{
+    Listbox* listbox = gDialogSkin->MakeListbox(0, this);
+    mStatsList = listbox->mList;
+    listbox->SetFont(FONT_SMALL);
+    mStatsList->mItemHeight = FONT_SMALL->GetHeight();
+    mStatsList->mOwnerDraw = true;
+    mStatsList->mHandCursorOnHover = false;
+    const LocalizerView strings(GameStrings::Instance());
+    for (const StatsListLine& line : MakeStatisticsLines(strings, mProfile))
+        AddLine(line.mLabel, line.mLine.mValue, line.mLine.mKind);
+    listbox->Resize(40, 190, 720, 340);
+    if (mStatsList->mScrollbar)
+        mStatsList->mScrollbar->SetValue(sStatsScroll);
+    AddChild(listbox);
+    if (mManager)
+        mManager->SetFocus(mStatsList);
+}
+
+void FameScreen::AddLine(const DualString& label, const DualString& valueText, int kind)
+{
+    mStatsList->AddLine(label, false);
+    mStatsLines.push_back({valueText, kind});
+}
+
+} // namespace Kova

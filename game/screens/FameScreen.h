@@ -1,0 +1,162 @@
+#pragma once
+// The hall-of-fame screen: the player's trophy case, the adventure, challenge
+// and relax high-score tables and the statistics list, under tab buttons. The
+// tab, the challenge level, the trophy page and the list's scroll position
+// are kept between visits for the run of the program.
+
+#include "game/board/FlickerTimer.h"
+#include "game/progress/StatsGroup.h"
+#include "game/progress/TrophyInfo.h"
+#include "KovaAppFramework/graphics/Point.h"
+#include "KovaAppFramework/widgets/Widget.h"
+#include "KovaAppFramework/widgets/controls/ButtonListener.h"
+#include "KovaAppFramework/widgets/controls/ListListener.h"
+#include "KovaAppFramework/widgets/dialogs/DialogListener.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Kova {
+
+class ButtonWidget;
+class DialogButton;
+class HighScoreInfo;
+class HighScoreList;
+class HighScoreMgr;
+class ListWidget;
+class MyApp;
+class SoundMgr;
+class TozzleProfile;
+class TrophyMgr;
+
+class FameScreen : public Widget, public ButtonListener, public DialogListener, public ListListener
+{
+public:
+    /// Tabs: trophies, adventure, challenge level, relax, statistics.
+    enum Tab : int { kTrophyTab = 0, kAdventureTab = 1, kLevelTab = 2, kRelaxTab = 3, kStatsTab = 4, kTabCount = 5 };
+    /// Button ids besides the tabs (0, 1, 2, 4).
+    static constexpr int kMenuButtonId = 5;
+    static constexpr int kLevelButtonFirst = 100;
+    static constexpr int kNextPageId = 200;
+    static constexpr int kPrevPageId = 201;
+    static constexpr int kTrophyButtonFirst = 1000;
+    static constexpr int kSlots = 8;
+    static constexpr int kRows = 10;
+    static constexpr int kColumns = 4;
+    static constexpr int kSigns = 3;
+
+    explicit FameScreen(MyApp* app);
+    ~FameScreen() override;
+
+    /// Makes the four tab buttons and the menu button; adds them to the manager when asked.
+    void CreateTopButtons(bool addToManager);
+    /// Takes the top buttons off the manager and deletes them after the update.
+    void RemoveTopButtons();
+    /// Shows a tab; the current one again only when forced.
+    void SetTab(int tab, bool force);
+    /// Rebuilds the content of the current tab from scratch.
+    void BuildTab();
+    void BuildTrophyPage(bool createButtons);
+    void BuildAdventureTable();
+    void BuildLevelTable(bool createButtons);
+    void BuildRelaxTable();
+    void BuildStatistics();
+    /// Appends a line to the statistics list.
+    void AddLine(const DualString& label, const DualString& valueText, int kind);
+    void ClearCells();
+    /// Adds a string's "c1".."c4" attributes to the columns' x.
+    void ApplyColumnOffsets(int stringId);
+    /// Shows a trophy page, wrapping around at both ends.
+    void SetTrophyPage(int page);
+    /// Shows the hovered trophy's text in the status line, or the default text.
+    void ShowTrophyTip(int buttonId, bool show);
+    /// Where the three signs stand.
+    std::array<Point, kSigns> GetSignPositions() const;
+    /// The page label's x for the current page.
+    int GetPageLabelX(Graphics* g) const;
+    /// x of a table row's rank "n)"; the two digits of the tenth start further left.
+    int GetRankX(int row) const;
+    /// Where a statistics line's label and value start: either side of the
+    /// centre, or from the left edge when the label does not fit left of it.
+    static void LayoutStatsLine(int labelWidth, int centre, int& labelX, int& valueX);
+
+    void AttachedToManager(WidgetManager* manager) override;
+    void DetachedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void HandleAppEvent(int type, AppEvent* event) override;
+    void DrawDeferred(Graphics*) override {}
+    void KeyChar(uint16_t ch) override;
+    void KeyDown(int) override {}
+
+    void ButtonActivated(int id) override;
+    void ButtonHoverEnter(int id) override;
+    void ButtonHoverLeave(int id) override;
+    using ButtonListener::ButtonDown;
+    void ButtonDown(int id) override;
+    void DialogButtonActivated(int dialogId, int buttonId) override;
+    void DrawCustomLine(Graphics* g, int id, int line, int y, DualString& label, int x, int textY) override;
+
+    MyApp* mApp;
+    std::array<int, kColumns> mColumnX{};
+    std::array<int, kColumns> mColumnLeft{};
+    std::array<int, kColumns> mColumnRight{};
+    std::array<std::array<DualString, kColumns>, kRows> mCells;
+    std::array<DualString, kColumns> mColumnHeaders;
+    DualString mDefaultTip;
+    bool mShowSigns = true;
+    std::array<bool, kRows> mRowMarked{};
+    std::array<FlickerTimer, kSigns> mSignFlicker;
+    HighScoreMgr* mHighScoreMgr;
+    std::array<int, kColumns> mColumnJustify{};
+    int mRowHeight = 26;
+    std::array<int, kRows> mRowMedal{};
+    int mMedalColumn = -1;
+    DialogButton* mMenuButton = nullptr;
+    DialogButton* mNextPageButton = nullptr;
+    DialogButton* mPrevPageButton = nullptr;
+    TozzleProfile* mProfile;
+    int mStarburstTicks = 0;
+    std::unique_ptr<SoundMgr> mSoundMgr;
+    ListWidget* mStatsList = nullptr;
+    std::vector<StatsLine> mStatsLines;
+    DualString mTableTitle;
+    DualString mStatusText;
+    std::array<ButtonWidget*, kSlots> mTrophyButtons{};
+    std::array<RefHandle<TrophyInfo>, kSlots> mTrophies;
+    TrophyMgr* mTrophyMgr;
+    std::array<ButtonWidget*, kTabCount> mTabButtons{}; ///< by tab; none for tab 3
+
+    static int sCurrentTab;
+    static int sLevelIndex;
+    static int sTrophyPage;
+    static double sStatsScroll;
+    static int sDebugShowBits;
+    static int sDebugShowMode;
+
+private:
+    void ResetColumns();
+    void ClearContent();
+    /// Calls fill for each shown entry of the list (the first ten) with its row.
+    static void ForShownEntries(const HighScoreList& list, const std::function<void(int, const HighScoreInfo&)>& fill);
+    /// Top-left corner of trophy slot 0..7.
+    static Point SlotPosition(int slot);
+    void CreateTrophyButtons();
+    void CreatePageArrows();
+    void CreateLevelButtons();
+    bool IsShownEarned(const TrophyInfo& trophy, int slot) const;
+    std::vector<ButtonWidget*> TopButtons() const;
+    void DrawTrophyPage(Graphics* g);
+    void DrawTrophy(Graphics* g, TrophyInfo* trophy, int x, int y, int slot);
+    void DrawTable(Graphics* g);
+    void DrawCell(Graphics* g, int row, int column, int y);
+    void DrawStatusText(Graphics* g);
+    void DrawSigns(Graphics* g);
+    void DrawTabs(Graphics* g);
+    void UpdateSigns();
+    void OpenTrophyDialog(int slot);
+};
+
+} // namespace Kova

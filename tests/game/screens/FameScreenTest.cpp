@@ -1,0 +1,288 @@
+// The hall-of-fame screen on the real game headless: the view kept between
+// visits, trophy pages with wrap-around and their label, hover texts, tabs
+// acting on press, the table cells and rows, the statistics lines, the
+// signs under a dialog, and pictures of every tab drawn in software.
+
+#include "game/screens/FameScreen.h"
+
+#include "game/app/TozzleProfile.h"
+#include "game/progress/HighScoreMgr.h"
+#include "game/progress/TrophyMgr.h"
+#include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
+#include "game/screens/TrophyDialog.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
+#include "KovaAppFramework/widgets/controls/ListWidget.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "OruLib/TextUtil.h"
+#include "tests/game/app/MenuTestSupport.h"
+#include "tests/kova/graphics/GoldenPicture.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace Kova;
+using KovaTest::MenuFixture;
+using KovaTest::RunUpdates;
+
+constexpr int kTransition = 50;
+
+class FameScreenTest : public MenuFixture
+{
+protected:
+    void TearDown() override
+    {
+        FameScreen::sCurrentTab = 0;
+        FameScreen::sLevelIndex = 0;
+        FameScreen::sTrophyPage = 0;
+        FameScreen::sStatsScroll = 0.0;
+        FameScreen::sDebugShowBits = 0;
+        FameScreen::sDebugShowMode = 0;
+        MenuFixture::TearDown();
+    }
+    bool Begin()
+    {
+        StartGame(20);
+        if (!mApp)
+            return false;
+        FinishIntro();
+        return true;
+    }
+    FameScreen* Open()
+    {
+        mApp->GoToFameScreen();
+        EXPECT_TRUE(RunUpdates(*mApp, kTransition));
+        return Screen();
+    }
+    FameScreen* Screen() const { return dynamic_cast<FameScreen*>(mApp->mFameScreen); }
+    /// A press (without the release) on a widget.
+    void Press(Widget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const Point at = widget->GetAbsolutePosition();
+        mApp->mWidgetManager->MouseMove(at.mX + widget->mWidth / 2, at.mY + widget->mHeight / 2);
+        mApp->mWidgetManager->MouseDown(at.mX + widget->mWidth / 2, at.mY + widget->mHeight / 2, 1);
+    }
+    void Release(Widget* widget)
+    {
+        const Point at = widget->GetAbsolutePosition();
+        mApp->mWidgetManager->MouseUp(at.mX + widget->mWidth / 2, at.mY + widget->mHeight / 2, 1);
+    }
+    ButtonWidget* LevelButton(FameScreen& screen, int level)
+    {
+        for (Widget* child : screen.mChildren)
+            if (auto* button = dynamic_cast<ButtonWidget*>(child); button && button->mId == 100 + level)
+                return button;
+        return nullptr;
+    }
+};
+
+TEST_F(FameScreenTest, ViewIsKeptBetweenVisits)
+{
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(FameScreen::sCurrentTab, 0);
+    EXPECT_EQ(FameScreen::sTrophyPage, 0);
+    ASSERT_NE(screen->mNextPageButton, nullptr);
+    KovaTest::ClickWidget(*mApp, screen->mTabButtons[2]);
+    EXPECT_EQ(FameScreen::sCurrentTab, 2);
+    KovaTest::ClickWidget(*mApp, LevelButton(*screen, 4));
+    EXPECT_EQ(FameScreen::sLevelIndex, 4);
+    KovaTest::ClickWidget(*mApp, screen->mMenuButton);
+    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    EXPECT_EQ(mApp->mFameScreen, nullptr);
+    screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(FameScreen::sCurrentTab, 2);
+    EXPECT_EQ(FameScreen::sLevelIndex, 4);
+    EXPECT_EQ(screen->mTableTitle,
+              GameStrings::Format(StringId::kChallengeIntroTitle, GameStrings::Get(StringId::ModeLevelName(4))));
+    EXPECT_NE(LevelButton(*screen, 0), nullptr) << "the level buttons are there";
+}
+
+TEST_F(FameScreenTest, TrophyPagesWrapAround)
+{
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    TrophyMgr few(nullptr, nullptr);
+    for (int i = 0; i < 17; ++i)
+        few.AddTrophy(1, 0, 21);
+    screen->mTrophyMgr = &few;
+    ASSERT_EQ(few.GetPageCount(), 3);
+    struct Case
+    {
+        int mFrom;
+        int mStep;
+        int mTo;
+    };
+    for (const Case& c : {Case{0, -1, 2}, Case{2, 1, 0}, Case{1, 1, 2}, Case{0, -4, 2}, Case{0, 7, 1}}) {
+        FameScreen::sTrophyPage = c.mFrom;
+        screen->SetTrophyPage(c.mFrom + c.mStep);
+        EXPECT_EQ(FameScreen::sTrophyPage, c.mTo) << c.mFrom << " " << c.mStep;
+    }
+    FameScreen::sTrophyPage = 2;
+    screen->BuildTrophyPage(false);
+    EXPECT_NE(screen->mTrophies[0].Get(), nullptr);
+    EXPECT_EQ(screen->mTrophies[1].Get(), nullptr) << "trophy 17 is the only one on page 3";
+    TrophyMgr none(nullptr, nullptr);
+    screen->mTrophyMgr = &none;
+    screen->SetTrophyPage(5);
+    EXPECT_EQ(FameScreen::sTrophyPage, 0) << "one empty page";
+    screen->mTrophyMgr = mApp->mTrophyMgr.get();
+    screen->SetTrophyPage(0);
+}
+
+TEST_F(FameScreenTest, PageLabelKeepsItsPlaceWhileTheDigitsStay)
+{
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(mApp->mTrophyMgr->GetPageCount(), 12);
+    Graphics g(nullptr);
+    g.SetFont(FONT_LABEL);
+    std::vector<int> x;
+    for (int page : {0, 8, 9, 11}) {
+        FameScreen::sTrophyPage = page;
+        x.push_back(screen->GetPageLabelX(&g));
+    }
+    EXPECT_EQ(x[0], x[1]) << "pages 1 and 9";
+    EXPECT_LT(x[2], x[1]) << "page 10 is laid out for two digits";
+    EXPECT_EQ(x[2], x[3]);
+}
+
+TEST_F(FameScreenTest, HoverTextMovesTheFullStopBehindTheCount)
+{
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    TrophyInfo* trophy = screen->mTrophies[2].Get();
+    ASSERT_NE(trophy, nullptr);
+    trophy->mEarned = true;
+    trophy->mDescription = "Serve 40 pancakes.";
+    trophy->mProgressCount = " (52)";
+    screen->ButtonHoverEnter(1002);
+    EXPECT_EQ(screen->mStatusText.ToUtf8(), "Serve 40 pancakes (52).");
+    screen->ButtonHoverLeave(1002);
+    EXPECT_EQ(screen->mStatusText, screen->mDefaultTip);
+    trophy->mEarned = false;
+    trophy->mProgress = "12 of 40";
+    screen->ButtonHoverEnter(1002);
+    EXPECT_EQ(screen->mStatusText.ToUtf8(), "12 of 40") << "an unearned trophy shows its progress";
+}
+
+TEST_F(FameScreenTest, TabsActOnPressAndTheCurrentTabDoesNothing)
+{
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    DialogButton* arrow = screen->mNextPageButton;
+    Press(screen->mTabButtons[0]);
+    Release(screen->mTabButtons[0]);
+    EXPECT_EQ(screen->mNextPageButton, arrow) << "not rebuilt";
+    Press(screen->mTabButtons[1]);
+    EXPECT_EQ(FameScreen::sCurrentTab, 1) << "before the release";
+    EXPECT_EQ(screen->mNextPageButton, nullptr);
+    Release(screen->mTabButtons[1]);
+    Press(screen->mTabButtons[4]);
+    Release(screen->mTabButtons[4]);
+    EXPECT_EQ(FameScreen::sCurrentTab, 4);
+    ASSERT_NE(screen->mStatsList, nullptr);
+    EXPECT_EQ(screen->mStatsList->GetLineCount(), int(screen->mStatsLines.size()));
+    EXPECT_EQ(screen->mTabButtons[3], nullptr) << "no button for the relax table";
+}
+
+TEST_F(FameScreenTest, AdventureRowsShowTheFinishedLevelAndTheSecondGame)
+{
+    if (!Begin())
+        return;
+    HighScoreList& list = mApp->mHighScoreMgr->mAdventureList;
+    list.mEntries[0]->mLevel = 120;
+    list.mEntries[1]->mGame = 1;
+    list.mEntries[1]->mLevel = 40;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->SetTab(FameScreen::kAdventureTab, false);
+    EXPECT_EQ(screen->mCells[0][2], GameStrings::Get(StringId::kFameFinished));
+    EXPECT_EQ(screen->mCells[1][2].ToUtf8(), "41");
+    EXPECT_FALSE(screen->mRowMarked[0]);
+    EXPECT_TRUE(screen->mRowMarked[1]);
+    EXPECT_EQ(screen->GetRankX(8), 80 - 25);
+    EXPECT_EQ(screen->GetRankX(9), 80 - 35) << "\"10)\" starts 10 pixels further left";
+}
+
+TEST_F(FameScreenTest, StatisticsLineTooWideForTheLeftHalf)
+{
+    int labelX = 0, valueX = 0;
+    FameScreen::LayoutStatsLine(100, 360, labelX, valueX);
+    EXPECT_EQ(labelX, 256);
+    EXPECT_EQ(valueX, 364);
+    FameScreen::LayoutStatsLine(357, 360, labelX, valueX);
+    EXPECT_EQ(labelX, 4);
+    EXPECT_EQ(valueX, 369);
+}
+
+TEST_F(FameScreenTest, SignsPauseUnderADialogAndNoProfileShowsNoTrophy)
+{
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const int waitLeft = screen->mSignFlicker[0].mWaitLeft;
+    auto* dialog = new TrophyDialog(0, 0, mApp->mTrophyMgr.get(), -1, 3);
+    mApp->AddDialog(dialog);
+    ASSERT_TRUE(RunUpdates(*mApp, 5));
+    EXPECT_EQ(screen->mSignFlicker[0].mWaitLeft, waitLeft) << "paused under the dialog";
+    mApp->KillDialog(TrophyDialog::kId);
+    ASSERT_TRUE(RunUpdates(*mApp, 5));
+    EXPECT_NE(screen->mSignFlicker[0].mWaitLeft, waitLeft);
+
+    TrophyInfo* trophy = screen->mTrophies[0].Get();
+    ASSERT_NE(trophy, nullptr);
+    trophy->mEarned = true;
+    screen->mProfile = nullptr;
+    screen->BuildTrophyPage(false);
+    EXPECT_EQ(screen->mDefaultTip,
+              GameStrings::Format(StringId::kFameTrophyStatus, "0", IntToText(mApp->mTrophyMgr->GetTrophyCount())));
+}
+
+TEST_F(FameScreenTest, Pictures)
+{
+    if (!Begin())
+        return;
+    // Fresh default lists from a known seed (the start-up's lists depend on
+    // whatever drew random numbers before).
+    mApp->mHighScoreMgr = std::make_unique<HighScoreMgr>(mApp->GetProfileHost());
+    std::srand(5);
+    (void)mApp->mHighScoreMgr->LoadWithDefaults();
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const auto expect = [&](const char* name) {
+        auto shot = KovaTest::Screenshot(*mApp);
+        KovaTest::ExpectMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight,
+                                         std::string(KOVA_TEST_DIR) + "/game/screens/golden/" + name + ".png");
+    };
+    FameScreen::sDebugShowBits = 0x5; // slots 1 and 3 shown as earned
+    screen->BuildTab();
+    expect("fame_trophies");
+    screen->SetTab(FameScreen::kAdventureTab, false);
+    expect("fame_adventure");
+    FameScreen::sLevelIndex = 4;
+    screen->SetTab(FameScreen::kLevelTab, false);
+    expect("fame_level5");
+    screen->SetTab(FameScreen::kRelaxTab, false);
+    expect("fame_relax");
+    screen->SetTab(FameScreen::kStatsTab, false);
+    expect("fame_statistics");
+}
+
+} // namespace
