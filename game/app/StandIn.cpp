@@ -4,8 +4,7 @@ namespace Kova {
 
 const std::vector<std::string>& RemainingStandIns()
 {
-    static const std::vector<std::string> names = {
-        };
+    static const std::vector<std::string> names;
     return names;
 }
 
