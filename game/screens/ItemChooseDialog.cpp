@@ -93,7 +93,7 @@ bool ItemChooseDialog::Refresh()
         }
         Resize(mX, mY, mWidth, MeasureHeight(mWidth));
     }
-    mRows.clear();
+    ClearRows();
     if (mProfile)
         gItemChoiceMgr.GetChoicesForLevel(*mProfile, mRows, level + 1);
     mNextPageButton->SetVisible(false);
@@ -424,7 +424,7 @@ void ItemChooseDialog::Update()
 
 void ItemChooseDialog::ShowAllChoices(int selectId)
 {
-    mRows.clear();
+    ClearRows();
     const bool filter = mMealFilter && !mApp->mMainMenu;
     const int meal = ((PlayLevel() % 3) + 3) % 3;
     int selectRow = 0;
@@ -444,9 +444,18 @@ void ItemChooseDialog::ShowAllChoices(int selectId)
     ShowPage();
 }
 
+// The buttons point into mRows: they let go of their rows before the rows
+// change, so a layout in between reads no freed row.
+void ItemChooseDialog::ClearRows()
+{
+    for (auto& button : mButtons)
+        button->SetChoice(nullptr);
+    mRows.clear();
+}
+
 void ItemChooseDialog::ShowHistory()
 {
-    mRows.clear();
+    ClearRows();
     if (mProfile) {
         int last = PlayLevel() == -1 ? mProfile->GetCurrentLevel() : PlayLevel();
         if (mProfile->mReplaying)

@@ -90,6 +90,8 @@ public:
 private:
     /// Gives the three buttons the rows of the current page.
     void ShowPage();
+    /// Empties the rows after the buttons let go of them.
+    void ClearRows();
     /// The play level of the profile (-1 without one).
     [[nodiscard]] int PlayLevel() const;
     /// A choice button was activated.
