@@ -232,6 +232,7 @@ TEST_F(HelpDialogTest, Screenshots)
 {
     if (!mApp)
         return;
+    RandomSeed(4357); // the skin's sparkles take their places from the game's generator
     HelpDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     dialog->Move(100, 40);
