@@ -3,6 +3,7 @@
 #include "OruLib/DataSync.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/OruException.h"
+#include "OruLib/Trace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +24,7 @@ struct RegistryState {
     std::recursive_mutex mMutex;
     RefHandle<FRegKey> mRoot; // null until a file was loaded
     std::string mPath;        // where SaveRegistryFile writes
+    bool mKeepFile = false;   // a damaged file that could not be copied aside is never replaced
 };
 
 RegistryState& State()
@@ -323,7 +325,7 @@ void SyncRegistryBody(FRegKey& root, DataSync& sync)
     root.Sync(sync);
 }
 
-// The tree in a file's bytes; an empty key when they are damaged.
+// The tree in a file's bytes; null when they are damaged.
 RefHandle<FRegKey> DecodeRegistry(const std::vector<uint8_t>& bytes)
 {
     RefHandle<FRegKey> root = new FRegKey();
@@ -334,9 +336,23 @@ RefHandle<FRegKey> DecodeRegistry(const std::vector<uint8_t>& bytes)
         sync.InitRead(bytes);
         SyncRegistryBody(*root, sync);
     } catch (const OruException&) {
-        root = new FRegKey();
+        return nullptr;
     }
     return root;
+}
+
+// Copies a damaged file aside before the next save may replace it; when the
+// copy fails the file is left alone for the rest of the run.
+void KeepDamagedRegistry(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string copy = path + ".damaged";
+    if (WriteFileBytes(copy, bytes.data(), int64_t(bytes.size()))) {
+        LogText("%s is damaged; it was copied to %s and the settings start from the defaults", path.c_str(),
+                copy.c_str());
+        return;
+    }
+    LogText("%s is damaged and could not be copied to %s; the settings will not be saved", path.c_str(), copy.c_str());
+    State().mKeepFile = true;
 }
 
 } // namespace
@@ -358,14 +374,19 @@ void LoadRegistryFile(const std::string& path)
     int64_t fileSize = 0;
     if (!ReadFileRange(path, bytes, 0, 0, fileSize))
         bytes.clear();
-    State().mRoot = DecodeRegistry(bytes);
     State().mPath = path;
+    State().mKeepFile = false;
+    State().mRoot = DecodeRegistry(bytes);
+    if (!State().mRoot) {
+        KeepDamagedRegistry(path, bytes);
+        State().mRoot = new FRegKey();
+    }
 }
 
 bool SaveRegistryFile()
 {
     std::lock_guard lock(State().mMutex);
-    if (!State().mRoot)
+    if (!State().mRoot || State().mKeepFile)
         return false;
     DataSync sync;
     sync.InitWrite(1024);

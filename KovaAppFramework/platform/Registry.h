@@ -89,10 +89,13 @@ bool RegistryDeleteValue(const std::string& keyPath, const std::string& valueNam
 [[nodiscard]] bool RegistryEnumKeys(const std::string& keyPath, std::vector<std::string>& names);
 
 // Loads the registry from path (once per run); a missing, empty or damaged
-// file gives an empty registry. Remembers path for saving.
+// file gives an empty registry. A damaged file is reported and copied to
+// path + ".damaged" first; when that copy fails, SaveRegistryFile leaves it
+// alone. Remembers path for saving.
 void LoadRegistryFile(const std::string& path);
 // Writes the registry back to its path, replacing the old file only once the
-// new one is complete; false when nothing was loaded or it cannot be written.
+// new one is complete; false when nothing was loaded, the damaged file read
+// is kept, or it cannot be written.
 bool SaveRegistryFile();
 // The platform's entry at exit: SaveRegistryFile.
 bool SaveRegistry();

@@ -325,3 +325,38 @@ TEST_F(Registry, SavingReplacesTheFileWhole)
     ListFolder(mFolder.Path(), names, true);
     EXPECT_EQ(names, std::vector<std::string>{"registry.bin"}); // no temporary left behind
 }
+
+// A damaged file is copied aside before the next save replaces it, so the
+// settings it held can still be looked at; the copy survives later saves.
+TEST_F(Registry, DamagedFileIsCopiedAsideBeforeASaveReplacesIt)
+{
+    ASSERT_TRUE(RegistryWriteInt("Old", "v", 1));
+    ASSERT_TRUE(SaveRegistryFile());
+    const std::string whole = ReadDiskFile(mPath);
+    const std::string damaged = whole.substr(0, whole.size() - 1);
+    LoadBytes(damaged);
+    EXPECT_TRUE(IsEmpty());
+    EXPECT_EQ(ReadDiskFile(mPath + ".damaged"), damaged);
+    ASSERT_TRUE(RegistryWriteInt("K", "v", 3));
+    ASSERT_TRUE(SaveRegistryFile());
+    Reload();
+    int32_t value = 0;
+    EXPECT_TRUE(RegistryReadInt("K", "v", value));
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(ReadDiskFile(mPath + ".damaged"), damaged);
+}
+
+// When the copy cannot be made (here a folder holds its name), the damaged
+// file is never replaced in this run.
+TEST_F(Registry, DamagedFileThatCannotBeCopiedIsNotReplaced)
+{
+    ASSERT_TRUE(CreateFolders(mPath + ".damaged"));
+    const std::string damaged = Int32Bytes(1); // the root key's record is missing
+    LoadBytes(damaged);
+    ASSERT_TRUE(RegistryWriteInt("K", "v", 3));
+    EXPECT_FALSE(SaveRegistryFile());
+    EXPECT_EQ(ReadDiskFile(mPath), damaged);
+    // A later load of a sound file saves again.
+    LoadBytes("");
+    EXPECT_TRUE(SaveRegistryFile());
+}
