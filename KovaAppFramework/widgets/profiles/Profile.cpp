@@ -8,6 +8,7 @@
 #include "OruLib/Md5.h"
 #include "OruLib/OruException.h"
 #include "OruLib/TextUtil.h"
+#include "OruLib/Trace.h"
 
 namespace Kova {
 
@@ -42,6 +43,20 @@ bool Profile::DeleteFile()
     return gone;
 }
 
+namespace {
+
+// Names a player file that is kept unread, so whoever looks finds it.
+void ReportKeptFile(const std::string& name, ProfileLoadProblem problem)
+{
+    const char* why = problem == ProfileLoadProblem::Newer     ? "written by a later version"
+                      : problem == ProfileLoadProblem::Damaged ? "damaged"
+                                                               : "unreadable";
+    LogText("%s%s is %s; it is kept unchanged and this player's progress is not saved over it",
+            GetUserDataFolder().c_str(), name.c_str(), why);
+}
+
+} // namespace
+
 void Profile::Load()
 {
     mLoadProblem = ProfileLoadProblem::None;
@@ -53,14 +68,16 @@ void Profile::Load()
         // A missing file is a new player; one that exists but cannot be read is kept.
         if (mHost && mHost->UserFileExists(name))
             mLoadProblem = ProfileLoadProblem::Unreadable;
-        return;
+    } else {
+        try {
+            ReadFileBytes(bytes);
+        } catch (const OruException&) {
+            Reset();
+            mLoadProblem = ProfileLoadProblem::Damaged;
+        }
     }
-    try {
-        ReadFileBytes(bytes);
-    } catch (const OruException&) {
-        Reset();
-        mLoadProblem = ProfileLoadProblem::Damaged;
-    }
+    if (mLoadProblem != ProfileLoadProblem::None)
+        ReportKeptFile(name, mLoadProblem);
 }
 
 void Profile::ReadFileBytes(const std::vector<uint8_t>& bytes)
