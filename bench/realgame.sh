@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real game under Xvfb, idling in its main menu: the share of one core it
-# uses (aim: at most 2 %) and its resident memory (aim for a running board:
-# at most 256 MB), read from /proc. The game runs from the build's data folder
+# uses (aim: at most 2 %); then a new player's first level is started by
+# mouse (Play, Skip, the lesson's OK) and left running, and the resident
+# memory's peak is read (aim for a running board: at most 256 MB). Both from
+# /proc. The game runs from the build's data folder
 # with a scratch HOME, so no player's files are touched.
 #   bash bench/realgame.sh [build-dir] [seconds]
 set -euo pipefail
@@ -34,7 +36,7 @@ status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 start_ns="$(date +%s%N)"
 (cd "$build/data" && HOME="$scratch" DISPLAY="$display" exec "$game") >"$scratch/game.log" 2>&1 &
 game_pid=$!
-DISPLAY="$display" xdotool search --sync --onlyvisible --name "Pelmorra" >/dev/null
+window="$(DISPLAY="$display" xdotool search --sync --onlyvisible --name "Pelmorra" | head -1)"
 window_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
 # The loading screen hands over to the main menu within a few seconds.
 sleep 8
@@ -60,6 +62,17 @@ echo "idle in the main menu: ${cpu_ms} ms CPU in ${wall_ms} ms = $(awk -v c="$cp
   'BEGIN { printf "%.2f", 100 * c / w }') % of a core (aim <= 2 %)"
 echo "resident now (VmRSS): $(( $(status_kb "$game_pid" VmRSS) / 1024 )) MB," \
   "peak (VmHWM): $(( $(status_kb "$game_pid" VmHWM) / 1024 )) MB (aim <= 256 MB)"
+# Clicks at points of the 800x600 window: the menu's Play, the story's Skip,
+# the first lesson's OK.
+click() { DISPLAY="$display" xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
+click 405 282 4
+click 742 570 4
+click 400 258 15
+kill -0 "$game_pid" || { echo "the game ended:"; cat "$scratch/game.log"; exit 1; }
+DISPLAY="$display" import -window root "$scratch/board.png" 2>/dev/null || true
+echo "a running board (first level, 15 s): VmRSS $(( $(status_kb "$game_pid" VmRSS) / 1024 )) MB," \
+  "VmHWM $(( $(status_kb "$game_pid" VmHWM) / 1024 )) MB (aim <= 256 MB)"
 if [ -n "${KOVA_BENCH_SHOT:-}" ]; then
+  cp "$scratch/board.png" "${KOVA_BENCH_SHOT%.png}-board.png"
   cp "$scratch/menu.png" "$KOVA_BENCH_SHOT"
 fi
