@@ -22,14 +22,7 @@ void NeonWord(cairo_t* cr, const std::string& text, double x, double y, double w
     t.outline = lit ? neon : Shade(neon, -0.7);
     t.outlineWidth = std::max(1.5, t.size * 0.08);
     if (lit) {
-        auto glow = [&](cairo_t* q) {
-            cairo_select_font_face(q, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-            cairo_set_font_size(q, t.size);
-            cairo_text_extents_t e;
-            cairo_text_extents(q, text.c_str(), &e);
-            cairo_move_to(q, x + w / 2 - e.x_advance / 2, y + h / 2 - (e.y_bearing + e.height / 2));
-            cairo_text_path(q, text.c_str());
-        };
+        const PathFn glow = LabelPath(cr, text, x + w / 2, y + h / 2, t);
         Stroke(cr, glow, neon, t.size * 0.28, 0.3);
         Stroke(cr, glow, Shade(neon, 0.4), t.size * 0.16, 0.35);
     }

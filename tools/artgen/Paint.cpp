@@ -224,18 +224,25 @@ double FitSize(cairo_t* cr, const std::string& text, double size, double width)
     return w > width ? size * width / w : size;
 }
 
-void Label(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style)
+PathFn LabelPath(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style)
 {
     cairo_save(cr);
     SelectFont(cr, style);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_restore(cr);
     const double x = cx - ext.x_advance / 2, y = cy - (ext.y_bearing + ext.height / 2);
-    auto path = [&](cairo_t* c) {
+    return [text, x, y, style](cairo_t* c) {
         SelectFont(c, style);
         cairo_move_to(c, x, y);
         cairo_text_path(c, text.c_str());
     };
+}
+
+void Label(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style)
+{
+    cairo_save(cr);
+    const PathFn path = LabelPath(cr, text, cx, cy, style);
     if (style.shadow > 0)
         SoftShadow(cr, path, 1.5, 2, 2, style.shadow);
     if (style.outlineWidth > 0)

@@ -61,6 +61,8 @@ struct TextStyle {
     double shadow = 0; // drop-shadow opacity
 };
 void Label(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style);
+// The outline of the label text as Label places it centred on (cx, cy).
+PathFn LabelPath(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style);
 // Width of the text at the style's size.
 double LabelWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
 // The given bold text size, made smaller when the text would be wider than width.

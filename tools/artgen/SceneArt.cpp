@@ -61,14 +61,7 @@ void TitleSign(cairo_t* cr, const std::string& text, double x, double y, double 
     t.outline = lit ? neon : Shade(neon, -0.65);
     t.outlineWidth = std::max(1.5, t.size * 0.08);
     if (lit) {
-        auto glow = [&](cairo_t* q) {
-            cairo_select_font_face(q, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-            cairo_set_font_size(q, t.size);
-            cairo_text_extents_t e;
-            cairo_text_extents(q, text.c_str(), &e);
-            cairo_move_to(q, x + w / 2 - e.x_advance / 2, y + h / 2 - (e.y_bearing + e.height / 2));
-            cairo_text_path(q, text.c_str());
-        };
+        const PathFn glow = LabelPath(cr, text, x + w / 2, y + h / 2, t);
         cairo_save(cr);
         SoftShadow(cr, glow, 0, 0, 6, 0.0);
         cairo_restore(cr);
