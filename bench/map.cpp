@@ -1,11 +1,15 @@
-// The level map on the data set the build makes, headless with software
-// drawing: one update and draw of a frame with every stage open, so every
-// building, sign and animation and the ten rotated clouds are drawn (aim: at
-// most 5 ms in software, every frame), and the rebuild of the cached
+// The level map on the data set the build makes: one update and draw of a
+// frame with every stage open, so every building, sign and animation and the
+// ten rotated clouds are drawn, headless in software (aim: at most 5 ms) and
+// through the OpenGL device (aim: at most 2 ms; run under xvfb-run -a -s
+// "-screen 0 1920x1080x24 +extension GLX"), and the rebuild of the cached
 // background with all 120 markers (once per selection change by the
 // developer keys and once per map).
+#include "BenchGLWindow.h"
+#include "BenchGame.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/render/X3DImage.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
@@ -14,11 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -26,34 +27,11 @@ using namespace Kova;
 
 const std::string kData = PELMORRA_BENCH_DATA_DIR;
 
-class MapApp : public MyApp {
-public:
-    MapApp()
-    {
-        mCommandLineParsed = true;
-        mDefaultIs3D = false;
-    }
-    void EndProgram(int status) override
-    {
-        std::fprintf(stderr, "the game ended with status %d\n", status);
-        std::exit(1);
-    }
-};
-
 // The game started to its main menu once, with a player who reached the last level.
-MapApp& StartedApp()
+MyApp& StartedApp()
 {
-    static MapApp* app = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("KOVA_DATA_DIR", (std::filesystem::temp_directory_path() / "pelmorra_bench_map").c_str(), 1);
-        if (chdir(kData.c_str()) != 0)
-            std::exit(1);
-        auto* started = new MapApp();
-        started->Init();
-        while (!started->mHandedOver)
-            if (!started->UpdateOnce())
-                std::exit(1);
+    static MyApp* app = [] {
+        MyApp* started = KovaBench::StartHeadlessGame(kData, "map");
         auto* profile = static_cast<TozzleProfile*>(started->mProfileMgr->AddProfile(DualString("Bench"), false));
         if (!profile)
             std::exit(1);
@@ -68,7 +46,7 @@ MapApp& StartedApp()
 
 void BM_MapFrameSoftware(benchmark::State& state)
 {
-    MapApp& app = StartedApp();
+    MyApp& app = StartedApp();
     MapScreen map(&app);
     map.Resize(0, 0, 800, 600);
     if (map.mOpenStages != 8)
@@ -84,9 +62,35 @@ void BM_MapFrameSoftware(benchmark::State& state)
 }
 BENCHMARK(BM_MapFrameSoftware)->Unit(benchmark::kMicrosecond);
 
+void BM_MapFrameOpenGL(benchmark::State& state)
+{
+    MyApp& app = StartedApp();
+    KovaBench::GLWindow window;
+    if (!window.mError.empty()) {
+        state.SkipWithError(window.mError.c_str());
+        return;
+    }
+    MapScreen map(&app);
+    map.Resize(0, 0, 800, 600);
+    for (auto _ : state) {
+        map.Update();
+        X3DImage screen(window.mDevice.get(), 800, 600);
+        Graphics g(&screen);
+        map.Draw(&g);
+        map.DrawDeferred(&g, 0);
+        window.mDevice->EndScene();
+    }
+    state.counters["gl_draw_calls"] = window.mDevice->mDrawCalls;
+    if (!KovaBench::GLWindow::FrameHasPixels())
+        state.SkipWithError("the frame came back black");
+}
+// CPU of our thread alone, then of the whole process with Mesa's drawing threads.
+BENCHMARK(BM_MapFrameOpenGL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapFrameOpenGL)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
 void BM_MapRebuildCache(benchmark::State& state)
 {
-    MapApp& app = StartedApp();
+    MyApp& app = StartedApp();
     MapScreen map(&app);
     for (auto _ : state)
         map.RebuildCache();

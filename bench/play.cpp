@@ -9,14 +9,12 @@
 // customers' side of a board tick: four seated customers with four-line dish
 // orders, each ticked and tested with the held dish (aim: at most 5 us).
 
+#include "BenchGLWindow.h"
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
-#include "KovaAppFramework/render/X3DGraphicsHost.h"
 #include "KovaAppFramework/render/X3DImage.h"
-#include "KovaAppFramework/render/gl/SDL3DInterface.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "game/app/GameGlobals.h"
@@ -34,8 +32,6 @@
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/kitchen/MachinePictures.h"
 
-#include <GL/gl.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -210,69 +206,6 @@ BENCHMARK(BM_CustomerTick)->Unit(benchmark::kMicrosecond);
 
 // --- Through OpenGL ---
 
-class WindowHost : public X3DHost {
-public:
-    int GetDisplayWidth() const override { return 800; }
-    int GetDisplayHeight() const override { return 600; }
-};
-
-// A window with our OpenGL device as the pictures' host.
-struct GLWindow {
-    GLWindow()
-    {
-        // The harness of the software benchmarks asked for SDL's dummy driver, which has no OpenGL.
-        unsetenv("SDL_VIDEODRIVER");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            mError = std::string("SDL video: ") + SDL_GetError();
-            return;
-        }
-        KeepFreedHeapForFrames();
-        SetGLWindowAttributes();
-        mWindow = SDL_CreateWindow("play bench", 0, 0, 800, 600, SDL_WINDOW_OPENGL);
-        if (!mWindow || !CreateGLContext(mWindow, &mContext, &mError)) {
-            mError += SDL_GetError();
-            return;
-        }
-        SDL_GL_SetSwapInterval(0);
-        mDevice = std::make_unique<SDL3DInterface>(&mHost, mWindow);
-        if (!mDevice->Init()) {
-            mError = "device set-up failed";
-            return;
-        }
-        mDevice->SetViewport(800, 600);
-        mDevice->mPreventLag = true; // glFinish at the end of each frame
-        mGraphicsHost.SetInterface(mDevice.get());
-        ImageRegistry::Get().SetHost(&mGraphicsHost);
-    }
-    ~GLWindow()
-    {
-        mDevice.reset();
-        if (mContext)
-            DeleteGLContext(mContext);
-        if (mWindow)
-            SDL_DestroyWindow(mWindow);
-    }
-    GLWindow(const GLWindow&) = delete;
-    GLWindow& operator=(const GLWindow&) = delete;
-
-    // Whether the back buffer holds anything but black.
-    static bool FrameHasPixels()
-    {
-        std::vector<uint32_t> rgba(800 * 600);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return std::any_of(rgba.begin(), rgba.end(), [](uint32_t p) { return (p & 0x00FFFFFFu) != 0; });
-    }
-
-    SDL_Window* mWindow = nullptr;
-    void* mContext = nullptr;
-    WindowHost mHost;
-    X3DGraphicsHost mGraphicsHost;
-    std::unique_ptr<SDL3DInterface> mDevice;
-    std::string mError;
-};
-
 // The lunch level as the kitchen bench builds it: a board with no application.
 class LunchHost : public BoardHost, public BoardLevelSource {
 public:
@@ -316,7 +249,7 @@ Image* ReadRoomPicture(const char* name)
 
 void BM_BusyFrameOpenGL(benchmark::State& state)
 {
-    GLWindow window;
+    KovaBench::GLWindow window;
     if (!window.mError.empty()) {
         state.SkipWithError(window.mError.c_str());
         return;
@@ -356,7 +289,7 @@ void BM_BusyFrameOpenGL(benchmark::State& state)
             ++gLevelTick;
         }
         state.counters["gl_draw_calls"] = window.mDevice->mDrawCalls;
-        if (!GLWindow::FrameHasPixels())
+        if (!KovaBench::GLWindow::FrameHasPixels())
             state.SkipWithError("the frame came back black");
     }
     FreeRoomImages();
