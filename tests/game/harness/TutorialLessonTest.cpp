@@ -15,13 +15,15 @@
 #include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/harness/LessonPlayer.h"
 #include "tests/game/kitchen/MachinePictures.h"
+#include "tests/kova/graphics/GoldenPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-
+#include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -127,8 +129,23 @@ protected:
         ASSERT_TRUE(Tutorial().IsActive());
     }
 
+    // The player reads each bubble, and each step's board is pictured once its bubble has popped in.
+    void PictureEachBubble(const std::function<void(int step, MemoryImage& frame)>& picture)
+    {
+        mPlayer->mReadBubbles = true;
+        mHarness->mOnTick = [this, picture] {
+            BubbleText* bubble = Tutorial().GetBubble();
+            const int step = Tutorial().GetStep();
+            if (!bubble || bubble->mAge < KovaTest::LessonPlayer::kBubbleReadAge || !mPictured.insert(step).second)
+                return;
+            std::unique_ptr<MemoryImage> frame = mHarness->RenderFrame();
+            picture(step, *frame);
+        };
+    }
+
     std::unique_ptr<KovaTest::MachinePictures> mPictures;
     std::unique_ptr<KovaTest::BoardHarness> mHarness;
+    std::set<int> mPictured;
     std::unique_ptr<KovaTest::LessonPlayer> mPlayer;
     std::string mLayoutError;
 };
@@ -235,7 +252,8 @@ void PlayOvenLesson(KovaTest::LessonPlayer& p)
     p.DropOn("trash");
 }
 
-void PlayToasterLesson(KovaTest::LessonPlayer& p)
+// Steps 39 to 48 of the toaster lesson, up to step 49 (the last slice).
+void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p)
 {
     TutorialMgr2& t = p.Tutorial();
     CookFirstItem(p, 39, "toaster");
@@ -270,8 +288,15 @@ void PlayToasterLesson(KovaTest::LessonPlayer& p)
     ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
     ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
     p.DropOnCustomer();
-    // The last slice goes in by right click and is served before it burns.
     ASSERT_TRUE(p.WaitForStep(49));
+}
+
+void PlayToasterLesson(KovaTest::LessonPlayer& p)
+{
+    TutorialMgr2& t = p.Tutorial();
+    PlayToasterUpToTheLastSlice(p);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // The last slice goes in by right click and is served before it burns.
     ASSERT_TRUE(p.RightClick("belt", t.mRawType));
     ASSERT_TRUE(p.WaitForStep(50));
     ASSERT_TRUE(p.Take("toaster", t.mCookedType));
@@ -410,18 +435,11 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
     ASSERT_FALSE(HasFatalFailure());
     // The tutorial tour: with KOVA_TUTORIAL_TOUR naming a folder, every step's bubble is written
     // there as a picture once it has popped in, so each can be read in place.
-    std::set<int> toured;
     if (const char* tour = std::getenv("KOVA_TUTORIAL_TOUR")) {
-        const std::string folder = tour, name = run.mName;
-        mPlayer->mReadBubbles = true;
-        mHarness->mOnTick = [this, folder, name, &toured] {
-            BubbleText* bubble = Tutorial().GetBubble();
-            const int step = Tutorial().GetStep();
-            if (!bubble || bubble->mAge < KovaTest::LessonPlayer::kBubbleReadAge || !toured.insert(step).second)
-                return;
-            std::unique_ptr<MemoryImage> frame = mHarness->RenderFrame();
-            (void)KovaTest::BoardHarness::SavePng(*frame, folder + "/" + name + "_" + std::to_string(step) + ".png");
-        };
+        const std::string prefix = std::string(tour) + "/" + run.mName + "_";
+        PictureEachBubble([prefix](int step, MemoryImage& frame) {
+            (void)KovaTest::BoardHarness::SavePng(frame, prefix + std::to_string(step) + ".png");
+        });
     }
     run.mPlay(*mPlayer);
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
@@ -438,6 +456,59 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorialLessonRunTest, ::testing::ValuesIn(kLessonRuns),
                          [](const ::testing::TestParamInfo<LessonRun>& info) { return std::string(info.param.mName); });
+
+// --- Key steps of the tour against their committed pictures (docs/screens/tutorial_*.png) ---
+
+struct TourStops {
+    const char* mLesson; // a run of kLessonRuns
+    std::vector<int> mSteps;
+};
+
+void PrintTo(const TourStops& stops, std::ostream* out)
+{
+    *out << stops.mLesson;
+}
+
+// A bubble of each kind of place: the belt, the customers (with the right-click mouse), the
+// work table, the trash, a machine, the oven and the toaster's two-slice steps.
+const TourStops kTourStops[] = {
+    {"First", {3, 10, 14}}, {"Soda", {23}}, {"Steak", {30}}, {"Waffle", {43, 45}}, {"Repeat", {55}},
+};
+
+class TutorialTourTest : public TutorialLessonTest, public ::testing::WithParamInterface<TourStops> {};
+
+TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    const TourStops& stops = GetParam();
+    const auto run = std::find_if(std::begin(kLessonRuns), std::end(kLessonRuns),
+                                  [&](const LessonRun& r) { return std::string(r.mName) == stops.mLesson; });
+    ASSERT_NE(run, std::end(kLessonRuns));
+    mHarness->mApp.mProfile->mHintCounter = 2;
+    StartLessonIn(run->mIndex, run->mLayout, run->mActive);
+    ASSERT_FALSE(HasFatalFailure());
+    std::string lesson = stops.mLesson;
+    std::transform(lesson.begin(), lesson.end(), lesson.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::vector<int> compared;
+    PictureEachBubble([&](int step, MemoryImage& frame) {
+        if (std::find(stops.mSteps.begin(), stops.mSteps.end(), step) == stops.mSteps.end())
+            return;
+        compared.push_back(step);
+        const std::string golden =
+            std::string(KOVA_TEST_DIR) + "/../docs/screens/tutorial_" + lesson + "_" + std::to_string(step) + ".png";
+        KovaTest::ExpectRegionMatchesGoldenPng(frame.GetBits(), frame.GetWidth(), frame.GetHeight(), golden, 0, 0,
+                                               frame.GetWidth(), frame.GetHeight(), 2);
+    });
+    run->mPlay(*mPlayer);
+    ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
+    EXPECT_EQ(compared, stops.mSteps);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Bubbles, TutorialTourTest, ::testing::ValuesIn(kTourStops),
+                         [](const ::testing::TestParamInfo<TourStops>& info) { return std::string(info.param.mLesson); });
 
 // --- Gating: what a step refuses, answered by the error sound, leaving the hand and the step ---
 
@@ -491,6 +562,12 @@ void ReachOvenNoClicks(KovaTest::LessonPlayer& p) // step 34: only right clicks
     ASSERT_TRUE(p.WaitForStep(34));
     ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("belt", p.Tutorial().mRawType) != nullptr; }));
 }
+void ReachToasterNoClicks(KovaTest::LessonPlayer& p) // step 49: the last slice by right click only
+{
+    PlayToasterUpToTheLastSlice(p);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("belt", p.Tutorial().mRawType) != nullptr; }));
+}
 void ReachOvenRawOnly(KovaTest::LessonPlayer& p) // step 29: only the raw steak from the belt
 {
     ASSERT_TRUE(p.WaitForStep(29));
@@ -527,6 +604,8 @@ const RefusedCase kRefusedCases[] = {
     {"Step8RefusesALeftClickServe", 1, "levels/kitchen_breakfast.xml", ReachRightClickOnly, "customer",
      ITEM_TYPE_NONE, 1, true},
     {"Step34RefusesAPlainClick", 4, "levels/kitchen_dinner.xml", ReachOvenNoClicks, "belt", ITEM_SteakRaw, 1, true},
+    {"Step49RefusesAPlainClick", 6, "levels/kitchen_breakfast.xml", ReachToasterNoClicks, "belt", ITEM_WaffleRaw, 1,
+     true},
     {"BeltRefusesAnotherType", 4, "levels/kitchen_dinner.xml", ReachOvenRawOnly, "belt", ITEM_PlateEntreeSmall, 1,
      false},
     {"TurboClickWithNobodyToServe", 9, "levels/kitchen_lunch.xml", ReachTurboClick, "tipmeter", ITEM_TYPE_NONE, 0,
