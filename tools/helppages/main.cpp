@@ -13,8 +13,10 @@
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "game/resources/ResourceIds.h"
+#include "OruLib/TextUtil.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +25,7 @@ using namespace Kova;
 namespace {
 
 constexpr const char* kRoom = "images/diners/room1.png";
+constexpr unsigned kSeed = 4357;
 
 bool WritePages(HeadlessGame& app, const std::string& out)
 {
@@ -40,6 +43,11 @@ bool WritePages(HeadlessGame& app, const std::string& out)
         return false;
     }
     for (int page = 0; page < kHelpPageCount; ++page) {
+        // The machines' steam and fizz draw from both random generators, and
+        // the start-up seeded the C library's from the clock: seeded here,
+        // every build makes the same pages.
+        std::srand(kSeed);
+        RandomSeed(kSeed);
         MemoryImage image;
         image.Create(kHelpPageWidth, kHelpPageHeight);
         {
