@@ -3,7 +3,10 @@
 // of each tab (argument 1 Challenge, 0 Relax), headless in software and
 // through the OpenGL device (aim: at most 2 ms; run under xvfb-run -a -s
 // "-screen 0 1920x1080x24 +extension GLX"). The screen is drawn whole each
-// time, as when a title light changes; at rest it is not drawn at all.
+// time, as when a title light changes; at rest it is not drawn at all. And
+// the screen at rest in the game's own main loop, with its real frame pacing,
+// for ten seconds: the share of one core the whole process uses (aim: at most
+// 2 %; headless, so the frames it presents cost no window system time).
 #include "BenchGLWindow.h"
 #include "BenchGame.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -14,9 +17,12 @@
 #include "game/app/TozzleProfile.h"
 #include "game/screens/ModeScreen.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace {
 
@@ -85,6 +91,42 @@ void BM_ModeFrameSoftware(benchmark::State& state)
     RunFrames(state, target);
 }
 BENCHMARK(BM_ModeFrameSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// User and system CPU time of the whole process, in seconds.
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_ModeIdleInMainLoop(benchmark::State& state)
+{
+    MyApp& app = StartedApp();
+    // The game presents through its own headless window, which the OpenGL window replaces.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "dummy") {
+        state.SkipWithError("the game's window is gone: run before the OpenGL benchmarks");
+        return;
+    }
+    app.GoToModeScreen(state.range(0) != 0);
+    using Clock = std::chrono::steady_clock;
+    // The transition in, then the screen at rest.
+    for (const Clock::time_point settle = Clock::now() + std::chrono::seconds(2); Clock::now() < settle;)
+        (void)app.RunFrame();
+    if (!dynamic_cast<ModeScreen*>(app.mModeScreen))
+        state.SkipWithError("the mode screen did not open");
+    for (auto _ : state) {
+        const double cpu = ProcessCpuSeconds();
+        const Clock::time_point start = Clock::now();
+        while (Clock::now() - start < std::chrono::seconds(10))
+            (void)app.RunFrame();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["core_percent"] = 100.0 * (ProcessCpuSeconds() - cpu) / wall;
+    }
+}
+BENCHMARK(BM_ModeIdleInMainLoop)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ModeFrameOpenGL(benchmark::State& state)
 {
