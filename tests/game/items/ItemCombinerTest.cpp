@@ -342,7 +342,8 @@ TEST(ItemRecipeTest, MatchesCounts)
 
 // Every definition of ComplexItems.xml (which includes them from
 // cust/keyed_dishes.xml), built from its part list, is a dish whose every
-// part its kind accepts.
+// part its kind accepts; a definition that only picks among others names
+// definitions of the file.
 TEST(ComplexItemsDataTest, EveryDefinitionBuildsItsDish)
 {
 #ifndef PELMORRA_TEST_DATA_DIR
@@ -354,7 +355,7 @@ TEST(ComplexItemsDataTest, EveryDefinitionBuildsItsDish)
     std::stringstream text;
     text << file.rdbuf();
     const std::string all = text.str();
-    const std::regex element(R"re(<Item id="([^"]+)">([^<]*)</Item>)re");
+    const std::regex element(R"re(<Item id="([^"]+)"[^>]*>([^<]*)</Item>)re");
     int definitions = 0;
     for (auto it = std::sregex_iterator(all.begin(), all.end(), element); it != std::sregex_iterator(); ++it)
     {
@@ -367,6 +368,8 @@ TEST(ComplexItemsDataTest, EveryDefinitionBuildsItsDish)
             std::stringstream tokens(entry);
             std::string dishName, part;
             tokens >> dishName;
+            if (all.find("<Item id=\"" + dishName + "\"") != std::string::npos)
+                continue;
             const ItemType dishType = GetItemIdByName(dishName);
             RefHandle<ComplexItem> dish = MakeDish(dishType);
             ASSERT_TRUE(dish) << id << ": " << dishName;
@@ -381,7 +384,7 @@ TEST(ComplexItemsDataTest, EveryDefinitionBuildsItsDish)
             EXPECT_EQ(AddAll(*dish, parts), std::string(parts.size(), 'A')) << id << ": " << entry;
         }
     }
-    EXPECT_EQ(definitions, 16);
+    EXPECT_EQ(definitions, 22);
 #endif
 }
 

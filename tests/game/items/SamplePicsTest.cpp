@@ -110,7 +110,7 @@ TEST(SamplePicsToolTest, ComplexItemsSandwichesAndSnackPacks)
         return samples(id, false);
     };
     EXPECT_EQ(tool.SaveEvaluated("Sandwich", ITEM_Sandwich), 9);
-    EXPECT_EQ(tool.SaveEvaluated("SnackPack", ITEM_Snack), 7);
+    EXPECT_EQ(tool.SaveEvaluated("SnackPack", ITEM_Snack), 13);
     EXPECT_TRUE(fs::exists(folder / "SnackPack0007.png"));
     EXPECT_EQ(tool.mFailures, 0);
     fs::remove_all(folder);

@@ -546,8 +546,7 @@ void ExpectQueueMadeByActiveMachines(Board& board, const KitchenMakes& kitchens,
 
 // Loads every Adventure level of both games for a player with the history,
 // each the newest level: ten customers or more, no order needs a machine the
-// menu left off, and the item just chosen is ordered at least three times
-// when a customer of the level orders it at all.
+// menu left off, and the item just chosen is ordered at least three times.
 void ExpectEveryAdventureLevelLoads(ChoiceHistory kind, const KitchenMakes& kitchens)
 {
     const std::vector<uint8_t> history = MakeChoiceHistory(kind);
@@ -575,8 +574,8 @@ void ExpectEveryAdventureLevelLoads(ChoiceHistory kind, const KitchenMakes& kitc
             for (const RefHandle<Customer>& customer : board.mQueue)
                 promoted += LevelParser::CountChoiceItems(*customer);
             ExpectQueueMadeByActiveMachines(board, kitchens, where);
-            // A choice the level's customers can order at all is ordered three times.
-            if (promotes && promoted > 0) {
+            // The choice just made is ordered three times.
+            if (promotes) {
                 EXPECT_GE(promoted, 3) << where << ": choice " << choiceId << " ordered too rarely";
             }
             gPromotedChoice = nullptr;
