@@ -84,13 +84,14 @@ void ExpectTreeGolden(Widget& widget, const std::string& name, uint32_t backgrou
     ExpectGolden(*image, name);
 }
 
-/// Runs the loading thread to its end (at most a minute).
+/// Runs the loading thread to its end (at most three minutes: a sanitizer
+/// build on a busy machine loads slowly).
 bool RunLoadingThread(StartApp& app)
 {
     while (!app.mLoadingThreadStarted)
         if (!app.UpdateOnce())
             return false;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     while (!app.mLoadingThreadDone.load(std::memory_order_acquire)) {
         if (std::chrono::steady_clock::now() > until)
             return false;
