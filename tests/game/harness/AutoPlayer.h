@@ -34,35 +34,50 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace KovaTest {
 
-class AutoPlayer
-{
+/// What the player acts through: the board it looks at, a mouse press
+/// (move, one update, press and release; a negative click is the right
+/// button) and the passing of updates.
+struct PlayerHands {
+    std::function<Kova::Board&()> mBoard;
+    std::function<void(int x, int y, int click)> mPress;
+    std::function<void(int updates)> mTick;
+};
+
+class AutoPlayer {
 public:
-    explicit AutoPlayer(BoardHarness& harness) : mHarness(harness) {}
+    explicit AutoPlayer(BoardHarness& harness)
+        : mHands{[&harness]() -> Kova::Board& { return *harness.mBoard; },
+                 [&harness](int x, int y, int click) { harness.Press(x, y, click); },
+                 [&harness](int updates) { harness.Tick(updates); }}
+    {
+    }
+    explicit AutoPlayer(PlayerHands hands) : mHands(std::move(hands)) {}
 
     /// Plays until the level ends or the tick limit passes; one decision
     /// every `pace` ticks, as a quick player clicks.
     void Play(int tickLimit, int pace = 12)
     {
-        Kova::Board& board = *mHarness.mBoard;
+        Kova::Board& board = Board();
         while (board.mRunning && board.mTick < tickLimit) {
             Step();
-            mHarness.Tick(pace);
+            mHands.mTick(pace);
         }
     }
 
     /// One decision; false when there was nothing to do.
     bool Step()
     {
-        Kova::Board& board = *mHarness.mBoard;
+        Kova::Board& board = Board();
         if (board.mAutoMoveTicks > 0)
             return false;
         if (board.mHeld)
             return PlaceHeldItem();
-        return ServeWantedItem() || CarryToWorkStation() || StartDish() || LoadMachine();
+        return ServeWantedItem() || ClearStrayDish() || CarryToWorkStation() || StartDish() || LoadMachine();
     }
 
     /// Presses made: right clicks, left clicks.
@@ -70,12 +85,11 @@ public:
     int mLeftClicks = 0;
 
 private:
-    Kova::Board& Board() { return *mHarness.mBoard; }
+    Kova::Board& Board() const { return mHands.mBoard(); }
 
-    template <class T>
-    T* FindStation() const
+    template <class T> T* FindStation() const
     {
-        for (const auto& target : mHarness.mBoard->mTargets)
+        for (const auto& target : Board().mTargets)
             if (auto* station = dynamic_cast<T*>(target.Get()))
                 return station;
         return nullptr;
@@ -84,7 +98,7 @@ private:
     std::vector<Kova::Customer*> SeatedCustomers() const
     {
         std::vector<Kova::Customer*> seated;
-        for (const Kova::CustomerSlot& slot : mHarness.mBoard->mSlots) {
+        for (const Kova::CustomerSlot& slot : Board().mSlots) {
             Kova::Customer* c = slot.mCustomer.Get();
             if (c && !c->IsWalkingIn() && !c->IsLeaving() && !c->mRobotWholeOrder)
                 seated.push_back(c);
@@ -105,7 +119,8 @@ private:
     // The items a click can take now, station by station.
     void ForEachItem(const std::function<bool(Kova::Station&, Kova::Item&)>& visit) const
     {
-        for (const auto& target : mHarness.mBoard->mTargets) {
+        const std::vector<Kova::RefHandle<Kova::Station>> targets = Board().mTargets;
+        for (const auto& target : targets) {
             if (target->mMachineType == 1)
                 continue; // customers hold nothing to take
             std::vector<Kova::Item*> items;
@@ -121,7 +136,7 @@ private:
         const auto at = ClickPoint(item);
         if (!at)
             return false;
-        mHarness.RightClick(at->mX, at->mY);
+        mHands.mPress(at->mX, at->mY, -1);
         ++mRightClicks;
         return true;
     }
@@ -131,14 +146,14 @@ private:
         const auto at = ClickPoint(item);
         if (!at)
             return false;
-        mHarness.Click(at->mX, at->mY);
+        mHands.mPress(at->mX, at->mY, 1);
         ++mLeftClicks;
         return Board().mHeld.Get() == &item;
     }
 
     void LeftClickAt(Kova::Point at)
     {
-        mHarness.Click(at.mX, at.mY);
+        mHands.mPress(at.mX, at.mY, 1);
         ++mLeftClicks;
     }
 
@@ -155,19 +170,23 @@ private:
         Kova::Board& board = Board();
         Kova::Item* held = board.mHeld.Get();
         auto* table = FindStation<Kova::SandwichStation>();
+        auto* trash = FindStation<Kova::TrashCan>();
+        if (trash && held->IsComplex() && !IsWanted(held) && !WantedDishes().empty() && !FitsAnyOrder(*held)) {
+            DropOn(*trash);
+            return true;
+        }
         if (table && !IsWanted(held) &&
-            (table->mDish ? table->DropItem(held, true, nullptr)
-                          : held->IsComplex() || IsDishStarter(held->mType))) {
+            (table->mDish ? table->DropItem(held, true, nullptr) : held->IsComplex() || IsDishStarter(held->mType))) {
             DropOn(*table);
             return true;
         }
         if (mTriedRightClick.Get() != held) {
             mTriedRightClick = board.mHeld;
-            mHarness.RightClick(board.mMouseX, board.mMouseY);
+            mHands.mPress(board.mMouseX, board.mMouseY, -1);
             ++mRightClicks;
             return true;
         }
-        if (auto* trash = FindStation<Kova::TrashCan>())
+        if (trash)
             DropOn(*trash);
         mTriedRightClick.Reset();
         return true;
@@ -192,24 +211,69 @@ private:
         return dish.mType == type ? 1 : 0;
     }
 
-    // How many more parts of the type a wanted dish needs than the dish has;
-    // the top bun closes a dish, so it is needed only when it is the last part missing.
+    // The open dish orders of the seated customers.
+    std::vector<Kova::ComplexItem*> WantedDishes() const
+    {
+        std::vector<Kova::ComplexItem*> dishes;
+        for (Kova::Customer* c : SeatedCustomers())
+            for (Kova::OrderLine& line : c->mOrder)
+                if (line.IsOpen() && line.mItem && line.mItem->IsComplex())
+                    dishes.push_back(static_cast<Kova::ComplexItem*>(line.mItem.Get()));
+        return dishes;
+    }
+
+    // Whether the dish (with one more part of the type, when given) can still
+    // become the wanted one: it holds no part the wanted dish lacks.
+    static bool Fits(Kova::Item& dish, const Kova::ComplexItem& wanted, Kova::ItemType extra = Kova::ITEM_TYPE_NONE)
+    {
+        std::vector<Kova::ItemType> types{extra};
+        if (dish.IsComplex())
+            for (const auto& part : static_cast<Kova::ComplexItem&>(dish).mParts)
+                types.push_back(part->mType);
+        else
+            types.push_back(dish.mType);
+        for (Kova::ItemType type : types)
+            if (type != Kova::ITEM_TYPE_NONE && CountOf(dish, type) + (type == extra ? 1 : 0) > wanted.GetCount(type))
+                return false;
+        return true;
+    }
+
+    // How many more parts of the type a wanted dish that the dish can still
+    // become needs; the top bun closes a dish, so it is needed only when it is
+    // the last part missing.
     int MissingOnDish(Kova::Item& dish, Kova::ItemType type) const
     {
-        for (Kova::Customer* c : SeatedCustomers())
-            for (Kova::OrderLine& line : c->mOrder) {
-                if (!line.IsOpen() || !line.mItem || !line.mItem->IsComplex())
-                    continue;
-                const auto& wanted = static_cast<Kova::ComplexItem&>(*line.mItem);
-                const int missing = wanted.GetCount(type) - CountOf(dish, type);
-                if (missing <= 0)
-                    continue;
-                const int has = dish.IsComplex() ? static_cast<Kova::ComplexItem&>(dish).GetPartCount() : 1;
-                const int others = wanted.GetPartCount() - has;
-                if (type != Kova::ITEM_TopBun || others <= missing)
-                    return missing;
-            }
+        for (Kova::ComplexItem* wanted : WantedDishes()) {
+            if (!Fits(dish, *wanted, type))
+                continue;
+            const int missing = wanted->GetCount(type) - CountOf(dish, type);
+            const int has = dish.IsComplex() ? static_cast<Kova::ComplexItem&>(dish).GetPartCount() : 1;
+            const int others = wanted->GetPartCount() - has;
+            if (type != Kova::ITEM_TopBun || others <= missing)
+                return missing;
+        }
         return 0;
+    }
+
+    // Whether some seated customer's dish order can still be made from the dish.
+    bool FitsAnyOrder(Kova::Item& dish) const
+    {
+        for (Kova::ComplexItem* wanted : WantedDishes())
+            if (Fits(dish, *wanted))
+                return true;
+        return false;
+    }
+
+    // A dish on the work station that no seated customer's order can come
+    // from goes into the trash, so the station is free for one that can;
+    // while nobody waits for a dish it stays.
+    bool ClearStrayDish()
+    {
+        auto* table = FindStation<Kova::SandwichStation>();
+        if (!table || !table->mDish || WantedDishes().empty() || IsWanted(table->mDish.Get()) ||
+            FitsAnyOrder(*table->mDish))
+            return false;
+        return LeftClickItem(*table->mDish);
     }
 
     // Carries the first item the test picks onto the station, from the belt
@@ -219,10 +283,13 @@ private:
         bool acted = false;
         ForEachItem([&](Kova::Station& station, Kova::Item& item) {
             const bool belt = dynamic_cast<Kova::ConveyorBelt*>(&station) != nullptr;
-            if (&station == &onto || !(belt || machines) || !pick(item) || !LeftClickItem(item))
+            if (&station == &onto || !(belt || machines) || !pick(item))
                 return false;
-            DropOn(onto);
-            acted = true;
+            // A press lets an update pass, which may change the stations: look no further.
+            if (LeftClickItem(item)) {
+                DropOn(onto);
+                acted = true;
+            }
             return true;
         });
         return acted;
@@ -236,7 +303,8 @@ private:
             return false;
         return CarryToStation(*table, true, [this, table](Kova::Item& item) {
             // A click that missed its item can pick the dish itself up, so look again.
-            return table->mDish && MissingOnDish(*table->mDish, item.mType) > 0 && table->DropItem(&item, true, nullptr);
+            return table->mDish && MissingOnDish(*table->mDish, item.mType) > 0 &&
+                   table->DropItem(&item, true, nullptr);
         });
     }
 
@@ -249,9 +317,19 @@ private:
         return CarryToStation(*table, false, [this](Kova::Item& item) { return IsDishStarter(item.mType); });
     }
 
+    // A listed starter, or the first part of a dish a seated customer waits for.
     bool IsDishStarter(Kova::ItemType type) const
     {
-        return std::find(mDishStarters.begin(), mDishStarters.end(), type) != mDishStarters.end();
+        if (std::find(mDishStarters.begin(), mDishStarters.end(), type) != mDishStarters.end())
+            return true;
+        for (Kova::Customer* c : SeatedCustomers())
+            for (Kova::OrderLine& line : c->mOrder)
+                if (line.IsOpen() && line.mItem && line.mItem->IsComplex()) {
+                    const Kova::Item* first = static_cast<Kova::ComplexItem&>(*line.mItem).GetFirstPart();
+                    if (first && first->mType == type)
+                        return true;
+                }
+        return false;
     }
 
     // A belt item goes to an empty machine that fills it: by right click where the
@@ -280,7 +358,7 @@ private:
                     DropOn(*machine);
                     acted = true;
                 }
-                return acted;
+                return true;
             }
             return false;
         });
@@ -292,7 +370,7 @@ public:
     std::vector<Kova::ItemType> mDishStarters{Kova::ITEM_BottomBun};
 
 private:
-    BoardHarness& mHarness;
+    PlayerHands mHands;
     // The item last right-clicked from the hand. Held, not only pointed at: a
     // freed item's address may come back as a new item's, which would then
     // count as tried (and go to the trash) depending on the heap's history.

@@ -1,0 +1,292 @@
+// The Adventure played from a new installation through the real screens,
+// headless: the first player is named, the story opens, and level after
+// level goes map -> begin-level (the first offered menu item taken) -> board
+// (played by the autoplayer through the mouse) -> end-level -> map. After
+// each level the saved player file must hold its score and rating and the
+// next level; story pages and trophies must show where due. Seeds are fixed:
+// two runs save the same player file.
+//
+// Stage 1 runs always; the whole of both games runs with
+// KOVA_FULL_ADVENTURE=1 (it takes several minutes).
+
+#include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/app/TozzleProfileSupport.h"
+#include "tests/game/harness/ScreenPlayer.h"
+
+#include "OruLib/MersenneTwister.h"
+#include "game/screens/ModeScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace {
+
+using namespace Kova;
+using KovaTest::EndedLevel;
+
+/// The lessons' seen bits: the lessons are played by their own tests; here
+/// the autoplayer plays every level as a player who knows the kitchen.
+constexpr int32_t kLessonBits = 0x0FFF;
+/// Levels of a stage.
+constexpr int kStageLevels = 15;
+/// Levels of a game.
+constexpr int kGameLevels = 120;
+/// Challenge rounds the autoplayer plays in a run.
+constexpr int kChallengeRounds = 3;
+/// Updates a level may take at most, screens included.
+constexpr int kUpdatesPerLevel = 40000;
+
+/// The bytes of the player file in the user-data folder (user<N>.dat).
+std::vector<uint8_t> PlayerFileBytes(const std::string& folder)
+{
+    const std::regex name("user[0-9]+\\.dat");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), name)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+    return {};
+}
+
+class AdventureRunTest : public KovaTest::MenuFixture {
+protected:
+    /// A new installation started on fixed seeds, run to the named first
+    /// player on the main menu; false when the build has no data.
+    bool StartFresh() { return Start(-1); }
+
+    /// The game started on fixed seeds; with a level of 0 or more a player
+    /// of that level plays, else the first player is named on the main menu.
+    bool Start(int maxLevel)
+    {
+        StartGame(maxLevel);
+        if (!mApp)
+            return false;
+        // The loading thread ends after a number of updates that depends on
+        // the machine's load; from here on updates are the only clock.
+        RandomSeed(4357);
+        std::srand(1);
+        mPlayer = std::make_unique<KovaTest::ScreenPlayer>(*mApp);
+        mPlayer->mOnLevelEnded = [this](const EndedLevel& level) { CheckSaved(level); };
+        const bool named = mPlayer->PlayUntil([this] { return mApp->GetCurrentProfile() != nullptr; }, 2000);
+        EXPECT_TRUE(named) << "the first player was not named";
+        if (!named)
+            return false;
+        mApp->GetCurrentProfile()->AddSeenFlags(kLessonBits);
+        return true;
+    }
+
+    /// Plays on until the base game's newest level is `level` and the map shows.
+    bool PlayToLevel(int level, int game = 0)
+    {
+        const int levels = level - mApp->GetCurrentProfile()->mGames[game].mCurLevel;
+        return mPlayer->PlayUntil(
+            [this, level, game] {
+                TozzleProfile* p = mApp->GetCurrentProfile();
+                return mPlayer->mStopped ||
+                       (p->mGames[game].mCurLevel >= level && mApp->mMapScreen && !mApp->mTransition);
+            },
+            std::max(levels, 1) * kUpdatesPerLevel);
+    }
+
+    /// Plays on until the game is finished and the main menu shows again.
+    bool PlayToGameEnd(int game)
+    {
+        const int levels = kGameLevels - mApp->GetCurrentProfile()->mGames[game].mCurLevel;
+        return mPlayer->PlayUntil(
+            [this, game] {
+                return mPlayer->mStopped || (mApp->GetCurrentProfile()->mGames[game].mFinished &&
+                                             KovaTest::Menu(*mApp) && !mApp->mTransition);
+            },
+            (levels + 1) * kUpdatesPerLevel);
+    }
+
+    /// The saved player file after a level: its score, rating and the next level.
+    void CheckSaved(const EndedLevel& level)
+    {
+        SCOPED_TRACE("game " + std::to_string(level.mGame) + " level " + std::to_string(level.mLevel));
+        if (level.mMode != LEVEL_MODE_ADVENTURE)
+            return;
+        EXPECT_TRUE(level.mPassed) << "served " << level.mServed << " lost " << level.mLost << " earned "
+                                   << level.mEarnings;
+        if (!level.mPassed)
+            return;
+        TozzleProfile saved;
+        KovaTest::LoadFromBytes(saved, PlayerFileBytes(mUserData));
+        const TozzleGameRecord& game = saved.mGames[level.mGame];
+        ASSERT_LT(size_t(level.mLevel), game.mLevelScores.size());
+        EXPECT_EQ(game.mLevelScores[size_t(level.mLevel)], level.mEarnings);
+        ASSERT_LT(size_t(level.mLevel), game.mLevelRatings.size());
+        EXPECT_GT(game.mLevelRatings[size_t(level.mLevel)], 0.0f);
+        EXPECT_GE(game.mCurLevel, level.mLevel + 1) << "the next level is open";
+    }
+
+    /// Every level in [first, last] ended once, passed, in order.
+    void ExpectLevelsPassed(int first, int last, int game = 0)
+    {
+        std::vector<int> played;
+        for (const EndedLevel& e : mPlayer->mEnded)
+            if (e.mGame == game && e.mMode == LEVEL_MODE_ADVENTURE && e.mLevel >= first && e.mLevel <= last) {
+                played.push_back(e.mLevel);
+                EXPECT_TRUE(e.mPassed) << e.mLevel;
+            }
+        std::vector<int> want;
+        for (int l = first; l <= last; ++l)
+            want.push_back(l);
+        EXPECT_EQ(played, want);
+    }
+
+    /// Every end-level page with new trophies had its trophy dialog opened.
+    void ExpectTrophiesShown()
+    {
+        int due = 0;
+        for (const EndedLevel& e : mPlayer->mEnded)
+            due += e.mNewTrophies ? 1 : 0;
+        EXPECT_EQ(mPlayer->mTrophyDialogs, due);
+    }
+
+    /// A summary line per level, printed when a run fails.
+    std::string Summary() const
+    {
+        std::string text;
+        for (const EndedLevel& e : mPlayer->mEnded)
+            text += "game " + std::to_string(e.mGame) + " level " + std::to_string(e.mLevel) + ": served " +
+                    std::to_string(e.mServed) + " lost " + std::to_string(e.mLost) + " earned " +
+                    std::to_string(e.mEarnings) + " rating " + std::to_string(e.mRating) +
+                    (e.mPassed ? " passed" : " FAILED") + "\n";
+        return text;
+    }
+
+    /// Ends the game and removes its user data, as before StartFresh.
+    void EndGame()
+    {
+        mPlayer.reset();
+        TearDown();
+        mApp.reset();
+        mUserData.clear();
+    }
+
+    std::unique_ptr<KovaTest::ScreenPlayer> mPlayer;
+};
+
+TEST_F(AdventureRunTest, StageOneFromANewInstallation)
+{
+    if (!StartFresh())
+        return;
+    ASSERT_TRUE(PlayToLevel(kStageLevels)) << Summary();
+    ExpectLevelsPassed(0, kStageLevels - 1);
+    EXPECT_EQ(mPlayer->mStories, (std::vector<int>{0, 1})) << "the opening story, then the second restaurant's";
+    ExpectTrophiesShown();
+    // A menu item is offered before most levels of the base game; the first one was taken each time.
+    EXPECT_FALSE(mPlayer->mChoices.empty());
+    const TozzleProfile* profile = mApp->GetCurrentProfile();
+    for (const auto& [level, choice] : mPlayer->mChoices)
+        EXPECT_EQ(profile->GetLevelChoice(level), choice & 0xFF) << level;
+}
+
+TEST_F(AdventureRunTest, TwoRunsOfStageOneSaveTheSamePlayerFile)
+{
+    std::vector<std::vector<uint8_t>> saved;
+    for (int run = 0; run < 2; ++run) {
+        if (!StartFresh())
+            return;
+        ASSERT_TRUE(PlayToLevel(kStageLevels)) << Summary();
+        saved.push_back(PlayerFileBytes(mUserData));
+        ASSERT_FALSE(saved.back().empty());
+        EndGame();
+    }
+    EXPECT_TRUE(saved[0] == saved[1]) << "the player files differ";
+}
+
+TEST_F(AdventureRunTest, BothGamesToTheirCredits)
+{
+    if (!std::getenv("KOVA_FULL_ADVENTURE"))
+        GTEST_SKIP() << "the whole run takes minutes: set KOVA_FULL_ADVENTURE=1";
+    if (!StartFresh())
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PlayToGameEnd(0)) << Summary();
+    ExpectLevelsPassed(0, kGameLevels - 1, 0);
+    EXPECT_EQ(mPlayer->mStories, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(mPlayer->mCredits, 1) << "the first game ends with the credits";
+
+    // The second game: its notice on the main menu, then its button.
+    const size_t dialogsBefore = mPlayer->mDialogs.size();
+    mPlayer->mMenuButton = MainMenu::kSecondGame;
+    ASSERT_TRUE(PlayToGameEnd(1)) << Summary();
+    ExpectLevelsPassed(0, kGameLevels - 1, 1);
+    EXPECT_EQ(mPlayer->mCredits, 2) << "the second game ends with the credits";
+    EXPECT_GT(mPlayer->mDialogs.size(), dialogsBefore);
+    ExpectTrophiesShown();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("both games played in %.1f s\n", seconds);
+}
+
+/// Plays every box of a mode once from the mode screen, for a player who
+/// finished the base game; returns each run's end-level records.
+std::vector<std::vector<EndedLevel>> PlayModeBoxes(KovaTest::ScreenPlayer& player, Kova::MyApp& app, int maxRounds)
+{
+    std::vector<std::vector<EndedLevel>> runs;
+    for (int box = 0; box < ModeScreen::kLevelCount; ++box) {
+        const size_t before = player.mEnded.size();
+        player.mModeBox = box;
+        const bool back = player.PlayUntil(
+            [&] { return player.mModeBox < 0 && player.mEnded.size() > before && app.mModeScreen && !app.mTransition; },
+            maxRounds * kUpdatesPerLevel);
+        EXPECT_TRUE(back) << "box " << box << ": " << player.mEnded.size() - before << " rounds ended";
+        runs.emplace_back(player.mEnded.begin() + long(before), player.mEnded.end());
+        if (!back)
+            break;
+    }
+    return runs;
+}
+
+TEST_F(AdventureRunTest, EveryChallengeBoxOnceFromTheModeScreen)
+{
+    if (!Start(kGameLevels))
+        return;
+    mPlayer->mMenuButton = MainMenu::kChallenge;
+    // The autoplayer loses nobody for many rounds: it walks away after a few.
+    mPlayer->mRoundLimit = kChallengeRounds;
+    const auto runs = PlayModeBoxes(*mPlayer, *mApp, kChallengeRounds + 2);
+    ASSERT_EQ(runs.size(), size_t(ModeScreen::kLevelCount));
+    const TozzleProfile* profile = mApp->GetCurrentProfile();
+    for (size_t box = 0; box < runs.size(); ++box) {
+        SCOPED_TRACE("box " + std::to_string(box));
+        ASSERT_FALSE(runs[box].empty());
+        int total = 0;
+        for (const EndedLevel& round : runs[box]) {
+            EXPECT_EQ(round.mMode, LEVEL_MODE_CHALLENGE);
+            total += round.mEarnings;
+        }
+        EXPECT_FALSE(runs[box].back().mPassed) << "a run ends with a failed round";
+        std::printf("challenge box %zu: rounds %zu, earned %d, best %d\n", box + 1, runs[box].size(), total,
+                    profile->GetChallengeBest(int(box) + 1));
+        EXPECT_GT(profile->GetChallengeBest(int(box) + 1), 0);
+    }
+}
+
+TEST_F(AdventureRunTest, EveryRelaxLevelOnceFromTheModeScreen)
+{
+    if (!Start(kGameLevels))
+        return;
+    mPlayer->mMenuButton = MainMenu::kRelax;
+    const auto runs = PlayModeBoxes(*mPlayer, *mApp, 2);
+    ASSERT_EQ(runs.size(), size_t(ModeScreen::kLevelCount));
+    const TozzleProfile* profile = mApp->GetCurrentProfile();
+    for (size_t box = 0; box < runs.size(); ++box) {
+        SCOPED_TRACE("level " + std::to_string(box));
+        ASSERT_EQ(runs[box].size(), 1u);
+        EXPECT_EQ(runs[box][0].mMode, LEVEL_MODE_RELAX);
+        EXPECT_GT(runs[box][0].mServed, 0);
+    }
+    EXPECT_EQ(profile->GetRelaxSessions(0), ModeScreen::kLevelCount);
+}
+
+} // namespace
