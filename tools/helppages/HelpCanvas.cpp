@@ -80,9 +80,10 @@ int HelpCanvas::Text(const char* text, int x, int y, int w, bool bold)
     if (!font)
         return y;
     const int inner = w - 2 * kPad;
+    // Measured in the font it is drawn in: the bold one is wider and wraps sooner.
+    mG.SetFont(font);
     const int h = mG.MeasureWrappedHeight(inner, text, font->GetLineSpacing()) + 2 * kPad - 2;
     Panel(mG, x, y, w, h);
-    mG.SetFont(font);
     mG.SetColor(Color(kInk));
     mG.DrawStringWrapped(Rect(x + kPad, y + kPad - 1, inner, 0), text, font->GetLineSpacing(), -1);
     return y + h;
@@ -173,8 +174,8 @@ void HelpCanvas::Arrow(int x0, int y0, int x1, int y1)
     };
     const double head = std::min(18.0, length / 2);
     auto shape = [&](double half, double headHalf, double extend) {
-        return std::array<Point, 7>{at(-extend, -half),       at(length - head, -half), at(length - head, -headHalf),
-                                    at(length + extend, 0),   at(length - head, headHalf), at(length - head, half),
+        return std::array<Point, 7>{at(-extend, -half),     at(length - head, -half),    at(length - head, -headHalf),
+                                    at(length + extend, 0), at(length - head, headHalf), at(length - head, half),
                                     at(-extend, half)};
     };
     const auto outline = shape(6.5, 13.5, 2.5);

@@ -1,5 +1,7 @@
 #include "HelpPages.h"
 
+#include <algorithm>
+
 #include "HelpCanvas.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "game/kitchen/MachineType.h"
@@ -59,7 +61,9 @@ void Build(HelpCanvas& c, const HelpPageArt& art)
     c.Symbol("=", 376, 112);
     c.Item(434, 108, 1.2f, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Lettuce, ITEM_TopBun});
     int y = c.Text("Put the first part of a dish on the work table: a bun, a plate or a bowl.", 12, 172, 236);
-    c.Text("Drop the other parts on it one at a time, in the order the customer wants them.", 252, 172, 236);
+    // The full-width note goes below the taller of the two beside each other.
+    y = std::max(
+        y, c.Text("Drop the other parts on it one at a time, in the order the customer wants them.", 252, 172, 236));
     c.Text("A finished dish goes to the customer in one piece.", 12, y + 8, 476, true);
 }
 
@@ -110,7 +114,7 @@ void Toppings(HelpCanvas& c, const HelpPageArt& art)
     c.Item(280, 110, 1.0f, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun, ITEM_Ketchup});
     c.Machine(MACHINE_WhipCream, 420, 100, 0.8f);
     int y = c.Text("Ketchup, mustard and ranch: take the sandwich to the condiment machine.", 12, 160, 236);
-    y = c.Text("Whipped cream, syrup, fudge and gravy come from machines too.", 252, 160, 236);
+    y = std::max(y, c.Text("Whipped cream, syrup, fudge and gravy come from machines too.", 252, 160, 236));
     c.Text("Add a topping only when the order shows it: a customer wants exactly what is in the bubble.", 12, y + 14,
            476, true);
 }
@@ -187,7 +191,8 @@ void Modes(HelpCanvas& c, const HelpPageArt& art)
 }
 
 using PageFn = void (*)(HelpCanvas&, const HelpPageArt&);
-constexpr PageFn kPages[kHelpPageCount] = {Orders, Hand, Build, Machines, Cooking, Toppings, Robot, Moods, Treats, Modes};
+constexpr PageFn kPages[kHelpPageCount] = {Orders,   Hand,  Build, Machines, Cooking,
+                                           Toppings, Robot, Moods, Treats,   Modes};
 
 } // namespace
 
