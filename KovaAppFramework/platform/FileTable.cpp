@@ -4,6 +4,8 @@
 #include "OruLib/FileUtil.h"
 #include "OruLib/OruException.h"
 
+#include <sys/stat.h>
+
 namespace Kova {
 
 KovaFileTable* gFileTable = nullptr;
@@ -138,7 +140,11 @@ bool ReadFileRange(const std::string& path, std::vector<uint8_t>& bytes, int64_t
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return false;
-    const bool read = ReadFileRange(file, bytes, length, offset, fileSize);
+    // A folder opens like a file, but its end lies at the largest offset:
+    // only plain files are read.
+    struct stat info;
+    const bool plain = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    const bool read = plain && ReadFileRange(file, bytes, length, offset, fileSize);
     fclose(file);
     return read;
 }

@@ -372,10 +372,17 @@ void LoadRegistryFile(const std::string& path)
         return;
     std::vector<uint8_t> bytes;
     int64_t fileSize = 0;
-    if (!ReadFileRange(path, bytes, 0, 0, fileSize))
-        bytes.clear();
     State().mPath = path;
     State().mKeepFile = false;
+    if (!ReadFileRange(path, bytes, 0, 0, fileSize)) {
+        bytes.clear();
+        // A file that is there but cannot be read may still hold the settings.
+        if (FileExists(path)) {
+            LogText("%s cannot be read; the settings start from the defaults and will not be saved over it",
+                    path.c_str());
+            State().mKeepFile = true;
+        }
+    }
     State().mRoot = DecodeRegistry(bytes);
     if (!State().mRoot) {
         KeepDamagedRegistry(path, bytes);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace Kova;
 using Kova::Test::ReadDiskFile;
@@ -359,4 +360,16 @@ TEST_F(Registry, DamagedFileThatCannotBeCopiedIsNotReplaced)
     // A later load of a sound file saves again.
     LoadBytes("");
     EXPECT_TRUE(SaveRegistryFile());
+}
+
+// A registry.bin that is there but cannot be read (here a folder holds its
+// name) is never saved over.
+TEST_F(Registry, FileThatCannotBeReadIsNotReplaced)
+{
+    UnloadRegistry();
+    ASSERT_TRUE(CreateFolders(mPath));
+    LoadRegistryFile(mPath);
+    ASSERT_TRUE(RegistryWriteInt("K", "v", 3));
+    EXPECT_FALSE(SaveRegistryFile());
+    EXPECT_TRUE(std::filesystem::is_directory(mPath));
 }
