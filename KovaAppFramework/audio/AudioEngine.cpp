@@ -34,6 +34,7 @@ AudioEngine::AudioEngine(int frequency, int bufferMs)
 
 AudioEngine::~AudioEngine()
 {
+    CloseDevice();
     for (size_t i = 0; i < mChannels.size(); ++i)
         if (mChannels[i].mSample >= 0 || mChannels[i].mStream)
             FreeChannel(MakeHandle(i, mChannels[i].mGeneration));

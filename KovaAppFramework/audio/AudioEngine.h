@@ -21,6 +21,9 @@ namespace Kova {
 class AudioEngine {
 public:
     AudioEngine(int frequency, int bufferMs);
+    // Closes the device first: an engine left open, as a program that ends
+    // without AudioFree leaves the library's, must not take its running
+    // feeder down with it.
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;

@@ -363,6 +363,20 @@ TEST(AudioLibrary, DiskDeviceReceivesTheMix)
     std::remove(path.c_str());
 }
 
+// A program that ends without AudioFree destroys the started engine with the
+// other globals; its feeder thread is stopped, not left to end the program.
+TEST(AudioLibraryDeathTest, ProgramEndingWithoutAudioFreeExitsNormally)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    EXPECT_EXIT(
+        {
+            if (!AudioInit(kRate, 2000))
+                std::exit(2);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(AudioLibrary, MissingDeviceDoesNotStart)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
