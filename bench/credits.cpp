@@ -3,54 +3,22 @@
 // opens and on a layout refresh) and one update and draw of the whole screen
 // in the middle of the cast (aim at most 2 ms; every frame, walking every
 // entry).
+#include "BenchGame.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
-#include "game/app/MyApp.h"
 #include "game/screens/CreditsScreen.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
 
 namespace {
 
 using namespace Kova;
 
-const std::string kData = PELMORRA_BENCH_DATA_DIR;
-
-// The game started to its main menu once.
-class CreditsApp : public MyApp {
-public:
-    CreditsApp()
-    {
-        mCommandLineParsed = true;
-        mDefaultIs3D = false;
-    }
-    void EndProgram(int status) override
-    {
-        std::fprintf(stderr, "the game ended with status %d\n", status);
-        std::exit(1);
-    }
-};
-
-CreditsApp& StartedApp()
+MyApp& StartedApp()
 {
-    static CreditsApp* app = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("KOVA_DATA_DIR", (std::filesystem::temp_directory_path() / "pelmorra_bench_credits").c_str(), 1);
-        if (chdir(kData.c_str()) != 0)
-            std::exit(1);
-        auto* started = new CreditsApp();
-        started->Init();
-        while (!started->mHandedOver)
-            if (!started->UpdateOnce())
-                std::exit(1);
+    static MyApp* app = [] {
+        MyApp* started = KovaBench::StartHeadlessGame(PELMORRA_BENCH_DATA_DIR, "credits");
         started->mHasFocus = true; // the roll moves only while the window has the focus
         return started;
     }();
@@ -70,7 +38,7 @@ BENCHMARK(BM_BuildCredits)->Unit(benchmark::kMillisecond);
 
 void BM_CreditsUpdateAndDraw(benchmark::State& state)
 {
-    CreditsApp& app = StartedApp();
+    MyApp& app = StartedApp();
     CreditsScreen credits(&app, false);
     credits.Resize(0, 0, app.mWidth, app.mHeight);
     credits.mScroll = float(credits.mJumpMark / 2);

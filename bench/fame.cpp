@@ -3,26 +3,20 @@
 // signs flickering (aim at most 2 ms; every frame), and reading a high-score
 // file whose lists hold 10,000 entries in all (aim at most 20 ms; once at
 // start-up).
+#include "BenchGame.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
-#include "game/app/MyApp.h"
 #include "game/progress/HighScoreMgr.h"
 #include "game/screens/FameScreen.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using namespace Kova;
-
-const std::string kData = PELMORRA_BENCH_DATA_DIR;
 
 /// A file of 1,000 entries in each of the ten lists.
 std::vector<uint8_t> LongFile()
@@ -56,42 +50,15 @@ void BM_LoadLongFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadLongFile)->Unit(benchmark::kMillisecond);
 
-// The game started to its main menu once, drawing in software.
-class FameApp : public MyApp {
-public:
-    FameApp()
-    {
-        mCommandLineParsed = true;
-        mDefaultIs3D = false;
-    }
-    void EndProgram(int status) override
-    {
-        std::fprintf(stderr, "the game ended with status %d\n", status);
-        std::exit(1);
-    }
-};
-
-FameApp& StartedApp()
+MyApp& StartedApp()
 {
-    static FameApp* app = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("KOVA_DATA_DIR", (std::filesystem::temp_directory_path() / "pelmorra_bench_fame").c_str(), 1);
-        if (chdir(kData.c_str()) != 0)
-            std::exit(1);
-        auto* started = new FameApp();
-        started->Init();
-        while (!started->mHandedOver)
-            if (!started->UpdateOnce())
-                std::exit(1);
-        return started;
-    }();
+    static MyApp* app = KovaBench::StartHeadlessGame(PELMORRA_BENCH_DATA_DIR, "fame");
     return *app;
 }
 
 void BM_TrophyTabUpdateAndDraw(benchmark::State& state)
 {
-    FameApp& app = StartedApp();
+    MyApp& app = StartedApp();
     app.mHasFocus = true;
     FameScreen::sCurrentTab = FameScreen::kTrophyTab;
     auto* screen = new FameScreen(&app);

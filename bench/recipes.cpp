@@ -2,7 +2,7 @@
 // drawing: one update and draw of the largest recipe (aim at most 2 ms; the
 // dialog redraws on every update) and opening the recipe index for a player
 // (aim at most 10 ms; a click in the options).
-#include "HeadlessGame.h"
+#include "BenchGame.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "game/app/TozzleProfile.h"
@@ -11,26 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
 namespace {
 
 using namespace Kova;
 
-HeadlessGame& StartedApp()
+MyApp& StartedApp()
 {
-    static HeadlessGame* app = [] {
-        std::string scratch;
-        if (!PrepareHeadless("recipes bench", PELMORRA_BENCH_DATA_DIR, scratch))
-            std::exit(1);
-        auto* started = new HeadlessGame("recipes bench");
-        if (!started->RunToMenu())
-            std::exit(1);
-        // The game's threads end with it, before the program's own end.
-        std::atexit([] { StartedApp().Shutdown(); });
-        return started;
-    }();
+    static MyApp* app = KovaBench::StartHeadlessGame(PELMORRA_BENCH_DATA_DIR, "recipes");
     return *app;
 }
 

@@ -3,10 +3,10 @@
 // tables at start-up and on a change of language), showing a panel whose
 // picture is not loaded yet (aim at most 20 ms; a page turn), and one update
 // and draw of the ending's ship scene (aim at most 2 ms; every frame).
+#include "BenchGame.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
-#include "game/app/MyApp.h"
 #include "game/progress/StoryParser.h"
 #include "game/screens/StoryDialog.h"
 #include "game/screens/StoryScreen.h"
@@ -14,11 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -38,36 +34,9 @@ void BM_StoryParse(benchmark::State& state)
 }
 BENCHMARK(BM_StoryParse)->Unit(benchmark::kMicrosecond);
 
-// The game started to its main menu once for the scene benchmarks.
-class StoryApp : public MyApp {
-public:
-    StoryApp()
-    {
-        mCommandLineParsed = true;
-        mDefaultIs3D = false;
-    }
-    void EndProgram(int status) override
-    {
-        std::fprintf(stderr, "the game ended with status %d\n", status);
-        std::exit(1);
-    }
-};
-
-StoryApp& StartedApp()
+MyApp& StartedApp()
 {
-    static StoryApp* app = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("KOVA_DATA_DIR", (std::filesystem::temp_directory_path() / "pelmorra_bench_story").c_str(), 1);
-        if (chdir(kData.c_str()) != 0)
-            std::exit(1);
-        auto* started = new StoryApp();
-        started->Init();
-        while (!started->mHandedOver)
-            if (!started->UpdateOnce())
-                std::exit(1);
-        return started;
-    }();
+    static MyApp* app = KovaBench::StartHeadlessGame(PELMORRA_BENCH_DATA_DIR, "story");
     return *app;
 }
 
@@ -88,7 +57,7 @@ public:
     StoryDialog& Dialog() { return *mScreen->GetDialog(); }
 
 private:
-    StoryApp& mApp;
+    MyApp& mApp;
     StoryScreen* mScreen;
 };
 
