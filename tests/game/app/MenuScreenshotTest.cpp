@@ -16,11 +16,6 @@ using namespace Kova;
 using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
 
-std::string Golden(const std::string& name)
-{
-    return std::string(KOVA_TEST_DIR) + "/game/app/golden/" + name + ".png";
-}
-
 class MenuScreenshotTest : public MenuFixture
 {
 protected:
@@ -33,7 +28,7 @@ protected:
     void ExpectScreen(const std::string& name)
     {
         auto shot = KovaTest::Screenshot(*mApp);
-        KovaTest::ExpectMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, Golden(name));
+        KovaTest::ExpectMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, KovaTest::GameGolden("app", name));
     }
 };
 

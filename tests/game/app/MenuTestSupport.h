@@ -106,6 +106,13 @@ private:
     Kova::SoundManager* mSavedManager;
 };
 
+/// The path of a golden picture of the game's tests: `folder` below
+/// tests/game ("app", "screens"), `name` without ".png".
+inline std::string GameGolden(const std::string& folder, const std::string& name)
+{
+    return std::string(KOVA_TEST_DIR) + "/game/" + folder + "/golden/" + name + ".png";
+}
+
 /// A click in the middle of a widget, through the widget manager.
 inline void ClickWidget(Kova::KovaAppBase& app, Kova::Widget* widget)
 {

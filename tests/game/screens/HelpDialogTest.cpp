@@ -26,11 +26,6 @@ using namespace Kova;
 using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
 
-std::string Golden(const std::string& name)
-{
-    return std::string(KOVA_TEST_DIR) + "/game/screens/golden/" + name + ".png";
-}
-
 class HelpDialogTest : public MenuFixture
 {
 protected:
@@ -66,8 +61,9 @@ protected:
     {
         auto shot = KovaTest::Screenshot(*mApp);
         const Point at = dialog.GetAbsolutePosition();
-        KovaTest::ExpectRegionMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, Golden(name), at.mX + 50,
-                                               at.mY + 110, 500, 283, 2);
+        KovaTest::ExpectRegionMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight,
+                                               KovaTest::GameGolden("screens", name), at.mX + 50, at.mY + 110, 500,
+                                               283, 2);
     }
     bool mStringsReplaced = false;
 };
