@@ -78,10 +78,10 @@ public:
     void SelectBoardSong(int n) override { mSong = n; }
     void ResetBoardCursor() override {}
     void ClearTrophyQueue() override { ++mTrophyClears; }
-    bool AddChallengeScore(Kova::TozzleProfile&, int level, int score, int, int) override
+    bool AddChallengeScore(Kova::TozzleProfile& profile, int level, int score, int round, int served) override
     {
         mChallengeScores.emplace_back(level, score);
-        return true;
+        return !mScoreSink || mScoreSink(profile, level, score, round, served);
     }
     int AskRetry(const Kova::DualString& text, const Kova::DualString& title) override
     {
@@ -163,6 +163,8 @@ public:
     std::vector<std::pair<bool, int>> mEnds;
     std::vector<bool> mOptions;
     std::vector<std::pair<int, int>> mChallengeScores;
+    /// Receives the challenge scores too when set (the game's high-score lists in a test).
+    std::function<bool(Kova::TozzleProfile&, int, int, int, int)> mScoreSink;
     int mSong = -1;
     int mTrophyClears = 0;
     int mExitStatus = -1;
