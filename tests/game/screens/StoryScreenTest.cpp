@@ -120,9 +120,11 @@ protected:
 
 TEST_F(StoryScreenTest, Screenshots)
 {
-    RandomSeed(4357);
     if (!Begin(45))
         return;
+    // After the intro: how many updates the loading takes depends on the
+    // machine, and the main menu draws from the generator meanwhile.
+    RandomSeed(4357);
     ASSERT_NE(OpenStory(1, false), nullptr);
     ExpectScreen("story_panel");
     Dialog()->ShowPanel(0, 2);
