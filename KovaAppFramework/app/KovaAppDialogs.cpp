@@ -12,6 +12,22 @@
 
 namespace Kova {
 
+namespace {
+
+// The loop depth of a deferred deletion that waits for the application's end:
+// a dialog killed but kept on the screen for its closing animation deletes
+// itself when the animation ends, unless the application ends first.
+constexpr int kDeleteAtTheEnd = -1;
+
+// Drops a dialog's wait for the application's end (its animation has queued
+// it for deletion, or it is open again).
+void ForgetDeleteAtTheEnd(std::list<std::pair<int, Widget*>>& deletes, const Widget* widget)
+{
+    deletes.remove_if([widget](const auto& entry) { return entry.first == kDeleteAtTheEnd && entry.second == widget; });
+}
+
+} // namespace
+
 Dialog* KovaAppBase::NewDialog(int id, bool modal, const DualString& title, const DualString& lines,
                                const DualString& footer, int buttonMode)
 {
@@ -41,6 +57,7 @@ void KovaAppBase::AddDialog(Dialog* dialog)
 void KovaAppBase::AddDialog(int id, Dialog* dialog)
 {
     KillDialog(id);
+    ForgetDeleteAtTheEnd(mDeferredDeletes, dialog);
     if (dialog->mWidth == 0) {
         int w = mWidth / 2;
         dialog->Resize((mWidth - w) / 2, mHeight / 5, w, dialog->MeasureHeight(w));
@@ -77,6 +94,8 @@ bool KovaAppBase::KillDialog(int id, bool removeWidget, bool deleteWidget)
     }
     if (deleteWidget)
         SafeDeleteWidget(dialog);
+    else if (!removeWidget)
+        mDeferredDeletes.emplace_back(kDeleteAtTheEnd, dialog);
     return true;
 }
 
@@ -123,6 +142,7 @@ void KovaAppBase::DialogButtonActivated(int dialogId, int buttonId)
 
 void KovaAppBase::SafeDeleteWidget(Widget* widget)
 {
+    ForgetDeleteAtTheEnd(mDeferredDeletes, widget);
     mDeferredDeletes.emplace_back(mLoopDepth, widget);
 }
 
@@ -149,9 +169,13 @@ void KovaAppBase::ProcessDeferredDeletes()
 
 void KovaAppBase::DeleteQueuedWidgets()
 {
-    // No loop runs any more: whatever still waits for its turn goes now.
-    for (auto& entry : mDeferredDeletes)
+    // No loop runs any more: whatever still waits for its turn goes now,
+    // taken off the screen first if a closing animation kept it there.
+    for (auto& entry : mDeferredDeletes) {
+        if (entry.first == kDeleteAtTheEnd && entry.second->mParent)
+            entry.second->mParent->RemoveChild(entry.second);
         delete entry.second;
+    }
     mDeferredDeletes.clear();
 }
 

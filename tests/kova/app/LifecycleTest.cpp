@@ -287,6 +287,42 @@ TEST(DeferredDeleteTest, DialogKilledInsideRunUntilClosedOutlivesTheWait)
     EXPECT_EQ(deleted, 1) << "the outer level frees it";
 }
 
+/// How a dialog killed but kept on the screen for its closing animation
+/// (removed from the table, not from the screen, not deleted) is freed.
+enum class ClosingEnd { AppEndsFirst, AnimationEndsFirst, OpenedAgain };
+
+class ClosingDialogTest : public ::testing::TestWithParam<ClosingEnd> {};
+
+TEST_P(ClosingDialogTest, IsDeletedExactlyOnce)
+{
+    int deleted = 0;
+    {
+        CountingApp app;
+        auto* dialog = new CountedDialog(&deleted);
+        app.AddDialog(dialog);
+        ASSERT_TRUE(app.KillDialog(7, false, false));
+        EXPECT_TRUE(app.mWidgetManager->HasChild(dialog)) << "kept for its animation";
+        app.ProcessDeferredDeletes();
+        EXPECT_EQ(deleted, 0) << "the animation still runs";
+        if (GetParam() == ClosingEnd::AnimationEndsFirst) {
+            app.mWidgetManager->RemoveChild(dialog);
+            app.SafeDeleteWidget(dialog);
+            app.ProcessDeferredDeletes();
+            EXPECT_EQ(deleted, 1);
+        } else if (GetParam() == ClosingEnd::OpenedAgain) {
+            app.AddDialog(dialog);
+            app.KillDialog(7);
+            app.ProcessDeferredDeletes();
+            EXPECT_EQ(deleted, 1);
+        }
+    }
+    EXPECT_EQ(deleted, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ClosingDialogTest,
+                         ::testing::Values(ClosingEnd::AppEndsFirst, ClosingEnd::AnimationEndsFirst,
+                                           ClosingEnd::OpenedAgain));
+
 TEST(DialogTest, AddingAnOpenIdReplacesTheOldDialogDeletedLater)
 {
     int deleted = 0; // outlives the application, which deletes the open dialog
