@@ -291,37 +291,39 @@ void BeginLevelScreen::MoveButton(DialogButton* button, int y, int delay)
     mMover->MoveWidget(button, button->mX, y, kSlideTicks, delay);
 }
 
+void BeginLevelScreen::StartSlide(int towardsCharacters)
+{
+    if (Widget* dialog = mApp->GetDialog(ItemChooseDialog::kId))
+        dialog->mFlagsMod.mRemoveFlags |= WidgetFlagAllowMouse;
+    mCharSlideDir = towardsCharacters;
+    mDialogSlideDir = -towardsCharacters;
+    mCharSlideTicks = mDialogSlideTicks = kSlideTicks;
+}
+
+void BeginLevelScreen::SwapButtonRows(DialogButton* first, DialogButton* second, DialogButton* outA,
+                                      DialogButton* outB)
+{
+    MoveButton(outA, mHiddenRowY, 0);
+    MoveButton(outB, mHiddenRowY, 0);
+    MoveButton(first, mRowY, 20);
+    MoveButton(second, mRowY, 30);
+}
+
 void BeginLevelScreen::SlideToChoice()
 {
-    Widget* dialog = mApp->GetDialog(ItemChooseDialog::kId);
-    if (dialog)
-        dialog->mFlagsMod.mRemoveFlags |= WidgetFlagAllowMouse;
-    mCharSlideDir = -1;
-    mDialogSlideDir = 1;
-    mCharSlideTicks = mDialogSlideTicks = kSlideTicks;
+    StartSlide(-1);
     PlaceChoiceDialog();
     PlaceCharWidgets();
     mRandomButton->SetDisabled(false);
-    MoveButton(mMiddleButton, mHiddenRowY, 0);
-    MoveButton(mRightButton, mHiddenRowY, 0);
-    MoveButton(mRandomButton, mRowY, 20);
-    MoveButton(mBackButton, mRowY, 30);
+    SwapButtonRows(mRandomButton, mBackButton, mMiddleButton, mRightButton);
 }
 
 void BeginLevelScreen::SlideToCharacters()
 {
-    Widget* dialog = mApp->GetDialog(ItemChooseDialog::kId);
-    if (dialog)
-        dialog->mFlagsMod.mRemoveFlags |= WidgetFlagAllowMouse;
-    mDialogSlideDir = -1;
-    mCharSlideDir = 1;
-    mCharSlideTicks = mDialogSlideTicks = kSlideTicks;
+    StartSlide(1);
     SetCharsHidden(false);
     PlaceCharWidgets();
-    MoveButton(mMiddleButton, mRowY, 20);
-    MoveButton(mRightButton, mRowY, 30);
-    MoveButton(mRandomButton, mHiddenRowY, 0);
-    MoveButton(mBackButton, mHiddenRowY, 0);
+    SwapButtonRows(mMiddleButton, mRightButton, mRandomButton, mBackButton);
 }
 
 void BeginLevelScreen::PlaceChoiceDialog()

@@ -119,6 +119,12 @@ private:
     [[nodiscard]] bool RandomPickStarted() const;
     /// The heading, the boxes' information box and caption.
     void DrawCharactersPage(Graphics* g);
+    /// Starts the slide between the pages (+1 towards the characters, -1
+    /// towards the choice); the choice dialog takes no clicks meanwhile.
+    void StartSlide(int towardsCharacters);
+    /// Slides the page's two buttons into the row (the second later) and the
+    /// other page's two out of sight.
+    void SwapButtonRows(DialogButton* first, DialogButton* second, DialogButton* outA, DialogButton* outB);
     /// Moves a button to a row over a slide, after a delay.
     void MoveButton(DialogButton* button, int y, int delay);
 };
