@@ -13,61 +13,28 @@
 #include "game/screens/BeginLevelScreen.h"
 #include "game/screens/CustomerIntroDialog.h"
 #include "game/screens/ItemChooseDialog.h"
-#include "tests/game/app/MenuTestSupport.h"
-#include "tests/kova/graphics/GoldenPicture.h"
+#include "tests/game/screens/LevelScreenFixtures.h"
 
 namespace {
 
 using namespace Kova;
-using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
+using KovaTest::ScreenGolden;
 
-/// Updates a transition runs from request to its end.
-constexpr int kTransition = 50;
-
-std::string Golden(const std::string& name)
-{
-    return std::string(KOVA_TEST_DIR) + "/game/screens/golden/" + name + ".png";
-}
-
-class BeginLevelGoldenTest : public MenuFixture {
+class BeginLevelGoldenTest : public KovaTest::BeginLevelFixture {
 protected:
-    /// The begin-level screen of the play level, with the generator seeded.
-    BeginLevelScreen* Open(int newest, int play)
-    {
-        StartGame(newest);
-        if (!mApp)
-            return nullptr;
-        FinishIntro();
-        mProfile->mPlayLevel = play;
-        RandomSeed(4242);
-        mApp->GoToLevelStart();
-        EXPECT_TRUE(RunUpdates(*mApp, kTransition));
-        return dynamic_cast<BeginLevelScreen*>(mApp->mBeginLevelScreen);
-    }
-    void ExpectScreen(const std::string& name)
-    {
-        auto shot = KovaTest::Screenshot(*mApp);
-        KovaTest::ExpectMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, Golden(name));
-    }
+    void ExpectScreen(const std::string& name) { KovaTest::ExpectScreenMatchesGolden(*mApp, name); }
 };
 
 TEST_F(BeginLevelGoldenTest, CharactersPageWithElevenTypes)
 {
-    BeginLevelScreen* screen = Open(20, 14);
+    BeginLevelScreen* screen = OpenElevenTypes();
     if (!mApp)
         return;
     ASSERT_NE(screen, nullptr);
-    ASSERT_NE(screen->mBoard, nullptr);
-    ASSERT_GE(screen->mBoard->mQueue.size(), 11u);
-    int type = 0;
-    for (auto& customer : screen->mBoard->mQueue)
-        customer->mType = type++ % 11;
-    screen->BuildCharWidgets();
     ASSERT_EQ(screen->mCharWidgets.size(), 11u);
     EXPECT_EQ(screen->mCharWidgets[6]->mY - screen->mCharWidgets[0]->mY, 62) << "rows of 6 and 5";
     EXPECT_EQ(screen->mInfoBox->mType, 0) << "the first NEW type is shown";
-    ASSERT_TRUE(RunUpdates(*mApp, 5));
     ExpectScreen("beginlevel_characters");
 }
 
@@ -106,7 +73,7 @@ TEST_F(BeginLevelGoldenTest, DogBagIntroductionWithItsNewMark)
     g.FillRect(0, 0, 800, 600);
     g.Translate((800 - intro.mWidth) / 2, 80);
     intro.Draw(&g);
-    KovaTest::ExpectMatchesGoldenPng(shot.GetBits(), 800, 600, Golden("customer_intro_dogbag"));
+    KovaTest::ExpectMatchesGoldenPng(shot.GetBits(), 800, 600, ScreenGolden("customer_intro_dogbag"));
 }
 
 } // namespace

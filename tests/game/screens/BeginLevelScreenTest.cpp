@@ -15,17 +15,15 @@
 #include "game/screens/BeginLevelCharWidget.h"
 #include "game/screens/CustomerIntroDialog.h"
 #include "game/screens/ItemChooseDialog.h"
-#include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/screens/ScreenTestSupport.h"
 
 namespace {
 
 using namespace Kova;
 using KovaTest::ClickWidget;
+using KovaTest::kTransition;
 using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
-
-/// Updates a transition runs from request to its end.
-constexpr int kTransition = 50;
 
 TEST(CharGridTest, RowsColumnsGapTopAndCentredLastRow)
 {

@@ -21,8 +21,7 @@
 #include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
-#include "tests/game/app/MenuTestSupport.h"
-#include "tests/kova/graphics/GoldenPicture.h"
+#include "tests/game/screens/LevelScreenFixtures.h"
 
 #include <cctype>
 #include <cmath>
@@ -32,114 +31,12 @@
 namespace {
 
 using namespace Kova;
-using KovaTest::MenuFixture;
+using KovaTest::kTransition;
 using KovaTest::RunUpdates;
 
-/// Updates a transition runs from request to its end.
-constexpr int kTransition = 50;
-
-/// What the finished board holds.
-struct BoardSetup
-{
-    int mMode = LEVEL_MODE_ADVENTURE;
-    int mStage = 1;
-    std::vector<int> mMoods;
-    int mSales = 500;
-    int mTips = 50;
-    int mPowerupMoney = 0;
-    int mGoal = 300;
-    bool mPassed = true;
-    int mModeLevel = 1;
-};
-
-class EndLevelScreenTest : public MenuFixture
-{
-protected:
-    /// The game started with a player at the level; false without game data.
-    bool Begin(int level, int game = 0)
-    {
-        StartGame(level);
-        if (!mApp)
-            return false;
-        FinishIntro();
-        mProfile->mCurGame = game;
-        mProfile->mGames[size_t(game)].mCurLevel = level;
-        mProfile->mGames[size_t(game)].mMaxLevel = level;
-        mProfile->mPlayLevel = level;
-        return true;
-    }
-    Board* MakeBoard(const BoardSetup& setup)
-    {
-        auto* board = new Board(mApp.get(), mApp.get());
-        board->mSettings->mMode = setup.mMode;
-        board->mSettings->mStage = setup.mStage;
-        board->mModeLevel = setup.mModeLevel;
-        board->mProfile = mProfile;
-        int type = 0;
-        for (int mood : setup.mMoods)
-        {
-            auto* customer = new Customer;
-            customer->mMood = mood;
-            customer->mType = type++ % 21;
-            board->mDeparted.emplace_back(customer);
-            board->mMoodSum += std::clamp(mood, 0, 5);
-        }
-        board->mCustomerCount = int(setup.mMoods.size());
-        board->mSales = setup.mSales;
-        board->mTips = setup.mTips;
-        board->mPowerupMoney = setup.mPowerupMoney;
-        board->mEarnings = setup.mSales + setup.mTips + setup.mPowerupMoney;
-        board->mGoalMoney = setup.mGoal;
-        board->mPassed = setup.mPassed;
-        return board;
-    }
-    /// The level ends on the board and the end-level screen comes at once.
-    EndLevelScreen* Show(Board* board)
-    {
-        mApp->mSkipNextTransition = true;
-        mApp->GoToBoard(board);
-        mApp->mSkipNextTransition = true;
-        mApp->EndLevel(board->mPassed, 0);
-        return Screen();
-    }
-    EndLevelScreen* Show(const BoardSetup& setup) { return Show(MakeBoard(setup)); }
-    EndLevelScreen* Screen() const { return dynamic_cast<EndLevelScreen*>(mApp->mEndLevelScreen); }
-    /// Runs updates until the step changes; the number run.
-    int RunStep(EndLevelScreen& screen)
-    {
-        const int step = screen.mStep;
-        int n = 0;
-        while (screen.mStep == step && n < 1000)
-        {
-            EXPECT_TRUE(mApp->UpdateOnce());
-            ++n;
-        }
-        return n;
-    }
-    /// Presses a button of the screen and runs the transition it starts.
-    void Press(EndLevelScreen& screen, int id)
-    {
-        screen.ButtonActivated(id);
-        ASSERT_TRUE(RunUpdates(*mApp, kTransition));
-    }
-    /// The profile as its saved file holds it.
-    RefHandle<TozzleProfile> Saved() const
-    {
-        RefHandle<TozzleProfile> copy(new TozzleProfile());
-        copy->mHost = mProfile->mHost;
-        copy->mId = mProfile->mId;
-        copy->Load();
-        return copy;
-    }
-};
-
-std::vector<int> Moods(std::initializer_list<std::pair<int, int>> counts)
-{
-    std::vector<int> out;
-    for (const auto& [mood, n] : counts)
-        out.insert(out.end(), size_t(n), mood);
-    return out;
-}
+using EndLevelScreenTest = KovaTest::EndLevelFixture;
+using KovaTest::BoardSetup;
+using KovaTest::Moods;
 
 // --- Results ---
 
@@ -535,41 +432,24 @@ TEST_F(EndLevelScreenTest, MiddleButtonOfAModeRoundOpensTheModeScreen)
 
 // --- Pictures ---
 
-std::string Golden(const std::string& name)
-{
-    return std::string(KOVA_TEST_DIR) + "/game/screens/golden/" + name + ".png";
-}
-
 class EndLevelPictureTest : public EndLevelScreenTest
 {
 protected:
-    void ExpectScreen(const std::string& name)
+    void ExpectScreen(const std::string& name) { KovaTest::ExpectScreenMatchesGolden(*mApp, name); }
+    /// Runs the sequence of a shown screen to its end and compares the picture.
+    void ExpectFinishedScreen(EndLevelScreen* screen, const std::string& name)
     {
-        auto shot = KovaTest::Screenshot(*mApp);
-        KovaTest::ExpectMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, Golden(name));
-    }
-    /// Runs the sequence to its end.
-    void RunToTheEnd(EndLevelScreen& screen)
-    {
-        for (int n = 0; n < 2000 && screen.mStep != EndLevelScreen::kStepDone; ++n)
-            ASSERT_TRUE(mApp->UpdateOnce());
-        ASSERT_TRUE(RunUpdates(*mApp, 30)); // the buttons and panels settle
+        ASSERT_NO_FATAL_FAILURE(RunToTheEnd(screen));
+        ExpectScreen(name);
     }
 };
 
 TEST_F(EndLevelPictureTest, PerfectAdventureLevel)
 {
-    if (!Begin(4))
+    EndLevelScreen* screen = ShowPerfectLevel();
+    if (!mApp)
         return;
-    mProfile->mEndLevelHint = 0;
-    BoardSetup setup;
-    setup.mStage = 2;
-    setup.mMoods = Moods({{5, 12}});
-    setup.mPowerupMoney = 40;
-    EndLevelScreen* screen = Show(setup);
-    ASSERT_NE(screen, nullptr);
-    RunToTheEnd(*screen);
-    ExpectScreen("endlevel_perfect");
+    ExpectFinishedScreen(screen, "endlevel_perfect");
 }
 
 TEST_F(EndLevelPictureTest, FailedLevel)
@@ -582,10 +462,7 @@ TEST_F(EndLevelPictureTest, FailedLevel)
     setup.mSales = 180;
     setup.mGoal = 400;
     setup.mPassed = false;
-    EndLevelScreen* screen = Show(setup);
-    ASSERT_NE(screen, nullptr);
-    RunToTheEnd(*screen);
-    ExpectScreen("endlevel_failed");
+    ExpectFinishedScreen(Show(setup), "endlevel_failed");
 }
 
 TEST_F(EndLevelPictureTest, ChallengeRoundWithSilver)
@@ -602,10 +479,8 @@ TEST_F(EndLevelPictureTest, ChallengeRoundWithSilver)
     Board* board = MakeBoard(setup);
     board->mRound = 1;
     EndLevelScreen* screen = Show(board);
-    ASSERT_NE(screen, nullptr);
     ASSERT_EQ(board->GetSettings().GetMedal(board->mEarnings), 1);
-    RunToTheEnd(*screen);
-    ExpectScreen("endlevel_challenge");
+    ExpectFinishedScreen(screen, "endlevel_challenge");
 }
 
 TEST_F(EndLevelPictureTest, RelaxRoundWithItsBadge)
@@ -617,10 +492,7 @@ TEST_F(EndLevelPictureTest, RelaxRoundWithItsBadge)
     BoardSetup setup;
     setup.mMode = LEVEL_MODE_RELAX;
     setup.mMoods = Moods({{5, 9}, {4, 5}});
-    EndLevelScreen* screen = Show(setup);
-    ASSERT_NE(screen, nullptr);
-    RunToTheEnd(*screen);
-    ExpectScreen("endlevel_relax");
+    ExpectFinishedScreen(Show(setup), "endlevel_relax");
 }
 
 TEST_F(EndLevelPictureTest, BadgeSparklesInFlight)

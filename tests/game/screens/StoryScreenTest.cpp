@@ -11,8 +11,7 @@
 #include "game/app/StandInScreens.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/StoryDialog.h"
-#include "tests/game/app/MenuTestSupport.h"
-#include "tests/kova/graphics/GoldenPicture.h"
+#include "tests/game/screens/ScreenTestSupport.h"
 #include "game/screens/CreditsScreen.h"
 
 #include <cstdlib>
@@ -23,15 +22,9 @@ namespace {
 
 using namespace Kova;
 using KovaTest::MenuFixture;
+using KovaTest::kTransition;
 using KovaTest::RunUpdates;
-
-/// Updates a transition runs from request to its end.
-constexpr int kTransition = 50;
-
-std::string Golden(const std::string& name)
-{
-    return std::string(KOVA_TEST_DIR) + "/game/screens/golden/" + name + ".png";
-}
+using KovaTest::ScreenGolden;
 
 class StoryScreenTest : public MenuFixture {
 protected:
@@ -104,7 +97,7 @@ protected:
         const Point dialog = Dialog()->GetAbsolutePosition();
         const int left = dialog.mX + (StoryDialog::kWidth - kStoryPanelWidth) / 2;
         const int top = dialog.mY + kStoryPanelTop;
-        KovaTest::ExpectRegionMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, Golden(name), left, top,
+        KovaTest::ExpectRegionMatchesGoldenPng(shot->GetBits(), shot->mWidth, shot->mHeight, ScreenGolden(name), left, top,
                                                kStoryPanelWidth, kStoryPanelHeight, 2);
     }
     /// The dialog drawn alone.
