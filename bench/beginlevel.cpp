@@ -6,7 +6,7 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
-#include "game/app/MyApp.h"
+#include "bench/BenchGame.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/TozzleProfile.h"
 #include "game/screens/BeginLevelScreen.h"
@@ -15,10 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -26,33 +24,12 @@ using namespace Kova;
 
 const std::string kData = PELMORRA_BENCH_DATA_DIR;
 
-// The game started to its main menu once, with a player on level 7.
-class BeginApp : public MyApp {
-public:
-    BeginApp()
-    {
-        mCommandLineParsed = true;
-        mDefaultIs3D = false;
-    }
-    void EndProgram(int status) override
-    {
-        std::fprintf(stderr, "the game ended with status %d\n", status);
-        std::exit(1);
-    }
-};
-
-BeginApp& StartedApp()
+// The game started to its main menu once, with a new player on level 7.
+KovaBench::HeadlessGame& StartedApp()
 {
-    static BeginApp* app = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const auto dir = std::filesystem::temp_directory_path() / "pelmorra_bench_beginlevel";
-        std::filesystem::remove_all(dir);
-        setenv("KOVA_DATA_DIR", dir.c_str(), 1);
-        if (chdir(kData.c_str()) != 0)
-            std::exit(1);
-        auto* started = new BeginApp();
-        started->Init();
+    static KovaBench::HeadlessGame* app = [] {
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() / "pelmorra_bench_beginlevel");
+        KovaBench::HeadlessGame* started = KovaBench::StartHeadlessGame(kData, "beginlevel");
         auto* profile = static_cast<TozzleProfile*>(started->mProfileMgr->AddProfile(DualString("Bench"), false));
         if (!profile)
             std::exit(1);
@@ -60,9 +37,6 @@ BeginApp& StartedApp()
         profile->mGames[0].mMaxLevel = 7;
         profile->mGames[0].mCurLevel = 7;
         profile->mPlayLevel = 7;
-        while (!started->mHandedOver)
-            if (!started->UpdateOnce())
-                std::exit(1);
         return started;
     }();
     return *app;
@@ -70,7 +44,7 @@ BeginApp& StartedApp()
 
 void BM_BeginLevelFrame(benchmark::State& state)
 {
-    BeginApp& app = StartedApp();
+    KovaBench::HeadlessGame& app = StartedApp();
     auto* screen = new BeginLevelScreen(&app);
     screen->Resize(0, 0, app.mWidth, app.mHeight);
     app.mWidgetManager->AddChild(screen);

@@ -4,7 +4,7 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
-#include "game/app/MyApp.h"
+#include "bench/BenchGame.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/Board.h"
@@ -14,10 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -25,34 +23,16 @@ using namespace Kova;
 
 const std::string kData = PELMORRA_BENCH_DATA_DIR;
 
-class EndLevelApp : public MyApp {
-public:
-    EndLevelApp()
-    {
-        mCommandLineParsed = true;
-        mDefaultIs3D = false;
-    }
-    void EndProgram(int status) override
-    {
-        std::fprintf(stderr, "the game ended with status %d\n", status);
-        std::exit(1);
-    }
-};
-
-EndLevelApp& StartedApp()
+// The game started to its main menu once, with a player on level 5 whose
+// progress is never saved.
+KovaBench::HeadlessGame& StartedApp()
 {
-    static EndLevelApp* app = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("KOVA_DATA_DIR", (std::filesystem::temp_directory_path() / "pelmorra_bench_endlevel").c_str(), 1);
-        if (chdir(kData.c_str()) != 0)
-            std::exit(1);
-        auto* started = new EndLevelApp();
-        started->Init();
-        while (!started->mHandedOver)
-            if (!started->UpdateOnce())
-                std::exit(1);
+    static KovaBench::HeadlessGame* app = [] {
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() / "pelmorra_bench_endlevel");
+        KovaBench::HeadlessGame* started = KovaBench::StartHeadlessGame(kData, "endlevel");
         auto* profile = static_cast<TozzleProfile*>(started->mProfileMgr->AddProfile(DualString("Bench"), false));
+        if (!profile)
+            std::exit(1);
         started->mProfileMgr->SetCurrentProfile(profile);
         profile->mPlayLevel = 4;
         profile->mNoSave = true;
@@ -61,7 +41,7 @@ EndLevelApp& StartedApp()
     return *app;
 }
 
-Board* PerfectBoard(EndLevelApp& app)
+Board* PerfectBoard(KovaBench::HeadlessGame& app)
 {
     auto* board = new Board(&app, &app);
     board->mSettings->mStage = 2;
@@ -93,7 +73,7 @@ void RestartBadge(EndLevelScreen& screen)
 
 void BM_BadgeStepFrame(benchmark::State& state)
 {
-    EndLevelApp& app = StartedApp();
+    KovaBench::HeadlessGame& app = StartedApp();
     app.mHasFocus = true;
     auto* screen = new EndLevelScreen(&app, PerfectBoard(app));
     screen->mExpert = true; // a badge over six full rows
