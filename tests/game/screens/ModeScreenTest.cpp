@@ -160,7 +160,7 @@ TEST_F(ModeScreenTest, ChallengeBoxStartsTheLevelWithRotatingMealsAndTheIntroduc
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->mIsChallenge);
     EXPECT_TRUE(mProfile->mRunIntroShown);
-    EXPECT_NE(intro->mTitle.ToUtf8().find("Diner Dash"), std::string::npos);
+    EXPECT_NE(intro->mTitle.ToUtf8().find("Diner Derby"), std::string::npos);
 
     // The next board of the same session comes without it.
     CloseDialogs();
