@@ -310,7 +310,7 @@ TEST(StringCheck, GameStringsFilePassesThroughTheRealReader)
     EXPECT_TRUE(check.Run()) << check.Report();
     EXPECT_EQ(table.GetCount(), StringId::kStringCount);
     EXPECT_EQ(table.GetString(StringId::kDefaultPlayerName).Length(), 0);
-    EXPECT_EQ(table.GetIntParam(StringId::kHudGoal, "rx", 0), 29);
+    EXPECT_EQ(table.GetIntParam(StringId::kHudGoal, "rx", 0), 26);
 }
 
 TEST(StringCheck, ShortFileReportsMissingEntries)
