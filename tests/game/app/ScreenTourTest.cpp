@@ -22,6 +22,7 @@
 #include "KovaAppFramework/render/X3DInterface.h"
 #include "OruLib/TextUtil.h"
 #include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/screens/ScreenOpenGL.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 #include "tests/kova/render/GLWindowFixture.h"
 
@@ -163,16 +164,7 @@ protected:
     {
         DrawScreen();
         Display().mX3DInterface->EndScene();
-        std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        std::vector<uint32_t> out(size_t(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const uint8_t* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + x) * 4];
-                out[size_t(y) * kWidth + x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-            }
+        std::vector<uint32_t> out = KovaTest::ReadBackBuffer(kWidth, kHeight);
         EXPECT_TRUE(Display().Present());
         return out;
     }

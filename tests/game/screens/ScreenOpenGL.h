@@ -25,6 +25,22 @@
 
 namespace KovaTest {
 
+/// The current OpenGL context's back buffer as opaque 0xAARRGGBB pixels, top row first.
+inline std::vector<uint32_t> ReadBackBuffer(int width, int height)
+{
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint32_t> out(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
+            out[size_t(y) * size_t(width) + size_t(x)] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+    return out;
+}
+
 /// An 800x600 X window with our OpenGL device, the pictures' host while it
 /// is open. The game's tests start SDL with its dummy video driver, which has
 /// no OpenGL, so opening switches SDL's video to X11 (once per process: a
@@ -77,17 +93,7 @@ public:
             app.mWidgetManager->DrawAllTo(&g);
             mDevice->EndScene();
         }
-        std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        std::vector<uint32_t> out(size_t(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const uint8_t* p = &rgba[(size_t(kHeight - 1 - y) * kWidth + x) * 4];
-                out[size_t(y) * kWidth + x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-            }
-        return out;
+        return ReadBackBuffer(kWidth, kHeight);
     }
 
 private:
