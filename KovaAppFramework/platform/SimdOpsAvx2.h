@@ -50,6 +50,34 @@ struct Avx2Ops {
     static V Greater32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
     static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
     static V Alpha16(V x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
+    static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
+    static V Sra32(V a, int n) { return _mm256_srai_epi32(a, n); }
+    static V Mul32(V a, V b) { return _mm256_mullo_epi32(a, b); }
+    static V MulHi16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+    static V Min32(V a, V b) { return _mm256_min_epi32(a, b); }
+    static V Max32(V a, V b) { return _mm256_max_epi32(a, b); }
+    static V LessU32(V a, V b)
+    {
+        const V flip = _mm256_set1_epi32(int(0x80000000u));
+        return _mm256_cmpgt_epi32(_mm256_xor_si256(b, flip), _mm256_xor_si256(a, flip));
+    }
+    static V Ramp32(uint32_t start, uint32_t step)
+    {
+        return _mm256_add_epi32(
+            _mm256_set1_epi32(int(start)),
+            _mm256_mullo_epi32(_mm256_set1_epi32(int(step)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    }
+    static V Gather32(const uint32_t* base, V index)
+    {
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+    }
+    static V GatherWhere32(const uint32_t* base, V index, V mask)
+    {
+        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base), index, mask, 4);
+    }
+    static uint32_t First32(V v) { return uint32_t(_mm256_cvtsi256_si32(v)); }
+    static bool All(V mask) { return _mm256_movemask_epi8(mask) == -1; }
+    static V Permute32(V v, V offset) { return _mm256_permutevar8x32_epi32(v, offset); }
     static bool AllOpaque(V d)
     {
         const V full = _mm256_cmpeq_epi32(_mm256_or_si256(d, _mm256_set1_epi32(0x00FFFFFF)), _mm256_set1_epi32(-1));

@@ -58,6 +58,57 @@ struct Sse2Ops {
     static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
     // Each pixel's alpha lane copied into its four 16-bit lanes.
     static V Alpha16(V x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
+    static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
+    static V Sra32(V a, int n) { return _mm_srai_epi32(a, n); }
+    // The low 32 bits of each lane's product.
+    static V Mul32(V a, V b)
+    {
+        const V even = _mm_mul_epu32(a, b);
+        const V odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+    }
+    // The high 16 bits of each unsigned 16-bit lane's product.
+    static V MulHi16(V a, V b) { return _mm_mulhi_epu16(a, b); }
+    // Signed 32-bit minimum and maximum.
+    static V Min32(V a, V b) { return Select(_mm_cmpgt_epi32(a, b), b, a); }
+    static V Max32(V a, V b) { return Select(_mm_cmpgt_epi32(a, b), a, b); }
+    // All ones in the 32-bit lanes where a < b, unsigned.
+    static V LessU32(V a, V b)
+    {
+        const V flip = _mm_set1_epi32(int(0x80000000u));
+        return _mm_cmpgt_epi32(_mm_xor_si128(b, flip), _mm_xor_si128(a, flip));
+    }
+    // Lane k holds start + k x step, modulo 2^32.
+    static V Ramp32(uint32_t start, uint32_t step)
+    {
+        return _mm_setr_epi32(int(start), int(start + step), int(start + 2 * step), int(start + 3 * step));
+    }
+    // base[index] in every lane (indices 0 to 2^31 - 1).
+    static V Gather32(const uint32_t* base, V index)
+    {
+        return _mm_setr_epi32(int(base[Lane(index, 0)]), int(base[Lane(index, 1)]), int(base[Lane(index, 2)]),
+                              int(base[Lane(index, 3)]));
+    }
+    // base[index] in the lanes where mask is set, 0 in the others, which
+    // read nothing.
+    static V GatherWhere32(const uint32_t* base, V index, V mask)
+    {
+        const int m = _mm_movemask_ps(_mm_castsi128_ps(mask));
+        const auto at = [&](int k) { return (m >> k) & 1 ? int(base[Lane(index, k)]) : 0; };
+        return _mm_setr_epi32(at(0), at(1), at(2), at(3));
+    }
+    // The first lane.
+    static uint32_t First32(V v) { return Lane(v, 0); }
+    // Every lane of a mask is set.
+    static bool All(V mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+    // Lane k holds lane offset[k] (0 to kPixels - 1) of v.
+    static V Permute32(V v, V offset)
+    {
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+        return _mm_setr_epi32(int(lanes[Lane(offset, 0)]), int(lanes[Lane(offset, 1)]), int(lanes[Lane(offset, 2)]),
+                              int(lanes[Lane(offset, 3)]));
+    }
     // Every pixel's top byte is 255.
     static bool AllOpaque(V d)
     {
@@ -66,6 +117,22 @@ struct Sse2Ops {
     }
     // Every pixel is zero.
     static bool AllZero(V d) { return _mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_setzero_si128())) == 0xFFFF; }
+
+private:
+    // 32-bit lane k of v.
+    static uint32_t Lane(V v, int k)
+    {
+        switch (k) {
+        case 0:
+            return uint32_t(_mm_cvtsi128_si32(v));
+        case 1:
+            return uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(v, 0x55)));
+        case 2:
+            return uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(v, 0xAA)));
+        default:
+            return uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(v, 0xFF)));
+        }
+    }
 };
 
 } // namespace Kova

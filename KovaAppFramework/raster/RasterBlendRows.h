@@ -1,17 +1,37 @@
 #pragma once
 
-// Row kernel of the rasteriser's white textured fills into ARGB pixels:
-// the shaded words of a run of pixels written or blended over the
-// destination, one table per vector level. The scalar table is the
-// reference; the vector ones give exactly its pixels.
+// Row kernels of the rasteriser's white textured fills into ARGB pixels:
+// a run of pixels sampled from an ARGB texture into shaded words, and the
+// shaded words written or blended over the destination, one table per
+// vector level. The scalar table is the reference; the vector ones give
+// exactly its pixels.
 
 #include <cstdint>
 
 #include "KovaAppFramework/platform/SimdLevel.h"
+#include "KovaAppFramework/raster/RasterTypes.h"
 
 namespace Kova {
 
+// Texture coordinates (16.16 texels) of a run's first pixel and their step
+// from one pixel to the next; every step wraps modulo 2^32.
+struct RasterTexStep {
+    int32_t mU = 0;
+    int32_t mV = 0;
+    int32_t mDu = 0;
+    int32_t mDv = 0;
+};
+
 struct RasterBlendKernels {
+    // Shades n pixels from ARGB texels, nearest texel with its alpha: word
+    // and weight as mShadedOver takes them (weight 0 where there is no
+    // texel or its alpha is below 9, 256 from alpha 240, else the alpha,
+    // with word scaled by it).
+    void (*mShadeNearest)(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step);
+    // Shades n pixels from ARGB texels filtered bilinearly: word is the
+    // premultiplied sample, weight 0 below a filtered alpha of 9, 256 from
+    // 240, else the alpha. The texture holds at least one texel.
+    void (*mShadeBilinear)(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step);
     // For each pixel: weight 0 leaves it, 256 writes word as opaque, any
     // other weight blends word (channels already at that weight) over it as
     // the over-blend onto a destination with alpha does.

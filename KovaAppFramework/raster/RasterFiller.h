@@ -245,6 +245,9 @@ public:
         }
     }
 
+    // The texture the pixels are sampled from.
+    const RasterTexture& Texture() const { return mTexture; }
+
 private:
     // The colour factors at the pixel: alpha, red, green, blue.
     void Factors(const int32_t* q, uint32_t f[4]) const
@@ -422,10 +425,21 @@ void ShadedSpan(const PixelStep<Cfg>& step, uint32_t* pixel, int32_t count, std:
     const RasterBlendKernels& rows = RasterBlendRows();
     for (int32_t k = 0; k < count; k += kBlock) {
         const int32_t n = std::min(kBlock, count - k);
-        for (int32_t j = 0; j < n; ++j) {
-            step.ShadeForRow(q.data(), word[j], weight[j]);
+        if constexpr (Cfg::kTex == RasterTexARGB && N == 2) {
+            // ARGB texels are sampled by the row kernels as well.
+            const RasterTexStep texStep{q[0], q[1], grad[0], grad[1]};
+            if constexpr (Cfg::kBilinear)
+                rows.mShadeBilinear(word, weight, n, step.Texture(), texStep);
+            else
+                rows.mShadeNearest(word, weight, n, step.Texture(), texStep);
             for (size_t i = 0; i < N; ++i)
-                q[i] = Add(q[i], grad[i]);
+                q[i] = int32_t(uint32_t(q[i]) + uint32_t(grad[i]) * uint32_t(n));
+        } else {
+            for (int32_t j = 0; j < n; ++j) {
+                step.ShadeForRow(q.data(), word[j], weight[j]);
+                for (size_t i = 0; i < N; ++i)
+                    q[i] = Add(q[i], grad[i]);
+            }
         }
         rows.mShadedOver(pixel + k, word, weight, n);
     }

@@ -3,12 +3,18 @@
 // vector too), any start alignment, any pixels and parameters. The rows
 // sit between guard words that no kernel may change, in buffers of exactly
 // their size so that AddressSanitizer also sees a read past either end.
+// The sampling kernels read their texture through gathers, which
+// AddressSanitizer does not check: the texture sits against an inaccessible
+// page, before or after it, so a read outside it faults.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "KovaAppFramework/graphics/BlitRows.h"
 #include "KovaAppFramework/native/NativeBlitRows.h"
@@ -87,14 +93,96 @@ template <class Call> void Compare(const std::vector<uint32_t>& dest, int shift,
     }
 }
 
+// One page of texels between two inaccessible pages.
+class GuardedTexels {
+public:
+    GuardedTexels()
+    {
+        mPage = size_t(sysconf(_SC_PAGESIZE));
+        void* block = mmap(nullptr, mPage * 3, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            std::abort();
+        mBlock = static_cast<uint8_t*>(block);
+        if (mprotect(mBlock, mPage, PROT_NONE) != 0 || mprotect(mBlock + 2 * mPage, mPage, PROT_NONE) != 0)
+            std::abort();
+    }
+    size_t MaxTexels() const { return mPage / sizeof(uint32_t); }
+    // The texels placed against the page before (atStart) or after them.
+    const uint32_t* Place(const std::vector<uint32_t>& texels, bool atStart) const
+    {
+        auto* first = reinterpret_cast<uint32_t*>(mBlock + mPage);
+        if (!atStart)
+            first += MaxTexels() - texels.size();
+        std::copy(texels.begin(), texels.end(), first);
+        return first;
+    }
+
+private:
+    size_t mPage = 0;
+    uint8_t* mBlock = nullptr;
+};
+
+// A texture coordinate: anywhere, or near the texture (size texels).
+int32_t Coordinate(Reader& in, int size)
+{
+    const uint32_t raw = in.U32();
+    if (in.Byte() & 1)
+        return int32_t(raw);
+    return int32_t(raw % (uint32_t(size + 4) << 16)) - 0x20000;
+}
+
+// A step per pixel: anywhere, or up to four texels either way.
+int32_t Step(Reader& in)
+{
+    const uint32_t raw = in.U32();
+    if (in.Byte() & 1)
+        return int32_t(raw);
+    return int32_t(raw % 0x80000) - 0x40000;
+}
+
+// The sampling kernels of every level against the scalar ones on a random
+// texture and walk.
+void CompareSampling(Reader& in, bool bilinear, int n)
+{
+    using namespace Kova;
+    static const GuardedTexels guarded;
+    const int width = 1 + in.Byte() % 24, height = 1 + in.Byte() % 24;
+    const bool atStart = in.Byte() & 1;
+    std::vector<uint32_t> texels = Pixels(in, width * height);
+    for (auto& t : texels)
+        if (in.Byte() & 1)
+            t = (t & 0x00FFFFFFu) | (uint32_t(in.Byte() % 12) << 24); // alpha near the cut-off of 9
+    const RasterTexture texture{guarded.Place(texels, atStart), nullptr, width, uint32_t(texels.size()), height};
+    RasterTexStep step;
+    step.mU = Coordinate(in, width);
+    step.mV = Coordinate(in, height);
+    step.mDu = Step(in);
+    step.mDv = Step(in);
+    const auto shade = bilinear ? &RasterBlendKernels::mShadeBilinear : &RasterBlendKernels::mShadeNearest;
+    const std::vector<uint32_t> none(static_cast<size_t>(n), kGuard);
+    GuardedRow word(none, 0), weight(none, 1);
+    (RasterBlendKernelsFor(SimdLevel::Scalar).*shade)(word.Row(), weight.Row(), n, texture, step);
+    for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
+        GuardedRow levelWord(none, 0), levelWeight(none, 1);
+        (RasterBlendKernelsFor(SimdLevel(level)).*shade)(levelWord.Row(), levelWeight.Row(), n, texture, step);
+        if (!levelWord.GuardsIntact() || !levelWeight.GuardsIntact() || !levelWord.Same(word) ||
+            !levelWeight.Same(weight))
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Kova;
     Reader in(data, size);
-    const int kernel = in.Byte() % 10;
+    const int kernel = in.Byte() % 12;
     const int n = in.Byte() % 70;
+    if (kernel >= 10) {
+        CompareSampling(in, kernel == 11, n);
+        return 0;
+    }
     const int destShift = in.Byte() % 8, srcShift = in.Byte() % 8;
     const std::vector<uint32_t> dest = Pixels(in, n);
     const std::vector<uint32_t> srcPixels = Pixels(in, n);

@@ -1,4 +1,4 @@
-// The rasteriser's vector blend rows against the scalar one.
+// The rasteriser's vector sampling and blend rows against the scalar ones.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -35,6 +35,98 @@ TEST(RasterBlendRows, VectorRowsMatchTheScalarOne)
                 vector.mShadedOver(b.data() + 1, word.data() + 1, weight.data() + 1, n);
                 EXPECT_EQ(a, b) << n;
             }
+    }
+}
+
+// Texels with every alpha class the sampling treats apart: below 9, 9 to
+// 239, 240 and above.
+std::vector<uint32_t> Texels(std::mt19937& random, int count)
+{
+    std::vector<uint32_t> texels(static_cast<size_t>(count));
+    for (auto& t : texels) {
+        const uint32_t alpha[] = {0, 8, 9, 128, 239, 240, 255, uint32_t(random() >> 24)};
+        t = (alpha[random() % 8] << 24) | (random() & 0xFFFFFFu);
+    }
+    return texels;
+}
+
+struct SampleCase {
+    const char* mName;
+    int mWidth, mHeight;
+    RasterTexStep mStep;
+};
+
+// Scale only, rotated, stepping backwards, starting left of and above the
+// texture, wrapping past 2^32, and coordinates far outside the texture.
+const SampleCase kSampleCases[] = {
+    {"scaled", 256, 256, {0x8000, 0x12345, 43691, 0}},
+    {"rotated", 17, 9, {0x4000, 0x2000, 56756, 32768}},
+    {"backwards", 17, 9, {0x110000, 0x80000, -30000, -7000}},
+    {"before the texture", 5, 4, {-0x30000, -0x18000, 0x9000, 0x3000}},
+    {"wrapping", 5, 4, {int32_t(0xFFFF0000u), 0x10000, 0x10000, 0}},
+    {"far outside", 3, 2, {0x7FFF0000, int32_t(0x80000000u), 0x01000000, 0x00800000}},
+    {"one texel", 1, 1, {0x6000, 0x9000, 0x5000, 0x3000}},
+    {"past the rows", 7, 3, {0x50000, 0x20000, 0x10000, 0x100}},
+};
+
+// Every kernel that samples, at every vector level, against the scalar
+// kernel: same word and weight for every pixel, widths up to three vectors.
+TEST(RasterBlendRows, VectorSamplingMatchesTheScalarOne)
+{
+    std::mt19937 random(11);
+    const RasterBlendKernels& scalar = RasterBlendKernelsFor(SimdLevel::Scalar);
+    for (const SampleCase& c : kSampleCases) {
+        SCOPED_TRACE(c.mName);
+        const std::vector<uint32_t> texels = Texels(random, c.mWidth * c.mHeight);
+        const RasterTexture texture{texels.data(), nullptr, c.mWidth, uint32_t(texels.size()), c.mHeight};
+        for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
+            SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
+            const RasterBlendKernels& vector = RasterBlendKernelsFor(SimdLevel(level));
+            for (int n = 0; n <= 27; ++n)
+                for (bool bilinear : {false, true}) {
+                    const auto shade = bilinear ? &RasterBlendKernels::mShadeBilinear
+                                                : &RasterBlendKernels::mShadeNearest;
+                    std::vector<uint32_t> wordA(size_t(n) + 1), weightA(size_t(n) + 1);
+                    std::vector<uint32_t> wordB(size_t(n) + 1, 7), weightB(size_t(n) + 1, 7);
+                    (scalar.*shade)(wordA.data(), weightA.data(), n, texture, c.mStep);
+                    (vector.*shade)(wordB.data(), weightB.data(), n, texture, c.mStep);
+                    EXPECT_EQ(std::vector<uint32_t>(wordA.begin(), wordA.begin() + n),
+                              std::vector<uint32_t>(wordB.begin(), wordB.begin() + n))
+                        << n << (bilinear ? " bilinear" : " nearest");
+                    EXPECT_EQ(std::vector<uint32_t>(weightA.begin(), weightA.begin() + n),
+                              std::vector<uint32_t>(weightB.begin(), weightB.begin() + n))
+                        << n << (bilinear ? " bilinear" : " nearest");
+                    EXPECT_EQ(wordB[size_t(n)], 7u) << "wrote past the row";
+                    EXPECT_EQ(weightB[size_t(n)], 7u) << "wrote past the row";
+                }
+        }
+    }
+}
+
+// The worked values of the sampling: a texel at alpha 128 is scaled by it,
+// 240 is full, 8 is left; bilinear white at a texel centre filters to 253
+// with alpha 254.
+TEST(RasterBlendRows, SamplingGivesTheFillsValues)
+{
+    const uint32_t texels[4] = {0x80FF0000u, 0xF0102030u, 0x08FFFFFFu, 0xFFFFFFFFu};
+    const RasterTexture texture{texels, nullptr, 2, 4, 2};
+    for (int level = 0; level <= int(DetectedSimdLevel()); ++level) {
+        SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
+        const RasterBlendKernels& rows = RasterBlendKernelsFor(SimdLevel(level));
+        // Eight pixels walking the four texels twice, so a vector takes them.
+        std::vector<uint32_t> word(8), weight(8);
+        rows.mShadeNearest(word.data(), weight.data(), 8, texture, {0, 0, 0x10000, 0});
+        EXPECT_EQ(word[0], 0x7F0000u);
+        EXPECT_EQ(weight[0], 128u);
+        EXPECT_EQ(word[1], 0x102030u);
+        EXPECT_EQ(weight[1], 256u);
+        EXPECT_EQ(weight[2], 0u);
+        EXPECT_EQ(word[3], 0xFFFFFFu);
+        EXPECT_EQ(weight[3], 256u);
+        EXPECT_EQ(weight[4], 0u) << "past the last texel there is none";
+        rows.mShadeBilinear(word.data(), weight.data(), 8, texture, {0x18000, 0x18000, 0, 0});
+        EXPECT_EQ(word[0], 0xFDFDFDu);
+        EXPECT_EQ(weight[0], 256u);
     }
 }
 
