@@ -10,8 +10,8 @@
 // wanted dish still needs, on the belt or finished in a machine (toast, a
 // grilled steak), is carried onto the dish on the work station; a dish piece
 // (a bottom bun, a plate) starts a dish on the empty work station; a
-// container on the belt goes to an empty machine that fills it, and bread or
-// a raw waffle to a free toaster slot: by right click to the oven, the pot or
+// container on the belt goes to an empty machine that fills it, and a raw
+// item whose toasted form an order names to a free toaster slot: by right click to the oven, the pot or
 // the toaster (the machines that take automatic placement), carried by hand
 // to the others.
 
@@ -22,6 +22,7 @@
 #include "game/board/Station.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/Item.h"
+#include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/SandwichStation.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -77,7 +79,14 @@ public:
             return false;
         if (board.mHeld)
             return PlaceHeldItem();
-        return ServeWantedItem() || ClearStrayDish() || CarryToWorkStation() || StartDish() || LoadMachine();
+        if (ServeWantedItem() || ClearStrayDish() || CarryToWorkStation() || StartDish() || LoadMachine()) {
+            mIdleSteps = 0;
+            return true;
+        }
+        if (++mIdleSteps < kIdleStepsBeforeClearing)
+            return false;
+        mIdleSteps = 0;
+        return ClearUnwantedProduct() || MakeRoomOnBelt();
     }
 
     /// Presses made: right clicks, left clicks.
@@ -211,6 +220,16 @@ private:
         return dish.mType == type ? 1 : 0;
     }
 
+    // Whether an open order of a seated customer names the type, alone or as a part of a dish.
+    bool IsOrdered(Kova::ItemType type) const
+    {
+        for (Kova::Customer* c : SeatedCustomers())
+            for (Kova::OrderLine& line : c->mOrder)
+                if (line.IsOpen() && line.mItem && CountOf(*line.mItem, type) > 0)
+                    return true;
+        return false;
+    }
+
     // The open dish orders of the seated customers.
     std::vector<Kova::ComplexItem*> WantedDishes() const
     {
@@ -342,8 +361,10 @@ private:
         ForEachItem([&](Kova::Station& station, Kova::Item& item) {
             if (!dynamic_cast<Kova::ConveyorBelt*>(&station))
                 return false;
-            if (toaster && toaster->mEmptyCount > 0 &&
-                Kova::Toaster::GetToastedType(item.mType) != Kova::ITEM_TYPE_NONE) {
+            const Kova::ItemType toasted = Kova::Toaster::GetToastedType(item.mType);
+            // Toasting only what an order names toasted: a breakfast sandwich
+            // takes its English muffin raw, a side plate takes it toasted.
+            if (toaster && toaster->mEmptyCount > 0 && toasted != Kova::ITEM_TYPE_NONE && IsOrdered(toasted)) {
                 acted = RightClickItem(item);
                 return acted;
             }
@@ -365,6 +386,78 @@ private:
         return acted;
     }
 
+    // The seated customers' open orders in root types (what the belt brings:
+    // a cup for a shake, bread for toast), less what the belt holds: above 0
+    // the belt holds more of the type than they need.
+    std::map<Kova::ItemType, int> BeltSurplus(const Kova::ConveyorBelt& belt) const
+    {
+        std::map<Kova::ItemType, int> surplus;
+        for (const auto& item : belt.mItems)
+            if (item)
+                ++surplus[Kova::GetRootItemType2(item->mType)];
+        for (Kova::Customer* c : SeatedCustomers())
+            for (Kova::OrderLine& line : c->mOrder) {
+                if (!line.IsOpen() || !line.mItem)
+                    continue;
+                if (!line.mItem->IsComplex()) {
+                    --surplus[Kova::GetRootItemType2(line.mItem->mType)];
+                    continue;
+                }
+                for (const auto& part : static_cast<Kova::ComplexItem&>(*line.mItem).mParts)
+                    --surplus[Kova::GetRootItemType2(part->mType)];
+            }
+        return surplus;
+    }
+
+    // A machine keeps its finished product until someone takes it: one that
+    // no seated customer orders (a shake base when sundaes are wanted) blocks
+    // the machine, so after a while of nothing to do it goes into the trash.
+    bool ClearUnwantedProduct()
+    {
+        auto* trash = FindStation<Kova::TrashCan>();
+        if (!trash)
+            return false;
+        bool acted = false;
+        ForEachItem([&](Kova::Station& station, Kova::Item& item) {
+            if (!dynamic_cast<Kova::FillingStation*>(&station) || IsOrdered(item.mType))
+                return false;
+            if (LeftClickItem(item)) {
+                DropOn(*trash);
+                acted = true;
+            }
+            return true;
+        });
+        return acted;
+    }
+
+    // Items never fall off the belt: packed full, it takes nothing more from
+    // the robot, and what is missing (a plate) never comes. After a while of
+    // nothing to do the player makes room as a person would: the belt item
+    // the seated customers need least goes into the trash.
+    bool MakeRoomOnBelt()
+    {
+        auto* belt = FindStation<Kova::ConveyorBelt>();
+        auto* trash = FindStation<Kova::TrashCan>();
+        if (!belt || !trash || belt->CanAddItem() || belt->mItems.empty())
+            return false;
+        const std::map<Kova::ItemType, int> surplus = BeltSurplus(*belt);
+        Kova::Item* least = nullptr;
+        int most = 0;
+        for (const auto& item : belt->mItems) {
+            if (!item)
+                continue;
+            const int extra = surplus.at(Kova::GetRootItemType2(item->mType));
+            if (!least || extra > most) {
+                least = item.Get();
+                most = extra;
+            }
+        }
+        if (!least || !LeftClickItem(*least))
+            return false;
+        DropOn(*trash);
+        return true;
+    }
+
 public:
     /// Item types that begin a dish on the work station.
     std::vector<Kova::ItemType> mDishStarters{Kova::ITEM_BottomBun};
@@ -375,6 +468,10 @@ private:
     // freed item's address may come back as a new item's, which would then
     // count as tried (and go to the trash) depending on the heap's history.
     Kova::RefHandle<Kova::Item> mTriedRightClick;
+    /// Decisions in a row with nothing to do.
+    int mIdleSteps = 0;
+    /// That many make the player clear a blocked machine or the full belt.
+    static constexpr int kIdleStepsBeforeClearing = 20;
 };
 
 } // namespace KovaTest
