@@ -10,6 +10,7 @@
 #include "game/app/TozzleProfile.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/CoordParser.h"
+#include "game/items/DishHelpers.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/FillingStation.h"
@@ -482,6 +483,27 @@ std::string DescribeCurve(LevelParser& game, LevelParser& second)
     for (const auto& [range, count] : byRange)
         out << "  " << range << ": " << count << "\n";
     return out.str();
+}
+
+// Some dishes add a part by themselves (a breakfast sandwich its muffin top,
+// a snack pack its tray front). The belt must never bring such a part: no
+// dish could take it, and the belt, from which nothing falls, packs full.
+TEST_F(LevelDataTest, TheBeltNeverBringsAPartThatADishAddsByItself)
+{
+    const std::vector<std::pair<ItemType, ItemType>> starts{{ITEM_EnglishMuffinRaw, ITEM_EggFried},
+                                                            {ITEM_SnackTray, ITEM_ChickenNugget}};
+    for (auto [first, second] : starts) {
+        RefHandle<Item> a(new Item(first)), b(new Item(second)), dish;
+        ASSERT_TRUE(CombineItemsGlobal(*b, *a, false, dish)) << first;
+        ASSERT_TRUE(dish && dish->IsComplex()) << first;
+        int added = 0;
+        for (const auto& part : static_cast<ComplexItem&>(*dish).mParts)
+            if (part->mType != first && part->mType != second) {
+                ++added;
+                EXPECT_FALSE(GetItemCoords(part->mType).mConveyor) << part->mType;
+            }
+        EXPECT_EQ(added, 1) << first;
+    }
 }
 
 TEST_F(LevelDataTest, TheCurveIsWrittenDown)
