@@ -81,6 +81,7 @@ bool GL3DInterface::InitDevice()
 bool GL3DInterface::ProbeExtensions()
 {
     mClearFrames = 0;
+    GL().LoadOptional();
     SetupDeviceState();
     InitDeviceHook();
     GLExtensionChoice choice = ChooseGLExtensions(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
@@ -321,12 +322,25 @@ void GL3DInterface::DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int 
     glDrawArrays(GLMode(type), 0, count);
 }
 
+// The alpha channel composes as the software drawer's does: a normal draw
+// gives a + d (1 - a), an additive one keeps d. With the colour factors alone
+// a half-transparent shadow drawn into an opaque render target (the board's
+// cached room) would leave it half transparent, and whatever the screen held
+// before would show through it.
 void GL3DInterface::SetDeviceBlendMode(int drawMode)
 {
-    if (drawMode == 0)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    else if (drawMode == 1)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    const PFNGLBLENDFUNCSEPARATEPROC separate = GL().mBlendFuncSeparate;
+    if (drawMode == 0) {
+        if (separate)
+            separate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else if (drawMode == 1) {
+        if (separate)
+            separate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
 }
 
 void GL3DInterface::SetDeviceTexture(X3DTextureDataPiece* piece)

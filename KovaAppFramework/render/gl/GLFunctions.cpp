@@ -24,6 +24,11 @@ bool GLFunctions::Load()
     return ok;
 }
 
+void GLFunctions::LoadOptional()
+{
+    (void)Fetch(mBlendFuncSeparate, "glBlendFuncSeparate");
+}
+
 GLFunctions& GL()
 {
     static GLFunctions functions;

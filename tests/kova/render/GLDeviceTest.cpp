@@ -173,5 +173,28 @@ TEST_F(GLDeviceTest, RenderTargetOfTwoPiecesIsDrawnPieceByPiece)
     EXPECT_EQ(bits[size_t(7 * target->mWidth + target->mWidth - 1)] & 0xFFFFFF, 0x0AC81Eu);
 }
 
+// Translucent and additive drawing into an opaque render target leaves it
+// opaque, as the software drawer does: the board's cached room, shadows and
+// all, is drawn over the previous frame, which must not show through it.
+TEST_F(GLDeviceTest, DrawingIntoAnOpaqueRenderTargetKeepsItOpaque)
+{
+    OpenDevice();
+    auto target = std::make_unique<MemoryImage>();
+    target->Create(50, 30);
+    ASSERT_NE(mDevice->BeginRenderToTexture(target.get(), true), nullptr);
+    auto shadow = MakeImage(37, 21); // half transparent, sizes not powers of two
+    do {
+        mDevice->FillRect(Rect(0, 0, 50, 30), Color(200, 180, 150), 0);
+        mDevice->Blt(shadow.get(), 3, 2, Rect(0, 0, 37, 21), Color(0, 0, 0, 128), 0, false);
+        mDevice->Blt(shadow.get(), 20, 12, Rect(0, 0, 37, 21), Color(255, 255, 255), 1, false);
+    } while (mDevice->NextRenderTarget());
+    mDevice->EndRenderToTexture(mDevice->mRenderImage.get());
+    std::vector<uint32_t> bits(50 * 30);
+    ASSERT_TRUE(mDevice->RecoverBits(target.get(), bits.data()));
+    EXPECT_NE(bits[size_t(10 * 50 + 10)] & 0xFFFFFF, 0xC8B496u) << "the shadow was not drawn";
+    for (size_t i = 0; i < bits.size(); ++i)
+        ASSERT_EQ(bits[i] >> 24, 0xFFu) << "texel " << i % 50 << "," << i / 50;
+}
+
 } // namespace
 } // namespace Kova::Test
