@@ -6,9 +6,11 @@
 #include "OruLib/PFile.h"
 #include "OruLib/TextUtil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -369,6 +371,48 @@ void SyncFolder(const std::string& path)
     }
 }
 
+// The process id in the name of a temporary file CreateTempBeside made for
+// the file `base`: base + ".tmp" + process id + "-" + counter, both in
+// decimal; 0 for any other name.
+pid_t TempWriter(const std::string& name, const std::string& base)
+{
+    const std::string lead = base + ".tmp";
+    if (name.compare(0, lead.size(), lead) != 0)
+        return 0;
+    const std::string rest = name.substr(lead.size());
+    const size_t dash = rest.find('-');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 9 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+        return 0;
+    return pid_t(std::stol(rest.substr(0, dash)));
+}
+
+// Removes the temporaries of `path` that writers killed mid-save left
+// behind. Only regular files named exactly as CreateTempBeside names them for
+// this file are touched, and only when the process that made them is gone: a
+// live writer (another thread or a second copy of the program) keeps its own.
+void RemoveStaleTemps(const std::string& path)
+{
+    const std::string folder = PathFolder(path, true);
+    const std::string base = PathFileName(path);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t writer = TempWriter(entry->d_name, base);
+        if (writer <= 0 || kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string temp = folder + entry->d_name;
+        struct stat info;
+        if (lstat(temp.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            unlink(temp.c_str());
+    }
+    closedir(dir);
+}
+
 } // namespace
 
 bool WriteFileBytes(const std::string& path, const void* data, int64_t size)
@@ -389,6 +433,7 @@ bool WriteFileBytes(const std::string& path, const void* data, int64_t size)
         return false;
     }
     SyncFolder(path);
+    RemoveStaleTemps(path);
     return true;
 }
 

@@ -76,7 +76,8 @@ std::string PathAbsolute(const std::string& path);
 // Writes a whole file, creating its folders. The bytes go to a temporary
 // file in the same folder that is flushed and then renamed over the old
 // file, so a crash leaves either the old or the new file whole. False on any
-// failure (the old file is then untouched).
+// failure (the old file is then untouched). After a successful write the
+// temporaries of this file left by writers that died mid-save are removed.
 [[nodiscard]] bool WriteFileBytes(const std::string& path, const void* data, int64_t size);
 // WriteFileBytes with the buffer's bytes.
 [[nodiscard]] bool WriteBufferToFile(const std::string& path, const Buffer& buffer);

@@ -90,6 +90,63 @@ TEST(FileUtil, ShortWriteIsReportedAndTheOldFileSurvives)
     EXPECT_EQ(Listing(folder.Path(), false), std::vector<std::string>{"settings.bin"});
 }
 
+namespace {
+
+// The id of a process that has ended: a child that exits at once.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+TEST(FileUtil, SuccessfulWriteRemovesOnlyStaleTemporariesOfItsOwnFile)
+{
+    TempFolder folder;
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string alive = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"save.dat.tmp" + dead + "-1", true},
+        {"save.dat.tmp" + dead + "-204", true},
+        {"save.dat.tmp" + alive + "-1", false}, // a live writer's, maybe mid-save
+        {"save.dat.tmp" + dead + "-", false},
+        {"save.dat.tmp" + dead + "-1x", false},
+        {"save.dat.tmp" + dead, false},
+        {"save.dat.tmp-1", false},
+        {"save.dat.tmp0-1", false},
+        {"save.dat.tmpx" + dead + "-1", false},
+        {"save.dat.tmp" + dead + "-1.bak", false},
+        {"xsave.dat.tmp" + dead + "-1", false},
+        {"other.dat.tmp" + dead + "-1", false},
+        {"save.dat.old", false},
+    };
+    for (const Case& c : cases)
+        folder.Write(c.name, "temp");
+    // Only regular files: a folder or a link of that name stays.
+    folder.Write("save.dat.tmp" + dead + "-7/inside", "keep");
+    const std::string target = folder.Write("elsewhere", "keep");
+    ASSERT_EQ(symlink(target.c_str(), (folder / ("save.dat.tmp" + dead + "-8")).c_str()), 0);
+
+    EXPECT_FALSE(WriteFileBytes(folder / "save.dat.tmp" + dead + "-7", "new", 3));
+    EXPECT_TRUE(FileExists(folder / cases[0].name)) << "a failed write removed a temporary";
+
+    ASSERT_TRUE(WriteFileBytes(folder / "save.dat", "saved", 5));
+    EXPECT_EQ(ReadDiskFile(folder / "save.dat"), "saved");
+    for (const Case& c : cases)
+        EXPECT_EQ(FileExists(folder / c.name), !c.removed) << c.name;
+    EXPECT_EQ(ReadDiskFile(folder / ("save.dat.tmp" + dead + "-7/inside")), "keep");
+    EXPECT_EQ(ReadDiskFile(folder / ("save.dat.tmp" + dead + "-8")), "keep");
+    EXPECT_EQ(ReadDiskFile(target), "keep");
+}
+
 TEST(FileUtil, ExistenceSizeAndTimes)
 {
     TempFolder folder;
