@@ -8,6 +8,7 @@
 
 #include "KovaAppFramework/graphics/MemoryImageTransform.h"
 #include "KovaAppFramework/graphics/PixelBlend.h"
+#include "KovaAppFramework/graphics/StretchRows.h"
 
 namespace Kova {
 
@@ -45,20 +46,6 @@ int TruncInt(double v)
 
 // Four accumulators per cell: blue, green, red, alpha.
 using Cells = std::vector<uint32_t>;
-
-void AddPixel(uint32_t* cell, uint32_t pixel, uint32_t weight)
-{
-    cell[0] += (pixel & 0xFF) * weight;
-    cell[1] += ((pixel >> 8) & 0xFF) * weight;
-    cell[2] += ((pixel >> 16) & 0xFF) * weight;
-    cell[3] += (pixel >> 24) * weight;
-}
-
-void AddCells(uint32_t* to, const uint32_t* from, size_t count, uint32_t weight)
-{
-    for (size_t i = 0; i < count; ++i)
-        to[i] += from[i] * weight;
-}
 
 // Spreads one source unit starting at cell position p and scale cells long
 // over the one or two cells it touches, with weights in 1/unit.
@@ -124,11 +111,106 @@ std::vector<Tap> AxisTaps(const AxisPass& a, double sourceOffset)
     return taps;
 }
 
-// One source row resampled into destW + 4 cells (weights in 257ths).
-void HorizontalPass(const Texels& t, int y, const std::vector<Tap>& taps, uint32_t* cells)
+// The taps of cells 1..destW (the cells a row hands out) as pairs, the same
+// number for every cell: a cell with fewer taps is padded with weight 0.
+struct CellPairs {
+    std::vector<SmoothTapPair> mPairs;
+    int mPerCell = 1;
+};
+
+CellPairs PairsByCell(const std::vector<Tap>& taps, int destW)
 {
+    std::vector<std::vector<const Tap*>> byCell(static_cast<size_t>(destW));
     for (const Tap& tap : taps)
-        AddPixel(cells + 4 * tap.mCell, t.At(tap.mFrom, y), tap.mWeight);
+        if (tap.mCell >= 1 && tap.mCell <= destW)
+            byCell[size_t(tap.mCell - 1)].push_back(&tap);
+    CellPairs out;
+    for (const auto& cell : byCell)
+        out.mPerCell = std::max(out.mPerCell, int(cell.size() + 1) / 2);
+    out.mPairs.reserve(size_t(destW) * size_t(out.mPerCell));
+    for (const auto& cell : byCell)
+        for (int k = 0; k < out.mPerCell; ++k) {
+            const size_t a = size_t(k) * 2, b = a + 1;
+            SmoothTapPair pair{0, 0, 0, 0};
+            if (a < cell.size())
+                pair = SmoothTapPair{uint32_t(cell[a]->mFrom), uint32_t(cell[a]->mFrom), cell[a]->mWeight, 0};
+            if (b < cell.size()) {
+                pair.mFromB = uint32_t(cell[b]->mFrom);
+                pair.mWeightB = cell[b]->mWeight;
+            }
+            out.mPairs.push_back(pair);
+        }
+    return out;
+}
+
+bool WeightsFit(const std::vector<Tap>& taps)
+{
+    return std::all_of(taps.begin(), taps.end(), [](const Tap& t) { return t.mWeight <= kSmoothMaxWeight; });
+}
+
+// The first pass's rows, worked out when a destination row first needs them
+// and kept in a ring of slots: the ring is as long as the widest span of
+// source rows one destination row reads, so the rows of one destination
+// row never share a slot. Rows read again later are worked out again.
+class AcrossRows {
+public:
+    AcrossRows(const Texels& t, int firstRow, int destW, const std::vector<Tap>& across, int slots,
+               const StretchRowKernels& kernels)
+        : mTexels(t), mFirstRow(firstRow), mDestW(destW), mPairs(PairsByCell(across, destW)), mKernels(kernels),
+          mRowOf(size_t(slots), -1), mCells(size_t(slots) * size_t(destW) * 4)
+    {
+        if (t.mIndices != nullptr)
+            mExpanded.resize(size_t(t.mWidth));
+    }
+    // The cells of source row r (counted from the first row read).
+    const uint32_t* Row(int r)
+    {
+        const size_t slot = size_t(r) % mRowOf.size();
+        uint32_t* cells = mCells.data() + slot * size_t(mDestW) * 4;
+        if (mRowOf[slot] != r) {
+            mKernels.mAcross(cells, TexelRow(mFirstRow + r), mPairs.mPairs.data(), mDestW, mPairs.mPerCell);
+            mRowOf[slot] = r;
+        }
+        return cells;
+    }
+
+private:
+    const uint32_t* TexelRow(int y)
+    {
+        const size_t start = size_t(y) * size_t(mTexels.mWidth);
+        if (mTexels.mIndices == nullptr)
+            return mTexels.mBits + start;
+        for (size_t x = 0; x < mExpanded.size(); ++x)
+            mExpanded[x] = mTexels.mTable[mTexels.mIndices[start + x]];
+        return mExpanded.data();
+    }
+
+    const Texels& mTexels;
+    int mFirstRow;
+    int mDestW;
+    CellPairs mPairs;
+    const StretchRowKernels& mKernels;
+    std::vector<int> mRowOf;
+    Cells mCells;
+    std::vector<uint32_t> mExpanded;
+};
+
+// The ring length: the widest span of source rows among the destination
+// rows' taps (taps sorted by cell).
+int RingSlots(const std::vector<Tap>& down)
+{
+    int slots = 1;
+    for (auto first = down.begin(); first != down.end();) {
+        auto last = first;
+        int lo = first->mFrom, hi = first->mFrom;
+        for (; last != down.end() && last->mCell == first->mCell; ++last) {
+            lo = std::min(lo, last->mFrom);
+            hi = std::max(hi, last->mFrom);
+        }
+        slots = std::max(slots, hi - lo + 1);
+        first = last;
+    }
+    return slots;
 }
 
 } // namespace
@@ -191,24 +273,31 @@ void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcR
     const int firstRow = std::max(0, TruncInt(std::floor(srcRect.mY)));
     const int endRow = std::min(t.mHeight, TruncInt(std::ceil(srcRect.mY + srcRect.mHeight)));
     const int rowCount = endRow - firstRow;
-    if (rowCount <= 0 || t.mWidth <= 0)
+    if (rowCount <= 0 || t.mWidth <= 0 || destW <= 0)
         return;
-    const size_t rowSize = size_t(destW + 4) * 4;
     const std::vector<Tap> across = AxisTaps(AxisPass{srcRect.mX, srcRect.mWidth, destW, t.mWidth, 257.0}, 0);
-    Cells rows(size_t(rowCount) * rowSize, 0);
-    for (int r = 0; r < rowCount; ++r)
-        HorizontalPass(t, firstRow + r, across, rows.data() + size_t(r) * rowSize);
     // The second pass row by row: each destination row gathers its taps.
     std::vector<Tap> down = AxisTaps(AxisPass{srcRect.mY, srcRect.mHeight, destH, rowCount, 256.0}, firstRow);
     std::stable_sort(down.begin(), down.end(), [](const Tap& a, const Tap& b) { return a.mCell < b.mCell; });
-    Cells cells(rowSize);
+    // The vector kernels take the filter's small weights; any other weight
+    // is summed by the reference.
+    const StretchRowKernels& kernels = WeightsFit(across) && WeightsFit(down) ? StretchRows()
+                                                                              : StretchRowKernelsFor(SimdLevel::Scalar);
+    AcrossRows rows(t, firstRow, destW, across, RingSlots(down), kernels);
+    const int n = destW * 4;
+    Cells cells(static_cast<size_t>(n));
     auto tap = down.begin();
     for (int i = 0; i < destH; ++i) {
-        std::fill(cells.begin(), cells.end(), 0u);
-        for (; tap != down.end() && tap->mCell <= i + 1; ++tap)
-            if (tap->mCell == i + 1)
-                AddCells(cells.data(), rows.data() + size_t(tap->mFrom) * rowSize, rowSize, tap->mWeight);
-        row(i, cells.data() + 4);
+        bool first = true;
+        for (; tap != down.end() && tap->mCell <= i + 1; ++tap) {
+            if (tap->mCell != i + 1)
+                continue;
+            (first ? kernels.mScaleRow : kernels.mAddRow)(cells.data(), rows.Row(tap->mFrom), n, tap->mWeight);
+            first = false;
+        }
+        if (first)
+            std::fill(cells.begin(), cells.end(), 0u);
+        row(i, cells.data());
     }
 }
 

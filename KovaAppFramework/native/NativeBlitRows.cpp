@@ -35,12 +35,33 @@ void SmoothCells(uint32_t* out, const uint32_t* cells, int n)
     }
 }
 
+void Gather(uint32_t* out, const uint32_t* row, uint32_t x, uint32_t step, int n)
+{
+    for (int k = 0; k < n; ++k, x += step)
+        out[k] = row[x >> 16];
+}
+
+void PremulOver(uint32_t* out, const uint32_t* pre, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (pre[i] >> 24 != 0)
+            out[i] = PremulBlend32(out[i], pre[i], pre[i] >> 24);
+}
+
+void AddOver(uint32_t* out, const uint32_t* pre, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (pre[i] != 0)
+            out[i] = AddSaturate888(pre[i], out[i]);
+}
+
 } // namespace NativeBlitRowsScalar
 
 namespace {
 
 const NativeRowKernels kNativeRowsScalar{NativeBlitRowsScalar::PremulBlend, NativeBlitRowsScalar::AddSaturate,
-                                         NativeBlitRowsScalar::SmoothCells};
+                                         NativeBlitRowsScalar::SmoothCells, NativeBlitRowsScalar::Gather,
+                                         NativeBlitRowsScalar::PremulOver,  NativeBlitRowsScalar::AddOver};
 
 } // namespace
 

@@ -23,6 +23,14 @@ struct NativeRowKernels {
     // premultiplied by (a + 1) >> 8, then the premultiplied blend; alpha 0
     // leaves the pixel.
     void (*mSmoothCells)(uint32_t* out, const uint32_t* cells, int n);
+    // The texels a stretched row samples: out[k] = row[(x + k x step) >> 16]
+    // (unsigned 16.16 positions, every one inside the row).
+    void (*mGather)(uint32_t* out, const uint32_t* row, uint32_t x, uint32_t step, int n);
+    // The premultiplied blend of mPremulBlend, leaving the pixel alone where
+    // p has alpha 0.
+    void (*mPremulOver)(uint32_t* out, const uint32_t* pre, int n);
+    // The additive sum of mAddSaturate, leaving the pixel alone where p is 0.
+    void (*mAddOver)(uint32_t* out, const uint32_t* pre, int n);
 };
 
 // The kernels of one level (a level the processor lacks must not be run).

@@ -14,6 +14,9 @@ namespace NativeBlitRowsScalar {
 void PremulBlend(uint32_t* out, const uint32_t* pre, int n);
 void AddSaturate(uint32_t* out, const uint32_t* pre, int n);
 void SmoothCells(uint32_t* out, const uint32_t* cells, int n);
+void Gather(uint32_t* out, const uint32_t* row, uint32_t x, uint32_t step, int n);
+void PremulOver(uint32_t* out, const uint32_t* pre, int n);
+void AddOver(uint32_t* out, const uint32_t* pre, int n);
 } // namespace NativeBlitRowsScalar
 
 // The tables of the vector sets (NativeBlitRowsSse2.cpp, NativeBlitRowsAvx2.cpp).
@@ -30,26 +33,70 @@ template <class O> typename O::V Fade16(typename O::V p, typename O::V d)
 
 // The faded destination has at most 255 in each channel, so the pack is
 // exact; the 32-bit add then carries between channels as the reference does.
+template <class O> typename O::V PremulBlendBlock(typename O::V p, typename O::V d)
+{
+    const typename O::V faded = O::Pack16(Fade16<O>(O::Low16(p), O::Low16(d)), Fade16<O>(O::High16(p), O::High16(d)));
+    return O::Add32(p, O::And(faded, O::Splat32(0x00FFFFFFu)));
+}
+
 template <class O> void PremulBlend(uint32_t* out, const uint32_t* pre, int n)
 {
-    const typename O::V colour = O::Splat32(0x00FFFFFFu);
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        O::Store(out + i, PremulBlendBlock<O>(O::Load(pre + i), O::Load(out + i)));
+    NativeBlitRowsScalar::PremulBlend(out + i, pre + i, n - i);
+}
+
+// Positions stay below 2^31 inside a row, so the logical shift is the
+// reference's.
+template <class O> void Gather(uint32_t* out, const uint32_t* row, uint32_t x, uint32_t step, int n)
+{
+    typename O::V pos = O::Ramp32(x, step);
+    const typename O::V advance = O::Splat32(step * uint32_t(O::kPixels));
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels, pos = O::Add32(pos, advance))
+        O::Store(out + i, O::Gather32(row, O::Shr32(pos, 16)));
+    NativeBlitRowsScalar::Gather(out + i, row, x + uint32_t(i) * step, step, n - i);
+}
+
+// An opaque p blends to itself (inv = 1 leaves nothing of 8-bit channels).
+template <class O> void PremulOver(uint32_t* out, const uint32_t* pre, int n)
+{
+    const typename O::V alphaByte = O::Splat32(0xFF000000u);
     int i = 0;
     for (; i + O::kPixels <= n; i += O::kPixels) {
-        const typename O::V p = O::Load(pre + i), d = O::Load(out + i);
-        const typename O::V faded = O::Pack16(Fade16<O>(O::Low16(p), O::Low16(d)),
-                                              Fade16<O>(O::High16(p), O::High16(d)));
-        O::Store(out + i, O::Add32(p, O::And(faded, colour)));
+        const typename O::V p = O::Load(pre + i);
+        if (O::AllOpaque(p)) {
+            O::Store(out + i, p);
+            continue;
+        }
+        const typename O::V d = O::Load(out + i);
+        O::Store(out + i, O::Select(O::Equal32(O::And(p, alphaByte), O::Zero()), d, PremulBlendBlock<O>(p, d)));
     }
-    NativeBlitRowsScalar::PremulBlend(out + i, pre + i, n - i);
+    NativeBlitRowsScalar::PremulOver(out + i, pre + i, n - i);
+}
+
+template <class O> typename O::V AddSaturateBlock(typename O::V p, typename O::V d)
+{
+    return O::And(O::AddSat8(p, d), O::Splat32(0x00FFFFFFu));
 }
 
 template <class O> void AddSaturate(uint32_t* out, const uint32_t* pre, int n)
 {
-    const typename O::V colour = O::Splat32(0x00FFFFFFu);
     int i = 0;
     for (; i + O::kPixels <= n; i += O::kPixels)
-        O::Store(out + i, O::And(O::AddSat8(O::Load(pre + i), O::Load(out + i)), colour));
+        O::Store(out + i, AddSaturateBlock<O>(O::Load(pre + i), O::Load(out + i)));
     NativeBlitRowsScalar::AddSaturate(out + i, pre + i, n - i);
+}
+
+template <class O> void AddOver(uint32_t* out, const uint32_t* pre, int n)
+{
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels) {
+        const typename O::V p = O::Load(pre + i), d = O::Load(out + i);
+        O::Store(out + i, O::Select(O::Equal32(p, O::Zero()), d, AddSaturateBlock<O>(p, d)));
+    }
+    NativeBlitRowsScalar::AddOver(out + i, pre + i, n - i);
 }
 
 // Premultiplied colour channels of 16-bit lanes holding s and alpha a:
@@ -73,10 +120,7 @@ template <class O> void SmoothCells(uint32_t* out, const uint32_t* cells, int n)
             O::And(O::Pack16(Premultiply16<O>(O::Low16(t)), Premultiply16<O>(O::High16(t))), colour),
             O::And(t, alphaByte));
         const typename O::V d = O::Load(out + i);
-        const typename O::V faded = O::Pack16(Fade16<O>(O::Low16(p), O::Low16(d)),
-                                              Fade16<O>(O::High16(p), O::High16(d)));
-        const typename O::V drawn = O::Add32(p, O::And(faded, colour));
-        O::Store(out + i, O::Select(O::Equal32(O::And(t, alphaByte), O::Zero()), d, drawn));
+        O::Store(out + i, O::Select(O::Equal32(O::And(t, alphaByte), O::Zero()), d, PremulBlendBlock<O>(p, d)));
     }
     NativeBlitRowsScalar::SmoothCells(out + i, cells + 4 * i, n - i);
 }
@@ -84,7 +128,7 @@ template <class O> void SmoothCells(uint32_t* out, const uint32_t* cells, int n)
 // The table of one instruction set.
 template <class O> constexpr NativeRowKernels Table()
 {
-    return NativeRowKernels{PremulBlend<O>, AddSaturate<O>, SmoothCells<O>};
+    return NativeRowKernels{PremulBlend<O>, AddSaturate<O>, SmoothCells<O>, Gather<O>, PremulOver<O>, AddOver<O>};
 }
 
 } // namespace NativeBlitRowsSimd

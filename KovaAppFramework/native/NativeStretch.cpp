@@ -155,6 +155,37 @@ void StretchRowsFor(StretchBlend mode, const NativeRows& rows, const WordSource&
     }
 }
 
+// The white and additive-white loops onto 8-8-8 pixels through the row
+// kernels: a block of texels is gathered, then blended as StretchPixel
+// blends each of them. A mirrored row is filled left to right from the last
+// texel backwards, which visits the same positions.
+void StretchRowsByBlocks(const NativeRows& rows, const WordSource& pre, const Rect& q, const StretchSteps& st,
+                         bool mirror, bool additive)
+{
+    const NativeRowKernels& kernels = NativeBlitRows();
+    const auto blend = additive ? kernels.mAddOver : kernels.mPremulOver;
+    constexpr int kBlock = 256;
+    uint32_t texels[kBlock];
+    const uint32_t step = mirror ? 0u - uint32_t(st.mXStep) : uint32_t(st.mXStep);
+    const uint32_t start = uint32_t(st.mX0) + (mirror ? uint32_t(q.mWidth - 1) * uint32_t(st.mXStep) : 0u);
+    int32_t sy = st.mY0;
+    for (int j = 0; j < q.mHeight; ++j, sy += st.mYStep) {
+        uint32_t* out = rows.Row<uint32_t>(q.mY + j) + q.mX;
+        const size_t rowStart = size_t(sy >> 16) * pre.mPitch;
+        for (int b = 0; b < q.mWidth; b += kBlock) {
+            const int n = std::min(kBlock, q.mWidth - b);
+            const uint32_t x = start + uint32_t(b) * step;
+            if (pre.mIndices == nullptr) {
+                kernels.mGather(texels, pre.mWords + rowStart, x, step, n);
+            } else {
+                for (int k = 0; k < n; ++k)
+                    texels[k] = StretchTexel<true>(pre, rowStart + ((x + uint32_t(k) * step) >> 16));
+            }
+            blend(out + b, texels, n);
+        }
+    }
+}
+
 } // namespace
 
 void NativeImage::StretchNearestLoops(MemoryImage* src, const Rect& q, const DRect& s, const Color& color, int drawMode,
@@ -174,7 +205,9 @@ void NativeImage::StretchNearestLoops(MemoryImage* src, const Rect& q, const DRe
     const NativeChannels ch(mFormat);
     const StretchColor stretchColor(color);
     const NativeRows rows(*this);
-    if (mFormat.mRGBBits == 32)
+    if ((mode == StretchBlend::White || mode == StretchBlend::AddWhite) && mFormat.IsStandard32())
+        StretchRowsByBlocks(rows, pre, q, st, mirror, mode == StretchBlend::AddWhite);
+    else if (mFormat.mRGBBits == 32)
         StretchRowsFor<uint32_t>(mode, rows, pre, q, st, mirror, ch, stretchColor);
     else
         StretchRowsFor<uint16_t>(mode, rows, pre, q, st, mirror, ch, stretchColor);

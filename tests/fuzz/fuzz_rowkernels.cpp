@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "KovaAppFramework/graphics/BlitRows.h"
+#include "KovaAppFramework/graphics/StretchRows.h"
 #include "KovaAppFramework/native/NativeBlitRows.h"
 #include "KovaAppFramework/raster/RasterBlendRows.h"
 #include "tests/fuzz/FuzzReader.h"
@@ -177,9 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Kova;
     Reader in(data, size);
-    const int kernel = in.Byte() % 12;
+    const int kernel = in.Byte() % 18;
     const int n = in.Byte() % 70;
-    if (kernel >= 10) {
+    if (kernel == 10 || kernel == 11) {
         CompareSampling(in, kernel == 11, n);
         return 0;
     }
@@ -206,7 +207,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint32_t> cells(static_cast<size_t>(n) * 4);
     for (auto& c : cells)
         c = in.U32();
-    Compare(dest, destShift, [&](SimdLevel level, uint32_t* out) {
+    // A stretched row's 16.16 positions, up, down or backwards, over a
+    // texel row of exactly their reach, against an inaccessible page.
+    const int32_t step = int32_t(in.U32() % 0x60000u) - 0x30000;
+    const uint32_t reach = uint32_t(std::abs(step)) * uint32_t(std::max(n - 1, 0));
+    const uint32_t gatherX = (step < 0 ? reach : 0u) + (in.U32() & 0xFFFFu);
+    std::vector<uint32_t> gatherPixels(size_t((gatherX + (step < 0 ? 0u : reach)) >> 16) + 1);
+    const uint32_t salt = in.U32();
+    for (size_t i = 0; i < gatherPixels.size(); ++i)
+        gatherPixels[i] = uint32_t(i) * 2654435761u ^ salt;
+    static const GuardedTexels guardedRow;
+    const uint32_t* gatherRow = guardedRow.Place(gatherPixels, in.Byte() & 1);
+    // Filter taps over the source row, any weight the kernels take.
+    const int perCell = 1 + in.Byte() % 3;
+    std::vector<SmoothTapPair> pairs(static_cast<size_t>(n * perCell));
+    for (auto& p : pairs) {
+        const uint32_t count = uint32_t(std::max(n, 1));
+        p = SmoothTapPair{in.Byte() % count, in.Byte() % count, in.U32() % (kSmoothMaxWeight + 1),
+                          in.U32() % (kSmoothMaxWeight + 1)};
+    }
+    const uint32_t weight = in.Byte() & 1 ? in.U32() : in.U32() & 0x1FF;
+    const bool cellKernel = kernel >= 15;
+    Compare(cellKernel ? cells : dest, destShift, [&](SimdLevel level, uint32_t* out) {
         const BlitRowKernels& rows = BlitRowKernelsFor(level);
         const NativeRowKernels& native = NativeRowKernelsFor(level);
         switch (kernel) {
@@ -228,8 +250,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return native.mAddSaturate(out, s, n);
         case 8:
             return native.mSmoothCells(out, cells.data(), n);
-        default:
+        case 9:
             return RasterBlendKernelsFor(level).mShadedOver(out, words.data(), weights.data(), n);
+        case 12:
+            return native.mGather(out, gatherRow, gatherX, uint32_t(step), n);
+        case 13:
+            return native.mPremulOver(out, s, n);
+        case 14:
+            return native.mAddOver(out, s, n);
+        case 15:
+            return StretchRowKernelsFor(level).mAcross(out, s, pairs.data(), n, perCell);
+        case 16:
+            return StretchRowKernelsFor(level).mScaleRow(out, cells.data(), n * 4, weight);
+        default:
+            return StretchRowKernelsFor(level).mAddRow(out, cells.data(), n * 4, weight);
         }
     });
     if (!src.GuardsIntact())

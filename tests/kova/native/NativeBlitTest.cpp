@@ -2,6 +2,8 @@
 // alpha-run, opaque and additive paths, tinted and plain, mirrored and not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "KovaAppFramework/native/NativeBlitRows.h"
@@ -283,11 +285,16 @@ TEST(NativeBlitTest, VectorRowKernelsMatchTheScalarOnes)
         const NativeRowKernels& vector = NativeRowKernelsFor(SimdLevel(level));
         for (int n = 0; n <= 27; ++n) {
             std::vector<uint32_t> src(size_t(n) + 1), dest(size_t(n) + 1);
+            // Texels of alpha 0 (some all zero) and 255 among the others.
             for (size_t i = 0; i < src.size(); ++i) {
-                src[i] = random();
+                const uint32_t kind = random() % 4;
+                src[i] = kind == 0   ? (random() % 2 ? random() & 0xFFFFFFu : 0u)
+                         : kind == 1 ? random() | 0xFF000000u
+                                     : random();
                 dest[i] = random();
             }
-            for (auto kernel : {&NativeRowKernels::mPremulBlend, &NativeRowKernels::mAddSaturate}) {
+            for (auto kernel : {&NativeRowKernels::mPremulBlend, &NativeRowKernels::mAddSaturate,
+                                &NativeRowKernels::mPremulOver, &NativeRowKernels::mAddOver}) {
                 std::vector<uint32_t> a = dest, b = dest;
                 (scalar.*kernel)(a.data() + 1, src.data() + 1, n);
                 (vector.*kernel)(b.data() + 1, src.data() + 1, n);
@@ -302,6 +309,19 @@ TEST(NativeBlitTest, VectorRowKernelsMatchTheScalarOnes)
             scalar.mSmoothCells(a.data() + 1, cells.data() + 4, n);
             vector.mSmoothCells(b.data() + 1, cells.data() + 4, n);
             EXPECT_EQ(a, b) << n;
+            // Texels sampled at 16.16 steps up, down and backwards over a
+            // row of exactly the reach of the positions.
+            for (const int32_t step : {0x8000, 0x10000, 0x1C000, -0x14000}) {
+                const int64_t span = int64_t(std::abs(step)) * std::max(n - 1, 0);
+                const uint32_t x = step < 0 ? uint32_t(span) + 0x7000u : 0x3000u;
+                std::vector<uint32_t> row(size_t((int64_t(x) + (step < 0 ? 0 : span)) >> 16) + 1);
+                for (auto& texel : row)
+                    texel = random();
+                std::vector<uint32_t> ga(static_cast<size_t>(n)), gb(static_cast<size_t>(n));
+                scalar.mGather(ga.data(), row.data(), x, uint32_t(step), n);
+                vector.mGather(gb.data(), row.data(), x, uint32_t(step), n);
+                EXPECT_EQ(ga, gb) << n << " step " << step;
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "KovaAppFramework/platform/SimdLevel.h"
 #include "KovaAppFramework/raster/RasterTable.h"
 #include "tests/kova/native/NativeTestUtil.h"
 
@@ -348,6 +349,61 @@ TEST_F(NativeTransformTest, DirectSmoothStretchMatchesFilterThenBlit)
                 ASSERT_EQ(NativeAt(*direct, x, y), NativeAt(*viaImage, x, y))
                     << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x << "," << y;
     }
+}
+
+// The nearest loops of white and additive stretches onto 8-8-8 pixels run
+// through the row kernels: every level gives the scalar pixels, up, down,
+// mirrored and clipped, for translucent and palettised sources.
+TEST_F(NativeTransformTest, NearestStretchIsTheSameAtEveryLevel)
+{
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i < 13 * 9; ++i) {
+        const uint32_t alpha = i % 4 == 0 ? 0 : i % 3 == 0 ? 255 : next() >> 24;
+        pixels.push_back((alpha << 24) | (i % 7 == 0 ? 0 : next() >> 8));
+    }
+    auto src = MakeSource(13, 9, pixels);
+    auto palettised = MakeSource(13, 9, std::vector<uint32_t>(pixels.begin(), pixels.begin() + 40));
+    ASSERT_TRUE(palettised->ConvertToPalette());
+    struct Case {
+        Rect dest, srcRect, clip;
+    } cases[] = {{Rect(1, 2, 40, 30), Rect(0, 0, 13, 9), Rect(0, 0, 48, 36)},
+                 {Rect(3, 1, 7, 5), Rect(0, 0, 13, 9), Rect(0, 0, 48, 36)},
+                 {Rect(0, 0, 47, 35), Rect(2, 1, 9, 7), Rect(5, 3, 30, 20)},
+                 {Rect(2, 2, 1, 3), Rect(0, 0, 13, 9), Rect(0, 0, 48, 36)}};
+    const SimdLevel before = ActiveSimdLevel();
+    for (const Case& c : cases)
+        for (MemoryImage* source : {static_cast<MemoryImage*>(src.get()), static_cast<MemoryImage*>(palettised.get())})
+            for (int mode = 0; mode < 2; ++mode)
+                for (const bool mirror : {false, true}) {
+                    std::vector<uint32_t> reference;
+                    for (int level = 0; level <= int(DetectedSimdLevel()); ++level) {
+                        ForceSimdLevel(SimdLevel(level));
+                        // The same native words at every level, any top byte.
+                        auto image = MakeSDLImage(NativeFormat(), 48, 36, 0xFF336699);
+                        ASSERT_TRUE(image->EnsureNativeData() && image->Lock());
+                        seed = 99;
+                        for (int y = 0; y < 36; ++y)
+                            for (int x = 0; x < 48; ++x)
+                                reinterpret_cast<uint32_t*>(image->mNativeBits + y * image->mNativePitch)[x] = next();
+                        image->Unlock();
+                        if (mirror)
+                            image->BlitStretchedMirrored(source, c.dest, c.srcRect, c.clip, kWhite, mode, true);
+                        else
+                            image->BlitStretched(source, c.dest, c.srcRect, c.clip, kWhite, mode, true);
+                        std::vector<uint32_t> words;
+                        for (int y = 0; y < 36; ++y)
+                            for (int x = 0; x < 48; ++x)
+                                words.push_back(NativeAt(*image, x, y));
+                        if (level == 0)
+                            reference = words;
+                        else
+                            EXPECT_EQ(words, reference) << SimdLevelName(SimdLevel(level)) << " mode " << mode
+                                                        << (mirror ? " mirrored" : "") << " to " << c.dest.mWidth;
+                    }
+                }
+    ForceSimdLevel(before);
 }
 
 TEST_F(NativeTransformTest, StretchesIn3DWithoutACopy)

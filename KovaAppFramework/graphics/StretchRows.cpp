@@ -1,0 +1,51 @@
+// The reference smooth-stretch row kernels and the table of each
+// instruction set.
+#include "KovaAppFramework/graphics/StretchRows.h"
+
+#include "KovaAppFramework/graphics/StretchRowsSimd.h"
+
+namespace Kova {
+
+namespace StretchRowsScalar {
+
+void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount, int perCell)
+{
+    for (int i = 0; i < cellCount; ++i, cells += 4) {
+        uint32_t sum[4] = {0, 0, 0, 0};
+        for (int k = 0; k < perCell; ++k, ++pairs) {
+            const uint32_t a = texels[pairs->mFromA], b = texels[pairs->mFromB];
+            for (int c = 0; c < 4; ++c)
+                sum[c] += ((a >> (8 * c)) & 0xFF) * pairs->mWeightA + ((b >> (8 * c)) & 0xFF) * pairs->mWeightB;
+        }
+        for (int c = 0; c < 4; ++c)
+            cells[c] = sum[c];
+    }
+}
+
+void ScaleRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight)
+{
+    for (int i = 0; i < n; ++i)
+        to[i] = from[i] * weight;
+}
+
+void AddRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight)
+{
+    for (int i = 0; i < n; ++i)
+        to[i] += from[i] * weight;
+}
+
+} // namespace StretchRowsScalar
+
+namespace {
+
+const StretchRowKernels kStretchRowsScalar{StretchRowsScalar::Across, StretchRowsScalar::ScaleRow,
+                                           StretchRowsScalar::AddRow};
+
+} // namespace
+
+const StretchRowKernels& StretchRowKernelsFor(SimdLevel level)
+{
+    return TableForLevel(level, kStretchRowsScalar, kStretchRowsSse2, kStretchRowsAvx2);
+}
+
+} // namespace Kova

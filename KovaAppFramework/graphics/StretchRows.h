@@ -1,0 +1,45 @@
+#pragma once
+
+// Row kernels of the smooth stretch's area filter, one table per
+// instruction set. The filter's cells are whole-number sums, so the vector
+// tables add the same products in another order and give exactly the
+// scalar table's cells.
+
+#include <cstdint>
+
+#include "KovaAppFramework/platform/SimdLevel.h"
+
+namespace Kova {
+
+// Two weighted texel reads of one destination cell across a source row.
+struct SmoothTapPair {
+    uint32_t mFromA;
+    uint32_t mFromB;
+    uint32_t mWeightA;
+    uint32_t mWeightB;
+};
+
+// The largest weight the kernels take (the filter's weights are at most 257).
+inline constexpr uint32_t kSmoothMaxWeight = 32767;
+
+struct StretchRowKernels {
+    // One source row across: cell i (four sums: blue, green, red, alpha) is
+    // the sum over pairs i x perCell .. (i + 1) x perCell - 1 of
+    // texel A x weight A + texel B x weight B, channel by channel.
+    void (*mAcross)(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount, int perCell);
+    // to[i] = from[i] x weight (32-bit, wrapping).
+    void (*mScaleRow)(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
+    // to[i] += from[i] x weight (32-bit, wrapping).
+    void (*mAddRow)(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
+};
+
+// The kernels of one level (a level the processor lacks must not be run).
+const StretchRowKernels& StretchRowKernelsFor(SimdLevel level);
+
+// The kernels of the active level.
+inline const StretchRowKernels& StretchRows()
+{
+    return StretchRowKernelsFor(ActiveSimdLevel());
+}
+
+} // namespace Kova

@@ -1,0 +1,116 @@
+// The smooth stretch's row kernels: every vector level against the scalar
+// reference, and whole stretches giving the same cells at every level.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/MemoryImageTransform.h"
+#include "KovaAppFramework/graphics/StretchRows.h"
+
+namespace Kova {
+namespace {
+
+std::vector<uint32_t> RandomWords(std::mt19937& random, size_t n)
+{
+    std::vector<uint32_t> words(n);
+    for (auto& w : words)
+        w = random();
+    return words;
+}
+
+TEST(StretchRowsTest, VectorKernelsMatchTheScalarOnes)
+{
+    std::mt19937 random(11);
+    const StretchRowKernels& scalar = StretchRowKernelsFor(SimdLevel::Scalar);
+    for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
+        SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
+        const StretchRowKernels& vector = StretchRowKernelsFor(SimdLevel(level));
+        for (int n = 0; n <= 27; ++n) {
+            // Weights up to the largest the kernels take, texels of a row
+            // of n + 1 pixels.
+            const std::vector<uint32_t> texels = RandomWords(random, size_t(n) + 1);
+            for (int perCell = 1; perCell <= 3; ++perCell) {
+                std::vector<SmoothTapPair> pairs(size_t(n * perCell));
+                for (auto& p : pairs) {
+                    const bool small = random() % 4 != 0;
+                    p = SmoothTapPair{uint32_t(random() % (n + 1)), uint32_t(random() % (n + 1)),
+                                      uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1)),
+                                      uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1))};
+                }
+                std::vector<uint32_t> a(size_t(n) * 4 + 1, 7u), b = a;
+                scalar.mAcross(a.data(), texels.data(), pairs.data(), n, perCell);
+                vector.mAcross(b.data(), texels.data(), pairs.data(), n, perCell);
+                EXPECT_EQ(a, b) << n << " cells, " << perCell << " pairs each";
+            }
+            // Sums of any size, weights below and above 16 bits.
+            const std::vector<uint32_t> from = RandomWords(random, size_t(n) + 1);
+            for (const uint32_t weight : {0u, 1u, 256u, 257u, 0xFFFFu, 0x10000u, 0x123456u}) {
+                for (auto kernel : {&StretchRowKernels::mScaleRow, &StretchRowKernels::mAddRow}) {
+                    std::vector<uint32_t> a = RandomWords(random, size_t(n) + 1), b = a;
+                    (scalar.*kernel)(a.data() + 1, from.data() + 1, n, weight);
+                    (vector.*kernel)(b.data() + 1, from.data() + 1, n, weight);
+                    EXPECT_EQ(a, b) << n << " weight " << weight;
+                }
+            }
+        }
+    }
+}
+
+// All the cells of one smooth stretch at the active level.
+std::vector<uint32_t> SmoothCells(MemoryImage& src, int destW, int destH, const DRect& part)
+{
+    std::vector<uint32_t> cells(size_t(destW) * size_t(destH) * 4, 0xDEADBEEFu);
+    StretchSmoothRows(src, destW, destH, part, [&](int i, const uint32_t* row) {
+        std::copy(row, row + size_t(destW) * 4, cells.begin() + std::ptrdiff_t(i) * destW * 4);
+    });
+    return cells;
+}
+
+TEST(StretchRowsTest, SmoothStretchGivesTheSameCellsAtEveryLevel)
+{
+    // The same pixels as 32-bit words and through a palette (40 colours).
+    std::mt19937 random(5);
+    const std::vector<uint32_t> colours = RandomWords(random, 40);
+    MemoryImage plain, palette;
+    for (MemoryImage* image : {&plain, &palette}) {
+        std::mt19937 pick(9);
+        auto bits = std::make_unique<uint32_t[]>(23 * 17 + 1); // and the guard word
+        for (int i = 0; i < 23 * 17; ++i)
+            bits[size_t(i)] = colours[pick() % colours.size()];
+        image->SetBits(std::move(bits), 23, 17);
+    }
+    ASSERT_TRUE(palette.ConvertToPalette());
+    ASSERT_NE(palette.mColorIndices, nullptr);
+    struct Case {
+        int destW, destH;
+        DRect part;
+    };
+    // Up, down, mixed, one to one, one pixel, parts off the pixel grid and
+    // reaching past the source's edges.
+    const Case cases[] = {
+        {46, 34, DRect{0, 0, 23, 17}},   {7, 5, DRect{0, 0, 23, 17}},       {50, 4, DRect{0, 0, 23, 17}},
+        {23, 17, DRect{0, 0, 23, 17}},   {1, 1, DRect{0, 0, 23, 17}},       {31, 9, DRect{2.5, 1.25, 9.75, 13.5}},
+        {5, 40, DRect{3.3, 0, 17, 6.6}}, {12, 12, DRect{-1.5, -2, 26, 20}},
+    };
+    const SimdLevel before = ActiveSimdLevel();
+    for (const Case& c : cases) {
+        ForceSimdLevel(SimdLevel::Scalar);
+        const std::vector<uint32_t> reference = SmoothCells(plain, c.destW, c.destH, c.part);
+        for (int level = 0; level <= int(DetectedSimdLevel()); ++level) {
+            ForceSimdLevel(SimdLevel(level));
+            for (MemoryImage* image : {&plain, &palette})
+                EXPECT_EQ(SmoothCells(*image, c.destW, c.destH, c.part), reference)
+                    << c.destW << "x" << c.destH << " at " << SimdLevelName(SimdLevel(level))
+                    << (image == &palette ? " through the palette" : "");
+        }
+    }
+    ForceSimdLevel(before);
+}
+
+} // namespace
+} // namespace Kova
