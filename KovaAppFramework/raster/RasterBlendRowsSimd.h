@@ -69,29 +69,29 @@ template <class O> struct TexLanes {
     }
 };
 
-// The step moved on by k pixels (modulo 2^32, as the pixel loop steps).
-template <class O> RasterTexStep Skip(RasterTexStep s, int k)
-{
-    s.mU = int32_t(uint32_t(s.mU) + uint32_t(s.mDu) * uint32_t(k));
-    s.mV = int32_t(uint32_t(s.mV) + uint32_t(s.mDv) * uint32_t(k));
-    return s;
-}
-
 // The gathers take signed 32-bit indices: a texture with more texels than
 // that goes to the scalar rows.
 inline constexpr int64_t kMaxGatherTexels = 0x7FFFFFFF;
 
-// base[index] for every lane. When the lanes' indices lie within the
-// kPixels texels from the first lane's one, all before count (a scaled-up
-// walk along a row), one load and a permute fetch them; otherwise a gather.
-template <class O> typename O::V Fetch(const uint32_t* bits, typename O::V index, uint32_t count)
+// bits[index] for every lane through one load and a permute, when the
+// lanes' indices lie within the kPixels texels from the first lane's one
+// and all before count (a scaled-up walk along a row); false otherwise.
+template <class O> bool FetchNear(const uint32_t* bits, typename O::V index, uint32_t count, typename O::V& texel)
 {
     const uint32_t first = O::First32(index);
     const typename O::V offset = O::Sub32(index, O::Splat32(first));
-    if (count >= uint32_t(O::kPixels) && first <= count - uint32_t(O::kPixels) &&
-        O::All(O::LessU32(offset, O::Splat32(uint32_t(O::kPixels)))))
-        return O::Permute32(O::Load(bits + first), offset);
-    return O::Gather32(bits, index);
+    if (count < uint32_t(O::kPixels) || first > count - uint32_t(O::kPixels) ||
+        !O::All(O::LessU32(offset, O::Splat32(uint32_t(O::kPixels)))))
+        return false;
+    texel = O::Permute32(O::Load(bits + first), offset);
+    return true;
+}
+
+// bits[index] for every lane (each index below count).
+template <class O> typename O::V Fetch(const uint32_t* bits, typename O::V index, uint32_t count)
+{
+    typename O::V texel;
+    return FetchNear<O>(bits, index, count, texel) ? texel : O::Gather32(bits, index);
 }
 
 // Texel channels summed at a weight of 0-255 per pixel, each sum below
@@ -114,13 +114,28 @@ private:
     V mGreen = O::Zero();
 };
 
-// weight 0 where not drawn, 256 where full, else alpha; word 0 where not drawn.
+// The first count lanes of a word and weight vector: weight 0 where not
+// drawn, 256 where full, else alpha; word 0 where not drawn. A run's last
+// vector may hold fewer pixels than lanes; its other lanes sampled texels
+// within the texture as well and are dropped here.
 template <class O>
-void StoreShade(uint32_t* word, uint32_t* weight, typename O::V w, typename O::V alpha, typename O::V drawn,
+void StoreShade(uint32_t* word, uint32_t* weight, int count, typename O::V w, typename O::V alpha, typename O::V drawn,
                 typename O::V full)
 {
-    O::Store(word, O::And(drawn, w));
-    O::Store(weight, O::And(drawn, O::Select(full, O::Splat32(256), alpha)));
+    const typename O::V shadedWord = O::And(drawn, w);
+    const typename O::V shadedWeight = O::And(drawn, O::Select(full, O::Splat32(256), alpha));
+    if (count == O::kPixels) {
+        O::Store(word, shadedWord);
+        O::Store(weight, shadedWeight);
+        return;
+    }
+    uint32_t lastWord[O::kPixels], lastWeight[O::kPixels];
+    O::Store(lastWord, shadedWord);
+    O::Store(lastWeight, shadedWeight);
+    for (int k = 0; k < count; ++k) {
+        word[k] = lastWord[k];
+        weight[k] = lastWeight[k];
+    }
 }
 
 // Nearest texel with alpha: index width x (v >> 16) + (u >> 16) with no
@@ -130,27 +145,24 @@ template <class O>
 void ShadeNearest(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
 {
     using V = typename O::V;
-    int i = 0;
-    if (texture.mPixelCount <= kMaxGatherTexels) {
-        const auto* bits = static_cast<const uint32_t*>(texture.mBits);
-        const V width = O::Splat32(uint32_t(texture.mWidth)), count = O::Splat32(texture.mPixelCount);
-        TexLanes<O> uv(step);
-        for (; i + O::kPixels <= n; i += O::kPixels, uv.Next()) {
-            const V index = O::Add32(O::Mul32(width, O::Shr32(uv.mV, 16)), O::Shr32(uv.mU, 16));
-            const V found = O::LessU32(index, count);
-            // Every lane found: no lane may read past the texels.
-            const V texel = O::All(found) ? Fetch<O>(bits, index, texture.mPixelCount)
-                                          : O::GatherWhere32(bits, index, found);
-            const V alpha = O::Shr32(texel, 24);
-            const V full = O::Greater32(alpha, O::Splat32(239));
-            ChannelSums<O> scaled;
-            scaled.Add(texel, alpha);
-            const V rgb = O::And(texel, O::Splat32(0x00FFFFFFu));
-            StoreShade<O>(word + i, weight + i, O::Select(full, rgb, scaled.Word()), alpha,
-                          O::Greater32(alpha, O::Splat32(8)), full);
-        }
+    if (texture.mPixelCount > kMaxGatherTexels)
+        return RasterBlendRowsScalar::ShadeNearest(word, weight, n, texture, step);
+    const auto* bits = static_cast<const uint32_t*>(texture.mBits);
+    const V width = O::Splat32(uint32_t(texture.mWidth)), count = O::Splat32(texture.mPixelCount);
+    TexLanes<O> uv(step);
+    for (int i = 0; i < n; i += O::kPixels, uv.Next()) {
+        const V index = O::Add32(O::Mul32(width, O::Shr32(uv.mV, 16)), O::Shr32(uv.mU, 16));
+        V texel;
+        if (!FetchNear<O>(bits, index, texture.mPixelCount, texel))
+            texel = O::GatherWhere32(bits, index, O::LessU32(index, count));
+        const V alpha = O::Shr32(texel, 24);
+        const V full = O::Greater32(alpha, O::Splat32(239));
+        ChannelSums<O> scaled;
+        scaled.Add(texel, alpha);
+        const V rgb = O::And(texel, O::Splat32(0x00FFFFFFu));
+        StoreShade<O>(word + i, weight + i, n - i < O::kPixels ? n - i : O::kPixels,
+                      O::Select(full, rgb, scaled.Word()), alpha, O::Greater32(alpha, O::Splat32(8)), full);
     }
-    RasterBlendRowsScalar::ShadeNearest(word + i, weight + i, n - i, texture, Skip<O>(step, i));
 }
 
 // Texel positions clamped into 0 to last.
@@ -167,38 +179,36 @@ template <class O>
 void ShadeBilinear(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
 {
     using V = typename O::V;
-    int i = 0;
-    if (int64_t(texture.mWidth) * texture.mHeight <= kMaxGatherTexels) {
-        const auto* bits = static_cast<const uint32_t*>(texture.mBits);
-        const uint32_t texels = uint32_t(texture.mWidth) * uint32_t(texture.mHeight);
-        const V width = O::Splat32(uint32_t(texture.mWidth));
-        const V lastX = O::Splat32(uint32_t(texture.mWidth - 1)), lastY = O::Splat32(uint32_t(texture.mHeight - 1));
-        const V half = O::Splat32(0x8000), one = O::Splat32(1), whole = O::Splat32(0x10000);
-        const V fraction = O::Splat32(0xFFFE);
-        TexLanes<O> uv(step);
-        for (; i + O::kPixels <= n; i += O::kPixels, uv.Next()) {
-            const V su = O::Sub32(uv.mU, half), sv = O::Sub32(uv.mV, half);
-            const V x0 = O::Sra32(su, 16), y0 = O::Sra32(sv, 16);
-            const V fu = O::Or(O::And(su, fraction), one), fv = O::Or(O::And(sv, fraction), one);
-            const V gu = O::Sub32(whole, fu), gv = O::Sub32(whole, fv);
-            const V c0 = Clamp32<O>(x0, lastX), c1 = Clamp32<O>(O::Add32(x0, one), lastX);
-            const V r0 = O::Mul32(Clamp32<O>(y0, lastY), width);
-            const V r1 = O::Mul32(Clamp32<O>(O::Add32(y0, one), lastY), width);
-            const V t[4] = {Fetch<O>(bits, O::Add32(r0, c0), texels), Fetch<O>(bits, O::Add32(r0, c1), texels),
-                            Fetch<O>(bits, O::Add32(r1, c0), texels), Fetch<O>(bits, O::Add32(r1, c1), texels)};
-            const V area[4] = {O::MulHi16(gv, gu), O::MulHi16(gv, fu), O::MulHi16(fv, gu), O::MulHi16(fv, fu)};
-            V alpha = O::Zero();
-            ChannelSums<O> sums;
-            for (int k = 0; k < 4; ++k) {
-                const V a = O::MulHi16(O::Shr32(t[k], 24), area[k]);
-                sums.Add(t[k], a);
-                alpha = O::Add32(alpha, a);
-            }
-            StoreShade<O>(word + i, weight + i, sums.Word(), alpha, O::Greater32(alpha, O::Splat32(8)),
-                          O::Greater32(alpha, O::Splat32(239)));
+    if (int64_t(texture.mWidth) * texture.mHeight > kMaxGatherTexels)
+        return RasterBlendRowsScalar::ShadeBilinear(word, weight, n, texture, step);
+    const auto* bits = static_cast<const uint32_t*>(texture.mBits);
+    const uint32_t texels = uint32_t(texture.mWidth) * uint32_t(texture.mHeight);
+    const V width = O::Splat32(uint32_t(texture.mWidth));
+    const V lastX = O::Splat32(uint32_t(texture.mWidth - 1)), lastY = O::Splat32(uint32_t(texture.mHeight - 1));
+    const V half = O::Splat32(0x8000), one = O::Splat32(1), whole = O::Splat32(0x10000);
+    const V fraction = O::Splat32(0xFFFE);
+    TexLanes<O> uv(step);
+    for (int i = 0; i < n; i += O::kPixels, uv.Next()) {
+        const V su = O::Sub32(uv.mU, half), sv = O::Sub32(uv.mV, half);
+        const V x0 = O::Sra32(su, 16), y0 = O::Sra32(sv, 16);
+        const V fu = O::Or(O::And(su, fraction), one), fv = O::Or(O::And(sv, fraction), one);
+        const V gu = O::Sub32(whole, fu), gv = O::Sub32(whole, fv);
+        const V c0 = Clamp32<O>(x0, lastX), c1 = Clamp32<O>(O::Add32(x0, one), lastX);
+        const V r0 = O::Mul32(Clamp32<O>(y0, lastY), width);
+        const V r1 = O::Mul32(Clamp32<O>(O::Add32(y0, one), lastY), width);
+        const V t[4] = {Fetch<O>(bits, O::Add32(r0, c0), texels), Fetch<O>(bits, O::Add32(r0, c1), texels),
+                        Fetch<O>(bits, O::Add32(r1, c0), texels), Fetch<O>(bits, O::Add32(r1, c1), texels)};
+        const V area[4] = {O::MulHi16(gv, gu), O::MulHi16(gv, fu), O::MulHi16(fv, gu), O::MulHi16(fv, fu)};
+        V alpha = O::Zero();
+        ChannelSums<O> sums;
+        for (int k = 0; k < 4; ++k) {
+            const V a = O::MulHi16(O::Shr32(t[k], 24), area[k]);
+            sums.Add(t[k], a);
+            alpha = O::Add32(alpha, a);
         }
+        StoreShade<O>(word + i, weight + i, n - i < O::kPixels ? n - i : O::kPixels, sums.Word(), alpha,
+                      O::Greater32(alpha, O::Splat32(8)), O::Greater32(alpha, O::Splat32(239)));
     }
-    RasterBlendRowsScalar::ShadeBilinear(word + i, weight + i, n - i, texture, Skip<O>(step, i));
 }
 
 // The table of one instruction set.
