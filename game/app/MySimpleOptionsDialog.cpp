@@ -119,8 +119,11 @@ void MySimpleOptionsDialog::Resize(int x, int y, int w, int h)
     const int right = mContentInsets.mRight;
     const int inner = w - left - right;
 
+    // The sliders are 30 px apart, or further when the sound row's label
+    // needs the room: each label sits over its slider and clear of the one above.
+    const int rowStep = std::max(30, mSfxLabel->mHeight + mMusicSlider->mHeight + kGap);
     mMusicSlider->Resize(left, 125, inner, mMusicSlider->mHeight);
-    mSfxSlider->Resize(left, mMusicSlider->mY + 30, inner, mMusicSlider->mHeight);
+    mSfxSlider->Resize(left, mMusicSlider->mY + rowStep, inner, mMusicSlider->mHeight);
     mMusicLabel->Move((w - mMusicLabel->mWidth) / 2, mMusicSlider->mY - mMusicLabel->mHeight);
     mSfxLabel->Move((w - mSfxLabel->mWidth) / 2, mSfxSlider->mY - mSfxLabel->mHeight);
 

@@ -1,5 +1,5 @@
-// The game's dialogs: the options dialog's buttons and layout outside and
-// inside a level, its stretch checkbox and fixed sparkles, the player list's
+// The game's dialogs: the options dialog's buttons, volume rows and layout
+// outside and inside a level, its stretch checkbox and fixed sparkles, the player list's
 // size, and the social-network wait dialog.
 
 #include "game/app/FacebookWaitDialog.h"
@@ -80,6 +80,14 @@ TEST_P(OptionsLayoutTest, ButtonsAndSize)
               c.mLevelButtonId ? dialog->mLevelButton->mY : okTop);
     EXPECT_EQ(dialog->mRecipeButton->mY, dialog->mHelpButton->mY);
     EXPECT_EQ(dialog->mRecipeButton->mX, dialog->mHelpButton->mX + dialog->mHelpButton->mWidth);
+    // Each volume label right above its slider and clear of the slider above it.
+    const Widget& music = *dialog->mMusicSlider;
+    const Widget& sfx = *dialog->mSfxSlider;
+    EXPECT_EQ(dialog->mMusicLabel->mY + dialog->mMusicLabel->mHeight, music.mY);
+    EXPECT_EQ(dialog->mSfxLabel->mY + dialog->mSfxLabel->mHeight, sfx.mY);
+    EXPECT_GE(dialog->mSfxLabel->mY, music.mY + music.mHeight);
+    EXPECT_GE(sfx.mY - music.mY, 30);
+    EXPECT_LT(sfx.mY + sfx.mHeight, dialog->mFullScreenCheckbox->mY);
     auto* inst = dynamic_cast<MyDialogSkinInst*>(dialog->mSkinInst.Get());
     ASSERT_NE(inst, nullptr);
     EXPECT_EQ(inst->mSparkles.size(), 4u);
