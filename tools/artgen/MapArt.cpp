@@ -309,23 +309,54 @@ void MapBackground(cairo_t* cr, const Recipe& r, const Cell& c)
     cairo_restore(cr);
 }
 
-/// Neon letters without a board, so that two words drawn side by side read
-/// as one name: a soft glow, the tube in the colour and a bright core.
+/// The neon style at a size: a soft glow, the tube in the colour and a bright core.
+TextStyle NeonStyle(const Rgb& color, double size)
+{
+    TextStyle t;
+    t.size = size;
+    t.fill = Mix(color, Hex(0xFFFFFF), 0.55);
+    t.outline = Shade(color, -0.45);
+    t.outlineWidth = std::max(1.0, size * 0.09);
+    t.shadow = 0.5;
+    return t;
+}
+
+/// Neon letters without a board. A name too long for one sign is split over
+/// two pictures drawn edge to edge (cut=letters in the first, part=first or
+/// second, other=the other picture's width, dy=how much higher the second is
+/// drawn): both lay out the whole name once, at one size, with the cut on
+/// their shared edge, so the letter spacing and the glow run on across the
+/// edge and the two read as one word.
 void Neon(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string text = r.Str("text");
     const Rgb color = r.Color("color", "FF4A8A");
-    TextStyle t;
-    t.size = FitSize(cr, text, c.h * 0.8, c.w - 2);
-    t.fill = Mix(color, Hex(0xFFFFFF), 0.55);
-    t.outline = Shade(color, -0.45);
-    t.outlineWidth = std::max(1.0, t.size * 0.09);
-    t.shadow = 0.5;
-    // The two halves of a name hug each other: the first ends at its right edge.
-    const std::string align = r.Str("align", "centre");
-    const double half = LabelWidth(cr, text, t) / 2 + t.outlineWidth;
-    const double x = align == "right" ? c.w - half : align == "left" ? half : c.w / 2;
-    Label(cr, text, x, c.h / 2, t);
+    if (!r.Has("cut")) {
+        Label(cr, text, c.w / 2, c.h / 2, NeonStyle(color, FitSize(cr, text, c.h * 0.8, c.w - 2)));
+        return;
+    }
+    const int cut = r.Int("cut", 0);
+    const std::string part = r.Str("part", "");
+    const int other = r.Int("other", 0);
+    if (cut <= 0 || size_t(cut) >= text.size() || (part != "first" && part != "second") || other <= 0) {
+        r.Fail("a split neon name needs 0 < cut < its length, part=first or second and the other width");
+        return;
+    }
+    const bool first = part == "first";
+    const std::string head = text.substr(0, size_t(cut)), tail = text.substr(size_t(cut));
+    // Room for the outline and glow at the far ends of the name.
+    constexpr double kEnds = 4;
+    const double size = std::min(FitSize(cr, head, c.h * 0.8, (first ? c.w : other) - kEnds),
+                                 FitSize(cr, tail, c.h * 0.8, (first ? other : c.w) - kEnds));
+    const TextStyle t = NeonStyle(color, size);
+    const double seam = first ? c.w : 0;
+    const double cx = seam - LabelWidth(cr, head, t) + LabelWidth(cr, text, t) / 2;
+    const double cy = c.h / 2 + (first ? 0 : r.Num("dy", 0));
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, c.w, c.h);
+    cairo_clip(cr);
+    Label(cr, text, cx, cy, t);
+    cairo_restore(cr);
 }
 
 } // namespace
