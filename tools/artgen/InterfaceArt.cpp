@@ -534,27 +534,52 @@ void Powerup(cairo_t* cr, const Recipe& r, const Cell& c)
     cairo_restore(cr);
 }
 
+// The frame's bar shading across its thickness: dark outside, light in the
+// middle, darker towards the screen. The area to fill is the current path.
+void FillFrameBar(cairo_t* cr, const Rgb& color, const std::string& edge, double x0, double y0, double x1, double y1)
+{
+    const bool vertical = edge == "left" || edge == "right";
+    cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(x0, 0, x1, 0) : cairo_pattern_create_linear(0, y0, 0, y1);
+    const bool flip = edge == "right" || edge == "bottom";
+    const Rgb outer = Shade(color, -0.35), middle = Shade(color, 0.15), inner = Shade(color, -0.15);
+    cairo_pattern_add_color_stop_rgb(g, flip ? 1 : 0, outer.r, outer.g, outer.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, middle.r, middle.g, middle.b);
+    cairo_pattern_add_color_stop_rgb(g, flip ? 0 : 1, inner.r, inner.g, inner.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 void ScreenFrame(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb color = r.Color("color", "C8402A");
     const std::string edge = r.Str("edge", "left");
-    auto bar = [=](cairo_t* q) { cairo_rectangle(q, 0, 0, c.w, c.h); };
-    const bool vertical = edge == "left" || edge == "right";
-    cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(0, 0, c.w, 0) : cairo_pattern_create_linear(0, 0, 0, c.h);
-    const bool flip = edge == "right" || edge == "bottom";
-    cairo_pattern_add_color_stop_rgb(g, flip ? 1 : 0, Shade(color, -0.35).r, Shade(color, -0.35).g, Shade(color, -0.35).b);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, Shade(color, 0.15).r, Shade(color, 0.15).g, Shade(color, 0.15).b);
-    cairo_pattern_add_color_stop_rgb(g, flip ? 0 : 1, Shade(color, -0.15).r, Shade(color, -0.15).g, Shade(color, -0.15).b);
+    if (edge == "corner") {
+        // Only the right and bottom bars meeting at a mitre: the screens draw
+        // the frame over their buttons, so the corner must leave the inside clear.
+        const double t = r.Num("thick", 12);
+        cairo_new_path(cr);
+        cairo_move_to(cr, c.w - t, 0);
+        cairo_line_to(cr, c.w, 0);
+        cairo_line_to(cr, c.w, c.h);
+        cairo_line_to(cr, c.w - t, c.h - t);
+        cairo_close_path(cr);
+        FillFrameBar(cr, color, "right", c.w - t, 0, c.w, c.h);
+        cairo_move_to(cr, 0, c.h - t);
+        cairo_line_to(cr, c.w - t, c.h - t);
+        cairo_line_to(cr, c.w, c.h);
+        cairo_line_to(cr, 0, c.h);
+        cairo_close_path(cr);
+        FillFrameBar(cr, color, "bottom", 0, c.h - t, c.w, c.h);
+        return;
+    }
     cairo_new_path(cr);
-    bar(cr);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    if (edge == "corner" || edge == "menucorner") {
+    cairo_rectangle(cr, 0, 0, c.w, c.h);
+    FillFrameBar(cr, color, edge, 0, 0, c.w, c.h);
+    if (edge == "menucorner") {
         auto plate = [=](cairo_t* q) { RoundRect(q, 4, 4, c.w - 8, c.h - 8, 10); };
         Body(cr, plate, Shade(color, 0.1), UiStyle(0.3));
-        if (edge == "menucorner")
-            Label(cr, "\u2630", c.w / 2, c.h / 2, Words(std::min(c.w, c.h) * 0.45, {1, 1, 1}, Shade(color, -0.6), 1));
+        Label(cr, "\u2630", c.w / 2, c.h / 2, Words(std::min(c.w, c.h) * 0.45, {1, 1, 1}, Shade(color, -0.6), 1));
     }
 }
 
