@@ -301,7 +301,9 @@ void FameScreen::DrawSigns(Graphics* g)
 
 void FameScreen::DrawTabs(Graphics* g)
 {
-    const int current = std::min(sCurrentTab, 3);
+    // Four tab pictures for five tables: statistics has the fourth; the
+    // Relax table has no tab of its own, so it lights none.
+    const int current = sCurrentTab == kStatsTab ? 3 : sCurrentTab == kRelaxTab ? -1 : sCurrentTab;
     for (int position = 0; position < 4; ++position) {
         Image* image = position == current ? ResourceIds::GetImageById(IMAGE_FAME_TAB_FRONT1_ID + position)
                                            : IMAGE_FAME_TAB_BACK;

@@ -20,6 +20,7 @@
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -253,6 +254,33 @@ TEST_F(FameScreenTest, SignsPauseUnderADialogAndNoProfileShowsNoTrophy)
     screen->BuildTrophyPage(false);
     EXPECT_EQ(screen->mDefaultTip,
               GameStrings::Format(StringId::kFameTrophyStatus, "0", IntToText(mApp->mTrophyMgr->GetTrophyCount())));
+}
+
+TEST_F(FameScreenTest, OnlyTheShownTablesTabIsLit)
+{
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    // A point of each tab picture that no label covers: its lower left inside.
+    const auto tabColours = [&](int tab) {
+        constexpr int kTabX[] = {25, 216, 408, 599};
+        screen->SetTab(tab, false);
+        auto shot = KovaTest::Screenshot(*mApp);
+        std::array<uint32_t, 4> colours{};
+        for (size_t position = 0; position < colours.size(); ++position)
+            colours[position] = shot->GetBits()[(133 + 46) * shot->mWidth + kTabX[position] + 10] & 0xFFFFFFu;
+        return colours;
+    };
+    const std::array<uint32_t, 4> stats = tabColours(FameScreen::kStatsTab);
+    const std::array<uint32_t, 4> adventure = tabColours(FameScreen::kAdventureTab);
+    const std::array<uint32_t, 4> unlit = {stats[0], stats[1], stats[2], adventure[3]};
+    EXPECT_NE(stats[3], unlit[3]) << "statistics lights the fourth tab";
+    EXPECT_NE(adventure[1], unlit[1]);
+    const std::array<uint32_t, 4> relax = tabColours(FameScreen::kRelaxTab);
+    for (size_t position = 0; position < relax.size(); ++position)
+        EXPECT_EQ(relax[position], unlit[position])
+            << "the Relax table has no tab, yet position " << position << " is lit";
 }
 
 TEST_F(FameScreenTest, Pictures)
