@@ -611,16 +611,19 @@ void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
     const std::string part = r.Str("part", "left");
     const Rgb color = r.Color("color", "3A8AD0");
     if (part == "eyes") {
+        // The play screen's score plaque hangs over the upper half of this
+        // picture, so the eyes look out from its lower part.
+        const double ey = c.h * 0.72, rx = c.w * 0.16, ry = c.h * 0.23;
         for (int side = 0; side < 2; ++side) {
-            const double ex = c.w * (0.28 + 0.44 * side), ey = c.h / 2;
-            auto p = [=](cairo_t* q) { Ellipse(q, ex, ey, c.w * 0.18, c.h * 0.4); };
+            const double ex = c.w * (0.28 + 0.44 * side);
+            auto p = [=](cairo_t* q) { Ellipse(q, ex, ey, rx, ry); };
             GradientFill(cr, p, Hex(0xFFFFFF), Hex(0xD8E4F0));
             Stroke(cr, p, Hex(0x1A2A3A), 1.5);
             const double look = (c.index - (c.count - 1) / 2.0) * c.w * 0.04;
             if (c.index == c.count - 1) {
-                Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, ex - c.w * 0.15, ey); cairo_line_to(q, ex + c.w * 0.15, ey); }, Hex(0x1A2A3A), 2);
+                Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, ex - rx * 0.85, ey); cairo_line_to(q, ex + rx * 0.85, ey); }, Hex(0x1A2A3A), 2);
             } else {
-                Ellipse(cr, ex + look, ey, c.w * 0.07, c.h * 0.2);
+                Ellipse(cr, ex + look, ey, c.w * 0.06, ry * 0.55);
                 SetRgb(cr, Hex(0x1A2A3A));
                 cairo_fill(cr);
             }
