@@ -86,7 +86,7 @@ public:
         if (++mIdleSteps < kIdleStepsBeforeClearing)
             return false;
         mIdleSteps = 0;
-        return ClearUnwantedProduct() || MakeRoomOnBelt();
+        return MakeRoomOnBelt() || ClearUnwantedProduct();
     }
 
     /// Presses made: right clicks, left clicks.
@@ -180,6 +180,13 @@ private:
         Kova::Item* held = board.mHeld.Get();
         auto* table = FindStation<Kova::SandwichStation>();
         auto* trash = FindStation<Kova::TrashCan>();
+        // Whatever was tried did not take it: a player gives up and throws it away.
+        mHeldSteps = mLastHeld.Get() == held ? mHeldSteps + 1 : 0;
+        mLastHeld = board.mHeld;
+        if (trash && mHeldSteps >= kHeldStepsBeforeTrash) {
+            DropOn(*trash);
+            return true;
+        }
         if (trash && held->IsComplex() && !IsWanted(held) && !WantedDishes().empty() && !FitsAnyOrder(*held)) {
             DropOn(*trash);
             return true;
@@ -336,44 +343,90 @@ private:
         return CarryToStation(*table, false, [this](Kova::Item& item) { return IsDishStarter(item.mType); });
     }
 
-    // A listed starter, or the first part of a dish a seated customer waits for.
+    // The first part of a dish a seated customer waits for, or a listed starter.
     bool IsDishStarter(Kova::ItemType type) const
     {
-        if (std::find(mDishStarters.begin(), mDishStarters.end(), type) != mDishStarters.end())
-            return true;
+        bool dishWanted = false;
         for (Kova::Customer* c : SeatedCustomers())
             for (Kova::OrderLine& line : c->mOrder)
                 if (line.IsOpen() && line.mItem && line.mItem->IsComplex()) {
+                    dishWanted = true;
                     const Kova::Item* first = static_cast<Kova::ComplexItem&>(*line.mItem).GetFirstPart();
                     if (first && first->mType == type)
                         return true;
                 }
+        // A listed starter begins a dish ahead only while nobody waits for
+        // another: else it would take the station from the dish they wait for.
+        return !dishWanted && std::find(mDishStarters.begin(), mDishStarters.end(), type) != mDishStarters.end();
+    }
+
+    // Whether an open order names the type or something made from it (a shake
+    // from its base, a sundae from its cup), alone or as a part of a dish.
+    bool IsOrderedVia(Kova::ItemType type) const
+    {
+        for (Kova::Customer* c : SeatedCustomers())
+            for (Kova::OrderLine& line : c->mOrder) {
+                if (!line.IsOpen() || !line.mItem)
+                    continue;
+                std::vector<Kova::ItemType> types{line.mItem->mType};
+                if (line.mItem->IsComplex())
+                    for (const auto& part : static_cast<Kova::ComplexItem&>(*line.mItem).mParts)
+                        types.push_back(part->mType);
+                for (Kova::ItemType ordered : types)
+                    for (Kova::ItemType t = ordered;;) {
+                        if (t == type)
+                            return true;
+                        const Kova::ItemType before = Kova::GetPreviousItemType(t, ordered);
+                        if (before == t)
+                            break;
+                        t = before;
+                    }
+            }
         return false;
     }
 
-    // A belt item goes to an empty machine that fills it: by right click where the
-    // machine takes automatic placement, else carried; a raw toastable item to a
-    // toaster with an empty slot, by right click.
+    // Whether the machine's recipe for the item makes what an order needs:
+    // its product, or the dish with the part it adds (hot fudge on a sundae).
+    bool MakesOrdered(Kova::FillingStation& machine, Kova::Item& item) const
+    {
+        const Kova::FillRecipe* recipe = machine.FindRecipe(item.mType);
+        if (!recipe)
+            return false;
+        if (recipe->mAddType == Kova::ITEM_TYPE_NONE)
+            return IsOrderedVia(recipe->mOutputType == Kova::ITEM_TYPE_NONE ? item.mType : recipe->mOutputType);
+        for (Kova::ComplexItem* wanted : WantedDishes())
+            if (wanted->GetCount(item.mType) > 0 && wanted->GetCount(recipe->mAddType) > 0)
+                return true;
+        return false;
+    }
+
+    // An item on the belt or finished in a machine goes to an empty machine
+    // whose recipe makes what an order needs: by right click where the machine
+    // takes automatic placement, else carried; a raw item whose toasted form an
+    // order names to a toaster with an empty slot, by right click.
     bool LoadMachine()
     {
         bool acted = false;
         auto* toaster = FindStation<Kova::Toaster>();
         ForEachItem([&](Kova::Station& station, Kova::Item& item) {
-            if (!dynamic_cast<Kova::ConveyorBelt*>(&station))
+            const bool belt = dynamic_cast<Kova::ConveyorBelt*>(&station) != nullptr;
+            if (!belt && !dynamic_cast<Kova::FillingStation*>(&station))
                 return false;
             const Kova::ItemType toasted = Kova::Toaster::GetToastedType(item.mType);
             // Toasting only what an order names toasted: a breakfast sandwich
             // takes its English muffin raw, a side plate takes it toasted.
-            if (toaster && toaster->mEmptyCount > 0 && toasted != Kova::ITEM_TYPE_NONE && IsOrdered(toasted)) {
+            if (belt && toaster && toaster->mEmptyCount > 0 && toasted != Kova::ITEM_TYPE_NONE && IsOrdered(toasted)) {
                 acted = RightClickItem(item);
                 return acted;
             }
             for (const auto& target : Board().mTargets) {
                 auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
-                if (!machine || machine->GetProduct() || !machine->FindRecipe(item.mType))
+                if (!machine || machine == &station || machine->GetProduct() || !MakesOrdered(*machine, item))
                     continue;
-                // Only the oven, the pot and the toaster take a right click; the rest are carried.
-                if (machine->mAutoPlaceTarget) {
+                // Only the oven, the pot and the toaster take a right click; the rest are
+                // carried, and so is an item whose right click went elsewhere or nowhere.
+                if (machine->mAutoPlaceTarget && mTriedAutoPlace.Get() != &item) {
+                    mTriedAutoPlace = Kova::RefHandle<Kova::Item>(&item);
                     acted = RightClickItem(item);
                 } else if (LeftClickItem(item)) {
                     DropOn(*machine);
@@ -468,6 +521,13 @@ private:
     // freed item's address may come back as a new item's, which would then
     // count as tried (and go to the trash) depending on the heap's history.
     Kova::RefHandle<Kova::Item> mTriedRightClick;
+    /// The item last sent to a machine by right click.
+    Kova::RefHandle<Kova::Item> mTriedAutoPlace;
+    /// The item in the hand at the last decision, and for how many decisions in a row.
+    Kova::RefHandle<Kova::Item> mLastHeld;
+    int mHeldSteps = 0;
+    /// That many and the held item goes into the trash.
+    static constexpr int kHeldStepsBeforeTrash = 8;
     /// Decisions in a row with nothing to do.
     int mIdleSteps = 0;
     /// That many make the player clear a blocked machine or the full belt.
