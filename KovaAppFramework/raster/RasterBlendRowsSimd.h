@@ -76,7 +76,9 @@ inline constexpr int64_t kMaxGatherTexels = 0x7FFFFFFF;
 // bits[index] for every lane through one load and a permute, when the
 // lanes' indices lie within the kPixels texels from the first lane's one
 // and all before count (a scaled-up walk along a row); false otherwise.
-template <class O> bool FetchNear(const uint32_t* bits, typename O::V index, uint32_t count, typename O::V& texel)
+template <class O>
+[[gnu::always_inline]] inline bool FetchNear(const uint32_t* bits, typename O::V index, uint32_t count,
+                                             typename O::V& texel)
 {
     const uint32_t first = O::First32(index);
     const typename O::V offset = O::Sub32(index, O::Splat32(first));
@@ -87,8 +89,11 @@ template <class O> bool FetchNear(const uint32_t* bits, typename O::V index, uin
     return true;
 }
 
-// bits[index] for every lane (each index below count).
-template <class O> typename O::V Fetch(const uint32_t* bits, typename O::V index, uint32_t count)
+// bits[index] for every lane (each index below count). Kept inline: as a
+// call it passes its vectors through memory and costs a quarter of the
+// bilinear row.
+template <class O>
+[[gnu::always_inline]] inline typename O::V Fetch(const uint32_t* bits, typename O::V index, uint32_t count)
 {
     typename O::V texel;
     return FetchNear<O>(bits, index, count, texel) ? texel : O::Gather32(bits, index);
