@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "KovaAppFramework/native/NativeBlitRows.h"
+#include "KovaAppFramework/raster/RasterBlendRowsSimd.h"
 
 namespace Kova {
 
@@ -48,14 +49,18 @@ template <class O> void PremulBlend(uint32_t* out, const uint32_t* pre, int n)
 }
 
 // Positions stay below 2^31 inside a row, so the logical shift is the
-// reference's.
+// reference's. Every position visited lies inside the row, so the texels up
+// to the farthest one may be read (a step above 2^31 walks backwards).
 template <class O> void Gather(uint32_t* out, const uint32_t* row, uint32_t x, uint32_t step, int n)
 {
+    if (n <= 0)
+        return;
+    const uint32_t reach = (step < 0x80000000u ? x + uint32_t(n - 1) * step : x) >> 16;
     typename O::V pos = O::Ramp32(x, step);
     const typename O::V advance = O::Splat32(step * uint32_t(O::kPixels));
     int i = 0;
     for (; i + O::kPixels <= n; i += O::kPixels, pos = O::Add32(pos, advance))
-        O::Store(out + i, O::Gather32(row, O::Shr32(pos, 16)));
+        O::Store(out + i, RasterBlendRowsSimd::Fetch<O>(row, O::Shr32(pos, 16), reach + 1));
     NativeBlitRowsScalar::Gather(out + i, row, x + uint32_t(i) * step, step, n - i);
 }
 
@@ -116,6 +121,13 @@ template <class O> void SmoothCells(uint32_t* out, const uint32_t* cells, int n)
         typename O::V t = O::SumsToBytes(cells + 4 * i);
         // An alpha sum of 0xFA0000 or more counts as fully opaque.
         t = O::Or(t, O::And(O::Greater32(O::Shr32(t, 24), O::Splat32(249)), alphaByte));
+        // At alpha 255 each channel s becomes (s x 255) >> 8 = s - 1 (0
+        // stays 0), premultiplying by 256 keeps it and the blend keeps
+        // nothing of the destination.
+        if (O::AllOpaque(t)) {
+            O::Store(out + i, O::Or(O::SubSat8(t, O::Splat32(0x00010101u)), alphaByte));
+            continue;
+        }
         const typename O::V p = O::Or(
             O::And(O::Pack16(Premultiply16<O>(O::Low16(t)), Premultiply16<O>(O::High16(t))), colour),
             O::And(t, alphaByte));

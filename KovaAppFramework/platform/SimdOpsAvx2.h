@@ -33,6 +33,7 @@ struct Avx2Ops {
     static V Shr16(V a, int n) { return _mm256_srli_epi16(a, n); }
     static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
     static V AddSat8(V a, V b) { return _mm256_adds_epu8(a, b); }
+    static V SubSat8(V a, V b) { return _mm256_subs_epu8(a, b); }
     static V And(V a, V b) { return _mm256_and_si256(a, b); }
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
     static V Shl32(V a, int n) { return _mm256_slli_epi32(a, n); }

@@ -37,6 +37,7 @@ struct Sse2Ops {
     static V Shr16(V a, int n) { return _mm_srli_epi16(a, n); }
     static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
     static V AddSat8(V a, V b) { return _mm_adds_epu8(a, b); }
+    static V SubSat8(V a, V b) { return _mm_subs_epu8(a, b); }
     static V And(V a, V b) { return _mm_and_si128(a, b); }
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
     static V Shl32(V a, int n) { return _mm_slli_epi32(a, n); }

@@ -303,8 +303,12 @@ TEST(NativeBlitTest, VectorRowKernelsMatchTheScalarOnes)
             // Cells around the alpha sums where the pixel turns opaque or clear.
             std::vector<uint32_t> cells((size_t(n) + 1) * 4);
             const uint32_t alphas[] = {0, 0xFFFF, 0x10000, 0xF9FFFF, 0xFA0000, 0xFFFFFF, 0x1000000};
+            // Every other width has only cells that turn opaque, so whole
+            // blocks take the opaque road.
             for (size_t i = 0; i < cells.size(); ++i)
-                cells[i] = i % 4 == 3 && random() % 2 ? alphas[random() % 7] : random() >> (random() % 16);
+                cells[i] = i % 4 == 3 && n % 2          ? alphas[4 + random() % 3]
+                           : i % 4 == 3 && random() % 2 ? alphas[random() % 7]
+                                                        : random() >> (random() % 16);
             std::vector<uint32_t> a = dest, b = dest;
             scalar.mSmoothCells(a.data() + 1, cells.data() + 4, n);
             vector.mSmoothCells(b.data() + 1, cells.data() + 4, n);
