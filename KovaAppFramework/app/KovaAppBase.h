@@ -71,6 +71,11 @@ public:
     virtual bool UpdateOnce();
     /// Called with 1.0 after each update step.
     virtual void UpdateFraction(float fraction);
+    /// How many coming update passes change nothing on their own: the least
+    /// idle count of the widget tree and the music (WidgetContainer::GetIdleUpdates).
+    virtual int GetIdleUpdates();
+    /// Nothing is dirty, queued, loading, recorded or replayed: the loop may sleep past updates.
+    [[nodiscard]] bool IsAtRest();
 
     // --- Display ---
     /// Creates the display through the platform and sets the scale factors; a DisplayResult.
@@ -547,6 +552,10 @@ public:
     int mLoopDepth = 0;
     int mUpdatesSinceDraw = 0;
     bool mUpdatedSinceDraw = true;
+    bool mIdleCatchUp = false; ///< an idle wait ended: the missed updates run first
+    /// At rest the loop sleeps past the updates the widgets call idle. For an
+    /// application whose widgets answer GetIdleUpdates truly: updates then run late.
+    bool mIdleWaits = false;
     double mUpdateTimeAcc = 0.0;
     uint32_t mLastTimeCheck = 0;
     int mRelaxBacklogMs = 0;
@@ -621,6 +630,11 @@ protected:
     void AccumulateUpdateTime(uint32_t now);
     /// The draw branch of the timing step; false when the host must drive the timing.
     bool ProcessDraw(double period, uint32_t start, int& slept);
+    /// At rest, sleeps past the idle updates until input, the platform's timer,
+    /// the second's present or the first update that may change something; false when not at rest.
+    bool IdleWait(double period);
+    /// After an idle wait: true while missed updates are due (they run before input is read).
+    bool CatchingUpAfterIdle();
     /// The loader throttle that ends a timing step; false when the host drives timing.
     bool ThrottleForLoader(uint32_t start, int slept);
     /// Demo fast-forward; true when it finished the step.

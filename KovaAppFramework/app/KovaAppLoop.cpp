@@ -20,6 +20,10 @@ namespace {
 constexpr double kBacklogCapMs = 200.0;
 constexpr int kMaxLoaderYieldMs = 250;
 constexpr uint32_t kFastForwardDrawMs = 999;
+/// Idle updates slept through at most in one wait (the backlog cap bounds it further).
+constexpr int kMaxIdleUpdates = 1000;
+/// A picture is presented at least this often, idle or not.
+constexpr int kIdlePresentMs = 1000;
 
 /// Milliseconds between two 32-bit tick values, across the wrap.
 int TickDiff(uint32_t later, uint32_t earlier)
@@ -57,7 +61,9 @@ bool KovaAppBase::StepMainLoop(bool* updated)
     if (mLoopState == 3)
         mLoopState = 0;
     ++mLoopDepth;
-    if (mLoopState == 0) {
+    if (mLoopState == 0 && CatchingUpAfterIdle()) {
+        mLoopState = 1;
+    } else if (mLoopState == 0) {
         mPlatform->PumpEvents();
         ReplayDemoCommands();
         if (!ProcessAppMessages(true))
@@ -158,10 +164,68 @@ bool KovaAppBase::ProcessDraw(double period, uint32_t /*start*/, int& slept)
     if (wait > 0) {
         if (!mBlockingMainLoop)
             return false;
+        if (IdleWait(period))
+            return true;
         mPlatform->Delay(static_cast<uint32_t>(wait));
         slept = wait;
     }
     return true;
+}
+
+bool KovaAppBase::IsAtRest()
+{
+    return mIdleWaits && mLoaded && !mYieldToLoader && mRelaxBacklogMs == 0 && !mPlayingDemo && !mRecordingDemo &&
+           !mAppPaused && !mMinimized && !mShutdownRequested && !mCustomCursorDirty && mMessageQueue.empty() &&
+           !mWidgetManager->HasDirtyWidget();
+}
+
+bool KovaAppBase::IdleWait(double period)
+{
+    if (!IsAtRest())
+        return false;
+    int idle = GetIdleUpdates();
+    if (idle <= 0)
+        return false;
+    // It wakes on an update's time, as the loop does when awake: at the first
+    // update that may change something, or the one that reads the platform's
+    // timer message or presents the second's picture; never so late that the
+    // backlog cap would drop updates.
+    const double first = period - mUpdateTimeAcc;
+    auto updatesUntil = [&](double ms) { return std::ceil((ms - first) / period); };
+    const int untilPresent = kIdlePresentMs - TickDiff(mPlatform->GetTicks(), mLastPresentTime);
+    const double updates = std::min({double(std::min(idle, kMaxIdleUpdates)),
+                                     std::floor((kBacklogCapMs - 2.0 * period - first) / period),
+                                     updatesUntil(untilPresent), updatesUntil(mPlatform->GetMsUntilTimer())});
+    if (updates < 1.0)
+        return false;
+    mPlatform->WaitForEvent(static_cast<uint32_t>(first + updates * period));
+    // Input that ended the wait early is read at the next update's time too.
+    AccumulateUpdateTime(mPlatform->GetTicks());
+    const int untilUpdate = static_cast<int>(period - std::fmod(mUpdateTimeAcc, period));
+    if (untilUpdate > 0 && untilUpdate < static_cast<int>(period))
+        mPlatform->Delay(static_cast<uint32_t>(untilUpdate));
+    mIdleCatchUp = true;
+    return true;
+}
+
+bool KovaAppBase::CatchingUpAfterIdle()
+{
+    if (!mIdleCatchUp)
+        return false;
+    AccumulateUpdateTime(mPlatform->GetTicks());
+    // An update due just as the wait ended runs after the input, as when awake.
+    if (mUpdateTimeAcc > mFrameTime / mUpdateMultiplier)
+        return true;
+    mIdleCatchUp = false;
+    return false;
+}
+
+int KovaAppBase::GetIdleUpdates()
+{
+    int idle = mWidgetManager->GetIdleUpdateCount();
+    if (mMusicInterface)
+        idle = std::min(idle, mMusicInterface->GetIdleUpdates());
+    return idle;
 }
 
 bool KovaAppBase::ThrottleForLoader(uint32_t start, int slept)

@@ -1,5 +1,7 @@
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -30,6 +32,10 @@ const AudioFileProcs kPFileProcs{
 void OnStreamEnd(void*)
 {
     gMusicEnded.store(true);
+    // Wakes a main loop asleep at rest, so that the next song starts on time.
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    (void)SDL_PushEvent(&wake);
 }
 
 } // namespace

@@ -250,6 +250,14 @@ void DefMusicInterface::Update()
         UpdateGlobalFade();
 }
 
+int DefMusicInterface::GetIdleUpdates()
+{
+    bool fading = mVolumeFadeUpdates > 0 || std::any_of(mSongs.begin(), mSongs.end(), [](DefMusicInfo* song) {
+                      return song && song->mFadeStep != 0.0f;
+                  });
+    return fading ? 0 : INT_MAX;
+}
+
 void DefMusicInterface::UpdateSongFade(DefMusicInfo* song)
 {
     song->mVolume += song->mFadeStep;

@@ -71,6 +71,8 @@ public:
     void SetSongAmplify(int index, double amount) override;
     void SetPaused(bool paused) override;
     void Update() override;
+    // Idle while no fade runs.
+    [[nodiscard]] int GetIdleUpdates() override;
 
     // Opens a song's stream; null when it cannot be opened.
     virtual DefMusicInfo* CreateMusicInfo(const std::string& path) = 0;

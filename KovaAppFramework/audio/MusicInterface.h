@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <string>
 
 namespace Kova {
@@ -51,6 +52,8 @@ public:
     virtual void SetPaused(bool) {}
     // Advances every fade; called once per update.
     virtual void Update() {}
+    // How many coming updates change no volume (INT_MAX: none will).
+    [[nodiscard]] virtual int GetIdleUpdates() { return INT_MAX; }
 };
 
 } // namespace Kova

@@ -3,6 +3,7 @@
 // operation has a do-nothing default so that a back end overrides only what
 // it has; the SDL back end is PlatformSDL, chosen by CreatePlatform.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -189,6 +190,10 @@ public:
     virtual uint32_t GetTicks() { return 0; }
     /// Sleeps the calling thread.
     virtual void Delay(uint32_t /*ms*/) {}
+    /// Sleeps up to ms, ending early when an event arrives (the base only sleeps).
+    virtual void WaitForEvent(uint32_t ms) { Delay(ms); }
+    /// Milliseconds until the event pump posts its next timer message (INT_MAX: never).
+    virtual int GetMsUntilTimer() { return INT_MAX; }
     /// Social-network service. There is none on this platform: a login or a
     /// post is answered at once as failed, a logout as done (PlatformSocial.cpp).
     virtual void SocialLogin();

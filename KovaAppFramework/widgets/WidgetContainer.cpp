@@ -369,6 +369,29 @@ void WidgetContainer::UpdateTree(ModalFlagState& state)
     state.mBelowModalFlags = saved.mBelowModalFlags;
 }
 
+int WidgetContainer::GetIdleUpdatesTree(ModalFlagState& state)
+{
+    if (!mManager)
+        return kIdleForever;
+    ModalFlagState saved = state;
+    state.mFlags = mFlagsMod.Apply(state.mFlags);
+    state.mBelowModalFlags = mFlagsMod.Apply(state.mBelowModalFlags);
+    int32_t flags = state.Current();
+    int idle = kIdleForever;
+    if (flags & WidgetFlagMarkDirty)
+        idle = 0;
+    else if (flags & WidgetFlagUpdate)
+        idle = GetIdleUpdates();
+    for (auto it = mChildren.begin(); it != mChildren.end() && idle > 0; ++it) {
+        if (*it == mManager->mBaseModalWidget)
+            state.mReachedModal = true;
+        idle = std::min(idle, (*it)->GetIdleUpdatesTree(state));
+    }
+    state.mFlags = saved.mFlags;
+    state.mBelowModalFlags = saved.mBelowModalFlags;
+    return idle;
+}
+
 void WidgetContainer::UpdateFractionTree(ModalFlagState& state, float fraction)
 {
     ModalFlagState saved = state;

@@ -3,6 +3,7 @@
 // flag masks, the update walk that survives removals, dirty marking, the
 // drawing walk and hit testing. The widget manager is the root.
 
+#include <climits>
 #include <cstdint>
 #include <list>
 
@@ -43,6 +44,9 @@ struct ModalFlagState {
 
     int32_t Current() const { return mReachedModal ? mFlags : mBelowModalFlags; }
 };
+
+/// An idle count meaning "never changes by itself".
+constexpr int kIdleForever = INT_MAX;
 
 /// Touch phases passed to TouchEvent.
 enum TouchType : int { TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2, TOUCH_CANCELLED = 3 };
@@ -97,6 +101,13 @@ public:
     virtual void TouchCancelled(int index, int x, int y) { TouchEnded(index, x, y); }
     virtual void Update() { ++mUpdateCount; }
     virtual void UpdateTree(ModalFlagState& state);
+    /// How many coming updates of this widget (its children aside) change nothing it shows, start
+    /// nothing heard and need no other timely action, barring input: the main loop may sleep
+    /// through them and run them late, back to back. 0 (the default): the very next may. A class
+    /// whose Update does more than its base's answers for itself.
+    virtual int GetIdleUpdates() { return 0; }
+    /// The least idle count over the widgets the update walk would update from here.
+    int GetIdleUpdatesTree(ModalFlagState& state);
     virtual void UpdateFraction(float /*fraction*/) {}
     virtual void UpdateFractionTree(ModalFlagState& state, float fraction);
     virtual void Draw(Graphics* /*g*/) {}

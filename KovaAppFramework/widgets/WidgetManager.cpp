@@ -504,6 +504,13 @@ bool WidgetManager::UpdateFrameFraction(float fraction)
     return mDirty;
 }
 
+int WidgetManager::GetIdleUpdateCount()
+{
+    ModalFlagState state;
+    GetPassFlags(state);
+    return GetIdleUpdatesTree(state);
+}
+
 bool WidgetManager::HasDirtyWidget()
 {
     return std::any_of(mChildren.begin(), mChildren.end(), [](Widget* w) { return w->mVisible && w->mDirty; });

@@ -68,6 +68,10 @@ public:
     /// One update pass; answers the root's dirty flag.
     bool UpdateFrame();
     bool UpdateFrameFraction(float fraction);
+    /// The manager's own Update never runs.
+    int GetIdleUpdates() override { return kIdleForever; }
+    /// How many coming update passes change nothing on their own (the tree's least idle count).
+    int GetIdleUpdateCount();
     /// Some top-level widget is visible and dirty.
     bool HasDirtyWidget();
     /// Draws the dirty top-level widgets and the deferred draws; true when a widget was drawn.

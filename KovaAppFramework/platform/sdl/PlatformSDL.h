@@ -61,6 +61,8 @@ public:
     void WaitForThread(PlatformThread thread) override;
     uint32_t GetTicks() override;
     void Delay(uint32_t ms) override;
+    void WaitForEvent(uint32_t ms) override;
+    int GetMsUntilTimer() override;
 
     /// Installs (or with null removes) the test hook that answers message boxes.
     static void SetMessageBoxHook(MessageBoxHook hook);

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "KovaAppFramework/platform/AppMessage.h"
@@ -125,6 +127,25 @@ void PlatformSDL::PumpEvents()
             break;
         HandleEvent(event);
     }
+}
+
+int PlatformSDL::GetMsUntilTimer()
+{
+    if (!mTimerStarted)
+        return 0;
+    return std::max(static_cast<int>(mLastTimerTick + kTimerPeriodMs - GetTicks()), 0);
+}
+
+void PlatformSDL::WaitForEvent(uint32_t ms)
+{
+    // Drivers without a window system (the dummy one) can only poll their
+    // queue every millisecond while waiting: a plain sleep costs less there.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool blocks = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    if (blocks)
+        (void)SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    else
+        Delay(ms);
 }
 
 void PlatformSDL::HandleEvent(const SDL_Event& event)

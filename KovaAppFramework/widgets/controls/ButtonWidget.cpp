@@ -131,6 +131,12 @@ void ButtonWidget::Update()
     UpdateHoverFade();
 }
 
+int ButtonWidget::GetIdleUpdates()
+{
+    bool fading = mHovered ? mOverAlphaFadeInSpeed > 0.0 && mOverAlpha < 1.0 : !mPressed && mOverAlpha > 0.0;
+    return (mPressed && mHovered) || fading ? 0 : kIdleForever;
+}
+
 void ButtonWidget::UpdateHoverFade()
 {
     if (mHovered) {

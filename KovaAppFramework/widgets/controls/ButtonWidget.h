@@ -37,6 +37,8 @@ public:
     void TouchEnded(int index, int x, int y) override;
     void TouchCancelled(int index, int x, int y) override;
     void Update() override;
+    /// Idle unless held (repeats) or fading its hover picture.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void SetDisabled(bool disabled) override;
     void SetPressed(bool pressed) override;

@@ -26,6 +26,8 @@ public:
 
     using Widget::MouseDown;
     void MouseDown(int x, int y, int button, int clickCount) override;
+    /// Changes only through input.
+    int GetIdleUpdates() override { return kIdleForever; }
     void Draw(Graphics* g) override;
 
     CheckboxListener* mListener;
