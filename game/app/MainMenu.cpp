@@ -22,6 +22,8 @@
 #include "OruLib/TextUtil.h"
 #include "game/screens/CreditsScreen.h"
 
+#include <algorithm>
+
 namespace Kova {
 
 int gMainMenuFlagOverride = 0;
@@ -334,6 +336,18 @@ void MainMenu::Update()
         Refresh();
         MarkDirty();
     }
+}
+
+int MainMenu::GetIdleUpdates()
+{
+    bool busy = gRebuildScreens || mY < 0 || mIntroCount > 0 || mFlagDrop > 0 || mLevelDigitTimer != 0 ||
+                mApp->GetCurrentProfile() != mProfile.Get();
+    if (busy)
+        return 0;
+    int idle = mSoundMgr->GetIdleUpdates();
+    if (mApp->GetDialogCount() == 0)
+        idle = std::min(idle, LeastIdleUpdates(mSignTimers, std::size(mSignTimers)));
+    return idle;
 }
 
 void MainMenu::StepFlagDrop()

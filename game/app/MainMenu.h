@@ -58,6 +58,8 @@ public:
     void DialogButtonActivated(int dialogId, int buttonId) override;
 
     void Update() override;
+    /// At rest only the sign timers and queued sounds count down.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void KeyChar(uint16_t ch) override;
 

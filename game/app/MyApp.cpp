@@ -52,6 +52,7 @@ MyApp::MyApp()
     gSharedTexturesEnabled = false;
 
     mDefaultIs3D = true;
+    mIdleWaits = true;
     mWidth = 800;
     mHeight = 600;
 

@@ -3,7 +3,10 @@
 #include "game/board/SoundMgr.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/widgets/WidgetContainer.h"
 #include "OruLib/TextUtil.h"
+
+#include <algorithm>
 
 namespace Kova {
 
@@ -87,6 +90,22 @@ bool FlickerTimer::Update()
         mWaitLeft = mWaitBase + RandomBelow(mWaitRange);
     }
     return mOn != wasOn;
+}
+
+int FlickerTimer::GetIdleUpdates() const
+{
+    if (!gKovaApp || !gKovaApp->mHasFocus)
+        return mOn || mWaitLeft != 0 || mFlickerLeft != 0 ? 0 : kIdleForever;
+    // The tick that ends the wait starts the burst and its buzz.
+    return mWaitLeft > 0 ? mWaitLeft - 1 : 0;
+}
+
+int LeastIdleUpdates(const FlickerTimer* timers, size_t count)
+{
+    int idle = kIdleForever;
+    for (size_t i = 0; i < count; ++i)
+        idle = std::min(idle, timers[i].GetIdleUpdates());
+    return idle;
 }
 
 } // namespace Kova

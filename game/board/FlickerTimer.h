@@ -2,6 +2,8 @@
 // The random flicker of a neon sign: a long random wait, a buzz, then a
 // burst of random on/off ticks.
 
+#include <cstddef>
+
 namespace Kova {
 
 class SoundMgr;
@@ -42,9 +44,14 @@ struct FlickerTimer
     void StartFlicker();
     /// One tick; answers whether mOn changed.
     bool Update();
+    /// How many coming ticks change nothing and start no burst (0: the next may).
+    [[nodiscard]] int GetIdleUpdates() const;
 
 private:
     void BeginBurst();
 };
+
+/// The least idle count of count timers.
+[[nodiscard]] int LeastIdleUpdates(const FlickerTimer* timers, size_t count);
 
 } // namespace Kova

@@ -2,6 +2,9 @@
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/audio/SoundManager.h"
+#include "KovaAppFramework/widgets/WidgetContainer.h"
+
+#include <algorithm>
 
 namespace Kova {
 
@@ -40,6 +43,14 @@ void SoundMgr::Update()
         else
             ++it;
     }
+}
+
+int SoundMgr::GetIdleUpdates() const
+{
+    int idle = kIdleForever;
+    for (const SoundRequest& request : mQueue)
+        idle = std::min(idle, std::max(0, request.mDelay - 1));
+    return idle;
 }
 
 void SoundMgr::ClearQueue()

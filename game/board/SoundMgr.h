@@ -42,6 +42,8 @@ public:
     void PlaySoundDelayed(int soundId, int delay, int minGap);
     /// Counts the queued requests down; once per game tick.
     void Update();
+    /// How many coming updates start no queued sound.
+    [[nodiscard]] int GetIdleUpdates() const;
     /// Drops every queued request.
     void ClearQueue();
     /// Starts a request now unless its gap forbids it.

@@ -18,6 +18,8 @@
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 
+#include <algorithm>
+
 namespace Kova {
 
 int gModeBadgePreview = -1;
@@ -363,6 +365,16 @@ void ModeScreen::Update()
     mSoundMgr->Update();
     if (mLightsOn)
         UpdateLights();
+}
+
+int ModeScreen::GetIdleUpdates()
+{
+    if (gRebuildScreens)
+        return 0;
+    int idle = mSoundMgr->GetIdleUpdates();
+    if (mLightsOn && mApp->mDialogMap.empty())
+        idle = std::min(idle, LeastIdleUpdates(mLightTimers.data(), mLightTimers.size()));
+    return idle;
 }
 
 void ModeScreen::UpdateLights()

@@ -61,6 +61,8 @@ public:
 
     void DetachedFromManager(WidgetManager* manager) override;
     void Update() override;
+    /// At rest only the light timers and queued sounds count down.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     /// The developer keys, while cheats are on.
     void KeyChar(uint16_t ch) override;

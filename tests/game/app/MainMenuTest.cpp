@@ -16,6 +16,8 @@
 #include "game/screens/CreditsScreen.h"
 #include "tests/game/app/MenuTestSupport.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace Kova;
@@ -254,6 +256,39 @@ TEST_F(MainMenuTest, MenuAboveTheScreenMovesDownUnclamped)
     TheMenu()->Move(0, -70);
     ASSERT_TRUE(RunUpdates(*mApp, 2));
     EXPECT_EQ(TheMenu()->mY, 30) << "50 a step, not clamped at 0";
+}
+
+TEST_F(MainMenuTest, UpdatesCalledIdleChangeNothingDrawnOrHeard)
+{
+    StartGame(20);
+    FinishIntro();
+    RecordSounds();
+    mApp->mHasFocus = true;
+    const size_t soundsBefore = mSounds->mSounds->PlayedIds().size();
+    int idleUpdates = 0;
+    int changes = 0;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const int idle = std::min(mApp->GetIdleUpdates(), 3000);
+        const size_t sounds = mSounds->mSounds->PlayedIds().size();
+        for (int k = 0; k < idle; ++k, ++i)
+        {
+            TheMenu()->mDirty = false;
+            ASSERT_TRUE(RunUpdates(*mApp, 1));
+            ASSERT_FALSE(TheMenu()->mDirty) << "update " << i << ", " << k << " of " << idle << " idle";
+        }
+        ASSERT_EQ(mSounds->mSounds->PlayedIds().size(), sounds) << "update " << i;
+        idleUpdates += idle;
+        TheMenu()->mDirty = false;
+        ASSERT_TRUE(RunUpdates(*mApp, 1));
+        changes += TheMenu()->mDirty;
+    }
+    EXPECT_GT(changes, 20) << "the signs flicker";
+    EXPECT_GT(mSounds->mSounds->PlayedIds().size(), soundsBefore) << "and buzz";
+    EXPECT_GT(idleUpdates, 2000) << "most updates at rest are idle";
+    // An open dialog stops the signs: nothing is left to wake for.
+    mApp->DoDialog(30, true, DualString("x"), DualString("y"), DualString("OK"), 3);
+    EXPECT_EQ(TheMenu()->GetIdleUpdates(), kIdleForever);
 }
 
 class MenuDevKeysTest : public MainMenuTest
