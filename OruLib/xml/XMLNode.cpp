@@ -4,7 +4,9 @@
 #include "OruLib/OruException.h"
 #include "OruLib/TextUtil.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Kova {
 
@@ -21,16 +23,22 @@ const std::string kEmptyText;
 
 } // namespace
 
-// CompareNoCase(a, b) < 0 written out: every map step calls it.
-bool AttrNameLess::operator()(const std::string& a, const std::string& b) const
+// CompareNoCase(a, b) < 0 written out: every map step calls it. Past its
+// end a name reads as NUL, as a C string would.
+bool AttrNameLess::operator()(std::string_view a, std::string_view b) const
 {
     const auto lower = [](char c) { return static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c + 32 : c); };
-    for (const char *p = a.c_str(), *q = b.c_str();; ++p, ++q) {
-        const int ca = lower(*p);
-        const int cb = lower(*q);
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const int ca = lower(a[i]);
+        const int cb = lower(b[i]);
         if (ca != cb || ca == 0)
             return ca < cb;
     }
+    // One name ends here: it is the smaller one unless the other goes on with a NUL.
+    const int ca = a.size() > common ? lower(a[common]) : 0;
+    const int cb = b.size() > common ? lower(b[common]) : 0;
+    return ca < cb;
 }
 
 XMLNode::XMLNode(bool strict) : mStrict(strict), mType(XML_NONE) {}
@@ -60,7 +68,7 @@ const std::string* XMLNode::FindAttrValue(const char* name) const
         if (it != mAttributes.end())
             return &it->second;
     }
-    auto it = mAttributes.find(name);
+    auto it = mAttributes.find(std::string_view(name));
     return it == mAttributes.end() ? nullptr : &it->second;
 }
 
@@ -117,7 +125,11 @@ void XMLNode::Sync(DataSync& sync)
         std::string name, value;
         sync.SyncText(name);
         sync.SyncText(value);
-        SetAttribute(name, value);
+        // As SetAttribute, without copying the texts just read (try_emplace
+        // leaves them alone when the name is already there).
+        auto [it, inserted] = mAttributes.try_emplace(std::move(name), std::move(value));
+        if (!inserted)
+            it->second = std::move(value);
     }
 }
 
@@ -205,6 +217,60 @@ bool XMLNode::FindAttrBool(const char* name, bool& out) const
     return true;
 }
 
+namespace {
+
+// Digits of a value small enough that the plain readings below cannot overflow.
+constexpr size_t kPlainIntDigits = 9;
+constexpr size_t kPlainFloatDigits = 7;
+
+size_t DigitRun(std::string_view text, size_t from)
+{
+    size_t end = from;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    return end - from;
+}
+
+// The common whole-text forms "123" and "-123" read directly: scanf would
+// take every character and give the same value. Anything else goes to scanf.
+bool ReadPlainInt(std::string_view text, int& out)
+{
+    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t digits = DigitRun(text, sign);
+    if (digits == 0 || digits > kPlainIntDigits || sign + digits != text.size())
+        return false;
+    int value = 0;
+    for (size_t i = sign; i < text.size(); ++i)
+        value = value * 10 + (text[i] - '0');
+    out = sign ? -value : value;
+    return true;
+}
+
+// The whole-text forms "12", "-12", "1.5" and "-.5": scanf hands exactly
+// these characters to strtof, so strtof gives its value (the decimal point
+// of the locale included). A whole number below 2^24 is exact as a float.
+bool ReadPlainFloat(const std::string& text, float& out)
+{
+    const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    int value = 0;
+    if (text.size() - sign <= kPlainFloatDigits && ReadPlainInt(text, value)) {
+        // -0 keeps its sign as strtof gives it.
+        out = sign && value == 0 ? -0.0f : static_cast<float>(value);
+        return true;
+    }
+    const size_t whole = DigitRun(text, sign);
+    const size_t point = sign + whole;
+    if (point >= text.size() || text[point] != '.')
+        return false;
+    const size_t fraction = DigitRun(text, point + 1);
+    if (whole + fraction == 0 || point + 1 + fraction != text.size())
+        return false;
+    out = std::strtof(text.c_str(), nullptr);
+    return true;
+}
+
+} // namespace
+
 int ParseIntValue(const std::string& text, const char* name, bool strict, int defaultValue)
 {
     int converted = 0;
@@ -215,6 +281,8 @@ int ParseIntValue(const std::string& text, const char* name, bool strict, int de
             return static_cast<int>(hex);
     } else {
         int value = 0;
+        if (ReadPlainInt(text, value))
+            return value;
         converted = std::sscanf(text.c_str(), "%d", &value);
         if (converted == 1)
             return value;
@@ -227,7 +295,7 @@ int ParseIntValue(const std::string& text, const char* name, bool strict, int de
 float ParseFloatValue(const std::string& text, const char* name, bool strict, float defaultValue)
 {
     float value = 0.0f;
-    if (std::sscanf(text.c_str(), "%f", &value) == 1)
+    if (ReadPlainFloat(text, value) || std::sscanf(text.c_str(), "%f", &value) == 1)
         return value;
     if (strict)
         ThrowMalformed("Float", name);
@@ -261,7 +329,7 @@ void SubstituteParams(std::string& value, const XMLAttrMap& params)
             result.append(value, open + 2, std::string::npos);
             break;
         }
-        auto it = params.find(value.substr(open + 2, close - open - 2));
+        auto it = params.find(std::string_view(value).substr(open + 2, close - open - 2));
         if (it != params.end())
             result += it->second;
         open = value.find("$(", close + 1);

@@ -8,15 +8,18 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace Kova {
 
 class DataSync;
 
 // Orders attribute and parameter names without regard to the case of the
-// ASCII letters, so that Id and ID are the same name.
+// ASCII letters, so that Id and ID are the same name. A name ends at its
+// first NUL. Transparent: a lookup by a literal name builds no string.
 struct AttrNameLess {
-    bool operator()(const std::string& a, const std::string& b) const;
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
 };
 
 // Attribute names to values; also the parameter map of SubstituteParams.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -29,6 +32,30 @@ TEST(XMLNodeTest, NamesDifferingInCaseAreOneAttribute)
     EXPECT_EQ(node.mAttributes.begin()->first, "Id");
     EXPECT_EQ(node.GetAttr("iD"), "2");
     EXPECT_TRUE(node.HasAttribute("id"));
+}
+
+// The order of names: letters without case, everything else by its byte,
+// a name ending at its end or at its first NUL.
+TEST(XMLNodeTest, NameOrderIgnoresCaseAndEndsAtNul)
+{
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view a, b;
+        bool less, greater;
+    };
+    const Case cases[] = {{"id", "ID", false, false}, {"a", "ab", true, false},      {"Ab", "aC", true, false},
+                          {"_", "Z", true, false},    {"a\0b"sv, "a", false, false}, {"", "a", true, false},
+                          {"", "", false, false},     {"\xe9", "z", false, true}};
+    const Kova::AttrNameLess less;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "|" + std::string(c.b));
+        EXPECT_EQ(less(c.a, c.b), c.less);
+        EXPECT_EQ(less(c.b, c.a), c.greater);
+        EXPECT_EQ(less(std::string(c.a), std::string(c.b)), c.less);
+    }
+    XMLNode node;
+    node.SetAttribute(std::string("SundaeShakeRestriction"), std::string("1"));
+    EXPECT_EQ(node.GetAttr("sundaeshakerestriction"), "1");
 }
 
 TEST(XMLNodeTest, WideTextsAreNarrowedWhenStored)
@@ -71,8 +98,42 @@ struct IntCase {
 
 TEST(XMLNodeTest, IntegerParsingFollowsScanf)
 {
-    const IntCase cases[] = {{"0x1F", true, 31}, {"0X1F", true, 0}, {"12abc", true, 12}, {"  -7", true, -7},
-                             {"abc", false, 0},  {"", false, 0},    {"0x", true, 0},     {"0xffffffff", true, -1}};
+    // Signs, white space, trailing text, overflow (scanf keeps the low 32
+    // bits of the long it reads, which saturates), hexadecimal after "0x".
+    const IntCase cases[] = {{"0x1F", true, 31},
+                             {"0X1F", true, 0},
+                             {"12abc", true, 12},
+                             {"  -7", true, -7},
+                             {"\t\n\v\f\r5", true, 5},
+                             {"+12", true, 12},
+                             {"-0", true, 0},
+                             {"007", true, 7},
+                             {"1.9", true, 1},
+                             {"12 ", true, 12},
+                             {"123456789", true, 123456789},
+                             {"-123456789", true, -123456789},
+                             {"2147483647", true, 2147483647},
+                             {"2147483648", true, -2147483647 - 1},
+                             {"-2147483648", true, -2147483647 - 1},
+                             {"-2147483649", true, 2147483647},
+                             {"3000000000", true, -1294967296},
+                             {"99999999999999999999", true, -1},
+                             {"-99999999999999999999", true, 0},
+                             {"abc", false, 0},
+                             {"", false, 0},
+                             {" ", false, 0},
+                             {"-", false, 0},
+                             {"+", false, 0},
+                             {"- 5", false, 0},
+                             {"+-5", false, 0},
+                             {"--5", false, 0},
+                             {"0x", true, 0},
+                             {"0xg", true, 0},
+                             {"0x-5", true, 0},
+                             {"0xffffffff", true, -1},
+                             {"0x80000000", true, -2147483647 - 1},
+                             {"0x100000000", true, 0},
+                             {"0x7fffffffz", true, 2147483647}};
     for (const IntCase& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Kova::ParseIntValue(c.text, "n", false, 99), c.ok ? c.value : 99);
@@ -83,11 +144,86 @@ TEST(XMLNodeTest, IntegerParsingFollowsScanf)
     EXPECT_EQ(MessageOf([] { Kova::ParseIntValue("x", nullptr, true, 0); }), "Integer expected");
 }
 
-TEST(XMLNodeTest, FloatAndBoolParsing)
+struct FloatCase {
+    const char* text;
+    bool ok;
+    float value;
+};
+
+TEST(XMLNodeTest, FloatParsingFollowsScanf)
 {
-    EXPECT_FLOAT_EQ(Kova::ParseFloatValue("2.5e1", "f", true, 0), 25.0f);
-    EXPECT_FLOAT_EQ(Kova::ParseFloatValue("z", "f", false, 1.5f), 1.5f);
-    EXPECT_EQ(MessageOf([] { Kova::ParseFloatValue("z", "f", true, 0); }), "Float expected (f)");
+    const float inf = std::numeric_limits<float>::infinity();
+    const FloatCase cases[] = {{"6000", true, 6000.0f},
+                               {"-12", true, -12.0f},
+                               {"1234567", true, 1234567.0f},
+                               {"16777217", true, 16777216.0f},
+                               {"123456789012", true, 123456789012.0f},
+                               {"1.5", true, 1.5f},
+                               {"-.5", true, -0.5f},
+                               {"5.", true, 5.0f},
+                               {"0.1", true, 0.1f},
+                               {"+1.5", true, 1.5f},
+                               {" 1.5", true, 1.5f},
+                               {"1.5x", true, 1.5f},
+                               {"1,5", true, 1.0f},
+                               {"2.5e1", true, 25.0f},
+                               {"1e", true, 1.0f},
+                               {"1e5000", true, inf},
+                               {"-1e5000", true, -inf},
+                               {"inf", true, inf},
+                               {"0x1p3", true, 8.0f},
+                               {"0x.", true, 0.0f},
+                               {"", false, 0},
+                               {".", false, 0},
+                               {"-", false, 0},
+                               {"-.", false, 0},
+                               {"z", false, 0},
+                               {"0x", false, 0},
+                               {"infi", false, 0}};
+    for (const FloatCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Kova::ParseFloatValue(c.text, "f", false, 99.0f), c.ok ? c.value : 99.0f);
+        if (!c.ok) {
+            EXPECT_EQ(MessageOf([&] { Kova::ParseFloatValue(c.text, "f", true, 0); }), "Float expected (f)");
+        }
+    }
+    EXPECT_TRUE(std::signbit(Kova::ParseFloatValue("-0", "f", true, 1.0f)));
+    EXPECT_TRUE(std::isnan(Kova::ParseFloatValue("nan", "f", true, 1.0f)));
+}
+
+// Every short text over the characters numbers are made of reads as scanf
+// reads it: the same texts accepted, the same values.
+TEST(XMLNodeTest, NumberParsingMatchesScanfOnEveryShortText)
+{
+    const std::string alphabet = "-+.0 9xe";
+    std::vector<std::string> texts{""};
+    for (size_t from = 0, length = 0; length < 5; ++length) {
+        const size_t to = texts.size();
+        for (size_t i = from; i < to; ++i)
+            for (char c : alphabet)
+                texts.push_back(texts[i] + c);
+        from = to;
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE("[" + text + "]");
+        const bool hex = text.size() >= 2 && text[0] == '0' && text[1] == 'x';
+        int intValue = 0;
+        unsigned hexValue = 0;
+        const bool intOk = hex ? std::sscanf(text.c_str(), "%x", &hexValue) == 1
+                               : std::sscanf(text.c_str(), "%d", &intValue) == 1;
+        if (hex)
+            intValue = static_cast<int>(hexValue);
+        EXPECT_EQ(Kova::ParseIntValue(text, "n", false, 77), intOk ? intValue : 77);
+        float floatValue = 0.0f;
+        const bool floatOk = std::sscanf(text.c_str(), "%f", &floatValue) == 1;
+        const float parsed = Kova::ParseFloatValue(text, "f", false, 77.0f);
+        EXPECT_EQ(parsed, floatOk ? floatValue : 77.0f);
+        EXPECT_EQ(std::signbit(parsed), floatOk && std::signbit(floatValue));
+    }
+}
+
+TEST(XMLNodeTest, BoolParsing)
+{
     for (const char* yes : {"YES", "On", "1", "true"})
         EXPECT_TRUE(Kova::ParseBoolValue(yes, "b", true, false)) << yes;
     for (const char* no : {"No", "0", "off", "FALSE"})
@@ -179,6 +315,18 @@ TEST(XMLNodeTest, TwinRecordBytes)
     EXPECT_EQ(back.mType, Kova::XML_START);
     EXPECT_EQ(back.mValue, "Item");
     EXPECT_EQ(back.mAttributes, item.mAttributes);
+}
+
+// A twin made elsewhere may name an attribute twice: as when a text file
+// does, the first spelling stays and the last value wins.
+TEST(XMLNodeTest, TwinRecordNamingAnAttributeTwiceKeepsTheLastValue)
+{
+    const std::vector<uint8_t> bytes{0x19, 4,   0, 'I', 't', 'e', 'm', 2,   0,   0, 0, 2,  0,
+                                     'I',  'd', 1, 0,   '1', 2,   0,   'I', 'D', 1, 0, '2'};
+    const XMLNode back = Read(bytes);
+    ASSERT_EQ(back.mAttributes.size(), 1u);
+    EXPECT_EQ(back.mAttributes.begin()->first, "Id");
+    EXPECT_EQ(back.mAttributes.begin()->second, "2");
 }
 
 TEST(XMLNodeTest, EndRecordsKeepTheirNameWhenFlagged)
