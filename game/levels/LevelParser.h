@@ -185,9 +185,11 @@ private:
         bool mPlus = false;        ///< the token ended in '+'
         bool mSingleEntry = false; ///< the list is one entry of a single pick
     };
-    /// Makes an entry's node from a token, or adds the token to the current node.
-    using LeafMaker = RefHandle<EvalChance> (LevelParser::*)(EvalChance& owner, EvalChance* current,
-                                                             const std::string& token, const LeafMarks& marks);
+    /// Makes an entry's node from a token into current, or adds the token to
+    /// the node current holds (a part or a value added leaves the handle as
+    /// it is: no reference changes hands).
+    using LeafMaker = void (LevelParser::*)(EvalChance& owner, RefHandle<EvalChance>& current,
+                                            const std::string& token, const LeafMarks& marks);
 
     // Game files.
     void ReadGameDocument();
@@ -221,21 +223,21 @@ private:
 
     // Lists.
     void ReadChoiceList(EvalChance& node, const std::string& text, LeafMaker maker);
-    RefHandle<EvalChance> MakeItemLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
-                                       const LeafMarks& marks);
-    RefHandle<EvalChance> AddItemPart(EvalItem& item, ItemType part, const std::string& token);
-    RefHandle<EvalChance> AddTopping(EvalChance& owner, EvalChance* current, const std::string& token,
-                                     const LeafMarks& marks);
-    RefHandle<EvalChance> MakeFlairLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
-                                        const LeafMarks& marks);
-    RefHandle<EvalChance> MakeCustomerLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
-                                           const LeafMarks& marks);
-    RefHandle<EvalChance> MakeTimeLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
-                                       const LeafMarks& marks);
-    RefHandle<EvalChance> MakeImageLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
-                                        const LeafMarks& marks);
-    RefHandle<EvalChance> MakePickNumLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
-                                          const LeafMarks& marks);
+    void MakeItemLeaf(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                      const LeafMarks& marks);
+    void AddItemPart(EvalItem& item, ItemType part, const std::string& token);
+    void AddTopping(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                    const LeafMarks& marks);
+    void MakeFlairLeaf(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                       const LeafMarks& marks);
+    void MakeCustomerLeaf(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                          const LeafMarks& marks);
+    void MakeTimeLeaf(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                      const LeafMarks& marks);
+    void MakeImageLeaf(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                       const LeafMarks& marks);
+    void MakePickNumLeaf(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                         const LeafMarks& marks);
     /// Raises the node's depth for a link, failing when the tree grows too deep.
     void LinkDepth(EvalChance& node, const EvalChance* linked) const;
 

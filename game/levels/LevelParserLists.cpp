@@ -12,6 +12,7 @@
 #include "OruLib/OruException.h"
 #include "OruLib/TextUtil.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -40,9 +41,21 @@ struct ListEntries
     std::vector<size_t> mEnds; // mTokens index one past each entry's last token
 };
 
+// Room for every token and entry of a list text, so that the split
+// allocates once: a token ends at a separator or at the end of the text.
+// (Tabs and line breaks are not counted: such a text may allocate again.)
+void ReserveEntries(const std::string& text, ListEntries& list)
+{
+    const size_t commas = size_t(std::count(text.begin(), text.end(), ','));
+    const size_t spaces = size_t(std::count(text.begin(), text.end(), ' '));
+    list.mTokens.reserve(commas + spaces + 1);
+    list.mEnds.reserve(commas + 1);
+}
+
 ListEntries SplitEntries(const std::string& text)
 {
     ListEntries list;
+    ReserveEntries(text, list);
     size_t entryStart = 0;
     const char* tokenStart = nullptr;
     auto endToken = [&](const char* at) {
@@ -101,6 +114,7 @@ void LevelParser::ReadChoiceList(EvalChance& node, const std::string& text, Leaf
     marks.mSingleEntry = text.find(',') == std::string::npos && !node.mMulti && node.mPickCount == 1;
     int64_t weightSum = node.mWeightSum;
     ListEntries list = SplitEntries(text);
+    node.mChildren.reserve(node.mChildren.size() + list.mEnds.size());
     size_t first = 0;
     for (const size_t entryEnd : list.mEnds)
     {
@@ -123,7 +137,7 @@ void LevelParser::ReadChoiceList(EvalChance& node, const std::string& text, Leaf
                     weight = int(node.mPickVarDeck.size());
                 continue;
             }
-            current = (this->*maker)(node, current.Get(), token, marks);
+            (this->*maker)(node, current, token, marks);
             requiredLeaf = ++leafTokens == 1 && marks.mPlus;
         }
         if (!current)
@@ -139,47 +153,50 @@ void LevelParser::ReadChoiceList(EvalChance& node, const std::string& text, Leaf
     }
 }
 
-RefHandle<EvalChance> LevelParser::MakeItemLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
-                                                const LeafMarks& marks)
+void LevelParser::MakeItemLeaf(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                               const LeafMarks& marks)
 {
     const ItemType type = GetItemIdByName(token);
     if (current)
     {
         auto& item = static_cast<EvalItem&>(*current);
         if (type != ITEM_TYPE_NONE && TakesParts(item, owner))
-            return AddItemPart(item, type, token);
-        return AddTopping(owner, current, token, marks);
+            AddItemPart(item, type, token);
+        else
+            AddTopping(owner, current, token, marks);
+        return;
     }
     if (type != ITEM_TYPE_NONE)
     {
         if (marks.mSingleEntry)
         {
             static_cast<EvalItem&>(owner).mItemType = type;
-            return &owner;
+            current = &owner;
+            return;
         }
         auto* item = new EvalItem();
         item->mItemType = type;
-        return item;
+        current = item;
+        return;
     }
     auto it = mItems.find(token);
     if (it == mItems.end())
         ThrowOruException("Unknown item type: %s", token.c_str());
-    return it->second.Get();
+    current = it->second.Get();
 }
 
-RefHandle<EvalChance> LevelParser::AddItemPart(EvalItem& item, ItemType part, const std::string& token)
+void LevelParser::AddItemPart(EvalItem& item, ItemType part, const std::string& token)
 {
     const ItemTypeSet* parts = gItemCombiner.FindTypeSet(item.mItemType);
     if (!parts || parts->IndexOf(part) < 0)
         ThrowOruException("Invalid item combo: %s", token.c_str());
     item.mPartTypes.push_back(part);
-    return &item;
 }
 
 // The topping goes on the entry's item; a named definition is first wrapped
 // in an item of its own so that the definition itself stays as it is.
-RefHandle<EvalChance> LevelParser::AddTopping(EvalChance& owner, EvalChance* current, const std::string& token,
-                                              const LeafMarks& marks)
+void LevelParser::AddTopping(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                             const LeafMarks& marks)
 {
     RefHandle<EvalFlair> topping;
     const ItemType type = GetToppingType(token);
@@ -192,13 +209,13 @@ RefHandle<EvalChance> LevelParser::AddTopping(EvalChance& owner, EvalChance* cur
         topping = it->second;
     else
         ThrowOruException("Invalid item combo: %s", token.c_str());
-    RefHandle<EvalItem> item(static_cast<EvalItem*>(current));
-    if (current != &owner && !current->mId.empty())
+    RefHandle<EvalItem> item(static_cast<EvalItem*>(current.Get()));
+    if (current.Get() != &owner && !current->mId.empty())
     {
         item = new EvalItem();
-        item->AddChild(current, 1, false, false, false);
+        item->AddChild(current.Get(), 1, false, false, false);
         item->mWeightSum = 1;
-        LinkDepth(*item, current);
+        LinkDepth(*item, current.Get());
     }
     RefHandle<EvalFlair> flair = item->mFlair;
     const bool isList = flair && flair->mId == kToppingListId && FindFlairDef(flair->mId, false) != flair.Get();
@@ -226,11 +243,11 @@ RefHandle<EvalChance> LevelParser::AddTopping(EvalChance& owner, EvalChance* cur
     if (marks.mPlus)
         item->mFlairRequired = true;
     LinkDepth(*item, item->mFlair.Get());
-    return RefHandle<EvalChance>(item.Get());
+    current = item.Get();
 }
 
-RefHandle<EvalChance> LevelParser::MakeFlairLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
-                                                 const LeafMarks& /*marks*/)
+void LevelParser::MakeFlairLeaf(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                                const LeafMarks& /*marks*/)
 {
     if (current)
         ThrowOruException("Invalid flair combo: %s", token.c_str());
@@ -242,22 +259,26 @@ RefHandle<EvalChance> LevelParser::MakeFlairLeaf(EvalChance& owner, EvalChance* 
         auto it = mFlairs.find(token);
         if (it == mFlairs.end())
             ThrowOruException("Unknown flair type: %s", token.c_str());
-        return it->second.Get();
+        current = it->second.Get();
+        return;
     }
-    auto* flair = new EvalFlair();
+    RefHandle<EvalFlair> flair(new EvalFlair());
     flair->mItemType = type;
     if (owner.mItemChoose)
         flair->mConfigId = owner.mConfigId.empty() ? owner.mId : owner.mConfigId;
-    return flair;
+    current = flair.Get();
 }
 
-RefHandle<EvalChance> LevelParser::MakeCustomerLeaf(EvalChance& owner, EvalChance* current, const std::string& token,
-                                                    const LeafMarks& /*marks*/)
+void LevelParser::MakeCustomerLeaf(EvalChance& owner, RefHandle<EvalChance>& current, const std::string& token,
+                                   const LeafMarks& /*marks*/)
 {
     if (current)
         ThrowOruException("No multi customer items allowed.");
     if (auto it = mCustomers.find(token); it != mCustomers.end())
-        return it->second.Get();
+    {
+        current = it->second.Get();
+        return;
+    }
     auto item = mItems.find(token);
     if (item == mItems.end())
         ThrowOruException("Id not found: %s", token.c_str());
@@ -280,20 +301,24 @@ RefHandle<EvalChance> LevelParser::MakeCustomerLeaf(EvalChance& owner, EvalChanc
     customer->AppendLinks(links);
     for (EvalChance* link : links)
         LinkDepth(*customer, link);
-    return RefHandle<EvalChance>(customer.Get());
+    current = customer.Get();
 }
 
-RefHandle<EvalChance> LevelParser::MakeTimeLeaf(EvalChance& /*owner*/, EvalChance* current, const std::string& token,
-                                                const LeafMarks& /*marks*/)
+void LevelParser::MakeTimeLeaf(EvalChance& /*owner*/, RefHandle<EvalChance>& current, const std::string& token,
+                               const LeafMarks& /*marks*/)
 {
     if (!current)
     {
         if (token == "time")
-            return new EvalCustomerTime();
+        {
+            current = new EvalCustomerTime();
+            return;
+        }
         auto it = mCustomerTimes.find(token);
         if (it == mCustomerTimes.end())
             ThrowOruException("Time not found: %s", token.c_str());
-        return it->second.Get();
+        current = it->second.Get();
+        return;
     }
     auto& time = static_cast<EvalCustomerTime&>(*current);
     if (time.mValueCount >= EvalCustomerTime::kMaxValues)
@@ -305,11 +330,10 @@ RefHandle<EvalChance> LevelParser::MakeTimeLeaf(EvalChance& /*owner*/, EvalChanc
     if (time.mValueCount == 0 && value < 5.0f)
         ThrowOruException("Patience too small: %s", token.c_str());
     time.mValues[size_t(time.mValueCount++)] = value;
-    return current;
 }
 
-RefHandle<EvalChance> LevelParser::MakeImageLeaf(EvalChance& /*owner*/, EvalChance* current, const std::string& token,
-                                                 const LeafMarks& /*marks*/)
+void LevelParser::MakeImageLeaf(EvalChance& /*owner*/, RefHandle<EvalChance>& current, const std::string& token,
+                                const LeafMarks& /*marks*/)
 {
     if (current)
         ThrowOruException("You probably missed a comma in your image list.");
@@ -318,23 +342,23 @@ RefHandle<EvalChance> LevelParser::MakeImageLeaf(EvalChance& /*owner*/, EvalChan
     {
         auto* image = new EvalCustomerImage();
         image->mImageType = type;
-        return image;
+        current = image;
+        return;
     }
     auto it = mCustomerImages.find(token);
     if (it == mCustomerImages.end())
         ThrowOruException("Customer image not found: %s", token.c_str());
-    return it->second.Get();
+    current = it->second.Get();
 }
 
-RefHandle<EvalChance> LevelParser::MakePickNumLeaf(EvalChance& /*owner*/, EvalChance* current,
-                                                   const std::string& token, const LeafMarks& /*marks*/)
+void LevelParser::MakePickNumLeaf(EvalChance& /*owner*/, RefHandle<EvalChance>& current, const std::string& token,
+                                  const LeafMarks& /*marks*/)
 {
     if (current)
         ThrowOruException("You probably missed a comma in your picknum list.");
     auto* pickNum = new EvalPickNum();
-    RefHandle<EvalChance> held(pickNum);
+    current = pickNum; // held before the count can fail
     pickNum->mCount = ParseCount(token, "PickNum parsing", kMaxCount);
-    return held;
 }
 
 } // namespace Kova
