@@ -9,11 +9,11 @@
 // colour) into the same destination, OVER through a solid component-alpha
 // mask. It does no layout, kerning or clipping of its own, so it is the cost
 // of the pixels alone. A glyph is one glyph image drawn (one per layer).
-#include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/resources/Localizer.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
 #include "KovaAppFramework/resources/ResourceManager.h"

@@ -3,9 +3,9 @@
 // trophy pictures and the 20 badge pictures from empty caches (aim 100 ms,
 // none above 3 ms; the slowest one, in this thread's CPU time, is reported
 // as max_ms).
-#include "KovaAppFramework/graphics/FontData.h"
-#include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "game/app/TozzleProfile.h"

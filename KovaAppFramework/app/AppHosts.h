@@ -5,8 +5,8 @@
 // image registry for its lifetime.
 
 #include "KovaAppFramework/audio/SoundAppLink.h"
-#include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/GraphicsHost.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "KovaAppFramework/platform/DisplayHost.h"
 #include "KovaAppFramework/platform/PlatformHost.h"
 #include "KovaAppFramework/render/X3DGraphicsHost.h"

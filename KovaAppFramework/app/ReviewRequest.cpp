@@ -3,7 +3,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/GraphicsUtil.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"

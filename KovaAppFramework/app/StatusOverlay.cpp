@@ -3,10 +3,10 @@
 #include "KovaAppFramework/app/StatusOverlay.h"
 
 #include "KovaAppFramework/graphics/Color.h"
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/platform/Platform.h"
 
 namespace Kova {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/TextLayout.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 
 namespace Kova {
 

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <set>
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "OruLib/FileUtil.h"

@@ -1,9 +1,9 @@
 // Loading, reloading and releasing the resource manager's records.
 
 #include "KovaAppFramework/audio/SoundManager.h"
-#include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
 #include "KovaAppFramework/resources/ResourceManager.h"

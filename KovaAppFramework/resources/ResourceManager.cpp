@@ -3,9 +3,9 @@
 
 #include "KovaAppFramework/resources/ResourceManager.h"
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/resources/LeadingInt.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
 #include "OruLib/FileUtil.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/ImageAnim.h"
 #include "KovaAppFramework/graphics/SharedImage.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // The text helpers that screens and dialogs share.
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/Widget.h"
 
 namespace Kova {

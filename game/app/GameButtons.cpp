@@ -3,7 +3,7 @@
 #include "game/app/MyApp.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"

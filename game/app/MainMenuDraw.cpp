@@ -7,7 +7,7 @@
 #include "game/app/MyApp.h"
 #include "game/app/TozzleProfile.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"

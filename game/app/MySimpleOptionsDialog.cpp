@@ -7,7 +7,7 @@
 #include "game/screens/TutorialDialog.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"

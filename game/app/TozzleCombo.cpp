@@ -2,7 +2,7 @@
 
 #include "game/app/DrawUtils.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "KovaAppFramework/widgets/controls/PopupList.h"

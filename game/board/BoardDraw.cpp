@@ -22,7 +22,7 @@
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/Transform.h"

@@ -11,7 +11,7 @@
 #include "game/board/Board.h"
 #include "game/items/Item.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/Transform.h"

@@ -1,7 +1,7 @@
 #include "game/board/FloatingText.h"
 
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "game/board/ParticleMgr.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "OruLib/TextUtil.h"

@@ -3,7 +3,7 @@
 #include "game/app/DrawUtils.h"
 #include "game/app/NumberFormats.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 
 namespace Kova {

@@ -5,7 +5,7 @@
 
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 
 #include <array>

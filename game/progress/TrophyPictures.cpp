@@ -5,7 +5,7 @@
 #include "game/progress/TrophyMgr.h"
 
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/GraphicsUtil.h"
 #include "KovaAppFramework/graphics/ImageFilters.h"

@@ -5,7 +5,7 @@
 // product's title stands in for the cast.
 
 #include "KovaAppFramework/graphics/Color.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Rect.h"
 #include "KovaAppFramework/graphics/SharedImage.h"
 #include "KovaAppFramework/platform/FileTable.h"

@@ -1,6 +1,6 @@
 #include "game/screens/CustomerIntroDialog.h"
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/resources/GameStrings.h"

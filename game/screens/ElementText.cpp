@@ -1,6 +1,6 @@
 #include "game/screens/ElementText.h"
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 
 namespace Kova {

@@ -17,7 +17,7 @@
 #include "game/resources/StringIds.h"
 #include "game/screens/EndLevelHints.h"
 #include "game/screens/TrophyDialog.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"

@@ -15,7 +15,7 @@
 #include "game/progress/TrophyMgr.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/resources/GameStrings.h"

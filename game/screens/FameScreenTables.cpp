@@ -14,7 +14,7 @@
 #include "game/progress/HighScoreMgr.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"

@@ -1,7 +1,7 @@
 #include "game/screens/HelpDialog.h"
 
 #include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/resources/ResourceManager.h"

@@ -1,6 +1,6 @@
 #include "game/screens/MapDialog.h"
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/GraphicsUtil.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"

@@ -2,7 +2,7 @@
 // open with their highlight, zooming into view) and the living scenery of
 // every stage, each a pure function of the clock and the stage counters.
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"

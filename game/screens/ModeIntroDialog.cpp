@@ -1,7 +1,7 @@
 #include "game/screens/ModeIntroDialog.h"
 
 #include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "game/app/GameQueries.h"

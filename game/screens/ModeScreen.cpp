@@ -1,6 +1,6 @@
 #include "game/screens/ModeScreen.h"
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"

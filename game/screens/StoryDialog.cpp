@@ -1,6 +1,6 @@
 #include "game/screens/StoryDialog.h"
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/resources/ResourceManager.h"

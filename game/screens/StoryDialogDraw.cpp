@@ -1,7 +1,7 @@
 // Drawing of the story dialog: the panel picture with its clock and frame,
 // the bubbles and narration texts, and the ship scene of the ending.
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "game/resources/ResourceIds.h"

@@ -1,6 +1,6 @@
 #include "game/screens/StoryItems.h"
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "game/progress/StoryElement.h"
 

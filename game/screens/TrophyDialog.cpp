@@ -11,7 +11,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "KovaAppFramework/app/SocialLogin.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/platform/SocialPost.h"
 #include "KovaAppFramework/resources/GameStrings.h"

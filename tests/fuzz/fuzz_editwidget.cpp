@@ -8,7 +8,7 @@
 #include <string>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "KovaAppFramework/widgets/controls/EditWidget.h"

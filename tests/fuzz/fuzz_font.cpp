@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "FuzzFile.h"
-#include "KovaAppFramework/graphics/FontData.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "OruLib/DataSync.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

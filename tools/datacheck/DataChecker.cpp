@@ -9,8 +9,8 @@
 
 #include "KovaAppFramework/audio/OggDecoder.h"
 #include "KovaAppFramework/audio/WavReader.h"
-#include "KovaAppFramework/graphics/FontData.h"
-#include "KovaAppFramework/graphics/ImageFont.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"

@@ -1,6 +1,6 @@
 #include "HelpCanvas.h"
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "game/items/DishHelpers.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/widgets/ConcatString.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "KovaAppFramework/widgets/controls/EditListener.h"
 

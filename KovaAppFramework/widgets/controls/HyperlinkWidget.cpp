@@ -1,7 +1,7 @@
 #include "KovaAppFramework/widgets/controls/HyperlinkWidget.h"
 
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 
 namespace Kova {
 

@@ -4,8 +4,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/widgets/ConcatString.h"
 #include "KovaAppFramework/widgets/WidgetHost.h"

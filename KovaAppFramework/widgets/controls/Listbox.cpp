@@ -1,9 +1,9 @@
 #include "KovaAppFramework/widgets/controls/Listbox.h"
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/GraphicsUtil.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
 #include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"
 #include "KovaAppFramework/widgets/controls/SimpleOverlayDraw.h"

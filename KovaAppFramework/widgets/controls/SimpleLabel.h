@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "KovaAppFramework/graphics/Color.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/Widget.h"
 
 namespace Kova {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"

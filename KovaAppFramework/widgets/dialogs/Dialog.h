@@ -7,7 +7,7 @@
 #include <climits>
 #include <memory>
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "KovaAppFramework/widgets/controls/ButtonListener.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"

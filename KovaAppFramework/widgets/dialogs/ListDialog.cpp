@@ -1,6 +1,6 @@
 #include "KovaAppFramework/widgets/dialogs/ListDialog.h"
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
 #include "KovaAppFramework/widgets/controls/Listbox.h"
 #include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"

@@ -1,7 +1,7 @@
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"
 #include "KovaAppFramework/widgets/controls/SimpleLabel.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"

@@ -1,8 +1,8 @@
 // The skin's factories of the standard controls, and the built-in look's
 // colours for edit fields and list widgets.
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/controls/EditWidget.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
 #include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"

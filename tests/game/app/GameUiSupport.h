@@ -4,8 +4,8 @@
 // length of a test, and a dialog skin made current for the length of a test.
 
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/FontData.h"
-#include "KovaAppFramework/graphics/ImageFont.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"

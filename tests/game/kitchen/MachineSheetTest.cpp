@@ -11,7 +11,7 @@
 #include "game/items/Item.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/StationFactory.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "OruLib/DualString.h"

@@ -4,7 +4,7 @@
 // a picture page and two mark-up pages, and the way there from the options.
 
 #include "game/screens/HelpDialog.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "OruLib/TextUtil.h"

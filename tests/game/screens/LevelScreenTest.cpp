@@ -3,7 +3,7 @@
 // line, the bottom row of buttons, and what the two header boxes draw.
 
 #include "game/screens/LevelScreen.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "game/app/NumberFormats.h"

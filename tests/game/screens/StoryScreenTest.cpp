@@ -5,7 +5,7 @@
 // with narration and bubbles, the office with its clock and the ship.
 
 #include "game/screens/StoryScreen.h"
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/controls/HyperlinkWidget.h"
 #include "OruLib/TextUtil.h"
 #include "game/app/StandInScreens.h"

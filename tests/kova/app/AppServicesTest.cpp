@@ -10,7 +10,7 @@
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
 #include "KovaAppFramework/audio/SoundAppLink.h"
-#include "KovaAppFramework/graphics/FontData.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 #include "tests/kova/app/TestApp.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "FontTestHost.h"
-#include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "KovaAppFramework/platform/FileTable.h"
 #include "OruLib/DataSync.h"
 #include "OruLib/FileUtil.h"

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "FontTestHost.h"
-#include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KovaAppFramework/graphics/FontData.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 
 namespace Kova::FontTest {
 

@@ -6,9 +6,9 @@
 
 #include "FontTestHost.h"
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/TextBlock.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
 #include "OruLib/FileUtil.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "tests/kova/resources/ResourceTestHost.h"
 #include "tests/oru/files/TempFolder.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "KovaAppFramework/audio/SoundManager.h"
-#include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/resources/ResourceHost.h"

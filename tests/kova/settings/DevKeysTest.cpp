@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/app/Profiler.h"
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/kova/settings/SettingsTestApp.h"

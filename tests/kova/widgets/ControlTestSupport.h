@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "KovaAppFramework/graphics/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/controls/ButtonListener.h"
 #include "tests/kova/widgets/WidgetTestSupport.h"
 

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 #include "KovaAppFramework/widgets/controls/Checkbox.h"
 #include "KovaAppFramework/widgets/controls/EditWidget.h"

@@ -1,4 +1,4 @@
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 
 namespace Kova {
 

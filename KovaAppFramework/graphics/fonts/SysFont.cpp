@@ -1,4 +1,4 @@
-#include "KovaAppFramework/graphics/SysFont.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 
 #include <cstdlib>
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "KovaAppFramework/graphics/Font.h"
-#include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/RefCountWrap.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 
 namespace Kova {
 

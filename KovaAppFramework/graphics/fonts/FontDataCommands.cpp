@@ -5,8 +5,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/TextUtil.h"
 

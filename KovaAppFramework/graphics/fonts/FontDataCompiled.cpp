@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "KovaAppFramework/graphics/FontData.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "OruLib/Buffer.h"
 #include "OruLib/DataSync.h"
 #include "OruLib/FileUtil.h"

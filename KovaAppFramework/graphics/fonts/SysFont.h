@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KovaAppFramework/graphics/Font.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 
 namespace Kova {
 

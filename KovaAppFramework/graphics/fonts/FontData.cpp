@@ -1,4 +1,4 @@
-#include "KovaAppFramework/graphics/FontData.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "KovaAppFramework/graphics/ImageFont.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include <mutex>
 
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/ImageFont.h"
 #include "KovaAppFramework/graphics/Matrix.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
 
 namespace Kova {
 
