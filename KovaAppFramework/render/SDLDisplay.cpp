@@ -47,6 +47,8 @@ SDLDisplay::SDLDisplay(std::unique_ptr<DisplayHost> host) : NativeDisplay(std::m
     mOpenGLAvailable = SDL_GL_LoadLibrary(nullptr) == 0;
     if (mOpenGLAvailable)
         KeepFreedHeapForFrames();
+    else
+        mErrorText = std::string("OpenGL unavailable: ") + SDL_GetError();
     mX3DInterface = std::make_unique<SDL3DInterface>(&mHost, nullptr);
     if (Is3DSupported())
         mAlways3D = true;

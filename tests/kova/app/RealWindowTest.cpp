@@ -403,7 +403,7 @@ TEST_F(RealWindowTest, UserResizeFollowsWithTheViewportThenANewDisplay)
     app.mResizable = true;
     SDLDisplay* display = InitDisplay(app);
     ASSERT_NE(display, nullptr);
-    ASSERT_TRUE(display->mIs3D);
+    ASSERT_TRUE(display->mIs3D) << display->mErrorText;
     SDL_Window* window = display->mWindow;
     // The person drags the window's corner: it grows, SDL reports the new size.
     SDL_SetWindowSize(window, 1000, 750);
