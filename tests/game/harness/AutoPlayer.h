@@ -86,7 +86,7 @@ public:
         if (++mIdleSteps < kIdleStepsBeforeClearing)
             return false;
         mIdleSteps = 0;
-        return MakeRoomOnBelt() || ClearUnwantedProduct();
+        return ClearMachinesWaitingForEachOther() || ClearStuckDish() || MakeRoomOnBelt() || ClearUnwantedProduct();
     }
 
     /// Presses made: right clicks, left clicks.
@@ -140,9 +140,26 @@ private:
         }
     }
 
+    // A point of the item where the board's hover scan finds this item and not another lying over it.
+    std::optional<Kova::Point> FreeClickPoint(Kova::Item& item) const
+    {
+        Kova::Board& board = Board();
+        return ClickPoint(item, [&board, &item](Kova::Point at) {
+            // The scan marks what it finds: the next update scans again, but keep the marks as they were.
+            const Kova::RefHandle<Kova::Item> hovered = board.mHoveredItem;
+            const Kova::RefHandle<Kova::Station> station = board.mHoveredStation;
+            const bool clickable = board.mHoverClickable;
+            const bool found = board.PickItemAt(at.mX, at.mY) && board.mHoveredItem.Get() == &item;
+            board.mHoveredItem = hovered;
+            board.mHoveredStation = station;
+            board.mHoverClickable = clickable;
+            return found;
+        });
+    }
+
     bool RightClickItem(Kova::Item& item)
     {
-        const auto at = ClickPoint(item);
+        const auto at = FreeClickPoint(item);
         if (!at)
             return false;
         mHands.mPress(at->mX, at->mY, -1);
@@ -152,7 +169,7 @@ private:
 
     bool LeftClickItem(Kova::Item& item)
     {
-        const auto at = ClickPoint(item);
+        const auto at = FreeClickPoint(item);
         if (!at)
             return false;
         mHands.mPress(at->mX, at->mY, 1);
@@ -481,6 +498,88 @@ private:
             return true;
         });
         return acted;
+    }
+
+    // The machine whose recipe makes an order's next step from the product, when it is not the product's own.
+    Kova::FillingStation* NextMachine(Kova::FillingStation& from, Kova::Item& product) const
+    {
+        for (const auto& target : Board().mTargets) {
+            auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
+            if (machine && machine != &from && MakesOrdered(*machine, product))
+                return machine;
+        }
+        return nullptr;
+    }
+
+    // Two machines each holding a product that needs the other next (a bowl of
+    // milk waiting for the flakes machine, which holds a bowl of flakes waiting
+    // for the milk) wait for ever: the first one's product goes into the trash.
+    bool ClearMachinesWaitingForEachOther()
+    {
+        auto* trash = FindStation<Kova::TrashCan>();
+        if (!trash)
+            return false;
+        for (const auto& target : Board().mTargets) {
+            auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
+            Kova::Item* product = machine ? machine->GetProduct() : nullptr;
+            if (!product || !machine->IsDone())
+                continue;
+            Kova::FillingStation* next = NextMachine(*machine, *product);
+            Kova::Item* blocking = next ? next->GetProduct() : nullptr;
+            if (!blocking || NextMachine(*next, *blocking) != machine || !LeftClickItem(*product))
+                continue;
+            DropOn(*trash);
+            return true;
+        }
+        return false;
+    }
+
+    // Whether an item of the type can be taken now or soon: on a station, or a machine's product, finished or not.
+    bool IsAvailable(Kova::ItemType type) const
+    {
+        for (const auto& target : Board().mTargets) {
+            if (target->mMachineType == 1)
+                continue;
+            if (auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get()))
+                if (machine->GetProduct() && machine->GetProduct()->mType == type)
+                    return true;
+            if (auto* toaster = dynamic_cast<Kova::Toaster*>(target.Get()))
+                if (toaster->mEmptyCount < Kova::Toaster::kSlots)
+                    return true;
+            std::vector<Kova::Item*> items;
+            target->GetItems(items);
+            for (Kova::Item* item : items)
+                if (item && item->mType == type)
+                    return true;
+        }
+        return false;
+    }
+
+    // Whether the dish lacks a part of the wanted one that is nowhere to be had.
+    bool LacksUnavailablePart(Kova::Item& dish, const Kova::ComplexItem& wanted) const
+    {
+        for (const auto& part : wanted.mParts)
+            if (CountOf(dish, part->mType) < wanted.GetCount(part->mType) && !IsAvailable(part->mType))
+                return true;
+        return false;
+    }
+
+    // A dish on the work station that waits for a part nobody is making (its
+    // machines are full of products that wait for the station in turn) blocks
+    // every other dish: after a while of nothing to do it goes into the trash.
+    bool ClearStuckDish()
+    {
+        auto* table = FindStation<Kova::SandwichStation>();
+        auto* trash = FindStation<Kova::TrashCan>();
+        if (!table || !trash || !table->mDish || IsWanted(table->mDish.Get()))
+            return false;
+        for (Kova::ComplexItem* wanted : WantedDishes())
+            if (Fits(*table->mDish, *wanted) && !LacksUnavailablePart(*table->mDish, *wanted))
+                return false;
+        if (!LeftClickItem(*table->mDish))
+            return false;
+        DropOn(*trash);
+        return true;
     }
 
     // Items never fall off the belt: packed full, it takes nothing more from

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace KovaTest {
 
-/// A point of the item's picture where the hover scan finds it; none when no pixel is hit.
-inline std::optional<Kova::Point> ClickPoint(Kova::Item& item)
+/// A point of the item's picture where the hover scan finds it; none when no
+/// pixel is hit. With `found`, only a point it accepts (the item may lie
+/// partly under another that a press there would take instead).
+inline std::optional<Kova::Point> ClickPoint(Kova::Item& item,
+                                             const std::function<bool(Kova::Point)>& found = nullptr)
 {
     const Kova::Rect r = item.GetDrawRect();
     const int cx = r.mX + r.mWidth / 2, cy = r.mY + r.mHeight / 2;
@@ -19,7 +23,8 @@ inline std::optional<Kova::Point> ClickPoint(Kova::Item& item)
         for (int dy = -ring; dy <= ring; ++dy)
             for (int dx = -ring; dx <= ring; ++dx) {
                 const int x = cx + dx * 2, y = cy + dy * 2;
-                if (std::max(std::abs(dx), std::abs(dy)) == ring && item.HitTestPixel(x, y))
+                if (std::max(std::abs(dx), std::abs(dy)) == ring && item.HitTestPixel(x, y) &&
+                    (!found || found(Kova::Point(x, y))))
                     return Kova::Point(x, y);
             }
     return std::nullopt;
