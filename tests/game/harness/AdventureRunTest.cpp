@@ -6,14 +6,18 @@
 // next level; story pages and trophies must show where due. Seeds are fixed:
 // two runs save the same player file.
 //
-// Stage 1 runs always; the whole of both games runs with
-// KOVA_FULL_ADVENTURE=1 (it takes several minutes).
+// Stage 1 of each game runs always: the second game from a saved player who
+// has finished the first, through its notice on the main menu. The whole of
+// both games, and the whole second game on its own, run with
+// KOVA_FULL_ADVENTURE=1 (they take minutes).
 
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/game/app/TozzleProfileSupport.h"
 #include "tests/game/harness/ScreenPlayer.h"
 
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "OruLib/MersenneTwister.h"
+#include "game/resources/StringIds.h"
 #include "game/screens/ModeScreen.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 
@@ -34,6 +39,8 @@ using KovaTest::EndedLevel;
 /// The lessons' seen bits: the lessons are played by their own tests; here
 /// the autoplayer plays every level as a player who knows the kitchen.
 constexpr int32_t kLessonBits = 0x0FFF;
+/// The main menu's notice dialog.
+constexpr int kNoticeDialog = 17;
 /// Levels of a stage.
 constexpr int kStageLevels = 15;
 /// Levels of a game.
@@ -42,6 +49,9 @@ constexpr int kGameLevels = 120;
 constexpr int kChallengeRounds = 3;
 /// Updates a level may take at most, screens included.
 constexpr int kUpdatesPerLevel = 40000;
+/// Each base-game level's score and rating for a player who starts in the second game.
+constexpr int kFirstGameScore = 900;
+constexpr float kFirstGameRating = 3.0f;
 
 /// The bytes of the player file in the user-data folder (user<N>.dat).
 std::vector<uint8_t> PlayerFileBytes(const std::string& folder)
@@ -61,11 +71,31 @@ protected:
     /// player on the main menu; false when the build has no data.
     bool StartFresh() { return Start(-1); }
 
-    /// The game started on fixed seeds; with a level of 0 or more a player
-    /// of that level plays, else the first player is named on the main menu.
-    bool Start(int maxLevel)
+    /// A new installation whose one player has finished the base game, made
+    /// through the profile's own calls (every level passed with a score and a
+    /// rating, the game moved past its last level) and saved as the game saves
+    /// progress; the modes notice was seen on the way, the second game's not.
+    /// The main menu then shows the second game's notice.
+    bool StartAfterFirstGame()
     {
-        StartGame(maxLevel);
+        return Start(0, [](TozzleProfile& p) {
+            p.mCurGame = 0;
+            for (int level = 0; level < kGameLevels; ++level) {
+                (void)p.SetLevelScore(level, kFirstGameScore);
+                p.SetLevelRating(level, kFirstGameRating);
+            }
+            p.SetCurrentLevel(kGameLevels);
+            p.mExpansionLockSeen = true;
+            EXPECT_TRUE(p.SaveIfDirty());
+        });
+    }
+
+    /// The game started on fixed seeds; with a level of 0 or more a player
+    /// of that level plays (made ready by `prepare`, when given, with the
+    /// notices it has not seen), else the first player is named on the main menu.
+    bool Start(int maxLevel, const std::function<void(TozzleProfile&)>& prepare = nullptr)
+    {
+        StartGame(maxLevel, prepare != nullptr, prepare);
         if (!mApp)
             return false;
         // The loading thread ends after a number of updates that depends on
@@ -226,6 +256,47 @@ TEST_F(AdventureRunTest, BothGamesToTheirCredits)
     ExpectTrophiesShown();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("both games played in %.1f s\n", seconds);
+}
+
+TEST_F(AdventureRunTest, SecondGameOpensFromItsNoticeAfterTheFirst)
+{
+    if (!StartAfterFirstGame())
+        return;
+    // What the main menu read back is the saved player: the base game finished.
+    TozzleProfile saved;
+    KovaTest::LoadFromBytes(saved, PlayerFileBytes(mUserData));
+    EXPECT_TRUE(saved.mGames[0].mFinished);
+    EXPECT_EQ(saved.mGames[0].mLevelScores.size(), size_t(kGameLevels));
+    EXPECT_EQ(saved.mGames[1].mCurLevel, 0);
+    const Dialog* notice = mApp->GetDialog(kNoticeDialog);
+    ASSERT_NE(notice, nullptr) << "the second game's notice";
+    EXPECT_EQ(notice->mBody.ToNarrow(), GameStrings::Get(StringId::kSecondGameNotice).ToNarrow());
+
+    mPlayer->mMenuButton = MainMenu::kSecondGame;
+    ASSERT_TRUE(PlayToLevel(kStageLevels, 1)) << Summary();
+    ExpectLevelsPassed(0, kStageLevels - 1, 1);
+    ExpectTrophiesShown();
+    EXPECT_EQ(mPlayer->mDialogs.front(), kNoticeDialog);
+    EXPECT_EQ(mPlayer->mCredits, 0);
+    const TozzleProfile* profile = mApp->GetCurrentProfile();
+    EXPECT_TRUE(profile->mExpansionIntroShown) << "the notice comes once";
+    EXPECT_EQ(profile->mGames[0].mCurLevel, kGameLevels) << "the base game is left as it was";
+}
+
+TEST_F(AdventureRunTest, SecondGameToItsCredits)
+{
+    if (!std::getenv("KOVA_FULL_ADVENTURE"))
+        GTEST_SKIP() << "the whole run takes minutes: set KOVA_FULL_ADVENTURE=1";
+    if (!StartAfterFirstGame())
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    mPlayer->mMenuButton = MainMenu::kSecondGame;
+    ASSERT_TRUE(PlayToGameEnd(1)) << Summary();
+    ExpectLevelsPassed(0, kGameLevels - 1, 1);
+    EXPECT_EQ(mPlayer->mCredits, 1) << "the second game ends with the credits";
+    ExpectTrophiesShown();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("the second game played in %.1f s\n", seconds);
 }
 
 /// Plays every box of a mode once from the mode screen, for a player who
