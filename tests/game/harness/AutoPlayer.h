@@ -86,7 +86,8 @@ public:
         if (++mIdleSteps < kIdleStepsBeforeClearing)
             return false;
         mIdleSteps = 0;
-        return ClearMachinesWaitingForEachOther() || ClearStuckDish() || MakeRoomOnBelt() || ClearUnwantedProduct();
+        return ClearMachinesWaitingForEachOther() || ClearBlockingProduct() || ClearStuckDish() || MakeRoomOnBelt() ||
+               ClearUnwantedProduct();
     }
 
     /// Presses made: right clicks, left clicks.
@@ -344,11 +345,35 @@ private:
         auto* table = FindStation<Kova::SandwichStation>();
         if (!table || !table->mDish)
             return false;
-        return CarryToStation(*table, true, [this, table](Kova::Item& item) {
-            // A click that missed its item can pick the dish itself up, so look again.
-            return table->mDish && MissingOnDish(*table->mDish, item.mType) > 0 &&
-                   table->DropItem(&item, true, nullptr);
-        });
+        // First a part for a dish whose other parts are all to be had, so the
+        // station does not wait for a part nobody makes while others could be served.
+        for (const bool completable : {true, false})
+            if (CarryToStation(*table, true, [this, table, completable](Kova::Item& item) {
+                    // A click that missed its item can pick the dish itself up, so look again.
+                    return table->mDish && MissingOnDish(*table->mDish, item.mType) > 0 &&
+                           (!completable || CompletesAnOrder(*table->mDish, item.mType)) &&
+                           table->DropItem(&item, true, nullptr);
+                }))
+                return true;
+        return false;
+    }
+
+    // Whether, with a part of the type added, the dish can become a wanted one
+    // from parts that are all to be had now or soon.
+    bool CompletesAnOrder(Kova::Item& dish, Kova::ItemType extra) const
+    {
+        for (Kova::ComplexItem* wanted : WantedDishes()) {
+            if (wanted->GetCount(extra) <= CountOf(dish, extra) || !Fits(dish, *wanted, extra))
+                continue;
+            bool complete = true;
+            for (const auto& part : wanted->mParts) {
+                const int has = CountOf(dish, part->mType) + (part->mType == extra ? 1 : 0);
+                complete = complete && (has >= wanted->GetCount(part->mType) || IsAvailable(part->mType));
+            }
+            if (complete)
+                return true;
+        }
+        return false;
     }
 
     // A dish's first piece on the belt starts a dish on the empty work station.
@@ -439,6 +464,9 @@ private:
             for (const auto& target : Board().mTargets) {
                 auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
                 if (!machine || machine == &station || machine->GetProduct() || !MakesOrdered(*machine, item))
+                    continue;
+                // A product finished elsewhere that waits for this machine goes first.
+                if (belt && IsAwaitedByProduct(*machine))
                     continue;
                 // Only the oven, the pot and the toaster take a right click; the rest are
                 // carried, and so is an item whose right click went elsewhere or nowhere.
@@ -580,6 +608,51 @@ private:
             return false;
         DropOn(*trash);
         return true;
+    }
+
+    // A machine holding a finished product that no order needs, while an item
+    // on the belt or in another machine waits for that machine to make what an
+    // order needs (raw pasta for the pot that holds unwanted mashed potatoes):
+    // the product goes into the trash.
+    bool ClearBlockingProduct()
+    {
+        auto* trash = FindStation<Kova::TrashCan>();
+        if (!trash)
+            return false;
+        for (const auto& target : Board().mTargets) {
+            auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
+            Kova::Item* product = machine ? machine->GetProduct() : nullptr;
+            if (!product || !machine->IsDone() || IsOrderedVia(product->mType) || !IsAwaited(*machine))
+                continue;
+            if (!LeftClickItem(*product))
+                return false;
+            DropOn(*trash);
+            return true;
+        }
+        return false;
+    }
+
+    // Whether a product finished in another machine needs the machine next for an order.
+    bool IsAwaitedByProduct(Kova::FillingStation& machine) const
+    {
+        for (const auto& target : Board().mTargets) {
+            auto* other = dynamic_cast<Kova::FillingStation*>(target.Get());
+            Kova::Item* product = other && other != &machine && other->IsDone() ? other->GetProduct() : nullptr;
+            if (product && MakesOrdered(machine, *product))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether an item on the belt or in another machine needs the machine next for an order.
+    bool IsAwaited(Kova::FillingStation& machine) const
+    {
+        bool awaited = false;
+        ForEachItem([&](Kova::Station& station, Kova::Item& item) {
+            awaited = &station != &machine && MakesOrdered(machine, item);
+            return awaited;
+        });
+        return awaited;
     }
 
     // Items never fall off the belt: packed full, it takes nothing more from
