@@ -263,7 +263,7 @@ TEST_F(RealWindowTest, ScreenImageReachesTheWindowThroughOpenGL)
     RealApp app;
     SDLDisplay* display = InitDisplay(app);
     ASSERT_NE(display, nullptr);
-    ASSERT_TRUE(display->mIs3D);
+    ASSERT_TRUE(display->mIs3D) << display->mErrorText;
     ASSERT_TRUE(display->GetScreenImage()->IsHardwareImage());
     EXPECT_EQ(display->mDrawableWidth, 800);
     PaintMarker(*display);
@@ -294,7 +294,7 @@ TEST_F(RealWindowTest, DeveloperKeySwitchesThreeDOffAndOn)
     SDLDisplay* display = InitDisplay(app);
     ASSERT_NE(display, nullptr);
     app.mDebugKeysEnabled = true;
-    ASSERT_TRUE(app.Is3D());
+    ASSERT_TRUE(app.Is3D()) << display->mErrorText;
     EXPECT_TRUE(app.IsAlways3D());
 
     EXPECT_EQ(PressShiftF8(app), "3D-Mode: OFF");
@@ -325,7 +325,7 @@ TEST_F(RealWindowTest, TextKeepsItsPixelsAcrossThreeDSwitchesAndResizes)
     SDLDisplay* display = InitDisplay(app);
     ASSERT_NE(display, nullptr);
     app.mDebugKeysEnabled = true;
-    ASSERT_TRUE(app.Is3D());
+    ASSERT_TRUE(app.Is3D()) << display->mErrorText;
     ImageFont font(app.GetFontHost(), std::string(KOVA_TEST_DIR) + "/kova/fonts/fixtures/dejavu10.txt");
     PaintText(*display, font);
     font.EnablePurgeBits(); // the page has its texture now: its bits go
