@@ -13,7 +13,8 @@
 // container on the belt goes to an empty machine that fills it, and a raw
 // item whose toasted form an order names to a free toaster slot: by right click to the oven, the pot or
 // the toaster (the machines that take automatic placement), carried by hand
-// to the others.
+// to the others; a dish with all its parts that is still not what was ordered
+// (a raw pizza) goes to the machine that takes it (the oven bakes it).
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
@@ -79,7 +80,8 @@ public:
             return false;
         if (board.mHeld)
             return PlaceHeldItem();
-        if (ServeWantedItem() || ClearStrayDish() || CarryToWorkStation() || StartDish() || LoadMachine()) {
+        if (ServeWantedItem() || ClearStrayDish() || CarryToWorkStation() || CookDish() || StartDish() ||
+            LoadMachine()) {
             mIdleSteps = 0;
             return true;
         }
@@ -376,6 +378,35 @@ private:
         return false;
     }
 
+    // Whether the dish holds exactly the parts of a seated customer's dish order.
+    bool HoldsAllPartsOfAnOrder(Kova::Item& dish) const
+    {
+        const int parts = dish.IsComplex() ? static_cast<Kova::ComplexItem&>(dish).GetPartCount() : 1;
+        for (Kova::ComplexItem* wanted : WantedDishes())
+            if (Fits(dish, *wanted) && wanted->GetPartCount() == parts)
+                return true;
+        return false;
+    }
+
+    // A dish on the work station with all its parts that is still not what
+    // the customer wants (a raw pizza) goes to an empty machine that takes
+    // it: the oven bakes it.
+    bool CookDish()
+    {
+        auto* table = FindStation<Kova::SandwichStation>();
+        if (!table || !table->mDish || IsWanted(table->mDish.Get()) || !HoldsAllPartsOfAnOrder(*table->mDish))
+            return false;
+        for (const auto& target : Board().mTargets) {
+            auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
+            if (!machine || machine->GetProduct() || !machine->DropItem(table->mDish.Get(), true, nullptr))
+                continue;
+            if (LeftClickItem(*table->mDish))
+                DropOn(*machine);
+            return true;
+        }
+        return false;
+    }
+
     // A dish's first piece on the belt starts a dish on the empty work station.
     bool StartDish()
     {
@@ -508,8 +539,9 @@ private:
     }
 
     // A machine keeps its finished product until someone takes it: one that
-    // no seated customer orders (a shake base when sundaes are wanted) blocks
-    // the machine, so after a while of nothing to do it goes into the trash.
+    // no seated customer orders (a shake base when sundaes are wanted, toasted
+    // muffins in the toaster when toast is wanted) blocks the machine, so
+    // after a while of nothing to do it goes into the trash.
     bool ClearUnwantedProduct()
     {
         auto* trash = FindStation<Kova::TrashCan>();
@@ -517,7 +549,9 @@ private:
             return false;
         bool acted = false;
         ForEachItem([&](Kova::Station& station, Kova::Item& item) {
-            if (!dynamic_cast<Kova::FillingStation*>(&station) || IsOrdered(item.mType))
+            const bool toasted = dynamic_cast<Kova::Toaster*>(&station) &&
+                                 Kova::Toaster::GetToastedType(item.mType) == Kova::ITEM_TYPE_NONE;
+            if (!(dynamic_cast<Kova::FillingStation*>(&station) || toasted) || IsOrdered(item.mType))
                 return false;
             if (LeftClickItem(item)) {
                 DropOn(*trash);
@@ -571,13 +605,12 @@ private:
             if (auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get()))
                 if (machine->GetProduct() && machine->GetProduct()->mType == type)
                     return true;
-            if (auto* toaster = dynamic_cast<Kova::Toaster*>(target.Get()))
-                if (toaster->mEmptyCount < Kova::Toaster::kSlots)
-                    return true;
+            // The toaster's slots hold what becomes the type, not any type.
+            const bool toaster = dynamic_cast<Kova::Toaster*>(target.Get()) != nullptr;
             std::vector<Kova::Item*> items;
             target->GetItems(items);
             for (Kova::Item* item : items)
-                if (item && item->mType == type)
+                if (item && (item->mType == type || (toaster && Kova::Toaster::GetToastedType(item->mType) == type)))
                     return true;
         }
         return false;
