@@ -193,6 +193,15 @@ private:
         LeftClickAt(Kova::Point(int(p.mX) - Board().mGrabOffsetX, int(p.mY) - Board().mGrabOffsetY));
     }
 
+    // Picks the item up and drops it on the station; false when the click did not take it.
+    bool CarryOnto(Kova::Item& item, Kova::Station& station)
+    {
+        if (!LeftClickItem(item))
+            return false;
+        DropOn(station);
+        return true;
+    }
+
     // Right click where the hand is; when nobody takes the item, the trash.
     bool PlaceHeldItem()
     {
@@ -332,10 +341,7 @@ private:
             if (&station == &onto || !(belt || machines) || !pick(item))
                 return false;
             // A press lets an update pass, which may change the stations: look no further.
-            if (LeftClickItem(item)) {
-                DropOn(onto);
-                acted = true;
-            }
+            acted = CarryOnto(item, onto);
             return true;
         });
         return acted;
@@ -504,9 +510,8 @@ private:
                 if (machine->mAutoPlaceTarget && mTriedAutoPlace.Get() != &item) {
                     mTriedAutoPlace = Kova::RefHandle<Kova::Item>(&item);
                     acted = RightClickItem(item);
-                } else if (LeftClickItem(item)) {
-                    DropOn(*machine);
-                    acted = true;
+                } else {
+                    acted = CarryOnto(item, *machine);
                 }
                 return true;
             }
@@ -553,10 +558,7 @@ private:
                                  Kova::Toaster::GetToastedType(item.mType) == Kova::ITEM_TYPE_NONE;
             if (!(dynamic_cast<Kova::FillingStation*>(&station) || toasted) || IsOrdered(item.mType))
                 return false;
-            if (LeftClickItem(item)) {
-                DropOn(*trash);
-                acted = true;
-            }
+            acted = CarryOnto(item, *trash);
             return true;
         });
         return acted;
@@ -588,10 +590,8 @@ private:
                 continue;
             Kova::FillingStation* next = NextMachine(*machine, *product);
             Kova::Item* blocking = next ? next->GetProduct() : nullptr;
-            if (!blocking || NextMachine(*next, *blocking) != machine || !LeftClickItem(*product))
-                continue;
-            DropOn(*trash);
-            return true;
+            if (blocking && NextMachine(*next, *blocking) == machine)
+                return CarryOnto(*product, *trash);
         }
         return false;
     }
@@ -637,10 +637,7 @@ private:
         for (Kova::ComplexItem* wanted : WantedDishes())
             if (Fits(*table->mDish, *wanted) && !LacksUnavailablePart(*table->mDish, *wanted))
                 return false;
-        if (!LeftClickItem(*table->mDish))
-            return false;
-        DropOn(*trash);
-        return true;
+        return CarryOnto(*table->mDish, *trash);
     }
 
     // A machine holding a finished product that no order needs, while an item
@@ -657,10 +654,7 @@ private:
             Kova::Item* product = machine ? machine->GetProduct() : nullptr;
             if (!product || !machine->IsDone() || IsOrderedVia(product->mType) || !IsAwaited(*machine))
                 continue;
-            if (!LeftClickItem(*product))
-                return false;
-            DropOn(*trash);
-            return true;
+            return CarryOnto(*product, *trash);
         }
         return false;
     }
@@ -710,10 +704,7 @@ private:
                 most = extra;
             }
         }
-        if (!least || !LeftClickItem(*least))
-            return false;
-        DropOn(*trash);
-        return true;
+        return least && CarryOnto(*least, *trash);
     }
 
 public:
