@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KovaAppFramework/platform/AppMessage.h"
+#include "KovaAppFramework/widgets/ModalFlagScope.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"
@@ -341,8 +342,7 @@ template <typename Fn> void WidgetContainer::WalkChildrenForUpdate(ModalFlagStat
     while (mUpdateIter != mChildren.end()) {
         mUpdateIterMoved = false;
         Widget* child = *mUpdateIter;
-        if (mManager && child == mManager->mBaseModalWidget)
-            state.mReachedModal = true;
+        NoteModalChild(state, mManager, child);
         visit(child);
         if (!mUpdateIterMoved)
             ++mUpdateIter;
@@ -352,10 +352,8 @@ template <typename Fn> void WidgetContainer::WalkChildrenForUpdate(ModalFlagStat
 
 void WidgetContainer::UpdateTree(ModalFlagState& state)
 {
-    ModalFlagState saved = state;
-    state.mFlags = mFlagsMod.Apply(state.mFlags);
-    state.mBelowModalFlags = mFlagsMod.Apply(state.mBelowModalFlags);
-    int32_t flags = state.Current();
+    ModalFlagScope scope(state, mFlagsMod);
+    int32_t flags = scope.Current();
     if (flags & WidgetFlagMarkDirty)
         MarkDirty();
     if (mManager) {
@@ -365,43 +363,34 @@ void WidgetContainer::UpdateTree(ModalFlagState& state)
         }
         WalkChildrenForUpdate(state, [&state](Widget* child) { child->UpdateTree(state); });
     }
-    state.mFlags = saved.mFlags;
-    state.mBelowModalFlags = saved.mBelowModalFlags;
 }
 
 int WidgetContainer::GetIdleUpdatesTree(ModalFlagState& state)
 {
     if (!mManager)
         return kIdleForever;
-    ModalFlagState saved = state;
-    state.mFlags = mFlagsMod.Apply(state.mFlags);
-    state.mBelowModalFlags = mFlagsMod.Apply(state.mBelowModalFlags);
-    int32_t flags = state.Current();
+    // Asks the widgets UpdateTree would update, with the same flags; a query, so it walks the
+    // list directly and leaves the update walk's position alone.
+    ModalFlagScope scope(state, mFlagsMod);
+    int32_t flags = scope.Current();
     int idle = kIdleForever;
     if (flags & WidgetFlagMarkDirty)
         idle = 0;
     else if (flags & WidgetFlagUpdate)
         idle = GetIdleUpdates();
     for (auto it = mChildren.begin(); it != mChildren.end() && idle > 0; ++it) {
-        if (*it == mManager->mBaseModalWidget)
-            state.mReachedModal = true;
+        NoteModalChild(state, mManager, *it);
         idle = std::min(idle, (*it)->GetIdleUpdatesTree(state));
     }
-    state.mFlags = saved.mFlags;
-    state.mBelowModalFlags = saved.mBelowModalFlags;
     return idle;
 }
 
 void WidgetContainer::UpdateFractionTree(ModalFlagState& state, float fraction)
 {
-    ModalFlagState saved = state;
-    state.mFlags = mFlagsMod.Apply(state.mFlags);
-    state.mBelowModalFlags = mFlagsMod.Apply(state.mBelowModalFlags);
-    if (state.Current() & WidgetFlagUpdate)
+    ModalFlagScope scope(state, mFlagsMod);
+    if (scope.Current() & WidgetFlagUpdate)
         UpdateFraction(fraction);
     WalkChildrenForUpdate(state, [&state, fraction](Widget* child) { child->UpdateFractionTree(state, fraction); });
-    state.mFlags = saved.mFlags;
-    state.mBelowModalFlags = saved.mBelowModalFlags;
 }
 
 Widget* WidgetContainer::FindChildAt(int x, int y, int flags, bool* found, int* outX, int* outY)

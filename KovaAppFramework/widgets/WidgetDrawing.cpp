@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/widgets/ModalFlagScope.h"
 #include "KovaAppFramework/widgets/WidgetHost.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
@@ -23,10 +24,8 @@ void WidgetContainer::DrawTree(ModalFlagState& state, Graphics* g)
 {
     if (mManager && mDrawPriority > mManager->mMinDeferredPriority)
         mManager->FlushDeferredDraws(mDrawPriority);
-    ModalFlagState saved = state;
-    state.mFlags = mFlagsMod.Apply(state.mFlags);
-    state.mBelowModalFlags = mFlagsMod.Apply(state.mBelowModalFlags);
-    int32_t flags = state.Current();
+    ModalFlagScope scope(state, mFlagsMod);
+    int32_t flags = scope.Current();
     if (mClip && (flags & WidgetFlagClip))
         g->IntersectClip(0, 0, mWidth, mHeight);
     if (mChildren.empty()) {
@@ -41,8 +40,6 @@ void WidgetContainer::DrawTree(ModalFlagState& state, Graphics* g)
         if (mDrawChildren)
             DrawChildren(state, g);
     }
-    state.mFlags = saved.mFlags;
-    state.mBelowModalFlags = saved.mBelowModalFlags;
 }
 
 void WidgetContainer::DrawChildren(ModalFlagState& state, Graphics* g)
@@ -50,8 +47,7 @@ void WidgetContainer::DrawChildren(ModalFlagState& state, Graphics* g)
     for (Widget* child : mChildren) {
         if (!child->mVisible)
             continue;
-        if (mManager && child == mManager->mBaseModalWidget)
-            state.mReachedModal = true;
+        NoteModalChild(state, mManager, child);
         Graphics childGraphics(*g);
         childGraphics.Translate(child->mX, child->mY);
         child->DrawTree(state, &childGraphics);
