@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -75,6 +76,10 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
 {
     SDL_SetHint(SDL_HINT_VIDEO_MAC_FULLSCREEN_SPACES, "0");
     SDL_Init(SDL_INIT_VIDEO);
+    // Drivers without a window system (the dummy one) can only poll their queue every
+    // millisecond while waiting: a plain sleep costs less there. The driver is fixed from here on.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    mWaitBlocks = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     InitCursors();
     if (mCursors[CURSOR_POINTER])
         SDL_SetCursor(mCursors[CURSOR_POINTER]);

@@ -118,6 +118,8 @@ private:
     bool mShutdownDeferred = false;
     uint32_t mLastTimerTick = 0;
     bool mTimerStarted = false;
+    /// The video driver can sleep in a wait for events (a window system); decided at start.
+    bool mWaitBlocks = false;
 };
 
 /// Writes the text to the system log (standard error here).

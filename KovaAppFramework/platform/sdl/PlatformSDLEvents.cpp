@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "KovaAppFramework/platform/AppMessage.h"
@@ -138,11 +137,7 @@ int PlatformSDL::GetMsUntilTimer()
 
 void PlatformSDL::WaitForEvent(uint32_t ms)
 {
-    // Drivers without a window system (the dummy one) can only poll their
-    // queue every millisecond while waiting: a plain sleep costs less there.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    bool blocks = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
-    if (blocks)
+    if (mWaitBlocks)
         (void)SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
     else
         Delay(ms);
