@@ -118,14 +118,12 @@ protected:
 #else
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display (run under xvfb-run)";
-        Kova::Test::PinMesaDriver();
         mUserData = KovaTest::UseEmptyUserData();
         mFolder = std::make_unique<KovaTest::WorkingFolder>(PELMORRA_TEST_DATA_DIR);
         mApp = std::make_unique<KovaTest::StartApp>();
         // The test application started SDL's video with its dummy driver, which has no OpenGL.
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        std::string error;
+        ASSERT_TRUE(Kova::Test::SwitchVideoToX11(&error)) << error;
         mApp->mDefaultIs3D = true;
         mApp->Init();
         mProfile = KovaTest::AddPlayer(*mApp, "Ann", level);
@@ -164,7 +162,7 @@ protected:
     {
         DrawScreen();
         Display().mX3DInterface->EndScene();
-        std::vector<uint32_t> out = KovaTest::ReadBackBuffer(kWidth, kHeight);
+        std::vector<uint32_t> out = Kova::Test::ReadBackBuffer(kWidth, kHeight);
         EXPECT_TRUE(Display().Present());
         return out;
     }

@@ -81,10 +81,8 @@ protected:
         mHarness = std::make_unique<KovaTest::BoardHarness>(7);
         // The harness's application starts SDL over with its dummy video
         // driver, which has no OpenGL: the X11 one takes its place.
-        Kova::Test::PinMesaDriver(); // the harness's SDL_Quit would unload it
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        std::string error;
+        ASSERT_TRUE(Kova::Test::SwitchVideoToX11(&error)) << error;
         mSavedHost = &ImageRegistry::Get().GetHost();
     }
     void TearDown() override

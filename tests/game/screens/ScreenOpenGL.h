@@ -6,14 +6,11 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
-#include "KovaAppFramework/render/X3DGraphicsHost.h"
 #include "KovaAppFramework/render/X3DImage.h"
-#include "KovaAppFramework/render/gl/SDL3DInterface.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/kova/graphics/GoldenPicture.h"
-#include "tests/kova/render/GLWindowFixture.h"
+#include "tests/kova/render/GLDeviceWindow.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,62 +22,18 @@
 
 namespace KovaTest {
 
-/// The current OpenGL context's back buffer as opaque 0xAARRGGBB pixels, top row first.
-inline std::vector<uint32_t> ReadBackBuffer(int width, int height)
-{
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    std::vector<uint32_t> out(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = &rgba[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
-            out[size_t(y) * size_t(width) + size_t(x)] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-        }
-    return out;
-}
-
 /// An 800x600 X window with our OpenGL device, the pictures' host while it
-/// is open. The game's tests start SDL with its dummy video driver, which has
-/// no OpenGL, so opening switches SDL's video to X11 (once per process: a
-/// restart of X11 video fails).
+/// is open (one per process: SDL's X11 video does not start twice).
 class ScreenGLWindow {
 public:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
-
-    ScreenGLWindow() = default;
-    ScreenGLWindow(const ScreenGLWindow&) = delete;
-    ScreenGLWindow& operator=(const ScreenGLWindow&) = delete;
-    ~ScreenGLWindow()
-    {
-        mDevice.reset();
-        if (mSavedHost)
-            Kova::ImageRegistry::Get().SetHost(mSavedHost);
-        Kova::DeleteGLContext(mContext);
-        if (mWindow)
-            SDL_DestroyWindow(mWindow);
-    }
+    static constexpr int kWidth = Kova::Test::GLDeviceWindow::kWidth;
+    static constexpr int kHeight = Kova::Test::GLDeviceWindow::kHeight;
 
     /// Opens the window and the device; a fatal test failure when it cannot.
     void Open()
     {
-        Kova::Test::PinMesaDriver();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        Kova::SetGLWindowAttributes();
-        mWindow = SDL_CreateWindow("screen", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-        std::string error;
-        ASSERT_TRUE(Kova::CreateGLContext(mWindow, &mContext, &error)) << error;
-        mDevice = std::make_unique<Kova::SDL3DInterface>(&mWindowHost, mWindow);
-        ASSERT_TRUE(mDevice->Init());
-        mDevice->SetViewport(kWidth, kHeight);
-        mGLHost.SetInterface(mDevice.get());
-        mSavedHost = &Kova::ImageRegistry::Get().GetHost();
-        Kova::ImageRegistry::Get().SetHost(&mGLHost);
+        mWindow = std::make_unique<Kova::Test::GLDeviceWindow>("screen");
+        ASSERT_TRUE(mWindow->mError.empty()) << mWindow->mError;
     }
 
     /// The app's whole widget tree drawn through OpenGL, read back as
@@ -88,27 +41,16 @@ public:
     std::vector<uint32_t> DrawScreen(Kova::KovaAppBase& app)
     {
         {
-            Kova::X3DImage screen(mDevice.get(), kWidth, kHeight);
+            Kova::X3DImage screen(mWindow->mDevice.get(), kWidth, kHeight);
             Kova::Graphics g(&screen);
             app.mWidgetManager->DrawAllTo(&g);
-            mDevice->EndScene();
+            mWindow->mDevice->EndScene();
         }
-        return ReadBackBuffer(kWidth, kHeight);
+        return Kova::Test::ReadBackBuffer(kWidth, kHeight);
     }
 
 private:
-    class WindowHost : public Kova::X3DHost {
-    public:
-        int GetDisplayWidth() const override { return kWidth; }
-        int GetDisplayHeight() const override { return kHeight; }
-    };
-
-    SDL_Window* mWindow = nullptr;
-    void* mContext = nullptr;
-    WindowHost mWindowHost;
-    Kova::X3DGraphicsHost mGLHost;
-    std::unique_ptr<Kova::SDL3DInterface> mDevice;
-    Kova::GraphicsHost* mSavedHost = nullptr;
+    std::unique_ptr<Kova::Test::GLDeviceWindow> mWindow;
 };
 
 /// Expects an 800x600 picture to look like the golden PNG: each 50x50 tile

@@ -3,7 +3,6 @@
 // device tests; skipped where there is no X display.
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,19 +10,9 @@
 
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/render/gl/SDL3DInterface.h"
+#include "tests/kova/render/GLDeviceWindow.h"
 
 namespace Kova::Test {
-
-/// SDL's X11 driver makes Mesa load its software GL driver and unloads it at
-/// SDL_Quit; the allocations Mesa keeps for the process would then be
-/// reported as leaks of an unknown module that no suppression can name.
-/// Keeping the driver loaded lets the leak checker attribute them.
-inline void PinMesaDriver()
-{
-    const char* folder = std::getenv("LIBGL_DRIVERS_PATH");
-    std::string path = std::string(folder && *folder ? folder : "/usr/lib/x86_64-linux-gnu/dri") + "/swrast_dri.so";
-    dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
-}
 
 class GLWindowFixture : public ::testing::Test {
 protected:
