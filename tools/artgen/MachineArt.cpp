@@ -158,12 +158,8 @@ void Lamp(cairo_t* cr, const Recipe& r, const Cell& c)
     if (c.index > 0) {
         auto glow = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.36, c.h * 0.36); };
         SoftShadow(cr, glow, 0, 0, 3, 0.0);
-        cairo_pattern_t* g = cairo_pattern_create_radial(c.w / 2, c.h / 2, 0, c.w / 2, c.h / 2, c.w / 2);
-        cairo_pattern_add_color_stop_rgba(g, 0, on.r, on.g, on.b, 0.7);
-        cairo_pattern_add_color_stop_rgba(g, 1, on.r, on.g, on.b, 0);
-        cairo_set_source(cr, g);
+        SetGlowSource(cr, c.w / 2, c.h / 2, 0, c.w / 2, on, 0.7);
         cairo_paint(cr);
-        cairo_pattern_destroy(g);
     }
     auto bulb = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.3, c.h * 0.3); };
     BodyStyle s = MachineStyle();
@@ -568,13 +564,7 @@ void Robot(cairo_t* cr, const Recipe& r, const Cell& c)
         const double rr = c.w * 0.34;
         RobotBody(cr, c.w * 0.42, c.h - rr * 0.9 - 3, rr, 0, false);
         const double bx = c.w * 0.74, by = c.h * 0.2, br = c.w * 0.15;
-        cairo_pattern_t* glow = cairo_pattern_create_radial(bx, by, 0, bx, by, br * 2);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.5, 0.7);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.95, 0.5, 0);
-        cairo_set_source(cr, glow);
-        cairo_arc(cr, bx, by, br * 2, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glow);
+        Glow(cr, bx, by, 0, br * 2, {1, 0.95, 0.5}, 0.7);
         Body(cr, [=](cairo_t* q) { Ellipse(q, bx, by, br, br); }, Hex(0xFFE860), MachineStyle());
         Body(cr, [=](cairo_t* q) { RoundRect(q, bx - br * 0.5, by + br * 0.8, br, br * 0.7, 1); }, Hex(0x9AA0A8), MachineStyle());
     } else if (part == "blast") {

@@ -159,13 +159,7 @@ void Land(cairo_t* cr)
     GradientFill(
         cr, [](cairo_t* q) { cairo_rectangle(q, 0, kHorizon - 4, kWorldW, kWorldH); }, Hex(0x9AD46A), Hex(0x5EA446));
     // The dry land around the saloon, where the tumbleweed rolls.
-    cairo_pattern_t* g = cairo_pattern_create_radial(440, 215, 10, 440, 215, 120);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.86, 0.74, 0.46, 0.9);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.86, 0.74, 0.46, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, 440, 215, 120, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    Glow(cr, 440, 215, 10, 120, {0.86, 0.74, 0.46}, 0.9);
 }
 
 void SkyAndSun(cairo_t* cr)
@@ -183,13 +177,7 @@ void SkyAndSun(cairo_t* cr)
         },
         Hex(0x9CCB9A), Hex(0x86BC7E));
     // The sun near (710, 30) with its glow.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(710, 30, 10, 710, 30, 60);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.97, 0.7, 0.8);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.97, 0.7, 0);
-    cairo_set_source(cr, glow);
-    cairo_arc(cr, 710, 30, 60, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+    Glow(cr, 710, 30, 10, 60, {1, 0.97, 0.7}, 0.8);
     Body(
         cr, [](cairo_t* q) { Ellipse(q, 710, 30, 17, 17); }, Hex(0xFFE45A), SceneStyle(0));
 }

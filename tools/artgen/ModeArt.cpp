@@ -136,13 +136,9 @@ void ModeFrontKind(cairo_t* cr, const Recipe& r, const Cell& c)
             cairo_fill(cr);
         }
     GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 560, w, h - 560); }, Hex(0x8A8A96), Hex(0x5A5A66));
-    cairo_pattern_t* spill = cairo_pattern_create_radial(w / 2, 560, 20, w / 2, 560, 320);
-    cairo_pattern_add_color_stop_rgba(spill, 0, 1, 0.85, 0.5, 0.3);
-    cairo_pattern_add_color_stop_rgba(spill, 1, 1, 0.85, 0.5, 0);
-    cairo_set_source(cr, spill);
+    SetGlowSource(cr, w / 2, 560, 20, 320, {1, 0.85, 0.5}, 0.3);
     cairo_rectangle(cr, 0, 560, w, h - 560);
     cairo_fill(cr);
-    cairo_pattern_destroy(spill);
 }
 
 // A strip of two rows of squares, dark (color=) and cream, like the step of the front.

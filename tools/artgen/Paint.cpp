@@ -28,6 +28,22 @@ void SetRgb(cairo_t* cr, const Rgb& c, double alpha)
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
+void SetGlowSource(cairo_t* cr, double x, double y, double inner, double outer, const Rgb& c, double alpha)
+{
+    cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, inner, x, y, outer);
+    cairo_pattern_add_color_stop_rgba(glow, 0, c.r, c.g, c.b, alpha);
+    cairo_pattern_add_color_stop_rgba(glow, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, glow);
+    cairo_pattern_destroy(glow); // the context holds it while it is the source
+}
+
+void Glow(cairo_t* cr, double x, double y, double inner, double outer, const Rgb& c, double alpha)
+{
+    SetGlowSource(cr, x, y, inner, outer, c, alpha);
+    cairo_arc(cr, x, y, outer, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
     r = std::max(0.0, std::min(r, std::min(w, h) / 2));

@@ -47,6 +47,11 @@ void GradientFill(cairo_t* cr, const PathFn& path, const Rgb& top, const Rgb& bo
 void SoftShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double blur, double alpha);
 // Outline only.
 void Stroke(cairo_t* cr, const PathFn& path, const Rgb& c, double width, double alpha = 1.0);
+// A light fading out from (x, y): sets the source to the colour at alpha from the inner radius,
+// fading to nothing at the outer one. The caller fills or paints what it lights.
+void SetGlowSource(cairo_t* cr, double x, double y, double inner, double outer, const Rgb& c, double alpha);
+// A round glow: SetGlowSource's light on the disc out to the outer radius.
+void Glow(cairo_t* cr, double x, double y, double inner, double outer, const Rgb& c, double alpha);
 // A white shine clipped to the path: an ellipse across its upper part.
 void Shine(cairo_t* cr, const PathFn& path, double strength);
 

@@ -137,13 +137,9 @@ void MainMenuBackdrop(cairo_t* cr, double w, double h)
     GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 560, w, 40); }, Hex(0x8A8A96), Hex(0x5A5A66));
     // Light spilling from the windows onto the pavement gives depth.
     for (int side = 0; side < 2; ++side) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(side ? 682 : 118, 560, 10, side ? 682 : 118, 560, 140);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.5, 0.35);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.5, 0);
-        cairo_set_source(cr, g);
+        SetGlowSource(cr, side ? 682 : 118, 560, 10, 140, {1, 0.85, 0.5}, 0.35);
         cairo_rectangle(cr, 0, 540, w, 60);
         cairo_fill(cr);
-        cairo_pattern_destroy(g);
     }
     TitleSign(cr, "PELMORRA", 56, 31, 360, 110, false, Hex(0xFF4A8A));
     TitleSign(cr, "DINER", 432, 12, 220, 120, false, Hex(0x4AE0FF));
@@ -236,17 +232,13 @@ void HallBackdrop(cairo_t* cr, double w, double h, const Rgb& wall)
     GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, h); }, Shade(wall, -0.55), Shade(wall, -0.15));
     for (int i = 0; i < 5; ++i) {
         const double x = w * (0.1 + 0.2 * i);
-        cairo_pattern_t* cone = cairo_pattern_create_radial(x, -20, 5, x, -20, 260);
-        cairo_pattern_add_color_stop_rgba(cone, 0, 1, 0.95, 0.8, 0.22);
-        cairo_pattern_add_color_stop_rgba(cone, 1, 1, 0.95, 0.8, 0);
-        cairo_set_source(cr, cone);
+        SetGlowSource(cr, x, -20, 5, 260, {1, 0.95, 0.8}, 0.22);
         cairo_move_to(cr, x - 12, 0);
         cairo_line_to(cr, x + 12, 0);
         cairo_line_to(cr, x + 110, 260);
         cairo_line_to(cr, x - 110, 260);
         cairo_close_path(cr);
         cairo_fill(cr);
-        cairo_pattern_destroy(cone);
     }
     const Rgb gold = Hex(0xE8B84A);
     const Rgb marble = Hex(0xEDE4D4);
@@ -806,16 +798,12 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
         for (int i = 0; i < 5; ++i) {
             const double a = M_PI * (0.58 + 0.085 * i), spread = 0.045 + 0.012 * (i % 2);
             const double len = std::hypot(c.w, c.h);
-            cairo_pattern_t* g = cairo_pattern_create_radial(sx, sy, 0, sx, sy, len * 0.8);
-            cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 0.55);
-            cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.85, 0);
-            cairo_set_source(cr, g);
+            SetGlowSource(cr, sx, sy, 0, len * 0.8, {1, 1, 0.85}, 0.55);
             cairo_move_to(cr, sx, sy);
             cairo_line_to(cr, sx + std::cos(a - spread) * len, sy + std::sin(a - spread) * len);
             cairo_line_to(cr, sx + std::cos(a + spread) * len, sy + std::sin(a + spread) * len);
             cairo_close_path(cr);
             cairo_fill(cr);
-            cairo_pattern_destroy(g);
         }
     } else if (item == "separator") {
         Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.35, c.h * 0.35); }, Hex(0xE8D8A8), SceneStyle(0.1));
@@ -892,12 +880,8 @@ void TrophyPart(cairo_t* cr, const Recipe& r, const Cell& c)
             cairo_line_to(cr, cx + std::cos(a1) * c.w, cy + std::sin(a1) * c.w);
             cairo_close_path(cr);
         }
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, c.w / 2);
-        cairo_pattern_add_color_stop_rgba(g, 0, metal.r, metal.g, metal.b, 0.9);
-        cairo_pattern_add_color_stop_rgba(g, 1, metal.r, metal.g, metal.b, 0);
-        cairo_set_source(cr, g);
+        SetGlowSource(cr, cx, cy, 0, c.w / 2, metal, 0.9);
         cairo_fill(cr);
-        cairo_pattern_destroy(g);
         cairo_restore(cr);
     } else if (part == "cutout") {
         auto p = [=](cairo_t* q) {

@@ -185,12 +185,8 @@ void Outside(cairo_t* cr, const Place& p, double w, double h, bool night, bool d
     Ground(cr, w, h * 0.7, h * 0.3, GroundOf(p));
     DrawBuilding(cr, p, w * 0.24, h * 0.12, w * 0.52, h * 0.6, dingy);
     if (night) { // the lit windows glow into the dark
-        cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h * 0.5, 10, w / 2, h * 0.5, w * 0.45);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.9, 0.5, 0.25);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.9, 0.5, 0);
-        cairo_set_source(cr, glow);
+        SetGlowSource(cr, w / 2, h * 0.5, 10, w * 0.45, {1, 0.9, 0.5}, 0.25);
         cairo_paint(cr);
-        cairo_pattern_destroy(glow);
         cairo_set_source_rgba(cr, 0.05, 0.05, 0.2, 0.35);
         cairo_paint(cr);
     }
