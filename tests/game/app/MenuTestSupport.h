@@ -192,6 +192,9 @@ protected:
         if (mApp)
             mApp->Shutdown();
         mApp.reset();
+        // The game's loading points the label font at one of its fonts, which the shutdown
+        // deleted: a later test in this process would dress its buttons with the freed font.
+        Kova::gLanguageFont.store(mSavedLanguageFont);
         mFolder.reset();
         if (!mUserData.empty())
         {
@@ -205,6 +208,9 @@ protected:
     std::unique_ptr<StartApp> mApp;
     std::unique_ptr<RecordedAppSounds> mSounds;
     Kova::TozzleProfile* mProfile = nullptr;
+
+private:
+    Kova::Font* mSavedLanguageFont = Kova::gLanguageFont.load();
 };
 
 /// The reveal the map screen was shown with: the stage whose building zooms
