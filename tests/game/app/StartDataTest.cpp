@@ -17,6 +17,9 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -30,6 +33,36 @@ namespace fs = std::filesystem;
 bool HasStep(const StartApp& app, const std::string& step)
 {
     return std::find(app.mStartSteps.begin(), app.mStartSteps.end(), step) != app.mStartSteps.end();
+}
+
+/// Answers the retry box of each file a test broke with Retry, once, after mending it (the mends
+/// by box title). Any other box, or the same one again, is answered Cancel: a file the test did
+/// not expect to fail (one missing from the copied data) ends the start instead of being asked
+/// about forever.
+std::function<int(const RetryBoxShown&)> MendEachOnce(std::map<std::string, std::function<void()>> mends)
+{
+    return [mends = std::move(mends)](const RetryBoxShown& box) mutable {
+        auto it = mends.find(box.mTitle);
+        if (it == mends.end())
+            return int(MsgBoxResult_Cancel);
+        it->second();
+        mends.erase(it);
+        return int(MsgBoxResult_Retry);
+    };
+}
+
+/// Loads the data; a start that ended fails the test with the boxes it showed, which name their
+/// files.
+void LoadExpectingNoEnd(StartApp& app)
+{
+    try {
+        app.LoadData();
+    } catch (const ProgramEnded& end) {
+        std::string shown;
+        for (const RetryBoxShown& box : app.mBoxes)
+            shown += "\n  " + box.mTitle + ": " + box.mText;
+        ADD_FAILURE() << "the start ended with status " << end.mStatus << " after the boxes:" << shown;
+    }
 }
 
 /// A data folder with the real parameters, strings and level files and a
@@ -67,11 +100,8 @@ TEST_F(StartDataTest, BrokenCoordsIsNamedAndRetryAfterMendingGoesOn)
 {
     WorkingFolder folder(mFolder);
     StartApp app;
-    app.mAnswer = [this](const RetryBoxShown&) {
-        MendCoords();
-        return int(MsgBoxResult_Retry);
-    };
-    app.LoadData();
+    app.mAnswer = MendEachOnce({{"Coords.xml error", [this] { MendCoords(); }}});
+    LoadExpectingNoEnd(app);
     ASSERT_EQ(app.mBoxes.size(), 1u);
     EXPECT_EQ(app.mBoxes[0].mTitle, "Coords.xml error");
     EXPECT_NE(app.mBoxes[0].mText.find("Coords.xml"), std::string::npos) << app.mBoxes[0].mText;
@@ -84,15 +114,13 @@ TEST_F(StartDataTest, BrokenStoryIsNamedAndRetryAfterMendingGoesOn)
     std::ofstream(mFolder / "properties/story.xml", std::ios::trunc) << "<Story><Panel><Caption/></Panel></Story>\n";
     WorkingFolder folder(mFolder);
     StartApp app;
-    app.mAnswer = [this](const RetryBoxShown& box) {
-        if (box.mTitle == "Story.xml error")
-            fs::copy_file(mRealData / "properties/story.xml", mFolder / "properties/story.xml",
-                          fs::copy_options::overwrite_existing);
-        else
-            MendCoords();
-        return int(MsgBoxResult_Retry);
-    };
-    app.LoadData();
+    app.mAnswer = MendEachOnce({{"Story.xml error",
+                                 [this] {
+                                     fs::copy_file(mRealData / "properties/story.xml", mFolder / "properties/story.xml",
+                                                   fs::copy_options::overwrite_existing);
+                                 }},
+                                {"Coords.xml error", [this] { MendCoords(); }}});
+    LoadExpectingNoEnd(app);
     ASSERT_GE(app.mBoxes.size(), 1u);
     EXPECT_EQ(app.mBoxes[0].mTitle, "Story.xml error");
     EXPECT_NE(app.mBoxes[0].mText.find("Expecting text or bubble section."), std::string::npos) << app.mBoxes[0].mText;
@@ -167,7 +195,7 @@ TEST_F(StartDataTest, StringTableGivesTheFrameworkItsTexts)
     MendCoords();
     WorkingFolder folder(mFolder);
     StartApp app;
-    app.LoadData();
+    LoadExpectingNoEnd(app);
     ASSERT_TRUE(app.mBoxes.empty());
     ASSERT_EQ(StringId::kOptionsLast - StringId::kOptionsFirst + 1, SimpleOptionsDialog::kStringCount);
     for (int i = 0; i < SimpleOptionsDialog::kStringCount; ++i) {
