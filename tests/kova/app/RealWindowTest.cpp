@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -193,6 +194,22 @@ std::string PressShiftF8(KovaAppBase& app)
     return sText;
 }
 
+/// Starts SDL's video ahead of the next application, trying for up to 20
+/// seconds: just after the previous application's SDL_Quit closed its
+/// connection, a busy X server may refuse the next one ("x11 not
+/// available"). The application's own SDL_Init then finds video running;
+/// its SDL_Quit ends both starts.
+bool WaitForVideo()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        SDL_Delay(20);
+    }
+    return true;
+}
+
 /// A test on the X server; skipped without one.
 class RealWindowTest : public ::testing::Test {
 protected:
@@ -200,7 +217,10 @@ protected:
     {
         if (!UseX11())
             GTEST_SKIP() << "no X server (run under xvfb-run)";
+        ASSERT_TRUE(WaitForVideo()) << SDL_GetError();
     }
+    // The video started in SetUp when the test made no application.
+    void TearDown() override { SDL_Quit(); }
     /// Starts the application (with what the test set on it before) and returns its display.
     static SDLDisplay* InitDisplay(RealApp& app)
     {
@@ -379,6 +399,7 @@ TEST_F(RealWindowTest, WindowPlaceAndThreeDChoiceAreKeptForTheNextRun)
         EXPECT_EQ(PressShiftF8(app), "3D-Mode: OFF");
         app.Shutdown();
     }
+    ASSERT_TRUE(WaitForVideo()) << SDL_GetError();
     RealApp next;
     next.mRegKey = key;
     SDLDisplay* nextDisplay = InitDisplay(next);
