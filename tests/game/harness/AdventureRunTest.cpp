@@ -8,9 +8,12 @@
 //
 // Stage 1 of each game runs always: the second game from a saved player who
 // has finished the first, through its notice on the main menu. The whole of
-// both games, and the whole second game on its own, run with
-// KOVA_FULL_ADVENTURE=1 (they take minutes).
+// both games runs too (under a minute), except under the address sanitizer,
+// where it would take many minutes: there the two stage-1 runs are the slice
+// it checks. KOVA_FULL_ADVENTURE=1 runs the whole of both games in every
+// build, and the whole second game on its own.
 
+#include "tests/game/AddressSanitizer.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/game/app/TozzleProfileSupport.h"
 #include "tests/game/harness/ScreenPlayer.h"
@@ -47,6 +50,12 @@ constexpr int kStageLevels = 15;
 constexpr int kGameLevels = 120;
 /// Challenge rounds the autoplayer plays in a run.
 constexpr int kChallengeRounds = 3;
+/// Whether the address sanitizer slows the run down.
+#ifdef KOVA_TEST_ASAN
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 /// Updates a level may take at most, screens included.
 constexpr int kUpdatesPerLevel = 40000;
 /// Each base-game level's score and rating for a player who starts in the second game.
@@ -236,8 +245,8 @@ TEST_F(AdventureRunTest, TwoRunsOfStageOneSaveTheSamePlayerFile)
 
 TEST_F(AdventureRunTest, BothGamesToTheirCredits)
 {
-    if (!std::getenv("KOVA_FULL_ADVENTURE"))
-        GTEST_SKIP() << "the whole run takes minutes: set KOVA_FULL_ADVENTURE=1";
+    if (kSanitized && !std::getenv("KOVA_FULL_ADVENTURE"))
+        GTEST_SKIP() << "the whole run takes many minutes under the sanitizer: set KOVA_FULL_ADVENTURE=1";
     if (!StartFresh())
         return;
     const auto start = std::chrono::steady_clock::now();
