@@ -304,6 +304,11 @@ TEST_F(AdventureRunTest, SecondGameToItsCredits)
     ExpectLevelsPassed(0, kGameLevels - 1, 1);
     EXPECT_EQ(mPlayer->mCredits, 1) << "the second game ends with the credits";
     ExpectTrophiesShown();
+    EXPECT_EQ(mPlayer->mDialogs.front(), kNoticeDialog);
+    // The second game tells no story: only its last level's page leads on, to the credits.
+    EXPECT_TRUE(mPlayer->mStories.empty());
+    for (const EndedLevel& e : mPlayer->mEnded)
+        EXPECT_EQ(e.mStoryPage >= 0, e.mLevel == kGameLevels - 1) << e.mLevel;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("the second game played in %.1f s\n", seconds);
 }
