@@ -2,13 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Kova {
 namespace {
 
 constexpr int kDeviceFrames = 1024; // about 23 ms per callback at 44100 Hz
-constexpr int kFeedIntervalMs = 20;
+// The feeder decodes a stream's ring full, a step at a time with the lock
+// released between steps, then sleeps until the ring is down to half: one
+// round a second with the usual 2000 ms ring instead of fifty small ones.
+constexpr int kFeedStepMs = 100;
+constexpr int kMinFeedWaitMs = 20;
+constexpr int kIdleFeedWaitMs = 1000; // nothing playing: a play wakes it at once
 constexpr int kStartFillMs = 200; // decoded before a stream starts
 constexpr uint32_t kMaxIndex = 0xFFFE;
 
@@ -79,27 +85,56 @@ void AudioEngine::DeviceCallback(void* user, uint8_t* stream, int length)
     static_cast<AudioEngine*>(user)->mMixer.Render(reinterpret_cast<int16_t*>(stream), length / 4);
 }
 
-// Keeps every playing stream decoded ahead; sleeps between rounds with the
-// lock released so that control calls are never held up for long.
+// Keeps every playing stream decoded ahead; sleeps between rounds, and
+// between the steps of a round, with the lock released so that control calls
+// are never held up for long.
 void AudioEngine::FeederLoop(std::mutex& lock)
 {
     std::unique_lock guard(lock);
     while (!mStopFeeder) {
-        FeedStreams(-1);
-        mWake.wait_for(guard, std::chrono::milliseconds(kFeedIntervalMs));
+        while (!mStopFeeder && FeedStreamsStep()) {
+            guard.unlock();
+            guard.lock();
+        }
+        mWake.wait_for(guard, std::chrono::milliseconds(FeedWaitMs()));
     }
+}
+
+bool AudioEngine::FeedStreamsStep()
+{
+    bool more = false;
+    for (size_t i = 0; i < mChannels.size(); ++i)
+        if (AudioStream* stream = PlayingStream(i))
+            more |= stream->FillMore(stream->FramesForMs(kFeedStepMs));
+    return more;
+}
+
+int AudioEngine::FeedWaitMs()
+{
+    int64_t wait = kIdleFeedWaitMs;
+    for (size_t i = 0; i < mChannels.size(); ++i) {
+        AudioStream* stream = PlayingStream(i);
+        int64_t ahead = stream ? stream->MsAhead() : -1;
+        if (ahead >= 0)
+            wait = std::min(wait, ahead - mBufferMs / 2);
+    }
+    return int(std::max<int64_t>(wait, kMinFeedWaitMs));
+}
+
+AudioStream* AudioEngine::PlayingStream(size_t voice)
+{
+    AudioStream* stream = mChannels[voice].mStream.get();
+    if (!stream)
+        return nullptr;
+    ChannelState state = mMixer.State(int(voice));
+    return state == ChannelState::Playing || state == ChannelState::Stalled ? stream : nullptr;
 }
 
 void AudioEngine::FeedStreams(int64_t frames)
 {
-    for (size_t i = 0; i < mChannels.size(); ++i) {
-        AudioStream* stream = mChannels[i].mStream.get();
-        if (!stream)
-            continue;
-        ChannelState state = mMixer.State(int(i));
-        if (state == ChannelState::Playing || state == ChannelState::Stalled)
+    for (size_t i = 0; i < mChannels.size(); ++i)
+        if (AudioStream* stream = PlayingStream(i))
             stream->Fill(frames);
-    }
 }
 
 AudioSample AudioEngine::AddSample(std::unique_ptr<PcmSound> pcm, int maxPlaybacks)
@@ -220,6 +255,7 @@ void AudioEngine::RepositionStream(int voice, uint64_t sourceFrame, ChannelState
     if (after == ChannelState::Playing) {
         stream->Fill(stream->FramesForMs(kStartFillMs));
         mMixer.Play(voice, false);
+        mWake.notify_one(); // the feeder sleeps long while nothing plays
     } else if (after == ChannelState::Paused) {
         mMixer.Play(voice, false);
         mMixer.Pause(voice);
@@ -233,6 +269,7 @@ void AudioEngine::PlayStream(int voice, bool restart)
         return RepositionStream(voice, 0, ChannelState::Playing);
     stream->Fill(stream->FramesForMs(kStartFillMs));
     mMixer.Play(voice, false);
+    mWake.notify_one();
 }
 
 // Drops what is decoded ahead but keeps the position, so a later play

@@ -77,6 +77,13 @@ private:
 
     void RepositionStream(int voice, uint64_t sourceFrame, ChannelState after);
     void FeederLoop(std::mutex& lock);
+    // One step of decoding for every playing stream; true when one may take more.
+    [[nodiscard]] bool FeedStreamsStep();
+    // How long the feeder may sleep: until the emptiest playing ring is down
+    // to half.
+    [[nodiscard]] int FeedWaitMs();
+    // The voice's stream when it plays (or ran dry while playing), else null.
+    AudioStream* PlayingStream(size_t voice);
     static void DeviceCallback(void* user, uint8_t* stream, int length);
 
     AudioMixer mMixer;

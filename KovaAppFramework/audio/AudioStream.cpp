@@ -40,6 +40,21 @@ void AudioStream::Fill(int64_t frames)
     }
 }
 
+bool AudioStream::FillMore(int64_t frames)
+{
+    const uint64_t before = mWritten.load(std::memory_order_relaxed);
+    Fill(int64_t(std::min<uint64_t>(Buffered() + uint64_t(std::max<int64_t>(frames, 1)), mRingFrames)));
+    const uint64_t added = mWritten.load(std::memory_order_relaxed) - before;
+    return added >= uint64_t(frames) && !mAllQueued.load(std::memory_order_relaxed);
+}
+
+int64_t AudioStream::MsAhead() const
+{
+    if (mAllQueued.load(std::memory_order_acquire))
+        return -1;
+    return int64_t(Buffered()) * 1000 / mOutFrequency;
+}
+
 // Decodes one chunk into mPending; false once the stream has ended.
 bool AudioStream::DecodeChunk()
 {

@@ -25,6 +25,12 @@ public:
     // Decodes until at least `frames` output frames are buffered or the ring
     // is full (frames < 0: until full). Not on the audio thread.
     void Fill(int64_t frames);
+    // Decodes about `frames` more output frames (fewer when the ring fills or
+    // the stream ends); true when all of them went in, so more may fit.
+    [[nodiscard]] bool FillMore(int64_t frames);
+    // Milliseconds of decoded audio ahead of playback; -1 once the end is
+    // queued (nothing more to decode).
+    [[nodiscard]] int64_t MsAhead() const;
     // Drops what is buffered and decodes from a source frame next; the audio
     // thread must not be reading the stream meanwhile.
     void Reset(uint64_t sourceFrame);
