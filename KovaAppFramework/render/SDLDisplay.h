@@ -28,6 +28,9 @@ public:
     int GetDisplayWidth() const override;
     int GetDisplayHeight() const override;
     void SetFullRedraw() override;
+    // The application repaints everything in 3D (SetFullRedraw) and presents
+    // each drawn frame.
+    bool DrawsWholeFrames() const override { return true; }
     bool IsScaled() const override;
     bool PresentCoversMode() const override;
     Rect GetPresentRect() const override;

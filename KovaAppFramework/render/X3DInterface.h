@@ -62,6 +62,9 @@ public:
     virtual int GetDisplayHeight() const = 0;
     // 3D back buffers are not kept: every drawn frame repaints everything.
     virtual void SetFullRedraw() {}
+    // Every frame between two presents draws the whole picture, so the
+    // device may compare frames and draw again only what changed.
+    virtual bool DrawsWholeFrames() const { return false; }
     // The picture is shown at another size than the drawing surface, so each
     // frame is drawn into an off-screen texture first.
     virtual bool IsScaled() const { return false; }
@@ -111,6 +114,10 @@ public:
     virtual void ApplyTransform() {}
     virtual bool CanRenderSceneToTexture() { return false; }
     virtual void EndScene() {}
+    // Completes the frame in the back buffer before it is read back: a
+    // device that draws frames late (damage drawing) draws it now; Present
+    // does it too.
+    virtual void FinishFrame() {}
     // Shows the frame; false when the device is lost and must be re-created.
     [[nodiscard]] virtual bool Present() { return true; }
     // Drops the image's texture data.

@@ -8,6 +8,10 @@
 
 namespace Kova {
 
+namespace {
+constexpr GLfloat kIdentityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
 bool HasGLExtension(const char* extensions, const char* name)
 {
     if (!extensions)
@@ -105,6 +109,9 @@ bool GL3DInterface::ProbeExtensions()
         if (!mHost->PresentCoversMode())
             mClearFrames = 10;
     }
+    mDamageDrawing = mHost->DrawsWholeFrames() && !mHost->IsScaled() &&
+                     mHost->GetPresentRect() == Rect(0, 0, mScreenWidth, mScreenHeight) && CanShowPart();
+    DrawWholeNext();
     return true;
 }
 
@@ -144,6 +151,9 @@ void GL3DInterface::ReleaseDeviceObjects()
         GL().mDeleteFramebuffers(1, &mScreenFbo);
     mScreenFbo = 0;
     mRenderImage.reset();
+    mRecordTextures.clear();
+    mFrameDamage.Forget();
+    mFrameOpen = mDeferring = mDamageDrawing = false;
     if (mRenderFbo)
         GL().mDeleteFramebuffers(1, &mRenderFbo);
     mRenderFbo = 0;
@@ -154,6 +164,7 @@ void GL3DInterface::SetupDeviceState()
     SetProjection();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    std::memcpy(mModelView, kIdentityMatrix, sizeof mModelView);
     glShadeModel(GL_SMOOTH);
     glClearColor(0, 0, 0, 0);
     glDisable(GL_DEPTH_TEST);
@@ -163,6 +174,7 @@ void GL3DInterface::SetupDeviceState()
 
 void GL3DInterface::SetProjection()
 {
+    FlushFrameDraws();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (mScreenTexture)
@@ -174,6 +186,8 @@ void GL3DInterface::SetProjection()
 
 void GL3DInterface::SetViewport(int width, int height)
 {
+    FlushFrameDraws();
+    DrawWholeNext(); // a new back buffer size keeps nothing
     glViewport(0, 0, width, height);
 }
 
@@ -182,12 +196,14 @@ void GL3DInterface::ApplyTransform()
     FlushBatch();
     glMatrixMode(GL_MODELVIEW);
     if (mDeviceTransformStack.empty()) {
+        std::memcpy(mModelView, kIdentityMatrix, sizeof mModelView);
         glLoadIdentity();
         return;
     }
     const Matrix3& t = mDeviceTransformStack.back();
     const GLfloat m[16] = {t.m[0][0], t.m[1][0], 0, t.m[2][0], t.m[0][1], t.m[1][1], 0, t.m[2][1],
                            0,         0,         1, 0,         t.m[0][2], t.m[1][2], 0, t.m[2][2]};
+    std::memcpy(mModelView, m, sizeof mModelView);
     glLoadMatrixf(m);
 }
 
@@ -294,10 +310,40 @@ uint32_t SwapRedBlue(uint32_t c)
 
 void GL3DInterface::DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int count)
 {
+    if (mBatchColorsVary)
+        for (int i = 0; i < count; ++i)
+            vertices[i].mColor = SwapRedBlue(vertices[i].mColor);
     auto* piece = static_cast<GL3DTextureDataPiece*>(mCurTexture);
-    if (piece && piece->mLinear != mLinearFilter) {
-        piece->mLinear = mLinearFilter;
-        GLint filter = mLinearFilter ? GL_LINEAR : GL_NEAREST;
+    const GLDrawState state = CurrentDrawState(type);
+    if (mDamageDrawing && mRenderFboDepth == 0) {
+        RecordDraw(state, piece, vertices, count);
+        if (mDeferring)
+            return;
+    }
+    IssueDraw(state, piece, vertices, count);
+}
+
+GLDrawState GL3DInterface::CurrentDrawState(PrimitiveType type) const
+{
+    GLDrawState state;
+    state.mType = type;
+    if (const auto* piece = static_cast<const GL3DTextureDataPiece*>(mCurTexture)) {
+        state.mTexture = piece->mTexture;
+        state.mTextureVersion = piece->mVersion;
+    }
+    state.mLinear = mLinearFilter;
+    state.mColorsVary = mBatchColorsVary;
+    state.mBlendMode = mAppliedBlend;
+    std::memcpy(state.mModelView, mModelView, sizeof mModelView);
+    return state;
+}
+
+void GL3DInterface::IssueDraw(const GLDrawState& state, GL3DTextureDataPiece* piece, const X3DVertex* vertices,
+                              int count)
+{
+    if (piece && piece->mLinear != state.mLinear) {
+        piece->mLinear = state.mLinear;
+        GLint filter = state.mLinear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     }
@@ -307,9 +353,7 @@ void GL3DInterface::DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int 
     } else {
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
-    if (mBatchColorsVary) {
-        for (int i = 0; i < count; ++i)
-            vertices[i].mColor = SwapRedBlue(vertices[i].mColor);
+    if (state.mColorsVary) {
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(X3DVertex), &vertices[0].mColor);
     } else {
@@ -319,7 +363,7 @@ void GL3DInterface::DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int 
     }
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, sizeof(X3DVertex), vertices);
-    glDrawArrays(GLMode(type), 0, count);
+    glDrawArrays(GLMode(state.mType), 0, count);
 }
 
 // The alpha channel composes as the software drawer's does: a normal draw
@@ -330,6 +374,9 @@ void GL3DInterface::DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int 
 void GL3DInterface::SetDeviceBlendMode(int drawMode)
 {
     const PFNGLBLENDFUNCSEPARATEPROC separate = GL().mBlendFuncSeparate;
+    // Other modes keep the blend that is set, and so do their recorded draws.
+    if (drawMode == 0 || drawMode == 1)
+        mAppliedBlend = drawMode;
     if (drawMode == 0) {
         if (separate)
             separate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KovaAppFramework/render/X3DImage.h"
 #include "KovaAppFramework/render/X3DInterfaceImpl.h"
+#include "KovaAppFramework/render/gl/GLFrameDamage.h"
 
 namespace Kova {
 
@@ -18,6 +20,7 @@ class GL3DTextureDataPiece : public X3DTextureDataPiece {
 public:
     uint32_t mTexture = 0;               // GL texture name, 0 = none
     bool mLinear = false;                // filter last set on the texture
+    uint64_t mVersion = 0;               // new whenever the texels may change (frame comparison)
     std::unique_ptr<uint32_t[]> mBuffer; // lock buffer
 
     ~GL3DTextureDataPiece() override;
@@ -69,6 +72,15 @@ public:
     float mScreenTexV = 1.0f;
     int32_t mScreenViewport[4] = {};
     int32_t mRenderViewport[4] = {};
+    // Whole frames drawn only where they differ from the one before: on when
+    // the host draws every frame whole, the picture is not scaled and the
+    // device can show a part of its back buffer (CanShowPart). The screen's
+    // draw calls are recorded, compared with the last frame's and, at the
+    // present, drawn again inside the rectangle that changed, over the last
+    // frame, which the back buffer still holds.
+    bool mDamageDrawing = false;
+    Rect mLastDamage; // the rectangle the last finished frame changed
+    Rect mUnshown;    // what changed in the back buffer since the last present
 
     explicit GL3DInterface(X3DHost* host);
     ~GL3DInterface() override;
@@ -99,17 +111,53 @@ public:
     void SetTextureAddressMode(bool, bool) override {}
     // Device-specific set-up after the probe.
     virtual void InitDeviceHook() {}
+    // Damage drawing: draws the open frame where it changed (mLastDamage); the
+    // back buffer then holds the whole frame. Called at each present.
+    void FinishFrame() override;
+    // Damage drawing: texels, the viewport or the projection are about to
+    // change, which the recorded draws must not see: they are drawn now.
+    void FlushFrameDraws();
+    // FlushFrameDraws when a recorded draw uses the piece, whose texels change.
+    void FlushFrameDrawsUsing(const GL3DTextureDataPiece* piece);
+    // Damage drawing: the next frame is drawn and shown whole.
+    void DrawWholeNext();
+    // Damage drawing: the next present shows the whole back buffer (the
+    // window lost what it showed).
+    void ShowWholeNext() { mShowWhole = true; }
+    // The device can show a rectangle of the back buffer and keep the back
+    // buffer as it is, which damage drawing needs.
+    [[nodiscard]] virtual bool CanShowPart() { return false; }
 
     // The application's drawing surface, y downwards (or the screen texture, y upwards).
     void SetProjection();
 
 private:
     [[nodiscard]] bool ProbeExtensions();
+    [[nodiscard]] GLDrawState CurrentDrawState(PrimitiveType type) const;
+    // One draw call with the given state's filter and colour mode (texture,
+    // blend and transform already set).
+    void IssueDraw(const GLDrawState& state, GL3DTextureDataPiece* piece, const X3DVertex* vertices, int count);
+    void RecordDraw(const GLDrawState& state, GL3DTextureDataPiece* piece, const X3DVertex* vertices, int count);
+    // Draws the recorded calls (each with its texture, blend and transform),
+    // then restores the device state the batch code expects.
+    void ReplayRecords();
+    void ClearAndReplay(const Rect& box);
     [[nodiscard]] bool CreateScreenTexture();
     void DrawScreenTexture();
     void BindRenderFbo();
     void UnbindRenderFbo();
     [[nodiscard]] bool AttachRenderTexture(uint32_t texture);
+
+    GLFrameDamage mFrameDamage;
+    std::vector<RefHandle<GL3DTextureDataPiece>> mRecordTextures; // per recorded call, alive until drawn
+    bool mFrameOpen = false;                                      // a frame has begun recording
+    bool mDeferring = false;                                      // its draws wait for FinishFrame
+    bool mShowWhole = false;                                      // the next present shows everything
+    int mAppliedBlend = 0;                                        // the last blend mode the device applied
+    float mModelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
+
+// A new texture version: texels that frames compare by must count as changed.
+uint64_t NextTextureVersion();
 
 } // namespace Kova

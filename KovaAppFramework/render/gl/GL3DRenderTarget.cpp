@@ -44,6 +44,7 @@ bool GL3DInterface::NextRenderTarget()
     auto* piece = dynamic_cast<GL3DTextureDataPiece*>(data->mPieces[size_t(mRenderPiece++)].Get());
     if (!piece || !AttachRenderTexture(piece->mTexture))
         return false;
+    piece->mVersion = NextTextureVersion();
     glViewport(0, 0, piece->mWidth, piece->mHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -75,6 +76,7 @@ void GL3DInterface::BindRenderFbo()
 {
     if (mRenderFboDepth == 0) {
         EndScene();
+        FlushFrameDraws(); // the target's texels change: recorded draws may show them
         if (!mRenderFbo)
             GL().mGenFramebuffers(1, &mRenderFbo);
         glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &mSavedFramebuffer);

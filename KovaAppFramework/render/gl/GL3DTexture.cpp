@@ -37,6 +37,8 @@ bool GL3DTextureDataPiece::CreateTexture(X3DInterfaceImpl* iface, int width, int
     }
     glGenTextures(1, &mTexture);
     device->BindTexture(this);
+    // A new name: no recorded draw can use it, those keep their textures alive.
+    mVersion = NextTextureVersion();
     GLint filter = mLinear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -64,6 +66,8 @@ void GL3DTextureDataPiece::UnlockWrite(X3DInterfaceImpl* iface, const Rect& rect
         return;
     GL3DInterface* device = Device(iface);
     device->BindTexture(this);
+    device->FlushFrameDrawsUsing(this);
+    mVersion = NextTextureVersion();
     if (!device->mSavedColorTable && device->mUploadFormat != GL_BGRA)
         SwapRedBlue(mBuffer.get(), size_t(rect.mWidth) * size_t(rect.mHeight));
     glTexSubImage2D(GL_TEXTURE_2D, 0, rect.mX, rect.mY, rect.mWidth, rect.mHeight, device->mUploadFormat,

@@ -1,7 +1,9 @@
 #include "KovaAppFramework/render/gl/SDL3DInterface.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <SDL.h>
+#include <cstring>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -9,14 +11,69 @@
 
 namespace Kova {
 
+namespace {
+
+using CopySubBufferProc = void (*)(Display*, GLXDrawable, int, int, int, int);
+
+bool IsSoftwareRenderer()
+{
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                        std::strstr(renderer, "Software Rasterizer"));
+}
+
+} // namespace
+
 SDL3DInterface::SDL3DInterface(X3DHost* host, SDL_Window* window) : GL3DInterface(host), mWindow(window) {}
+
+SDL3DInterface::~SDL3DInterface()
+{
+    if (mWatching)
+        SDL_DelEventWatch(&SDL3DInterface::WatchExposure, this);
+}
 
 bool SDL3DInterface::Present()
 {
     if (!GL3DInterface::Present())
         return false;
-    SDL_GL_SwapWindow(mWindow);
+    if (!mDamageDrawing) {
+        SDL_GL_SwapWindow(mWindow);
+        return true;
+    }
+    FinishFrame();
+    const Rect box = mUnshown;
+    mUnshown = Rect();
+    if (!box.IsEmpty())
+        reinterpret_cast<CopySubBufferProc>(mCopySubBuffer)(glXGetCurrentDisplay(), glXGetCurrentDrawable(), box.mX,
+                                                            mScreenHeight - box.mY - box.mHeight, box.mWidth,
+                                                            box.mHeight);
     return true;
+}
+
+bool SDL3DInterface::CanShowPart()
+{
+    Display* display = glXGetCurrentDisplay();
+    if (!display || !glXGetCurrentDrawable() || !IsSoftwareRenderer() ||
+        !HasGLExtension(glXQueryExtensionsString(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer"))
+        return false;
+    mCopySubBuffer = reinterpret_cast<void*>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    if (mCopySubBuffer && !mWatching) {
+        SDL_AddEventWatch(&SDL3DInterface::WatchExposure, this);
+        mWatching = true;
+    }
+    return mCopySubBuffer != nullptr;
+}
+
+// The window lost what it showed: the next present shows all of the back
+// buffer, which still holds the whole last frame.
+int SDL3DInterface::WatchExposure(void* self, SDL_Event* event)
+{
+    auto* device = static_cast<SDL3DInterface*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED && device->mWindow &&
+        event->window.windowID == SDL_GetWindowID(device->mWindow))
+        device->ShowWholeNext();
+    return 1;
 }
 
 void SetGLWindowAttributes()

@@ -8,6 +8,7 @@
 #include "KovaAppFramework/render/gl/GL3DInterface.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace Kova {
 
@@ -16,7 +17,23 @@ public:
     SDL_Window* mWindow; // not owned; its GL context is current
 
     SDL3DInterface(X3DHost* host, SDL_Window* window);
+    ~SDL3DInterface() override;
+    SDL3DInterface(const SDL3DInterface&) = delete;
+    SDL3DInterface& operator=(const SDL3DInterface&) = delete;
+    // Swaps the window; with damage drawing, shows the changed rectangle of
+    // the back buffer instead.
     [[nodiscard]] bool Present() override;
+    // A software OpenGL on X that can copy part of the back buffer to the
+    // window (GLX_MESA_copy_sub_buffer): there every drawn pixel costs
+    // processor time, and the copy leaves the back buffer as it was. A GPU
+    // keeps its swaps (and their wait for the display's refresh).
+    [[nodiscard]] bool CanShowPart() override;
+
+private:
+    static int WatchExposure(void* self, SDL_Event* event);
+
+    void* mCopySubBuffer = nullptr; // glXCopySubBufferMESA, X types kept out of this header
+    bool mWatching = false;
 };
 
 // Creates an OpenGL context for the window and makes it current. On failure

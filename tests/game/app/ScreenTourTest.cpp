@@ -8,19 +8,19 @@
 // through (KOVA_UPDATE_GOLDEN=1 rewrites them); the OpenGL picture must look
 // like it tile by tile. KOVA_TOUR_DIR=<dir> also writes both pictures there.
 
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/platform/KeyCode.h"
+#include "KovaAppFramework/render/SDLDisplay.h"
+#include "KovaAppFramework/render/X3DInterface.h"
+#include "OruLib/TextUtil.h"
 #include "game/board/Board.h"
+#include "game/levels/LevelParser.h"
 #include "game/progress/HighScoreMgr.h"
 #include "game/progress/TrophyMgr.h"
 #include "game/screens/EndLevelScreen.h"
 #include "game/screens/FameScreen.h"
 #include "game/screens/HelpDialog.h"
 #include "game/screens/ModeScreen.h"
-#include "game/levels/LevelParser.h"
-#include "KovaAppFramework/graphics/imagelib/PngImage.h"
-#include "KovaAppFramework/platform/KeyCode.h"
-#include "KovaAppFramework/render/SDLDisplay.h"
-#include "KovaAppFramework/render/X3DInterface.h"
-#include "OruLib/TextUtil.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/game/screens/ScreenOpenGL.h"
 #include "tests/kova/graphics/GoldenPicture.h"
@@ -137,7 +137,10 @@ protected:
         ASSERT_TRUE(mApp->Is3D()) << "no OpenGL display";
 #endif
     }
-    SDLDisplay& Display() const { return *static_cast<SDLDisplay*>(mApp->mDisplay); }
+    SDLDisplay& Display() const
+    {
+        return *static_cast<SDLDisplay*>(mApp->mDisplay);
+    }
 
     /// Shift+F8, the developer key that switches between OpenGL and software.
     void PressShiftF8()
@@ -162,6 +165,7 @@ protected:
     {
         DrawScreen();
         Display().mX3DInterface->EndScene();
+        Display().mX3DInterface->FinishFrame();
         std::vector<uint32_t> out = Kova::Test::ReadBackBuffer(kWidth, kHeight);
         EXPECT_TRUE(Display().Present());
         return out;
@@ -194,8 +198,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PressShiftF8());
         WriteToTourDir(gl.data(), name + "_gl");
         WriteToTourDir(software.data(), name);
-        KovaTest::ExpectRegionMatchesGoldenPng(software.data(), kWidth, kHeight, Golden(name), 0, 0, kWidth,
-                                               kHeight, 2);
+        KovaTest::ExpectRegionMatchesGoldenPng(software.data(), kWidth, kHeight, Golden(name), 0, 0, kWidth, kHeight,
+                                               2);
         ExpectLooksLikeGolden(gl, Golden(name));
         ++mPictures;
     }
@@ -213,9 +217,18 @@ protected:
         std::srand(4357);
     }
     /// Runs a screen switch to its end.
-    void Settle() { ASSERT_TRUE(RunUpdates(*mApp, kTransition)); }
-    LevelParser& Parser() const { return *mApp->mGameParser; }
-    Board* GetBoard() const { return dynamic_cast<Board*>(mApp->mBoard); }
+    void Settle()
+    {
+        ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    }
+    LevelParser& Parser() const
+    {
+        return *mApp->mGameParser;
+    }
+    Board* GetBoard() const
+    {
+        return dynamic_cast<Board*>(mApp->mBoard);
+    }
 
     void MainMenuStops();
     void MapStops();

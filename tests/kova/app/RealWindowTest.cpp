@@ -110,6 +110,7 @@ void PaintMarker(SDLDisplay& display)
     g.SetColor(Color(255, 255, 255));
     g.FillRect(100, 100, 50, 50);
     display.mX3DInterface->EndScene();
+    display.mX3DInterface->FinishFrame();
 }
 
 /// The back buffer's pixel at window position (x, y) as 0xRRGGBB.
@@ -131,8 +132,10 @@ void PaintText(SDLDisplay& display, Font& font)
     g.SetFont(&font);
     g.SetColor(Color(255, 255, 255));
     g.DrawString(DualString("Kova"), 40, 40);
-    if (display.mIs3D)
+    if (display.mIs3D) {
         display.mX3DInterface->EndScene();
+        display.mX3DInterface->FinishFrame();
+    }
 }
 
 /// The screen's pixels in (0, 0, 120, 80) as bright (1) or dark (0): read
