@@ -15,7 +15,7 @@ constexpr int kDeviceFrames = 1024; // about 23 ms per callback at 44100 Hz
 constexpr int kFeedStepMs = 100;
 constexpr int kMinFeedWaitMs = 20;
 constexpr int kIdleFeedWaitMs = 1000; // nothing playing: a play wakes it at once
-constexpr int kStartFillMs = 200; // decoded before a stream starts
+constexpr int kStartFillMs = 200;     // decoded before a stream starts
 constexpr uint32_t kMaxIndex = 0xFFFE;
 
 uint32_t MakeHandle(size_t index, uint16_t generation)
