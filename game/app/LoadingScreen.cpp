@@ -1,6 +1,7 @@
 #include "game/app/LoadingScreen.h"
 
 #include "game/app/MyApp.h"
+#include "game/levels/LevelTextUtil.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
@@ -47,25 +48,6 @@ float Clamp01(float value)
     return std::clamp(value, 0.0f, 1.0f);
 }
 
-/// True when the name stays inside the folder it is looked up in. A zero
-/// byte is refused: the file calls would see a shorter name than was checked.
-bool IsSafeRelativeName(const std::string& name)
-{
-    static const std::string kRefused(":\0", 2);
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find_first_of(kRefused) != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 /// The maker's animated logo in place of a picture; the whole name must match.
 bool IsLogoName(const std::string& name)
 {
@@ -101,7 +83,7 @@ void LoadingScreen::ParsePartnerImage(const std::string& text, std::string& name
     frames = comma == std::string::npos ? 0 : std::atoi(text.c_str() + comma + 1);
     if (frames <= 0)
         frames = kDefaultSplashFrames;
-    if (!IsLogoName(name) && !IsSafeRelativeName(name))
+    if (!IsLogoName(name) && !IsSafeDataFileName(name))
         name.clear();
 }
 

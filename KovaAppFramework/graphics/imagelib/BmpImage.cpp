@@ -156,10 +156,7 @@ std::unique_ptr<ImageLib::Image> ReadBmpImage(PFILE& file, const std::string& pa
 
 std::unique_ptr<ImageLib::Image> ReadBmpImage(const std::string& path, ImageRequest& request)
 {
-    ImageLib::PFilePtr file = ImageLib::OpenImageFile(path);
-    if (file == nullptr)
-        return nullptr;
-    return ReadBmpImage(*file, path, request);
+    return ImageLib::ReadImageAtPath(path, [&](PFILE& file) { return ReadBmpImage(file, path, request); });
 }
 
 } // namespace Kova

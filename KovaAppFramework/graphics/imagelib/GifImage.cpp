@@ -383,10 +383,7 @@ std::unique_ptr<ImageLib::Image> ReadGifImage(PFILE& file, const std::string& pa
 
 std::unique_ptr<ImageLib::Image> ReadGifImage(const std::string& path, ImageRequest& request)
 {
-    ImageLib::PFilePtr file = ImageLib::OpenImageFile(path);
-    if (file == nullptr)
-        return nullptr;
-    return ReadGifImage(*file, path, request);
+    return ImageLib::ReadImageAtPath(path, [&](PFILE& file) { return ReadGifImage(file, path, request); });
 }
 
 } // namespace Kova

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "OruLib/PFile.h"
 
@@ -17,6 +18,16 @@ using PFilePtr = std::unique_ptr<PFILE, PFileCloser>;
 
 /// Opens path for binary reading through the pak or the disk; null when absent.
 PFilePtr OpenImageFile(const std::string& path);
+/// Opens path (OpenImageFile) and hands the open file to read, a format's reader of an open file;
+/// null when the file cannot be opened.
+template <typename Read>
+auto ReadImageAtPath(const std::string& path, Read&& read) -> decltype(read(std::declval<PFILE&>()))
+{
+    PFilePtr file = OpenImageFile(path);
+    if (file == nullptr)
+        return nullptr;
+    return read(*file);
+}
 /// Reads exactly count bytes; false on a short read.
 [[nodiscard]] bool ReadExact(PFILE& file, void* buffer, int count);
 /// Reads a little-endian unsigned value of 1, 2 or 4 bytes.

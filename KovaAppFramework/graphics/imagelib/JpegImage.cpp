@@ -209,10 +209,7 @@ std::unique_ptr<ImageLib::Image> ReadJpegImage(PFILE& file, const std::string& p
 
 std::unique_ptr<ImageLib::Image> ReadJpegImage(const std::string& path, ImageRequest& request)
 {
-    ImageLib::PFilePtr file = ImageLib::OpenImageFile(path);
-    if (file == nullptr)
-        return nullptr;
-    return ReadJpegImage(*file, path, request);
+    return ImageLib::ReadImageAtPath(path, [&](PFILE& file) { return ReadJpegImage(file, path, request); });
 }
 
 namespace {

@@ -179,10 +179,7 @@ std::unique_ptr<ImageLib::Image> ReadPngImage(PFILE& file, const std::string& pa
 
 std::unique_ptr<ImageLib::Image> ReadPngImage(const std::string& path, ImageRequest& request)
 {
-    ImageLib::PFilePtr file = ImageLib::OpenImageFile(path);
-    if (file == nullptr)
-        return nullptr;
-    return ReadPngImage(*file, path, request);
+    return ImageLib::ReadImageAtPath(path, [&](PFILE& file) { return ReadPngImage(file, path, request); });
 }
 
 namespace {

@@ -50,10 +50,7 @@ std::unique_ptr<ImageLib::Image> ReadTgaImage(PFILE& file, const std::string& pa
 
 std::unique_ptr<ImageLib::Image> ReadTgaImage(const std::string& path, ImageRequest& request)
 {
-    ImageLib::PFilePtr file = ImageLib::OpenImageFile(path);
-    if (file == nullptr)
-        return nullptr;
-    return ReadTgaImage(*file, path, request);
+    return ImageLib::ReadImageAtPath(path, [&](PFILE& file) { return ReadTgaImage(file, path, request); });
 }
 
 bool WriteTgaImage(const std::string& path, const ImageLib::Image& image)
