@@ -560,10 +560,12 @@ void Robot(cairo_t* cr, const Recipe& r, const Cell& c)
         const double lift = part == "rise" ? c.T() : 0;
         RobotBody(cr, c.w / 2, c.h * (0.62 - 0.12 * lift), std::min(c.w, c.h) * 0.34, 0, part != "rise" || c.index == 0);
     } else if (part == "tip") {
-        // The robot with a lit light bulb over its head: the end-level tip.
+        // The robot with a lit light bulb beside its head: the end-level tip. The panel's heading
+        // starts 6 px inside the picture's right edge, level with its upper part, so the bulb
+        // stands on the left, clear of both the heading and the antenna.
         const double rr = c.w * 0.34;
         RobotBody(cr, c.w * 0.42, c.h - rr * 0.9 - 3, rr, 0, false);
-        const double bx = c.w * 0.74, by = c.h * 0.2, br = c.w * 0.15;
+        const double bx = c.w * 0.17, by = c.h * 0.2, br = c.w * 0.13;
         Glow(cr, bx, by, 0, br * 2, {1, 0.95, 0.5}, 0.7);
         Body(cr, [=](cairo_t* q) { Ellipse(q, bx, by, br, br); }, Hex(0xFFE860), MachineStyle());
         Body(cr, [=](cairo_t* q) { RoundRect(q, bx - br * 0.5, by + br * 0.8, br, br * 0.7, 1); }, Hex(0x9AA0A8), MachineStyle());
