@@ -94,31 +94,68 @@ template <class O> void BlendTinted(uint32_t* out, const uint32_t* src, int n, c
     BlitRowsScalar::BlendTinted(out + i, src + i, n - i, tint);
 }
 
-template <class O> typename O::V AddAmount16(typename O::V s, typename O::V tint, bool tinted, bool useAlpha)
+// What an additive pixel adds, without unpacking the pixels. Red and blue
+// are worked on in the 16-bit lanes of the word, green in the low lane of
+// s >> 8 (alpha in its high lane is dropped by the final mask). Each
+// product is below 2^16, so every lane gives the scalar (c x k) >> 8: for
+// red and blue as the high half of (c << 8) x k, for green as the high byte
+// of its lane, which is already the green byte of the word.
+template <class O, bool kTinted, bool kUseAlpha>
+typename O::V AddAmount(typename O::V s, typename O::V rbFactor, typename O::V gFactor)
 {
-    typename O::V add = s;
-    if (tinted)
-        add = O::Shr16(O::Mul16(add, tint), 8);
-    if (useAlpha)
-        add = O::Shr16(O::Mul16(add, O::Alpha16(s)), 8);
-    return add;
+    const typename O::V greenByte = O::Splat32(0x0000FF00u);
+    const typename O::V rb = O::And(s, O::Splat32(0x00FF00FFu));
+    const typename O::V g = O::Shr16(s, 8);
+    if constexpr (!kUseAlpha)
+        return O::Or(O::Shr16(O::Mul16(rb, rbFactor), 8), O::And(O::Mul16(g, gFactor), greenByte));
+    const typename O::V a = O::AlphaPairs16(s);
+    if constexpr (kTinted) {
+        const typename O::V rbHigh = O::And(O::Mul16(rb, rbFactor), O::Splat32(0xFF00FF00u));
+        const typename O::V gTinted = O::Shr16(O::Mul16(g, gFactor), 8);
+        return O::Or(O::MulHi16(rbHigh, a), O::And(O::Mul16(gTinted, a), greenByte));
+    }
+    return O::Or(O::MulHi16(O::Shl16(s, 8), a), O::And(O::Mul16(g, a), greenByte));
+}
+
+// One vector of additive pixels.
+template <class O, bool kTinted, bool kUseAlpha>
+void AddVector(uint32_t* out, const uint32_t* src, typename O::V rbFactor, typename O::V gFactor)
+{
+    const typename O::V s = O::Load(src);
+    typename O::V add;
+    if constexpr (kTinted || kUseAlpha)
+        add = AddAmount<O, kTinted, kUseAlpha>(s, rbFactor, gFactor);
+    else
+        add = O::And(s, O::Splat32(0x00FFFFFFu));
+    O::Store(out, O::AddSat8(O::Load(out), add));
+}
+
+template <class O, bool kTinted, bool kUseAlpha>
+void AddRow(uint32_t* out, const uint32_t* src, int n, const uint32_t factor[3])
+{
+    const typename O::V rbFactor = O::Splat32(factor[0] << 16 | factor[2]);
+    const typename O::V gFactor = O::Splat32(factor[1]);
+    int i = 0;
+    for (; i + 2 * O::kPixels <= n; i += 2 * O::kPixels) {
+        AddVector<O, kTinted, kUseAlpha>(out + i, src + i, rbFactor, gFactor);
+        AddVector<O, kTinted, kUseAlpha>(out + i + O::kPixels, src + i + O::kPixels, rbFactor, gFactor);
+    }
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        AddVector<O, kTinted, kUseAlpha>(out + i, src + i, rbFactor, gFactor);
+    BlitRowsScalar::Add(out + i, src + i, n - i, factor, kUseAlpha);
 }
 
 template <class O> void Add(uint32_t* out, const uint32_t* src, int n, const uint32_t factor[3], bool useAlpha)
 {
     const bool tinted = factor[0] != 256 || factor[1] != 256 || factor[2] != 256;
-    const typename O::V tint = O::Channels16(factor[2], factor[1], factor[0], 0);
-    const typename O::V colour = O::Splat32(0x00FFFFFFu);
-    int i = 0;
-    for (; i + O::kPixels <= n; i += O::kPixels) {
-        const typename O::V s = O::Load(src + i);
-        typename O::V add = s;
-        if (tinted || useAlpha)
-            add = O::Pack16(AddAmount16<O>(O::Low16(s), tint, tinted, useAlpha),
-                            AddAmount16<O>(O::High16(s), tint, tinted, useAlpha));
-        O::Store(out + i, O::AddSat8(O::Load(out + i), O::And(add, colour)));
-    }
-    BlitRowsScalar::Add(out + i, src + i, n - i, factor, useAlpha);
+    if (tinted && useAlpha)
+        AddRow<O, true, true>(out, src, n, factor);
+    else if (tinted)
+        AddRow<O, true, false>(out, src, n, factor);
+    else if (useAlpha)
+        AddRow<O, false, true>(out, src, n, factor);
+    else
+        AddRow<O, false, false>(out, src, n, factor);
 }
 
 template <class O> void Fill(uint32_t* out, int n, uint32_t color)

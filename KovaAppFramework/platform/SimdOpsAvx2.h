@@ -31,6 +31,7 @@ struct Avx2Ops {
     static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V Shr16(V a, int n) { return _mm256_srli_epi16(a, n); }
+    static V Shl16(V a, int n) { return _mm256_slli_epi16(a, n); }
     static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
     static V AddSat8(V a, V b) { return _mm256_adds_epu8(a, b); }
     static V SubSat8(V a, V b) { return _mm256_subs_epu8(a, b); }
@@ -51,6 +52,12 @@ struct Avx2Ops {
     static V Greater32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
     static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
     static V Alpha16(V x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
+    static V AlphaPairs16(V x)
+    {
+        const V alphaBytes = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                                              7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+        return _mm256_shuffle_epi8(x, alphaBytes);
+    }
     static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
     static V Sra32(V a, int n) { return _mm256_srai_epi32(a, n); }
     static V Mul32(V a, V b) { return _mm256_mullo_epi32(a, b); }

@@ -35,6 +35,7 @@ struct Sse2Ops {
     static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
     static V Shr16(V a, int n) { return _mm_srli_epi16(a, n); }
+    static V Shl16(V a, int n) { return _mm_slli_epi16(a, n); }
     static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
     static V AddSat8(V a, V b) { return _mm_adds_epu8(a, b); }
     static V SubSat8(V a, V b) { return _mm_subs_epu8(a, b); }
@@ -59,6 +60,8 @@ struct Sse2Ops {
     static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
     // Each pixel's alpha lane copied into its four 16-bit lanes.
     static V Alpha16(V x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
+    // Each pixel's alpha in both 16-bit lanes of its word.
+    static V AlphaPairs16(V x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_srli_epi16(x, 8), 0xF5), 0xF5); }
     static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
     static V Sra32(V a, int n) { return _mm_srai_epi32(a, n); }
     // The low 32 bits of each lane's product.

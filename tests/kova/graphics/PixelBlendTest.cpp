@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -152,6 +153,9 @@ std::vector<uint32_t> MixedRow(std::mt19937& random, int n, int opaqueEvery)
     return row;
 }
 
+// Additive factors: white (256), the ends of the range and uneven mixes.
+const uint32_t kAddFactors[][3] = {{256, 256, 256}, {0, 1, 255}, {255, 255, 255}, {128, 256, 17}, {256, 0, 256}};
+
 TEST(BlitRowsTest, VectorKernelsMatchTheScalarOnes)
 {
     std::mt19937 random(99);
@@ -176,11 +180,44 @@ TEST(BlitRowsTest, VectorKernelsMatchTheScalarOnes)
                 for (const auto& tint : tints)
                     EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) { k.mBlendTinted(out, s, n, tint); }))
                         << n;
+                for (const auto& factor : kAddFactors)
+                    for (bool useAlpha : {false, true})
+                        EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) {
+                            k.mAdd(out, s, n, factor, useAlpha);
+                        })) << n;
                 EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) { k.mFill(out, n, src[0]); })) << n;
                 for (uint32_t alpha : {1u, 128u, 254u})
                     EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) {
                         k.mFillBlend(out, n, src[0], alpha);
                     })) << n;
+            }
+    }
+}
+
+// The additive kernels work on the channels in place inside each word: every
+// channel value against every alpha, over destinations near saturation and
+// not, at every factor, gives the scalar pixels.
+TEST(BlitRowsTest, AdditiveVectorKernelsMatchForEveryChannelAndAlpha)
+{
+    std::vector<uint32_t> src, dest;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c) {
+            src.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c ^ a));
+            dest.push_back((c * 2654435761u) ^ (a << 9));
+        }
+    const int n = int(src.size());
+    const BlitRowKernels& scalar = BlitRowKernelsFor(SimdLevel::Scalar);
+    for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
+        SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
+        for (const auto& factor : kAddFactors)
+            for (bool useAlpha : {false, true}) {
+                std::vector<uint32_t> expected = dest, actual = dest;
+                scalar.mAdd(expected.data(), src.data(), n, factor, useAlpha);
+                BlitRowKernelsFor(SimdLevel(level)).mAdd(actual.data(), src.data(), n, factor, useAlpha);
+                const auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin());
+                EXPECT_TRUE(diff.first == actual.end())
+                    << "pixel " << (diff.first - actual.begin()) << " factors " << factor[0] << " " << factor[1] << " "
+                    << factor[2] << " useAlpha " << useAlpha;
             }
     }
 }
