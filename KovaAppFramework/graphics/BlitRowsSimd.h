@@ -117,9 +117,10 @@ typename O::V AddAmount(typename O::V s, typename O::V rbFactor, typename O::V g
     return O::Or(O::MulHi16(O::Shl16(s, 8), a), O::And(O::Mul16(g, a), greenByte));
 }
 
-// One vector of additive pixels.
+// One vector of additive pixels; the lanes outside keep add nothing (their
+// pixels are stored back as they were).
 template <class O, bool kTinted, bool kUseAlpha>
-void AddVector(uint32_t* out, const uint32_t* src, typename O::V rbFactor, typename O::V gFactor)
+void AddVector(uint32_t* out, const uint32_t* src, typename O::V rbFactor, typename O::V gFactor, typename O::V keep)
 {
     const typename O::V s = O::Load(src);
     typename O::V add;
@@ -127,22 +128,44 @@ void AddVector(uint32_t* out, const uint32_t* src, typename O::V rbFactor, typen
         add = AddAmount<O, kTinted, kUseAlpha>(s, rbFactor, gFactor);
     else
         add = O::And(s, O::Splat32(0x00FFFFFFu));
-    O::Store(out, O::AddSat8(O::Load(out), add));
+    O::Store(out, O::AddSat8(O::Load(out), O::And(add, keep)));
 }
 
+// The lanes below k.
+template <class O> typename O::V LanesBelow(int k)
+{
+    return O::Greater32(O::Splat32(uint32_t(k)), O::Ramp32(0, 1));
+}
+
+// Rows of a vector or more are stored a whole vector at a time: a first
+// vector adds only the pixels before the destination's vector boundary, so
+// the main loop's stores never straddle two cache lines, and a last vector
+// ending at the row's end adds only the pixels not done yet.
 template <class O, bool kTinted, bool kUseAlpha>
 void AddRow(uint32_t* out, const uint32_t* src, int n, const uint32_t factor[3])
 {
+    if (n < O::kPixels) {
+        BlitRowsScalar::Add(out, src, n, factor, kUseAlpha);
+        return;
+    }
     const typename O::V rbFactor = O::Splat32(factor[0] << 16 | factor[2]);
     const typename O::V gFactor = O::Splat32(factor[1]);
-    int i = 0;
+    const typename O::V all = O::Splat32(0xFFFFFFFFu);
+    const int head = int((0u - reinterpret_cast<uintptr_t>(out) / sizeof(uint32_t)) % O::kPixels);
+    if (head > 0)
+        AddVector<O, kTinted, kUseAlpha>(out, src, rbFactor, gFactor, LanesBelow<O>(head));
+    int i = head;
     for (; i + 2 * O::kPixels <= n; i += 2 * O::kPixels) {
-        AddVector<O, kTinted, kUseAlpha>(out + i, src + i, rbFactor, gFactor);
-        AddVector<O, kTinted, kUseAlpha>(out + i + O::kPixels, src + i + O::kPixels, rbFactor, gFactor);
+        AddVector<O, kTinted, kUseAlpha>(out + i, src + i, rbFactor, gFactor, all);
+        AddVector<O, kTinted, kUseAlpha>(out + i + O::kPixels, src + i + O::kPixels, rbFactor, gFactor, all);
     }
     for (; i + O::kPixels <= n; i += O::kPixels)
-        AddVector<O, kTinted, kUseAlpha>(out + i, src + i, rbFactor, gFactor);
-    BlitRowsScalar::Add(out + i, src + i, n - i, factor, kUseAlpha);
+        AddVector<O, kTinted, kUseAlpha>(out + i, src + i, rbFactor, gFactor, all);
+    if (i < n) {
+        const int last = n - O::kPixels;
+        const typename O::V notDone = O::Greater32(O::Ramp32(uint32_t(last), 1), O::Splat32(uint32_t(i - 1)));
+        AddVector<O, kTinted, kUseAlpha>(out + last, src + last, rbFactor, gFactor, notDone);
+    }
 }
 
 template <class O> void Add(uint32_t* out, const uint32_t* src, int n, const uint32_t factor[3], bool useAlpha)

@@ -180,17 +180,36 @@ TEST(BlitRowsTest, VectorKernelsMatchTheScalarOnes)
                 for (const auto& tint : tints)
                     EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) { k.mBlendTinted(out, s, n, tint); }))
                         << n;
-                for (const auto& factor : kAddFactors)
-                    for (bool useAlpha : {false, true})
-                        EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) {
-                            k.mAdd(out, s, n, factor, useAlpha);
-                        })) << n;
                 EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) { k.mFill(out, n, src[0]); })) << n;
                 for (uint32_t alpha : {1u, 128u, 254u})
                     EXPECT_TRUE(same([&](const BlitRowKernels& k, uint32_t* out) {
                         k.mFillBlend(out, n, src[0], alpha);
                     })) << n;
             }
+    }
+}
+
+// The additive kernels line their stores up with the destination's vectors
+// and finish a row with one vector ending at its end: rows at every start
+// within a vector, of every width up to a few vectors, change exactly the
+// scalar kernel's pixels and nothing around them.
+TEST(BlitRowsTest, AdditiveVectorKernelsMatchAtEveryStartAndWidth)
+{
+    std::mt19937 random(7);
+    const BlitRowKernels& scalar = BlitRowKernelsFor(SimdLevel::Scalar);
+    const std::vector<uint32_t> dest = MixedRow(random, 64, 5), src = MixedRow(random, 64, 3);
+    for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
+        SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
+        const BlitRowKernels& vector = BlitRowKernelsFor(SimdLevel(level));
+        for (int start = 0; start < 8; ++start)
+            for (int n = 0; n <= 40; ++n)
+                for (const auto& factor : kAddFactors)
+                    for (bool useAlpha : {false, true}) {
+                        std::vector<uint32_t> expected = dest, actual = dest;
+                        scalar.mAdd(expected.data() + start, src.data() + 8 - start, n, factor, useAlpha);
+                        vector.mAdd(actual.data() + start, src.data() + 8 - start, n, factor, useAlpha);
+                        EXPECT_EQ(actual, expected) << "start " << start << " width " << n << " useAlpha " << useAlpha;
+                    }
     }
 }
 
