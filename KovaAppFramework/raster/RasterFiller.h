@@ -420,7 +420,7 @@ template <class Cfg, size_t N>
 void ShadedSpan(const PixelStep<Cfg>& step, uint32_t* pixel, int32_t count, std::array<int32_t, N>& q,
                 const std::array<int32_t, N>& grad)
 {
-    constexpr int32_t kBlock = 32;
+    constexpr int32_t kBlock = 256;
     uint32_t word[kBlock], weight[kBlock];
     const RasterBlendKernels& rows = RasterBlendRows();
     for (int32_t k = 0; k < count; k += kBlock) {
