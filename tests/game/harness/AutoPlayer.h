@@ -580,17 +580,24 @@ private:
     // for the milk) wait for ever: the first one's product goes into the trash.
     bool ClearMachinesWaitingForEachOther()
     {
+        return TrashFirstDoneProduct([&](Kova::FillingStation& machine, Kova::Item& product) {
+            Kova::FillingStation* next = NextMachine(machine, product);
+            Kova::Item* blocking = next ? next->GetProduct() : nullptr;
+            return blocking && NextMachine(*next, *blocking) == &machine;
+        });
+    }
+
+    // Carries the finished product of the first machine the test picks into
+    // the trash; false when there is no trash or no such product.
+    template <class Pick> bool TrashFirstDoneProduct(Pick pick)
+    {
         auto* trash = FindStation<Kova::TrashCan>();
         if (!trash)
             return false;
         for (const auto& target : Board().mTargets) {
             auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
             Kova::Item* product = machine ? machine->GetProduct() : nullptr;
-            if (!product || !machine->IsDone())
-                continue;
-            Kova::FillingStation* next = NextMachine(*machine, *product);
-            Kova::Item* blocking = next ? next->GetProduct() : nullptr;
-            if (blocking && NextMachine(*next, *blocking) == machine)
+            if (product && machine->IsDone() && pick(*machine, *product))
                 return CarryOnto(*product, *trash);
         }
         return false;
@@ -646,17 +653,9 @@ private:
     // the product goes into the trash.
     bool ClearBlockingProduct()
     {
-        auto* trash = FindStation<Kova::TrashCan>();
-        if (!trash)
-            return false;
-        for (const auto& target : Board().mTargets) {
-            auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
-            Kova::Item* product = machine ? machine->GetProduct() : nullptr;
-            if (!product || !machine->IsDone() || IsOrderedVia(product->mType) || !IsAwaited(*machine))
-                continue;
-            return CarryOnto(*product, *trash);
-        }
-        return false;
+        return TrashFirstDoneProduct([&](Kova::FillingStation& machine, Kova::Item& product) {
+            return !IsOrderedVia(product.mType) && IsAwaited(machine);
+        });
     }
 
     // Whether a product finished in another machine needs the machine next for an order.
