@@ -246,7 +246,9 @@ TEST_F(RealWindowTest, FiveSecondsRunAboutFiveHundredUpdatesAndEndOnQuit)
     EXPECT_TRUE(app.mQuitSent);
     // Generous: a loaded machine may lose time beyond the 200 ms catch-up.
     EXPECT_GE(app.mUpdates, 400) << "in " << elapsed << " ms";
-    EXPECT_LE(app.mUpdates, 505) << "in " << elapsed << " ms";
+    // The clock starts at the first update; a slow first frame leaves up to
+    // 200 ms (20 updates) of backlog that runs right after it.
+    EXPECT_LE(app.mUpdates, 521) << "in " << elapsed << " ms";
     EXPECT_GE(ticker.mDraws, 50) << "draws between the updates";
     EXPECT_FALSE(gDisplayLost);
 }
