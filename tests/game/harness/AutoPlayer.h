@@ -8,12 +8,13 @@
 // takes it (a customer or its machine), else into the trash; a finished item
 // a seated customer wants is right-clicked to that customer; a part that a
 // wanted dish still needs, on the belt or finished in a machine (toast, a
-// grilled steak), is carried onto the dish on the work station; a dish piece
-// (a bottom bun, a plate) starts a dish on the empty work station; a
-// container on the belt goes to an empty machine that fills it, and a raw
-// item whose toasted form an order names to a free toaster slot: by right click to the oven, the pot or
-// the toaster (the machines that take automatic placement), carried by hand
-// to the others; a dish with all its parts that is still not what was ordered
+// grilled steak), is carried onto the dish on the work station; a dish
+// piece (a bottom bun, a plate, a soup from its machine) starts a dish on the
+// empty work station; a container on the belt goes to an empty machine that
+// fills it, and a raw item whose toasted form an order names to a free
+// toaster slot: by right click to the oven, the pot or the toaster (the
+// machines that take automatic placement), carried by hand to the others; a
+// dish with all its parts that is still not what was ordered
 // (a raw pizza) goes to the machine that takes it (the oven bakes it).
 
 #include "game/board/Board.h"
@@ -413,13 +414,15 @@ private:
         return false;
     }
 
-    // A dish's first piece on the belt starts a dish on the empty work station.
+    // A dish's first piece starts a dish on the empty work station: from the
+    // belt, or finished in a machine (a potato soup that takes its cheese on
+    // the station).
     bool StartDish()
     {
         auto* table = FindStation<Kova::SandwichStation>();
         if (!table || table->mDish)
             return false;
-        return CarryToStation(*table, false, [this](Kova::Item& item) { return IsDishStarter(item.mType); });
+        return CarryToStation(*table, true, [this](Kova::Item& item) { return IsDishStarter(item.mType); });
     }
 
     // The first part of a dish a seated customer waits for, or a listed starter.
