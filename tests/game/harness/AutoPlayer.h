@@ -82,7 +82,7 @@ public:
         if (board.mHeld)
             return PlaceHeldItem();
         if (ServeWantedItem() || ClearStrayDish() || CarryToWorkStation() || CookDish() || StartDish() ||
-            LoadMachine()) {
+            ClearBlockedToaster() || LoadMachine()) {
             mIdleSteps = 0;
             return true;
         }
@@ -494,10 +494,7 @@ private:
             const bool belt = dynamic_cast<Kova::ConveyorBelt*>(&station) != nullptr;
             if (!belt && !dynamic_cast<Kova::FillingStation*>(&station))
                 return false;
-            const Kova::ItemType toasted = Kova::Toaster::GetToastedType(item.mType);
-            // Toasting only what an order names toasted: a breakfast sandwich
-            // takes its English muffin raw, a side plate takes it toasted.
-            if (belt && toaster && toaster->mEmptyCount > 0 && toasted != Kova::ITEM_TYPE_NONE && IsOrdered(toasted)) {
+            if (belt && toaster && toaster->mEmptyCount > 0 && WaitsForToaster(item)) {
                 acted = RightClickItem(item);
                 return acted;
             }
@@ -521,6 +518,36 @@ private:
             return false;
         });
         return acted;
+    }
+
+    // Whether an order names the item's toasted form. Toasting only what an
+    // order names toasted: a breakfast sandwich takes its English muffin raw,
+    // a side plate takes it toasted.
+    bool WaitsForToaster(Kova::Item& item) const
+    {
+        const Kova::ItemType toasted = Kova::Toaster::GetToastedType(item.mType);
+        return toasted != Kova::ITEM_TYPE_NONE && IsOrdered(toasted);
+    }
+
+    // A toaster whose slots are all taken, one by a toasted item nobody
+    // orders (a muffin while waffles are wanted), takes no raw item an order
+    // waits for: the unwanted one goes into the trash at once.
+    bool ClearBlockedToaster()
+    {
+        auto* toaster = FindStation<Kova::Toaster>();
+        auto* belt = FindStation<Kova::ConveyorBelt>();
+        auto* trash = FindStation<Kova::TrashCan>();
+        if (!toaster || !belt || !trash || toaster->mEmptyCount > 0)
+            return false;
+        if (std::none_of(belt->mItems.begin(), belt->mItems.end(),
+                         [this](const auto& item) { return item && WaitsForToaster(*item); }))
+            return false;
+        std::vector<Kova::Item*> done;
+        toaster->GetItems(done);
+        for (Kova::Item* item : done)
+            if (item && !IsOrdered(item->mType))
+                return CarryOnto(*item, *trash);
+        return false;
     }
 
     // The seated customers' open orders in root types (what the belt brings:
