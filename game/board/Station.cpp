@@ -13,6 +13,16 @@ Station::~Station() = default;
 
 FPoint Station::GetPosition() const { return FPoint(static_cast<float>(mX), static_cast<float>(mY)); }
 
+bool Station::AcceptWithin(const Item& item, float radiusSquared, float* outDistanceSquared) const
+{
+    const float d = item.DistanceSquaredTo(GetPosition());
+    if (d >= radiusSquared)
+        return false;
+    if (outDistanceSquared)
+        *outDistanceSquared = d;
+    return true;
+}
+
 Rect Station::GetRect() { return Rect(mX - 30, mY - 30, 60, 60); }
 
 void Station::ResetPosition()

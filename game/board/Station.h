@@ -116,6 +116,9 @@ public:
     bool HitTestItem(Item* item, int x, int y);
     /// Squared distance from the click rectangle's centre, else from the item's centre.
     int DistanceSquaredToClick(Item* item, int x, int y);
+    /// The distance rule of most drops: true when the item lies less than the radius (given
+    /// squared) from the station's position; the squared distance goes to outDistanceSquared.
+    bool AcceptWithin(const Item& item, float radiusSquared, float* outDistanceSquared) const;
     /// Moves the parts after a position change (nothing without a home position).
     void ApplyPositionChange();
     /// Forwarders used by the board.

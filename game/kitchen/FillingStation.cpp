@@ -262,15 +262,7 @@ void FillingStation::ApplyMoveDelta()
 
 bool FillingStation::CanAcceptItem(Item* item, float* outDistanceSquared)
 {
-    if (!item)
-        return false;
-    const float dx = item->mX - float(mX), dy = item->mY - float(mY);
-    const float d = dx * dx + dy * dy;
-    if (d >= 2500.0f)
-        return false;
-    if (outDistanceSquared)
-        *outDistanceSquared = d;
-    return true;
+    return item && AcceptWithin(*item, 2500.0f, outDistanceSquared);
 }
 
 void FillingStation::Clear()

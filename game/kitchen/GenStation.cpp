@@ -75,15 +75,7 @@ bool GenStation::HandleClick(int x, int y)
 
 bool GenStation::CanAcceptItem(Item* item, float* outDistanceSquared)
 {
-    if (!CanTake(item))
-        return false;
-    const float dx = item->mX - float(mX), dy = item->mY - float(mY);
-    const float d = dx * dx + dy * dy;
-    if (d >= 8100.0f)
-        return false;
-    if (outDistanceSquared)
-        *outDistanceSquared = d;
-    return true;
+    return CanTake(item) && AcceptWithin(*item, 8100.0f, outDistanceSquared);
 }
 
 bool GenStation::DropItem(Item* item, bool testOnly, RefHandle<Item>*)

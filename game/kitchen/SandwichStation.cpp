@@ -31,14 +31,7 @@ bool SandwichStation::CreateHighlightImage() { return CreateOutlineOnce(mHighlig
 
 bool SandwichStation::CanAcceptItem(Item* item, float* outDistanceSquared)
 {
-    if (!item || !item->CanPlaceOnBelt())
-        return false;
-    const float d = item->DistanceSquaredTo(GetPosition());
-    if (d >= 2500.0f)
-        return false;
-    if (outDistanceSquared)
-        *outDistanceSquared = d;
-    return true;
+    return item && item->CanPlaceOnBelt() && AcceptWithin(*item, 2500.0f, outDistanceSquared);
 }
 
 void SandwichStation::Clear()

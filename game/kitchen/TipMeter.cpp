@@ -493,14 +493,7 @@ bool TipMeter::CreateHighlightImage()
 
 bool TipMeter::CanAcceptItem(Item* item, float* outDistanceSquared)
 {
-    if (!item || item->mType != ITEM_RobotHelper)
-        return false;
-    const float d = item->DistanceSquaredTo(GetPosition());
-    if (d >= 16000.0f)
-        return false;
-    if (outDistanceSquared)
-        *outDistanceSquared = d;
-    return true;
+    return item && item->mType == ITEM_RobotHelper && AcceptWithin(*item, 16000.0f, outDistanceSquared);
 }
 
 bool TipMeter::DropItem(Item* item, bool testOnly, RefHandle<Item>*)

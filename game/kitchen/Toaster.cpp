@@ -96,14 +96,7 @@ bool Toaster::CreateHighlightImage() { return CreateOutlineOnce(mHighlightImage,
 
 bool Toaster::CanAcceptItem(Item* item, float* outDistanceSquared)
 {
-    if (!item)
-        return false;
-    const float d = item->DistanceSquaredTo(GetPosition());
-    if (d >= 3600.0f)
-        return false;
-    if (outDistanceSquared)
-        *outDistanceSquared = d;
-    return true;
+    return item && AcceptWithin(*item, 3600.0f, outDistanceSquared);
 }
 
 void Toaster::RefreshLayout()

@@ -66,14 +66,7 @@ void TreatStation::SetBasePosition(int x, int y)
 
 bool TreatStation::CanAcceptItem(Item* item, float* outDistanceSquared)
 {
-    if (!item || item->mType != ITEM__Sampler)
-        return false;
-    const float d = item->DistanceSquaredTo(GetPosition());
-    if (d >= 2500.0f)
-        return false;
-    if (outDistanceSquared)
-        *outDistanceSquared = d;
-    return true;
+    return item && item->mType == ITEM__Sampler && AcceptWithin(*item, 2500.0f, outDistanceSquared);
 }
 
 bool TreatStation::DropItem(Item* item, bool testOnly, RefHandle<Item>*)
