@@ -302,7 +302,10 @@ void KitchenBack(cairo_t* cr, double w, double h, bool dusty)
     cairo_paint(cr);
     Dice dice("dust");
     for (int i = 0; i < 120; ++i) {
-        Ellipse(cr, dice.Range(0, w), dice.Range(0, h), 1, 1);
+        // Drawn in turn, not as two arguments of one call: compilers differ in
+        // which argument they evaluate first, and the picture with them.
+        const double x = dice.Range(0, w), y = dice.Range(0, h);
+        Ellipse(cr, x, y, 1, 1);
         SetRgb(cr, Hex(0xE8E0D0), 0.6);
         cairo_fill(cr);
     }
