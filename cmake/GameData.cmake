@@ -10,6 +10,15 @@ set(PELMORRA_TABLE "${CMAKE_SOURCE_DIR}/data/resource_table.tsv")
 set(PELMORRA_FONT_DIR "/usr/share/fonts/truetype/dejavu")
 set(PELMORRA_SONGS loading music1 music2 music3 music4 music5 music6)
 set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PELMORRA_TABLE}")
+set(PELMORRA_DATA_LIST "${CMAKE_BINARY_DIR}/data-files.txt" CACHE INTERNAL "relative paths of the staged data")
+
+# The same data set made by another build of this checkout: copied, not made
+# again (the sanitizer build's tools would take minutes to draw, compose and
+# pack the same bytes).
+if(KOVA_DATA_FROM)
+  include(GameDataCopy)
+  return()
+endif()
 
 # Every staged file: relative paths (the pak's list) and their absolute outputs.
 set(data_files "")
@@ -183,7 +192,6 @@ endif()
 # the same data always packs to the same bytes.
 list(SORT data_files)
 string(REPLACE ";" "\n" data_list "${data_files}")
-set(PELMORRA_DATA_LIST "${CMAKE_BINARY_DIR}/data-files.txt" CACHE INTERNAL "relative paths of the staged data")
 file(WRITE "${PELMORRA_DATA_LIST}.in" "${data_list}\n")
 configure_file("${PELMORRA_DATA_LIST}.in" "${PELMORRA_DATA_LIST}" COPYONLY)
 add_custom_command(OUTPUT "${PELMORRA_PAK}"
