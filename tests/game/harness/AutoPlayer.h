@@ -23,6 +23,8 @@
 #include "game/board/OrderLine.h"
 #include "game/board/Station.h"
 #include "game/items/ComplexItem.h"
+#include "game/items/ItemCombiner.h"
+#include "game/items/ItemTypeSet.h"
 #include "game/items/Item.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/ConveyorBelt.h"
@@ -359,11 +361,49 @@ private:
         for (const bool completable : {true, false})
             if (CarryToStation(*table, true, [this, table, completable](Kova::Item& item) {
                     // A click that missed its item can pick the dish itself up, so look again.
-                    return table->mDish && MissingOnDish(*table->mDish, item.mType) > 0 &&
-                           (!completable || CompletesAnOrder(*table->mDish, item.mType)) &&
-                           table->DropItem(&item, true, nullptr);
+                    if (!table->mDish || !table->DropItem(&item, true, nullptr))
+                        return false;
+                    if (item.IsComplex())
+                        return AddsPartsTo(*table->mDish, static_cast<Kova::ComplexItem&>(item));
+                    return MissingOnDish(*table->mDish, item.mType) > 0 && StartsAWantedKind(*table->mDish, item) &&
+                           (!completable || CompletesAnOrder(*table->mDish, item.mType));
                 }))
                 return true;
+        return false;
+    }
+
+    // A part dropped on a lone piece (a plate) starts the first dish kind
+    // that takes both: a plate and blueberries make a dessert, which takes no
+    // waffles, so never the breakfast of waffles with blueberries. Whether the
+    // kind it would start takes every part of a wanted dish that can still
+    // be made with the part.
+    bool StartsAWantedKind(Kova::Item& dish, Kova::Item& part) const
+    {
+        Kova::RefHandle<Kova::ComplexItem> kind;
+        if (dish.IsComplex() || !Kova::gItemCombiner.CanStartAnyDish(part, dish, &kind) || !kind)
+            return true;
+        const Kova::ItemTypeSet* takes = Kova::gItemCombiner.FindTypeSet(kind->mType);
+        for (Kova::ComplexItem* wanted : WantedDishes()) {
+            bool all = wanted->mType == kind->mType || takes;
+            for (const auto& wantedPart : wanted->mParts)
+                all = all && (wanted->mType == kind->mType || takes->IsEnabled(wantedPart->mType));
+            if (all && Fits(dish, *wanted, part.mType))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a piece made in a machine (a donut topped with hot fudge) holds
+    // parts that a wanted dish the dish can still become lacks, and no more.
+    bool AddsPartsTo(Kova::Item& dish, Kova::ComplexItem& piece) const
+    {
+        for (Kova::ComplexItem* wanted : WantedDishes()) {
+            bool fits = Fits(dish, *wanted);
+            for (const auto& part : piece.mParts)
+                fits = fits && CountOf(dish, part->mType) + piece.GetCount(part->mType) <= wanted->GetCount(part->mType);
+            if (fits)
+                return true;
+        }
         return false;
     }
 
