@@ -20,6 +20,8 @@
 
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "OruLib/MersenneTwister.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/LevelSettings.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/ModeScreen.h"
 
@@ -33,6 +35,7 @@
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,12 @@ constexpr int kStageLevels = 15;
 constexpr int kGameLevels = 120;
 /// Challenge rounds the autoplayer plays in a run.
 constexpr int kChallengeRounds = 3;
+/// Challenge rounds a good player plays: the steps of the level's balance.
+constexpr int kBalanceRounds = 9;
+/// Updates between the autoplayer's decisions: a quick, an even and a slow player.
+constexpr int kQuickPace = 12;
+constexpr int kEvenPace = 24;
+constexpr int kSlowPace = 40;
 /// Whether the address sanitizer slows the run down.
 #ifdef KOVA_TEST_ASAN
 constexpr bool kSanitized = true;
@@ -354,6 +363,43 @@ TEST_F(AdventureRunTest, EveryChallengeBoxOnceFromTheModeScreen)
         std::printf("challenge box %zu: rounds %zu, earned %d, best %d\n", box + 1, runs[box].size(), total,
                     profile->GetChallengeBest(int(box) + 1));
         EXPECT_GT(profile->GetChallengeBest(int(box) + 1), 0);
+    }
+}
+
+// The Challenge medals follow what a player earns: bronze about two rounds,
+// gold about a good player's nine rounds (the balance's steps). The autoplayer
+// at an even pace, walking away after nine rounds, earns at least bronze in
+// every box. KOVA_MEDAL_TABLE=1 plays a quick, an even and a slow player and
+// prints each box's figures, from which the thresholds were set.
+TEST_F(AdventureRunTest, EveryChallengeBoxEarnsItsBronzeAtAnEvenPace)
+{
+    if (kSanitized && !std::getenv("KOVA_FULL_ADVENTURE"))
+        GTEST_SKIP() << "nine rounds of eight boxes take minutes under the sanitizer: set KOVA_FULL_ADVENTURE=1";
+    const std::vector<int> paces = std::getenv("KOVA_MEDAL_TABLE") ? std::vector<int>{kQuickPace, kEvenPace, kSlowPace}
+                                                                   : std::vector<int>{kEvenPace};
+    for (const int pace : paces) {
+        if (!Start(kGameLevels))
+            return;
+        mPlayer->mMenuButton = MainMenu::kChallenge;
+        mPlayer->mRoundLimit = kBalanceRounds;
+        mPlayer->mPace = pace;
+        const auto runs = PlayModeBoxes(*mPlayer, *mApp, kBalanceRounds + 2);
+        ASSERT_EQ(runs.size(), size_t(ModeScreen::kLevelCount));
+        const TozzleProfile* profile = mApp->GetCurrentProfile();
+        const LevelParser& levels = *mApp->GetLevelParser();
+        for (int box = 0; box < ModeScreen::kLevelCount; ++box) {
+            const std::vector<EndedLevel>& rounds = runs[size_t(box)];
+            const LevelSettings& level = *levels.GetLevel(levels.GetFirstLevelOfMode(LEVEL_MODE_CHALLENGE) + box);
+            const int best = profile->GetChallengeBest(box + 1);
+            // A round's earnings count the run's rounds before it too.
+            const int twoRounds = rounds.size() > 1 ? rounds[1].mEarnings : -1;
+            std::printf("pace %d box %d: rounds %zu, two rounds %d, best %d (medals %d/%d/%d)\n", pace, box + 1,
+                        rounds.size(), twoRounds, best, level.mMedalBronze, level.mMedalSilver, level.mMedalGold);
+            if (pace == kEvenPace) {
+                EXPECT_GE(best, level.mMedalBronze) << "box " << box + 1;
+            }
+        }
+        EndGame();
     }
 }
 
