@@ -23,9 +23,9 @@
 #include "game/board/OrderLine.h"
 #include "game/board/Station.h"
 #include "game/items/ComplexItem.h"
+#include "game/items/Item.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemTypeSet.h"
-#include "game/items/Item.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/FillingStation.h"
@@ -400,7 +400,8 @@ private:
         for (Kova::ComplexItem* wanted : WantedDishes()) {
             bool fits = Fits(dish, *wanted);
             for (const auto& part : piece.mParts)
-                fits = fits && CountOf(dish, part->mType) + piece.GetCount(part->mType) <= wanted->GetCount(part->mType);
+                fits = fits &&
+                       CountOf(dish, part->mType) + piece.GetCount(part->mType) <= wanted->GetCount(part->mType);
             if (fits)
                 return true;
         }
