@@ -20,7 +20,7 @@ namespace {
 constexpr double kBacklogCapMs = 200.0;
 constexpr int kMaxLoaderYieldMs = 250;
 constexpr uint32_t kFastForwardDrawMs = 999;
-/// Idle updates slept through at most in one wait (the backlog cap bounds it further).
+/// Idle updates slept through at most in one wait (the once-a-second picture bounds it further).
 constexpr int kMaxIdleUpdates = 1000;
 /// A picture is presented at least this often, idle or not.
 constexpr int kIdlePresentMs = 1000;
@@ -90,7 +90,12 @@ void KovaAppBase::AccumulateUpdateTime(uint32_t now)
 {
     if (mLastTimeCheck != 0) {
         int delta = TickDiff(now, mLastTimeCheck);
-        mUpdateTimeAcc = std::min(mUpdateTimeAcc + delta, kBacklogCapMs);
+        // A stall adds at most up to the cap; the backlog an idle wait leaves above
+        // it keeps growing with the clock (a stall adds at most the cap to it).
+        if (mUpdateTimeAcc > kBacklogCapMs)
+            mUpdateTimeAcc += std::min(double(delta), kBacklogCapMs);
+        else
+            mUpdateTimeAcc = std::min(mUpdateTimeAcc + delta, kBacklogCapMs);
         if (mRelaxBacklogMs > 0)
             mRelaxBacklogMs = std::max(0, mRelaxBacklogMs - delta);
     }
@@ -122,7 +127,10 @@ bool KovaAppBase::Process()
         return true;
     }
     uint32_t start = mPlatform->GetTicks();
-    AccumulateUpdateTime(start);
+    // The updates an idle wait slept through run on the wait's clock: the time
+    // they take counts once they have run, as it would have while awake.
+    if (!mIdleCatchUp)
+        AccumulateUpdateTime(start);
     double period = mFrameTime / mUpdateMultiplier;
     int slept = 0;
     if (mLoopState == 1) {
@@ -188,21 +196,29 @@ bool KovaAppBase::IdleWait(double period)
         return false;
     // It wakes on an update's time, as the loop does when awake: at the first
     // update that may change something, or the one that reads the platform's
-    // timer message or presents the second's picture; never so late that the
-    // backlog cap would drop updates.
+    // timer message or presents the second's picture.
     const double first = period - mUpdateTimeAcc;
     auto updatesUntil = [&](double ms) { return std::ceil((ms - first) / period); };
     const int untilPresent = kIdlePresentMs - TickDiff(mPlatform->GetTicks(), mLastPresentTime);
-    const double updates = std::min({double(std::min(idle, kMaxIdleUpdates)),
-                                     std::floor((kBacklogCapMs - 2.0 * period - first) / period),
-                                     updatesUntil(untilPresent), updatesUntil(mPlatform->GetMsUntilTimer())});
+    const double updates = std::min({double(std::min(idle, kMaxIdleUpdates)), updatesUntil(untilPresent),
+                                     updatesUntil(mPlatform->GetMsUntilTimer())});
     if (updates < 1.0)
         return false;
-    mPlatform->WaitForEvent(static_cast<uint32_t>(first + updates * period));
-    // Input that ended the wait early is read at the next update's time too.
-    AccumulateUpdateTime(mPlatform->GetTicks());
+    // The update times count from the last time check, not from this call.
+    const double planned = first + updates * period;
+    const uint32_t end = mLastTimeCheck + static_cast<uint32_t>(planned);
+    const int left = TickDiff(end, mPlatform->GetTicks());
+    if (left > 0)
+        mPlatform->WaitForEvent(static_cast<uint32_t>(left));
+    // The updates slept through all run; only a delay past the wait's end is
+    // capped, as when awake.
+    const uint32_t now = mPlatform->GetTicks();
+    mUpdateTimeAcc += std::min(double(TickDiff(now, mLastTimeCheck)), planned + kBacklogCapMs);
+    mLastTimeCheck = now;
+    // Input that ended the wait early is read at the next update's time too; a
+    // wait that ran to its end (or past it) goes straight on to the due updates.
     const int untilUpdate = static_cast<int>(period - std::fmod(mUpdateTimeAcc, period));
-    if (untilUpdate > 0 && untilUpdate < static_cast<int>(period))
+    if (TickDiff(end, mLastTimeCheck) > 0 && untilUpdate > 0 && untilUpdate < static_cast<int>(period))
         mPlatform->Delay(static_cast<uint32_t>(untilUpdate));
     mIdleCatchUp = true;
     return true;
@@ -212,7 +228,6 @@ bool KovaAppBase::CatchingUpAfterIdle()
 {
     if (!mIdleCatchUp)
         return false;
-    AccumulateUpdateTime(mPlatform->GetTicks());
     // An update due just as the wait ended runs after the input, as when awake.
     if (mUpdateTimeAcc > mFrameTime / mUpdateMultiplier)
         return true;

@@ -192,7 +192,8 @@ public:
     virtual void Delay(uint32_t /*ms*/) {}
     /// Sleeps up to ms, ending early when an event arrives (the base only sleeps).
     virtual void WaitForEvent(uint32_t ms) { Delay(ms); }
-    /// Milliseconds until the event pump posts its next timer message (INT_MAX: never).
+    /// Milliseconds until an idle wait must end so that the event pump posts its
+    /// next timer message on time (INT_MAX: never, events end the wait for all it watches).
     virtual int GetMsUntilTimer() { return INT_MAX; }
     /// Social-network service. There is none on this platform: a login or a
     /// post is answered at once as failed, a logout as done (PlatformSocial.cpp).

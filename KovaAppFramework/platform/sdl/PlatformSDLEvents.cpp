@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "KovaAppFramework/platform/AppMessage.h"
@@ -130,6 +131,11 @@ void PlatformSDL::PumpEvents()
 
 int PlatformSDL::GetMsUntilTimer()
 {
+    // The timer message looks for the mouse entering or leaving the window. A
+    // window system tells that by window events, which end the wait anyway; only
+    // a deferred shutdown needs the timer on time.
+    if (mWaitBlocks && !mShutdownDeferred)
+        return INT_MAX;
     if (!mTimerStarted)
         return 0;
     return std::max(static_cast<int>(mLastTimerTick + kTimerPeriodMs - GetTicks()), 0);

@@ -3,6 +3,7 @@
 // it reads input. What is drawn, at which update and when, stays the same as
 // when it wakes for every update; only the number of wake-ups falls.
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,30 +20,38 @@ using namespace Kova;
 using KovaTest::FakeClockPlatform;
 
 /// The fake clock with one key press that reaches the event queue at mKeyAt:
-/// a plain sleep runs to its end, an event wait ends when the key arrives.
+/// a plain sleep runs to its end, an event wait ends when the key arrives (or
+/// mOversleepMs after its time, as on a busy machine).
 class KeyClock : public FakeClockPlatform {
 public:
     explicit KeyClock(KovaAppBase* app) : FakeClockPlatform(app), mApp(app) {}
 
     void Delay(uint32_t ms) override
     {
-        mWakeUps += mInWait ? 0 : 1;
+        if (!mInWait) {
+            ++mWakeUps;
+            mSleepsAfterFullWait += mFullWaitEnded ? 1 : 0;
+        }
+        mFullWaitEnded = false;
         FakeClockPlatform::Delay(ms);
     }
     void WaitForEvent(uint32_t ms) override
     {
         ++mWakeUps;
-        if (KeyWaiting(mNow + ms)) {
+        if (KeyWaiting(mNow + ms + mOversleepMs)) {
             mSlept += mKeyAt - mNow;
             mNow = mKeyAt;
             return;
         }
         mInWait = true;
-        FakeClockPlatform::WaitForEvent(ms);
+        FakeClockPlatform::WaitForEvent(ms + mOversleepMs);
         mInWait = false;
+        mFullWaitEnded = true;
     }
+    int GetMsUntilTimer() override { return mTimerWakes ? FakeClockPlatform::GetMsUntilTimer() : INT_MAX; }
     void PumpEvents() override
     {
+        mFullWaitEnded = false;
         FakeClockPlatform::PumpEvents();
         if (KeyWaiting(mNow)) {
             mApp->PostAppMessage(AppMsg_Char, 'k', 0, 0);
@@ -53,8 +62,12 @@ public:
 
     KovaAppBase* mApp;
     uint32_t mKeyAt = 0;
+    uint32_t mOversleepMs = 0;
+    bool mTimerWakes = true; ///< false: as on a window system, whose events end the wait
     bool mInWait = false;
-    int mWakeUps = 0; ///< sleeps and event waits
+    bool mFullWaitEnded = false;
+    int mWakeUps = 0;             ///< sleeps and event waits
+    int mSleepsAfterFullWait = 0; ///< sleeps right after a wait that ran to its end
 };
 
 /// Changes what it shows every mPeriod updates and at each key; when mIdle is
@@ -136,49 +149,70 @@ struct IdleRun {
     std::vector<Drawn> mDrawn;
     int mKeyUpdate;
     int mWakeUps;
+    int mSleepsAfterFullWait;
 };
-
-IdleRun RunLoop(bool idle, uint32_t keyAfterMs)
-{
-    IdleApp app;
-    app.mBlink.mIdle = idle;
-    if (keyAfterMs != 0)
-        app.mKeys->mKeyAt = app.mClock->mNow + keyAfterMs;
-    const uint32_t start = app.mClock->mNow;
-    app.RunUpdates(300);
-    return {app.mClock->mNow - start, app.mDrawn, app.mBlink.mKeyUpdate, app.mKeys->mWakeUps};
-}
 
 struct IdleCase {
     const char* mName;
-    uint32_t mKeyAfterMs; // 0: no key
+    uint32_t mKeyAfterMs;  // 0: no key
+    bool mTimerWakes;      // the platform's timer ends a wait
+    uint32_t mOversleepMs; // a wait ends this late
+    uint32_t mMaxLateMs;   // the idle last updates run at most this late
+    double mCatchUpMs;     // a frame may come this much later: the updates slept through run first
+    int mMaxWakeUps;       // in the 3 s of updates
 };
+
+IdleRun RunLoop(bool idle, const IdleCase& run)
+{
+    IdleApp app;
+    app.mBlink.mIdle = idle;
+    if (run.mKeyAfterMs != 0)
+        app.mKeys->mKeyAt = app.mClock->mNow + run.mKeyAfterMs;
+    app.mKeys->mTimerWakes = run.mTimerWakes;
+    app.mKeys->mOversleepMs = run.mOversleepMs;
+    const uint32_t start = app.mClock->mNow;
+    app.RunUpdates(300);
+    return {app.mClock->mNow - start, app.mDrawn, app.mBlink.mKeyUpdate, app.mKeys->mWakeUps,
+            app.mKeys->mSleepsAfterFullWait};
+}
 
 class IdleLoopTest : public ::testing::TestWithParam<IdleCase> {};
 
 TEST_P(IdleLoopTest, SleepingPastIdleUpdatesKeepsWhatIsDrawnAndWhen)
 {
-    const IdleRun awake = RunLoop(false, GetParam().mKeyAfterMs);
-    const IdleRun idle = RunLoop(true, GetParam().mKeyAfterMs);
+    const IdleCase& run = GetParam();
+    const IdleRun awake = RunLoop(false, run);
+    const IdleRun idle = RunLoop(true, run);
     EXPECT_NEAR(double(awake.mEndTime), 3000.0, 30.0);
-    // The last updates were idle: they may run late, up to the next timer tick.
+    // The last updates were idle: they may run late, up to the next wake-up.
     EXPECT_GE(idle.mEndTime, awake.mEndTime);
-    EXPECT_LE(idle.mEndTime, awake.mEndTime + 110);
+    EXPECT_LE(idle.mEndTime, awake.mEndTime + run.mMaxLateMs);
     EXPECT_EQ(idle.mKeyUpdate, awake.mKeyUpdate) << "input is read after the updates due before it";
     ASSERT_EQ(idle.mDrawn.size(), awake.mDrawn.size());
     ASSERT_GE(awake.mDrawn.size(), 8u);
     for (size_t i = 0; i < idle.mDrawn.size(); ++i) {
         EXPECT_EQ(idle.mDrawn[i].mUpdate, awake.mDrawn[i].mUpdate) << "frame " << i;
-        EXPECT_NEAR(double(idle.mDrawn[i].mTime), double(awake.mDrawn[i].mTime), 2.0) << "frame " << i;
+        EXPECT_NEAR(double(idle.mDrawn[i].mTime), double(awake.mDrawn[i].mTime),
+                    2.0 + run.mOversleepMs + run.mCatchUpMs)
+            << "frame " << i;
     }
     EXPECT_GT(awake.mWakeUps, 250);
-    // The 100 ms platform timer wakes it ten times a second, the blinks 2.7 times.
-    EXPECT_LT(idle.mWakeUps, 50) << "sleeps only until the next timer tick, blink or key";
+    EXPECT_LT(idle.mWakeUps, run.mMaxWakeUps) << "sleeps only until the next timer tick, blink, present or key";
+    EXPECT_EQ(idle.mSleepsAfterFullWait, 0) << "a wait that ran to its end goes on to the due updates at once";
 }
 
+// The 100 ms platform timer wakes it ten times a second, the blinks 2.7 times;
+// without the timer only the blinks, the once-a-second picture and the key. The
+// fake clock charges 1 ms per 20 reads to updates run back to back: catching up
+// a blink's 36 idle updates costs it about 4 ms (late ends stay below an update with it).
 INSTANTIATE_TEST_SUITE_P(Input, IdleLoopTest,
-                         ::testing::Values(IdleCase{"NoKey", 0}, IdleCase{"KeyMidWait", 1234},
-                                           IdleCase{"KeyOnAnUpdate", 1500}),
+                         ::testing::Values(IdleCase{"NoKey", 0, true, 0, 110, 0, 50},
+                                           IdleCase{"KeyMidWait", 1234, true, 0, 110, 0, 50},
+                                           IdleCase{"KeyOnAnUpdate", 1500, true, 0, 110, 0, 50},
+                                           IdleCase{"LateWaitEnds", 1234, true, 6, 120, 0, 50},
+                                           IdleCase{"NoTimer", 0, false, 0, 380, 5, 16},
+                                           IdleCase{"NoTimerKeyMidWait", 1234, false, 0, 380, 5, 16},
+                                           IdleCase{"NoTimerLateWaitEnds", 0, false, 3, 390, 5, 16}),
                          [](const auto& info) { return std::string(info.param.mName); });
 
 TEST(IdleLoopTest, NoIdleWaitWhenSwitchedOffDirtyQueuedOrRecording)

@@ -12,10 +12,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +255,48 @@ TEST_F(RealWindowTest, FiveSecondsRunAboutFiveHundredUpdatesAndEndOnQuit)
     EXPECT_LE(app.mUpdates, 521) << "in " << elapsed << " ms";
     EXPECT_GE(ticker.mDraws, 50) << "draws between the updates";
     EXPECT_FALSE(gDisplayLost);
+}
+
+TEST_F(RealWindowTest, AtRestTheLoopSleepsThroughTheTimerYetKeepsTheUpdateCount)
+{
+    RealApp app;
+    ASSERT_NE(InitDisplay(app), nullptr);
+    app.mIdleWaits = true;
+    app.mLoaded = true;
+    app.mRunMs = 3000;
+    rusage before = {};
+    getrusage(RUSAGE_THREAD, &before);
+    app.Start();
+    rusage after = {};
+    getrusage(RUSAGE_THREAD, &after);
+    // Window events end a wait, so the timer message needs no wake-up of its own.
+    EXPECT_EQ(app.mPlatform->GetMsUntilTimer(), INT_MAX);
+    // Nothing changes, so it wakes about once a second for the picture; awake it
+    // would sleep and wake 300 times. The updates slept through still all run.
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 150);
+    EXPECT_GE(app.mUpdates, 240);
+    EXPECT_LE(app.mUpdates, 321 + 100) << "the updates slept through before the quit run before it is read";
+    EXPECT_TRUE(app.mShutdown);
+}
+
+TEST_F(RealWindowTest, AnEventEndsTheWaitForIt)
+{
+    RealApp app;
+    ASSERT_NE(InitDisplay(app), nullptr);
+    // The events of the window's opening come first.
+    (void)PumpUntil(app, [start = SDL_GetTicks()] { return SDL_GetTicks() - start > 500; });
+    std::thread pusher([] {
+        SDL_Delay(300);
+        SDL_Event event = {};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    });
+    const uint32_t start = SDL_GetTicks();
+    app.mPlatform->WaitForEvent(10000);
+    const uint32_t waited = SDL_GetTicks() - start;
+    pusher.join();
+    EXPECT_GE(waited, 250u);
+    EXPECT_LT(waited, 5000u);
 }
 
 TEST_F(RealWindowTest, WindowedAndDesktopFullScreenSwitches)
