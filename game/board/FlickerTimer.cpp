@@ -4,18 +4,36 @@
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/widgets/WidgetContainer.h"
-#include "OruLib/TextUtil.h"
+#include "OruLib/MersenneTwister.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Kova {
 
 namespace {
 
-// A wait drawn from the game's generator; a range of 0 or less draws nothing.
-int RandomBelow(int range)
+/// Ticks looked ahead at most within a burst.
+constexpr int kMaxLookAhead = 100;
+
+// A wait drawn from the generator; a range of 0 or less draws nothing.
+int RandomBelow(MersenneTwister& random, int range)
 {
-    return range > 0 ? int(RandomNext() % uint32_t(range)) : 0;
+    return range > 0 ? int(random.Next() % uint32_t(range)) : 0;
+}
+
+// Within a burst the lights follow the game's generator: copies of the timers
+// tick on a copy of it until a light changes or a wait ends. Exact while
+// nothing else draws from it in those ticks, as at rest.
+int LookAhead(const FlickerTimer* timers, size_t count)
+{
+    std::vector<FlickerTimer> copies(timers, timers + count);
+    MersenneTwister random = GlobalRandom();
+    for (int tick = 0; tick < kMaxLookAhead; ++tick)
+        for (FlickerTimer& copy : copies)
+            if (copy.mWaitLeft == 1 || copy.Tick(random))
+                return tick;
+    return kMaxLookAhead;
 }
 
 } // namespace
@@ -35,7 +53,7 @@ void FlickerTimer::SetSound(SoundMgr* soundMgr, float pan)
 
 void FlickerTimer::StartWait(int range)
 {
-    mWaitLeft = RandomBelow(range > 0 ? range : mWaitRange);
+    mWaitLeft = RandomBelow(GlobalRandom(), range > 0 ? range : mWaitRange);
     mFlickerLeft = 0;
 }
 
@@ -51,12 +69,12 @@ void FlickerTimer::StartFlicker()
     mOn = false;
 }
 
-void FlickerTimer::BeginBurst()
+void FlickerTimer::BeginBurst(MersenneTwister& random)
 {
     if (mSoundMgr && !mSilent)
     {
         SoundRequest buzz;
-        buzz.mSoundId = ResourceIds::GetSoundById(SOUND_ZAPPY1_ID + ResourceId(RandomNext() % 5));
+        buzz.mSoundId = ResourceIds::GetSoundById(SOUND_ZAPPY1_ID + ResourceId(random.Next() % 5));
         buzz.mMinGap = 5;
         buzz.mPan = mPan;
         buzz.mVolume = mVolume;
@@ -66,6 +84,11 @@ void FlickerTimer::BeginBurst()
 }
 
 bool FlickerTimer::Update()
+{
+    return Tick(GlobalRandom());
+}
+
+bool FlickerTimer::Tick(MersenneTwister& random)
 {
     const bool wasOn = mOn;
     if (!gKovaApp || !gKovaApp->mHasFocus)
@@ -77,17 +100,17 @@ bool FlickerTimer::Update()
     else if (mWaitLeft > 0)
     {
         if (--mWaitLeft == 0)
-            BeginBurst();
+            BeginBurst(random);
     }
     else if (mFlickerLeft > 0)
     {
         --mFlickerLeft;
-        mOn = (RandomNext() & 1) != 0;
+        mOn = (random.Next() & 1) != 0;
     }
     else
     {
         mOn = false;
-        mWaitLeft = mWaitBase + RandomBelow(mWaitRange);
+        mWaitLeft = mWaitBase + RandomBelow(random, mWaitRange);
     }
     return mOn != wasOn;
 }
@@ -105,7 +128,9 @@ int LeastIdleUpdates(const FlickerTimer* timers, size_t count)
     int idle = kIdleForever;
     for (size_t i = 0; i < count; ++i)
         idle = std::min(idle, timers[i].GetIdleUpdates());
-    return idle;
+    if (idle > 0 || !gKovaApp || !gKovaApp->mHasFocus)
+        return idle;
+    return LookAhead(timers, count);
 }
 
 } // namespace Kova

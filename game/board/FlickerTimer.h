@@ -6,6 +6,7 @@
 
 namespace Kova {
 
+class MersenneTwister;
 class SoundMgr;
 
 /// Drives one flickering sign; the owner shows `mOn`.
@@ -44,14 +45,17 @@ struct FlickerTimer
     void StartFlicker();
     /// One tick; answers whether mOn changed.
     bool Update();
+    /// One tick drawing from random instead of the global generator.
+    bool Tick(MersenneTwister& random);
     /// How many coming ticks change nothing and start no burst (0: the next may).
     [[nodiscard]] int GetIdleUpdates() const;
 
 private:
-    void BeginBurst();
+    void BeginBurst(MersenneTwister& random);
 };
 
-/// The least idle count of count timers.
+/// How many coming ticks of count timers (ticked in this order, with focus)
+/// change no light and start no burst; within a burst it looks ahead.
 [[nodiscard]] int LeastIdleUpdates(const FlickerTimer* timers, size_t count);
 
 } // namespace Kova

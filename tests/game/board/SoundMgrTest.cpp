@@ -5,12 +5,14 @@
 #include "game/board/FlickerTimer.h"
 #include "game/board/SoundMgr.h"
 #include "game/resources/ResourceIds.h"
+#include "OruLib/MersenneTwister.h"
 #include "OruLib/TextUtil.h"
 #include "tests/game/board/RecordingSounds.h"
 #include "tests/kova/app/TestApp.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -254,6 +256,44 @@ TEST_F(FlickerTimerTest, WaitBuzzBurstAndNewWait)
     EXPECT_FALSE(timer.mOn) << "the burst ends dark";
     EXPECT_EQ(timer.mWaitLeft, 2);
     EXPECT_LE(ons, 4);
+}
+
+TEST_F(FlickerTimerTest, TicksCalledIdleChangeNoLightEvenInABurstAndDrawNothingAhead)
+{
+    const MersenneTwister saved = GlobalRandom();
+    RandomSeed(4357);
+    mApp.mHasFocus = true;
+    FlickerTimer timers[3];
+    for (FlickerTimer& timer : timers)
+    {
+        timer.SetTimes(50, 30, 80);
+        timer.SetSound(&mMgr, 0.0f);
+    }
+    timers[1].StartFlicker();
+    auto tickAll = [&timers] {
+        bool changed = false;
+        for (FlickerTimer& timer : timers)
+            changed |= timer.Update();
+        return changed;
+    };
+    int idleInBursts = 0;
+    for (int i = 0; i < 3000; ++i)
+    {
+        MersenneTwister before = GlobalRandom();
+        const int idle = LeastIdleUpdates(timers, std::size(timers));
+        ASSERT_EQ(before.Next(), MersenneTwister(GlobalRandom()).Next()) << "looking ahead draws nothing";
+        const size_t sounds = mSounds.Records().size();
+        for (int k = 0; k < idle; ++k, ++i)
+        {
+            idleInBursts += timers[0].mFlickerLeft + timers[1].mFlickerLeft + timers[2].mFlickerLeft > 0;
+            ASSERT_FALSE(tickAll()) << "tick " << i << ", " << k << " of " << idle << " idle";
+        }
+        ASSERT_EQ(mSounds.Records().size(), sounds) << "tick " << i;
+        (void)tickAll();
+    }
+    EXPECT_GT(mSounds.Records().size(), 10u) << "bursts came";
+    EXPECT_GT(idleInBursts, 200) << "a light that stays as it is for some ticks needs no wake-up";
+    GlobalRandom() = saved;
 }
 
 TEST_F(FlickerTimerTest, InactiveMidBurstShowsOffThenWaitsAfresh)
