@@ -541,7 +541,8 @@ private:
             }
             for (const auto& target : Board().mTargets) {
                 auto* machine = dynamic_cast<Kova::FillingStation*>(target.Get());
-                if (!machine || machine == &station || machine->GetProduct() || !MakesOrdered(*machine, item))
+                if (!machine || machine == &station || machine->GetProduct() || !MakesOrdered(*machine, item) ||
+                    MakesOnlyWhatIsThere(*machine, item))
                     continue;
                 // A product finished elsewhere that waits for this machine goes first.
                 if (belt && IsAwaitedByProduct(*machine))
@@ -589,6 +590,40 @@ private:
             if (item && !IsOrdered(item->mType))
                 return CarryOnto(*item, *trash);
         return false;
+    }
+
+    // What the machine's product becomes: its own type once done, else its recipe's result.
+    static Kova::ItemType MadeType(Kova::FillingStation& machine)
+    {
+        Kova::Item* product = machine.GetProduct();
+        if (!product || machine.IsDone())
+            return product ? product->mType : Kova::ITEM_TYPE_NONE;
+        const Kova::FillRecipe* recipe = machine.FindRecipe(product->mType);
+        return recipe && recipe->mOutputType != Kova::ITEM_TYPE_NONE ? recipe->mOutputType : product->mType;
+    }
+
+    // Whether the machine would make from the item only a part the orders
+    // name that the dish on the work station and the other machines already
+    // hold or make enough of (a second pot of carrots for the one dinner,
+    // while the peas it lacks find no free pot).
+    bool MakesOnlyWhatIsThere(Kova::FillingStation& machine, Kova::Item& item) const
+    {
+        const Kova::FillRecipe* recipe = machine.FindRecipe(item.mType);
+        const Kova::ItemType made = recipe ? recipe->mOutputType : Kova::ITEM_TYPE_NONE;
+        if (!recipe || recipe->mAddType != Kova::ITEM_TYPE_NONE || made == Kova::ITEM_TYPE_NONE || !IsOrdered(made))
+            return false;
+        int needed = 0;
+        for (Kova::Customer* c : SeatedCustomers())
+            for (Kova::OrderLine& line : c->mOrder)
+                if (line.IsOpen() && line.mItem)
+                    needed += CountOf(*line.mItem, made);
+        auto* table = FindStation<Kova::SandwichStation>();
+        if (table && table->mDish)
+            needed -= CountOf(*table->mDish, made);
+        for (const auto& target : Board().mTargets)
+            if (auto* other = dynamic_cast<Kova::FillingStation*>(target.Get()); other && MadeType(*other) == made)
+                --needed;
+        return needed <= 0;
     }
 
     // The seated customers' open orders in root types (what the belt brings:
