@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/app/TickDiff.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
@@ -24,12 +25,6 @@ constexpr uint32_t kFastForwardDrawMs = 999;
 constexpr int kMaxIdleUpdates = 1000;
 /// A picture is presented at least this often, idle or not.
 constexpr int kIdlePresentMs = 1000;
-
-/// Milliseconds between two 32-bit tick values, across the wrap.
-int TickDiff(uint32_t later, uint32_t earlier)
-{
-    return static_cast<int>(later - earlier);
-}
 } // namespace
 
 void KovaAppBase::MainLoop()

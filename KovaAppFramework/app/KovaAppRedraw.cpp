@@ -5,6 +5,7 @@
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/app/RandomGuard.h"
+#include "KovaAppFramework/app/TickDiff.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/platform/Platform.h"
@@ -18,12 +19,6 @@ namespace {
 /// scaling, and after that before it stops re-creating at all.
 constexpr int kMaxDisplayRecoveries = 3;
 constexpr int kRecoveryIntervalMs = 1000;
-
-int TickDiff(uint32_t later, uint32_t earlier)
-{
-    return static_cast<int>(later - earlier);
-}
-
 } // namespace
 
 bool KovaAppBase::Redraw(bool forceAll)

@@ -14,7 +14,7 @@ namespace Kova {
 
 namespace {
 
-struct Texels {
+struct ClampedTexels {
     const uint32_t* mBits;
     const uint8_t* mIndices;
     const uint32_t* mTable;
@@ -28,12 +28,12 @@ struct Texels {
     }
 };
 
-Texels TexelsOf(MemoryImage& src)
+ClampedTexels ClampedTexelsOf(MemoryImage& src)
 {
     const int w = src.GetBitsWidth(), h = src.GetBitsHeight();
     if (src.mColorIndices != nullptr && src.mColorTable)
-        return Texels{nullptr, src.mColorIndices, src.mColorTable.get(), w, h};
-    return Texels{src.GetBits(), nullptr, nullptr, w, h};
+        return ClampedTexels{nullptr, src.mColorIndices, src.mColorTable.get(), w, h};
+    return ClampedTexels{src.GetBits(), nullptr, nullptr, w, h};
 }
 
 // A double position truncated toward zero, as an int that cannot overflow.
@@ -154,7 +154,7 @@ bool WeightsFit(const std::vector<Tap>& taps)
 // row never share a slot. Rows read again later are worked out again.
 class AcrossRows {
 public:
-    AcrossRows(const Texels& t, int firstRow, int destW, const std::vector<Tap>& across, int slots,
+    AcrossRows(const ClampedTexels& t, int firstRow, int destW, const std::vector<Tap>& across, int slots,
                const StretchRowKernels& kernels)
         : mTexels(t), mFirstRow(firstRow), mDestW(destW), mPairs(PairsByCell(across, destW)), mKernels(kernels),
           mRowOf(size_t(slots), -1), mCells(size_t(slots) * size_t(destW) * 4)
@@ -185,7 +185,7 @@ private:
         return mExpanded.data();
     }
 
-    const Texels& mTexels;
+    const ClampedTexels& mTexels;
     int mFirstRow;
     int mDestW;
     CellPairs mPairs;
@@ -244,7 +244,7 @@ void BlendSmoothCell(uint32_t& pixel, const uint32_t* cell)
 
 void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
 {
-    const Texels t = TexelsOf(src);
+    const ClampedTexels t = ClampedTexelsOf(src);
     uint32_t* bits = dest.GetBits();
     const size_t pitch = size_t(dest.GetBitsWidth());
     const double stepX = srcRect.mWidth / destRect.mWidth, stepY = srcRect.mHeight / destRect.mHeight;
@@ -269,7 +269,7 @@ void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, c
 void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect,
                        const std::function<void(int, const uint32_t*)>& row)
 {
-    const Texels t = TexelsOf(src);
+    const ClampedTexels t = ClampedTexelsOf(src);
     const int firstRow = std::max(0, TruncInt(std::floor(srcRect.mY)));
     const int endRow = std::min(t.mHeight, TruncInt(std::ceil(srcRect.mY + srcRect.mHeight)));
     const int rowCount = endRow - firstRow;

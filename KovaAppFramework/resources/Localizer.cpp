@@ -11,11 +11,6 @@ namespace {
 const DualString kEmptyText;
 const std::string kEmptyString;
 
-bool IsCommentOrInstruction(int type)
-{
-    return type == XML_COMMENT || type == XML_INSTRUCTION;
-}
-
 bool HasNonDigit(const std::string& text)
 {
     for (char c : text) {

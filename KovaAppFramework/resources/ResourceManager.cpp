@@ -20,11 +20,6 @@ namespace Kova {
 
 namespace {
 
-bool IsCommentOrInstruction(int type)
-{
-    return type == XML_COMMENT || type == XML_INSTRUCTION;
-}
-
 bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.compare(0, std::strlen(prefix), prefix) == 0;

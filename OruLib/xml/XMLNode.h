@@ -35,6 +35,12 @@ enum XMLElementType : int {
     XML_COMMENT = 5,
 };
 
+// True for the kinds a reader of data skips: comments and instructions.
+constexpr bool IsCommentOrInstruction(int type)
+{
+    return type == XML_COMMENT || type == XML_INSTRUCTION;
+}
+
 // One element read from an XML data file or its binary twin.
 class XMLNode {
 public:

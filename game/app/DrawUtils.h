@@ -51,6 +51,10 @@ int DrawStringRightAligned(Graphics& g, const DualString& text, int rightX, int 
 int DrawTextBox(Graphics& g, const DualString& text, int x, int y, int width, int height, int justification,
                 int fontKind);
 
+// The game's screen, in pixels.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
 // The five frame pictures of the 800 x 600 screen.
 void DrawScreenFrame(Graphics& g, bool menuCorner);
 // The rule picture tiled over the box in the current colour; a height of 0

@@ -25,6 +25,9 @@ enum PowerupKind : int
     POWERUP_KIND_COUNT = 6,
 };
 
+// Levels in each stage of the adventure.
+constexpr int kStageLevels = 15;
+
 // Level modes of the board's level settings.
 enum LevelMode : int
 {

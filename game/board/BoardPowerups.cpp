@@ -29,7 +29,6 @@ bool gPowerupServeGuard = false;
 
 namespace {
 
-constexpr int kSoundGap = 5;
 constexpr int kBoostFlightTicks = 20;
 // The upgrade kind that unlocks each power-up kind.
 constexpr int kUnlockingUpgrade[POWERUP_KIND_COUNT] = {7, 5, 6, 4, 8, 9};

@@ -30,7 +30,6 @@ constexpr int kHopTicks = 100;
 constexpr int kWalkOutEnd = 50;
 constexpr int kMoodGrace = 30;
 constexpr int kImpatientFrom = 100;
-constexpr int kSoundGap = 5;
 
 // A scaled threshold: truncated, kept within 1..INT_MAX.
 int ScaleThreshold(int value, double factor)

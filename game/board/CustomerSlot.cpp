@@ -26,7 +26,6 @@ constexpr int kSlideIn = 40;     // the cone stands 40 px left of the customer
 constexpr int kConeFoot = 70;    // and 70 px below its position
 constexpr int kLostReaction = 200;
 constexpr int kConeLandDelay = 15;
-constexpr int kSoundGap = 5;
 
 int ConeHeight()
 {

@@ -27,6 +27,9 @@ struct SoundRequest
     float mVolume = 1.0f;
 };
 
+/// The board's usual gap: the same sound again within 5 updates is dropped.
+constexpr int kSoundGap = 5;
+
 /// Plays sound effects for one owner (the board, a screen).
 class SoundMgr
 {

@@ -130,7 +130,5 @@ private:
 
 // The record of a type, its named sub-item when the record has one.
 const SubItemCoords& SubCoords(ItemType type, const char* id);
-// Truncation toward zero, as every dish position is.
-inline int TruncPos(float value) { return int(value); }
 
 } // namespace Kova

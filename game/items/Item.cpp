@@ -19,11 +19,6 @@ float gItemDrawScale = 1.2f;
 
 namespace {
 
-int Trunc(float value)
-{
-    return int(value);
-}
-
 // Size of a picture; a picture that is not loaded counts as 0 x 0.
 void PictureSize(Image* picture, int& w, int& h)
 {
@@ -140,7 +135,7 @@ Rect Item::GetDrawRect()
 Point Item::GetPictureOrigin()
 {
     const ItemCoords& c = DisplayCoords();
-    return Point(Trunc(mX - float(c.mOX)), Trunc(mY - float(c.mOY)));
+    return Point(TruncPos(mX - float(c.mOX)), TruncPos(mY - float(c.mOY)));
 }
 
 bool Item::HitTestPixel(int x, int y)
@@ -166,7 +161,7 @@ int Item::DistanceSquaredFromCenter(int x, int y)
 {
     const Rect r = GetHitRect();
     const float dx = float(r.mX + r.mWidth / 2 - x), dy = float(r.mY + r.mHeight / 2 - y);
-    return Trunc(dx * dx + dy * dy);
+    return TruncPos(dx * dx + dy * dy);
 }
 
 bool Item::OverlapsItem(Item& other, int margin)

@@ -27,6 +27,9 @@ extern bool gDrawingItemOutline;
 // Scale passed to the scaled-drawing hooks on small screens.
 extern float gItemDrawScale;
 
+// Truncation toward zero, as the items turn their float positions into pixels.
+inline int TruncPos(float value) { return int(value); }
+
 // Colour passed when outlines are made (outlines are white; they are tinted when drawn).
 constexpr uint32_t GetHighlightColor() { return 0x00FF00; }
 // Outline thickness, and the offset up and left at which outlines are drawn.

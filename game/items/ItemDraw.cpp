@@ -22,11 +22,6 @@ constexpr int kPowerupIconSpacing = 16;
 // An icon flashes during the last ticks of its power-up.
 constexpr int kPowerupFlashTicks = 300;
 
-int Trunc(float value)
-{
-    return int(value);
-}
-
 } // namespace
 
 void Item::Draw(Graphics& g)
@@ -101,13 +96,13 @@ void Item::DrawEffects(Graphics& g)
     if (!steam || steam->mNumRows <= 0)
         return;
     const Rect c = steam->GetCellRect((mTickCounter / 6) % steam->mNumRows);
-    g.DrawImage(steam, Trunc(mX - float(c.mWidth / 2)), Trunc(mY - float(GetTopOffset() + c.mHeight - 12)), c);
+    g.DrawImage(steam, TruncPos(mX - float(c.mWidth / 2)), TruncPos(mY - float(GetTopOffset() + c.mHeight - 12)), c);
 }
 
 void Item::DrawPowerups(Graphics& g)
 {
     if (mPowerupCount > 0 && mIconsOn)
-        DrawPowerupIcons(g, Trunc(float(mIconOffsetX) + mX), Trunc(float(mIconOffsetY) + mY));
+        DrawPowerupIcons(g, TruncPos(float(mIconOffsetX) + mX), TruncPos(float(mIconOffsetY) + mY));
 }
 
 void Item::DrawPowerupIcons(Graphics& g, int x, int y)
@@ -147,7 +142,7 @@ bool Item::DrawBackLayer(Graphics& g)
     if (!back)
         return false;
     const ItemCoords& c = DisplayCoords();
-    g.DrawImage(back, Trunc(mX - float(c.mOX - c.mMaskDX)), Trunc(mY - float(c.mOY - c.mMaskDY)));
+    g.DrawImage(back, TruncPos(mX - float(c.mOX - c.mMaskDX)), TruncPos(mY - float(c.mOY - c.mMaskDY)));
     return true;
 }
 
@@ -157,7 +152,7 @@ void Item::DrawFrontLayer(Graphics& g)
     if (!front)
         return;
     const ItemCoords& c = DisplayCoords();
-    g.DrawImage(front, Trunc(mX - float(c.mOX - c.mMaskDX)), Trunc(mY - float(c.mOY - c.mMaskDY)));
+    g.DrawImage(front, TruncPos(mX - float(c.mOX - c.mMaskDX)), TruncPos(mY - float(c.mOY - c.mMaskDY)));
 }
 
 void Item::DrawAttachedImage(Graphics& g, Image* picture, int dx, int dy)
@@ -165,7 +160,7 @@ void Item::DrawAttachedImage(Graphics& g, Image* picture, int dx, int dy)
     if (!picture)
         return;
     const ItemCoords& c = DisplayCoords();
-    g.DrawImage(picture, Trunc(float(dx) + mX - float(c.mOX)), Trunc(float(dy) + mY - float(c.mOY)));
+    g.DrawImage(picture, TruncPos(float(dx) + mX - float(c.mOX)), TruncPos(float(dy) + mY - float(c.mOY)));
 }
 
 void Item::DrawFlying(Graphics& g)

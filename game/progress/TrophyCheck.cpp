@@ -3,6 +3,7 @@
 
 #include "game/progress/TrophyMgr.h"
 
+#include "game/app/GameQueries.h"
 #include "game/app/NumberFormats.h"
 #include "game/app/TozzleProfile.h"
 #include "game/items/ItemTypes.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kChallengeStage = 12;
 constexpr int kRelaxStage = 13;
 constexpr int kModeLevels = 8;
-constexpr int kStageLevels = 15;
 constexpr int kNoMedalText = 610;
 constexpr int kFirstMedalName = 611;
 constexpr int kChallengeMedalProgress = 616;

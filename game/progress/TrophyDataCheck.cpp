@@ -1,5 +1,6 @@
 #include "game/progress/TrophyDataCheck.h"
 
+#include "game/app/GameQueries.h"
 #include "game/progress/TrophyMgr.h"
 #include "game/resources/StringCheck.h"
 #include "OruLib/TextUtil.h"
@@ -14,7 +15,6 @@ namespace Kova {
 namespace {
 
 constexpr int kStages = 8;
-constexpr int kStageLevels = 15;
 constexpr int kAllTypes = -1000;
 constexpr int kFirstTypeId = 313;
 

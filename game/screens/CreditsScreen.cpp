@@ -1,5 +1,6 @@
 #include "game/screens/CreditsScreen.h"
 
+#include "game/app/DrawUtils.h"
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
 #include "game/app/TozzleProfile.h"
@@ -35,7 +36,6 @@ constexpr int kBarHeight = 60;
 constexpr int kEndMargin = 320;
 /// JumpToEnd shows the content from this far above the mark.
 constexpr int kJumpLead = 500;
-constexpr int kScreenWidth = 800;
 constexpr int kVisibleHeight = 600;
 /// Pictures sit this far from the left; their titles at least kTextLeft.
 constexpr int kPictureLeft = 20;

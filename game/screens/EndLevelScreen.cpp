@@ -33,8 +33,6 @@ bool gSkippingTally = false;
 
 namespace {
 
-/// Levels per stage; finishing a stage for the first time opens a story page.
-constexpr int kStageLevels = 15;
 /// The second game's last level index plus one: its end leads to the credits.
 constexpr int kGameEnd = 120;
 /// After every third level a pass leads to the map.

@@ -5,6 +5,7 @@
 
 #include "game/screens/EndLevelScreen.h"
 
+#include "game/app/DrawUtils.h"
 #include "game/app/GameTexts.h"
 #include "game/app/MyApp.h"
 #include "game/app/NumberFormats.h"
@@ -30,8 +31,7 @@ namespace Kova {
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr uint32_t kRed = 0xB62A2C;
+constexpr uint32_t kScoreRed = 0xB62A2C;
 constexpr uint32_t kLabelGrey = 0x494744;
 constexpr uint32_t kHintGrey = 0x53514E;
 constexpr uint32_t kMedalGrey = 0x646059;
@@ -227,7 +227,7 @@ void EndLevelScreen::DrawTallyBox(Graphics* g)
             title = mBoard->mPassed ? StringId::kTallyRoundPassed : StringId::kTallyRoundOver;
         else if (mMode == LEVEL_MODE_RELAX)
             title = StringId::kTallyRoundPassed;
-        DrawCentred(g, mTitleFont.get(), GameStrings::Get(title), box.mX + 150, box.mY + 44, Color(kRed));
+        DrawCentred(g, mTitleFont.get(), GameStrings::Get(title), box.mX + 150, box.mY + 44, Color(kScoreRed));
     }
     DrawTallyRows(g, box, counting ? mSubStep : kRowTotal, counting ? mSubStep : -1, fadeAlpha);
 }
@@ -272,7 +272,7 @@ void EndLevelScreen::DrawTallyRows(Graphics* g, const Rect& box, int rowsShown, 
             x += coinWidth + 4;
         }
         DrawTextAt(g, font, GameStrings::Get(kLabels[row]), x, baseline, Color(kLabelGrey, alpha));
-        DrawTextAt(g, font, FormatMoney(values[row], true), valueX, baseline, Color(kRed, alpha));
+        DrawTextAt(g, font, FormatMoney(values[row], true), valueX, baseline, Color(kScoreRed, alpha));
     }
 }
 
@@ -450,7 +450,7 @@ void EndLevelScreen::DrawTipPanel(Graphics* g, const Rect& panel)
     DrawPicture(g, robot, panel.mX + 17, panel.mY + 17);
     const int headingX = panel.mX + ImageWidth(robot) + 11;
     DrawWrapped(g, mInkSmall.get(), GameStrings::Get(StringId::kTipPanelHeading),
-                Rect(headingX, panel.mY + 25, panel.mX + panel.mWidth - headingX, 0), -1, Color(kRed));
+                Rect(headingX, panel.mY + 25, panel.mX + panel.mWidth - headingX, 0), -1, Color(kScoreRed));
     const DualString hint = GameStrings::Get(StringId::Hint(mHintIndex));
     const int width = panel.mWidth - 40;
     const int height = MeasureWrapped(mInkTiny.get(), hint, width, 12);
@@ -476,7 +476,7 @@ void EndLevelScreen::DrawTrophyPanel(Graphics* g, const Rect& panel)
     const int ty = panel.mY + 20;
     DrawPicture(g, trophy, tx, ty);
     const double hover = mTrophyButton ? mTrophyButton->mOverAlpha : 0.0;
-    Color text(kRed);
+    Color text(kScoreRed);
     if (hover > 0.0 && trophy)
     {
         const int level = int(hover * 40);
@@ -508,7 +508,7 @@ void EndLevelScreen::DrawRankPanel(Graphics* g, const Rect& panel)
     int baseline = inner.mY + FontAscent(font);
     DrawCentred(g, font, GameStrings::Get(StringId::kPanelTotal), cx, baseline, Color(kLabelGrey));
     baseline += FontHeight(font);
-    DrawCentred(g, font, FormatMoney(total, true), cx, baseline, Color(kRed));
+    DrawCentred(g, font, FormatMoney(total, true), cx, baseline, Color(kScoreRed));
     // The total before this level is the total less what this level added to
     // it, so a failed level or a lower replay never reads as a new rank.
     const bool newRank = mScoreGain > 0 && total - mScoreGain < rank.mThreshold;
@@ -522,7 +522,7 @@ void EndLevelScreen::DrawRankPanel(Graphics* g, const Rect& panel)
     if (tiny)
     {
         g->SetFont(tiny);
-        g->SetColor(Color(kRed));
+        g->SetColor(Color(kScoreRed));
         g->DrawStringWrapped(title, cx, top + FontHeight(tiny) + FontAscent(tiny), inner.mWidth, 12, 0);
     }
 }
@@ -546,7 +546,7 @@ void EndLevelScreen::DrawMedalPanel(Graphics* g, const Rect& panel)
     Font* font = mInkSmall.get();
     const int baseline = panel.mY + FontAscent(font) + 20 + (medal < 0 ? 40 : 0);
     DrawCentred(g, font, GameStrings::Get(StringId::kPanelTotal), cx, baseline, Color(kLabelGrey));
-    DrawCentred(g, font, FormatMoney(score, true), cx, baseline + FontHeight(font), Color(kRed));
+    DrawCentred(g, font, FormatMoney(score, true), cx, baseline + FontHeight(font), Color(kScoreRed));
     if (medal < 2)
     {
         const int next = medal < 0 ? settings.mMedalBronze : medal == 0 ? settings.mMedalSilver : settings.mMedalGold;
@@ -573,7 +573,7 @@ void EndLevelScreen::DrawRelaxBadgePanel(Graphics* g, const Rect& panel)
         DrawCentred(g, font, GameStrings::Get(StringId::kRelaxBadgeLabel), cx, baseline, Color(kLabelGrey));
         const DualString amount = badge->mThreshold > 1000000 ? GameStrings::Get(StringId::kBadgeHuge)
                                                                : FormatMoney(badge->mThreshold, true);
-        DrawCentred(g, font, amount, cx, baseline + FontHeight(font), Color(kRed));
+        DrawCentred(g, font, amount, cx, baseline + FontHeight(font), Color(kScoreRed));
         textBottom = baseline + 2 * FontHeight(font) - FontAscent(font);
     }
     int pictureHeight = badge->GetImageHeight();

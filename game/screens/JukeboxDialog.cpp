@@ -14,7 +14,7 @@ namespace Kova {
 
 namespace {
 
-constexpr int kFirstRowY = 150;
+constexpr int kFirstSongRowY = 150;
 constexpr int kPlayButtonX = 40;
 constexpr int kGap = 5;
 constexpr int kMinWidth = 400;
@@ -41,7 +41,7 @@ JukeboxDialog::JukeboxDialog(MyApp* app)
                    GameStrings::Get(StringId::kOk), 3),
       mApp(app)
 {
-    int y = kFirstRowY;
+    int y = kFirstSongRowY;
     int width = kMinWidth;
     const std::vector<int> songs = ListedSongs(*app);
     for (int song : songs) {

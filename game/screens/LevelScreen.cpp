@@ -22,7 +22,7 @@ namespace Kova {
 namespace {
 
 /// Colours of the header texts.
-constexpr uint32_t kTitleColor = 0xE8E8E7;
+constexpr uint32_t kLevelTextColor = 0xE8E8E7;
 constexpr uint32_t kLabelColor = 0xB62A2C;
 constexpr uint32_t kValueColor = 0xD3D3D3;
 /// Baseline of the title and of the description line.
@@ -150,7 +150,7 @@ void LevelScreen::DrawTitle(Graphics* g)
 {
     DrawTitleText(g, GameStrings::Format(StringId::kLevelTitleFirst + mMeal, IntToText(mLevel + 1)));
     if (!mDescription.IsEmpty())
-        DrawCenteredText(g, FONT_SMALL, kTitleColor, 255, mDescription, mWidth / 2, kDescriptionBaseline);
+        DrawCenteredText(g, FONT_SMALL, kLevelTextColor, 255, mDescription, mWidth / 2, kDescriptionBaseline);
 }
 
 void LevelScreen::DrawTitleText(Graphics* g, const DualString& text)
@@ -160,7 +160,7 @@ void LevelScreen::DrawTitleText(Graphics* g, const DualString& text)
         return;
     const int width = font->StringWidth(text);
     const int left = (mWidth - width) / 2;
-    DrawCenteredText(g, font, kTitleColor, 255, text, mWidth / 2, kTitleBaseline);
+    DrawCenteredText(g, font, kLevelTextColor, 255, text, mWidth / 2, kTitleBaseline);
     Image* ball = IMAGE_LS_CHROME_BALL;
     const int ballWidth = ball ? ball->GetWidth() : 0;
     mTitleLeft = left - 10 - ballWidth;

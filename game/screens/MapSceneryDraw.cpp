@@ -25,7 +25,7 @@ namespace Kova {
 
 namespace {
 
-constexpr uint32_t kTextColor = 0x454442;
+constexpr uint32_t kBillboardTextColor = 0x454442;
 /// The mountains' peaks stand in front of the clouds above this line.
 constexpr int kPeakLine = 110;
 /// The 76th marker, the first of the sports bar's stage, lies on its roof.
@@ -457,7 +457,7 @@ void MapScreen::DrawBillboardTexts(Graphics* g)
         return;
     const int total = gMapRankPreview >= 0 ? gMapRankPreview : mProfile ? mProfile->GetTotal() : 0;
     const int game = mProfile ? mProfile->mCurGame : 0;
-    g->SetColor(Color(kTextColor));
+    g->SetColor(Color(kBillboardTextColor));
     g->SetFont(FONT_MEDIUM);
     DrawStringCentered(*g, GameStrings::Format(StringId::kMapTotal, FormatMoney(total, true)), 114,
                        80 + FONT_MEDIUM->GetAscent());

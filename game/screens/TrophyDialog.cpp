@@ -44,8 +44,6 @@ constexpr int kTrophyRowHeight = 230;
 constexpr int kRankLeft = 60;
 constexpr int kRankRight = 230;
 /// The screen the developer key centres the dialog on.
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 /// The developer sample modes.
 constexpr int kSampleModes = 3;
 

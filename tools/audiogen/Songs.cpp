@@ -10,7 +10,8 @@ namespace AudioGen {
 
 namespace {
 
-constexpr double R = kMusicRate;
+// The music's sample rate as a double, for the formulas below.
+constexpr double kSongRate = kMusicRate;
 constexpr int kScale[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr double kSongPeak = 0.7; // about -3 dBFS, room for the encoder's overshoot
 
@@ -54,7 +55,7 @@ double StruckLevel(double t, double hold, double tau, double release)
 
 void Pluck(Samples& out, double freq, uint32_t seed)
 {
-    const size_t period = std::max<size_t>(2, size_t(R / freq));
+    const size_t period = std::max<size_t>(2, size_t(kSongRate / freq));
     Samples line(period);
     Noise noise(seed);
     for (float& v : line)
@@ -74,17 +75,17 @@ Samples RenderNote(Instrument ins, double freq, double hold, uint32_t seed)
                            ins == Instrument::Square || ins == Instrument::Saw || ins == Instrument::Flute ||
                            ins == Instrument::SynthBass;
     const double tail = sustained ? (ins == Instrument::Pad ? 0.6 : 0.12) : 0.25;
-    Samples s(size_t((hold + tail) * R), 0.0f);
+    Samples s(size_t((hold + tail) * kSongRate), 0.0f);
     if (ins == Instrument::Pluck) {
         Pluck(s, freq, seed);
         for (size_t i = 0; i < s.size(); ++i)
-            s[i] *= float(StruckLevel(double(i) / R, hold, 1.0, tail));
+            s[i] *= float(StruckLevel(double(i) / kSongRate, hold, 1.0, tail));
         return s;
     }
     Noise breath(seed);
-    Biquad filter(Biquad::Type::LowPass, R, ins == Instrument::SynthBass ? 1200 : 2500, 0.9);
+    Biquad filter(Biquad::Type::LowPass, kSongRate, ins == Instrument::SynthBass ? 1200 : 2500, 0.9);
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / R, p = freq * t;
+        const double t = double(i) / kSongRate, p = freq * t;
         const double vib = 1 + 0.005 * std::sin(2 * kPi * 5.2 * t) * std::min(1.0, t * 3);
         double v = 0;
         switch (ins) {
@@ -143,16 +144,16 @@ Samples RenderNote(Instrument ins, double freq, double hold, uint32_t seed)
 // Percussion, one hit.
 Samples RenderDrum(char kind, uint32_t seed)
 {
-    Samples s(size_t(0.3 * R), 0.0f);
+    Samples s(size_t(0.3 * kSongRate), 0.0f);
     Noise noise(seed);
-    Biquad hp(Biquad::Type::HighPass, R, kind == 'h' ? 7000 : 1500, 0.7);
-    Biquad bp(Biquad::Type::BandPass, R, kind == 's' ? 4500 : 1800, 2.0);
+    Biquad hp(Biquad::Type::HighPass, kSongRate, kind == 'h' ? 7000 : 1500, 0.7);
+    Biquad bp(Biquad::Type::BandPass, kSongRate, kind == 's' ? 4500 : 1800, 2.0);
     double phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / R;
+        const double t = double(i) / kSongRate;
         switch (kind) {
         case 'k':
-            phase += (50 + 100 * std::exp(-t * 30)) / R;
+            phase += (50 + 100 * std::exp(-t * 30)) / kSongRate;
             s[i] = float(Perc(t, 0.002, 0.12) * FastSin(phase));
             break;
         case 'n':
@@ -178,7 +179,7 @@ struct Loop {
 
     void Add(double start, const Samples& note, double level, double pan)
     {
-        const size_t n = mLeft.size(), at = size_t(start * R);
+        const size_t n = mLeft.size(), at = size_t(start * kSongRate);
         const float l = float(level * std::cos((pan + 1) * kPi / 4)), r = float(level * std::sin((pan + 1) * kPi / 4));
         for (size_t i = 0; i < note.size(); ++i) {
             mLeft[(at + i) % n] += l * note[i];
@@ -332,7 +333,7 @@ struct Writer {
 // edges cannot leave an audible jump there.
 void SealLoop(std::vector<float>& stereo)
 {
-    const size_t frames = stereo.size() / 2, in = size_t(0.004 * R), out = size_t(0.012 * R);
+    const size_t frames = stereo.size() / 2, in = size_t(0.004 * kSongRate), out = size_t(0.012 * kSongRate);
     for (size_t i = 0; i < in && i < frames; ++i)
         for (size_t c = 0; c < 2; ++c)
             stereo[2 * i + c] *= float(i) / float(in);
@@ -363,7 +364,7 @@ bool RenderSong(const SongSpec& song, std::vector<float>& stereo, std::string& e
     for (char section : song.mForm)
         bars += section == 'B' ? song.mChordsB.size() : song.mChordsA.size();
     Loop loop;
-    loop.mLeft.assign(size_t(double(bars) * bar * R), 0.0f);
+    loop.mLeft.assign(size_t(double(bars) * bar * kSongRate), 0.0f);
     loop.mRight = loop.mLeft;
     Writer w{song, loop, bar / 8};
     double at = 0;
