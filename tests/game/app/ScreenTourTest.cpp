@@ -22,6 +22,7 @@
 #include "game/screens/HelpDialog.h"
 #include "game/screens/ModeScreen.h"
 #include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/game/screens/ScreenOpenGL.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 #include "tests/kova/render/GLWindowFixture.h"
@@ -40,8 +41,7 @@ using KovaTest::RunUpdates;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-/// Updates a screen switch runs from request to its end.
-constexpr int kTransition = 50;
+using KovaTest::kTransition;
 /// Updates a dialog takes to slide in from the top.
 constexpr int kSlideIn = 60;
 

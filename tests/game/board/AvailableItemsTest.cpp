@@ -22,7 +22,7 @@ namespace {
 using namespace Kova;
 
 // Priorities of the bands: urgent 150 and 120, major 50 and 20, minor 5, low 0 and -3.
-const char* const kCoords = R"(
+const char* const kAvailableCoords = R"(
 <Item type="Onions" availpri="150"/>
 <Item type="Olives" availpri="120"/>
 <Item type="Croutons" availpri="150"/>
@@ -54,7 +54,7 @@ protected:
     }
     static RefHandle<Item> Order(ItemType type) { return RefHandle<Item>(new Item(type)); }
 
-    KovaTest::ScopedCoords mCoords{kCoords};
+    KovaTest::ScopedCoords mCoords{kAvailableCoords};
     std::vector<RefHandle<Item>> mStock;
 };
 

@@ -22,8 +22,8 @@ using KovaTest::InputStation;
 using KovaTest::PixelItem;
 using KovaTest::ScriptedLevel;
 
-constexpr ItemType kCola = ItemType(92);
-constexpr ItemType kFries = ItemType(100);
+using KovaTest::kCola;
+using KovaTest::kFries;
 
 // The input sounds get ids of their own, so that the recording tells them apart.
 struct ScopedInputSounds

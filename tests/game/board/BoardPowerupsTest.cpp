@@ -29,8 +29,8 @@ using KovaTest::BoardHarness;
 using KovaTest::InputStation;
 using KovaTest::ScriptedLevel;
 
-constexpr ItemType kCola = ItemType(92);
-constexpr ItemType kFries = ItemType(100);
+using KovaTest::kCola;
+using KovaTest::kFries;
 
 RefHandle<Item> ItemWith(ItemType type, std::initializer_list<int> kinds, int ticks = 1000)
 {

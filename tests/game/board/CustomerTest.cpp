@@ -26,9 +26,9 @@ using KovaTest::BoardHarness;
 using KovaTest::ScriptedLevel;
 using KovaTest::ScriptStation;
 
-constexpr ItemType kCola = ItemType(92);
+using KovaTest::kCola;
+using KovaTest::kFries;
 constexpr ItemType kShake = ItemType(112);
-constexpr ItemType kFries = ItemType(100);
 
 // Ticks from seating to leaving unserved with the default patience: a
 // 30-tick walk-in, 3901 counted ticks, then 49 ticks of walking out.

@@ -74,36 +74,36 @@ struct LayoutCase
     std::vector<int> mTypes;     // the line types in the final order
 };
 
-constexpr int kCola = 92, kFries = 100, kDinner = 252, kSandwich = 257;
+constexpr int kColaType = 92, kFriesType = 100, kDinnerType = 252, kSandwichType = 257;
 
 const LayoutCase kLayouts[] = {
-    {"one line centred", {{kCola, 40, 30, 20, 30, 1}}, {FPoint(84, 57)}, {kCola}},
-    {"three copies grow the line", {{kCola, 40, 30, 20, 30, 3}}, {FPoint(92, 61)}, {kCola}},
-    {"two lines in one row", {{kCola, 40, 30, 20, 30, 1}, {kFries, 50, 30, 25, 30, 1}},
-     {FPoint(54, 60), FPoint(109, 60)}, {kCola, kFries}},
-    {"two wide lines staggered", {{kCola, 80, 30, 40, 30, 1}, {kFries, 80, 30, 40, 30, 1}},
-     {FPoint(45, 32), FPoint(123, 60)}, {kCola, kFries}},
+    {"one line centred", {{kColaType, 40, 30, 20, 30, 1}}, {FPoint(84, 57)}, {kColaType}},
+    {"three copies grow the line", {{kColaType, 40, 30, 20, 30, 3}}, {FPoint(92, 61)}, {kColaType}},
+    {"two lines in one row", {{kColaType, 40, 30, 20, 30, 1}, {kFriesType, 50, 30, 25, 30, 1}},
+     {FPoint(54, 60), FPoint(109, 60)}, {kColaType, kFriesType}},
+    {"two wide lines staggered", {{kColaType, 80, 30, 40, 30, 1}, {kFriesType, 80, 30, 40, 30, 1}},
+     {FPoint(45, 32), FPoint(123, 60)}, {kColaType, kFriesType}},
     {"two wide lines, the second wanting two, stay in a row",
-     {{kCola, 80, 30, 40, 30, 1}, {kFries, 80, 30, 40, 30, 2}}, {FPoint(45, 60), FPoint(123, 60)},
-     {kCola, kFries}},
+     {{kColaType, 80, 30, 40, 30, 1}, {kFriesType, 80, 30, 40, 30, 2}}, {FPoint(45, 60), FPoint(123, 60)},
+     {kColaType, kFriesType}},
     {"three lines: the dinner plate goes bottom centre",
-     {{kDinner, 60, 40, 30, 40, 1}, {kCola, 30, 30, 15, 30, 1}, {kFries, 30, 20, 15, 20, 1}},
-     {FPoint(30, 40), FPoint(130, 40), FPoint(84, 78)}, {kFries, kCola, kDinner}},
+     {{kDinnerType, 60, 40, 30, 40, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 20, 15, 20, 1}},
+     {FPoint(30, 40), FPoint(130, 40), FPoint(84, 78)}, {kFriesType, kColaType, kDinnerType}},
     {"three lines without a main dish in one row",
-     {{kCola, 30, 30, 15, 30, 1}, {kFries, 30, 70, 15, 30, 1}, {kCola, 30, 30, 15, 30, 1}},
-     {FPoint(40, 74), FPoint(85, 74), FPoint(130, 74)}, {kCola, kFries, kCola}},
+     {{kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 70, 15, 30, 1}, {kColaType, 30, 30, 15, 30, 1}},
+     {FPoint(40, 74), FPoint(85, 74), FPoint(130, 74)}, {kColaType, kFriesType, kColaType}},
     {"four lines: the sandwich moves last when all allow",
-     {{kSandwich, 40, 30, 20, 30, 1}, {kCola, 30, 30, 15, 30, 1}, {kFries, 30, 30, 15, 30, 1},
-      {kCola, 30, 30, 15, 30, 1}},
-     {FPoint(48, 35), FPoint(115, 35), FPoint(48, 75), FPoint(115, 75)}, {kCola, kCola, kFries, kSandwich}},
+     {{kSandwichType, 40, 30, 20, 30, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 30, 15, 30, 1},
+      {kColaType, 30, 30, 15, 30, 1}},
+     {FPoint(48, 35), FPoint(115, 35), FPoint(48, 75), FPoint(115, 75)}, {kColaType, kColaType, kFriesType, kSandwichType}},
     {"four lines: one refuses and nothing moves",
-     {{kSandwich, 40, 30, 20, 30, 1}, {kCola, 30, 30, 15, 30, 1}, {kFries, 30, 30, 15, 30, 1, false},
-      {kCola, 30, 30, 15, 30, 1}},
-     {FPoint(48, 35), FPoint(115, 35), FPoint(48, 75), FPoint(115, 75)}, {kSandwich, kCola, kFries, kCola}},
+     {{kSandwichType, 40, 30, 20, 30, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 30, 15, 30, 1, false},
+      {kColaType, 30, 30, 15, 30, 1}},
+     {FPoint(48, 35), FPoint(115, 35), FPoint(48, 75), FPoint(115, 75)}, {kSandwichType, kColaType, kFriesType, kColaType}},
     {"four lines: a tall lower item pushes its column apart",
-     {{kCola, 30, 30, 15, 30, 1}, {kCola, 30, 30, 15, 30, 1}, {kFries, 30, 60, 15, 50, 1},
-      {kCola, 30, 30, 15, 30, 1}},
-     {FPoint(48, 25), FPoint(115, 35), FPoint(48, 80), FPoint(115, 75)}, {kCola, kCola, kFries, kCola}},
+     {{kColaType, 30, 30, 15, 30, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 60, 15, 50, 1},
+      {kColaType, 30, 30, 15, 30, 1}},
+     {FPoint(48, 25), FPoint(115, 35), FPoint(48, 80), FPoint(115, 75)}, {kColaType, kColaType, kFriesType, kColaType}},
 };
 
 TEST(OrderLayoutTest, LinesArePlacedInTheBubble)
@@ -126,7 +126,7 @@ TEST(OrderLayoutTest, MoreThanFourLinesKeepTheirPlaces)
     RefHandle<Customer> c(new Customer);
     for (int i = 0; i < 5; ++i) {
         OrderLine line;
-        line.mItem = RefHandle<Item>(new BoxItem(kCola, 30, 30, 15, 30));
+        line.mItem = RefHandle<Item>(new BoxItem(kColaType, 30, 30, 15, 30));
         line.mItem->SetXY(float(10 * i), float(100 + i));
         c->mOrder.push_back(line);
     }
@@ -137,7 +137,7 @@ TEST(OrderLayoutTest, MoreThanFourLinesKeepTheirPlaces)
 
 TEST(OrderLayoutTest, TheDogBagsBagGoesIntoTheThoughtBubble)
 {
-    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 1}, {kFries, 30, 30, 15, 30, 1}}, 20);
+    RefHandle<Customer> c = WithOrder({{kColaType, 40, 30, 20, 30, 1}, {kFriesType, 30, 30, 15, 30, 1}}, 20);
     const OrderLine& bag = c->mOrder.back();
     EXPECT_TRUE(bag.mSeparate);
     EXPECT_FALSE(bag.mRequired);
@@ -147,7 +147,7 @@ TEST(OrderLayoutTest, TheDogBagsBagGoesIntoTheThoughtBubble)
 
 TEST(BagBubbleTest, BlinksFromAge51AndStaysFrom110)
 {
-    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 1}, {kFries, 30, 30, 15, 30, 1}}, 20);
+    RefHandle<Customer> c = WithOrder({{kColaType, 40, 30, 20, 30, 1}, {kFriesType, 30, 30, 15, 30, 1}}, 20);
     const std::pair<int, bool> ages[] = {{50, false}, {51, true},  {64, true},  {65, false}, {79, false},
                                          {80, true},  {94, true},  {95, false}, {109, false}, {110, true}};
     for (const auto& [age, shown] : ages) {
@@ -232,7 +232,7 @@ protected:
 
 TEST_F(BubblePictures, AngryBubbleExceptInRelax)
 {
-    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 1}});
+    RefHandle<Customer> c = WithOrder({{kColaType, 40, 30, 20, 30, 1}});
     c->SetBasePosition(300, 400);
     c->mWalk = 0;
     c->mAge = 200;
@@ -247,7 +247,7 @@ TEST_F(BubblePictures, AngryBubbleExceptInRelax)
 
 TEST_F(BubblePictures, NothingWhileWalkingIn)
 {
-    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 1}});
+    RefHandle<Customer> c = WithOrder({{kColaType, 40, 30, 20, 30, 1}});
     c->mWalk = 10;
     c->mAge = 20;
     EXPECT_TRUE(Draw(*c).empty());
@@ -256,7 +256,7 @@ TEST_F(BubblePictures, NothingWhileWalkingIn)
 // Three copies 8 px apart: the two served ones grey; the check mark once all three landed.
 TEST_F(BubblePictures, CopiesOfALine)
 {
-    RefHandle<Customer> c = WithOrder({{kCola, 40, 30, 20, 30, 3}});
+    RefHandle<Customer> c = WithOrder({{kColaType, 40, 30, 20, 30, 3}});
     c->SetBasePosition(300, 400);
     c->mWalk = 0;
     c->mAge = 200;

@@ -43,6 +43,10 @@
 
 namespace KovaTest {
 
+/// Plain item types the board tests order and serve.
+constexpr Kova::ItemType kCola = 92;
+constexpr Kova::ItemType kFries = 100;
+
 /// One level of the scripted source: its settings and what it puts on the board.
 struct ScriptedLevel
 {

@@ -18,7 +18,7 @@ using KovaTest::MakeDish;
 using KovaTest::PartDisplayTypes;
 using KovaTest::PartTypes;
 
-const char* const kCoords = R"(
+const char* const kDishBaseCoords = R"(
 <Item type="BottomBun" ox="20" oy="6" height="12" layer="0" condimenticonx="4" condimenticony="-24" price="1"/>
 <Item type="BeefPatty" ox="20" oy="5" height="10" layer="3" price="3"/>
 <Item type="ChickenPatty" ox="20" oy="5" height="10" layer="3"/>
@@ -46,7 +46,7 @@ const char* const kCoords = R"(
 class DishBaseTest : public ::testing::Test
 {
 protected:
-    KovaTest::ScopedCoords mCoords{kCoords};
+    KovaTest::ScopedCoords mCoords{kDishBaseCoords};
 };
 
 // A sandwich that counts its display updates and layouts.

@@ -24,7 +24,7 @@ using KovaTest::AddAll;
 using KovaTest::MakeBlobImage;
 using KovaTest::MakeDish;
 
-const char* const kCoords = R"(
+const char* const kDishGoldenCoords = R"(
 <Item type="BottomBun" ox="20" oy="8" height="8" layer="0" condimenticonx="0" condimenticony="-40"/>
 <Item type="BeefPatty" ox="20" oy="7" height="7" layer="3"/>
 <Item type="Cheese" ox="20" oy="3" height="3" layer="4"/>
@@ -90,7 +90,7 @@ protected:
         mPictures.Set(IMAGE_TOZZLEBOTBLAST_ROTATE_ID, MakeRobotStrip(0xFFFF8020u, 12));
     }
 
-    KovaTest::ScopedCoords mCoords{kCoords};
+    KovaTest::ScopedCoords mCoords{kDishGoldenCoords};
     KovaTest::ResourcePictures mPictures;
 };
 

@@ -20,7 +20,7 @@ using KovaTest::PartDisplayTypes;
 using KovaTest::PartTypes;
 using Types = std::vector<ItemType>;
 
-const char* const kCoords = R"(
+const char* const kDishKindsCoords = R"(
 <Item type="PlateEntreeBig" ox="50" oy="20">
   <SubItem id="Breakfast1" adjustx="-20" adjusty="2"/>
   <SubItem id="Breakfast2" adjustx="20" adjusty="2"/>
@@ -52,7 +52,7 @@ class DishKindsTest : public ::testing::Test
 {
 protected:
     void TearDown() override { gLevelProgress = -1; }
-    KovaTest::ScopedCoords mCoords{kCoords};
+    KovaTest::ScopedCoords mCoords{kDishKindsCoords};
 };
 
 TEST_F(DishKindsTest, BreakfastSideLimitFollowsProgress)

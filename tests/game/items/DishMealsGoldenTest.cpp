@@ -20,7 +20,7 @@ using KovaTest::AddAll;
 using KovaTest::MakeBlobImage;
 using KovaTest::MakeDish;
 
-const char* const kCoords = R"(
+const char* const kMealsGoldenCoords = R"(
 <Item type="PlateEntreeSmall" ox="30" oy="10" height="6"/>
 <Item type="PlateEntreeBig" ox="45" oy="14" height="6">
   <SubItem id="Breakfast" layer="0"/>
@@ -56,7 +56,7 @@ protected:
         });
     }
 
-    KovaTest::ScopedCoords mCoords{kCoords};
+    KovaTest::ScopedCoords mCoords{kMealsGoldenCoords};
     KovaTest::ResourcePictures mPictures;
 };
 

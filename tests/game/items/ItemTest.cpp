@@ -39,7 +39,7 @@ std::unique_ptr<MemoryImage> MakeSteamStrip()
     return image;
 }
 
-const char* const kCoords = R"(
+const char* const kItemTestCoords = R"(
 <Item type="Cheese" ox="12" oy="10" pux="0" puy="-18" brightness="96" price="5"/>
 <Item type="Lettuce" ox="5" oy="5" price="0"/>
 <Item type="CheeseMelt" ox="25" oy="15" price="0"/>
@@ -67,7 +67,7 @@ protected:
     void TearDown() override { FreeGrayImageCache(); }
 
     KovaTest::ResourcePictures mPictures;
-    KovaTest::ScopedCoords mCoords{kCoords};
+    KovaTest::ScopedCoords mCoords{kItemTestCoords};
 };
 
 TEST_F(ItemTest, HitRectangleGrowsSmallPicturesToFortyPixels)

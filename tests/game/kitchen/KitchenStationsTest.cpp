@@ -21,7 +21,7 @@ namespace {
 using namespace Kova;
 using KovaTest::BoxItem;
 
-constexpr ItemType kCola = 92;
+using KovaTest::kCola;
 
 // --- Trash can ---
 

@@ -14,6 +14,7 @@
 #include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/StationFactory.h"
 #include "game/resources/ResourceIds.h"
+#include "tests/game/resources/ResourceSlotsReset.h"
 #include "KovaAppFramework/graphics/Color.h"
 #include "KovaAppFramework/platform/FileTable.h"
 #include "KovaAppFramework/platform/FileTablePak.h"
@@ -33,7 +34,7 @@ public:
     /// Opens the pak and loads the group; Error() says what failed.
     MachinePictures(const std::string& pakPath, const std::string& dataDir)
     {
-        ClearSlots();
+        KovaTest::ClearAllResourceSlots();
         if (Kova::gFileTable || !Kova::OpenPak(pakPath, 0)) {
             mError = pakPath + " cannot be opened";
             return;
@@ -63,7 +64,7 @@ public:
         Kova::gItemCombiner.Clear();
         Kova::SetItemDisplayTypeSource(nullptr);
         Kova::gItemCoords = nullptr;
-        ClearSlots();
+        KovaTest::ClearAllResourceSlots();
         mManager.reset();
         delete Kova::gPakInterface;
         Kova::gPakInterface = nullptr;
@@ -77,18 +78,6 @@ public:
     [[nodiscard]] const std::string& Error() const { return mError; }
 
 private:
-    static void ClearSlots()
-    {
-        for (const Kova::ResourceSlot& slot : Kova::gResourceSlots) {
-            if (slot.mImage)
-                *slot.mImage = nullptr;
-            if (slot.mFont)
-                *slot.mFont = nullptr;
-            if (slot.mSound)
-                *slot.mSound = 0;
-        }
-    }
-
     ResourceTestHost mHost;
     std::unique_ptr<Kova::ResourceManager> mManager;
     Kova::CoordParser mCoords;

@@ -25,7 +25,7 @@ using namespace Kova;
 using KovaTest::BoardHarness;
 using KovaTest::ScriptedLevel;
 
-constexpr ItemType kCola = 92;
+using KovaTest::kCola;
 
 int RunUntil(TipMeter& meter, const std::function<bool()>& done, int limit)
 {
@@ -137,9 +137,9 @@ TEST(TipMeterTest, AttentionBeepNeedsTwoThousandAndOneTicksAndSomeoneWaiting)
 }
 
 // A started level with two counter slots and a meter on the board.
-struct RobotFixture
+struct TipRobotFixture
 {
-    RobotFixture()
+    TipRobotFixture()
     {
         ScriptedLevel level;
         level.mSettings.mCustomerSlots = 2;
@@ -180,7 +180,7 @@ struct RobotFixture
 
 TEST(TipMeterRobotTest, ButtonDoesNothingWithoutTheRobotHelper)
 {
-    RobotFixture f;
+    TipRobotFixture f;
     f.Seat(kCola, 0);
     f.meter->FillUp(true);
     f.meter->mShownFill = 1.0f;
@@ -193,7 +193,7 @@ TEST(TipMeterRobotTest, ButtonDoesNothingWithoutTheRobotHelper)
 
 TEST(TipMeterRobotTest, ClickServesBothSeatedCustomersInSlotOrderThenFliesHome)
 {
-    RobotFixture f;
+    TipRobotFixture f;
     Customer* first = f.Seat(kCola, 0);
     Customer* second = f.Seat(kCola, 1);
     Item* colaA = f.Supply(kCola, 300);
@@ -229,7 +229,7 @@ TEST(TipMeterRobotTest, ClickServesBothSeatedCustomersInSlotOrderThenFliesHome)
 
 TEST(TipMeterRobotTest, CompleteOrderIsRefused)
 {
-    RobotFixture f;
+    TipRobotFixture f;
     Customer* c = f.Seat(kCola, 0);
     c->mOrder[0].mServed = c->mOrder[0].mWanted;
     RefHandle<Item> robot(new RobotItem());
@@ -239,7 +239,7 @@ TEST(TipMeterRobotTest, CompleteOrderIsRefused)
 
 TEST(TipMeterRobotTest, RobotDroppedOnACustomerWaitsThirtyTicksThere)
 {
-    RobotFixture f;
+    TipRobotFixture f;
     Customer* c = f.Seat(kCola, 0);
     f.Supply(kCola, 300);
     RefHandle<Item> robot(new RobotItem());

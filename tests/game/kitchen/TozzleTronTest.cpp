@@ -28,7 +28,7 @@ using KovaTest::BoardHarness;
 using KovaTest::ScriptedLevel;
 
 // Urgent 150, major 50, minor 5.
-const char* const kCoords = R"(
+const char* const kRobotCoords = R"(
 <Item type="Onions" availpri="150"/>
 <Item type="BeefPatty" availpri="50"/>
 <Item type="ChickenPatty" availpri="50"/>
@@ -89,7 +89,7 @@ struct RobotFixture
             b->mQueue.push_back(CustomerWanting(types));
     }
 
-    KovaTest::ScopedCoords coords{kCoords};
+    KovaTest::ScopedCoords coords{kRobotCoords};
     BoardHarness h;
     Board* b = nullptr;
     RefHandle<ConveyorBelt> belt;

@@ -20,7 +20,7 @@ namespace {
 
 using namespace Kova;
 
-constexpr int kTile = 110, kColumns = 12, kFaceInset = 6;
+constexpr int kTile = 110, kChoiceColumns = 12, kFaceInset = 6;
 
 void DrawTile(Graphics& g, const ItemChoice& choice, int tx, int ty)
 {
@@ -60,14 +60,14 @@ TEST(ChoiceSheetTest, EverySampleDishMatchesTheGolden)
     RandomSeed(4357);
     mgr.BuildItemChoices(nullptr);
     ASSERT_EQ(mgr.GetChoiceCount(), 117);
-    const int rows = (116 + kColumns - 1) / kColumns;
+    const int rows = (116 + kChoiceColumns - 1) / kChoiceColumns;
     MemoryImage sheet;
-    sheet.Create(kColumns * kTile, rows * kTile);
+    sheet.Create(kChoiceColumns * kTile, rows * kTile);
     auto g = sheet.GetGraphics();
     g->SetColor(Color(0xD0C8B8));
     g->FillRect(0, 0, sheet.GetWidth(), sheet.GetHeight());
     for (int id = 1; id < mgr.GetChoiceCount(); ++id)
-        DrawTile(*g, *mgr.GetChoice(id), ((id - 1) % kColumns) * kTile, ((id - 1) / kColumns) * kTile);
+        DrawTile(*g, *mgr.GetChoice(id), ((id - 1) % kChoiceColumns) * kTile, ((id - 1) / kChoiceColumns) * kTile);
     KovaTest::ExpectMatchesGoldenPng(sheet.GetBits(), sheet.GetWidth(), sheet.GetHeight(),
                                      std::string(KOVA_TEST_DIR) + "/game/levels/golden/choice_samples.png");
     RandomSeed(4357);

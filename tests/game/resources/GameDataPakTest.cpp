@@ -15,6 +15,7 @@
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "OruLib/PFile.h"
 #include "game/resources/ResourceIds.h"
+#include "tests/game/resources/ResourceSlotsReset.h"
 #include "tests/kova/resources/ResourceTestHost.h"
 
 namespace {
@@ -46,29 +47,17 @@ public:
     DecodingSoundManager mDecoding;
 };
 
-void ClearAllSlots()
-{
-    for (const ResourceSlot& slot : gResourceSlots) {
-        if (slot.mImage)
-            *slot.mImage = nullptr;
-        if (slot.mFont)
-            *slot.mFont = nullptr;
-        if (slot.mSound)
-            *slot.mSound = 0;
-    }
-}
-
 class GameDataPakTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ClearAllSlots();
+        KovaTest::ClearAllResourceSlots();
         ASSERT_EQ(gFileTable, nullptr);
         ASSERT_TRUE(OpenPak(PELMORRA_PAK, 0)) << PELMORRA_PAK << " is missing or damaged: the build makes it";
     }
     void TearDown() override
     {
-        ClearAllSlots();
+        KovaTest::ClearAllResourceSlots();
         mManager.reset();
         delete gPakInterface;
         gPakInterface = nullptr;

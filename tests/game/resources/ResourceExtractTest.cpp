@@ -12,6 +12,7 @@
 
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "game/resources/ResourceIds.h"
+#include "tests/game/resources/ResourceSlotsReset.h"
 #include "tests/kova/resources/ResourceTestHost.h"
 #include "tests/oru/files/TempFolder.h"
 
@@ -53,23 +54,10 @@ std::string AllIdsManifest(const std::string& skip = "", const std::string& extr
     return xml + extra + "</ResourceManifest>\n";
 }
 
-void ClearAllSlots()
-{
-    for (const ResourceSlot& slot : gResourceSlots)
-    {
-        if (slot.mImage)
-            *slot.mImage = nullptr;
-        if (slot.mFont)
-            *slot.mFont = nullptr;
-        if (slot.mSound)
-            *slot.mSound = 0;
-    }
-}
-
 class ResourceExtractTest : public testing::Test {
 protected:
-    void SetUp() override { ClearAllSlots(); }
-    void TearDown() override { ClearAllSlots(); }
+    void SetUp() override { KovaTest::ClearAllResourceSlots(); }
+    void TearDown() override { KovaTest::ClearAllResourceSlots(); }
 
     void Parse(const std::string& xml)
     {

@@ -18,6 +18,7 @@
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "OruLib/FileUtil.h"
 #include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
 #include <fstream>
@@ -30,8 +31,7 @@ using namespace Kova;
 using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
 
-/// Updates a transition runs from request to its end.
-constexpr int kTransition = 50;
+using KovaTest::kTransition;
 
 class CreditsScreenTest : public MenuFixture {
 protected:

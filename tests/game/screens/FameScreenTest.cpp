@@ -18,6 +18,7 @@
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "OruLib/TextUtil.h"
 #include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
 #include <array>
@@ -29,7 +30,7 @@ using namespace Kova;
 using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
 
-constexpr int kTransition = 50;
+using KovaTest::kTransition;
 
 class FameScreenTest : public MenuFixture
 {

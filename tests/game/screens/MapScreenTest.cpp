@@ -17,6 +17,7 @@
 #include "game/screens/MapLayout.h"
 #include "game/screens/StoryScreen.h"
 #include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
 #include <algorithm>
@@ -30,8 +31,7 @@ using namespace Kova;
 using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
 
-/// Updates a transition runs from request to its end.
-constexpr int kTransition = 50;
+using KovaTest::kTransition;
 
 class MapScreenTest : public MenuFixture {
 protected:

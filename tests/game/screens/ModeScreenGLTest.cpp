@@ -10,6 +10,7 @@
 #include "game/screens/ModeScreen.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/game/screens/ScreenOpenGL.h"
+#include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/kova/render/GLWindowFixture.h"
 
 #include <cstdlib>
@@ -18,8 +19,7 @@ namespace {
 
 using namespace Kova;
 
-/// A highest level in stage 5: mode levels 0..3 open.
-constexpr int kStageFiveLevel = 65;
+using KovaTest::kStageFiveLevel;
 
 class ModeScreenGLTest : public KovaTest::MenuFixture {
 protected:

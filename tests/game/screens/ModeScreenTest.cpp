@@ -16,6 +16,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/screens/ModeIntroDialog.h"
 #include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
 #include <cstdlib>
@@ -27,12 +28,10 @@ using namespace Kova;
 using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
 
-/// Updates a transition runs from request to its end.
-constexpr int kTransition = 50;
+using KovaTest::kTransition;
 /// A highest level in stage 4 (levels 45..59): mode levels 0..2 open.
 constexpr int kStageFourLevel = 50;
-/// A highest level in stage 5 (levels 60..74): mode levels 0..3 open.
-constexpr int kStageFiveLevel = 65;
+using KovaTest::kStageFiveLevel;
 
 std::string Golden(const std::string& name)
 {

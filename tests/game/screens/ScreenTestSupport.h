@@ -14,6 +14,9 @@ namespace KovaTest {
 /// Updates a transition runs from request to its end.
 constexpr int kTransition = 50;
 
+/// A highest level in stage 5 (levels 60..74): mode levels 0..3 open.
+constexpr int kStageFiveLevel = 65;
+
 /// The committed golden picture of a screen, by name.
 inline std::string ScreenGolden(const std::string& name)
 {

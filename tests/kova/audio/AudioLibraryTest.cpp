@@ -21,8 +21,6 @@ namespace {
 
 using namespace AudioTest;
 
-constexpr int kRate = 44100;
-
 std::vector<int16_t> Render(int frames)
 {
     std::vector<int16_t> out(size_t(frames) * 2);

@@ -5,6 +5,9 @@
 
 namespace Kova::AudioTest {
 
+// The sample rate the audio tests make their sounds at and mix at.
+constexpr int kRate = 44100;
+
 // A sine of `hz` as interleaved 16-bit values (same value on each channel).
 std::vector<int16_t> Sine(double hz, int rate, int channels, int frames, double amplitude);
 // A RIFF/WAVE file of 16-bit PCM holding `pcm`.

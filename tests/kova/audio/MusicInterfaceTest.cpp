@@ -9,8 +9,6 @@ namespace Kova {
 namespace {
 
 using namespace AudioTest;
-
-constexpr int kRate = 44100;
 constexpr int kUpdateFrames = kRate / 100; // one update is 10 ms
 constexpr int kLevel = 8000;
 

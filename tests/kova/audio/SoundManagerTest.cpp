@@ -13,8 +13,6 @@ namespace {
 
 using namespace AudioTest;
 
-constexpr int kRate = 44100;
-
 std::vector<uint8_t> ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -146,28 +146,26 @@ TEST_P(BlitTest, OnePixel)
     }
 }
 
-const Color kWhite(255, 255, 255);
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlitTest,
     testing::Values(
         // Opaque destination, white: opaque runs copied, partial ones blended as over opaque.
-        BlitCase{"opaque copy", 0xFF000000, 0xFF123456, kWhite, DrawMode_Normal, 0xFF123456},
-        BlitCase{"transparent skipped", 0xFF101010, 0x00FFFFFF, kWhite, DrawMode_Normal, 0xFF101010},
-        BlitCase{"half over opaque", 0xFF000000, 0x80FFFFFF, kWhite, DrawMode_Normal, 0xFF7F7F7F},
+        BlitCase{"opaque copy", 0xFF000000, 0xFF123456, Color::White, DrawMode_Normal, 0xFF123456},
+        BlitCase{"transparent skipped", 0xFF101010, 0x00FFFFFF, Color::White, DrawMode_Normal, 0xFF101010},
+        BlitCase{"half over opaque", 0xFF000000, 0x80FFFFFF, Color::White, DrawMode_Normal, 0xFF7F7F7F},
         // Destination with transparency: the alpha-correct blend (opaque gives 254).
-        BlitCase{"opaque over transparent", 0x00000000, 0xFFFFFFFF, kWhite, DrawMode_Normal, 0xFFFEFEFE},
-        BlitCase{"half over transparent", 0x00000000, 0x80FFFFFF, kWhite, DrawMode_Normal, 0x80FEFEFE},
+        BlitCase{"opaque over transparent", 0x00000000, 0xFFFFFFFF, Color::White, DrawMode_Normal, 0xFFFEFEFE},
+        BlitCase{"half over transparent", 0x00000000, 0x80FFFFFF, Color::White, DrawMode_Normal, 0x80FEFEFE},
         // Tinted: s x c >> 8 first, then the alpha-correct blend at alpha p / 255.
         BlitCase{"grey tint", 0xFF000000, 0xFFFFFFFF, Color(128, 128, 128), DrawMode_Normal, 0xFF7E7E7E},
         BlitCase{"red tint", 0xFF000000, 0xFFFFFFFF, Color(255, 0, 0), DrawMode_Normal, 0xFFFD0000},
         BlitCase{"alpha 1 skips partial", 0xFF000000, 0xFEFFFFFF, Color(255, 255, 255, 1), DrawMode_Normal, 0xFF000000},
         BlitCase{"alpha 1 draws opaque", 0x00000000, 0xFFFFFFFF, Color(255, 255, 255, 1), DrawMode_Normal, 0x01FDFDFD},
         // Additive: saturating, destination alpha kept.
-        BlitCase{"additive saturates", 0x80C8C8C8, 0xFFFFFFFF, kWhite, DrawMode_Additive, 0x80FFFFFF},
-        BlitCase{"additive half alpha", 0xFF101010, 0x80FF0000, kWhite, DrawMode_Additive, 0xFF8F1010},
+        BlitCase{"additive saturates", 0x80C8C8C8, 0xFFFFFFFF, Color::White, DrawMode_Additive, 0x80FFFFFF},
+        BlitCase{"additive half alpha", 0xFF101010, 0x80FF0000, Color::White, DrawMode_Additive, 0xFF8F1010},
         BlitCase{"additive tinted", 0xFF000000, 0xFFFFFFFF, Color(255, 128, 0, 128), DrawMode_Additive, 0xFF7F3F00},
-        BlitCase{"other mode draws nothing", 0xFF000000, 0xFFFFFFFF, kWhite, 2, 0xFF000000}),
+        BlitCase{"other mode draws nothing", 0xFF000000, 0xFFFFFFFF, Color::White, 2, 0xFF000000}),
     [](const testing::TestParamInfo<BlitCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -181,7 +179,7 @@ TEST(MemoryImageDrawTest, AdditiveWithoutAlphaIgnoresAlpha)
 {
     auto dest = MakeImage(1, 1, 0xFF000000u);
     auto src = MakeImage(1, 1, 0x00204060u);
-    dest->Blit(src.get(), 0, 0, Rect(0, 0, 1, 1), kWhite, DrawMode_Additive);
+    dest->Blit(src.get(), 0, 0, Rect(0, 0, 1, 1), Color::White, DrawMode_Additive);
     EXPECT_EQ(PixelAt(*dest, 0, 0), 0xFF204060u);
 }
 
@@ -190,7 +188,7 @@ TEST(MemoryImageDrawTest, TransparentBlitStillMarksChanged)
     auto dest = MakeImage(2, 2, 0xFF000000u);
     auto src = MakeImage(2, 2, 0x00000000u);
     int before = dest->mBitsChangedCount;
-    dest->Blit(src.get(), 0, 0, Rect(0, 0, 2, 2), kWhite, DrawMode_Normal);
+    dest->Blit(src.get(), 0, 0, Rect(0, 0, 2, 2), Color::White, DrawMode_Normal);
     EXPECT_GT(dest->mBitsChangedCount, before);
     EXPECT_EQ(PixelAt(*dest, 1, 1), 0xFF000000u);
 }
@@ -210,13 +208,13 @@ TEST(MemoryImageDrawTest, BlitClipsToDestinationAndSource)
     for (const auto& c : cases) {
         auto dest = MakeImage(4, 4, 0xFF000000u);
         auto src = MakeImage(4, 4, 0xFFFFFFFFu);
-        dest->Blit(src.get(), c.x, c.y, c.src, kWhite, DrawMode_Normal);
+        dest->Blit(src.get(), c.x, c.y, c.src, Color::White, DrawMode_Normal);
         dest->Blit(src.get(), c.x, c.y, c.src, Color(1, 2, 3), DrawMode_Additive);
         EXPECT_EQ(dest->GetBits()[16], kBitsGuardWord);
     }
     auto dest = MakeImage(4, 4, 0xFF000000u);
     auto src = MakeImage(4, 4, 0xFFFFFFFFu);
-    dest->Blit(src.get(), -2, 3, Rect(0, 0, 4, 4), kWhite, DrawMode_Normal);
+    dest->Blit(src.get(), -2, 3, Rect(0, 0, 4, 4), Color::White, DrawMode_Normal);
     EXPECT_EQ(PixelAt(*dest, 1, 3), 0xFFFFFFFFu);
     EXPECT_EQ(PixelAt(*dest, 2, 3), 0xFF000000u);
 }
@@ -226,7 +224,7 @@ TEST(MemoryImageDrawTest, BlitStampsTheSourceFrame)
     auto dest = MakeImage(2, 2, 0xFF000000u);
     auto src = MakeImage(2, 2, 0xFFFFFFFFu);
     gFrameNumber = 41;
-    dest->Blit(src.get(), 0, 0, Rect(0, 0, 2, 2), kWhite, DrawMode_Normal);
+    dest->Blit(src.get(), 0, 0, Rect(0, 0, 2, 2), Color::White, DrawMode_Normal);
     EXPECT_EQ(src->mLastUsedFrame, 41);
     EXPECT_EQ(dest->mLastUsedFrame, 41);
     gFrameNumber = 0;

@@ -32,8 +32,6 @@ void PrintTo(const PixelCase& c, std::ostream* os)
     *os << c.mName;
 }
 
-const Color kWhite(255, 255, 255, 255);
-
 std::vector<PixelCase> PixelCases()
 {
     return {
@@ -41,7 +39,7 @@ std::vector<PixelCase> PixelCases()
         {"HintOpaqueWhiteOverBlack",
          0xFFFFFFFF,
          0xFF000000,
-         kWhite,
+         Color::White,
          0,
          true,
          false,
@@ -49,7 +47,7 @@ std::vector<PixelCase> PixelCases()
         {"HintAlphaZeroLeavesDest",
          0x00FFFFFF,
          0xFF646464,
-         kWhite,
+         Color::White,
          0,
          true,
          false,
@@ -58,7 +56,7 @@ std::vector<PixelCase> PixelCases()
         {"PartialOverGrey",
          0x80C8C8C8,
          0xFF646464,
-         kWhite,
+         Color::White,
          0,
          false,
          false,
@@ -66,7 +64,7 @@ std::vector<PixelCase> PixelCases()
         {"PartialOverGreyMirrored",
          0x80C8C8C8,
          0xFF646464,
-         kWhite,
+         Color::White,
          0,
          false,
          true,
@@ -74,7 +72,7 @@ std::vector<PixelCase> PixelCases()
         {"OpaqueIsCopiedExactly",
          0xFFC86432,
          0xFF000000,
-         kWhite,
+         Color::White,
          0,
          false,
          false,
@@ -82,7 +80,7 @@ std::vector<PixelCase> PixelCases()
         {"OpaqueMirroredIsCopiedExactly",
          0xFFC86432,
          0xFF000000,
-         kWhite,
+         Color::White,
          0,
          false,
          true,
@@ -90,7 +88,7 @@ std::vector<PixelCase> PixelCases()
         {"TransparentLeavesDest",
          0x00C86432,
          0xFF102030,
-         kWhite,
+         Color::White,
          0,
          false,
          false,
@@ -121,11 +119,18 @@ std::vector<PixelCase> PixelCases()
          false,
          false,
          {{150, 150, 150}, {18, 37, 18}, {18, 18, 18}}},
-        {"AdditiveClamps", 0xFFC86400, 0xFF64C800, kWhite, 1, false, false, {{255, 255, 0}, {31, 63, 0}, {31, 31, 0}}},
+        {"AdditiveClamps",
+         0xFFC86400,
+         0xFF64C800,
+         Color::White,
+         1,
+         false,
+         false,
+         {{255, 255, 0}, {31, 63, 0}, {31, 31, 0}}},
         {"AdditiveMirroredClamps",
          0xFFC86400,
          0xFF64C800,
-         kWhite,
+         Color::White,
          1,
          false,
          true,
@@ -133,7 +138,7 @@ std::vector<PixelCase> PixelCases()
         {"AdditiveBlackLeavesDest",
          0xFF000000,
          0xFF102030,
-         kWhite,
+         Color::White,
          1,
          false,
          false,
@@ -190,7 +195,7 @@ TEST_P(NativeBlitLayoutTest, MirrorReversesARow)
     const NativeFormat& f = GetParam().mFormat;
     auto dest = MakeSDLImage(f, 16, 1, 0xFF000000);
     auto src = MakeSource(3, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
-    dest->BlitMirrored(src.get(), 10, 0, Rect(0, 0, 3, 1), kWhite, 0);
+    dest->BlitMirrored(src.get(), 10, 0, Rect(0, 0, 3, 1), Color::White, 0);
     EXPECT_EQ(NativeAt(*dest, 10, 0) & 0xFFFFFF, f.FromArgb(0xFF0000FF));
     EXPECT_EQ(NativeAt(*dest, 11, 0) & 0xFFFFFF, f.FromArgb(0xFF00FF00));
     EXPECT_EQ(NativeAt(*dest, 12, 0) & 0xFFFFFF, f.FromArgb(0xFFFF0000));
@@ -202,7 +207,7 @@ TEST_P(NativeBlitLayoutTest, PaletteSourceMatchesBitsSource)
 {
     const NativeFormat& f = GetParam().mFormat;
     for (int mode = 0; mode < 2; ++mode) {
-        for (const Color& color : {kWhite, Color(100, 200, 50, 180)}) {
+        for (const Color& color : {Color::White, Color(100, 200, 50, 180)}) {
             auto bitsSrc = MixedRow();
             auto paletteSrc = MixedRow();
             ASSERT_TRUE(paletteSrc->ConvertToPalette());
@@ -236,7 +241,7 @@ TEST_P(NativeBlitLayoutTest, OpaqueSourceWithHolesSkipsThem)
     const NativeFormat& f = GetParam().mFormat;
     auto src = MakeSource(3, 1, {0xFFFF0000, 0x00000000, 0xFF0000FF});
     auto dest = MakeSDLImage(f, 3, 1, 0xFF00FF00);
-    dest->Blit(src.get(), 0, 0, Rect(0, 0, 3, 1), kWhite, 0);
+    dest->Blit(src.get(), 0, 0, Rect(0, 0, 3, 1), Color::White, 0);
     EXPECT_EQ(NativeAt(*dest, 0, 0) & 0xFFFFFF, f.FromArgb(0xFFFF0000));
     EXPECT_EQ(NativeAt(*dest, 1, 0) & 0xFFFFFF, f.FromArgb(0xFF00FF00));
     EXPECT_EQ(NativeAt(*dest, 2, 0) & 0xFFFFFF, f.FromArgb(0xFF0000FF));
@@ -249,7 +254,7 @@ TEST_P(NativeBlitLayoutTest, NativeSourceIsCopiedSurfaceToSurface)
     src->FillRect(Rect(1, 1, 2, 2), Color(250, 10, 90), 0);
     ASSERT_TRUE(src->HasNativeData());
     auto dest = MakeSDLImage(f, 6, 6, 0xFF000000);
-    dest->Blit(src.get(), 2, 2, Rect(1, 1, 3, 3), kWhite, 0);
+    dest->Blit(src.get(), 2, 2, Rect(1, 1, 3, 3), Color::White, 0);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) {
             const bool inside = x >= 2 && x < 5 && y >= 2 && y < 5;
@@ -264,7 +269,7 @@ TEST_P(NativeBlitLayoutTest, BlitIsClippedToBothImages)
     auto src = MakeSource(4, 4, {0xFFFFFFFF});
     auto dest = MakeBufferImage(f, 3, 3, 0xFF000000);
     dest->Blit(src.get(), -2, 1, Rect(0, 0, 4, 4), Color(255, 255, 255, 200), 0);
-    dest->BlitMirrored(src.get(), 2, -1, Rect(0, 0, 4, 4), kWhite, 1);
+    dest->BlitMirrored(src.get(), 2, -1, Rect(0, 0, 4, 4), Color::White, 1);
     EXPECT_EQ(dest->mStore.size(), size_t(dest->Pitch()) * 3);
     EXPECT_NE(NativeAt(*dest, 0, 1), 0u);
     EXPECT_NE(NativeAt(*dest, 2, 0), 0u);
@@ -336,7 +341,7 @@ TEST(NativeBlitTest, OtherDrawModeDrawsNothingAndKeepsTheBits)
     ASSERT_TRUE(dest->EnsureNativeData());
     dest->GetBits();
     auto src = MakeSource(1, 1, {0xFFFFFFFF});
-    dest->Blit(src.get(), 0, 0, Rect(0, 0, 1, 1), kWhite, 2);
+    dest->Blit(src.get(), 0, 0, Rect(0, 0, 1, 1), Color::White, 2);
     EXPECT_NE(dest->mBits, nullptr);
     EXPECT_EQ(NativeAt(*dest, 0, 0), 0u);
 }
@@ -348,7 +353,7 @@ TEST(NativeBlitTest, MirroredBlitOntoATranslucentImageDrawsNothing)
     dest->MarkBitsChanged();
     auto src = MakeSource(1, 1, {0xFFFFFFFF});
     for (int mode = 0; mode < 2; ++mode)
-        dest->BlitMirrored(src.get(), 0, 0, Rect(0, 0, 1, 1), kWhite, mode);
+        dest->BlitMirrored(src.get(), 0, 0, Rect(0, 0, 1, 1), Color::White, mode);
     EXPECT_EQ(dest->GetBits()[0], 0xFF000000u);
     EXPECT_FALSE(dest->HasNativeData());
 }
@@ -359,7 +364,7 @@ TEST(NativeBlitTest, SourceIsStampedEvenWhenNotSoftware)
     auto dest = MakeSDLImage(NativeFormat(), 2, 1, 0xFF000000);
     Image plain;
     plain.mWidth = plain.mHeight = 1;
-    dest->Blit(&plain, 0, 0, Rect(0, 0, 1, 1), kWhite, 0);
+    dest->Blit(&plain, 0, 0, Rect(0, 0, 1, 1), Color::White, 0);
     EXPECT_EQ(plain.mLastUsedFrame, 77);
     gFrameNumber = 0;
 }
@@ -372,7 +377,7 @@ TEST(NativeBlitTest, ScaledSourceGoesThroughTheRasteriser)
     src->SetLogicalSize(2, 2);
     for (const NativeFormatCase& format : AllNativeFormats()) {
         auto dest = MakeSDLImage(format.mFormat, 4, 4, 0xFF000000);
-        dest->Blit(src.get(), 1, 1, Rect(0, 0, 2, 2), kWhite, 0);
+        dest->Blit(src.get(), 1, 1, Rect(0, 0, 2, 2), Color::White, 0);
         EXPECT_EQ(ChannelsAt(*dest, 1, 1).b, ChannelsAt(*dest, 2, 2).b) << format.mName;
         EXPECT_GT(ChannelsAt(*dest, 1, 1).b, 0u) << format.mName;
         EXPECT_EQ(NativeAt(*dest, 3, 3), 0u) << format.mName;

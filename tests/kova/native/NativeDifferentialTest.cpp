@@ -43,8 +43,6 @@ void PrintTo(const SceneStep& s, std::ostream* os)
     *os << s.mName;
 }
 
-const Color kWhite(255, 255, 255, 255);
-
 std::vector<SceneStep> Steps()
 {
     return {
@@ -53,16 +51,16 @@ std::vector<SceneStep> Steps()
         {"TranslucentFill",
          [](Image& d, MemoryImage&, MemoryImage&) { d.FillRect(Rect(4, 4, 40, 30), Color(20, 200, 90, 100), 0); }, 2},
         {"OpaqueBlit",
-         [](Image& d, MemoryImage& o, MemoryImage&) { d.Blit(&o, 10, 12, Rect(0, 0, 16, 16), kWhite, 0); }, 0},
+         [](Image& d, MemoryImage& o, MemoryImage&) { d.Blit(&o, 10, 12, Rect(0, 0, 16, 16), Color::White, 0); }, 0},
         {"TranslucentBlit",
-         [](Image& d, MemoryImage&, MemoryImage& t) { d.Blit(&t, 10, 12, Rect(0, 0, 16, 16), kWhite, 0); }, 2},
+         [](Image& d, MemoryImage&, MemoryImage& t) { d.Blit(&t, 10, 12, Rect(0, 0, 16, 16), Color::White, 0); }, 2},
         {"TintedBlit",
          [](Image& d, MemoryImage&, MemoryImage& t) {
              d.Blit(&t, 10, 12, Rect(0, 0, 16, 16), Color(200, 150, 100, 220), 0);
          },
          3},
         {"AdditiveBlit",
-         [](Image& d, MemoryImage&, MemoryImage& t) { d.Blit(&t, 10, 12, Rect(0, 0, 16, 16), kWhite, 1); }, 2},
+         [](Image& d, MemoryImage&, MemoryImage& t) { d.Blit(&t, 10, 12, Rect(0, 0, 16, 16), Color::White, 1); }, 2},
         {"TintedAdditiveBlit",
          [](Image& d, MemoryImage& o, MemoryImage&) {
              d.Blit(&o, 10, 12, Rect(0, 0, 16, 16), Color(90, 180, 255, 200), 1);
@@ -70,14 +68,14 @@ std::vector<SceneStep> Steps()
          2},
         {"RotatedBlit",
          [](Image& d, MemoryImage& o, MemoryImage&) {
-             d.BlitRotated(&o, 20.5f, 18.25f, Rect(0, 0, 16, 16), Rect(0, 0, kSize, kSize), kWhite, 0, 0.4, 8, 8);
+             d.BlitRotated(&o, 20.5f, 18.25f, Rect(0, 0, 16, 16), Rect(0, 0, kSize, kSize), Color::White, 0, 0.4, 8, 8);
          },
          3, true},
         {"MatrixBlit",
          [](Image& d, MemoryImage&, MemoryImage& t) {
              Matrix3 m(true);
              m.Rotate(0.7f);
-             d.BlitMatrix(&t, 30, 30, m, Rect(0, 0, kSize, kSize), kWhite, 0, Rect(0, 0, 16, 16), true);
+             d.BlitMatrix(&t, 30, 30, m, Rect(0, 0, kSize, kSize), Color::White, 0, Rect(0, 0, 16, 16), true);
          },
          1},
     };

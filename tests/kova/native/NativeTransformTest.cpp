@@ -13,8 +13,6 @@ using namespace KovaTest;
 
 namespace {
 
-const Color kWhite(255, 255, 255, 255);
-
 class NativeTransformTest : public ::testing::Test {
 protected:
     void SetUp() override { InitRasterTable(); }
@@ -48,7 +46,7 @@ TEST_F(NativeTransformTest, CoverageFillOfNothingDoesNotLock)
 {
     auto image = MakeBufferImage(NativeFormat(), 2, 2, 0xFF000000);
     const uint8_t coverage[4] = {255, 255, 255, 255};
-    image->FillScanLinesWithCoverage(nullptr, 0, kWhite, 0, coverage, 0, 0, 2, 2);
+    image->FillScanLinesWithCoverage(nullptr, 0, Color::White, 0, coverage, 0, 0, 2, 2);
     EXPECT_EQ(image->mCreateCalls, 0);
     EXPECT_EQ(image->mLockCalls, 0);
     EXPECT_NE(image->mBits, nullptr);
@@ -60,7 +58,7 @@ TEST_F(NativeTransformTest, CoverageWhiteIn16Bits)
     auto image = MakeSDLImage(NativeFormat::Rgb565(), 1, 1, 0xFF000000);
     const Span span{0, 0, 1};
     const uint8_t coverage[1] = {255};
-    image->FillScanLinesWithCoverage(&span, 1, kWhite, 0, coverage, 0, 0, 1, 1);
+    image->FillScanLinesWithCoverage(&span, 1, Color::White, 0, coverage, 0, 0, 1, 1);
     EXPECT_EQ(ChannelsAt(*image, 0, 0), (Rgb{29, 61, 29}));
 }
 
@@ -78,8 +76,8 @@ TEST_F(NativeTransformTest, MatrixBlitMatchesTheSoftwarePath)
     for (const bool smooth : {false, true}) {
         auto native = MakeSDLImage(NativeFormat(), 16, 16, 0xFF203040);
         auto soft = MakeSource(16, 16, {0xFF203040});
-        native->BlitMatrix(src.get(), 8, 8, m, Rect(1, 1, 14, 14), kWhite, 0, Rect(0, 0, 6, 6), smooth);
-        soft->BlitMatrix(src.get(), 8, 8, m, Rect(1, 1, 14, 14), kWhite, 0, Rect(0, 0, 6, 6), smooth);
+        native->BlitMatrix(src.get(), 8, 8, m, Rect(1, 1, 14, 14), Color::White, 0, Rect(0, 0, 6, 6), smooth);
+        soft->BlitMatrix(src.get(), 8, 8, m, Rect(1, 1, 14, 14), Color::White, 0, Rect(0, 0, 6, 6), smooth);
         EXPECT_EQ(native->mBits, nullptr);
         for (int i = 0; i < 256; ++i)
             ASSERT_EQ(native->GetBits()[i] & 0xFFFFFF, soft->GetBits()[i] & 0xFFFFFF) << i;
@@ -93,7 +91,7 @@ TEST_F(NativeTransformTest, MatrixBlitIn3DWithoutACopyUsesTheBits)
     auto src = MakeSource(2, 2, {0xFFFF0000});
     auto image = MakeSDLImage(NativeFormat(), 4, 4, 0xFF000000);
     Matrix3 m(true);
-    image->BlitMatrix(src.get(), 2, 2, m, Rect(0, 0, 4, 4), kWhite, 0, Rect(0, 0, 2, 2), false);
+    image->BlitMatrix(src.get(), 2, 2, m, Rect(0, 0, 4, 4), Color::White, 0, Rect(0, 0, 2, 2), false);
     EXPECT_FALSE(image->HasNativeData());
     ASSERT_NE(image->mBits, nullptr);
     EXPECT_EQ(image->mBits[1 * 4 + 1], 0xFFFF0000u);
@@ -131,7 +129,7 @@ class NativeRotateLayoutTest : public NativeTransformTest, public ::testing::Wit
 TEST_P(NativeRotateLayoutTest, WholePositionDropsTheEdges)
 {
     const NativeFormat& f = GetParam().mFormat;
-    auto image = FloatBlit(f, 0xFF000000, 3, 2, kWhite, 0);
+    auto image = FloatBlit(f, 0xFF000000, 3, 2, Color::White, 0);
     // Columns x + 1 to x + W - 2 and rows y to y + H - 2 are drawn.
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x) {
@@ -145,7 +143,7 @@ TEST_P(NativeRotateLayoutTest, WholePositionDropsTheEdges)
 TEST_P(NativeRotateLayoutTest, AdditiveSaturates)
 {
     const NativeFormat& f = GetParam().mFormat;
-    auto image = FloatBlit(f, 0xFFC80000, 3, 2, kWhite, 1);
+    auto image = FloatBlit(f, 0xFFC80000, 3, 2, Color::White, 1);
     const Rgb got = ChannelsAt(*image, 5, 3);
     EXPECT_EQ(got.r, (1u << f.mRed.mBits) - 1);
     if (f.mRGBBits == 32) { // (253 x 255) >> 8 = 252 added to 0
@@ -162,7 +160,7 @@ TEST_F(NativeTransformTest, QuarterPixelSplitsTheWeights)
     // 0.75 give the weights 63 and 191.
     auto src = MakeSource(4, 2, {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF});
     auto image = MakeSDLImage(NativeFormat(), 8, 4, 0xFF000000);
-    image->BlitFloat(src.get(), 1.25f, 1, Rect(0, 0, 4, 2), Rect(0, 0, 8, 4), kWhite, 0);
+    image->BlitFloat(src.get(), 1.25f, 1, Rect(0, 0, 4, 2), Rect(0, 0, 8, 4), Color::White, 0);
     // Column 3 samples u = 1.75: texels 1 (red) and 2 (blue).
     EXPECT_EQ(ChannelsAt(*image, 3, 1), (Rgb{(255 * 63) >> 8, 0, (255 * 191) >> 8}));
     // Column 2 samples u = 0.75 between two red texels.
@@ -185,7 +183,7 @@ TEST_F(NativeTransformTest, QuarterTurnWalksDownAColumn)
             pixels.push_back(0xFF000000u | uint32_t(y * 30) << 16 | uint32_t(x * 30));
     auto src = MakeSource(8, 8, pixels);
     auto image = MakeSDLImage(NativeFormat(), 20, 20, 0xFF000000);
-    image->BlitRotated(src.get(), 6, 6, Rect(0, 0, 8, 8), Rect(0, 0, 20, 20), kWhite, 0, M_PI / 2, 4, 4);
+    image->BlitRotated(src.get(), 6, 6, Rect(0, 0, 8, 8), Rect(0, 0, 20, 20), Color::White, 0, M_PI / 2, 4, 4);
     int rowWithPixels = -1;
     for (int y = 0; y < 20 && rowWithPixels < 0; ++y)
         if (NativeAt(*image, 10, y) != 0)
@@ -210,7 +208,7 @@ TEST_F(NativeTransformTest, RotatedBlitOutsideTheClipDoesNotLock)
 {
     auto src = MakeSource(4, 4, {0xFFFFFFFF});
     auto image = MakeBufferImage(NativeFormat(), 16, 16, 0xFF000000);
-    image->BlitRotated(src.get(), 1, 1, Rect(0, 0, 4, 4), Rect(10, 10, 6, 6), kWhite, 0, 0.5, 2, 2);
+    image->BlitRotated(src.get(), 1, 1, Rect(0, 0, 4, 4), Rect(10, 10, 6, 6), Color::White, 0, 0.5, 2, 2);
     EXPECT_EQ(image->mLockCalls, 0);
     EXPECT_NE(image->mBits, nullptr);
 }
@@ -220,7 +218,7 @@ TEST_F(NativeTransformTest, RotatedScaledSourceBecomesAMatrixBlit)
     auto src = MakeSource(8, 8, {0xFF00FF00});
     src->SetLogicalSize(4, 4);
     auto image = MakeSDLImage(NativeFormat(), 12, 12, 0xFF000000);
-    image->BlitRotated(src.get(), 4, 4, Rect(0, 0, 4, 4), Rect(0, 0, 12, 12), kWhite, 0, 0.0, 2, 2);
+    image->BlitRotated(src.get(), 4, 4, Rect(0, 0, 4, 4), Rect(0, 0, 12, 12), Color::White, 0, 0.0, 2, 2);
     EXPECT_GT(ChannelsAt(*image, 5, 5).g, 200u);
     EXPECT_EQ(NativeAt(*image, 9, 9), 0u);
 }
@@ -240,7 +238,7 @@ TEST_F(NativeTransformTest, NearestStretchRepeatsColumns)
 {
     auto src = ColumnSource(10);
     auto image = MakeSDLImage(NativeFormat(), 20, 1, 0xFF000000);
-    image->BlitStretched(src.get(), Rect(0, 0, 20, 1), Rect(0, 0, 10, 1), Rect(0, 0, 20, 1), kWhite, 0, true);
+    image->BlitStretched(src.get(), Rect(0, 0, 20, 1), Rect(0, 0, 10, 1), Rect(0, 0, 20, 1), Color::White, 0, true);
     for (int x = 0; x < 20; ++x)
         EXPECT_EQ(ChannelsAt(*image, x, 0).r, uint32_t(x / 2 * 10)) << x;
 }
@@ -251,8 +249,8 @@ TEST_F(NativeTransformTest, MirroredStretchTakesTheClippedPartFromTheLeft)
         // Premultiplied copies are kept per display format: one source each.
         auto src = ColumnSource(20);
         auto image = MakeSDLImage(format.mFormat, 20, 1, 0xFF000000);
-        image->BlitStretchedMirrored(src.get(), Rect(0, 0, 20, 1), Rect(0, 0, 20, 1), Rect(0, 0, 15, 1), kWhite, 0,
-                                     true);
+        image->BlitStretchedMirrored(src.get(), Rect(0, 0, 20, 1), Rect(0, 0, 20, 1), Rect(0, 0, 15, 1), Color::White,
+                                     0, true);
         EXPECT_EQ(ChannelsAt(*image, 0, 0).r, Cut(format.mFormat.mRed, 190)) << format.mName;
         EXPECT_EQ(ChannelsAt(*image, 14, 0).r, Cut(format.mFormat.mRed, 50)) << format.mName;
         EXPECT_EQ(NativeAt(*image, 15, 0), 0u) << format.mName;
@@ -267,11 +265,11 @@ TEST_F(NativeTransformTest, NearestStretchBlends)
         int mode;
         Rgb expected;
     } cases[] = {
-        {0xFFC86432, 0xFFFFFFFF, kWhite, 0, {200, 100, 50}},                  // opaque: the texel exactly
-        {0x00C86432, 0xFF102030, kWhite, 0, {16, 32, 48}},                    // alpha 0: untouched
+        {0xFFC86432, 0xFFFFFFFF, Color::White, 0, {200, 100, 50}},            // opaque: the texel exactly
+        {0x00C86432, 0xFF102030, Color::White, 0, {16, 32, 48}},              // alpha 0: untouched
         {0xFFC86432, 0xFF102030, Color(255, 255, 255, 0), 0, {16, 32, 48}},   // colour alpha 0: untouched
-        {0xFF640000, 0xFFC80000, kWhite, 1, {255, 0, 0}},                     // 200 + 100 saturates
-        {0xFF000000, 0xFF102030, kWhite, 1, {16, 32, 48}},                    // black adds nothing
+        {0xFF640000, 0xFFC80000, Color::White, 1, {255, 0, 0}},               // 200 + 100 saturates
+        {0xFF000000, 0xFF102030, Color::White, 1, {16, 32, 48}},              // black adds nothing
         {0xFFC8C8C8, 0xFF000000, Color(128, 255, 0, 255), 0, {100, 199, 0}},  // (200 x 128 + 0) >> 8
         {0xFFC8C8C8, 0xFF0A0A0A, Color(128, 255, 0, 255), 1, {110, 209, 10}}, // tinted additive
     };
@@ -296,8 +294,10 @@ TEST_F(NativeTransformTest, NearestStretchOfANativeSourceMatchesTheLoops)
         ASSERT_TRUE(native->EnsureNativeData());
         auto a = MakeSDLImage(format.mFormat, 24, 24, 0xFF000000);
         auto b = MakeSDLImage(format.mFormat, 24, 24, 0xFF000000);
-        a->BlitStretched(native.get(), Rect(2, 2, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 24), kWhite, 0, true);
-        b->BlitStretched(software.get(), Rect(2, 2, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 24), kWhite, 0, true);
+        a->BlitStretched(native.get(), Rect(2, 2, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 24), Color::White, 0,
+                         true);
+        b->BlitStretched(software.get(), Rect(2, 2, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 24), Color::White, 0,
+                         true);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x)
                 ASSERT_EQ(Channels(format.mFormat, NativeAt(*a, x, y)), Channels(format.mFormat, NativeAt(*b, x, y)))
@@ -338,12 +338,12 @@ TEST_F(NativeTransformTest, DirectSmoothStretchMatchesFilterThenBlit)
         auto direct = MakeSDLImage(NativeFormat(), c.dw + 4, c.dh + 4, 0xFF336699);
         auto viaImage = MakeSDLImage(NativeFormat(), c.dw + 4, c.dh + 4, 0xFF336699);
         direct->BlitStretched(src.get(), Rect(2, 1, c.dw, c.dh), Rect(0, 0, c.sw, c.sh), Rect(0, 0, c.dw + 4, c.dh + 4),
-                              kWhite, 0, false);
+                              Color::White, 0, false);
         MemoryImage filtered;
         filtered.Create(c.dw, c.dh);
         filtered.BlitStretched(src.get(), Rect(0, 0, c.dw, c.dh), Rect(0, 0, c.sw, c.sh), Rect(0, 0, c.dw, c.dh),
-                               kWhite, 0, false);
-        viaImage->Blit(&filtered, 2, 1, Rect(0, 0, c.dw, c.dh), kWhite, 0);
+                               Color::White, 0, false);
+        viaImage->Blit(&filtered, 2, 1, Rect(0, 0, c.dw, c.dh), Color::White, 0);
         for (int y = 0; y < c.dh + 4; ++y)
             for (int x = 0; x < c.dw + 4; ++x)
                 ASSERT_EQ(NativeAt(*direct, x, y), NativeAt(*viaImage, x, y))
@@ -389,9 +389,9 @@ TEST_F(NativeTransformTest, NearestStretchIsTheSameAtEveryLevel)
                                 reinterpret_cast<uint32_t*>(image->mNativeBits + y * image->mNativePitch)[x] = next();
                         image->Unlock();
                         if (mirror)
-                            image->BlitStretchedMirrored(source, c.dest, c.srcRect, c.clip, kWhite, mode, true);
+                            image->BlitStretchedMirrored(source, c.dest, c.srcRect, c.clip, Color::White, mode, true);
                         else
-                            image->BlitStretched(source, c.dest, c.srcRect, c.clip, kWhite, mode, true);
+                            image->BlitStretched(source, c.dest, c.srcRect, c.clip, Color::White, mode, true);
                         std::vector<uint32_t> words;
                         for (int y = 0; y < 36; ++y)
                             for (int x = 0; x < 48; ++x)
@@ -412,9 +412,10 @@ TEST_F(NativeTransformTest, StretchesIn3DWithoutACopy)
     ScopedHost scoped(&host);
     auto src = MakeSource(2, 2, {0xFFFF0000});
     auto image = MakeSDLImage(NativeFormat(), 4, 4, 0xFF000000);
-    image->BlitStretchedMirrored(src.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), kWhite, 0, true);
+    image->BlitStretchedMirrored(src.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0,
+                                 true);
     EXPECT_EQ(image->GetBits()[5], 0xFF000000u);
-    image->BlitStretched(src.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), kWhite, 0, true);
+    image->BlitStretched(src.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0, true);
     EXPECT_FALSE(image->HasNativeData());
     EXPECT_GT((image->GetBits()[5] >> 16) & 0xFF, 250u);
 }
@@ -423,8 +424,9 @@ TEST_F(NativeTransformTest, StretchOfASourceRectOutsideTheSourceDrawsNothing)
 {
     auto src = MakeSource(4, 4, {0xFFFF0000});
     auto image = MakeSDLImage(NativeFormat(), 8, 8, 0xFF000000);
-    image->BlitStretched(src.get(), Rect(0, 0, 8, 8), Rect(2, 2, 4, 4), Rect(0, 0, 8, 8), kWhite, 0, true);
-    image->BlitStretchedMirrored(src.get(), Rect(0, 0, 8, 8), Rect(-1, 0, 4, 4), Rect(0, 0, 8, 8), kWhite, 0, true);
+    image->BlitStretched(src.get(), Rect(0, 0, 8, 8), Rect(2, 2, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, true);
+    image->BlitStretchedMirrored(src.get(), Rect(0, 0, 8, 8), Rect(-1, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0,
+                                 true);
     EXPECT_EQ(NativeAt(*image, 0, 0), 0u);
     EXPECT_EQ(NativeAt(*image, 7, 7), 0u);
 }

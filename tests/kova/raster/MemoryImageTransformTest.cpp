@@ -15,8 +15,6 @@
 namespace Kova {
 namespace {
 
-const Color kWhite(255, 255, 255, 255);
-
 void Fill(MemoryImage& image, int w, int h, uint32_t value)
 {
     auto bits = std::make_unique<uint32_t[]>(size_t(w * h) + 1);
@@ -48,7 +46,7 @@ TEST_F(MemoryImageTransform, FloatBlitAtIntegersSkipsTheLastColumnAndRow)
     MemoryImage src, dest;
     Fill(src, 4, 4, 0xFFFFFFFF);
     Fill(dest, 10, 10, 0);
-    dest.BlitFloat(&src, 2.0f, 3.0f, Rect(0, 0, 4, 4), Rect(0, 0, 10, 10), kWhite, 0);
+    dest.BlitFloat(&src, 2.0f, 3.0f, Rect(0, 0, 4, 4), Rect(0, 0, 10, 10), Color::White, 0);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {
             const bool drawn = x >= 2 && x < 5 && y >= 3 && y < 6;
@@ -61,7 +59,7 @@ TEST_F(MemoryImageTransform, RotatedOpaqueSourceWritesOpaquePixels)
     MemoryImage src, dest;
     Fill(src, 8, 6, 0xFF204060);
     Fill(dest, 24, 24, 0x00000000);
-    dest.BlitRotated(&src, 8.0f, 8.0f, Rect(0, 0, 8, 6), Rect(0, 0, 24, 24), kWhite, 0, 0.6, 4.0f, 3.0f);
+    dest.BlitRotated(&src, 8.0f, 8.0f, Rect(0, 0, 8, 6), Rect(0, 0, 24, 24), Color::White, 0, 0.6, 4.0f, 3.0f);
     int drawn = 0;
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x)
@@ -78,7 +76,7 @@ TEST_F(MemoryImageTransform, NearestStretchSamplesAndClampsItsRead)
     MemoryImage src, dest;
     FillWith(src, 3, 2, {a, b, c, d, d, d});
     Fill(dest, 4, 1, 0);
-    dest.BlitStretched(&src, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), kWhite, 0, true);
+    dest.BlitStretched(&src, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), Color::White, 0, true);
     // Columns 0, 1, 1, 2 of the rectangle: the last lies just past it.
     const uint32_t expected[4] = {a, b, b, c};
     for (int x = 0; x < 4; ++x)
@@ -88,7 +86,7 @@ TEST_F(MemoryImageTransform, NearestStretchSamplesAndClampsItsRead)
     MemoryImage narrow, out;
     FillWith(narrow, 2, 2, {a, b, c, d});
     Fill(out, 4, 1, 0);
-    out.BlitStretched(&narrow, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), kWhite, 0, true);
+    out.BlitStretched(&narrow, Rect(0, 0, 4, 1), Rect(0, 0, 2, 1), Rect(0, 0, 4, 1), Color::White, 0, true);
     EXPECT_EQ(At(out, 3, 0), Pixel::BlendOver(0, b, 255));
 }
 
@@ -99,8 +97,8 @@ TEST_F(MemoryImageTransform, WhiteStretchIgnoresTheDrawModeAndColoursHonourIt)
     Fill(normal, 6, 6, 0xFF202020);
     Fill(additive, 6, 6, 0xFF202020);
     Fill(tinted, 6, 6, 0x80202020);
-    normal.BlitStretched(&src, Rect(0, 0, 6, 6), Rect(0, 0, 2, 2), Rect(0, 0, 6, 6), kWhite, 0, false);
-    additive.BlitStretched(&src, Rect(0, 0, 6, 6), Rect(0, 0, 2, 2), Rect(0, 0, 6, 6), kWhite, 1, false);
+    normal.BlitStretched(&src, Rect(0, 0, 6, 6), Rect(0, 0, 2, 2), Rect(0, 0, 6, 6), Color::White, 0, false);
+    additive.BlitStretched(&src, Rect(0, 0, 6, 6), Rect(0, 0, 2, 2), Rect(0, 0, 6, 6), Color::White, 1, false);
     EXPECT_EQ(normal.GetBits()[14], additive.GetBits()[14]);
     tinted.BlitStretched(&src, Rect(0, 0, 6, 6), Rect(0, 0, 2, 2), Rect(0, 0, 6, 6), Color(255, 255, 255, 254), 1,
                          false);
@@ -115,7 +113,8 @@ TEST_F(MemoryImageTransform, SmoothStretchOfAUniformImageKeepsItsColour)
         MemoryImage src, dest;
         Fill(src, sw, sh, 0xFF6080A0);
         Fill(dest, dw + 2, dh + 2, 0);
-        dest.BlitStretched(&src, Rect(1, 1, dw, dh), Rect(0, 0, sw, sh), Rect(0, 0, dw + 2, dh + 2), kWhite, 0, false);
+        dest.BlitStretched(&src, Rect(1, 1, dw, dh), Rect(0, 0, sw, sh), Rect(0, 0, dw + 2, dh + 2), Color::White, 0,
+                           false);
         for (int y = 1; y <= dh; ++y)
             for (int x = 1; x <= dw; ++x) {
                 const uint32_t p = At(dest, x, y);
@@ -148,7 +147,7 @@ TEST_F(MemoryImageTransform, SmoothStretchToOrFromOnePixel)
         MemoryImage src, dest;
         Fill(src, c.sw, c.sh, 0xFF6080A0);
         Fill(dest, 12, 12, 0);
-        dest.BlitStretched(&src, c.dest, Rect(0, 0, c.sw, c.sh), c.clip, kWhite, 0, false);
+        dest.BlitStretched(&src, c.dest, Rect(0, 0, c.sw, c.sh), c.clip, Color::White, 0, false);
         const Rect drawn = c.dest.Intersection(c.clip);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
@@ -182,7 +181,7 @@ TEST_F(MemoryImageTransform, BlitOfABitsSizedSourceGoesThroughTheQuad)
                           Case{2, 3, Rect(-1, 0, 3, 1), 3, 3, 2}, Case{7, 7, Rect(0, 0, 2, 1), 7, 7, 1}}) {
         MemoryImage dest;
         Fill(dest, 8, 8, 0);
-        dest.Blit(&src, c.x, c.y, c.srcRect, kWhite, 0);
+        dest.Blit(&src, c.x, c.y, c.srcRect, Color::White, 0);
         int written = 0;
         for (int py = 0; py < 8; ++py)
             for (int px = 0; px < 8; ++px) {
@@ -210,7 +209,7 @@ TEST_F(MemoryImageTransform, IdentityMatrixPlacesTexelsOnPixels)
     MemoryImage src, dest;
     FillWith(src, 4, 4, texels);
     Fill(dest, 8, 8, 0);
-    dest.BlitMatrix(&src, 4.0f, 4.0f, Matrix3(true), Rect(0, 0, 8, 8), kWhite, 0, Rect(0, 0, 4, 4), false);
+    dest.BlitMatrix(&src, 4.0f, 4.0f, Matrix3(true), Rect(0, 0, 8, 8), Color::White, 0, Rect(0, 0, 4, 4), false);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const bool inside = x >= 2 && x < 6 && y >= 2 && y < 6;
@@ -223,11 +222,11 @@ TEST_F(MemoryImageTransform, TrianglesUseVertexColoursWhenAnyIsSet)
     MemoryImage dest;
     Fill(dest, 8, 8, 0);
     TriVertex plain[1][3] = {{{0.5f, 0.5f}, {8.5f, 0.5f}, {0.5f, 8.5f}}};
-    dest.BlitTriangles(nullptr, plain, 1, Rect(0, 0, 8, 8), kWhite, 0, 0, 0, false);
+    dest.BlitTriangles(nullptr, plain, 1, Rect(0, 0, 8, 8), Color::White, 0, 0, 0, false);
     EXPECT_EQ(At(dest, 1, 1), 0xFFFFFFFFu);
     TriVertex green[1][3] = {
         {{0.5f, 0.5f, 0, 0, 1, 0xFF00FF00}, {8.5f, 0.5f, 0, 0, 1, 0xFF00FF00}, {0.5f, 8.5f, 0, 0, 1, 0xFF00FF00}}};
-    dest.BlitTriangles(nullptr, green, 1, Rect(0, 0, 8, 8), kWhite, 0, 0, 0, false);
+    dest.BlitTriangles(nullptr, green, 1, Rect(0, 0, 8, 8), Color::White, 0, 0, 0, false);
     EXPECT_EQ(At(dest, 1, 1), 0xFF00FD00u);
 }
 
@@ -248,7 +247,7 @@ TEST_F(MemoryImageTransform, BlitsNeverWriteOutsideTheClip)
         MemoryImage* source = rng() % 3 == 0 ? &scaled : &src;
         const Rect srcRect(int(rng() % 3) - 1, int(rng() % 3) - 1, int(rng() % 8), int(rng() % 8));
         const int mode = int(rng() % 3);
-        const Color color = rng() % 2 ? kWhite : Color(200, 100, 50, 128);
+        const Color color = rng() % 2 ? Color::White : Color(200, 100, 50, 128);
         switch (round % 5) {
         case 0:
             dest.BlitRotated(source, x, y, srcRect, clip, color, mode, double(rng() % 628) / 100.0, 2, 2);

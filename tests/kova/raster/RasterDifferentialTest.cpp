@@ -30,14 +30,14 @@ uint32_t RandomArgb(std::mt19937& rng)
            uint32_t(EdgyByte(rng));
 }
 
-TextureData RandomTexture(std::mt19937& rng)
+TestTexture RandomTexture(std::mt19937& rng)
 {
     const int w = 1 + int(rng() % 5);
     const int h = 1 + int(rng() % 5);
     std::vector<uint32_t> texels;
     for (int i = 0; i < w * h; ++i)
         texels.push_back(RandomArgb(rng));
-    return TextureData::FromTexels(w, h, std::move(texels));
+    return TestTexture::FromTexels(w, h, std::move(texels));
 }
 
 // A triangle inside the destination, its corners anywhere between pixel
@@ -70,7 +70,7 @@ void CheckAgainstReference(int index)
     const RefMode mode = RefMode::FromIndex(index);
     std::mt19937 rng(1234u + unsigned(index));
     for (int round = 0; round < 60; ++round) {
-        const TextureData texture = RandomTexture(rng);
+        const TestTexture texture = RandomTexture(rng);
         const RasterColor color = RandomColor(rng);
         const RasterPixelLayout layout = MakeLayout(mode.mDest == Dest16Bit ? 1 + int(rng() % 2) : Layout888);
         const uint32_t fill = RandomArgb(rng);
@@ -104,7 +104,7 @@ void CheckPaletteTwin(int argbIndex)
     const int destFormat = DestOfIndex(argbIndex);
     std::mt19937 rng(99u + unsigned(argbIndex));
     for (int round = 0; round < 40; ++round) {
-        const TextureData texture = RandomTexture(rng);
+        const TestTexture texture = RandomTexture(rng);
         const RasterColor color = RandomColor(rng);
         const RasterPixelLayout layout = MakeLayout(destFormat == Dest16Bit ? Layout565 : Layout888);
         Surface argb(kSide, kSide, destFormat != Dest16Bit, RandomArgb(rng));
@@ -141,7 +141,7 @@ using namespace RasterTest;
 TEST(RasterPerVertexColor, DriftBelowZeroIsClampedInAll42Entries)
 {
     InitRasterTable();
-    const TextureData texture = TextureData::FromTexels(1, 1, {0xFFFFFFFF});
+    const TestTexture texture = TestTexture::FromTexels(1, 1, {0xFFFFFFFF});
     const RasterColor white{255, 255, 255, 255};
     const RasterFixedVertex tri[3] = {Fixed(3090333, 133706, 0x8000, 0x8000, 0xFF000000),
                                       Fixed(694966, 1183941, 0x8000, 0x8000, 0xFF000000),

@@ -197,7 +197,7 @@ RasterFixedVertex CaseVertex(int32_t x, int32_t y, const PixelCase& c)
 // destination with every value constant across it; returns pixel (0, 0).
 uint32_t DrawCase(const PixelCase& c, int index)
 {
-    const TextureData texture = TextureData::FromTexels(
+    const TestTexture texture = TestTexture::FromTexels(
         2, 2, {c.mTexel0, c.mTexel1 ? c.mTexel1 : c.mTexel0, c.mTexel0, c.mTexel1 ? c.mTexel1 : c.mTexel0});
     const RasterPixelLayout layout = MakeLayout(c.mLayout);
     Surface surface(2, 2, DestOfIndex(index) != Dest16Bit, c.mDest);

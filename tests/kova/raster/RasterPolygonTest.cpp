@@ -231,7 +231,7 @@ TEST_F(RasterPolygon, PaletteDrawsLikeItsExpansionThroughTheDriver)
         std::vector<uint32_t> colors;
         for (int i = 0; i < 9; ++i)
             colors.push_back(uint32_t(rng()));
-        const TextureData texture = TextureData::FromTexels(3, 3, colors);
+        const TestTexture texture = TestTexture::FromTexels(3, 3, colors);
         RasterSourceImage argb{texture.mTexels.data(), nullptr, nullptr, 3, 3, true};
         RasterSourceImage pal{nullptr, texture.mIndices.data(), texture.mTable.data(), 3, 3, true};
         std::uniform_real_distribution<float> pos(-4, 20), uv(-0.3f, 1.3f);

@@ -46,7 +46,7 @@ inline int32_t Mul16(int32_t a, int32_t b)
 
 class ReferenceFiller {
 public:
-    ReferenceFiller(RefMode mode, const TextureData& texture, RasterColor color, const RasterPixelLayout& layout)
+    ReferenceFiller(RefMode mode, const TestTexture& texture, RasterColor color, const RasterPixelLayout& layout)
         : mMode(mode), mTexture(texture), mLayout(layout)
     {
         const int32_t in[4] = {color.mA, color.mR, color.mG, color.mB};
@@ -269,7 +269,7 @@ private:
     }
 
     RefMode mMode;
-    const TextureData& mTexture;
+    const TestTexture& mTexture;
     const RasterPixelLayout& mLayout;
     int mColor[4];
 };

@@ -84,16 +84,16 @@ private:
 
 // A texture as ARGB texels and, for the palettised twin, as indices into a
 // table of its distinct colours (at most 256).
-struct TextureData {
+struct TestTexture {
     int mWidth = 0;
     int mHeight = 0;
     std::vector<uint32_t> mTexels;
     std::vector<uint8_t> mIndices;
     std::vector<uint32_t> mTable = std::vector<uint32_t>(256, 0);
 
-    static TextureData FromTexels(int w, int h, std::vector<uint32_t> texels)
+    static TestTexture FromTexels(int w, int h, std::vector<uint32_t> texels)
     {
-        TextureData t;
+        TestTexture t;
         t.mWidth = w;
         t.mHeight = h;
         t.mTexels = std::move(texels);

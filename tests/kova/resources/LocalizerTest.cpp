@@ -13,16 +13,12 @@
 #include "KovaAppFramework/resources/ResourceHost.h"
 #include "OruLib/DataSync.h"
 #include "OruLib/DataWriter.h"
+#include "tests/kova/resources/ResourceFixtures.h"
 #include "tests/oru/files/TempFolder.h"
 
 namespace {
 
 using namespace Kova;
-
-std::string FixtureDir()
-{
-    return std::string(KOVA_TEST_DIR) + "/kova/resources/fixtures/";
-}
 
 // A table loaded from text written to a scratch file.
 struct LoadedTable {
@@ -237,7 +233,7 @@ TEST(LocalizerTest, FindStringByGroupAndIdIgnoringCase)
 TEST(LocalizerTest, IncludedFilesCollapseSpacesAndAReloadReplacesTheTable)
 {
     Localizer table;
-    const std::string path = FixtureDir() + "strings_main.xml";
+    const std::string path = KovaTest::ResourceFixtureDir() + "strings_main.xml";
     ASSERT_TRUE(table.LoadFile(path, false)) << table.GetErrorText().ToUtf8();
     ASSERT_EQ(table.GetCount(), 3);
     EXPECT_EQ(table.GetString(0).ToUtf8(), "kept   runs");

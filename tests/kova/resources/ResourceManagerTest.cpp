@@ -13,17 +13,13 @@
 #include "KovaAppFramework/graphics/fonts/ImageFont.h"
 #include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
+#include "tests/kova/resources/ResourceFixtures.h"
 #include "tests/kova/resources/ResourceTestHost.h"
 #include "tests/oru/files/TempFolder.h"
 
 namespace {
 
 using namespace Kova;
-
-std::string FixtureDir()
-{
-    return std::string(KOVA_TEST_DIR) + "/kova/resources/fixtures/";
-}
 
 std::string FontFixture()
 {
@@ -41,7 +37,7 @@ struct Manifest {
 
     explicit Manifest(const std::string& body, bool wrap = true)
     {
-        mManager.SetParamSub("fx", FixtureDir());
+        mManager.SetParamSub("fx", KovaTest::ResourceFixtureDir());
         Write(body, wrap);
         mParsed = mManager.ParseResourcesFile(mPath);
     }
@@ -67,14 +63,14 @@ struct Manifest {
     }
 };
 
-struct ErrorCase {
+struct ManifestErrorCase {
     const char* mName;
     const char* mManifest; // whole file
     const char* mMessage;
     int mLine;
 };
 
-const ErrorCase kErrorCases[] = {
+const ManifestErrorCase kManifestErrorCases[] = {
     {"WrongRoot", "<Manifest>\n</Manifest>", "Expecting ResourceManifest tag", 1},
     {"TopLevelSection", "<ResourceManifest>\n<Images/>\n</ResourceManifest>", "Invalid Section 'Images'", 2},
     {"ElementInResources", "<ResourceManifest><Resources id=\"a\">\n<Picture/></Resources></ResourceManifest>",
@@ -100,18 +96,18 @@ const ErrorCase kErrorCases[] = {
      "id parameter required", 2},
 };
 
-class ManifestErrorTest : public testing::TestWithParam<ErrorCase> {};
+class ManifestErrorTest : public testing::TestWithParam<ManifestErrorCase> {};
 
 TEST_P(ManifestErrorTest, FailsWithTheMessageFileAndLine)
 {
-    const ErrorCase& c = GetParam();
+    const ManifestErrorCase& c = GetParam();
     Manifest m(c.mManifest, false);
     EXPECT_FALSE(m.mParsed);
     EXPECT_TRUE(m.mManager.HadError());
     EXPECT_EQ(m.Error(), std::string(c.mMessage) + m.At(c.mLine));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ManifestErrorTest, testing::ValuesIn(kErrorCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ManifestErrorTest, testing::ValuesIn(kManifestErrorCases),
                          [](const auto& info) { return std::string(info.param.mName); });
 
 TEST(ResourceManagerTest, RecordsReadBeforeAnErrorStay)
@@ -336,7 +332,7 @@ TEST(ResourceManagerTest, AFailedGroupLoadFailsAgainOnTheSecondTry)
     Manifest m(R"~(<SetDefaults path="$(fx)"/><Resources id="g"><Image id="a" path="tiny"/>)~"
                R"(<Image id="gone" path="vanished"/><Image id="b" path="opaque"/></Resources>)");
     ASSERT_TRUE(m.mParsed);
-    const std::string message = "Failed to load image: " + FixtureDir() + "vanished";
+    const std::string message = "Failed to load image: " + KovaTest::ResourceFixtureDir() + "vanished";
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(m.mManager.LoadResources("g"));
         EXPECT_EQ(m.Error(), message);
@@ -353,7 +349,9 @@ TEST(ResourceManagerTest, AnImageWhoseAlphaFileFailsIsReleasedAndCounted)
                R"(</Resources>)");
     ASSERT_TRUE(m.mParsed);
     EXPECT_FALSE(m.mManager.LoadResources("g"));
-    EXPECT_EQ(m.Error().rfind("Failed to load image: " + FixtureDir() + "opaque\r\n\r\nReason: ", 0), 0u) << m.Error();
+    EXPECT_EQ(m.Error().rfind("Failed to load image: " + KovaTest::ResourceFixtureDir() + "opaque\r\n\r\nReason: ", 0),
+              0u)
+        << m.Error();
     EXPECT_EQ(m.ImageRecord("a")->mFailCount, 1);
     EXPECT_TRUE(m.mManager.GetImage("a").IsEmpty());
 }
@@ -469,9 +467,9 @@ TEST(ResourceManagerTest, ReparseChangesRecordsInPlace)
 TEST(ResourceManagerTest, ReloadPutsPlaceholdersForVanishedFiles)
 {
     Kova::Test::TempFolder data;
-    std::filesystem::copy_file(FixtureDir() + "tiny.png", data / "a.png");
-    std::filesystem::copy_file(FixtureDir() + "tiny.png", data / "grid.png");
-    std::filesystem::copy_file(FixtureDir() + "tiny.png", data / "keep.png");
+    std::filesystem::copy_file(KovaTest::ResourceFixtureDir() + "tiny.png", data / "a.png");
+    std::filesystem::copy_file(KovaTest::ResourceFixtureDir() + "tiny.png", data / "grid.png");
+    std::filesystem::copy_file(KovaTest::ResourceFixtureDir() + "tiny.png", data / "keep.png");
     Manifest m("<SetDefaults path=\"" + data.Path() +
                "\" reload=\"true\"/><Resources id=\"g\">"
                "<Image id=\"a\" path=\"a\"/><Image id=\"grid\" path=\"grid\" cols=\"3\" rows=\"2\"/>"
