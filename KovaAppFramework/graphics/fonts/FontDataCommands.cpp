@@ -87,12 +87,13 @@ private:
     bool GetTextList(int i, std::vector<DualString>& out);
     bool GetIntList(int i, std::vector<int32_t>& out);
     bool GetListOfIntLists(int i, std::vector<std::vector<int32_t>>& out);
-    bool GetColor(int i, Color& out, bool addColor);
+    bool GetPoint(int i, Point& out);
+    template <bool AddColor> bool GetColor(int i, Color& out);
     bool GetChar(const DualString& entry, uint16_t& out);
-    template <class F> Result ForLayerInt(F apply);
+    template <class T, class F> Result ForLayerValue(bool (FontCommands::*read)(int, T&), F apply);
     template <class F> Result ForCharsAndInts(F apply);
     template <class F> Result ForCharsAndLists(size_t size, F apply);
-    template <class F> Result ScaleWidths(FontLayer& layer, F newWidth, bool skipEmpty);
+    template <class F> void ScaleWidths(FontLayer& layer, F newWidth, bool skipEmpty);
     Result Define();
     Result CreateHorzSpanRectList();
     Result SetDefaultPointSize();
@@ -126,6 +127,7 @@ private:
     Result LayerSetBaseOrder();
     Result LayerSetCharOrders();
     Result AddNamedLayer(const DualString& name, const FontLayer& from);
+    void RemoveDefine(const DualString& key);
     void StoreDefine(const DualString& key, DataElement* value, int size);
 };
 
@@ -255,7 +257,20 @@ bool FontCommands::GetListOfIntLists(int i, std::vector<std::vector<int32_t>>& o
     return true;
 }
 
-bool FontCommands::GetColor(int i, Color& out, bool addColor)
+bool FontCommands::GetPoint(int i, Point& out)
+{
+    std::vector<int32_t> xy;
+    if (!GetIntList(i, xy))
+        return false;
+    if (xy.size() != 2)
+        return Invalid();
+    out = Point(xy[0], xy[1]);
+    return true;
+}
+
+// A list of channels 0..1 (red, green, blue, alpha) or one packed number; an
+// add colour packed in 24 bits gets alpha 0.
+template <bool AddColor> bool FontCommands::GetColor(int i, Color& out)
 {
     const DataElement* value = Param(i);
     if (value->mIsList) {
@@ -278,7 +293,7 @@ bool FontCommands::GetColor(int i, Color& out, bool addColor)
     if (!ParseIntText(AsSingle(value)->mString, packed))
         return Invalid();
     const uint32_t bits = static_cast<uint32_t>(packed);
-    out = (addColor && bits <= 0xFFFFFF) ? Color(bits, 0) : Color(bits);
+    out = (AddColor && bits <= 0xFFFFFF) ? Color(bits, 0) : Color(bits);
     return true;
 }
 
@@ -292,6 +307,16 @@ bool FontCommands::GetChar(const DualString& entry, uint16_t& out)
 
 // ---- definitions ----
 
+void FontCommands::RemoveDefine(const DualString& key)
+{
+    auto old = mData.mDefineTable.find(key);
+    if (old == mData.mDefineTable.end())
+        return;
+    delete old->second;
+    mData.mDefineTable.erase(old);
+    mData.mDefineSizes.erase(key);
+}
+
 void FontCommands::StoreDefine(const DualString& key, DataElement* value, int size)
 {
     mData.mDefineTable[key] = value;
@@ -303,13 +328,9 @@ FontCommands::Result FontCommands::Define()
     DualString name;
     if (!GetName(0, name) || DescParser::IsLiteralToken(name))
         return Invalid(), Done;
+    // The old value goes first: a new definition that names itself means the literal word.
     const DualString key = ToUpperText(name);
-    auto old = mData.mDefineTable.find(key);
-    if (old != mData.mDefineTable.end()) {
-        delete old->second;
-        mData.mDefineTable.erase(old);
-        mData.mDefineSizes.erase(key);
-    }
+    RemoveDefine(key);
     const DataElement* value = Param(1);
     if (value->mIsList) {
         auto* list = new ListDataElement();
@@ -343,11 +364,7 @@ FontCommands::Result FontCommands::CreateHorzSpanRectList()
         x += width;
     }
     const DualString key = ToUpperText(name);
-    auto old = mData.mDefineTable.find(key);
-    if (old != mData.mDefineTable.end()) {
-        delete old->second;
-        mData.mDefineTable.erase(old);
-    }
+    RemoveDefine(key);
     StoreDefine(key, list, mData.ExpandedSize(list, 0));
     return Done;
 }
@@ -440,11 +457,14 @@ FontCommands::Result FontCommands::LayerExcludeTags()
     return AppendTags(false);
 }
 
-template <class F> FontCommands::Result FontCommands::ForLayerInt(F apply)
+// The layer (parameter 0) and one value (parameter 1) read with the given
+// conversion; the value is applied when both were read.
+template <class T, class F>
+FontCommands::Result FontCommands::ForLayerValue(bool (FontCommands::*read)(int, T&), F apply)
 {
     FontLayer* layer = nullptr;
-    int32_t value = 0;
-    if (AllRead({GetLayer(0, layer), GetInt(1, value)}))
+    T value{};
+    if (AllRead({GetLayer(0, layer), (this->*read)(1, value)}))
         apply(*layer, value);
     return Done;
 }
@@ -459,42 +479,42 @@ FontCommands::Result FontCommands::LayerIgnoredInts()
 
 FontCommands::Result FontCommands::LayerIgnoredInt()
 {
-    return ForLayerInt([](FontLayer&, int32_t) {});
+    return ForLayerValue(&FontCommands::GetInt, [](FontLayer&, int32_t) {});
 }
 
 FontCommands::Result FontCommands::LayerSetHeight()
 {
-    return ForLayerInt([](FontLayer& l, int32_t v) { l.mHeight = v; });
+    return ForLayerValue(&FontCommands::GetInt, [](FontLayer& l, int32_t v) { l.mHeight = v; });
 }
 
 FontCommands::Result FontCommands::LayerSetAscent()
 {
-    return ForLayerInt([](FontLayer& l, int32_t v) { l.mAscent = v; });
+    return ForLayerValue(&FontCommands::GetInt, [](FontLayer& l, int32_t v) { l.mAscent = v; });
 }
 
 FontCommands::Result FontCommands::LayerSetAscentPadding()
 {
-    return ForLayerInt([](FontLayer& l, int32_t v) { l.mAscentPadding = v; });
+    return ForLayerValue(&FontCommands::GetInt, [](FontLayer& l, int32_t v) { l.mAscentPadding = v; });
 }
 
 FontCommands::Result FontCommands::LayerSetLineSpacingOffset()
 {
-    return ForLayerInt([](FontLayer& l, int32_t v) { l.mLineSpacingOffset = v; });
+    return ForLayerValue(&FontCommands::GetInt, [](FontLayer& l, int32_t v) { l.mLineSpacingOffset = v; });
 }
 
 FontCommands::Result FontCommands::LayerSetSpacing()
 {
-    return ForLayerInt([](FontLayer& l, int32_t v) { l.mSpacing = v; });
+    return ForLayerValue(&FontCommands::GetInt, [](FontLayer& l, int32_t v) { l.mSpacing = v; });
 }
 
 FontCommands::Result FontCommands::LayerSetBaseOrder()
 {
-    return ForLayerInt([](FontLayer& l, int32_t v) { l.mBaseOrder = v; });
+    return ForLayerValue(&FontCommands::GetInt, [](FontLayer& l, int32_t v) { l.mBaseOrder = v; });
 }
 
 FontCommands::Result FontCommands::LayerSetDrawMode()
 {
-    return ForLayerInt([this](FontLayer& l, int32_t v) {
+    return ForLayerValue(&FontCommands::GetInt, [this](FontLayer& l, int32_t v) {
         if (v == 0 || v == 1)
             l.mDrawMode = v;
         else
@@ -530,70 +550,46 @@ FontCommands::Result FontCommands::LayerSetImage()
 
 FontCommands::Result FontCommands::LayerSetColorMult()
 {
-    FontLayer* layer = nullptr;
-    Color color;
-    if (AllRead({GetLayer(0, layer), GetColor(1, color, false)}))
-        layer->mColorMult = color;
-    return Done;
+    return ForLayerValue(&FontCommands::GetColor<false>, [](FontLayer& l, const Color& c) { l.mColorMult = c; });
 }
 
 FontCommands::Result FontCommands::LayerSetColorAdd()
 {
-    FontLayer* layer = nullptr;
-    Color color;
-    if (AllRead({GetLayer(0, layer), GetColor(1, color, true)}))
-        layer->mColorAdd = color;
-    return Done;
+    return ForLayerValue(&FontCommands::GetColor<true>, [](FontLayer& l, const Color& c) { l.mColorAdd = c; });
 }
 
 FontCommands::Result FontCommands::LayerSetOffset()
 {
-    FontLayer* layer = nullptr;
-    std::vector<int32_t> xy;
-    if (!AllRead({GetLayer(0, layer), GetIntList(1, xy)}))
-        return Done;
-    if (xy.size() != 2)
-        return Invalid(), Done;
-    layer->mOffset = Point(xy[0], xy[1]);
-    return Done;
+    return ForLayerValue(&FontCommands::GetPoint, [](FontLayer& l, const Point& xy) { l.mOffset = xy; });
 }
 
 FontCommands::Result FontCommands::LayerAddOffset()
 {
-    FontLayer* layer = nullptr;
-    std::vector<int32_t> xy;
-    if (!AllRead({GetLayer(0, layer), GetIntList(1, xy)}))
-        return Done;
-    if (xy.size() != 2)
-        return Invalid(), Done;
-    layer->mOffset.mX += xy[0];
-    layer->mOffset.mY += xy[1];
-    return Done;
+    return ForLayerValue(&FontCommands::GetPoint, [](FontLayer& l, const Point& xy) {
+        l.mOffset.mX += xy.mX;
+        l.mOffset.mY += xy.mY;
+    });
 }
 
 FontCommands::Result FontCommands::LayerSetSpacingMult()
 {
-    FontLayer* layer = nullptr;
-    double f = 0;
-    if (!AllRead({GetLayer(0, layer), GetDouble(1, f)}))
-        return Done;
-    return ScaleWidths(
-        *layer, [f](int width) { return width * f + 0.5; }, false);
+    return ForLayerValue(&FontCommands::GetDouble, [this](FontLayer& l, double f) {
+        ScaleWidths(
+            l, [f](int width) { return width * f + 0.5; }, false);
+    });
 }
 
 FontCommands::Result FontCommands::LayerSetSpacingAdd()
 {
-    FontLayer* layer = nullptr;
-    double f = 0;
-    if (!AllRead({GetLayer(0, layer), GetDouble(1, f)}))
-        return Done;
-    return ScaleWidths(
-        *layer, [f](int width) { return width + f; }, true);
+    return ForLayerValue(&FontCommands::GetDouble, [this](FontLayer& l, double f) {
+        ScaleWidths(
+            l, [f](int width) { return width + f; }, true);
+    });
 }
 
 // Every new width is worked out before any is stored, so a factor that
 // takes one width past int's range leaves the layer as it was.
-template <class F> FontCommands::Result FontCommands::ScaleWidths(FontLayer& layer, F newWidth, bool skipEmpty)
+template <class F> void FontCommands::ScaleWidths(FontLayer& layer, F newWidth, bool skipEmpty)
 {
     std::vector<int> widths(layer.mCharData.size());
     for (size_t i = 0; i < widths.size(); ++i) {
@@ -601,12 +597,13 @@ template <class F> FontCommands::Result FontCommands::ScaleWidths(FontLayer& lay
         widths[i] = glyph.mWidth;
         if (skipEmpty && glyph.mWidth == 0 && glyph.mImageRect.mWidth == 0)
             continue;
-        if (!TruncateToInt(newWidth(glyph.mWidth), widths[i]))
-            return Invalid(), Done;
+        if (!TruncateToInt(newWidth(glyph.mWidth), widths[i])) {
+            Invalid();
+            return;
+        }
     }
     for (size_t i = 0; i < widths.size(); ++i)
         layer.mCharData[i].mWidth = static_cast<int16_t>(widths[i]);
-    return Done;
 }
 
 // ---- per-character lists ----
