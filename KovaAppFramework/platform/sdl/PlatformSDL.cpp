@@ -75,7 +75,10 @@ int ThreadTrampoline(void* data)
 PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
 {
     SDL_SetHint(SDL_HINT_VIDEO_MAC_FULLSCREEN_SPACES, "0");
-    SDL_Init(SDL_INIT_VIDEO);
+    // Without a video subsystem no window can open (no X connection, a driver
+    // that cannot start): SDL's own reason is kept for the display's failure.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        mVideoStartError = std::string("SDL video could not start: ") + SDL_GetError();
     // Drivers without a window system (the dummy one) can only poll their queue every
     // millisecond while waiting: a plain sleep costs less there. The driver is fixed from here on.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -193,6 +196,10 @@ int PlatformSDL::CreateDisplay()
         // 3D only where the display has a 3D drawing interface.
         mDisplay->mIs3D = mDisplay->Is3DSupported() && ReadIs3DSetting();
         created = true;
+    }
+    if (!mVideoStartError.empty()) {
+        mDisplay->mErrorText = mVideoStartError;
+        return RESULT_DD_CREATE_FAIL;
     }
     if (!mDisplayCreatedOnce && !host.IsWindowedActive() && !mDisplay->CanRenderScaled()) {
         host.SetWindowed(true);

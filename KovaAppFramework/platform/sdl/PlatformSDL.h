@@ -120,6 +120,8 @@ private:
     bool mTimerStarted = false;
     /// The video driver can sleep in a wait for events (a window system); decided at start.
     bool mWaitBlocks = false;
+    /// Why SDL's video subsystem did not start (empty when it did); no window is made then.
+    std::string mVideoStartError;
 };
 
 /// Writes the text to the system log (standard error here).

@@ -17,6 +17,7 @@
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/MersenneTwister.h"
 #include "tests/kova/app/TestApp.h"
+#include "tests/kova/platform/ScopedEnv.h"
 
 namespace {
 
@@ -77,6 +78,14 @@ public:
     {
         mPopups.push_back(text.ToNarrow());
         mFatal = mFatal || fatal;
+    }
+    /// A new platform started under the current environment (its driver choice).
+    void RestartPlatform()
+    {
+        mPlatform.reset();
+        mDisplayPlatform = new DisplayPlatform(this);
+        mClock = mDisplayPlatform;
+        mPlatform.reset(mDisplayPlatform);
     }
     MemoryImage* Screen() { return mDisplay ? static_cast<MemoryImage*>(mDisplay->GetScreenImage()) : nullptr; }
 
@@ -366,6 +375,31 @@ TEST(DisplayTest, DisplayThatCannotBeMadeIsOneFatalMessage)
         ASSERT_EQ(app.mPopups.size(), 1u) << result;
         EXPECT_NE(app.mPopups[0].find(NativeDisplay::ResultCodeName(result)), std::string::npos) << app.mPopups[0];
         EXPECT_EQ(app.mDisplayPlatform->mCreates, 1) << "no retry in another mode";
+    }
+}
+
+// A driver that cannot start (none of that name; X11 without a server):
+// the one fatal message gives SDL's own reason, not a later consequence.
+TEST(DisplayTest, VideoThatCannotStartNamesSDLsReason)
+{
+    const struct {
+        const char* mDriver;
+        const char* mDisplay;
+    } kCases[] = {{"nosuchdriver", ":0"}, {"x11", ":98765"}};
+    for (const auto& c : kCases) {
+        DisplayApp app;
+        {
+            KovaTest::ScopedEnv driver("SDL_VIDEODRIVER", c.mDriver);
+            KovaTest::ScopedEnv display("DISPLAY", c.mDisplay);
+            app.RestartPlatform();
+        }
+        app.MakeWindow();
+        EXPECT_TRUE(app.mFatal) << c.mDriver;
+        ASSERT_EQ(app.mPopups.size(), 1u) << c.mDriver;
+        const std::string& text = app.mPopups[0];
+        EXPECT_NE(text.find("RESULT_DD_CREATE_FAIL"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("SDL video could not start: ") + c.mDriver), std::string::npos) << text;
+        EXPECT_EQ(text.find("not been initialized"), std::string::npos) << text;
     }
 }
 

@@ -15,11 +15,13 @@
 
 #include "AudioTestSounds.h"
 #include "KovaAppFramework/audio/AudioLibrary.h"
+#include "tests/kova/platform/ScopedEnv.h"
 
 namespace Kova {
 namespace {
 
 using namespace AudioTest;
+using KovaTest::ScopedEnv;
 
 std::vector<int16_t> Render(int frames)
 {
@@ -296,29 +298,6 @@ TEST(AudioLibrary, NotStartedEverythingFailsQuietly)
     int16_t out[4] = {1, 1, 1, 1};
     AudioRender(out, 2);
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : mName(name)
-    {
-        if (const char* old = std::getenv(name))
-            mOld = old, mHad = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (mHad)
-            setenv(mName, mOld.c_str(), 1);
-        else
-            unsetenv(mName);
-    }
-
-private:
-    const char* mName;
-    std::string mOld;
-    bool mHad = false;
-};
 
 // The stereo frames the disk driver has written so far, and the first one
 // that is not silent (the device may run silent until the sample starts).
