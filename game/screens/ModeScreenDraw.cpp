@@ -5,6 +5,7 @@
 
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/GraphicsUtil.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
 #include "OruLib/TextUtil.h"
@@ -98,10 +99,13 @@ void ModeScreen::DrawChallengeBox(Graphics* g, int index)
     g->DrawImageTiledBox(box, IMAGE_LS_BOX);
 
     if (Font* font = mBoxTitleFont.get()) {
+        // A long name is set tighter by its "spacing" (as on the fame screen's
+        // level buttons, in the same font), so it keeps clear of the box's frame.
+        const int nameId = StringId::ModeLevelName(index);
+        FontSpacingScope spacing(font, GameStrings::GetInt(nameId, "spacing", 0));
         g->SetFont(font);
         g->SetColor(Color(0xFFFFFF));
-        DrawStringCentered(*g, GameStrings::Get(StringId::ModeLevelName(index)), box.mX + kBoxWidth / 2,
-                           box.mY + font->GetAscent() + 14);
+        DrawStringCentered(*g, GameStrings::Get(nameId), box.mX + kBoxWidth / 2, box.mY + font->GetAscent() + 14);
     }
     if (!IsLevelOpen(index)) {
         if (Image* lock = IMAGE_MODE_LOCK)

@@ -245,20 +245,21 @@ void HallBackdrop(cairo_t* cr, double w, double h, const Rgb& wall)
     // Floor and skirting.
     GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 562, w, h - 562); }, marble, Shade(marble, -0.12));
     Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 0, 562); cairo_line_to(q, w, 562); }, gold, 3);
-    // Pillars left and right of the panel.
-    for (double x : {4.0, w - 34.0}) {
-        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x, 118, 30, 444); }, marble, SceneStyle(0.3));
+    // Slim pillars left and right of the panel: the tables' rank column ("10)"
+    // from x 45) and the trophy frames (x 35 to 765) need the panel wide.
+    for (double x : {3.0, w - 25.0}) {
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x, 118, 22, 444); }, marble, SceneStyle(0.3));
         for (int f = 1; f < 4; ++f)
-            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x + f * 7.5, 130); cairo_line_to(q, x + f * 7.5, 550); },
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x + f * 5.5, 130); cairo_line_to(q, x + f * 5.5, 550); },
                    Shade(marble, -0.2), 1.5);
-        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x - 3, 110, 36, 12); }, gold, SceneStyle(0.2));
-        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x - 3, 550, 36, 12); }, gold, SceneStyle(0.2));
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x - 3, 110, 28, 12); }, gold, SceneStyle(0.2));
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x - 3, 550, 28, 12); }, gold, SceneStyle(0.2));
     }
     // The quiet content panel with a thin gold frame.
-    auto panel = [=](cairo_t* q) { RoundRect(q, 40, 175, w - 80, 385, 10); };
+    auto panel = [=](cairo_t* q) { RoundRect(q, 28, 175, w - 56, 385, 10); };
     GradientFill(cr, panel, Hex(0xFBF6EC), Hex(0xF1E8D6));
     Stroke(cr, panel, gold, 3);
-    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 45, 180, w - 90, 375, 7); }, Shade(gold, 0.4), 1, 0.8);
+    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 32, 179, w - 64, 377, 7); }, Shade(gold, 0.4), 1, 0.8);
 }
 
 // The diner seen from its booths at one meal (0 morning, 1 noon, 2 evening),
