@@ -2,7 +2,6 @@
 // palette conversion, dropping bits, purging and memory usage.
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "KovaAppFramework/graphics/GraphicsHost.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
@@ -104,6 +103,45 @@ const uint8_t* MemoryImage::GetAdditiveRuns(const DisplayPixelFormat& format)
     return mAdditiveRuns.get();
 }
 
+namespace {
+
+// The colours of a paletted image in the order first met, found in one pass:
+// a small open-addressed table stops at the 257th colour, where sorting every
+// pixel of a true-colour picture cost more than its decoding.
+class ColourSlots {
+public:
+    // The entry of colour, added when new; -1 once a 257th colour is met.
+    int Find(uint32_t colour)
+    {
+        size_t at = Hash(colour);
+        while (mEntry[at] != 0) {
+            if (mTable[mEntry[at] - 1] == colour)
+                return mEntry[at] - 1;
+            at = (at + 1) & (kSlots - 1);
+        }
+        if (mUsed == 256)
+            return -1;
+        mTable[mUsed] = colour;
+        mEntry[at] = uint16_t(++mUsed);
+        return mUsed - 1;
+    }
+    std::unique_ptr<uint32_t[]> TakeTable()
+    {
+        auto table = std::make_unique<uint32_t[]>(256);
+        std::copy(mTable, mTable + mUsed, table.get());
+        return table;
+    }
+
+private:
+    static constexpr size_t kSlots = 1024; // at most a quarter full
+    static size_t Hash(uint32_t colour) { return size_t((colour * 0x9E3779B1u) >> 22); }
+    uint32_t mTable[256] = {};
+    uint16_t mEntry[kSlots] = {}; // entry + 1; 0 = free
+    int mUsed = 0;
+};
+
+} // namespace
+
 bool MemoryImage::ConvertToPalette()
 {
     ScanTransparency();
@@ -113,31 +151,24 @@ bool MemoryImage::ConvertToPalette()
     if (!bits)
         return false;
     size_t count = size_t(GetBitsWidth()) * size_t(GetBitsHeight());
-    std::vector<uint32_t> sorted(bits, bits + count);
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    if (sorted.size() > 256) {
-        mWantPalette = false;
-        return false;
-    }
-    // Entries in the order first met; slot[i] maps sorted value i to its entry.
-    auto table = std::make_unique<uint32_t[]>(256);
-    std::vector<int> slot(sorted.size(), -1);
+    ColourSlots slots;
     auto indices = std::make_unique<uint8_t[]>(count);
-    int used = 0;
+    int entry = 0;
     for (size_t i = 0; i < count; ++i) {
-        size_t s = size_t(std::lower_bound(sorted.begin(), sorted.end(), bits[i]) - sorted.begin());
-        if (slot[s] < 0) {
-            slot[s] = used;
-            table[size_t(used++)] = bits[i];
+        // Runs of one colour are common: the last entry is kept.
+        if (i == 0 || bits[i] != bits[i - 1])
+            entry = slots.Find(bits[i]);
+        if (entry < 0) {
+            mWantPalette = false;
+            return false;
         }
-        indices[i] = uint8_t(slot[s]);
+        indices[i] = uint8_t(entry);
     }
     mBits.reset();
     mPremultiplied.reset();
     mColorIndices = indices.release();
     mOwnsColorIndices = true;
-    mColorTable = std::move(table);
+    mColorTable = slots.TakeTable();
     mWantPalette = true;
     return true;
 }
