@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "KovaAppFramework/graphics/imagelib/BmpImage.h"
+#include "KovaAppFramework/graphics/imagelib/DecodedImageStore.h"
 #include "KovaAppFramework/graphics/imagelib/GifImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLimits.h"
 #include "KovaAppFramework/graphics/imagelib/JpegImage.h"
@@ -176,6 +177,25 @@ void JoinAlpha(ImageLib::Image& color, const ImageLib::Image& alpha, const std::
     }
 }
 
+// Reads path with reader, or copies what the decoded-image store kept of the
+// same unchanged disk file. Pak entries and reads that reported a problem
+// are never kept.
+std::unique_ptr<ImageLib::Image> ReadThroughStore(ImageReader reader, const std::string& path, bool inPak,
+                                                  ImageRequest& request)
+{
+    ImageLib::DiskFileStamp stamp;
+    if (inPak || !ImageLib::DecodedImageStore::IsEnabled() || !stamp.Read(path))
+        return reader(path, request);
+    const auto format = reinterpret_cast<uintptr_t>(reader);
+    if (std::unique_ptr<ImageLib::Image> kept = ImageLib::DecodedImageStore::FindCopy(format, stamp))
+        return kept;
+    const std::string errorBefore = request.mErrorText;
+    std::unique_ptr<ImageLib::Image> result = reader(path, request);
+    if (result != nullptr && result->HasPixels() && request.mErrorText == errorBefore)
+        ImageLib::DecodedImageStore::Keep(format, stamp, *result);
+    return result;
+}
+
 } // namespace
 
 void ProbeImageExtension(ImageReader reader, std::unique_ptr<ImageLib::Image>& result, const std::string& extension,
@@ -193,7 +213,7 @@ void ProbeImageExtension(ImageReader reader, std::unique_ptr<ImageLib::Image>& r
     if (entry != nullptr && request.mSizeOnly) {
         result = std::make_unique<ImageLib::Image>(nullptr, entry->mWidth, entry->mHeight, false);
     } else {
-        result = reader(path, request);
+        result = ReadThroughStore(reader, path, entry != nullptr, request);
         // A listed file that cannot be read becomes an invisible image of its
         // recorded size, so the game keeps running.
         if (result == nullptr && entry != nullptr && ImageLib::IsImageSizeAllowed(entry->mWidth, entry->mHeight)) {

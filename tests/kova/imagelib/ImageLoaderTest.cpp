@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/imagelib/DecodedImageStore.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/JpegImage.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
@@ -37,6 +38,7 @@ protected:
         SetLocalizedImagePrefix("");
         SetHighResImagePrefix("");
         RegisterAllImageReaders();
+        ImageLib::DecodedImageStore::SetEnabled(false);
     }
 
     static void CreateParent(const std::string& name)
@@ -367,6 +369,65 @@ TEST_F(ImageLoaderTest, ReloadSizeTakesTheFileThatAnswersNow)
     MemoryImage noRequest;
     noRequest.Create(2, 2);
     EXPECT_FALSE(noRequest.ReloadSize());
+}
+
+TEST_F(ImageLoaderTest, KeptDecodesAreCopiesAndAChangedFileIsDecodedAgain)
+{
+    ImageLib::DecodedImageStore::SetEnabled(true);
+    WritePng("images/kept.png", 3, 2, 0xFF112233);
+    WritePng("images/kept_.png", 3, 2, 0xFF000077);
+    for (int load = 0; load < 2; ++load) {
+        // The companion's alpha is joined into the copy, never into what was kept.
+        ImageRequest request("images/kept");
+        auto image = Load(request);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetBits()[5], 0x77112233u) << load;
+        EXPECT_EQ(image->mFileName, "images/kept.png");
+        EXPECT_TRUE(request.mErrorText.empty());
+        std::fill_n(image->mBits, 6, 0u); // the caller owns its copy
+    }
+    WritePng("images/kept.png", 3, 2, 0xFF445566);
+    ImageRequest changed("images/kept");
+    auto image = Load(changed);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetBits()[0], 0x77445566u);
+    // A file that is gone is not served from memory.
+    std::filesystem::remove("images/kept.png");
+    ImageRequest gone("images/kept.png", false);
+    EXPECT_EQ(Load(gone), nullptr);
+}
+
+TEST_F(ImageLoaderTest, StoreCopiesEveryFormOfADecodedImage)
+{
+    Image bits(3, 2, false);
+    for (int i = 0; i < 6; ++i)
+        bits.mBits[i] = 0xFF000000u | uint32_t(i * 0x010203);
+    bits.SetLogicalSize(6, 4);
+    Image palette(2, 2, true);
+    palette.mColorIndices[3] = 7;
+    palette.mColorTable[7] = 0x80FF0000u;
+    palette.mFormatFlags = ImageLib::ImageFormat_Palettised | ImageLib::ImageFormat_Grey;
+    for (Image* original : {&bits, &palette}) {
+        original->mFileName = "a.png";
+        original->mAlphaFileName = "a_.png";
+        auto copy = ImageLib::DecodedImageStore::Copy(*original);
+        EXPECT_EQ(copy->IsPalettised(), original->IsPalettised());
+        EXPECT_EQ(copy->mWidth, original->mWidth);
+        EXPECT_EQ(copy->mHeight, original->mHeight);
+        EXPECT_EQ(copy->mLogicalWidth, original->mLogicalWidth);
+        EXPECT_EQ(copy->mLogicalHeight, original->mLogicalHeight);
+        EXPECT_EQ(copy->mFormatFlags, original->mFormatFlags);
+        EXPECT_EQ(copy->mFileName, "a.png");
+        EXPECT_EQ(copy->mAlphaFileName, "a_.png");
+        if (original->IsPalettised()) {
+            EXPECT_NE(copy->mColorIndices, original->mColorIndices);
+            EXPECT_TRUE(std::equal(copy->mColorIndices, copy->mColorIndices + 4, original->mColorIndices));
+            EXPECT_TRUE(std::equal(copy->mColorTable, copy->mColorTable + 256, original->mColorTable));
+        } else {
+            EXPECT_NE(copy->mBits, original->mBits);
+            EXPECT_TRUE(std::equal(copy->mBits, copy->mBits + 7, original->mBits));
+        }
+    }
 }
 
 } // namespace
