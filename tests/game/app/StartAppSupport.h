@@ -4,6 +4,7 @@
 // program (the end with a status, the retry box) turned into things a test
 // can watch.
 
+#include "KovaAppFramework/graphics/imagelib/DecodedImageStore.h"
 #include "game/app/MyApp.h"
 #include "tests/kova/app/TestApp.h"
 
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -35,6 +37,10 @@ public:
     {
         mCommandLineParsed = true;
         mDefaultIs3D = false;
+        // A test program starts the game many times: each unchanged picture
+        // file is decoded once per process, every start gets its own copy.
+        Kova::ImageLib::DecodedImageStore::SetEnabled(true);
+        KeepFreedMemory();
         // A message box would wait for a person: note it and answer OK.
         Kova::PlatformSDL::SetMessageBoxHook([this](const Kova::DualString& text, const Kova::DualString&, int) {
             mMessages.push_back(text.ToNarrow());
@@ -47,6 +53,15 @@ public:
     {
         mBoxes.push_back({text.ToNarrow(), title.ToNarrow()});
         return mAnswer ? mAnswer(mBoxes.back()) : Kova::MsgBoxResult_Cancel;
+    }
+
+    /// Each start frees and allocates the same large pictures again: freed
+    /// memory stays in the process instead of going back to the system and
+    /// faulting in anew, page by page, at the next start.
+    static void KeepFreedMemory()
+    {
+        static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) && mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        (void)kept;
     }
 
     std::vector<RetryBoxShown> mBoxes;
