@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KovaAppFramework/audio/AudioEngine.h"
+#include "KovaAppFramework/audio/DecodedSoundStore.h"
 #include "KovaAppFramework/audio/OggDecoder.h"
 #include "KovaAppFramework/audio/WavReader.h"
 
@@ -17,12 +18,23 @@ std::unique_ptr<AudioEngine> gEngine; // under gAudioMutex
 bool gDeviceless = false;             // under gAudioMutex
 
 // Decodes outside the lock: loading a sound must not hold up playback calls.
+// Ogg files are looked up in the decoded-sound store first when it is on.
 std::unique_ptr<PcmSound> DecodeSound(const uint8_t* data, size_t size)
 {
+    const bool ogg = LooksLikeOgg(data, size);
+    const bool store = ogg && DecodedSoundStore::IsEnabled();
+    if (store) {
+        if (std::unique_ptr<PcmSound> kept = DecodedSoundStore::FindCopy(data, size))
+            return kept;
+    }
     auto pcm = std::make_unique<PcmSound>();
     std::string error;
-    bool ok = LooksLikeOgg(data, size) ? DecodeOgg(data, size, *pcm, error) : ReadWav(data, size, *pcm, error);
-    return ok ? std::move(pcm) : nullptr;
+    bool ok = ogg ? DecodeOgg(data, size, *pcm, error) : ReadWav(data, size, *pcm, error);
+    if (!ok)
+        return nullptr;
+    if (store)
+        DecodedSoundStore::Keep(data, size, *pcm);
+    return pcm;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)

@@ -4,6 +4,7 @@
 // program (the end with a status, the retry box) turned into things a test
 // can watch.
 
+#include "KovaAppFramework/audio/DecodedSoundStore.h"
 #include "KovaAppFramework/graphics/imagelib/DecodedImageStore.h"
 #include "game/app/MyApp.h"
 #include "tests/kova/app/TestApp.h"
@@ -38,8 +39,9 @@ public:
         mCommandLineParsed = true;
         mDefaultIs3D = false;
         // A test program starts the game many times: each unchanged picture
-        // file is decoded once per process, every start gets its own copy.
+        // and sound file is decoded once per process, every start gets its own copy.
         Kova::ImageLib::DecodedImageStore::SetEnabled(true);
+        Kova::DecodedSoundStore::SetEnabled(true);
         KeepFreedMemory();
         // A message box would wait for a person: note it and answer OK.
         Kova::PlatformSDL::SetMessageBoxHook([this](const Kova::DualString& text, const Kova::DualString&, int) {

@@ -15,6 +15,7 @@
 
 #include "AudioTestSounds.h"
 #include "KovaAppFramework/audio/AudioLibrary.h"
+#include "KovaAppFramework/audio/DecodedSoundStore.h"
 #include "tests/kova/platform/ScopedEnv.h"
 
 namespace Kova {
@@ -188,6 +189,34 @@ TEST_F(AudioLibraryTest, OggSampleFromFileMatchesItsSource)
     EXPECT_EQ(Peak(out, 4411, 5000), 0);
     EXPECT_EQ(AudioSampleLoadFile(path + ".missing", 10), 0u);
     std::remove(path.c_str());
+}
+
+// The decoded bytes of a loaded sample.
+std::vector<uint8_t> SampleData(AudioSample sample)
+{
+    AudioSampleInfo info;
+    if (!AudioSampleGetInfo(sample, info))
+        return {};
+    std::vector<uint8_t> data(info.mLength);
+    return AudioSampleGetData(sample, data.data()) ? data : std::vector<uint8_t>{};
+}
+
+TEST_F(AudioLibraryTest, KeptOggDecodesGiveTheSameSoundAndOtherBytesDecodeAnew)
+{
+    const std::vector<uint8_t> low = MakeOgg(Sine(441, kRate, 1, 2205, 9000), kRate, 1);
+    const std::vector<uint8_t> high = MakeOgg(Sine(882, kRate, 1, 2205, 9000), kRate, 1);
+    const std::vector<uint8_t> fresh = SampleData(AudioSampleLoad(low.data(), uint32_t(low.size()), 1));
+    ASSERT_FALSE(fresh.empty());
+    DecodedSoundStore::SetEnabled(true);
+    for (int load = 0; load < 2; ++load)
+        EXPECT_EQ(SampleData(AudioSampleLoad(low.data(), uint32_t(low.size()), 1)), fresh) << load;
+    const std::vector<uint8_t> other = SampleData(AudioSampleLoad(high.data(), uint32_t(high.size()), 1));
+    EXPECT_FALSE(other.empty());
+    EXPECT_NE(other, fresh);
+    // Damaged bytes are refused as before, kept or not.
+    std::vector<uint8_t> damaged(low.begin(), low.begin() + 60);
+    EXPECT_EQ(AudioSampleLoad(damaged.data(), uint32_t(damaged.size()), 1), 0u);
+    DecodedSoundStore::SetEnabled(false);
 }
 
 // A stream read through the four callbacks from a memory block.
