@@ -104,11 +104,14 @@ bool ResourceManager::LoadIfNeeded(BaseRes& res, bool& alreadyLoaded)
     return false;
 }
 
-// Every failed load sets the failed flag, also a repeated one: a group whose
+// Failures below the report count stay quiet. From it on every failed load
+// sets the failed flag and its message, also a repeated one: a group whose
 // load failed never reads as loaded on a second try.
 bool ResourceManager::FailLoad(BaseRes& res, const DualString& message)
 {
     ++res.mFailCount;
+    if (res.mFailCount < mReportAfterFailures)
+        return false;
     return Fail(message);
 }
 

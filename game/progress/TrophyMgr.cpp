@@ -96,7 +96,7 @@ int ReadKeyInt(const std::string& text)
 } // namespace
 
 TrophyMgr::TrophyMgr(KovaAppBase* app, const LevelParser* levelParser)
-    : mApp(app), mResources(app ? app->mResourceManager : nullptr), mLevelParser(levelParser),
+    : mResources(app ? app->mResourceManager : nullptr), mLevelParser(levelParser),
       mGameTable(std::make_unique<LocalizerView>(GameStrings::Instance())), mStrings(mGameTable.get())
 {
 }

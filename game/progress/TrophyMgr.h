@@ -142,7 +142,6 @@ private:
     std::unique_ptr<MemoryImage> BuildBadgeTextPicture();
     static void DrawCaption(Graphics& g, Font* font, const DualString& title, int centreX, int bodyHeight);
 
-    KovaAppBase* mApp;
     ResourceManager* mResources;
     std::array<std::array<std::unique_ptr<MemoryImage>, kTintedImageCount>, 2> mTintCache; ///< colour 1, colour 2
     int mChallengeFirstLevel = -1;
