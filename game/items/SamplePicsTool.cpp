@@ -36,6 +36,17 @@ RefHandle<Item> Combine(const Types& types)
     return result;
 }
 
+// The base with the toppings whose bits are set in mask: cheese 1, bacon bits
+// 2, green onions 4.
+Types WithToppings(Types base, int mask)
+{
+    const ItemType toppings[] = {ITEM_DinnerCheese, ITEM_BaconBits, ITEM_GreenOnions};
+    for (int bit = 0; bit < 3; ++bit)
+        if (mask & (1 << bit))
+            base.push_back(toppings[bit]);
+    return base;
+}
+
 // Hue, saturation and lightness on 0..255 scales to 0xRRGGBB.
 uint32_t HslToRgb(int hue, int saturation, int lightness)
 {
@@ -200,29 +211,11 @@ int SamplePicsTool::WriteAll()
     family("Pasta", pasta);
     std::vector<Types> potatoes;
     for (int mask = 0; mask < 8; ++mask)
-    {
-        Types plate = {ITEM_PlateEntreeSmall, ITEM_PotatoBaked};
-        if (mask & 1)
-            plate.push_back(ITEM_DinnerCheese);
-        if (mask & 2)
-            plate.push_back(ITEM_BaconBits);
-        if (mask & 4)
-            plate.push_back(ITEM_GreenOnions);
-        potatoes.push_back(plate);
-    }
+        potatoes.push_back(WithToppings({ITEM_PlateEntreeSmall, ITEM_PotatoBaked}, mask));
     family("Potato", potatoes);
     std::vector<Types> soups = {{ITEM_ChickenSoup, ITEM_BaconBits}, {ITEM_TomatoSoup, ITEM_GreenOnions}};
     for (int mask = 1; mask < 8; ++mask)
-    {
-        Types bowl = {ITEM_PotatoSoup};
-        if (mask & 1)
-            bowl.push_back(ITEM_DinnerCheese);
-        if (mask & 2)
-            bowl.push_back(ITEM_BaconBits);
-        if (mask & 4)
-            bowl.push_back(ITEM_GreenOnions);
-        soups.push_back(bowl);
-    }
+        soups.push_back(WithToppings({ITEM_PotatoSoup}, mask));
     family("Soup", soups);
     family("Salad", {{ITEM_Bowl, ITEM_Lettuce}, {ITEM_Bowl, ITEM_Lettuce, ITEM_Onions},
                      {ITEM_Bowl, ITEM_Lettuce, ITEM_Olives, ITEM_Croutons}, {ITEM_Bowl, ITEM_Lettuce, ITEM_Tomato},
