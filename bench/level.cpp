@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -18,6 +19,8 @@ constexpr double kUpdateSeconds = 0.010;
 
 void BM_WholeLevelNoDrawing(benchmark::State& state)
 {
+    // The game file names its customer files from the data folder, as the game runs.
+    std::filesystem::current_path(PELMORRA_DATA_DIR);
     KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_DATA_DIR);
     KovaTest::GameFileLevels levels(PELMORRA_DATA_DIR, "levels/Game.xml");
     if (!pictures.Ready() || !levels.Ready()) {
@@ -32,6 +35,10 @@ void BM_WholeLevelNoDrawing(benchmark::State& state)
         harness->Start(int(state.range(0)));
         KovaTest::AutoPlayer player(*harness);
         player.mDishStarters = {Kova::ITEM_BottomBun, Kova::ITEM_PlateEntreeSmall};
+        if (!harness->mBoard->mRunning) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
         const int64_t before = harness->mApp.mUpdateCount;
         state.ResumeTiming();
         player.Play(kTickLimit);
