@@ -4,7 +4,6 @@
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
-#include "game/app/StandInScreens.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/SoundMgr.h"
 #include "game/levels/LevelParser.h"

@@ -5,7 +5,6 @@
 #include "game/app/GameQueries.h"
 #include "game/app/MainMenu.h"
 #include "game/app/MyApp.h"
-#include "game/app/StandInScreens.h"
 #include "game/screens/TutorialDialog.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/Board.h"

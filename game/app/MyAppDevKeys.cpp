@@ -4,7 +4,6 @@
 
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
-#include "game/app/StandInScreens.h"
 #include "game/board/Board.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/StoryScreen.h"

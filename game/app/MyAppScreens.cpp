@@ -7,7 +7,6 @@
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/MySimpleOptionsDialog.h"
-#include "game/app/StandInScreens.h"
 #include "game/screens/HelpDialog.h"
 #include "game/app/TozzleProfile.h"
 #include "game/app/TransitionScreen.h"

@@ -3,7 +3,6 @@
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
 #include "game/app/MyDialogSkin.h"
-#include "game/app/StandInScreens.h"
 #include "game/screens/TutorialDialog.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"

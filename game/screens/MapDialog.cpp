@@ -23,7 +23,7 @@ namespace Kova {
 
 namespace {
 
-constexpr uint32_t kTextColor = 0x454442;
+constexpr uint32_t kMapDialogTextColor = 0x454442;
 /// The tail's colour: white, mostly see-through.
 constexpr int kPointerAlpha = 96;
 /// The oval inside the picture's edge that the tail starts from.
@@ -279,7 +279,7 @@ void MapDialog::DrawLevelTexts(Graphics* g)
     const int score = gMapDialogPreview ? kPreviewScore : profile ? profile->GetLevelScore(index) : 0;
     const bool scored = score > 0;
 
-    g->SetColor(Color(kTextColor));
+    g->SetColor(Color(kMapDialogTextColor));
     g->SetFont(FONT_MEDIUM);
     DrawCenteredLine(g, scored ? 36 : 46,
                      GameStrings::Format(StringId::kMapLevelTitle, DualString(std::to_string(index + 1))));
@@ -293,7 +293,7 @@ void MapDialog::DrawLevelTexts(Graphics* g)
     }
     if (!scored)
         return;
-    g->SetColor(Color(kTextColor));
+    g->SetColor(Color(kMapDialogTextColor));
     g->SetFont(FONT_SMALL);
     DrawCenteredLine(g, 96, GameStrings::Format(StringId::kMapBestScore, FormatMoney(score, true)));
     const int rating = gMapDialogPreview ? kPreviewRating : profile ? int(profile->GetLevelRating(index)) : 0;
@@ -316,7 +316,7 @@ void MapDialog::DrawDescription(Graphics* g, const DualString& text, bool scored
         widths.push_back(mWidth - 2 * indent);
     const int top = scored ? 40 : 65;
     g->SetFont(font);
-    g->SetColor(Color(kTextColor));
+    g->SetColor(Color(kMapDialogTextColor));
     const std::vector<std::string> lines = WrapLines(text.ToUtf8(), font, widths);
     for (size_t i = 0; i < lines.size(); ++i) {
         const DualString line(lines[i]);

@@ -22,7 +22,7 @@ namespace Kova {
 namespace {
 
 constexpr uint32_t kBoxTextColor = 0xA00000;
-constexpr uint32_t kRelaxTextColor = 0x383838;
+constexpr uint32_t kRelaxBoxTextColor = 0x383838;
 constexpr int kPanelX = 538;
 constexpr int kPanelY = 237;
 constexpr int kPanelCentreX = 628;
@@ -139,7 +139,7 @@ void ModeScreen::DrawRelax(Graphics* g)
 {
     g->DrawImage(IMAGE_MODE_CHECKER_SEPARATOR, 43, 208);
     g->SetFont(mLabelFont.get());
-    g->SetColor(Color(kRelaxTextColor));
+    g->SetColor(Color(kRelaxBoxTextColor));
     g->DrawString(GameStrings::Format(StringId::kModeRelaxMoney, FormatMoney(GetRelaxMoneyShown(), true)), 100, 195);
     const int served = mProfile ? mProfile->GetRelaxServed2() : 0;
     g->DrawString(GameStrings::Format(StringId::kModeRelaxServed, FormatThousands(served)), 500, 195);
@@ -168,7 +168,7 @@ void ModeScreen::DrawRelaxPanel(Graphics* g)
     const bool tall = pictureHeight > 100;
     const int heading = kPanelY + small->GetAscent() + (tall ? 17 : 22);
     g->SetFont(small);
-    g->SetColor(Color(kRelaxTextColor));
+    g->SetColor(Color(kRelaxBoxTextColor));
     DrawStringCentered(*g, GameStrings::Get(StringId::kModeBadgeHeading), kPanelCentreX, heading);
     if (!mBadge || pictureHeight <= 0)
         return;
@@ -186,7 +186,7 @@ void ModeScreen::DrawRelaxPanel(Graphics* g)
 
     Font* medium = mMediumFont.get();
     g->SetFont(medium);
-    g->SetColor(Color(kRelaxTextColor));
+    g->SetColor(Color(kRelaxBoxTextColor));
     const int next = mBadge->mNextThreshold;
     if (next == 0) {
         DrawStringCentered(*g, GameStrings::Get(StringId::kModeAllBadges), kPanelCentreX, kPanelBottomText);

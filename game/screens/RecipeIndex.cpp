@@ -22,7 +22,7 @@ constexpr int kLinksTop = 40;
 constexpr int kHeadingBaseline = 25;
 constexpr uint32_t kLinkColor = 0xAB4D0F;
 constexpr uint32_t kLinkOverColor = 0x000080;
-constexpr uint32_t kHeadingColor = 0x401500;
+constexpr uint32_t kIndexHeadingColor = 0x401500;
 
 DualString Number(int value)
 {
@@ -102,7 +102,7 @@ void RecipeIndex::PlaceLinks()
 void RecipeIndex::Draw(Graphics* g)
 {
     g->SetFont(FONT_LABEL);
-    g->SetColor(Color(kHeadingColor));
+    g->SetColor(Color(kIndexHeadingColor));
     DrawStringCentered(*g, GameStrings::Format(StringId::kRecipeIndexPage, Number(mPageNumber), Number(2)), mWidth / 2,
                        kHeadingBaseline);
     Image* tick = IMAGE_CHECKMARK_MINI;

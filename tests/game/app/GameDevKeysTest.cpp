@@ -3,7 +3,6 @@
 // options.
 
 #include "game/app/MySimpleOptionsDialog.h"
-#include "game/app/StandInScreens.h"
 #include "game/screens/HelpDialog.h"
 #include "game/board/Board.h"
 #include "game/screens/ModeScreen.h"

@@ -4,7 +4,6 @@
 // the software background cache, and the developer keys.
 
 #include "game/app/MySimpleOptionsDialog.h"
-#include "game/app/StandInScreens.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/progress/TrophyMgr.h"

@@ -4,7 +4,6 @@
 
 #include "game/app/LoadingScreen.h"
 #include "game/app/StandIn.h"
-#include "game/app/StandInScreens.h"
 #include "game/app/TozzleProfile.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"

@@ -3,7 +3,6 @@
 // when the screen is covered, switched and uncovered, replaced requests,
 // deferred dialog kills, result badges, and the requests' edge cases.
 
-#include "game/app/StandInScreens.h"
 #include "game/app/TransitionScreen.h"
 #include "game/board/Board.h"
 #include "game/levels/LevelSettings.h"

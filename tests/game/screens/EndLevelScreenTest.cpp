@@ -5,7 +5,6 @@
 
 #include "game/screens/EndLevelScreen.h"
 
-#include "game/app/StandInScreens.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/kitchen/TipMeter.h"

@@ -8,7 +8,6 @@
 #include "KovaAppFramework/graphics/GraphicsUtil.h"
 #include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
 #include "OruLib/FileUtil.h"
-#include "game/app/StandInScreens.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/BuildingButton.h"

@@ -8,7 +8,6 @@
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/controls/HyperlinkWidget.h"
 #include "OruLib/TextUtil.h"
-#include "game/app/StandInScreens.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/StoryDialog.h"
 #include "tests/game/screens/ScreenTestSupport.h"
