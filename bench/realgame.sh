@@ -3,7 +3,7 @@
 # uses (aim: at most 2 %); then a new player's first level is started by
 # mouse (Play, Skip, the lesson's OK) and left running, and the resident
 # memory's peak is read (aim for a running board: at most 256 MB). Both from
-# /proc. The game runs from the build's data folder
+# /proc. The game runs from its own folder, beside its pak,
 # with a scratch HOME, so no player's files are touched.
 #   bash bench/realgame.sh [build-dir] [seconds]
 set -euo pipefail
@@ -34,7 +34,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 
 start_ns="$(date +%s%N)"
-(cd "$build/data" && HOME="$scratch" DISPLAY="$display" exec "$game") >"$scratch/game.log" 2>&1 &
+(cd "$build/game" && HOME="$scratch" DISPLAY="$display" exec "$game") >"$scratch/game.log" 2>&1 &
 game_pid=$!
 window="$(DISPLAY="$display" xdotool search --sync --onlyvisible --name "Pelmorra" | head -1)"
 window_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))

@@ -25,6 +25,7 @@
 #include "game/screens/CreditsScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Kova {
 
@@ -224,13 +225,22 @@ void MyApp::EndLevel(bool passed, int badge)
 
 namespace {
 
-// Sizes a new screen to the whole logical screen, adds it and, when asked, focuses it.
-template <typename Screen> Screen* AddScreen(MyApp& app, Screen* screen, bool focus)
+// Says on standard output which screen comes up: the one line a player's
+// log, or a script driving the real window, can follow the game by.
+void AnnounceScreen(const char* name)
+{
+    std::printf("Screen: %s\n", name);
+    std::fflush(stdout);
+}
+
+// Sizes a new screen to the whole logical screen, adds it, when asked focuses it, and announces it.
+template <typename Screen> Screen* AddScreen(MyApp& app, Screen* screen, bool focus, const char* name)
 {
     screen->Resize(0, 0, app.mWidth, app.mHeight);
     app.mWidgetManager->AddChild(screen);
     if (focus)
         app.mWidgetManager->SetFocus(screen);
+    AnnounceScreen(name);
     return screen;
 }
 
@@ -247,6 +257,7 @@ void MyApp::ShowMainMenu(bool intro)
         menu->StartIntro();
     mWidgetManager->AddChild(menu);
     mWidgetManager->SetFocus(menu);
+    AnnounceScreen("main menu");
     if (GetCurrentProfile())
         menu->ShowStartNotices();
     else
@@ -259,7 +270,7 @@ void MyApp::ShowModeScreen()
         profile->mCurGame = 0;
     mLevelSong = -1;
     RemoveScreens();
-    mModeScreen = AddScreen(*this, new ModeScreen(this, mModeChallenge), true);
+    mModeScreen = AddScreen(*this, new ModeScreen(this, mModeChallenge), true, "mode");
 }
 
 void MyApp::ShowLevelStart()
@@ -273,7 +284,7 @@ void MyApp::ShowLevelStart()
         StartBoard();
         return;
     }
-    mBeginLevelScreen = AddScreen(*this, new BeginLevelScreen(this), false);
+    mBeginLevelScreen = AddScreen(*this, new BeginLevelScreen(this), false, "begin level");
 }
 
 void MyApp::StartBoard()
@@ -284,7 +295,7 @@ void MyApp::StartBoard()
     mPreloadedBoard = nullptr;
     if (isNew)
         board = new Board(this, this);
-    mBoard = AddScreen(*this, board, true);
+    mBoard = AddScreen(*this, board, true, "board");
     if (isNew)
         board->StartLevel();
 }
@@ -297,13 +308,13 @@ void MyApp::ShowEndLevel()
         return;
     mWidgetManager->RemoveChild(board);
     RemoveScreens();
-    mEndLevelScreen = AddScreen(*this, new EndLevelScreen(this, board), true);
+    mEndLevelScreen = AddScreen(*this, new EndLevelScreen(this, board), true, "end level");
 }
 
 void MyApp::ShowCredits()
 {
     RemoveScreens();
-    mCreditsScreen = AddScreen(*this, new CreditsScreen(this, mCreditsTitle), true);
+    mCreditsScreen = AddScreen(*this, new CreditsScreen(this, mCreditsTitle), true, "credits");
     if (mFromGameEnd)
         return;
     if (mMusicInterface)
@@ -318,13 +329,13 @@ void MyApp::ShowCredits()
 void MyApp::ShowFameScreen()
 {
     RemoveScreens();
-    mFameScreen = AddScreen(*this, new FameScreen(this), false);
+    mFameScreen = AddScreen(*this, new FameScreen(this), false, "hall of fame");
 }
 
 void MyApp::ShowMap()
 {
     RemoveScreens();
-    auto* map = AddScreen(*this, new MapScreen(this), true);
+    auto* map = AddScreen(*this, new MapScreen(this), true, "map");
     mMapScreen = map;
     if (mMapStage >= 1 && mMapStage <= 8)
         map->StartBuildingReveal(mMapStage);
@@ -335,7 +346,7 @@ void MyApp::ShowMap()
 void MyApp::ShowStory()
 {
     RemoveScreens();
-    mStoryScreen = AddScreen(*this, new StoryScreen(this, mStoryPage, mFromGameEnd), false);
+    mStoryScreen = AddScreen(*this, new StoryScreen(this, mStoryPage, mFromGameEnd), false, "story");
 }
 
 void MyApp::RemoveLoadingScreen()
