@@ -7,9 +7,14 @@ namespace Kova {
 
 void PrecacheWidget(WidgetContainer* widget)
 {
+    PrecacheImage image;
+    PrecacheWidget(widget, image);
+}
+
+void PrecacheWidget(WidgetContainer* widget, PrecacheImage& image)
+{
     if (widget == nullptr)
         return;
-    PrecacheImage image;
     Graphics g(&image);
     PrecacheImage::SetHugeClip(g);
     g.SetNearestStretch(!image.mEnabled);

@@ -21,6 +21,7 @@
 #include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
+#include "KovaAppFramework/widgets/PrecacheWidget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "game/screens/CreditsScreen.h"
 
@@ -298,6 +299,10 @@ void MyApp::StartBoard()
     mBoard = AddScreen(*this, board, true, "board");
     if (isNew)
         board->StartLevel();
+    // In OpenGL the textures of what the board shows are built now, while the
+    // level loads, rather than in its first frame of play.
+    if (Is3D())
+        PrecacheWidget(board);
 }
 
 void MyApp::ShowEndLevel()

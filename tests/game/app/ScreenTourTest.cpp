@@ -8,10 +8,13 @@
 // through (KOVA_UPDATE_GOLDEN=1 rewrites them); the OpenGL picture must look
 // like it tile by tile. KOVA_TOUR_DIR=<dir> also writes both pictures there.
 
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/PrecacheImage.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
 #include "KovaAppFramework/render/X3DInterface.h"
+#include "KovaAppFramework/widgets/PrecacheWidget.h"
 #include "OruLib/TextUtil.h"
 #include "game/board/Board.h"
 #include "game/levels/LevelParser.h"
@@ -394,3 +397,33 @@ TEST_F(ScreenTourTest, EveryScreenThroughOpenGLAndSoftware)
 }
 
 } // namespace
+
+namespace {
+
+/// Counts the software images drawn onto it that have no texture yet.
+class MissingTextureCount : public PrecacheImage {
+public:
+    void PrecacheSource(Image* image) override
+    {
+        auto* memoryImage = dynamic_cast<MemoryImage*>(image);
+        if (memoryImage && memoryImage->mTexture == nullptr)
+            ++mMissing;
+    }
+    int mMissing = 0;
+};
+
+} // namespace
+
+// In OpenGL a board builds the textures of what it shows while its level
+// loads, so its first frame of play uploads nothing and does not stall.
+TEST_F(ScreenTourTest, ABoardStartsWithTheTexturesItShows)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnX(3));
+    mProfile->mPlayLevel = mProfile->mGames[0].mMaxLevel;
+    mApp->mSkipNextTransition = true;
+    mApp->GoToBoard(nullptr);
+    ASSERT_NE(GetBoard(), nullptr);
+    MissingTextureCount count;
+    PrecacheWidget(GetBoard(), count);
+    EXPECT_EQ(count.mMissing, 0);
+}
