@@ -383,6 +383,11 @@ bool AppProfileHost::DeleteUserFile(const std::string& name)
     return mApp.mUserDataMgr->DeleteFile(name);
 }
 
+bool AppProfileHost::UserFileExists(const std::string& name)
+{
+    return mApp.mUserDataMgr->FileExists(name);
+}
+
 void AppProfileHost::CopyToMirror(const std::string& name)
 {
     mApp.mUserDataMgr->CopyToMirror(name);

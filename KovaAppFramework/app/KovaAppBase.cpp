@@ -16,6 +16,7 @@
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/platform/sdl/PlatformFactory.h"
 #include "KovaAppFramework/raster/RasterTable.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
@@ -36,6 +37,7 @@ void SendAppEvent(int code, AppEvent* event)
 
 KovaAppBase::KovaAppBase() : mTitle("KovaApp")
 {
+    GetSaveNotices().Clear(); // a new run tells its own notices
     mPlatformHost = std::make_unique<AppPlatformHost>(*this);
     SetPlatformHost(mPlatformHost.get());
     mPlatform = CreatePlatform(this);

@@ -13,6 +13,27 @@ namespace Kova {
 namespace {
 constexpr const char* kTrackFileName = "userdatamgr.dat";
 constexpr int32_t kTrackFileVersion = 1;
+
+// A tracked name is joined to both folders as a path: it must stay inside
+// them, so it is relative, has no empty, "." or ".." part and no drive colon
+// or zero byte.
+bool IsSafeTrackedName(const std::string& name)
+{
+    static const std::string kRefused(":\0", 2);
+    if (name.empty() || name.find_first_of(kRefused) != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
 } // namespace
 
 void UserDataMgr::SetMirrorFolder(const std::string& folder)
@@ -80,6 +101,13 @@ bool UserDataMgr::WriteFile(const std::string& name, const void* data, int lengt
     return true;
 }
 
+bool UserDataMgr::FileExists(const std::string& name)
+{
+    if (HasMirror() && !IsTracked(name) && mApp->FileExists(mMirrorFolder + name, true))
+        return true;
+    return mApp->FileExists(GetUserDataFolder() + name, true);
+}
+
 bool UserDataMgr::DeleteFile(const std::string& name)
 {
     bool deleted = mApp->DeleteFile(GetUserDataFolder() + name);
@@ -135,6 +163,8 @@ void UserDataMgr::Sync(DataSync& sync)
     for (int32_t i = 0; i < count; ++i) {
         std::string name;
         sync.SyncText(name);
+        if (!IsSafeTrackedName(name))
+            throw OruException("userdatamgr.dat: a name leaves the user-data folder");
         names.insert(name);
     }
     mTracked = std::move(names);

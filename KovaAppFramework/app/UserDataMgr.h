@@ -33,6 +33,8 @@ public:
     [[nodiscard]] bool ReadFile(const std::string& name, Buffer& buffer, bool* fromUserData, bool bypassDemo);
     /// Writes a file into the mirror, falling back to the user-data folder.
     bool WriteFile(const std::string& name, const void* data, int length, bool throughDemo);
+    /// True when the file exists in the mirror or the user-data folder (through the demo).
+    bool FileExists(const std::string& name);
     /// Deletes both copies; true when either deletion succeeded.
     bool DeleteFile(const std::string& name);
     /// Copies a user-data file into the mirror when the mirror has none.
@@ -43,7 +45,8 @@ public:
     void Load();
     /// Writes "userdatamgr.dat" when the set changed.
     void Save();
-    /// The file's body in either direction: version 1, the count and the names.
+    /// The file's body in either direction: version 1, the count and the names;
+    /// reading throws OruException on a name that would leave the folders.
     void Sync(DataSync& sync);
 
     KovaAppBase* mApp;

@@ -1,9 +1,9 @@
 #include "KovaAppFramework/platform/Registry.h"
 
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "OruLib/DataSync.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/OruException.h"
-#include "OruLib/Trace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -317,20 +317,23 @@ bool RegistryEnumKeys(const std::string& keyPath, std::vector<std::string>& name
 
 namespace {
 
-// The file body of one tree: the version (any is accepted) and the root key.
+// The file body of one tree: the version and the root key. The file has only
+// ever had version 1; another number is a file this program cannot know how
+// to read, so it is treated as damaged (set aside, not read).
 void SyncRegistryBody(FRegKey& root, DataSync& sync)
 {
     int32_t version = kRegistryVersion;
     sync.SyncInt32(version);
+    if (version != kRegistryVersion)
+        Kova::ThrowOruException("registry: unknown version %d", version);
     root.Sync(sync);
 }
 
-// The tree in a file's bytes; null when they are damaged.
+// The tree in a file's bytes; null when they are damaged. An empty file is
+// damaged too: the program never writes one, so the settings it held are lost.
 RefHandle<FRegKey> DecodeRegistry(const std::vector<uint8_t>& bytes)
 {
     RefHandle<FRegKey> root = new FRegKey();
-    if (bytes.empty())
-        return root;
     try {
         DataSync sync;
         sync.InitRead(bytes);
@@ -341,18 +344,15 @@ RefHandle<FRegKey> DecodeRegistry(const std::vector<uint8_t>& bytes)
     return root;
 }
 
-// Copies a damaged file aside before the next save may replace it; when the
-// copy fails the file is left alone for the rest of the run.
+// Copies a damaged file aside (under the first free ".damaged" name) before
+// the next save may replace it, and tells the player; when the copy fails the
+// file is left alone for the rest of the run.
 void KeepDamagedRegistry(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string copy = path + ".damaged";
-    if (WriteFileBytes(copy, bytes.data(), int64_t(bytes.size()))) {
-        LogText("%s is damaged; it was copied to %s and the settings start from the defaults", path.c_str(),
-                copy.c_str());
-        return;
-    }
-    LogText("%s is damaged and could not be copied to %s; the settings will not be saved", path.c_str(), copy.c_str());
-    State().mKeepFile = true;
+    const std::string copy = FreeDamagedName(path, [](const std::string& name) { return FileExists(name); });
+    const bool copied = !copy.empty() && WriteFileBytes(copy, bytes.data(), int64_t(bytes.size()));
+    GetSaveNotices().Damaged(path, copied ? copy : std::string());
+    State().mKeepFile = !copied;
 }
 
 } // namespace
@@ -375,13 +375,13 @@ void LoadRegistryFile(const std::string& path)
     State().mPath = path;
     State().mKeepFile = false;
     if (!ReadFileRange(path, bytes, 0, 0, fileSize)) {
-        bytes.clear();
         // A file that is there but cannot be read may still hold the settings.
         if (FileExists(path)) {
-            LogText("%s cannot be read; the settings start from the defaults and will not be saved over it",
-                    path.c_str());
+            GetSaveNotices().Damaged(path, std::string());
             State().mKeepFile = true;
         }
+        State().mRoot = new FRegKey();
+        return;
     }
     State().mRoot = DecodeRegistry(bytes);
     if (!State().mRoot) {
@@ -400,7 +400,8 @@ bool SaveRegistryFile()
     if (!SyncRegistry(sync))
         return false;
     const DataWriter& writer = *sync.GetWriter();
-    return WriteFileBytes(State().mPath, writer.GetData(), writer.GetLength());
+    return NoteSaveWrite(State().mPath,
+                         [&] { return WriteFileBytes(State().mPath, writer.GetData(), writer.GetLength()); });
 }
 
 bool SaveRegistry()

@@ -89,17 +89,19 @@ bool RegistryDeleteValue(const std::string& keyPath, const std::string& valueNam
 [[nodiscard]] bool RegistryEnumKeys(const std::string& keyPath, std::vector<std::string>& names);
 
 // Loads the registry from path (once per run); a missing, empty or damaged
-// file gives an empty registry. A damaged file is reported and copied to
-// path + ".damaged" first; when that copy fails, SaveRegistryFile leaves it
-// alone. Remembers path for saving.
+// file, or one of another version, gives an empty registry. A file that was
+// there (empty, damaged, another version) is copied to the first free name of
+// path + ".damaged", ".damaged2", ... and the player told (SaveNotices); when
+// that copy fails, SaveRegistryFile leaves the file alone. Remembers path for
+// saving.
 void LoadRegistryFile(const std::string& path);
 // Writes the registry back to its path, replacing the old file only once the
 // new one is complete; false when nothing was loaded, the damaged file read
-// is kept, or it cannot be written.
+// is kept, or it cannot be written (the player is told).
 bool SaveRegistryFile();
 // The platform's entry at exit: SaveRegistryFile.
 bool SaveRegistry();
-// The file body in either direction: version 1 and the root key.
+// The file body in either direction: version 1 (another throws) and the root key.
 [[nodiscard]] bool SyncRegistry(DataSync& sync);
 // Forgets the loaded registry, so a later LoadRegistryFile reads again.
 void UnloadRegistry();

@@ -12,6 +12,7 @@
 #include "game/resources/StringIds.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
@@ -206,7 +207,10 @@ void MainMenu::ButtonActivated(int id)
     case kOptions: mApp->ShowOptionsDialog(true); break;
     case kQuit:
     {
-        Dialog* dialog = mApp->DoDialog(kQuitDialogId, true, GameStrings::Get(StringId::kQuitTitle), GameStrings::Get(StringId::kQuitText),
+        // Saved first, so the dialog can tell truly whether the progress is saved.
+        mApp->SaveUserState();
+        const int text = GetSaveNotices().IsSaveFailing() ? StringId::kQuitTextUnsaved : StringId::kQuitText;
+        Dialog* dialog = mApp->DoDialog(kQuitDialogId, true, GameStrings::Get(StringId::kQuitTitle), GameStrings::Get(text),
                                         DualString(""), 2);
         if (dialog->mYesButton)
             dialog->mYesButton->mLabel = GameStrings::Get(StringId::kQuitYes);

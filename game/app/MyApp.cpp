@@ -100,6 +100,7 @@ void MyApp::UpdateFrames()
 {
     KovaAppBase::UpdateFrames();
     UpdateMusic();
+    ShowSaveNotices();
     if (gRebuildScreens)
         gRebuildScreens = false;
 }

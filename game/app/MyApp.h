@@ -162,6 +162,11 @@ public:
     // --- Developer keys, dialog buttons, command line ---
     bool HandleDebugKey(int key) override;
     void DialogButtonActivated(int dialogId, int buttonId) override;
+    /// Dialog id of the message boxes about the save files.
+    static constexpr int kSaveNoticeDialogId = 31;
+    /// Shows the next waiting notice about the save files (SaveNotices) when
+    /// a screen between levels is up and no dialog is open.
+    void ShowSaveNotices();
     /// Acts as the pause menu's button.
     void ForwardOptionsButton(int button) { DialogButtonActivated(21, button); }
     void HandleCommandLineParam(const std::string& name, const std::string& value) override;
@@ -242,6 +247,9 @@ public:
     std::vector<std::string> mStartSteps;
 
 private:
+    bool CanShowSaveNotice();
+    void ShowNextSaveNotice();
+
     void LoadGroupOrExit(const char* group, bool (*extract)(ResourceManager&));
 };
 

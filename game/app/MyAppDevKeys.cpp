@@ -113,7 +113,7 @@ void MyApp::DialogButtonActivated(int dialogId, int buttonId)
         return;
     }
     KillDialog(dialogId);
-    if (dialogId == kTrophyDialogId && mMainMenu)
+    if ((dialogId == kTrophyDialogId || dialogId == kSaveNoticeDialogId) && mMainMenu)
         mWidgetManager->SetFocus(mMainMenu);
 }
 

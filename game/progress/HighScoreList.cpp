@@ -50,17 +50,21 @@ void HighScoreInfo::Sync(DataSync& sync)
         sync.SyncFloat32(mRating);
 }
 
-// The file form allows empty entries and back-references to entries read
-// before; the game writes neither, and a list holding one could not be shown
-// or saved sensibly, so a reader treats both as a damaged file.
+// Each entry is an object reference: -1 when its fields follow (it takes the
+// next object number), else the number of an entry met earlier in the same
+// stream, which is that entry again. Writing gives each entry its fields once
+// and refers back after that, so entries read shared are written shared. A
+// reference to no entry read before is damage, and so is -2 (no entry): the
+// game writes none, and a list cannot show an empty place.
 void HighScoreList::Sync(DataSync& sync)
 {
     const int32_t count = sync.SyncVectorCount(static_cast<int32_t>(mEntries.size()));
     if (!sync.IsReading()) {
         for (RefHandle<HighScoreInfo>& entry : mEntries) {
-            int32_t id = kNewEntry;
+            int32_t id = sync.GetRefCountIdForWrite(entry.Get());
             sync.SyncInt32(id);
-            entry->Sync(sync);
+            if (id == kNewEntry)
+                entry->Sync(sync);
         }
         return;
     }
@@ -71,10 +75,17 @@ void HighScoreList::Sync(DataSync& sync)
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         sync.SyncInt32(id);
-        if (id != kNewEntry)
-            ThrowOruException("HighScoreList: entry %d is not a new entry (%d)", i, id);
-        RefHandle<HighScoreInfo> entry(new HighScoreInfo());
-        entry->Sync(sync);
+        RefHandle<HighScoreInfo> entry;
+        if (id == kNewEntry) {
+            entry = new HighScoreInfo();
+            sync.AddRefCountForRead(entry.Get());
+            entry->Sync(sync);
+        } else {
+            // Throws for a number no entry was read under (-2 included).
+            entry = dynamic_cast<HighScoreInfo*>(sync.GetRefCountForRead(id));
+            if (!entry)
+                ThrowOruException("HighScoreList: entry %d refers to %d, which is no entry", i, id);
+        }
         mEntries.push_back(entry);
     }
 }

@@ -41,8 +41,10 @@ public:
     static constexpr int kCapacity = 10;
 
     virtual ~HighScoreList() = default;
-    /// Reads or writes the count and every entry; a count the remaining bytes
-    /// cannot hold, an empty or a repeated entry throws OruException.
+    /// Reads or writes the count and every entry; an entry may refer back to
+    /// one met earlier in the stream (the same entry again). A count the
+    /// remaining bytes cannot hold, an empty entry or a reference to no entry
+    /// read before throws OruException.
     void Sync(DataSync& sync);
     /// Holds fewer entries than its capacity (defaults fill it up).
     bool IsShort() const { return mEntries.size() < static_cast<size_t>(mCapacity); }

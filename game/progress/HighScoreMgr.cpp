@@ -60,27 +60,33 @@ bool HighScoreMgr::LoadWithDefaults()
 bool HighScoreMgr::LoadHighScores()
 {
     Clear();
+    mKeepFile = false;
     std::vector<uint8_t> bytes;
     bool fromOlder = false;
-    if (!mApp || !mApp->ReadUserFile(GetFileName(), bytes, fromOlder))
+    if (!mApp)
         return false;
+    if (!mApp->ReadUserFile(GetFileName(), bytes, fromOlder)) {
+        // A file that is there but cannot be read cannot be copied aside either.
+        if (mApp->UserFileExists(GetFileName())) {
+            mKeepFile = true;
+            mApp->NoteUnreadable(GetFileName());
+        }
+        return false;
+    }
     if (ReadFromBytes(bytes.data(), static_cast<int32_t>(bytes.size())))
         return true;
-    LogText("%s is damaged; the high scores start again from the defaults", GetFileName().c_str());
     KeepDamagedFile(bytes);
     return false;
 }
 
 // A damaged file is copied aside before anything can overwrite it, so a
-// reader that is wrong about it loses nothing; when even the copy fails the
-// file is left alone and the lists are not saved in this run.
+// reader that is wrong about it loses nothing; the lists are then dirty, so
+// the next save puts a file this game reads in its place. When even the copy
+// fails the file is left alone and the lists are not saved in this run.
 void HighScoreMgr::KeepDamagedFile(const std::vector<uint8_t>& bytes)
 {
-    const std::string copy = GetFileName() + ".damaged";
-    if (mApp->WriteUserFile(copy, bytes.data(), static_cast<int32_t>(bytes.size())))
-        return;
-    LogText("%s could not be copied to %s; the high scores will not be saved", GetFileName().c_str(), copy.c_str());
-    mKeepFile = true;
+    mKeepFile = !mApp->SetAsideDamaged(GetFileName(), bytes);
+    mDirty = !mKeepFile;
 }
 
 bool HighScoreMgr::ReadFromBytes(const uint8_t* data, int32_t size)
@@ -107,15 +113,14 @@ std::vector<uint8_t> HighScoreMgr::WriteToBytes()
     return std::vector<uint8_t>(writer->GetData(), writer->GetData() + writer->GetLength());
 }
 
-// A file of another version is not read: the lists start from the defaults.
+// A file of another version is not read: like a damaged file it is copied
+// aside, and the lists start from the defaults.
 void HighScoreMgr::SyncLists(DataSync& sync)
 {
     int32_t version = kFileVersion;
     sync.SyncInt32(version);
-    if (version != kFileVersion) {
-        Clear();
-        return;
-    }
+    if (version != kFileVersion)
+        ThrowOruException("unknown version %d", version);
     sync.mVersion = kFileVersion;
     mAdventureList.Sync(sync);
     mRelaxList.Sync(sync);
@@ -130,10 +135,8 @@ bool HighScoreMgr::SaveHighScores()
     if (!mApp || mKeepFile)
         return false;
     const std::vector<uint8_t> bytes = WriteToBytes();
-    if (!mApp->WriteUserFile(GetFileName(), bytes.data(), static_cast<int32_t>(bytes.size()))) {
-        LogText("%s could not be written; it is tried again at the next save", GetFileName().c_str());
-        return false;
-    }
+    if (!mApp->WriteSaveFile(GetFileName(), bytes.data(), static_cast<int32_t>(bytes.size())))
+        return false; // told to the player; tried again at the next save
     mDirty = false;
     return true;
 }
@@ -141,7 +144,7 @@ bool HighScoreMgr::SaveHighScores()
 void HighScoreMgr::SaveIfDirty()
 {
     if (mDirty)
-        (void)SaveHighScores(); // a failure is logged and stays dirty
+        (void)SaveHighScores(); // a failure is told and stays dirty
 }
 
 // The same player's old entry is taken out only when the new one is placed,
@@ -188,7 +191,7 @@ bool HighScoreMgr::Placed(HighScoreInfo* entry, const Profile& profile)
     entry->mName = profile.mName;
     entry->mProfileId = profile.mId;
     mDirty = true;
-    (void)SaveHighScores(); // a failure is logged and stays dirty
+    (void)SaveHighScores(); // a failure is told and stays dirty
     return true;
 }
 

@@ -41,9 +41,10 @@ public:
     /// with defaults (adventure, relax, challenge 1..8); the load's result.
     [[nodiscard]] bool LoadWithDefaults();
     /// Reads the file; false, with every list empty, when it cannot be read
-    /// or is damaged (a damaged file is first copied aside).
+    /// or is damaged or of another version (such a file is first copied
+    /// aside and the player told).
     [[nodiscard]] bool LoadHighScores();
-    /// Writes the file; the lists stay dirty when the write fails.
+    /// Writes the file; the lists stay dirty when the write fails (the player is told).
     [[nodiscard]] bool SaveHighScores();
     /// Writes the file when a list changed since the last good write.
     void SaveIfDirty();

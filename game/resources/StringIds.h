@@ -393,9 +393,16 @@ constexpr int kTrophySingleHeader = 1820;
 constexpr int kTrophySingleHeading = 1821;
 constexpr int kSocialWaitTitle = 1823;
 constexpr int kSocialWaitText = 1824;
+// Notices about the save files, and the quit text when the last save failed.
+constexpr int kSaveDamagedTitle = 1825;
+constexpr int kSaveDamagedText = 1826;
+constexpr int kSaveKeptText = 1827;
+constexpr int kSaveFailedTitle = 1828;
+constexpr int kSaveFailedText = 1829;
+constexpr int kQuitTextUnsaved = 1830;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1825;
+constexpr int kStringCount = 1831;
 
 } // namespace StringId
 } // namespace Kova

@@ -183,6 +183,12 @@ const StringRead kReads[] = {
     {"kSocialButton", kSocialButton, kSocialButton, 1, "share button", "", 0, 0, 0},
     {"kTrophySingleHeader", kTrophySingleHeader, kTrophySingleHeading, 1, "single trophy dialog", "", 0, 0, 0},
     {"kSocialWaitTitle", kSocialWaitTitle, kSocialWaitText, 1, "social wait dialog", "", 0, 0, 0},
+    {"kSaveDamagedTitle", kSaveDamagedTitle, kSaveDamagedTitle, 1, "save notice title", "", 0, 0, 0},
+    {"kSaveDamagedText", kSaveDamagedText, kSaveDamagedText, 1, "damaged save notice", "", 2, 2, F},
+    {"kSaveKeptText", kSaveKeptText, kSaveKeptText, 1, "kept save notice", "", 1, 2, F},
+    {"kSaveFailedTitle", kSaveFailedTitle, kSaveFailedTitle, 1, "save notice title", "", 0, 0, 0},
+    {"kSaveFailedText", kSaveFailedText, kSaveFailedText, 1, "failed save notice", "", 2, 2, F},
+    {"kQuitTextUnsaved", kQuitTextUnsaved, kQuitTextUnsaved, 1, "quit text after a failed save", "", 0, 0, 0},
 };
 
 #undef TROPHY_KEYS

@@ -2,7 +2,9 @@
 // data, optional digest), then saves and reads the list back. The same player
 // bytes, behind a version word the game reads, then go through the game
 // profile's Load; what it takes must save, read back and save again to the
-// same bytes. Malformed input may only be refused; nothing may crash or leak.
+// same bytes; what it refuses is set aside, and the fresh profile then saves
+// a file that reads back cleanly. Malformed input may only be refused;
+// nothing may crash or leak.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +40,7 @@ void RunGameProfile(uint8_t flags, const uint8_t* data, size_t size)
     for (int i = 0; i < 4; ++i)
         file.push_back(static_cast<uint8_t>(version >> (8 * i)));
     file.insert(file.end(), data, data + size);
+    const std::vector<uint8_t> original = file;
 
     Kova::RefHandle<Kova::TozzleProfile> profile(new Kova::TozzleProfile());
     profile->mHost = &host;
@@ -45,6 +48,9 @@ void RunGameProfile(uint8_t flags, const uint8_t* data, size_t size)
     profile->Load();
     if (profile->IsFileKept())
         return;
+    // A refused file is copied aside whole before anything may replace it.
+    if (profile->mLoadProblem != Kova::ProfileLoadProblem::None && host.mFiles["users/user1.dat.damaged"] != original)
+        __builtin_trap();
     if (!profile->Save())
         __builtin_trap();
     const std::vector<uint8_t> first = file;
@@ -52,7 +58,7 @@ void RunGameProfile(uint8_t flags, const uint8_t* data, size_t size)
     again->mHost = &host;
     again->mId = 1;
     again->Load();
-    if (again->IsFileKept() || !again->Save() || file != first)
+    if (again->mLoadProblem != Kova::ProfileLoadProblem::None || !again->Save() || file != first)
         __builtin_trap();
 }
 

@@ -8,7 +8,6 @@
 #include "OruLib/Md5.h"
 #include "OruLib/OruException.h"
 #include "OruLib/TextUtil.h"
-#include "OruLib/Trace.h"
 
 namespace Kova {
 
@@ -43,41 +42,41 @@ bool Profile::DeleteFile()
     return gone;
 }
 
-namespace {
-
-// Names a player file that is kept unread, so whoever looks finds it.
-void ReportKeptFile(const std::string& name, ProfileLoadProblem problem)
-{
-    const char* why = problem == ProfileLoadProblem::Newer     ? "written by a later version"
-                      : problem == ProfileLoadProblem::Damaged ? "damaged"
-                                                               : "unreadable";
-    LogText("%s%s is %s; it is kept unchanged and this player's progress is not saved over it",
-            GetUserDataFolder().c_str(), name.c_str(), why);
-}
-
-} // namespace
-
+// A file that exists but cannot be taken is copied aside first; the profile
+// then plays on fresh and is dirty, so the next save writes a file this game
+// reads in place of the damaged one. Only a file that could not be copied (or
+// not even read) is kept from being saved over.
 void Profile::Load()
 {
     mLoadProblem = ProfileLoadProblem::None;
+    mKeepFile = false;
+    if (!mHost) {
+        Reset();
+        return;
+    }
     const std::string name = GetFileName();
     std::vector<uint8_t> bytes;
     bool fromOlder = false;
-    if (!mHost || !mHost->ReadUserFile(name, bytes, fromOlder)) {
+    if (!mHost->ReadUserFile(name, bytes, fromOlder)) {
         Reset();
         // A missing file is a new player; one that exists but cannot be read is kept.
-        if (mHost && mHost->UserFileExists(name))
+        if (mHost->UserFileExists(name)) {
             mLoadProblem = ProfileLoadProblem::Unreadable;
-    } else {
-        try {
-            ReadFileBytes(bytes);
-        } catch (const OruException&) {
-            Reset();
-            mLoadProblem = ProfileLoadProblem::Damaged;
+            mKeepFile = true;
+            mHost->NoteUnreadable(name);
         }
+        return;
     }
-    if (mLoadProblem != ProfileLoadProblem::None)
-        ReportKeptFile(name, mLoadProblem);
+    try {
+        ReadFileBytes(bytes);
+    } catch (const OruException&) {
+        Reset();
+        mLoadProblem = ProfileLoadProblem::Damaged;
+    }
+    if (mLoadProblem == ProfileLoadProblem::None)
+        return;
+    mKeepFile = !mHost->SetAsideDamaged(name, bytes);
+    mDirty = !mKeepFile;
 }
 
 void Profile::ReadFileBytes(const std::vector<uint8_t>& bytes)
@@ -101,7 +100,7 @@ bool Profile::Save()
     mDirty = false;
     if (mNoSave)
         return true;
-    if (IsFileKept() || !mHost) {
+    if (mKeepFile || !mHost) {
         mDirty = true;
         return false;
     }
@@ -113,7 +112,7 @@ bool Profile::Save()
     SyncData(sync);
     SyncDigest(sync);
     const DataWriter* writer = sync.GetWriter();
-    const bool ok = mHost->WriteUserFile(GetFileName(), writer->GetData(), writer->GetLength());
+    const bool ok = mHost->WriteSaveFile(GetFileName(), writer->GetData(), writer->GetLength());
     mDirty = !ok;
     return ok;
 }

@@ -48,13 +48,15 @@ public:
     // Start of the player file's name.
     virtual std::string GetFilePrefix() const { return "user"; }
     // Reads the player file; on any failure the profile is reset. A file that
-    // exists but could not be taken is kept: Save leaves it alone until
+    // exists but could not be taken is copied aside (and the player told);
+    // the fresh profile is then dirty and its next Save replaces the file.
+    // When even the copy fails, the file is kept: Save leaves it alone until
     // AllowOverwrite.
     virtual void Load();
     // Back to defaults; nothing here.
     virtual void Reset() {}
-    // Writes the player file. False when the write failed or the file is kept
-    // (mDirty then stays set).
+    // Writes the player file. False when the write failed (the player is
+    // told) or the file is kept (mDirty then stays set).
     [[nodiscard]] virtual bool Save();
     // The subclass's data, read or written; the file's version is sync.mVersion.
     virtual void SyncData(DataSync& sync);
@@ -67,10 +69,11 @@ public:
     std::string GetFileName() const;
     // Save when dirty; false when that save failed.
     [[nodiscard]] bool SaveIfDirty();
-    // True while a damaged or newer player file is kept from being overwritten.
-    bool IsFileKept() const { return mLoadProblem != ProfileLoadProblem::None; }
+    // True while a player file that could not be read nor copied aside is
+    // kept from being overwritten.
+    bool IsFileKept() const { return mKeepFile; }
     // The player chose to start over: the next Save may replace the kept file.
-    void AllowOverwrite() { mLoadProblem = ProfileLoadProblem::None; }
+    void AllowOverwrite() { mKeepFile = false; }
 
     bool mDirty = false;                                        // changed since the last save
     bool mNoSave = false;                                       // Save only clears mDirty
@@ -79,6 +82,7 @@ public:
     DualString mName;                                           // shown name, unique ignoring letter case
     ProfileHost* mHost = nullptr;                               // user files; set by the manager
     ProfileLoadProblem mLoadProblem = ProfileLoadProblem::None; // of the last Load
+    bool mKeepFile = false;                                     // Save leaves the unread file alone
 
 private:
     void ReadFileBytes(const std::vector<uint8_t>& bytes);

@@ -1,5 +1,6 @@
 #include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "OruLib/Buffer.h"
 #include "OruLib/FileUtil.h"
 
@@ -31,14 +32,27 @@ bool ProfileHost::UserFileExists(const std::string& name)
     return FileExists(GetUserDataFolder() + name);
 }
 
-void ProfileHost::ListUserFolder(const std::string& folder, std::vector<std::string>& names)
-{
-    ListFolder(GetUserDataFolder() + folder, names, false);
-}
-
 void ProfileHost::CopyToMirror(const std::string&)
 {
     // A single user-data location has no older copy to bring over.
+}
+
+bool ProfileHost::SetAsideDamaged(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const std::string copy = FreeDamagedName(name, [this](const std::string& path) { return UserFileExists(path); });
+    const bool ok = !copy.empty() && WriteUserFile(copy, bytes.data(), static_cast<int32_t>(bytes.size()));
+    GetSaveNotices().Damaged(GetUserDataFolder() + name, ok ? GetUserDataFolder() + copy : std::string());
+    return ok;
+}
+
+void ProfileHost::NoteUnreadable(const std::string& name)
+{
+    GetSaveNotices().Damaged(GetUserDataFolder() + name, std::string());
+}
+
+bool ProfileHost::WriteSaveFile(const std::string& name, const uint8_t* data, int32_t size)
+{
+    return NoteSaveWrite(GetUserDataFolder() + name, [&] { return WriteUserFile(name, data, size); });
 }
 
 } // namespace Kova

@@ -23,10 +23,18 @@ public:
     virtual bool DeleteUserFile(const std::string& name);
     // True when the user file exists (readable or not).
     virtual bool UserFileExists(const std::string& name);
-    // The names of the files in a folder of the user data.
-    virtual void ListUserFolder(const std::string& folder, std::vector<std::string>& names);
     // Copies a user file from the older location to the newer one.
     virtual void CopyToMirror(const std::string& name);
+
+    // Copies the bytes of a user file that could not be read aside, under
+    // the first free name of name.damaged, name.damaged2, ..., and tells the
+    // player. False when no copy could be written: the file is then left alone.
+    [[nodiscard]] bool SetAsideDamaged(const std::string& name, const std::vector<uint8_t>& bytes);
+    // Tells the player that a user file exists but cannot be read at all, so
+    // it is left alone.
+    void NoteUnreadable(const std::string& name);
+    // WriteUserFile of a save; a failure is told to the player with the system's reason.
+    [[nodiscard]] bool WriteSaveFile(const std::string& name, const uint8_t* data, int32_t size);
 
     // Settings values; the reads are false when the value is missing.
     [[nodiscard]] virtual bool ReadRegistryText(const std::string& name, DualString& value) = 0;

@@ -49,18 +49,9 @@ bool IsDebugName(const DualString& name)
            name.Substr(0, prefix.Length()).CompareNoCase(prefix) == 0;
 }
 
-// The id of a player file name "<prefix><digits>.dat", or 0.
-int32_t IdOfFileName(const std::string& name, const std::string& prefix)
-{
-    const std::string suffix = ".dat";
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return 0;
-    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return 0;
-    return std::stoi(digits);
-}
+// Player ids probed past the last file found when the list is rebuilt from
+// the player files: deleted players leave gaps in the numbering.
+constexpr int32_t kIdProbeGap = 64;
 
 } // namespace
 
@@ -128,10 +119,10 @@ void ProfileMgr::SyncUsers(DataSync& sync)
         ClearProfiles();
     int32_t format = kUsersFormat;
     sync.SyncInt32(format);
-    if (reading && format > kUsersFormat) {
-        mUsersKept = true; // a later game's list: left as it is
-        return;
-    }
+    // A format this game does not know is not read: the file is set aside
+    // like a damaged one and the list comes back from the player files.
+    if (reading && (format < 1 || format > kUsersFormat))
+        ThrowOruException("users.dat: unknown format %d", format);
     sync.SyncInt32(mNextId);
     int32_t count = static_cast<int32_t>(mProfiles.size());
     sync.SyncInt32(count);
@@ -162,7 +153,6 @@ bool ProfileMgr::ParseUsers(const std::vector<uint8_t>& bytes)
     ProfileRef pending = mPendingProfile;
     const int32_t nextId = mNextId;
     const bool dirty = mUsersDirty;
-    const bool kept = mUsersKept;
     try {
         DataSync sync;
         sync.InitRead(bytes);
@@ -173,32 +163,66 @@ bool ProfileMgr::ParseUsers(const std::vector<uint8_t>& bytes)
         mPendingProfile = pending;
         mNextId = nextId;
         mUsersDirty = dirty;
-        mUsersKept = kept;
         return false;
     }
     return true;
 }
 
-// Copies a damaged users.dat aside before a fresh list may replace it; when
-// the copy fails, the damaged file itself is not replaced.
-void ProfileMgr::KeepDamagedUsersFile(const std::vector<uint8_t>& bytes)
+// New ids start above every id in the list (and at 1 at least, whatever a
+// damaged list said); AddProfile also passes over the ids whose player files
+// exist, so a stale list never leads to another player's file being reused.
+void ProfileMgr::RaiseNextIdAboveList()
 {
-    const std::string copy = GetUsersFileName() + ".damaged";
-    if (!mHost->WriteUserFile(copy, bytes.data(), static_cast<int32_t>(bytes.size())))
-        mUsersKept = true;
-}
-
-// New ids start above every id in the list and every player file on disk, so
-// a lost or stale users.dat never leads to another player's file being reused.
-void ProfileMgr::RaiseNextIdAboveFiles()
-{
+    mNextId = std::max(mNextId, 0);
     for (const ProfileRef& profile : mProfiles)
         mNextId = std::max(mNextId, profile->mId);
-    const std::string prefix = ProfileRef(MakeProfile())->GetFilePrefix();
-    std::vector<std::string> names;
-    mHost->ListUserFolder(gProfileFolder, names);
-    for (const std::string& name : names)
-        mNextId = std::max(mNextId, IdOfFileName(name, prefix));
+}
+
+bool ProfileMgr::PlayerFileExists(int32_t id)
+{
+    ProfileRef probe(MakeProfile());
+    probe->mId = id;
+    return mHost->UserFileExists(probe->GetFileName());
+}
+
+DualString ProfileMgr::GetRebuiltName(const Profile& profile) const
+{
+    DualString name = FormatText("Player %d", profile.mId);
+    for (int32_t n = 2; FindNamed(name); ++n)
+        name = FormatText("Player %d (%d)", profile.mId, n);
+    return name;
+}
+
+const Profile* ProfileMgr::FindNamed(const DualString& name) const
+{
+    for (const ProfileRef& profile : mProfiles)
+        if (profile->mName.CompareNoCase(name) == 0)
+            return profile.Get();
+    return nullptr;
+}
+
+// The player files are probed by id through the host (the user-data
+// operations a demo records and replays), not listed from the folder.
+void ProfileMgr::RebuildFromPlayerFiles()
+{
+    int32_t missing = 0;
+    for (int32_t id = 1; missing < kIdProbeGap && id < INT32_MAX; ++id) {
+        if (!PlayerFileExists(id)) {
+            ++missing;
+            continue;
+        }
+        missing = 0;
+        if (FindProfileById(id, false))
+            continue;
+        ProfileRef profile(MakeProfile());
+        profile->mId = id;
+        profile->Load(); // a damaged file is set aside and told here
+        if (profile->mLoadProblem != ProfileLoadProblem::None)
+            continue;
+        profile->mName = GetRebuiltName(*profile);
+        mProfiles.push_back(profile);
+        mUsersDirty = true;
+    }
 }
 
 bool ProfileMgr::ReadUsersFile()
@@ -210,12 +234,18 @@ bool ProfileMgr::ReadUsersFile()
     bool ok = mHost->ReadUserFile(name, bytes, fromOlder);
     if (!ok) {
         ClearProfiles();
-        mUsersKept = mHost->UserFileExists(name); // there but unreadable: cannot be copied aside
+        if (mHost->UserFileExists(name)) { // there but unreadable: cannot be copied aside
+            mUsersKept = true;
+            mHost->NoteUnreadable(name);
+        }
     } else if (!ParseUsers(bytes)) {
-        KeepDamagedUsersFile(bytes);
+        mUsersKept = !mHost->SetAsideDamaged(name, bytes);
+        mUsersDirty = true; // the next save puts a list this game reads in its place
         ok = false;
     }
-    RaiseNextIdAboveFiles();
+    if (!ok)
+        RebuildFromPlayerFiles();
+    RaiseNextIdAboveList();
     if (!ok)
         return false;
     mUsersDirty = false;
@@ -242,7 +272,7 @@ Profile* ProfileMgr::Loaded(Profile* profile)
 bool ProfileMgr::LoadUsers(const DualString& defaultName)
 {
     const bool ok = ReadUsersFile();
-    if (!ok && defaultName.IsEmpty())
+    if (!ok && defaultName.IsEmpty() && mProfiles.empty())
         return false;
     mCurrentProfile = ChooseCurrent(defaultName);
     return true;
@@ -273,7 +303,7 @@ bool ProfileMgr::WriteUsersFile()
     sync.InitWrite(1024);
     SyncUsers(sync);
     const DataWriter* writer = sync.GetWriter();
-    const bool ok = mHost->WriteUserFile(GetUsersFileName(), writer->GetData(), writer->GetLength());
+    const bool ok = mHost->WriteSaveFile(GetUsersFileName(), writer->GetData(), writer->GetLength());
     mUsersDirty = !ok;
     return ok;
 }
@@ -297,11 +327,16 @@ Profile* ProfileMgr::AddProfile(const DualString& name, bool failIfExists)
 {
     if (Profile* existing = FindProfile(name, false))
         return failIfExists ? nullptr : existing;
-    if (mNextId == INT32_MAX)
-        return nullptr;
+    // An id whose player file exists belongs to a player the list lost.
+    int32_t id = mNextId;
+    do {
+        if (id == INT32_MAX)
+            return nullptr;
+        ++id;
+    } while (PlayerFileExists(id));
     Profile* profile = MakeProfile();
     profile->mName = name;
-    profile->mId = ++mNextId;
+    profile->mId = mNextId = id;
     mProfiles.emplace_back(profile);
     mUsersDirty = true;
     if (mAutoSaveUsers)

@@ -63,7 +63,10 @@ public:
     void DialogButtonActivated(int dialogId, int buttonId) override;
     // Text of the profile interface table; empty outside 0..12.
     virtual DualString GetString(int32_t index) const;
-    // Reads the list and chooses the current profile (see the source).
+    // Reads the list and chooses the current profile (see the source). When
+    // users.dat is missing or cannot be read, the list is rebuilt from the
+    // player files that read cleanly; false when the file could not be read
+    // and neither that nor a default name gives a profile.
     [[nodiscard]] virtual bool LoadUsers(const DualString& defaultName);
     // Creates (or removes) the twenty developer profiles "DebugProfile00"...
     virtual void DebugProfiles(bool create);
@@ -72,7 +75,8 @@ public:
     [[nodiscard]] virtual bool SaveUsers();
 
     // A new profile appended to the list (not made current), or the existing
-    // one of that name (none when failIfExists).
+    // one of that name (none when failIfExists). Its id is the first above
+    // mNextId whose player file does not exist.
     Profile* AddProfile(const DualString& name, bool failIfExists);
     // First profile of that name ignoring letter case, loaded when asked.
     Profile* FindProfile(const DualString& name, bool load);
@@ -109,8 +113,6 @@ public:
     void ShowError(const DualString& title, const DualString& text);
     void ShowEmptyNameError();
     void ShowNameConflict();
-    // Tells the player that the current profile's file could not be read and is kept.
-    void ShowKeptFileNotice();
     // Closes a profile dialog and gives the focus to what is beneath it.
     void CloseProfileDialog(int dialogId);
 
@@ -136,8 +138,12 @@ public:
     ProfileListener* mNameListener = nullptr;
     ProfileListener* mUserListener = nullptr;
 
+    // Name of a profile brought back from its player file when the list was
+    // lost: "Player <id>", made unique in the list.
+    virtual DualString GetRebuiltName(const Profile& profile) const;
+
 protected:
-    // Reads or writes the users.dat records.
+    // Reads or writes the users.dat records; a format other than 1 or 2 throws.
     void SyncUsers(DataSync& sync);
 
 private:
@@ -155,8 +161,10 @@ private:
     Profile* MakeProfile();
     [[nodiscard]] bool ReadUsersFile();
     [[nodiscard]] bool ParseUsers(const std::vector<uint8_t>& bytes);
-    void KeepDamagedUsersFile(const std::vector<uint8_t>& bytes);
-    void RaiseNextIdAboveFiles();
+    void RebuildFromPlayerFiles();
+    void RaiseNextIdAboveList();
+    bool PlayerFileExists(int32_t id);
+    const Profile* FindNamed(const DualString& name) const;
     [[nodiscard]] bool WriteUsersFile();
     void MigrateFiles();
     Profile* Loaded(Profile* profile);

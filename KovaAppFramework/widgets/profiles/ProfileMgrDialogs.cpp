@@ -175,16 +175,6 @@ void ProfileMgr::ShowNameConflict()
     ShowMessage(GetString(6), GetString(7));
 }
 
-void ProfileMgr::ShowKeptFileNotice()
-{
-    if (!mCurrentProfile || !mCurrentProfile->IsFileKept())
-        return;
-    ShowMessage("Player File Kept",
-                FormatWithName("The saved progress of %s1 could not be read. The file is kept unchanged, "
-                               "and this player's progress is not saved over it.",
-                               mCurrentProfile->mName));
-}
-
 void ProfileMgr::DialogButtonActivated(int dialogId, int buttonId)
 {
     const bool ok = buttonId == DialogButtonYes;
@@ -218,8 +208,6 @@ void ProfileMgr::OnUserDialogButton(bool ok)
         mCurrentProfile = FindProfile(dialog->GetSelectedName(), true);
     }
     CloseProfileDialog(ProfileDialogUsers);
-    if (ok)
-        ShowKeptFileNotice();
     if (ProfileListener* listener = mUserListener) {
         mUserListener = nullptr;
         listener->PlayerListClosed(ok);

@@ -245,11 +245,14 @@ TEST(TozzleProfileEncoding, TipCarryLevelTakesTwoBytes)
 
 // --- Files the game cannot take ---
 
-class KeptFileTest : public ::testing::Test {
+class SetAsideFileTest : public ::testing::Test {
 protected:
-    /// Loads the bytes as the player file of a profile full of progress.
+    /// Loads the bytes as the player file of a profile full of progress, in
+    /// a folder holding nothing else.
     void Load(const std::vector<uint8_t>& bytes)
     {
+        mHost.mFiles.clear();
+        mHost.mWrites = 0;
         mHost.mFiles[PlayerFileName()] = bytes;
         mProfile = Kova::RefHandle<TozzleProfile>(new TozzleProfile());
         FillProfile(*mProfile);
@@ -257,25 +260,28 @@ protected:
         mProfile->mId = 1;
         mProfile->Load();
     }
-    /// The profile is fresh, the file is kept and a save leaves it alone until
-    /// the player starts over.
-    void ExpectResetAndKept(const std::vector<uint8_t>& bytes)
+    /// The profile is fresh, the file was copied aside whole, and the next
+    /// save writes a file of version 111 in its place.
+    void ExpectResetAndSetAside(const std::vector<uint8_t>& bytes)
     {
         const TozzleProfile fresh;
         ExpectSavedFieldsEqual(fresh, *mProfile);
-        EXPECT_TRUE(mProfile->IsFileKept());
-        mProfile->SetHintCounter(9);
-        EXPECT_FALSE(mProfile->Save());
+        EXPECT_FALSE(mProfile->IsFileKept());
+        EXPECT_NE(mProfile->mLoadProblem, Kova::ProfileLoadProblem::None);
+        EXPECT_EQ(mHost.mFiles[PlayerFileName() + ".damaged"], bytes);
         EXPECT_TRUE(mProfile->mDirty);
-        EXPECT_EQ(mHost.mFiles[PlayerFileName()], bytes);
-        EXPECT_EQ(mHost.mWrites, 0);
+        EXPECT_TRUE(mProfile->SaveIfDirty());
+        const std::vector<uint8_t>& written = mHost.mFiles[PlayerFileName()];
+        ASSERT_GE(written.size(), 4u);
+        EXPECT_EQ(Int32At(written, 0), 111);
+        EXPECT_EQ(mHost.mFiles[PlayerFileName() + ".damaged"], bytes) << "the copy stays";
     }
 
     Kova::Test::MemoryProfileHost mHost;
     Kova::RefHandle<TozzleProfile> mProfile;
 };
 
-TEST_F(KeptFileTest, VersionsOutside102To111ResetAndKeepTheFile)
+TEST_F(SetAsideFileTest, VersionsOutside102To111ResetAndAreSetAside)
 {
     for (int32_t version : {-1, 0, 1, 100, 101, 112, 1000}) {
         SCOPED_TRACE(version);
@@ -286,16 +292,24 @@ TEST_F(KeptFileTest, VersionsOutside102To111ResetAndKeepTheFile)
         bytes[1] = static_cast<uint8_t>(version >> 8);
         bytes[2] = bytes[3] = static_cast<uint8_t>(version < 0 ? 0xFF : 0);
         Load(bytes);
-        ExpectResetAndKept(bytes);
+        ExpectResetAndSetAside(bytes);
     }
 }
 
-TEST_F(KeptFileTest, StartingOverAllowsTheNextSave)
+// When not even a copy can be written, the file is kept: saves leave it alone
+// until the player chooses to start over.
+TEST_F(SetAsideFileTest, AFileThatCannotBeCopiedIsKeptUntilThePlayerStartsOver)
 {
     std::vector<uint8_t> bytes = ReadFixture("profile_full.dat");
     bytes[0] = 101;
+    mHost.mFailWrites = true;
     Load(bytes);
-    ExpectResetAndKept(bytes);
+    mHost.mFailWrites = false;
+    EXPECT_TRUE(mProfile->IsFileKept());
+    mProfile->SetHintCounter(9);
+    EXPECT_FALSE(mProfile->Save());
+    EXPECT_TRUE(mProfile->mDirty);
+    EXPECT_EQ(mHost.mFiles[PlayerFileName()], bytes);
     mProfile->AllowOverwrite();
     EXPECT_TRUE(mProfile->Save());
     const std::vector<uint8_t>& written = mHost.mFiles[PlayerFileName()];
@@ -303,7 +317,7 @@ TEST_F(KeptFileTest, StartingOverAllowsTheNextSave)
     EXPECT_EQ(Int32At(written, 0), 111);
 }
 
-TEST_F(KeptFileTest, EveryTruncationResetsAndKeepsTheFile)
+TEST_F(SetAsideFileTest, EveryTruncationResetsAndIsSetAside)
 {
     const std::vector<uint8_t> full = ReadFixture("profile_full.dat");
     ASSERT_GT(full.size(), 1000u);
@@ -311,20 +325,20 @@ TEST_F(KeptFileTest, EveryTruncationResetsAndKeepsTheFile)
         SCOPED_TRACE(length);
         const std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
         Load(cut);
-        ExpectResetAndKept(cut);
+        ExpectResetAndSetAside(cut);
         if (HasFailure())
             break;
     }
 }
 
-TEST_F(KeptFileTest, VectorOf51WithoutTagIsDamaged)
+TEST_F(SetAsideFileTest, VectorOf51WithoutTagIsDamaged)
 {
     TozzleProfile source;
     source.mLevelChoices.assign(51, 1);
     std::vector<uint8_t> bytes = OldProfileLayout::Build(111, source);
     bytes.erase(bytes.begin() + kChoicesOffset + 4, bytes.begin() + kChoicesOffset + 8); // drop "TCEV"
     Load(bytes);
-    ExpectResetAndKept(bytes);
+    ExpectResetAndSetAside(bytes);
 }
 
 TEST(TozzleProfileFile, FailedReadOfTheBlockChangesNothing)

@@ -3,6 +3,7 @@
 
 #include "game/app/TozzleProfile.h"
 #include "game/progress/HighScoreMgr.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "tests/kova/profiles/ProfileTestSupport.h"
 
@@ -293,10 +294,37 @@ std::vector<uint8_t> WithInt(std::vector<uint8_t> bytes, size_t at, int32_t valu
     return bytes;
 }
 
-TEST_F(HighScoreTest, DamagedFilesAreKeptAsideAndStartFromDefaults)
+// An entry id naming an entry met earlier in the stream is that entry again,
+// in the same list or another one; the writer refers back the same way, so
+// such a file reads and writes back byte for byte.
+TEST_F(HighScoreTest, BackReferenceIsTheEntryMetBefore)
 {
     const std::vector<uint8_t> good = ReadFixture("highscores_two.dat");
     const size_t secondEntry = 8 + 4 + 1 + 5 + 4 + 12 + 4; // after the first entry's fields
+    const size_t afterSecond = secondEntry + 4 + 1 + 4 + 4; // id, flags, "Bo", score
+    std::vector<uint8_t> bytes(good.begin(), good.begin() + std::ptrdiff_t(secondEntry));
+    const std::vector<uint8_t> zero = {0, 0, 0, 0};
+    bytes.insert(bytes.end(), zero.begin(), zero.end());
+    bytes.insert(bytes.end(), good.begin() + std::ptrdiff_t(afterSecond), good.end());
+    bytes = WithInt(bytes, bytes.size() - 32, 1); // challenge list 1 holds one entry:
+    bytes.insert(bytes.end() - 28, zero.begin(), zero.end()); // Ana again
+    ASSERT_TRUE(mMgr.ReadFromBytes(bytes.data(), int32_t(bytes.size())));
+    ASSERT_EQ(mMgr.mAdventureList.mEntries.size(), 2u);
+    EXPECT_EQ(mMgr.mAdventureList.mEntries[0].Get(), mMgr.mAdventureList.mEntries[1].Get());
+    ASSERT_EQ(mMgr.mChallengeLists[0].mEntries.size(), 1u);
+    EXPECT_EQ(mMgr.mChallengeLists[0].mEntries[0].Get(), mMgr.mAdventureList.mEntries[0].Get());
+    EXPECT_EQ(mMgr.mAdventureList.mEntries[0]->mName.ToUtf8(), "Ana");
+    EXPECT_EQ(mMgr.WriteToBytes(), bytes);
+}
+
+TEST_F(HighScoreTest, DamagedFilesAreCopiedAsideAndStartFromDefaults)
+{
+    const std::vector<uint8_t> good = ReadFixture("highscores_two.dat");
+    const size_t secondEntry = 8 + 4 + 1 + 5 + 4 + 12 + 4; // after the first entry's fields
+    std::vector<uint8_t> random(64);
+    uint32_t state = 7;
+    for (uint8_t& b : random)
+        b = uint8_t((state = state * 1103515245u + 12345u) >> 16);
     struct Case
     {
         const char* mName;
@@ -304,15 +332,22 @@ TEST_F(HighScoreTest, DamagedFilesAreKeptAsideAndStartFromDefaults)
     };
     const std::vector<Case> cases = {
         {"an empty entry", WithInt(good, 8, -2)},
-        {"a back-reference", WithInt(good, secondEntry, 0)},
+        {"a reference to no entry read before", WithInt(good, secondEntry, 1)},
+        {"a reference to itself", WithInt(good, 8, 0)},
         {"a count the bytes cannot hold", WithInt(good, 4, 40)},
         {"a count of 51 without the tag", WithInt(good, 4, 51)},
         {"a negative count", WithInt(good, 4, -3)},
         {"a file ending early", std::vector<uint8_t>(good.begin(), good.begin() + 23)},
+        {"cut to 2 bytes", std::vector<uint8_t>(good.begin(), good.begin() + 2)},
+        {"cut one short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
         {"no bytes", {}},
+        {"random bytes", random},
+        {"an older version", WithInt(good, 0, 5)},
+        {"a newer version", WithInt(good, 0, 7)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
+        Kova::GetSaveNotices().Clear();
         Kova::Test::MemoryProfileHost host;
         host.mFiles[HighScoreMgr::GetFileName()] = c.mBytes;
         HighScoreMgr mgr(&host);
@@ -320,6 +355,14 @@ TEST_F(HighScoreTest, DamagedFilesAreKeptAsideAndStartFromDefaults)
         EXPECT_EQ(mgr.mAdventureList.mEntries.size(), 10u) << "defaults, nothing of the file";
         EXPECT_EQ(mgr.mAdventureList.mEntries[0]->mScore, 50000);
         EXPECT_EQ(host.mFiles[HighScoreMgr::GetFileName() + ".damaged"], c.mBytes);
+        Kova::SaveNotice notice;
+        ASSERT_TRUE(Kova::GetSaveNotices().TakeNext(notice));
+        EXPECT_EQ(notice.mKind, Kova::SaveNotice::Kind::Damaged);
+        EXPECT_EQ(notice.mDetail, Kova::GetUserDataFolder() + HighScoreMgr::GetFileName() + ".damaged");
+        EXPECT_TRUE(mgr.mDirty) << "the next save writes the defaults in its place";
+        mgr.SaveIfDirty();
+        HighScoreMgr reloaded(&host);
+        EXPECT_TRUE(reloaded.LoadHighScores());
         ASSERT_TRUE(mgr.AddChallengeScore(*Player(7, "Seven", 0, 0), 1, 5000, 9, 9));
         EXPECT_EQ(host.mFiles[HighScoreMgr::GetFileName() + ".damaged"], c.mBytes) << "the copy survives saves";
     }
@@ -334,14 +377,6 @@ TEST_F(HighScoreTest, DamagedFileThatCannotBeCopiedIsNotOverwritten)
     mHost.mFailWrites = false;
     EXPECT_TRUE(mMgr.AddChallengeScore(*Player(7, "Seven", 0, 0), 1, 5000, 9, 9));
     EXPECT_EQ(File(), damaged);
-}
-
-TEST_F(HighScoreTest, OtherVersionStartsFromDefaultsAndCountsAsRead)
-{
-    File() = WithInt(ReadFixture("highscores_two.dat"), 0, 5);
-    EXPECT_TRUE(mMgr.LoadWithDefaults());
-    EXPECT_EQ(mMgr.mAdventureList.mEntries.size(), 10u);
-    EXPECT_EQ(mMgr.mAdventureList.mEntries[0]->mScore, 50000);
 }
 
 TEST_F(HighScoreTest, ShortFileListsAreFilledUp)

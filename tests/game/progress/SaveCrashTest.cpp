@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -336,6 +337,51 @@ TEST_F(SaveCrashTest, KilledWhileSavingTheGameStartsWithWholeFiles)
     EXPECT_GT(killedMidWrite, 0) << "no kill landed inside a write";
     std::printf("SaveCrashTest: %d of %d kills left a temporary file (inside a write); last round %d\n", killedMidWrite,
                 kKills, last->mScores);
+}
+
+// Killed while a damaged player file is being copied aside (the game's start)
+// or replaced by the fresh profile (its first saves), the game loses nothing:
+// the damaged bytes are always whole somewhere, in the player file or in a
+// copy beside it, and every start finds the other files whole.
+TEST_F(SaveCrashTest, KilledWhileSettingADamagedFileAsideLosesNothing)
+{
+    const char* fixed = std::getenv("KOVA_SAVE_CRASH_SEED");
+    const uint32_t seed = fixed ? uint32_t(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
+    std::printf("SaveCrashTest recovery seed %u (KOVA_SAVE_CRASH_SEED=%u replays it)\n", seed, seed);
+    std::mt19937 random(seed);
+    ASSERT_TRUE(RunToEnd(1)); // a player, a list, scores and settings
+    const fs::path player = fs::path(mFolder) / "users/user1.dat";
+    ASSERT_TRUE(fs::exists(player));
+
+    // How long a start takes here: the kills land before, inside and after it.
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunToEnd(0));
+    const auto startUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+    std::uniform_int_distribution<int64_t> delayUs(0, startUs.count() * 3 / 2);
+
+    constexpr int kRecoveryKills = 30;
+    for (int kill = 0; kill < kRecoveryKills; ++kill) {
+        std::string damaged(64 + kill, '\0');
+        for (char& c : damaged)
+            c = char(random());
+        damaged[0] = char(200); // a version no game wrote
+        std::ofstream(player, std::ios::binary | std::ios::trunc) << damaged;
+        Child child = StartChild(mFolder, -1);
+        ASSERT_GT(child.mPid, 0);
+        usleep(useconds_t(delayUs(random)));
+        ::kill(child.mPid, SIGKILL);
+        Reap(child);
+        bool kept = ReadBytes(player) == damaged;
+        for (const fs::directory_entry& entry : fs::directory_iterator(player.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("user1.dat.damaged") && ReadBytes(entry.path()) == damaged)
+                kept = true;
+        }
+        ASSERT_TRUE(kept) << "kill " << kill << " lost the damaged file, seed " << seed;
+    }
+    const std::optional<Rounds> last = RunToEnd(0);
+    ASSERT_TRUE(last) << "seed " << seed;
+    EXPECT_EQ(last->mPlayerKept, 0) << "the player file reads or is set aside";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "KovaAppFramework/platform/Registry.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "OruLib/DataSync.h"
 #include "OruLib/FileUtil.h"
 #include "tests/oru/files/TempFolder.h"
@@ -347,19 +348,85 @@ TEST_F(Registry, DamagedFileIsCopiedAsideBeforeASaveReplacesIt)
     EXPECT_EQ(ReadDiskFile(mPath + ".damaged"), damaged);
 }
 
-// When the copy cannot be made (here a folder holds its name), the damaged
-// file is never replaced in this run.
+// Every kind of damage, an empty file and a version this program does not
+// know give the defaults, after the file was copied aside under the first
+// free number and the player told; the saves then go on.
+TEST_F(Registry, DamagedFilesAreCopiedAsideUnderAFreeNameAndSavesGoOn)
+{
+    ASSERT_TRUE(RegistryWriteInt("Old", "v", 1));
+    ASSERT_TRUE(SaveRegistryFile());
+    const std::string whole = ReadDiskFile(mPath);
+    std::string random;
+    for (uint32_t state = 3; random.size() < 64;)
+        random.push_back(char((state = state * 1103515245u + 12345u) >> 16));
+    const std::pair<const char*, std::string> cases[] = {
+        {"random bytes", random},
+        {"empty", ""},
+        {"cut to 2 bytes", whole.substr(0, 2)},
+        {"cut to 5 bytes", whole.substr(0, 5)},
+        {"cut one short", whole.substr(0, whole.size() - 1)},
+        {"older version 0", Int32Bytes(0) + whole.substr(4)},
+        {"newer version 2", Int32Bytes(2) + whole.substr(4)},
+    };
+    mFolder.Write("registry.bin.damaged", "an earlier copy");
+    int number = 2;
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        GetSaveNotices().Clear();
+        LoadBytes(bytes);
+        EXPECT_TRUE(IsEmpty());
+        const std::string copy = mPath + ".damaged" + std::to_string(number++);
+        EXPECT_EQ(ReadDiskFile(copy), bytes);
+        SaveNotice notice;
+        ASSERT_TRUE(GetSaveNotices().TakeNext(notice));
+        EXPECT_EQ(notice.mKind, SaveNotice::Kind::Damaged);
+        EXPECT_EQ(notice.mFile, mPath);
+        EXPECT_EQ(notice.mDetail, copy);
+        ASSERT_TRUE(RegistryWriteInt("K", "v", 3));
+        Reload();
+        int32_t value = 0;
+        EXPECT_TRUE(RegistryReadInt("K", "v", value));
+    }
+    EXPECT_EQ(ReadDiskFile(mPath + ".damaged"), "an earlier copy") << "a copy is never replaced";
+}
+
+// When no copy can be made (here folders hold every free name), the damaged
+// file is never replaced in this run, and the player is told it is kept.
 TEST_F(Registry, DamagedFileThatCannotBeCopiedIsNotReplaced)
 {
     ASSERT_TRUE(CreateFolders(mPath + ".damaged"));
+    for (int number = 2; number <= 99; ++number)
+        ASSERT_TRUE(CreateFolders(mPath + ".damaged" + std::to_string(number)));
+    GetSaveNotices().Clear();
     const std::string damaged = Int32Bytes(1); // the root key's record is missing
     LoadBytes(damaged);
     ASSERT_TRUE(RegistryWriteInt("K", "v", 3));
     EXPECT_FALSE(SaveRegistryFile());
     EXPECT_EQ(ReadDiskFile(mPath), damaged);
+    SaveNotice notice;
+    ASSERT_TRUE(GetSaveNotices().TakeNext(notice));
+    EXPECT_EQ(notice.mKind, SaveNotice::Kind::Kept);
     // A later load of a sound file saves again.
-    LoadBytes("");
+    LoadBytes(Int32Bytes(1) + std::string(1, '\0'));
     EXPECT_TRUE(SaveRegistryFile());
+}
+
+// A save that cannot be written (the file's folder is a regular file, which
+// fails for every user) is told once with the system's reason.
+TEST_F(Registry, FailedSaveIsToldOnceWithTheReason)
+{
+    UnloadRegistry();
+    mFolder.Write("plain", "a file, not a folder");
+    LoadRegistryFile(mFolder / "plain/registry.bin");
+    GetSaveNotices().Clear();
+    EXPECT_FALSE(SaveRegistryFile());
+    EXPECT_FALSE(SaveRegistryFile());
+    EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
+    SaveNotice notice;
+    ASSERT_TRUE(GetSaveNotices().TakeNext(notice));
+    EXPECT_EQ(notice.mKind, SaveNotice::Kind::WriteFailed);
+    EXPECT_EQ(notice.mDetail, "Not a directory");
+    EXPECT_FALSE(GetSaveNotices().TakeNext(notice)) << "told once";
 }
 
 // A registry.bin that is there but cannot be read (here a folder holds its

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/widgets/controls/EditWidget.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
 #include "KovaAppFramework/widgets/profiles/ProfileListener.h"
@@ -337,34 +338,39 @@ TEST_F(ProfileDialogTest, FocusReturnsWhereItWasWhenTheLastDialogCloses)
     mApp.mWidgetManager->RemoveChild(&screen);
 }
 
-TEST_F(ProfileDialogTest, DamagedPlayerFileIsKeptAndThePlayerTold)
+// Choosing a player whose file is damaged copies the file aside and leaves a
+// notice for the application to show; the player goes on fresh, and the save
+// made when switching away writes a file that reads, beside the copy.
+TEST_F(ProfileDialogTest, ChoosingAPlayerWithADamagedFileSetsItAsideAndPlaysOnFresh)
 {
     AddPlayers({"Ann", "Bob"});
     mMgr->SetCurrentProfile(mMgr->FindProfile("Ann", false));
     const std::string damaged("\x03\x00\x00\x00\x07", 5); // version 3, then a cut-off score
     mFolder.Write("users/user2.dat", damaged);
+    GetSaveNotices().Clear();
 
     mMgr->ShowUserDialog(nullptr);
     ASSERT_TRUE(UserDialog()->SelectText("Bob"));
     Press(0, DialogButtonYes);
     ASSERT_NE(Current(), nullptr);
     EXPECT_EQ(Current()->mName, DualString("Bob"));
-    EXPECT_TRUE(Current()->IsFileKept());
-    EXPECT_EQ(OpenDialogs(), "4");
-    EXPECT_EQ(mApp.GetDialog(4)->mTitle, DualString("Player File Kept"));
-    Press(4, DialogButtonYes);
+    EXPECT_FALSE(Current()->IsFileKept());
+    EXPECT_TRUE(Current()->mDirty);
+    EXPECT_EQ(mFolder.Read("users/user2.dat.damaged"), damaged);
+    SaveNotice notice;
+    ASSERT_TRUE(GetSaveNotices().TakeNext(notice));
+    EXPECT_EQ(notice.mKind, SaveNotice::Kind::Damaged);
+    EXPECT_EQ(notice.mFile, GetUserDataFolder() + "users/user2.dat");
 
     Current()->mScore = 9;
-    Current()->mDirty = true;
-    EXPECT_FALSE(mMgr->SaveUsers());
-    mMgr->ShowUserDialog(nullptr); // switching away tries to save Bob: refused
+    mMgr->ShowUserDialog(nullptr); // switching away saves Bob
     ASSERT_TRUE(UserDialog()->SelectText("Ann"));
     Press(0, DialogButtonYes);
     EXPECT_EQ(Current()->mName, DualString("Ann"));
-    mMgr->ShowRenameDialog("Bob", nullptr); // nor does a rename rewrite it
-    EnterName(2, "Bobby");
-    ASSERT_TRUE(mMgr->SaveUsers());
-    EXPECT_EQ(mFolder.Read("users/user2.dat"), damaged);
+    Profile* bob = mMgr->FindProfile("Bob", true);
+    EXPECT_EQ(bob->mLoadProblem, ProfileLoadProblem::None);
+    EXPECT_EQ(static_cast<ScoreProfile*>(bob)->mScore, 9);
+    EXPECT_EQ(mFolder.Read("users/user2.dat.damaged"), damaged);
 }
 
 } // namespace

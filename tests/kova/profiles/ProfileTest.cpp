@@ -1,7 +1,12 @@
 // Player files and users.dat: golden bytes, ids and names, and that damaged
-// or newer files are kept rather than overwritten.
+// or newer files are copied aside and told, play goes on fresh, and a lost
+// list comes back from the player files.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "OruLib/Md5.h"
 #include "OruLib/TextUtil.h"
@@ -26,6 +31,16 @@ const std::string kUsersFormat2 = B({2, 0, 0, 0}) + kRecords + B({1, 0, 0, 0});
 const std::string kUsersFormat1 = B({1, 0, 0, 0}) + kRecords;
 const DualString kWideName(U"B\u0101");
 
+// Bytes of a fixed pseudo-random sequence.
+std::string RandomBytes(size_t count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::string out;
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(static_cast<char>(random() & 0xFF));
+    return out;
+}
+
 // Score 7, note "hi", version 3.
 const std::string kPlayerFile = B({3, 0, 0, 0, 7, 0, 0, 0, 2, 0, 'h', 'i'});
 
@@ -37,6 +52,27 @@ protected:
         return mMgr.Get();
     }
     ScoreProfile* Current() { return static_cast<ScoreProfile*>(mMgr->mCurrentProfile.Get()); }
+
+    void SetUp() override { GetSaveNotices().Clear(); }
+    // Every file of the profile folder removed, the settings and notices forgotten.
+    void ClearUsersFolder()
+    {
+        GetSaveNotices().Clear();
+        std::vector<std::string> names;
+        ListFolder(GetUserDataFolder() + "users", names, false);
+        for (const std::string& name : names)
+            mFolder.Remove("users/" + name);
+        mHost.mTexts.clear();
+        mHost.mInts.clear();
+    }
+    static std::vector<SaveNotice> TakeNotices()
+    {
+        std::vector<SaveNotice> notices;
+        SaveNotice notice;
+        while (GetSaveNotices().TakeNext(notice))
+            notices.push_back(notice);
+        return notices;
+    }
 
     ProfileFolder mFolder;
     FakeProfileHost mHost;
@@ -171,7 +207,7 @@ TEST_F(ProfileTest, CurrentPlayerComesFromTheSettings)
     }
 }
 
-TEST_F(ProfileTest, FailedWritesStayDirtyAndAreReported)
+TEST_F(ProfileTest, FailedWritesStayDirtyAndAreToldOncePerFile)
 {
     ProfileMgr* mgr = NewMgr();
     ASSERT_TRUE(mgr->LoadUsers("Ann"));
@@ -179,47 +215,94 @@ TEST_F(ProfileTest, FailedWritesStayDirtyAndAreReported)
     Current()->mDirty = true;
     mgr->AddProfile("Bob", true);
     EXPECT_FALSE(mgr->SaveUsers());
+    EXPECT_FALSE(mgr->SaveUsers());
     EXPECT_TRUE(mgr->mUsersDirty);
     EXPECT_TRUE(Current()->mDirty);
+    EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
+    const std::vector<SaveNotice> notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 2u) << "the player file and the list, once each";
+    EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::WriteFailed);
+    EXPECT_EQ(notices[0].mFile, GetUserDataFolder() + "users/users.dat");
+    EXPECT_EQ(notices[1].mFile, GetUserDataFolder() + "users/user1.dat");
     mHost.mFailWrites = false;
     EXPECT_TRUE(mgr->SaveUsers());
+    EXPECT_FALSE(GetSaveNotices().IsSaveFailing());
     EXPECT_FALSE(mgr->mUsersDirty);
     EXPECT_FALSE(Current()->mDirty);
     EXPECT_TRUE(mFolder.Exists("users/user1.dat"));
 }
 
-TEST_F(ProfileTest, DamagedUsersFileNeitherLosesItNorReusesIds)
+// users.dat lost in every way it can be: the players whose files read
+// cleanly come back under "Player <id>", a damaged player file is set aside
+// and left out, the damaged list is copied aside, and a new player never
+// takes the id of a file on disk.
+TEST_F(ProfileTest, LostUsersFileIsRebuiltFromThePlayerFiles)
 {
     struct Case {
         const char* what;
-        std::string bytes;
-        bool copiedAside;
+        std::optional<std::string> bytes; // none: users.dat is missing
     };
     const Case cases[] = {
-        {"truncated", kUsersFormat2.substr(0, 20), true},
-        {"newer format", B({3, 0, 0, 0}) + kRecords, false},
+        {"missing", std::nullopt},
+        {"random bytes", RandomBytes(64, 11)},
+        {"empty", ""},
+        {"cut to 1 byte", kUsersFormat2.substr(0, 1)},
+        {"cut to 6 bytes", kUsersFormat2.substr(0, 6)},
+        {"cut to 20 bytes", kUsersFormat2.substr(0, 20)},
+        {"older format 0", B({0, 0, 0, 0}) + kRecords},
+        {"newer format 3", B({3, 0, 0, 0}) + kRecords + B({1, 0, 0, 0})},
     };
+    const std::string damagedPlayer = kPlayerFile.substr(0, 9);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mHost.mTexts.clear();
-        mHost.mInts.clear();
-        mFolder.Remove("users/user6.dat");
-        mFolder.Write("users/users.dat", c.bytes);
+        ClearUsersFolder();
+        if (c.bytes)
+            mFolder.Write("users/users.dat", *c.bytes);
         mFolder.Write("users/user1.dat", kPlayerFile);
+        mFolder.Write("users/user3.dat", damagedPlayer);
         mFolder.Write("users/user5.dat", kPlayerFile);
+        mHost.mInts["UserProfileInt"] = 5; // the returning player
         ProfileMgr* mgr = NewMgr();
         ASSERT_TRUE(mgr->LoadUsers("Eve"));
-        ASSERT_NE(Current(), nullptr);
-        EXPECT_EQ(Current()->mId, 6) << "ids start above the existing player files";
-        Current()->mDirty = true;
-        const bool saved = mgr->SaveUsers();
-        EXPECT_EQ(saved, c.copiedAside) << "a list that cannot be kept aside is not replaced";
+        ASSERT_EQ(mgr->mProfiles.size(), 2u);
+        EXPECT_EQ(mgr->mProfiles[0]->mId, 1);
+        EXPECT_EQ(mgr->mProfiles[0]->mName, DualString("Player 1"));
+        EXPECT_EQ(mgr->mProfiles[1]->mName, DualString("Player 5"));
+        ASSERT_EQ(Current()->mId, 5);
+        EXPECT_EQ(Current()->mScore, 7) << "the returning player finds the progress";
+        EXPECT_EQ(mFolder.Read("users/user3.dat.damaged"), damagedPlayer);
+        if (c.bytes)
+            EXPECT_EQ(mFolder.Read("users/users.dat.damaged"), *c.bytes);
+        else
+            EXPECT_FALSE(mFolder.Exists("users/users.dat.damaged"));
+        EXPECT_EQ(TakeNotices().size(), c.bytes ? 2u : 1u) << "the damaged player file and list are told";
+
+        Profile* eve = mgr->AddProfile("Eve", true);
+        ASSERT_NE(eve, nullptr);
+        EXPECT_EQ(eve->mId, 6) << "ids start above the player files on disk";
+        ASSERT_TRUE(mgr->SaveUsers());
         EXPECT_EQ(mFolder.Read("users/user1.dat"), kPlayerFile);
         EXPECT_EQ(mFolder.Read("users/user5.dat"), kPlayerFile);
-        EXPECT_TRUE(mFolder.Exists("users/user6.dat"));
-        const std::string kept = c.copiedAside ? "users/users.dat.damaged" : "users/users.dat";
-        EXPECT_EQ(mFolder.Read(kept), c.bytes);
+        ProfileMgr* again = NewMgr();
+        ASSERT_TRUE(again->LoadUsers("")) << "the list written in its place reads";
+        EXPECT_EQ(again->mProfiles.size(), 3u);
+        EXPECT_TRUE(TakeNotices().empty());
     }
+}
+
+// A list that does not know a player file on disk (written by a copy of the
+// game that crashed before saving it): the new player passes over that id.
+TEST_F(ProfileTest, NewPlayerNeverTakesTheIdOfAFileOnDisk)
+{
+    mFolder.Write("users/users.dat", kUsersFormat2); // next id 2
+    mFolder.Write("users/user3.dat", kPlayerFile);
+    mFolder.Write("users/user4.dat", kPlayerFile);
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers(""));
+    Profile* eve = mgr->AddProfile("Eve", true);
+    ASSERT_NE(eve, nullptr);
+    EXPECT_EQ(eve->mId, 5);
+    EXPECT_EQ(mgr->mNextId, 5);
 }
 
 TEST_F(ProfileTest, ADamagedUsersFileAfterAGoodOneLeavesTheGoodList)
@@ -229,7 +312,7 @@ TEST_F(ProfileTest, ADamagedUsersFileAfterAGoodOneLeavesTheGoodList)
     ASSERT_TRUE(mgr->LoadUsers(""));
     ASSERT_EQ(mgr->mProfiles.size(), 2u);
     mFolder.Write("users/users.dat", kUsersFormat2.substr(0, 20));
-    EXPECT_FALSE(mgr->LoadUsers(""));
+    EXPECT_TRUE(mgr->LoadUsers("")) << "the list it still holds gives a player";
     ASSERT_EQ(mgr->mProfiles.size(), 2u) << "the list read before stays";
     EXPECT_EQ(mgr->mProfiles[0]->mName, DualString("Ann"));
     EXPECT_EQ(mgr->mProfiles[1]->mName, kWideName);
@@ -237,7 +320,9 @@ TEST_F(ProfileTest, ADamagedUsersFileAfterAGoodOneLeavesTheGoodList)
     EXPECT_EQ(mFolder.Read("users/users.dat.damaged"), kUsersFormat2.substr(0, 20));
 }
 
-TEST_F(ProfileTest, DamagedOrNewerPlayerFileIsKeptUntilThePlayerChooses)
+// A player file that cannot be read is copied aside whole and told; the
+// player goes on with a fresh profile that the next save writes in its place.
+TEST_F(ProfileTest, DamagedPlayerFileIsCopiedAsideAndPlayGoesOnFresh)
 {
     struct Case {
         const char* what;
@@ -245,12 +330,17 @@ TEST_F(ProfileTest, DamagedOrNewerPlayerFileIsKeptUntilThePlayerChooses)
         ProfileLoadProblem problem;
     };
     const Case cases[] = {
-        {"truncated", kPlayerFile.substr(0, 9), ProfileLoadProblem::Damaged},
+        {"random bytes", RandomBytes(64, 5), ProfileLoadProblem::Damaged},
+        {"empty", "", ProfileLoadProblem::Damaged},
+        {"cut to 2 bytes", kPlayerFile.substr(0, 2), ProfileLoadProblem::Damaged},
+        {"cut to 9 bytes", kPlayerFile.substr(0, 9), ProfileLoadProblem::Damaged},
+        {"cut one short", kPlayerFile.substr(0, kPlayerFile.size() - 1), ProfileLoadProblem::Damaged},
         {"bad text length", B({3, 0, 0, 0, 7, 0, 0, 0, 0x40, 0}), ProfileLoadProblem::Damaged},
         {"newer version", B({4, 0, 0, 0}) + kPlayerFile.substr(4), ProfileLoadProblem::Newer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ClearUsersFolder();
         mFolder.Write("users/users.dat", kUsersFormat2);
         mFolder.Write("users/user1.dat", c.bytes);
         mFolder.Write("users/user2.dat", kPlayerFile);
@@ -260,17 +350,66 @@ TEST_F(ProfileTest, DamagedOrNewerPlayerFileIsKeptUntilThePlayerChooses)
         ASSERT_EQ(Current()->mId, 1);
         EXPECT_EQ(Current()->mLoadProblem, c.problem);
         EXPECT_EQ(Current()->mScore, 0) << "reset to defaults";
-        Current()->mScore = 1;
-        Current()->mDirty = true;
-        EXPECT_FALSE(mgr->SaveUsers());
-        EXPECT_EQ(mFolder.Read("users/user1.dat"), c.bytes);
-        EXPECT_EQ(mFolder.Read("users/user2.dat"), kPlayerFile);
-        EXPECT_TRUE(Current()->mDirty);
+        EXPECT_FALSE(Current()->IsFileKept());
+        EXPECT_TRUE(Current()->mDirty) << "the next save writes the fresh profile";
+        EXPECT_EQ(mFolder.Read("users/user1.dat.damaged"), c.bytes);
+        const std::vector<SaveNotice> notices = TakeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::Damaged);
+        EXPECT_EQ(notices[0].mFile, GetUserDataFolder() + "users/user1.dat");
+        EXPECT_EQ(notices[0].mDetail, GetUserDataFolder() + "users/user1.dat.damaged");
 
-        Current()->AllowOverwrite();
-        EXPECT_TRUE(mgr->SaveUsers());
-        EXPECT_NE(mFolder.Read("users/user1.dat"), c.bytes);
+        ASSERT_TRUE(mgr->SaveUsers());
+        EXPECT_EQ(mFolder.Read("users/user2.dat"), kPlayerFile);
+        EXPECT_EQ(mFolder.Read("users/user1.dat.damaged"), c.bytes) << "the copy stays";
+        RefHandle<ScoreProfile> reread(new ScoreProfile());
+        reread->mHost = &mHost;
+        reread->mId = 1;
+        reread->Load();
+        EXPECT_EQ(reread->mLoadProblem, ProfileLoadProblem::None) << "the saved file reads";
     }
+}
+
+// A copy aside already there is never replaced: the next one is numbered.
+TEST_F(ProfileTest, ALaterDamagedCopyTakesTheNextNumber)
+{
+    mFolder.Write("users/users.dat", kUsersFormat2);
+    mFolder.Write("users/user1.dat.damaged", "first");
+    mFolder.Write("users/user1.dat.damaged2", "second");
+    mFolder.Write("users/user1.dat", "third");
+    mHost.mTexts["UserProfile"] = "Ann";
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers(""));
+    EXPECT_EQ(mFolder.Read("users/user1.dat.damaged"), "first");
+    EXPECT_EQ(mFolder.Read("users/user1.dat.damaged2"), "second");
+    EXPECT_EQ(mFolder.Read("users/user1.dat.damaged3"), "third");
+}
+
+// When the damaged file cannot even be copied, it is kept: no save replaces
+// it until the player chooses to start over, and the player is told.
+TEST_F(ProfileTest, PlayerFileThatCannotBeCopiedIsKeptUntilThePlayerChooses)
+{
+    const std::string damaged = kPlayerFile.substr(0, 9);
+    mFolder.Write("users/users.dat", kUsersFormat2);
+    mFolder.Write("users/user1.dat", damaged);
+    mHost.mTexts["UserProfile"] = "Ann";
+    mHost.mFailWrites = true;
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers(""));
+    mHost.mFailWrites = false;
+    EXPECT_TRUE(Current()->IsFileKept());
+    const std::vector<SaveNotice> notices = TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::Kept);
+    Current()->mScore = 1;
+    Current()->mDirty = true;
+    EXPECT_FALSE(mgr->SaveUsers());
+    EXPECT_EQ(mFolder.Read("users/user1.dat"), damaged);
+    EXPECT_TRUE(Current()->mDirty);
+
+    Current()->AllowOverwrite();
+    EXPECT_TRUE(mgr->SaveUsers());
+    EXPECT_NE(mFolder.Read("users/user1.dat"), damaged);
 }
 
 TEST_F(ProfileTest, MissingPlayerFileIsANewPlayer)

@@ -67,7 +67,6 @@ public:
     }
     bool DeleteUserFile(const std::string& name) override { return mFiles.erase(name) > 0; }
     bool UserFileExists(const std::string& name) override { return mFiles.count(name) > 0; }
-    void ListUserFolder(const std::string&, std::vector<std::string>&) override {}
     void CopyToMirror(const std::string&) override {}
 
     std::map<std::string, std::vector<uint8_t>> mFiles;

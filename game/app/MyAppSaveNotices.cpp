@@ -1,0 +1,52 @@
+// Telling the player about the save files: a file that could not be read (and
+// was copied aside) or a save that could not be written. The notices wait
+// until a screen between levels is up with no dialog open, then come one
+// message box at a time.
+
+#include "game/app/MyApp.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "game/resources/StringIds.h"
+
+namespace Kova {
+
+bool MyApp::CanShowSaveNotice()
+{
+    if (GetDialogCount() != 0 || mTransition || mLoadingScreen || mBoard)
+        return false;
+    return mMainMenu || mMapScreen || mModeScreen || mEndLevelScreen;
+}
+
+void MyApp::ShowNextSaveNotice()
+{
+    SaveNotice notice;
+    if (!GetSaveNotices().TakeNext(notice))
+        return;
+    const DualString file(notice.mFile);
+    int title = StringId::kSaveDamagedTitle;
+    DualString text;
+    switch (notice.mKind)
+    {
+    case SaveNotice::Kind::Damaged:
+        text = GameStrings::Format(StringId::kSaveDamagedText, file, DualString(notice.mDetail));
+        break;
+    case SaveNotice::Kind::Kept: text = GameStrings::Format(StringId::kSaveKeptText, file); break;
+    case SaveNotice::Kind::WriteFailed:
+        title = StringId::kSaveFailedTitle;
+        text = GameStrings::Format(StringId::kSaveFailedText, file, DualString(notice.mDetail));
+        break;
+    }
+    Dialog* dialog = DoDialog(kSaveNoticeDialogId, true, GameStrings::Get(title), text,
+                              GameStrings::Get(StringId::kOk), 3);
+    if (auto* simple = dynamic_cast<SimpleDialog*>(dialog))
+        simple->SlideInFromTop();
+}
+
+void MyApp::ShowSaveNotices()
+{
+    if (GetSaveNotices().HasPending() && CanShowSaveNotice())
+        ShowNextSaveNotice();
+}
+
+} // namespace Kova

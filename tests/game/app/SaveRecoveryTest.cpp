@@ -1,0 +1,291 @@
+// The real game on save files it cannot read or write. Each of the four save
+// files (player file, player list, high scores, settings) is damaged in every
+// way the table lists; the game starts, copies the file aside, tells the
+// player once in a message box naming the file and the copy, plays on fresh
+// and saves again, and the next start finds the saved file whole. A save
+// folder that cannot be written (its path passes through a regular file,
+// which fails for every user, root included) is told once per file with the
+// system's reason, and the quit dialog does not claim the progress is saved.
+
+#include "KovaAppFramework/platform/SaveNotices.h"
+#include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "game/progress/HighScoreMgr.h"
+#include "game/resources/StringIds.h"
+#include "tests/game/app/MenuTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <tuple>
+#include <string>
+#include <vector>
+
+namespace KovaTest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Kova;
+
+constexpr int kLevel = 90;
+constexpr int32_t kScore = 777777;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string WithVersion(const std::string& whole, int32_t version)
+{
+    std::string bytes = whole;
+    for (size_t i = 0; i < 4 && i < bytes.size(); ++i)
+        bytes[i] = char(uint32_t(version) >> (8 * i));
+    return bytes;
+}
+
+/// One save file: where it lies and the versions on either side of the ones
+/// the game reads.
+struct SaveFile {
+    const char* mName;
+    const char* mPath; // in the user-data folder
+    int32_t mOlder;
+    int32_t mNewer;
+};
+
+const SaveFile kFiles[] = {
+    {"Player", "users/user1.dat", 101, 112},
+    {"Users", "users/users.dat", 0, 3},
+    {"HighScores", "users/highscores.dat", 5, 7},
+    {"Settings", "registry.bin", 0, 2},
+};
+
+/// One kind of damage, made from the whole file.
+struct Damage {
+    const char* mName;
+    std::string (*mMake)(const std::string& whole, const SaveFile& file);
+    bool mEmptyTemp; // a zero-length temporary file of a dead writer lies beside it
+};
+
+const Damage kDamages[] = {
+    {"RandomBytes",
+     [](const std::string&, const SaveFile&) {
+         std::string bytes;
+         for (uint32_t state = 17; bytes.size() < 200;)
+             bytes.push_back(char((state = state * 1103515245u + 12345u) >> 16));
+         return bytes;
+     },
+     false},
+    {"Empty", [](const std::string&, const SaveFile&) { return std::string(); }, false},
+    {"CutToTwoBytes", [](const std::string& whole, const SaveFile&) { return whole.substr(0, 2); }, false},
+    {"CutInHalf", [](const std::string& whole, const SaveFile&) { return whole.substr(0, whole.size() / 2); }, false},
+    {"CutOneShort", [](const std::string& whole, const SaveFile&) { return whole.substr(0, whole.size() - 1); },
+     false},
+    {"OlderVersion", [](const std::string& whole, const SaveFile& file) { return WithVersion(whole, file.mOlder); },
+     false},
+    {"NewerVersion", [](const std::string& whole, const SaveFile& file) { return WithVersion(whole, file.mNewer); },
+     false},
+    {"CutWithEmptyTempBeside", [](const std::string& whole, const SaveFile&) { return whole.substr(0, 3); }, true},
+};
+
+/// A temporary file name of a writer that is gone (no process has this id).
+std::string DeadTemp(const std::string& path)
+{
+    return path + ".tmp99999999-1";
+}
+
+class SaveRecoveryFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifndef PELMORRA_TEST_DATA_DIR
+        GTEST_SKIP() << "this build makes no game data";
+#else
+        mWorking = std::make_unique<WorkingFolder>(PELMORRA_TEST_DATA_DIR);
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot);
+#endif
+    }
+    void TearDown() override
+    {
+        Stop();
+        mWorking.reset();
+        std::error_code ignored;
+        fs::remove_all(mRoot, ignored);
+    }
+
+    /// Starts the game on the user-data folder; with `toMenu` runs it to the main menu.
+    void Start(const std::string& userData, bool toMenu)
+    {
+        setenv("KOVA_DATA_DIR", userData.c_str(), 1);
+        mApp = std::make_unique<StartApp>();
+        mApp->Init();
+        if (toMenu) {
+            ASSERT_TRUE(RunToHandOver(*mApp));
+        }
+    }
+    /// Ends the game the way the player does: its state and settings are saved.
+    void Stop()
+    {
+        if (!mApp)
+            return;
+        mApp->Shutdown();
+        mApp.reset();
+        gLanguageFont.store(mSavedLanguageFont);
+    }
+    /// Runs updates until a message box about the save files is open; its text, or "".
+    std::string NextSaveNotice(int updates = 120)
+    {
+        for (int i = 0; i < updates; ++i) {
+            if (Dialog* dialog = mApp->GetDialog(MyApp::kSaveNoticeDialogId)) {
+                const std::string text = dialog->mBody.ToNarrow();
+                mApp->KillDialog(MyApp::kSaveNoticeDialogId);
+                return text;
+            }
+            if (!mApp->UpdateOnce())
+                return "";
+        }
+        return "";
+    }
+
+    std::string mRoot = std::string(::testing::TempDir()) + "save_recovery_" + std::to_string(getpid()) + "/";
+    std::string mUserData = mRoot + "data/";
+    std::unique_ptr<WorkingFolder> mWorking;
+    std::unique_ptr<StartApp> mApp;
+
+private:
+    Font* mSavedLanguageFont = gLanguageFont.load();
+};
+
+class SaveRecoveryTest : public SaveRecoveryFixture,
+                         public ::testing::WithParamInterface<std::tuple<SaveFile, Damage>> {
+protected:
+    /// A player "Ann" at level 90 with a high score, all four files saved.
+    void MakeSavedPlayer()
+    {
+        Start(mUserData, false);
+        TozzleProfile* ann = AddPlayer(*mApp, "Ann", kLevel);
+        ASSERT_NE(ann, nullptr);
+        ASSERT_EQ(ann->mId, 1);
+        ann->mExpansionLockSeen = ann->mExpansionIntroShown = true;
+        ann->mDirty = true;
+        ASSERT_TRUE(mApp->mHighScoreMgr->AddChallengeScore(*ann, 1, kScore, 3, 30));
+        Stop();
+    }
+};
+
+TEST_P(SaveRecoveryTest, DamagedFileIsCopiedAsideToldAndSavedAgain)
+{
+    const auto& [file, damage] = GetParam();
+    MakeSavedPlayer();
+    const fs::path path = mUserData + file.mPath;
+    const std::string damaged = damage.mMake(ReadBytes(path), file);
+    WriteBytes(path, damaged);
+    if (damage.mEmptyTemp)
+        WriteBytes(DeadTemp(path.string()), "");
+
+    Start(mUserData, true);
+    const std::string copy = path.string() + ".damaged";
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(ReadBytes(copy), damaged) << "the copy holds the file as it was";
+    const std::string told = NextSaveNotice();
+    EXPECT_NE(told.find(path.string()), std::string::npos) << told;
+    EXPECT_NE(told.find(copy), std::string::npos) << told;
+    EXPECT_EQ(told, GameStrings::Format(StringId::kSaveDamagedText, DualString(path.string()), DualString(copy))
+                        .ToNarrow());
+    EXPECT_EQ(NextSaveNotice(30), "") << "told once";
+
+    // What survives depends on the file: a lost list comes back from the
+    // player files, lost settings fall back to the last player.
+    TozzleProfile* current = mApp->GetCurrentProfile();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->mId, 1);
+    const bool playerLost = std::string(file.mName) == "Player";
+    EXPECT_EQ(current->GetMaxLevel(), playerLost ? 0 : kLevel);
+    const HighScoreList* list = mApp->mHighScoreMgr->GetChallengeList(1);
+    const bool scoresLost = std::string(file.mName) == "HighScores";
+    EXPECT_EQ(list->mEntries.front()->mScore == kScore, !scoresLost);
+
+    current->mDirty = true;
+    Stop();
+    EXPECT_NE(ReadBytes(path), damaged) << "the next save replaced the damaged file";
+    EXPECT_EQ(ReadBytes(copy), damaged) << "the copy stays";
+    if (damage.mEmptyTemp) {
+        EXPECT_FALSE(fs::exists(DeadTemp(path.string()))) << "the save removed the dead writer's temporary";
+    }
+
+    Start(mUserData, false);
+    SaveNotice notice;
+    EXPECT_FALSE(GetSaveNotices().TakeNext(notice)) << notice.mFile << " at the start after the save";
+    EXPECT_FALSE(fs::exists(path.string() + ".damaged2"));
+    ASSERT_NE(mApp->GetCurrentProfile(), nullptr);
+    EXPECT_EQ(mApp->GetCurrentProfile()->mId, 1);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<SaveFile, Damage>>& info)
+{
+    return std::string(std::get<0>(info.param).mName) + std::get<1>(info.param).mName;
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesAndDamages, SaveRecoveryTest,
+                         ::testing::Combine(::testing::ValuesIn(kFiles), ::testing::ValuesIn(kDamages)), CaseName);
+
+// The save folder's path passes through a regular file: nothing can be
+// written there, for any user. The game runs on, tells each file's failure
+// once with the system's reason, and the quit dialog says the progress is not
+// saved.
+TEST_F(SaveRecoveryFixture, UnwritableSaveFolderIsToldAndTheQuitDialogIsHonest)
+{
+    WriteBytes(mRoot + "plain", "a file where the save folder's parent should be");
+    const std::string userData = mRoot + "plain/data/";
+    Start(userData, false);
+    TozzleProfile* ann = AddPlayer(*mApp, "Ann", 5);
+    ASSERT_NE(ann, nullptr);
+    ann->mExpansionLockSeen = ann->mExpansionIntroShown = true;
+    (void)mApp->mHighScoreMgr->AddChallengeScore(*ann, 1, kScore, 3, 30);
+    ASSERT_TRUE(RunToHandOver(*mApp));
+    ASSERT_NE(Menu(*mApp), nullptr);
+
+    const std::string reason = "Not a directory";
+    std::vector<std::string> told;
+    for (std::string text = NextSaveNotice(); !text.empty(); text = NextSaveNotice(30))
+        told.push_back(text);
+    const std::string users = userData + "users/";
+    const std::vector<std::string> expected = {
+        GameStrings::Format(StringId::kSaveFailedText, DualString(users + "users.dat"), DualString(reason))
+            .ToNarrow(),
+        GameStrings::Format(StringId::kSaveFailedText, DualString(users + "highscores.dat"), DualString(reason))
+            .ToNarrow(),
+    };
+    EXPECT_EQ(told, expected);
+
+    // Later saves fail again and stay quiet; the player file fails now, once.
+    ann->mDirty = true;
+    mApp->SaveUserState();
+    ann->mDirty = true;
+    mApp->SaveUserState();
+    EXPECT_EQ(NextSaveNotice(),
+              GameStrings::Format(StringId::kSaveFailedText, DualString(users + "user1.dat"), DualString(reason))
+                  .ToNarrow());
+    EXPECT_EQ(NextSaveNotice(30), "");
+
+    ASSERT_TRUE(RunUpdates(*mApp, MainMenu::kIntroEnd + 1));
+    ClickWidget(*mApp, Menu(*mApp)->GetButton(MainMenu::kQuit));
+    Dialog* quit = mApp->GetDialog(4);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->mBody.ToNarrow(), GameStrings::Get(StringId::kQuitTextUnsaved).ToNarrow());
+    EXPECT_TRUE(RunUpdates(*mApp, 10)) << "the game keeps running";
+    EXPECT_FALSE(mApp->mShutdown);
+}
+
+} // namespace
+} // namespace KovaTest
