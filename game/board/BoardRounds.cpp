@@ -58,19 +58,19 @@ void Board::SaveSessionToProfile()
     if (!mProfile)
         return;
     TozzleProfile& p = *mProfile;
-    p.mRunRound = mRound;
-    p.mRunEarnings = mEarnings;
-    p.mRunTipFull = mTipMeter && mTipMeter->GetFill() >= 1.0f;
-    p.mRunTipFill = mTipMeter ? mTipMeter->GetFill() : 0.0f;
-    p.mRunServed = mServed;
-    p.mRunTreatTray = mTreatTray ? mTreatTray->GetTreatCount() : -1;
+    p.mSessionRound = mRound;
+    p.mSessionEarnings = mEarnings;
+    p.mSessionTipFull = mTipMeter && mTipMeter->GetFill() >= 1.0f;
+    p.mSessionTipFill = mTipMeter ? mTipMeter->GetFill() : 0.0f;
+    p.mSessionServed = mServed;
+    p.mSessionTreats = mTreatTray ? mTreatTray->GetTreatCount() : -1;
     const size_t slots = std::min<size_t>(mSlots.size(), kSessionSlots);
     for (size_t i = 0; i < slots; ++i) {
-        p.mRunSlotA[i] = mSlots[i].mClosedElapsed;
-        p.mRunSlotB[i] = mSlots[i].mClosedTicks;
+        p.mSessionSlotElapsed[i] = mSlots[i].mClosedElapsed;
+        p.mSessionSlotClosed[i] = mSlots[i].mClosedTicks;
     }
-    p.mRunPowerupTicks = mAllHappyTimer;
-    p.mRunSpeedTicks = mSpeedTimer;
+    p.mSessionAllHappy = mAllHappyTimer;
+    p.mSessionSpeed = mSpeedTimer;
 }
 
 void Board::RestoreSessionFromProfile()
@@ -80,28 +80,28 @@ void Board::RestoreSessionFromProfile()
     const TozzleProfile& p = *mProfile;
     int delay = 0;
     if (mSettings->mMode == LEVEL_MODE_CHALLENGE) {
-        mRound = p.mRunRound;
-        mEarnings = p.mRunEarnings;
-        mServed = p.mRunServed;
+        mRound = p.mSessionRound;
+        mEarnings = p.mSessionEarnings;
+        mServed = p.mSessionServed;
         delay = mSettings->mInitCustomerDelay;
     }
     if (mTipMeter) {
-        if (p.mRunTipFull)
+        if (p.mSessionTipFull)
             mTipMeter->FillUp(true);
-        else if (p.mRunTipFill > 0.0f)
-            mTipMeter->SetFill(p.mRunTipFill);
+        else if (p.mSessionTipFill > 0.0f)
+            mTipMeter->SetFill(p.mSessionTipFill);
     }
-    if (mTreatTray && p.mRunTreatTray >= 0)
-        mTreatTray->SetTreatCount(p.mRunTreatTray);
+    if (mTreatTray && p.mSessionTreats >= 0)
+        mTreatTray->SetTreatCount(p.mSessionTreats);
     const size_t slots = std::min<size_t>(mSlots.size(), kSessionSlots);
     for (size_t i = 0; i < slots; ++i) {
-        mSlots[i].mClosedElapsed = p.mRunSlotA[i];
-        mSlots[i].mClosedTicks = Lengthen(p.mRunSlotB[i], delay);
+        mSlots[i].mClosedElapsed = p.mSessionSlotElapsed[i];
+        mSlots[i].mClosedTicks = Lengthen(p.mSessionSlotClosed[i], delay);
     }
-    mAllHappyTimer = Lengthen(p.mRunPowerupTicks, delay);
-    if (p.mRunSpeedTicks > 0) {
+    mAllHappyTimer = Lengthen(p.mSessionAllHappy, delay);
+    if (p.mSessionSpeed > 0) {
         SetSpeedBoost(true);
-        mSpeedTimer = Lengthen(p.mRunSpeedTicks, delay);
+        mSpeedTimer = Lengthen(p.mSessionSpeed, delay);
     }
 }
 
@@ -114,8 +114,8 @@ void Board::StartNextChallengeRound()
     mRoundTimer = kChallengeRoundTicks;
     ++mRound;
     if (mProfile) {
-        ++mProfile->mRunRound;
-        mProfile->mRunEarnings = mEarnings;
+        ++mProfile->mSessionRound;
+        mProfile->mSessionEarnings = mEarnings;
     }
     ApplyChallengeSettings();
     mRunning = true;
@@ -130,7 +130,7 @@ void Board::StartNextRelaxRound()
     mPowerupMoney = mSales = mTips = 0;
     ++mRound;
     if (mProfile)
-        ++mProfile->mRunRound;
+        ++mProfile->mSessionRound;
     SetupCustomerSlots(static_cast<int>(mSlots.size()));
     mRunning = true;
     mSeatTimer = 10;
@@ -171,9 +171,9 @@ void Board::OnRoundDialogClosed(bool next)
 
 void Board::ShowModeIntro()
 {
-    if (!mProfile || mProfile->mRunIntroShown)
+    if (!mProfile || mProfile->mModeIntroShown)
         return;
-    mProfile->mRunIntroShown = true;
+    mProfile->mModeIntroShown = true;
     Dialog* dialog = mHost->MakeModeIntroDialog(*mSettings);
     if (!dialog)
         return;

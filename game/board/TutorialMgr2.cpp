@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace Kova {
 
@@ -41,6 +42,10 @@ constexpr int kIconShowAge = 14;   // the right-mouse icon appears once the bubb
 constexpr int kIconBlinkPeriod = 30;
 constexpr int kFlashCount = 10000; // a flashed station blinks for the rest of the step
 constexpr int kBubbleCloseTicks = 10;
+constexpr int kRetryDelay = 30; // the board is tidied before the exercise starts again
+constexpr const char* kTrashName = "trash";
+// The stations an exercise may leave items in, emptied when it starts again.
+constexpr const char* kExerciseStations[] = {"toaster", "oven1", "oven2", "workstation"};
 
 // The step's lesson bit by choice of menu item: the item's main type, or its upgrade kind.
 struct ChoiceLesson {
@@ -239,6 +244,7 @@ void TutorialMgr2::Reset()
     mTextVariant = 0;
     mRawType = mCookedType = ITEM_TYPE_NONE;
     mTipMeterWasFull = false;
+    mRetrying = false;
 }
 
 // --- Each tick ---
@@ -310,7 +316,11 @@ bool TutorialMgr2::AllowsItem(int type) const
 
 bool TutorialMgr2::IsExpectedTarget(Station* station) const
 {
-    return station && !IsPending() && std::find(mTargets.begin(), mTargets.end(), station->mName) != mTargets.end();
+    if (!station || IsPending())
+        return false;
+    if (station->mName == kTrashName && FindTutorialRetryStep(mStep) != 0)
+        return true;
+    return std::find(mTargets.begin(), mTargets.end(), station->mName) != mTargets.end();
 }
 
 bool TutorialMgr2::IsExpectedSource(Station* station) const
@@ -365,8 +375,41 @@ void TutorialMgr2::OnItemTrashed(Item*)
         return;
     if (mAdvanceOnTrash)
         NextStep();
-    else
-        (void)Advance(TRIGGER_TRASHED);
+    else if (!Advance(TRIGGER_TRASHED))
+        RetryExercise();
+}
+
+// Machines drop what they make; a toaster or a table lets go of what it holds, done or not.
+static void EmptyStation(Station* station)
+{
+    if (!station)
+        return;
+    station->Clear();
+    std::vector<Item*> items;
+    station->GetItems(items);
+    for (Item* item : items)
+        if (!station->ReleaseItem(item, true))
+            (void)station->TakeItem(item);
+}
+
+void TutorialMgr2::RetryExercise()
+{
+    const int start = FindTutorialRetryStep(mStep);
+    if (start == 0 || !mBoard)
+        return;
+    // Pending first: the customers cleared away report leaving, and no step may take that.
+    mRetrying = true;
+    GoTo(start, kRetryDelay);
+    Board& b = *mBoard;
+    b.ClearSlots();
+    b.SetupCustomerSlots(static_cast<int>(b.mSlots.size()));
+    b.ClearBeltAndRobot();
+    for (const char* name : kExerciseStations)
+        EmptyStation(b.FindStationByName(name));
+    if (!mMachineName.empty())
+        EmptyStation(b.FindStationByName(mMachineName));
+    mPendingCustomers.clear();
+    mPendingCustomerTicks = 0;
 }
 
 void TutorialMgr2::OnCustomerLeft(Customer*)
@@ -444,13 +487,19 @@ bool TutorialMgr2::Advance(int kind)
     return false;
 }
 
+// Only a dish on the plate counts: two waffles stacked in the hand are a dish
+// of two parts too, and the steps after a plate check could do nothing with them.
 bool TutorialMgr2::IsHeldDishWithParts(int minParts, int maxParts) const
 {
     Item* held = mBoard ? mBoard->mHeld.Get() : nullptr;
     if (!held || !held->IsComplex())
         return false;
-    const int parts = static_cast<ComplexItem*>(held)->GetPartCount();
-    return parts >= minParts && parts <= maxParts;
+    const auto& parts = static_cast<ComplexItem*>(held)->mParts;
+    const bool onPlate = std::any_of(parts.begin(), parts.end(), [](const RefHandle<Item>& part) {
+        return part && part->mType == ITEM_PlateEntreeSmall;
+    });
+    const int count = static_cast<int>(parts.size());
+    return onPlate && count >= minParts && count <= maxParts;
 }
 
 // --- Steps ---
@@ -490,6 +539,7 @@ void TutorialMgr2::SetStep(int step, bool again)
         ApplyStep(*row, again);
     else
         mAdvanceOnServe = true;
+    mRetrying = false;
     if (mBubble && mBubble->mText.empty())
         ReleaseBubble();
     if (row && mStep == step && !IsPending())
@@ -638,6 +688,8 @@ void TutorialMgr2::ShowBubble(int stringIndex)
 
 void TutorialMgr2::ShowTip(int text, int title, int justify)
 {
+    if (mRetrying)
+        return; // the exercise starts again: its tip was read the first time
     mLastTipText = text;
     mLastTipTitle = title;
     mLastTipJustify = justify;

@@ -96,6 +96,7 @@ public:
     void OnItemServed(Item* item, bool animated);
     void OnMachineLoaded(Station* machine);
     void OnMachineDone(Station* machine);
+    /// A step that did not ask for it starts its exercise again (FindTutorialRetryStep).
     void OnItemTrashed(Item* item);
     void OnCustomerLeft(Customer* customer);
     /// True when the step expects this click on the tip meter (then it moves on).
@@ -183,9 +184,13 @@ public:
     std::list<RefHandle<BubbleText>> mClosingBubbles;
     int mLesson = 0;
     int mServeCount = 0;
+    /// The exercise starts again: its tip is not shown a second time.
+    bool mRetrying = false;
 
 private:
     void ClearPermissions();
+    /// Tidies the board and enters the first step of the current step's exercise.
+    void RetryExercise();
     void ApplyStep(const TutorialStep& row, bool again);
     /// Follows the row's first advance of the kind, when its condition holds.
     bool Advance(int kind);

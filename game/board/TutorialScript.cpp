@@ -443,9 +443,32 @@ const TutorialStep kSteps[] = {
     {.mStep = 81, .mAdvances = {AtOnce(82, kLessonStart)}},
     {.mStep = 82, .mNew = NewBanner},
 };
+
+// An exercise is the run of steps that serves the customers one step brings.
+// Whatever the player makes of the items on the way, the trash takes the held
+// item and the exercise starts again from its first step on a tidy board, so
+// that a lesson never leaves the player without a way forward.
+struct TutorialRetry {
+    int mFirst;
+    int mLast;
+    int mStart;
+};
+
+const TutorialRetry kRetries[] = {
+    {2, 5, 2},    {7, 8, 7},    {9, 13, 9},   {17, 26, 17}, {29, 33, 29}, {34, 35, 34},
+    {39, 41, 39}, {42, 48, 42}, {49, 50, 49}, {53, 55, 53}, {64, 70, 63}, {73, 78, 73},
+};
 // clang-format on
 
 } // namespace
+
+int FindTutorialRetryStep(int step)
+{
+    for (const TutorialRetry& retry : kRetries)
+        if (step >= retry.mFirst && step <= retry.mLast)
+            return retry.mStart;
+    return 0;
+}
 
 const TutorialStep* FindTutorialStep(int step)
 {

@@ -81,4 +81,9 @@ struct TutorialStep {
 /// The row of a step; null for a step the script does not have.
 const TutorialStep* FindTutorialStep(int step);
 
+/// The step that starts again the exercise the step belongs to, when the player
+/// throws away an item the step did not ask to be thrown away; 0: the trash is
+/// not a way out of this step.
+int FindTutorialRetryStep(int step);
+
 } // namespace Kova

@@ -408,6 +408,13 @@ RefHandle<Item> Toaster::TakeItem(Item* item)
     return {};
 }
 
+void Toaster::Clear()
+{
+    for (int slot = 0; slot < kSlots; ++slot)
+        ReleaseSlot(slot);
+    mFlyMgr.Clear();
+}
+
 bool Toaster::ReleaseItem(Item* item, bool force)
 {
     for (int slot = 0; slot < kSlots; ++slot) {

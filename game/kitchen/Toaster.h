@@ -53,6 +53,8 @@ public:
     void GetItems(std::vector<Item*>& items) override;
     RefHandle<Item> TakeItemAt(int x, int y, bool peekOnly) override;
     RefHandle<Item> TakeItem(Item* item) override;
+    /// Lets go of every slice, done or not, and of the slices in flight.
+    void Clear() override;
     void OnLevelStart(Board* board) override { mBoard = board; }
     bool HasFlyingItems() override { return mFlyMgr.GetFlightCount() > 0; }
     /// A finished slot gives the item up (any slot with force).

@@ -44,6 +44,8 @@ constexpr int kParkedY = 600;
 constexpr int kBadgeSoundGap = 5;
 /// A skip gives up after this many updates without reaching its end.
 constexpr int kSkipLimit = 100000;
+/// The key code of F, the developer's fast-forward key.
+constexpr int kKeyF = 'F';
 
 } // namespace
 
@@ -69,10 +71,13 @@ void EndLevelScreen::StartTally()
     MarkDirty();
 }
 
+// Cheat mode: four more steps while F is held. The key's state is only read:
+// sending a key-down here would leave F held for the board that comes next,
+// which would then run at its own fast-forward speed.
 void EndLevelScreen::Update()
 {
     Step();
-    if (IsCheatModeOn() && mApp->mWidgetManager && mApp->mWidgetManager->KeyDown('F'))
+    if (IsCheatModeOn() && mApp->mWidgetManager && mApp->mWidgetManager->mKeyDown[kKeyF])
         for (int i = 0; i < 4; ++i)
             Step();
 }
@@ -100,7 +105,7 @@ void EndLevelScreen::Advance()
         EndStep();
 }
 
-void EndLevelScreen::FastForward()
+void EndLevelScreen::SkipTally()
 {
     gSkippingTally = true;
     for (int guard = 0; guard < kSkipLimit; ++guard)
@@ -294,7 +299,7 @@ void EndLevelScreen::NextBadgeStep()
 void EndLevelScreen::MouseDown(int /*x*/, int /*y*/, int /*clickCount*/)
 {
     if (mStep != kStepDone)
-        FastForward();
+        SkipTally();
 }
 
 void EndLevelScreen::MouseLeave()

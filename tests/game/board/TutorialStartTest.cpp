@@ -240,24 +240,24 @@ TEST_F(TutorialStartTest, StepPermissions)
     struct Case {
         int mStep;
         const char* mSources; // the station names taken from, of "belt workstation trash oven2 oven1 toaster"
-        const char* mTargets;
+        const char* mTargets; // the trash in every step of an exercise: it starts the exercise again
         bool mClick, mRightClick;
         bool mBeltTakesDrops;
         bool mRawOnly; // only the raw type from the belt
     };
     const Case cases[] = {
-        {2, "belt", "belt", true, false, false, false},
-        {5, "", "customer", true, true, false, false},
-        {8, "", "", true, true, false, false},
-        {10, "", "workstation", true, false, false, false},
-        {12, "", "belt", true, false, true, false},
+        {2, "belt", "belt trash", true, false, false, false},
+        {5, "", "customer trash", true, true, false, false},
+        {8, "", "trash", true, true, false, false},
+        {10, "", "workstation trash", true, false, false, false},
+        {12, "", "belt trash", true, false, true, false},
         {14, "", "trash", true, false, false, false},
-        {29, "belt", "", true, true, false, true},
-        {34, "belt", "oven2", false, true, false, false},
-        {35, "oven2 oven1", "", true, false, false, false},
-        {41, "toaster belt", "customer belt toaster", true, true, false, false},
-        {49, "belt", "belt", false, true, false, true},
-        {65, "", "", true, false, false, false},
+        {29, "belt", "trash", true, true, false, true},
+        {34, "belt", "oven2 trash", false, true, false, false},
+        {35, "oven2 oven1", "trash", true, false, false, false},
+        {41, "toaster belt", "customer belt toaster trash", true, true, false, false},
+        {49, "belt", "belt trash", false, true, false, true},
+        {65, "", "trash", true, false, false, false},
     };
     const char* names[] = {"belt", "workstation", "trash", "oven2", "oven1", "toaster", "customer"};
     mHarness.mApp.mLevels.clear();

@@ -39,6 +39,7 @@ public:
     {
         for (int i = 0; i < limit; ++i) {
             CloseTip();
+            NoteReadyStep();
             if (done())
                 return true;
             mHarness.Tick();
@@ -186,6 +187,10 @@ public:
     }
     Kova::TutorialMgr2& Tutorial() const { return *mHarness.mBoard->mTutorial; }
 
+    /// Called once for each step the lesson enters while the player waits, when the step is
+    /// ready for the player (entered, nothing pending, no tip open), before the player's move.
+    std::function<void(int step)> mOnStepReady;
+
     /// The tip texts closed, in order.
     std::vector<int> mTips;
     /// The player reads each bubble before acting (for pictures of every bubble).
@@ -193,6 +198,24 @@ public:
     static constexpr int kBubbleReadAge = 20;
 
 private:
+    void NoteReadyStep()
+    {
+        const Kova::TutorialMgr2& t = Tutorial();
+        const int step = t.GetStep();
+        if (!mOnStepReady || mInHook || step == mLastReadyStep || t.IsPending() || !t.IsActive())
+            return;
+        mLastReadyStep = step;
+        mInHook = true;
+        struct Clear {
+            bool& mFlag;
+            ~Clear() { mFlag = false; }
+        } clear{mInHook};
+        mOnStepReady(step);
+    }
+
+    int mLastReadyStep = 0;
+    bool mInHook = false;
+
     /// Waits for the item the finder names to be under the mouse in the board's hover scan (and,
     /// for a right click, to be one the board would serve or place), then presses.
     bool PressFound(const std::function<Kova::Item*()>& find, int click)

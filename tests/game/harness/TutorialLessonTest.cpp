@@ -7,6 +7,8 @@
 #include "game/app/TozzleProfile.h"
 #include "game/board/BubbleText.h"
 #include "game/board/TutorialMgr2.h"
+#include "game/board/TutorialScript.h"
+#include "game/items/DishHelpers.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/TipMeter.h"
 #include "game/kitchen/TozzleTron.h"
@@ -48,14 +50,21 @@ void PlayFirstPlate(KovaTest::LessonPlayer& p)
     p.DropOnCustomer();
 }
 
-void PlayFirstLesson(KovaTest::LessonPlayer& p)
+// Each lesson is played from the first step of one of its exercises (0: from its start):
+// an exercise that starts again after a detour is played from there.
+void PlayFirstLesson(KovaTest::LessonPlayer& p, int from)
 {
-    PlayFirstPlate(p);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    if (from <= 2) {
+        ASSERT_TRUE(p.WaitForStep(2));
+        PlayFirstPlate(p);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
     // The second plate, built by the robot, goes to its customer by right click.
-    ASSERT_TRUE(p.WaitForStep(7));
-    ASSERT_TRUE(p.TickUntil([&] { return p.SeatedCustomer() != nullptr; }));
-    ASSERT_TRUE(p.RightClick("belt", ITEM_Breakfast));
+    if (from <= 7) {
+        ASSERT_TRUE(p.WaitForStep(7));
+        ASSERT_TRUE(p.TickUntil([&] { return p.SeatedCustomer() != nullptr; }));
+        ASSERT_TRUE(p.RightClick("belt", ITEM_Breakfast));
+    }
     // The work station, the belt and the trash with a lone egg plate.
     ASSERT_TRUE(p.WaitForStep(9));
     ASSERT_TRUE(p.Take("belt", ITEM_Breakfast));
@@ -163,7 +172,7 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
     KovaTest::LessonPlayer& p = *mPlayer;
     ASSERT_EQ(Tutorial().GetStep(), 2);
 
-    PlayFirstLesson(p);
+    PlayFirstLesson(p, 0);
     ASSERT_FALSE(HasFatalFailure()) << p.Describe();
     ASSERT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }));
 
@@ -185,10 +194,10 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
 
 // --- Every other lesson, started by its developer number in its meal's kitchen ---
 
-using Moves = void (*)(KovaTest::LessonPlayer&);
+using Moves = void (*)(KovaTest::LessonPlayer&, int from);
 
 // The soda or fries lesson: the machine, its container and its product come from the lesson.
-void PlayMachineLesson(KovaTest::LessonPlayer& p)
+void PlayMachineLesson(KovaTest::LessonPlayer& p, int)
 {
     TutorialMgr2& t = p.Tutorial();
     ASSERT_TRUE(p.WaitForStep(17));
@@ -232,16 +241,18 @@ void CookFirstItem(KovaTest::LessonPlayer& p, int takeStep, const std::string& m
     ASSERT_TRUE(p.WaitForStep(takeStep + 2));
 }
 
-void PlayOvenLesson(KovaTest::LessonPlayer& p)
+void PlayOvenLesson(KovaTest::LessonPlayer& p, int from)
 {
     TutorialMgr2& t = p.Tutorial();
-    CookFirstItem(p, 29, "oven2");
-    ASSERT_TRUE(p.Take("oven2", t.mCookedType));
-    ASSERT_TRUE(p.WaitForStep(32));
-    // Dropped on the plate, the cooked item comes back to the hand on it.
-    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
-    ASSERT_TRUE(p.WaitForStep(33));
-    p.DropOnCustomer();
+    if (from <= 29) {
+        CookFirstItem(p, 29, "oven2");
+        ASSERT_TRUE(p.Take("oven2", t.mCookedType));
+        ASSERT_TRUE(p.WaitForStep(32));
+        // Dropped on the plate, the cooked item comes back to the hand on it.
+        ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+        ASSERT_TRUE(p.WaitForStep(33));
+        p.DropOnCustomer();
+    }
     ASSERT_TRUE(p.WaitForStep(34));
     // Clicks are refused now: the raw item goes to an oven by right click.
     ASSERT_TRUE(p.RightClick("belt", t.mRawType));
@@ -253,13 +264,17 @@ void PlayOvenLesson(KovaTest::LessonPlayer& p)
 }
 
 // Steps 39 to 48 of the toaster lesson, up to step 49 (the last slice).
-void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p)
+void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0)
 {
     TutorialMgr2& t = p.Tutorial();
-    CookFirstItem(p, 39, "toaster");
-    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
-    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
-    p.DropOnCustomer();
+    if (from <= 39) {
+        CookFirstItem(p, 39, "toaster");
+        ASSERT_TRUE(p.Take("toaster", t.mCookedType));
+        ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+        p.DropOnCustomer();
+    }
+    if (from > 42)
+        return;
     // Two slices for one plate: take one, swap it for the other, toast it.
     ASSERT_TRUE(p.WaitForStep(42));
     ASSERT_TRUE(p.Take("belt", t.mRawType));
@@ -291,11 +306,12 @@ void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p)
     ASSERT_TRUE(p.WaitForStep(49));
 }
 
-void PlayToasterLesson(KovaTest::LessonPlayer& p)
+void PlayToasterLesson(KovaTest::LessonPlayer& p, int from)
 {
     TutorialMgr2& t = p.Tutorial();
-    PlayToasterUpToTheLastSlice(p);
+    PlayToasterUpToTheLastSlice(p, from);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(p.WaitForStep(49));
     // The last slice goes in by right click and is served before it burns.
     ASSERT_TRUE(p.RightClick("belt", t.mRawType));
     ASSERT_TRUE(p.WaitForStep(50));
@@ -304,7 +320,7 @@ void PlayToasterLesson(KovaTest::LessonPlayer& p)
     p.DropOnCustomer();
 }
 
-void PlayRepeatLesson(KovaTest::LessonPlayer& p)
+void PlayRepeatLesson(KovaTest::LessonPlayer& p, int)
 {
     ASSERT_TRUE(p.WaitForStep(53));
     ASSERT_TRUE(p.Take("belt", ITEM_Sandwich));
@@ -319,7 +335,7 @@ void PlayRepeatLesson(KovaTest::LessonPlayer& p)
     ASSERT_TRUE(p.RightClick("belt", ITEM_Sandwich));
 }
 
-void PlayTipMeterLesson(KovaTest::LessonPlayer& p)
+void PlayTipMeterLesson(KovaTest::LessonPlayer& p, int)
 {
     ASSERT_TRUE(p.WaitForStep(59));
     ASSERT_TRUE(p.Take("tipmeter", ITEM_RobotHelper));
@@ -329,7 +345,7 @@ void PlayTipMeterLesson(KovaTest::LessonPlayer& p)
     ASSERT_TRUE(p.TickUntil([&] { return p.Tutorial().GetStepLog().back() != 60 || p.Tutorial().IsPending(); }));
 }
 
-void PlayRobotUpgradeLesson(KovaTest::LessonPlayer& p)
+void PlayRobotUpgradeLesson(KovaTest::LessonPlayer& p, int)
 {
     ASSERT_TRUE(p.WaitForStep(64));
     ASSERT_TRUE(p.ClickTipMeterButton());
@@ -342,7 +358,7 @@ void PlayRobotUpgradeLesson(KovaTest::LessonPlayer& p)
     }
 }
 
-void PlaySamplesLesson(KovaTest::LessonPlayer& p)
+void PlaySamplesLesson(KovaTest::LessonPlayer& p, int)
 {
     ASSERT_TRUE(p.WaitForStep(73));
     ASSERT_TRUE(p.TickUntil([&] { return p.SeatedCustomer() != nullptr; }));
@@ -364,7 +380,7 @@ void PlaySamplesLesson(KovaTest::LessonPlayer& p)
     ASSERT_TRUE(p.RightClick("belt", ITEM_Sandwich));
 }
 
-void PlayBanner(KovaTest::LessonPlayer& p)
+void PlayBanner(KovaTest::LessonPlayer& p, int)
 {
     ASSERT_TRUE(p.WaitForStep(82));
 }
@@ -441,7 +457,7 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
             (void)KovaTest::BoardHarness::SavePng(frame, prefix + std::to_string(step) + ".png");
         });
     }
-    run.mPlay(*mPlayer);
+    run.mPlay(*mPlayer, 0);
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
     ASSERT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
     const std::list<int>& log = Tutorial().GetStepLog();
@@ -456,6 +472,229 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorialLessonRunTest, ::testing::ValuesIn(kLessonRuns),
                          [](const ::testing::TestParamInfo<LessonRun>& info) { return std::string(info.param.mName); });
+
+// --- Detours: at every step of every lesson, another action than the bubble's ---
+
+// The detour's move: the first with an item in the hand, the second with an empty hand.
+enum class Detour {
+    TrashOrTakeNewest,           // the trash; the newest item on the belt
+    WorkTableOrRightClickNewest, // the work table; a right click on the newest belt item
+    BeltOrTakeOldest,            // the belt; the oldest item on the belt
+    CustomerOrTakeFromAMachine,  // the customer; an item from the work table, a machine or the oven
+    OtherMachineOrRightClickOldest, // a machine the step does not name; a right click on the oldest belt item
+};
+const char* const kDetourNames[] = {"TrashOrTakeNewest", "WorkTableOrRightClickNewest", "BeltOrTakeOldest",
+                                    "CustomerOrTakeFromAMachine", "OtherMachineOrRightClickOldest"};
+constexpr int kDetourCount = 5;
+const char* const kMachines[] = {"toaster", "oven1", "oven2", "cola", "fries", "vanilla", "workstation"};
+
+struct DetourCase {
+    const LessonRun* mRun;
+    int mStep;
+    Detour mDetour;
+};
+
+void PrintTo(const DetourCase& c, std::ostream* out)
+{
+    *out << c.mRun->mName << "_" << c.mStep << "_" << kDetourNames[int(c.mDetour)];
+}
+
+// Every step on each lesson's path where the player acts, with every detour.
+std::vector<DetourCase> DetourCases()
+{
+    std::vector<DetourCase> cases;
+    for (const LessonRun& run : kLessonRuns) {
+        for (int step : run.mLog) {
+            const TutorialStep* row = FindTutorialStep(step);
+            if (!row || !(row->mBubble || *row->mSources || *row->mTargets))
+                continue;
+            if (std::string(run.mName) == "First" && step == 8)
+                continue; // the path's right click passes it within one move (Step8MovesOnByTheRightClick)
+            for (int d = 0; d < kDetourCount; ++d)
+                cases.push_back({&run, step, Detour(d)});
+        }
+    }
+    return cases;
+}
+
+// The trash took the held item and the exercise starts again at this step.
+struct RetryFrom {
+    int mStep;
+};
+// The lesson took the detour as the step's own action, and the hand is empty.
+struct MovedOn {};
+
+class TutorialDetourTest : public TutorialLessonTest, public ::testing::WithParamInterface<DetourCase> {
+protected:
+    // What a refused click leaves as it was.
+    struct Snapshot {
+        Item* mHeld;
+        int mPending;
+        size_t mLog, mBelt;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Now()
+    {
+        const Board& b = *mHarness->mBoard;
+        return {b.mHeld.Get(), Tutorial().GetPendingStep(), Tutorial().GetStepLog().size(), b.mBelt->mItems.size()};
+    }
+    Item* BeltItem(bool newest) const
+    {
+        const auto& items = mHarness->mBoard->mBelt->mItems;
+        for (size_t i = 0; i < items.size(); ++i) {
+            Item* item = items[newest ? i : items.size() - 1 - i].Get();
+            if (item && KovaTest::ClickPoint(*item))
+                return item;
+        }
+        return nullptr;
+    }
+    // Moves to the item and presses it (negative click: right); false without an item.
+    bool PressItem(Item* item, int click)
+    {
+        if (!item)
+            return false;
+        const Point at = *KovaTest::ClickPoint(*item);
+        mHarness->Send({0, KovaTest::InputEvent::Move, at.mX, at.mY, 0});
+        mHarness->Tick();
+        mHarness->Press(at.mX, at.mY, click);
+        return true;
+    }
+    bool DropOnStation(const char* name)
+    {
+        if (!mPlayer->Named(name))
+            return false;
+        mPlayer->DropOn(name);
+        return true;
+    }
+    // The detour's click; false when there is nothing to click.
+    bool Click(Detour detour)
+    {
+        Board& b = *mHarness->mBoard;
+        const bool holding = static_cast<bool>(b.mHeld);
+        switch (detour) {
+        case Detour::TrashOrTakeNewest:
+            return holding ? DropOnStation("trash") : PressItem(BeltItem(true), 1);
+        case Detour::WorkTableOrRightClickNewest:
+            return holding ? DropOnStation("workstation") : PressItem(BeltItem(true), -1);
+        case Detour::BeltOrTakeOldest:
+            return holding ? DropOnStation("belt") : PressItem(BeltItem(false), 1);
+        case Detour::CustomerOrTakeFromAMachine:
+            if (holding) {
+                Customer* customer = mPlayer->SeatedCustomer();
+                if (!customer)
+                    return false;
+                const FPoint p = customer->GetDropPoint();
+                mHarness->Click(int(p.mX) - b.mGrabOffsetX, int(p.mY) - b.mGrabOffsetY);
+                return true;
+            }
+            for (const char* name : kMachines)
+                if (Item* item = mPlayer->ItemOn(name, ITEM_TYPE_NONE); item && KovaTest::ClickPoint(*item))
+                    return PressItem(item, 1);
+            return false;
+        case Detour::OtherMachineOrRightClickOldest:
+            if (!holding)
+                return PressItem(BeltItem(false), -1);
+            for (const char* name : kMachines) {
+                const auto& targets = Tutorial().mTargets;
+                if (mPlayer->Named(name) && std::find(targets.begin(), targets.end(), name) == targets.end())
+                    return DropOnStation(name);
+            }
+            return false;
+        }
+        return false;
+    }
+    // The exercise starts again after the trash took an item: it is played from its first step.
+    void ThrowIfRetrying()
+    {
+        if (Tutorial().mRetrying)
+            throw RetryFrom{Tutorial().GetPendingStep()};
+    }
+    // Throws the held item away: the exercise starts again, or the step took it as its own action.
+    void TrashHeld(bool movedOn)
+    {
+        const Snapshot holding = Now();
+        DropOnStation("trash");
+        ThrowIfRetrying();
+        if (movedOn || !(Now() == holding))
+            throw MovedOn{};
+        FAIL() << "nothing takes the held item: " << mPlayer->Describe();
+    }
+    // The detour at the step, and the way out of what it did: the trash, for what is in the hand
+    // or for an item the step offers. A refused detour leaves the lesson as it was.
+    void MakeDetour(Detour detour)
+    {
+        Board& b = *mHarness->mBoard;
+        const Snapshot before = Now();
+        if (!Click(detour) || Now() == before)
+            return; // nothing to click, or refused
+        (void)mPlayer->TickUntil([&] { return b.mAutoMoveTicks <= 0; }, 60);
+        ThrowIfRetrying();
+        const bool movedOn =
+            Tutorial().GetStepLog().size() != before.mLog || Tutorial().GetPendingStep() != before.mPending;
+        if (b.mHeld)
+            return TrashHeld(movedOn);
+        if (movedOn)
+            throw MovedOn{};
+        // Taken without moving on: an item the step offers goes to the trash.
+        for (const std::string& name : Tutorial().mSources) {
+            Station* station = mPlayer->Named(name);
+            for (Item* item : station ? KovaTest::LessonPlayer::Offered(*station) : std::vector<Item*>()) {
+                if (!item || !KovaTest::ClickPoint(*item) || !PressItem(item, 1) || !b.mHeld)
+                    continue;
+                return TrashHeld(false);
+            }
+        }
+    }
+};
+
+TEST_P(TutorialDetourTest, LessonStillEnds)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    const DetourCase& c = GetParam();
+    const LessonRun& run = *c.mRun;
+    if (run.mTurbo)
+        mHarness->mApp.mOwnedUpgrades.insert(3);
+    mHarness->mApp.mProfile->mHintCounter = 2;
+    StartLessonIn(run.mIndex, run.mLayout, run.mActive);
+    ASSERT_FALSE(HasFatalFailure());
+    bool made = false;
+    mPlayer->mOnStepReady = [&](int step) {
+        if (made || step != c.mStep)
+            return;
+        made = true;
+        MakeDetour(c.mDetour);
+    };
+    int from = 0;
+    for (int round = 0; round < 3; ++round) {
+        try {
+            run.mPlay(*mPlayer, from);
+            break;
+        } catch (const RetryFrom& retry) {
+            from = retry.mStep;
+        } catch (const MovedOn&) {
+            from = -1;
+            break;
+        }
+    }
+    ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
+    EXPECT_TRUE(made) << "the lesson never reached step " << c.mStep;
+    if (from == -1)
+        return; // the detour was the step's own action; the path from there is the lesson's own
+    ASSERT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
+    if (run.mSeenBit) {
+        EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(run.mSeenBit));
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialDetourTest, ::testing::ValuesIn(DetourCases()),
+                         [](const ::testing::TestParamInfo<DetourCase>& info) {
+                             const DetourCase& c = info.param;
+                             return std::string(c.mRun->mName) + "_" + std::to_string(c.mStep) + "_" +
+                                    kDetourNames[int(c.mDetour)];
+                         });
 
 // --- Key steps of the tour against their committed pictures (docs/screens/tutorial_*.png) ---
 
@@ -501,7 +740,7 @@ TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)
         KovaTest::ExpectRegionMatchesGoldenPng(frame.GetBits(), frame.GetWidth(), frame.GetHeight(), golden, 0, 0,
                                                frame.GetWidth(), frame.GetHeight(), 2);
     });
-    run->mPlay(*mPlayer);
+    run->mPlay(*mPlayer, 0);
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
     EXPECT_EQ(compared, stops.mSteps);
 #endif
@@ -682,6 +921,94 @@ TEST_F(TutorialLessonTest, Step8MovesOnByTheRightClick)
     mPlayer->RightClickHeld();
     EXPECT_EQ(Tutorial().GetPendingStep(), 9);
     EXPECT_FALSE(mHarness->mBoard->mHeld);
+#endif
+}
+
+// The two ways the toaster lesson once left a player stuck. Two waffles stacked in the hand
+// (a dish of two parts, but on no plate) no longer pass step 45's plate check; a plate with one
+// slice where the customer wants two goes to the trash, and the exercise starts again.
+TEST_F(TutorialLessonTest, ToasterLessonKeepsAWayForward)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    Board& board = *mHarness->mBoard;
+    PlayToasterUpToTheLastSlice(p, 0);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    // The stacked waffles at step 45.
+    Tutorial().SetStep(45, true);
+    RefHandle<Item> stack = MakeCombinedItem(ITEM_Waffle, ITEM_Waffle);
+    ASSERT_TRUE(stack && stack->IsComplex());
+    board.SetHeldItem(stack.Get());
+    Tutorial().OnHeldItemChanged();
+    EXPECT_EQ(Tutorial().GetStep(), 45) << "two waffles are not a plate";
+    EXPECT_FALSE(Tutorial().IsPending());
+    // The plate with one waffle moves on, as the bubble asks.
+    RefHandle<Item> plate = MakeCombinedItem(ITEM_PlateEntreeSmall, ITEM_Waffle);
+    board.SetHeldItem(plate.Get());
+    Tutorial().OnHeldItemChanged();
+    EXPECT_EQ(Tutorial().GetStep(), 46);
+    // At step 47 the customer wants two: the trash takes the plate and step 42 comes again.
+    Tutorial().SetStep(47, true);
+    ASSERT_TRUE(Tutorial().IsExpectedTarget(p.Named("trash")));
+    p.DropOn("trash");
+    EXPECT_FALSE(board.mHeld);
+    EXPECT_TRUE(Tutorial().mRetrying);
+    EXPECT_EQ(Tutorial().GetPendingStep(), 42);
+    ASSERT_TRUE(p.WaitForStep(42));
+    EXPECT_EQ(p.mTips, std::vector<int>{1703}) << "the lesson's tip is not shown again";
+    // The exercise is played again from its start and the lesson ends.
+    PlayToasterLesson(p, 42);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << p.Describe();
+    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
+#endif
+}
+
+// --- What the bubbles say of the clicks they take ---
+
+// The bubble of a step, and its "_alt1" variant when the string table has one.
+std::vector<int> BubbleTexts(int index)
+{
+    std::vector<int> texts{index};
+    if (GameStrings::GetId(index + 1) == GameStrings::GetId(index) + "_alt1")
+        texts.push_back(index + 1);
+    return texts;
+}
+
+// A step that refuses plain clicks says that it wants a right click and shows the mouse with
+// its right button lit; a step that takes only one of the two ovens says which one.
+TEST_F(TutorialLessonTest, BubblesSayWhichClickAndWhichOven)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    int rightClickOnly = 0, oneOven = 0;
+    for (int step = 2; step < TutorialMgr2::kEndStep; ++step) {
+        const TutorialStep* row = FindTutorialStep(step);
+        if (!row || row->mBubble == 0)
+            continue;
+        const std::string targets = row->mTargets;
+        const bool noClick = (row->mFlags & STEP_NO_CLICK) != 0;
+        const bool rightOven = targets.find("oven2") != std::string::npos && targets.find("oven1") == std::string::npos;
+        rightClickOnly += noClick ? 1 : 0;
+        oneOven += rightOven ? 1 : 0;
+        for (int text : BubbleTexts(row->mBubble)) {
+            const std::string said = GameStrings::Get(text).ToNarrow();
+            if (noClick) {
+                EXPECT_NE(said.find("Right-click"), std::string::npos) << step << ": " << said;
+                EXPECT_GT(GameStrings::GetInt(text, "rx", 0), 0) << step << ": the right-click mouse is not shown";
+            }
+            if (rightOven) {
+                EXPECT_NE(said.find("oven on the right"), std::string::npos) << step << ": " << said;
+            }
+        }
+    }
+    EXPECT_EQ(rightClickOnly, 2); // steps 34 and 49
+    EXPECT_EQ(oneOven, 2);        // steps 30 and 34
 #endif
 }
 

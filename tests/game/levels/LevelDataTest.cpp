@@ -649,9 +649,9 @@ TEST(LevelSetLoadTest, EveryModeLevelLoadsForEveryMealWithAndWithoutAllMeals)
                     const std::string where = parser.GetLevel(i)->mId + " meal " + std::to_string(meal) +
                                               (allMeals ? " all meals" : "");
                     profile.mCurGame = 0;
-                    profile.mRunModeMeal = meal;
-                    profile.mRunModeOption = allMeals;
-                    profile.mRunModeLevel = i;
+                    profile.mSessionMeal = meal;
+                    profile.mSessionModeOption = allMeals;
+                    profile.mSessionModeLevel = i;
                     ASSERT_TRUE(parser.LoadLevelForBoard(board, i)) << where << ": " << parser.GetErrorText().ToNarrow();
                     if (board.mQueue.empty()) {
                         ASSERT_TRUE(parser.QueueMoreCustomers(board)) << where;

@@ -5,6 +5,7 @@
 
 #include "game/screens/EndLevelScreen.h"
 
+#include "game/app/GameQueries.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/kitchen/TipMeter.h"
@@ -19,6 +20,7 @@
 #include "game/screens/StoryScreen.h"
 #include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "tests/game/screens/LevelScreenFixtures.h"
 
@@ -316,7 +318,7 @@ TEST_F(EndLevelScreenTest, SkipStopsAtTheTrophyStepWhoseSoundPlays)
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->mNewTrophies);
     RecordSounds();
-    screen->FastForward();
+    screen->SkipTally();
     EXPECT_EQ(screen->mStep, EndLevelScreen::kStepTrophies);
     EXPECT_TRUE(mSounds->mSounds->PlayedIds().empty());
     ASSERT_TRUE(mApp->UpdateOnce());
@@ -341,9 +343,42 @@ TEST_F(EndLevelScreenTest, InactiveWindowHoldsTheSequenceButAClickStillSkips)
     screen->Update();
     screen->Update();
     EXPECT_EQ(screen->mStepTicks, ticks);
-    screen->FastForward();
+    screen->SkipTally();
     EXPECT_EQ(screen->mStep, EndLevelScreen::kStepDone);
     mApp->mHasFocus = true;
+}
+
+// Cheat mode: F held runs the sequence five updates at a time. The screen only reads the
+// key: it once sent itself a key-down, which left F held for the next board, and that board
+// then ran at its own fast-forward speed.
+TEST_F(EndLevelScreenTest, CheatFastForwardReadsTheKeyAndLeavesItUp)
+{
+    if (!Begin(4))
+        return;
+    const bool savedSwitch = gCheatSwitch;
+    mApp->mDebugKeysEnabled = true;
+    gCheatSwitch = true;
+    bool* keys = mApp->mWidgetManager->mKeyDown;
+    constexpr int kF = 'F';
+    auto updatesToTheEnd = [&](EndLevelScreen* screen) {
+        int n = 0;
+        for (; screen && screen->mStep != EndLevelScreen::kStepDone && n < 5000; ++n)
+            EXPECT_TRUE(mApp->UpdateOnce());
+        return n;
+    };
+    BoardSetup setup;
+    setup.mMoods = Moods({{3, 4}});
+    keys[kF] = false;
+    const int plain = updatesToTheEnd(Show(setup));
+    EXPECT_FALSE(keys[kF]) << "the key stays up";
+    keys[kF] = true;
+    const int held = updatesToTheEnd(Show(setup));
+    EXPECT_TRUE(keys[kF]) << "the player's key stays held";
+    keys[kF] = false;
+    gCheatSwitch = savedSwitch;
+    mApp->mDebugKeysEnabled = false;
+    EXPECT_GT(plain, 100);
+    EXPECT_LE(held * 4, plain) << plain << " updates with F up, " << held << " with F held";
 }
 
 // --- Buttons and where they lead ---
@@ -403,7 +438,7 @@ TEST_F(EndLevelScreenTest, ChallengeRoundsContinueOnTheSameBoardOrAFreshOne)
         else
         {
             EXPECT_EQ(mApp->mPreloadedBoard, nullptr);
-            EXPECT_EQ(mProfile->mRunRound, 1) << "the next round is saved for the fresh board";
+            EXPECT_EQ(mProfile->mSessionRound, 1) << "the next round is saved for the fresh board";
         }
         mApp->RemoveTransition();
         mApp->mPreloadedBoard = nullptr;
