@@ -168,10 +168,16 @@ namespace {
 
 bool LoadFileTable(KovaFileTable& table, const std::string& path, int32_t offset)
 {
+    // A table that does not load is left empty, never holding the entries of
+    // an earlier pak that the file no longer matches.
+    table.Clear();
+    table.mHasPakData = false;
+    table.mTableSize = 0;
+    table.mFileSize = 0;
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return false;
-    // Read into a table of its own: only a whole table replaces the caller's.
+    // Read into a table of its own: only a whole table reaches the caller's.
     KovaFileTable read;
     bool loaded = false;
     try {

@@ -72,7 +72,7 @@ void SyncEntries(std::map<std::string, KovaFileTableInfo, NoCaseLess>& entries, 
 void SyncFileTableEntry(KovaFileTableInfo& info, DataSync& sync, bool hasPakData);
 
 // Reads the table at offset of the file at path into table. False (table
-// left as it was) when the file is missing, short or damaged; never throws.
+// left empty) when the file is missing, short or damaged; never throws.
 [[nodiscard]] bool LoadFileTable(KovaFileTable& table, const std::string& path, int32_t offset);
 // Loads gFileTable; false when one is loaded already or the load fails (the
 // table is then discarded).

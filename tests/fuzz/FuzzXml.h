@@ -13,7 +13,9 @@
 
 namespace Kova::Fuzz {
 
-// The input bytes reachable as folder/name.
+// The input bytes reachable as folder/name. The scratch folder goes with the
+// object; the targets hold theirs in a static, destroyed when the fuzzer
+// exits at the end of its time or runs.
 class NamedInput {
 public:
     explicit NamedInput(const std::string& name)
@@ -22,15 +24,25 @@ public:
         if (!mkdtemp(pattern))
             __builtin_trap();
         mFolder = std::string(pattern) + "/";
-        if (symlink(mMemory.Set(nullptr, 0).c_str(), (mFolder + name).c_str()) != 0)
+        mLink = mFolder + name;
+        if (symlink(mMemory.Set(nullptr, 0).c_str(), mLink.c_str()) != 0)
             __builtin_trap();
     }
+    ~NamedInput()
+    {
+        unlink(mLink.c_str());
+        rmdir(mFolder.c_str());
+    }
+    NamedInput(const NamedInput&) = delete;
+    NamedInput& operator=(const NamedInput&) = delete;
+
     const std::string& Folder() const { return mFolder; }
     void Set(const uint8_t* data, size_t size) { mMemory.Set(data, size); }
 
 private:
     MemoryPath mMemory;
     std::string mFolder;
+    std::string mLink;
 };
 
 // Reads every element with the directives; IncludeFile is carried out only

@@ -588,6 +588,18 @@ int ImageFont::StringWidth(const DualString& text) const
     return width;
 }
 
+namespace {
+
+// True when the glyph is the character's own and gives it something: an
+// advance or a picture. The slots a direct table is padded with carry their
+// code but nothing else, and the fallback glyph carries another code.
+bool IsGlyphOf(const CharData& glyph, uint16_t code)
+{
+    return code != 0 && glyph.mChar == code && (glyph.mWidth != 0 || !glyph.mImageRect.IsEmpty());
+}
+
+} // namespace
+
 bool ImageFont::HasAllChars(const DualString& text) const
 {
     Self()->Prepare();
@@ -595,7 +607,7 @@ bool ImageFont::HasAllChars(const DualString& text) const
         const uint16_t ch = static_cast<uint16_t>(text.CharAt(i));
         bool found = false;
         for (const ActiveFontLayer& entry : mActiveLayerList)
-            found = found || entry.mBaseLayer->GetCharData(ch).mChar != 0;
+            found = found || IsGlyphOf(entry.mBaseLayer->GetCharData(ch), ch);
         if (!found)
             return false;
     }

@@ -53,15 +53,25 @@ private:
     std::unique_ptr<Kova::Test::GLDeviceWindow> mWindow;
 };
 
-/// Expects an 800x600 picture to look like the golden PNG: each 50x50 tile
-/// may hold up to a tenth of pixels that differ by more than 24 in a colour
-/// channel from the golden pixel and its two neighbours in the row (edges
-/// are filtered a little differently); a missing or misplaced layer fails
-/// the tiles it covers. The golden is never rewritten here: it
-/// belongs to the software screenshot.
+/// Expects an 800x600 picture to look like the golden PNG: a pixel matches
+/// when no colour channel differs by more than kTolerance from the golden
+/// pixel or one of its two neighbours in the row, and each 50x50 tile may
+/// hold up to kEdgePixels pixels that do not (the edges of pictures drawn
+/// stretched or rotated, which the two drawers filter differently); a
+/// missing or misplaced layer, or a colour off by a few steps, fails the
+/// tiles it covers. The golden is never rewritten here: it belongs to the
+/// software screenshot.
 inline void ExpectNearGoldenPng(const std::vector<uint32_t>& drawn, const std::string& path)
 {
-    constexpr int kTile = 50, kTolerance = 24;
+    // Measured over 20 runs of every screen compared here (Mesa's software
+    // driver under Xvfb; every run gave the same pictures): Mesa's rounding
+    // of blended and filtered colours differs from the software drawing by
+    // at most 4 per channel where nothing is stretched or rotated (the
+    // begin-level and mode screens), so 6 allows 2 more. Beyond that, the
+    // most pixels in one tile are 134 of 2500 (map_level120, the scenery's
+    // edge at 300,500; endlevel_perfect's badge has 105): 160 leaves a fifth
+    // more.
+    constexpr int kTile = 50, kTolerance = 6, kEdgePixels = 160;
     constexpr int w = ScreenGLWindow::kWidth, h = ScreenGLWindow::kHeight;
     Kova::ImageRequest request(path, false);
     std::unique_ptr<Kova::ImageLib::Image> golden = Kova::ReadPngImage(path, request);
@@ -93,8 +103,8 @@ inline void ExpectNearGoldenPng(const std::vector<uint32_t>& drawn, const std::s
             for (int y = ty; y < ty + kTile; ++y)
                 for (int x = tx; x < tx + kTile; ++x)
                     differing += far(x, y);
-            EXPECT_LE(differing * 10, kTile * kTile) << path << ": the tile at " << tx << ", " << ty;
-            failed |= differing * 10 > kTile * kTile;
+            EXPECT_LE(differing, kEdgePixels) << path << ": the tile at " << tx << ", " << ty;
+            failed |= differing > kEdgePixels;
         }
     // The OpenGL picture beside the test's files, to look at when it differs.
     const char* folder = std::getenv("TEST_TMPDIR");

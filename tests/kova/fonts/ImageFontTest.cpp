@@ -60,6 +60,48 @@ TEST(ImageFont, MeasuringWithKerningSpacingAndScale)
     EXPECT_EQ(font.GetAscent(), 12); // the metric getters prepare first
 }
 
+// Only the characters given an advance or a picture are present: not the
+// empty slots a direct table is padded with, nor codes that reach the
+// fallback glyph of a direct table starting above 0 or of a sorted table.
+TEST(ImageFont, HasAllCharsCountsOnlyRealGlyphs)
+{
+    MemoryFont direct;
+    MemoryFont offset;
+    FontLayer& shifted = offset.Main();
+    shifted.mCharData.erase(shifted.mCharData.begin(), shifted.mCharData.begin() + 'A');
+    shifted.mFirstChar = 'A';
+    MemoryFont sorted;
+    FontLayer& list = sorted.Main();
+    list.mCharData = {list.GetCharData('A'), list.GetCharData('b'), CharData(0x263A)};
+    list.mCharData.back().mImageRect = Rect(0, 0, 4, 8);
+    list.mCharsDirect = false;
+    list.mMinChar = 'A';
+    list.mMaxChar = 0x263A;
+    const struct {
+        ImageFont& mFont;
+        DualString mText;
+        bool mExpected;
+    } cases[] = {
+        {*direct.mFont, "", true},
+        {*direct.mFont, "abAV", true},
+        {*direct.mFont, "c", false},   // padded slot
+        {*direct.mFont, "abc", false}, // one missing is enough
+        {*direct.mFont, DualString(1, 0), false},
+        {*direct.mFont, DualString(1, 0x263A), false}, // past the table: the fallback glyph
+        {*offset.mFont, "Vab", true},
+        {*offset.mFont, "@", false}, // below the first code: the fallback glyph, which is 'A'
+        {*sorted.mFont, DualString(1, 0x263A), true},
+        {*sorted.mFont, "Ab", true},
+        {*sorted.mFont, "c", false}, // not found: the fallback glyph, which is 'A'
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.mFont.HasAllChars(c.mText), c.mExpected) << c.mText.ToUtf8();
+
+    DualString text("a?cb");
+    direct.mFont->ReplaceMissingChars(text, '_');
+    EXPECT_EQ(text.ToUtf8(), "a__b");
+}
+
 TEST(ImageFont, WidestLayerWinsAndFallbackScalesMultiply)
 {
     MemoryFont f;

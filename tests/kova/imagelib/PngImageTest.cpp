@@ -2,6 +2,10 @@
 
 #include <png.h>
 
+#include <filesystem>
+#include <set>
+#include <utility>
+
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "tests/kova/imagelib/ImageTestFiles.h"
 
@@ -213,6 +217,29 @@ TEST_F(PngImageTest, DamagedFilesGiveNullWithAReason)
     }
     EXPECT_EQ(Read(mFolder / "missing.png"), nullptr);
     EXPECT_TRUE(mErrorText.empty());
+}
+
+// The PNG fuzz target's seeds hold every colour type at every bit depth a
+// header may name, each a file the reader takes, so that fuzzing starts from
+// every branch of the reader.
+TEST_F(PngImageTest, FuzzSeedsHoldEveryColourTypeAndDepth)
+{
+    const std::set<std::pair<int, int>> all = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
+                                               {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+    std::set<std::pair<int, int>> seeded;
+    const std::filesystem::path folder = std::filesystem::path(KOVA_TEST_DIR) / "fuzz/corpus/png";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        const std::string bytes = ImageTest::ReadDiskFile(path);
+        ASSERT_GE(bytes.size(), 33u) << path;
+        const int depth = uint8_t(bytes[24]), colorType = uint8_t(bytes[25]);
+        seeded.insert({colorType, depth});
+        const auto image = Read(path);
+        ASSERT_NE(image, nullptr) << path << ": " << mErrorText;
+        EXPECT_EQ(image->IsPalettised(), colorType == PNG_COLOR_TYPE_PALETTE || colorType == PNG_COLOR_TYPE_GRAY)
+            << path;
+    }
+    EXPECT_EQ(seeded, all);
 }
 
 } // namespace

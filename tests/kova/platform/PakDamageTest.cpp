@@ -69,29 +69,29 @@ TEST(PakDamage, EveryTruncationOfTheTableMeansNoPak)
         KovaFileTable table;
         table.SetEntry("earlier", {});
         EXPECT_FALSE(LoadFileTable(table, path, 0)) << length;
-        EXPECT_EQ(table.mEntries.size(), 1u) << "a failed load leaves the table as it was, at " << length;
+        EXPECT_TRUE(table.mEntries.empty()) << "a failed load empties the table, at " << length;
     }
 }
 
-TEST(PakDamage, AFailedLoadAfterAGoodOneKeepsTheGoodTable)
+// A table that fails to load keeps nothing of an earlier good load: its
+// entries would point into a file that no longer holds them.
+TEST(PakDamage, AFailedLoadAfterAGoodOneEmptiesTheTable)
 {
     TempFolder folder;
     const std::string pak = SamplePak(folder);
-    KovaFileTable table;
-    ASSERT_TRUE(LoadFileTable(table, folder / "sample.pak", 0));
-    const auto entries = table.mEntries;
-    const int32_t tableSize = table.mTableSize;
-    const int64_t fileSize = table.mFileSize;
     std::string badVersion = pak;
     badVersion[8] = 3;
     for (const std::string& path : {folder.Write("cut.pak", pak.substr(0, size_t(TableSize(pak)) - 1)),
                                     folder.Write("bad.pak", badVersion), folder / "missing.pak"}) {
+        KovaFileTable table;
+        ASSERT_TRUE(LoadFileTable(table, folder / "sample.pak", 0));
+        ASSERT_TRUE(table.mEntries.count("raw.txt"));
         EXPECT_FALSE(LoadFileTable(table, path, 0)) << path;
-        EXPECT_EQ(table.mEntries.size(), entries.size()) << path;
-        EXPECT_TRUE(table.mEntries.count("raw.txt")) << path;
-        EXPECT_TRUE(table.mHasPakData) << path;
-        EXPECT_EQ(table.mTableSize, tableSize) << path;
-        EXPECT_EQ(table.mFileSize, fileSize) << path;
+        EXPECT_TRUE(table.mEntries.empty()) << path;
+        EXPECT_EQ(table.FindEntry("raw.txt"), nullptr) << path;
+        EXPECT_FALSE(table.mHasPakData) << path;
+        EXPECT_EQ(table.mTableSize, 0) << path;
+        EXPECT_EQ(table.mFileSize, 0) << path;
     }
 }
 
