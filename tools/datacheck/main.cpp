@@ -19,6 +19,7 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
     checker.CheckManifest();
     checker.CheckFiles();
     checker.CheckSoundPairs();
+    checker.CheckSoundBalance();
     checker.CheckSongs(songs);
     checker.CheckXmlFiles();
     for (const std::string& failure : checker.Failures())
