@@ -214,31 +214,43 @@ std::vector<double> BandSpectrum(const Kova::PcmSound& sound)
 
 std::vector<double> SectionStarts(const Kova::PcmSound& sound)
 {
-    constexpr double kStepDb = 3.0, kMinCorrelation = 0.93;
+    // Per 2 s window, the level in dB of each octave (six of the spectrum's bands):
+    // a new section moves whole octaves (instruments come and go), a new note does not.
+    constexpr double kWindow = 2.0, kChangeDb = 2.0, kMinSection = 6.0;
+    constexpr size_t kOctaves = kBands / 6;
     const std::vector<double> mono = MonoMix(sound);
-    const size_t window = size_t(std::max(1, sound.mFrequency) * 2);
-    std::vector<double> levels;
-    std::vector<std::vector<double>> spectra;
+    const size_t window = size_t(std::max(1, sound.mFrequency) * kWindow);
+    std::vector<std::vector<double>> octaves;
     for (size_t at = 0; at + window <= mono.size(); at += window) {
         const std::vector<double> part(mono.begin() + std::ptrdiff_t(at), mono.begin() + std::ptrdiff_t(at + window));
+        const std::vector<double> bands = Bands(part, sound.mFrequency);
         double power = 0;
         for (double v : part)
             power += v * v;
-        levels.push_back(ToDb(std::sqrt(power / double(window))));
-        spectra.push_back(Bands(part, sound.mFrequency));
+        std::vector<double> levels(kOctaves, 0.0);
+        for (size_t o = 0; o < kOctaves; ++o) {
+            double share = 0;
+            for (size_t b = o * 6; b < o * 6 + 6; ++b)
+                share += bands[b] * bands[b];
+            levels[o] = 10 * std::log10(std::max(1e-12, power / double(window) * share));
+        }
+        octaves.push_back(levels);
+    }
+    // The change at window k: the 4 s before against the 4 s from k on, RMS over the octaves.
+    std::vector<double> change(octaves.size(), 0.0);
+    for (size_t k = 2; k + 2 <= octaves.size(); ++k) {
+        double sum = 0;
+        for (size_t o = 0; o < kOctaves; ++o) {
+            const double d = (octaves[k - 2][o] + octaves[k - 1][o] - octaves[k][o] - octaves[k + 1][o]) / 2;
+            sum += d * d;
+        }
+        change[k] = std::sqrt(sum / double(kOctaves));
     }
     std::vector<double> starts = {0.0};
-    for (size_t k = 2; k < levels.size(); ++k) {
-        std::vector<double> before(kBands, 0.0);
-        for (size_t j = k - 2; j < k; ++j)
-            for (size_t b = 0; b < size_t(kBands); ++b)
-                before[b] += spectra[j][b];
-        const double step = std::fabs(levels[k] - 0.5 * (levels[k - 1] + levels[k - 2]));
-        const bool changed = step > kStepDb || Correlation(before, spectra[k]) < kMinCorrelation;
-        // A change right after another is the same change still settling.
-        if (changed && double(k) * 2 - starts.back() > 4.5)
-            starts.push_back(double(k) * 2);
-    }
+    for (size_t k = 2; k + 2 <= octaves.size(); ++k)
+        if (change[k] > kChangeDb && change[k] >= change[k - 1] && change[k] >= change[k + 1] &&
+            double(k) * kWindow - starts.back() >= kMinSection)
+            starts.push_back(double(k) * kWindow);
     return starts;
 }
 

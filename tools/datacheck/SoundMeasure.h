@@ -46,8 +46,9 @@ constexpr double kFallFloorDb = -50.0;
 // The sound's average magnitude spectrum in log-spaced bands (mono mix),
 // scaled to unit length, so sounds of any loudness compare alike.
 [[nodiscard]] std::vector<double> BandSpectrum(const Kova::PcmSound& sound);
-// Where the sound's sections start, seconds: 2 s windows where loudness or
-// spectrum changes against the 4 s before (the first section starts at 0).
+// Where the sound's sections start, seconds: 2 s windows where the level of
+// the octaves changes by more than 2 dB (RMS) from the 4 s before to the 4 s
+// after, most there (the first section starts at 0, sections last 6 s or more).
 [[nodiscard]] std::vector<double> SectionStarts(const Kova::PcmSound& sound);
 // Pearson correlation of two spectra of the same length (0 when either is flat).
 [[nodiscard]] double Correlation(const std::vector<double>& a, const std::vector<double>& b);
