@@ -32,7 +32,7 @@ const std::vector<SongSpec>& Songs()
          .mForm = "IABaE", .mIntroBars = 4, .mLift = 0, .mLoops = false,
          .mLead = I::Pluck, .mComp = I::Organ, .mBass = I::Bass, .mCompPattern = "charleston", .mBassPattern = "walk", .mDrums = 2,
          .mLead2 = I::Marimba, .mComp2 = I::Piano, .mCompPattern2 = "offbeat", .mDrums2 = 5,
-         .mLeadPan = -0.35, .mLead2Pan = 0.4, .mCompPan = 0.3},
+         .mLeadPan = -0.45, .mLead2Pan = 0.45, .mCompPan = 0.4},
         {.mName = "music3", .mKey = "D major", .mTonic = 62, .mBpm = 104,
          .mChordsA = {1, 3, 4, 1, 6, 2, 5, 5}, .mChordsB = {4, 1, 6, 5, 4, 1, 5, 1},
          .mMelodyA = "3:4 2:2 1:2 | 5:6 3:2 | 6:3 5:1 4:4 | 3:6 r:2 | 1:2 3:2 6:4 | 4:3 5:1 6:4 | 5:8 | 7:4 5:4",

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <tuple>
 #include <sstream>
 
 #include "Synth.h"
@@ -46,12 +48,16 @@ double Harmonics(double phase, int count, bool oddOnly)
     return v * 0.6;
 }
 
+// The eased fall of a note let go at `hold` over `release` seconds: 1 while held, then down to 0.
+double Release(double t, double hold, double release)
+{
+    return t <= hold ? 1.0 : 0.5 + 0.5 * std::cos(kPi * std::min(1.0, (t - hold) / release));
+}
+
 // The level of a struck note held for `hold` seconds: decays while held, then releases.
 double StruckLevel(double t, double hold, double tau, double release)
 {
-    const double held = Perc(std::min(t, hold), 0.004, tau);
-    const double left = std::max(0.0, 1.0 - (t - hold) / release);
-    return t <= hold ? held : held * (0.5 - 0.5 * std::cos(kPi * left));
+    return Perc(std::min(t, hold), 0.004, tau) * Release(t, hold, release);
 }
 
 void Pluck(Samples& out, double freq, uint32_t seed)
@@ -87,13 +93,17 @@ Samples RenderNote(Instrument ins, double freq, double hold, uint32_t seed)
     Biquad filter(Biquad::Type::LowPass, kSongRate, ins == Instrument::SynthBass ? 1200 : 2500, 0.9);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = double(i) / kSongRate, p = freq * t;
-        const double vib = 1 + 0.005 * std::sin(2 * kPi * 5.2 * t) * std::min(1.0, t * 3);
+        const double vib = 1 + 0.005 * FastSin(5.2 * t) * std::min(1.0, t * 3);
         double v = 0;
         switch (ins) {
-        case Instrument::Piano:
+        case Instrument::Piano: {
+            static const double kWeights[7] = {0, 1, 0.406, 0.240, 0.165, 0.123, 0.097}; // 1 / k^1.3
+            const double release = Release(t, hold, 0.12);
             for (int k = 1; k <= 6; ++k)
-                v += FastSin(p * k * (1 + 0.0004 * k * k)) / std::pow(k, 1.3) * StruckLevel(t, hold, 1.1 / (1 + 0.5 * k), 0.12);
+                v += FastSin(p * k * (1 + 0.0004 * k * k)) * kWeights[k] * release *
+                     Perc(std::min(t, hold), 0.004, 1.1 / (1 + 0.5 * k));
             break;
+        }
         case Instrument::EPiano: {
             const double env = StruckLevel(t, hold, 0.9, 0.15);
             v = env * FastSin(p + 0.25 * env * FastSin(p) / kPi);
@@ -193,10 +203,13 @@ struct Mix {
         const size_t n = mLeft.size(), at = size_t(start * kSongRate);
         const float l = float(level * std::cos((pan + 1) * kPi / 4)), r = float(level * std::sin((pan + 1) * kPi / 4));
         const float toReverb = float(level * send);
-        for (size_t i = 0; i < note.size(); ++i) {
-            if (!mWraps && at + i >= n)
+        if (n == 0 || (!mWraps && at >= n))
+            return;
+        for (size_t i = 0, k = at % n; i < note.size(); ++i, ++k) {
+            if (k == n && !mWraps)
                 break;
-            const size_t k = (at + i) % n;
+            if (k == n)
+                k = 0;
             mLeft[k] += l * note[i];
             mRight[k] += r * note[i];
             mSend[k] += toReverb * note[i];
@@ -345,6 +358,31 @@ struct Writer {
     Mix& mMix;
     double mEighth;
     uint32_t mSeed = 1;
+    // Rendered notes and hits by instrument, pitch, length and variant: the
+    // parts repeat, so most notes are rendered once (a few variants keep the
+    // noise of plucks, breath and drums from repeating exactly).
+    std::map<std::tuple<int, long, long, uint32_t>, Samples> mNotes{};
+
+    const Samples& Rendered(Instrument ins, double freq, double hold)
+    {
+        const bool noisy = ins == Instrument::Pluck || ins == Instrument::Flute;
+        const uint32_t variant = noisy ? ++mSeed % 2 : 0;
+        const auto key = std::make_tuple(int(ins), std::lround(freq * 100), std::lround(hold * 1000), variant);
+        auto it = mNotes.find(key);
+        if (it == mNotes.end())
+            it = mNotes.emplace(key, RenderNote(ins, freq, hold, variant + 1)).first;
+        return it->second;
+    }
+
+    const Samples& Hit(char kind)
+    {
+        const uint32_t variant = ++mSeed % 4;
+        const auto key = std::make_tuple(-int(kind), 0L, 0L, variant);
+        auto it = mNotes.find(key);
+        if (it == mNotes.end())
+            it = mNotes.emplace(key, RenderDrum(kind, variant * 7919 + 1)).first;
+        return it->second;
+    }
 
     void Melody(double start, const std::vector<Note>& notes, const Texture& x)
     {
@@ -353,7 +391,7 @@ struct Writer {
             if (!n.mRest) {
                 const double freq = NoteFreq(mSong.mTonic + x.mLift + DegreeSemis(n.mDegree));
                 const double accent = std::fmod(at - start, 2 * mEighth) < 1e-6 ? 1.0 : 0.85;
-                mMix.Add(at, RenderNote(x.mLead, freq, n.mEighths * mEighth * 0.92, ++mSeed), kLeadLevel * accent,
+                mMix.Add(at, Rendered(x.mLead, freq, n.mEighths * mEighth * 0.92), kLeadLevel * accent,
                          x.mLeadPan, kLeadSend);
             }
             at += n.mEighths * mEighth;
@@ -378,7 +416,7 @@ struct Writer {
     void ChordNote(double at, int degree, int voice, double hold, const Texture& x, double level)
     {
         const int note = Voice(mSong.mTonic + x.mLift, DegreeSemis(degree), mSong.mTonic - 7);
-        mMix.Add(at, RenderNote(x.mComp, NoteFreq(note), hold, ++mSeed), level, mSong.mCompPan + 0.35 * (voice - 1),
+        mMix.Add(at, Rendered(x.mComp, NoteFreq(note), hold), level, mSong.mCompPan + 0.35 * (voice - 1),
                  kCompSend);
     }
 
@@ -397,7 +435,7 @@ struct Writer {
     void BassNote(double at, int degree, double hold, const Texture& x)
     {
         const int note = Voice(mSong.mTonic + x.mLift, DegreeSemis(degree), mSong.mTonic - 26);
-        mMix.Add(at, RenderNote(mSong.mBass, NoteFreq(note), hold, ++mSeed), kBassLevel, 0.0, 0.0);
+        mMix.Add(at, Rendered(mSong.mBass, NoteFreq(note), hold), kBassLevel, 0.0, 0.0);
     }
 
     // One bar of the style; `light` keeps only the kick's downbeat and the
@@ -422,7 +460,7 @@ struct Writer {
                 const bool rolled = fill && d == 1 && i >= 12;
                 const bool kept = !light || d == 2 || d == 3 || (d == 0 && i == 0);
                 if ((kStyles[style][d][i] == 'x' && kept) || rolled)
-                    mMix.Add(start + i * mEighth / 2, RenderDrum(kKinds[d], ++mSeed),
+                    mMix.Add(start + i * mEighth / 2, Hit(kKinds[d]),
                              kLevels[d] * (i % 4 == 0 ? 1.0 : 0.8) * (light ? 0.7 : 1.0), kPans[d], d == 0 ? 0.0 : kDrumSend);
             }
     }
@@ -440,14 +478,14 @@ struct Writer {
         Bass(start, 4, x, 4);
         Bass(start + 4 * mEighth, 5, x, 4);
         Drums(start, x.mDrums, false, true);
-        const double last = start + 8 * mEighth, ring = 6 * mEighth;
-        mMix.Add(last, RenderNote(x.mLead, NoteFreq(mSong.mTonic + x.mLift + 12), ring, ++mSeed), kLeadLevel, x.mLeadPan,
+        const double last = start + 8 * mEighth, ring = 0.7; // held briefly: the tail is the instruments' own decay
+        mMix.Add(last, Rendered(x.mLead, NoteFreq(mSong.mTonic + x.mLift + 12), ring), kLeadLevel, x.mLeadPan,
                  kLeadSend);
         for (int k = 0; k < 3; ++k)
             ChordNote(last, 1 + 2 * k, k, ring, x, 0.16);
         BassNote(last, 1, ring, x);
-        mMix.Add(last, RenderDrum('k', ++mSeed), 0.55, 0.0, 0.0);
-        mMix.Add(last, RenderDrum('c', ++mSeed), 0.2, 0.3, kDrumSend);
+        mMix.Add(last, Hit('k'), 0.55, 0.0, 0.0);
+        mMix.Add(last, Hit('c'), 0.2, 0.3, kDrumSend);
     }
 };
 
