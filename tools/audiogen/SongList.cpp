@@ -12,7 +12,7 @@ const std::vector<SongSpec>& Songs()
         {.mName = "loading", .mKey = "C major", .mTonic = 72, .mBpm = 110,
          .mChordsA = {1, 6, 4, 5, 1, 6, 2, 5}, .mChordsB = {4, 5, 3, 6, 2, 5, 1, 1},
          .mMelodyA = "5:2 3:2 1:2 3:2 | 6:3 5:1 3:4 | 4:2 6:2 8:2 6:2 | 5:6 r:2 | 3:2 5:2 8:3 7:1 | 6:2 5:2 3:2 1:2 | 2:2 4:2 6:2 4:2 | 5:4 7:2 9:2",
-         .mMelodyB = "8:2 6:2 4:2 6:2 | 7:2 5:2 2:2 5:2 | 3:3 5:1 7:4 | 6:6 r:2 | 4:2 6:2 9:2 8:2 | 7:3 6:1 5:4 | 3:2 5:2 8:4 | 8:6 r:2",
+         .mMelodyB = "8:2 6:2 4:2 6:2 | 7:2 5:2 2:2 5:2 | 3:3 5:1 7:4 | 6:6 r:2 | 4:2 6:2 9:2 8:2 | 7:3 6:1 5:4 | 3:2 5:2 8:4 | 8:4 7:2 6:2",
          .mForm = "AB", .mIntroBars = 2, .mLift = 0, .mLoops = true,
          .mLead = I::Marimba, .mComp = I::Pad, .mBass = I::Bass, .mCompPattern = "whole", .mBassPattern = "half", .mDrums = 0,
          .mLead2 = I::Marimba, .mComp2 = I::Pad, .mCompPattern2 = "whole", .mDrums2 = 0,

@@ -545,10 +545,11 @@ std::string DescribeSong(const SongSpec& song)
 {
     char text[600];
     std::snprintf(text, sizeof text,
-                  "%-8s %-13s %3.0f BPM  form %-8s intro %d bars, melody at %.1f s%s%s; lead %s (pan %+.2f), then %s "
+                  "%-8s %-13s %3.0f BPM  form %-8s %s, melody at %.1f s%s%s; lead %s (pan %+.2f), then %s "
                   "(pan %+.2f); chords %s %s, then %s %s (centre %+.2f, voices 0.35 apart); bass %s %s (centre); "
                   "drums style %d, then %d (kick centre, hats %+.2f, shaker %+.2f)",
-                  song.mName.c_str(), song.mKey.c_str(), song.mBpm, song.mForm.c_str(), song.mIntroBars,
+                  song.mName.c_str(), song.mKey.c_str(), song.mBpm, song.mForm.c_str(),
+                  song.mLoops ? "a seamless loop" : ("intro " + std::to_string(song.mIntroBars) + " bars").c_str(),
                   MelodyEntry(song), song.mLift ? ", key change +" : "", song.mLift ? std::to_string(song.mLift).c_str() : "",
                   InstrumentName(song.mLead), song.mLeadPan, InstrumentName(song.mLead2), song.mLead2Pan,
                   InstrumentName(song.mComp), song.mCompPattern.c_str(), InstrumentName(song.mComp2),
