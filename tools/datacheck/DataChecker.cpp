@@ -1,6 +1,7 @@
 #include "DataChecker.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +76,9 @@ bool DrawsAll(Kova::ImageFont& font, const Kova::DualString& text)
     }
     return true;
 }
+
+// Whether a recipe's flag word (loop=1, alert=1) is on, as the sound generator reads it.
+bool IsSet(const DataTable::Row& row, const std::string& key) { return std::atof(row.Word(key, "0").c_str()) > 0; }
 
 struct ManifestEntry {
     std::string mGroup, mKind, mPath;
@@ -223,7 +227,7 @@ void DataChecker::CheckSound(const DataTable::Row& row)
         Fail(row.mPath, row.mName, "is empty");
     if (ToDb(s.mPeak) > kMaxPeakDb)
         Fail(row.mPath, row.mName, "peak " + Db(s.mPeak) + " is above -1 dBFS");
-    const bool loops = row.Word("loop") == "1";
+    const bool loops = IsSet(row, "loop");
     if (!loops && (s.mFirst > kMaxStartLevel || s.mLast > kMaxEndLevel))
         Fail(row.mPath, row.mName, "starts at " + Percent(s.mFirst) + " and ends at " + Percent(s.mLast) +
                                        " of full scale (at most 2.5% and 1%)");
@@ -276,7 +280,7 @@ void DataChecker::CheckSoundBalance()
     for (const auto& [id, loudness] : mLoudness) {
         if (loudness > top)
             top = loudness, topId = id;
-        if (mTable.Find(id)->Word("alert") != "1")
+        if (!IsSet(*mTable.Find(id), "alert"))
             continue;
         quietestAlert = std::min(quietestAlert, loudness);
         if (loudness > topAlert)
@@ -296,7 +300,7 @@ void DataChecker::CheckSoundBalance()
             std::snprintf(text, sizeof text, "loudness %.1f dBFS is above the alert %s (%.1f dBFS): alerts are the loudest",
                           loudness, topId.c_str(), top);
             Fail(row->mPath, id, text);
-        } else if (alerts && row->Word("alert") != "1" && loudness > quietestAlert) {
+        } else if (alerts && !IsSet(*row, "alert") && loudness > quietestAlert) {
             std::snprintf(text, sizeof text, "loudness %.1f dBFS is above the quietest alert (%.1f dBFS)", loudness,
                           quietestAlert);
             Fail(row->mPath, id, text);
