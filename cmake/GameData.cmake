@@ -203,9 +203,11 @@ if(TARGET game_pictures)
   add_dependencies(game_data game_pictures)
 endif()
 
-# For the person who judges the sounds: each sound's length, peak, DC offset
-# and end samples, and one reel of them all in id order, 0.5 s apart.
+# For the person who judges the sounds: each song's and sound's length,
+# loudness, peak, first sound, stereo correlation and (songs) sections, and one
+# reel of the songs' beginnings and endings and every sound in id order.
 add_custom_target(sound_report
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/sound_report"
   COMMAND datacheck report "${PELMORRA_TABLE}" "${PELMORRA_DATA_DIR}"
           "${CMAKE_BINARY_DIR}/sound_report/sounds.txt" "${CMAKE_BINARY_DIR}/sound_report/reel.ogg"
   DEPENDS game_data

@@ -62,4 +62,27 @@ TEST(SoundMeasure, SpectraMatchByShapeNotLoudness)
     EXPECT_EQ(DataCheck::Correlation(a, std::vector<double>(48, 1.0)), 0.0);
 }
 
+// A low note's level swings within each period: no click. A cut is one.
+TEST(SoundMeasure, LowNotesAreNoClicksButACutIs)
+{
+    Kova::PcmSound low = Tone(55, 0.5, 0);
+    EXPECT_LT(DataCheck::Measure(low).mWorstFallDb, 10.0);
+    for (size_t i = 11025; i < 16000; ++i)
+        low.mSamples[i] = 0;
+    const DataCheck::SoundStats cut = DataCheck::Measure(low);
+    EXPECT_GT(cut.mWorstFallDb, 25.0);
+    EXPECT_NEAR(cut.mWorstFallAt, 0.5, 0.002);
+    EXPECT_NEAR(cut.mLoudnessDb, -9.0, 0.3);
+    EXPECT_DOUBLE_EQ(cut.mOnset, 2 / 22050.0); // the sine's third sample is the first above -40 dBFS
+}
+
+TEST(SoundMeasure, SectionsStartWhereTheOctavesChange)
+{
+    Kova::PcmSound s = Tone(300, 0.2, 0, 22050 * 20);
+    for (size_t i = 22050 * 10; i < s.mSamples.size(); ++i)
+        s.mSamples[i] = int16_t(s.mSamples[i] + std::lround(6000 * std::sin(2 * M_PI * 2000 * double(i) / 22050)));
+    EXPECT_EQ(DataCheck::SectionStarts(s), (std::vector<double>{0, 10}));
+    EXPECT_EQ(DataCheck::SectionStarts(Tone(300, 0.2, 0, 22050 * 20)), std::vector<double>{0});
+}
+
 } // namespace

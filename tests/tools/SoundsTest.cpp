@@ -1,29 +1,95 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/audiogen/OggWriter.h"
 #include "tools/audiogen/Songs.h"
 #include "tools/audiogen/Sounds.h"
+#include "tools/datacheck/SoundMeasure.h"
 
 namespace {
 
 using AudioGen::Samples;
 
-TEST(Sounds, EveryKindRendersFinished)
+// A rendered sound as the checker reads a decoded one.
+Kova::PcmSound ToPcm(const Samples& s)
+{
+    Kova::PcmSound pcm;
+    pcm.mFrequency = AudioGen::kSoundRate;
+    pcm.mChannels = 1;
+    for (float v : s)
+        pcm.mSamples.push_back(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767)));
+    return pcm;
+}
+
+TEST(Sounds, EveryKindStartsOnTheClickAtTheCommonLoudnessWithoutClicks)
 {
     for (const std::string& kind : AudioGen::SoundKinds()) {
         Samples s;
         std::string error;
         ASSERT_TRUE(AudioGen::RenderSound({{"synth", kind}}, s, error)) << kind << ": " << error;
         ASSERT_GT(s.size(), 100u) << kind;
-        float peak = 0;
-        for (float v : s)
-            peak = std::max(peak, std::fabs(v));
-        EXPECT_NEAR(20 * std::log10(peak), AudioGen::kSoundPeakDb, 0.01) << kind;
+        const DataCheck::SoundStats stats = DataCheck::Measure(ToPcm(s));
+        // The loudness is met unless the peak limit held the sound back.
+        if (DataCheck::ToDb(stats.mPeak) < -3.1) {
+            EXPECT_NEAR(stats.mLoudnessDb, AudioGen::kSoundLoudnessDb, 0.1) << kind;
+        }
+        EXPECT_GT(stats.mLoudnessDb, AudioGen::kSoundLoudnessDb - 6) << kind;
+        EXPECT_LE(DataCheck::ToDb(stats.mPeak), -2.9) << kind;
         EXPECT_EQ(s.front(), 0.0f) << kind;
         EXPECT_EQ(s.back(), 0.0f) << kind;
+        EXPECT_GE(stats.mOnset, 0.0) << kind;
+        EXPECT_LE(stats.mOnset, 0.0015) << kind;
+        EXPECT_LE(stats.mWorstFallDb, 15.0) << kind << " at " << stats.mWorstFallAt;
     }
+}
+
+TEST(Sounds, LoopsAreSeamlessAndNeverSilent)
+{
+    for (const char* kind : {"airplane", "bubble", "motor", "pour", "rattle", "sizzle", "tick", "blender"}) {
+        Samples s;
+        std::string error;
+        ASSERT_TRUE(AudioGen::RenderSound({{"synth", kind}, {"len", "1.2"}, {"loop", "1"}}, s, error)) << kind << error;
+        EXPECT_EQ(s.size(), size_t(1.2 * AudioGen::kSoundRate)) << kind;
+        const DataCheck::SoundStats stats = DataCheck::Measure(ToPcm(s));
+        if (DataCheck::ToDb(stats.mPeak) < -3.1) {
+            EXPECT_NEAR(stats.mLoudnessDb, AudioGen::kSoundLoudnessDb, 0.1) << kind;
+        }
+        EXPECT_GT(stats.mHeadDb, stats.mLoudnessDb - 20) << kind;
+        EXPECT_GT(stats.mTailDb, stats.mLoudnessDb - 20) << kind;
+        EXPECT_LE(stats.mLoopJump, std::max(0.01, 4 * stats.mSeamStep)) << kind;
+        EXPECT_LE(stats.mSeamFallDb, 15.0) << kind;
+    }
+    Samples s;
+    std::string error;
+    EXPECT_FALSE(AudioGen::RenderSound({{"synth", "chime"}, {"loop", "1"}}, s, error));
+    EXPECT_EQ(error, "synth=chime has no len, so it cannot loop");
+}
+
+TEST(Sounds, AlertsAndQuietSoundsSitApart)
+{
+    Samples alert, quiet;
+    std::string error;
+    ASSERT_TRUE(AudioGen::RenderSound({{"synth", "buzz"}, {"alert", "1"}}, alert, error));
+    ASSERT_TRUE(AudioGen::RenderSound({{"synth", "buzz"}, {"loud", "-5"}}, quiet, error));
+    EXPECT_NEAR(DataCheck::Measure(ToPcm(alert)).mLoudnessDb, AudioGen::kAlertLoudnessDb, 0.1);
+    EXPECT_NEAR(DataCheck::Measure(ToPcm(quiet)).mLoudnessDb, AudioGen::kSoundLoudnessDb - 5, 0.1);
+}
+
+TEST(Sounds, EachDingTimbreHasItsOwnSpectrum)
+{
+    std::vector<std::pair<std::string, std::vector<double>>> spectra;
+    for (const char* timbre : {"bell", "glass", "wood", "vibes", "musicbox", "triangle", "steel", "kalimba"}) {
+        Samples s;
+        std::string error;
+        ASSERT_TRUE(AudioGen::RenderSound({{"synth", "ding"}, {"note", "80"}, {"timbre", timbre}}, s, error)) << error;
+        spectra.emplace_back(timbre, DataCheck::BandSpectrum(ToPcm(s)));
+    }
+    for (size_t a = 0; a < spectra.size(); ++a)
+        for (size_t b = a + 1; b < spectra.size(); ++b)
+            EXPECT_LT(DataCheck::Correlation(spectra[a].second, spectra[b].second), 0.95)
+                << spectra[a].first << " and " << spectra[b].first;
 }
 
 TEST(Sounds, SameRecipeSameBytes)
@@ -61,23 +127,45 @@ const BadRecipe kBadRecipes[] = {
     {{{"synth", "tick"}, {"rate", "-5"}}, "parameter 'rate' is not a number in 0.5..200: '-5'"},
     {{{"synth", "click"}, {"notes", "1,2"}}, "unknown parameter(s) for synth=click: notes"},
     {{{"synth", "chime"}, {"notes", "1,,2"}}, "parameter 'notes' is not a list of up to 64 numbers in 0..127: '1,,2'"},
+    {{{"synth", "ding"}, {"timbre", "gong"}},
+     "parameter 'timbre' is not one of bell, glass, kalimba, musicbox, steel, triangle, vibes, wood: 'gong'"},
+    {{{"synth", "whoosh"}, {"texture", "rain"}}, "parameter 'texture' is not one of air, jet, blade: 'rain'"},
+    {{{"synth", "pop"}, {"loud", "3"}}, "parameter 'loud' is not a number in -6..0: '3'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundRecipeErrors, testing::ValuesIn(kBadRecipes));
 
-TEST(Songs, EverySongIsAMajorKeyLoopOfThirtyToNinetySeconds)
+TEST(Songs, EverySongIsAPieceWithABeginningAMiddleAndAnEnd)
 {
     ASSERT_EQ(AudioGen::Songs().size(), 7u);
     for (const AudioGen::SongSpec& song : AudioGen::Songs()) {
+        const std::string& form = song.mForm;
         size_t bars = 0;
-        for (char section : song.mForm)
-            bars += section == 'B' ? song.mChordsB.size() : song.mChordsA.size();
+        for (char section : form)
+            bars += section == 'I' ? size_t(song.mIntroBars) : section == 'E' ? 2
+                  : section == 'A' || section == 'a' ? song.mChordsA.size() : section == 'B' || section == 'b' ? song.mChordsB.size() : 0;
         const double seconds = double(bars) * 4 * 60 / song.mBpm;
         EXPECT_GE(seconds, 30) << song.mName;
         EXPECT_LE(seconds, 90) << song.mName;
         EXPECT_GE(song.mBpm, 100) << song.mName;
         EXPECT_LE(song.mBpm, 140) << song.mName;
         EXPECT_NE(song.mKey.find("major"), std::string::npos) << song.mName;
+        EXPECT_NE(form.find_first_of("Aa"), std::string::npos) << song.mName;
+        EXPECT_NE(form.find_first_of("Bb"), std::string::npos) << song.mName;
+        EXPECT_LE(AudioGen::MelodyEntry(song), 8.0) << song.mName;
+        if (song.mLoops) {
+            EXPECT_EQ(form.find_first_of("IE+"), std::string::npos) << song.mName;
+            continue;
+        }
+        EXPECT_EQ(form.front(), 'I') << song.mName;
+        EXPECT_EQ(form.back(), 'E') << song.mName;
+        EXPECT_GE(song.mIntroBars, 2) << song.mName;
+        EXPECT_LE(song.mIntroBars, 4) << song.mName;
+        const bool newTexture = form.find_first_of("ab") != std::string::npos;
+        const bool newKey = form.find('+') != std::string::npos && song.mLift != 0;
+        EXPECT_TRUE(newTexture || newKey) << song.mName;
+        EXPECT_TRUE(song.mLead2 != song.mLead || song.mComp2 != song.mComp) << song.mName;
+        EXPECT_GT(std::fabs(song.mLeadPan - song.mLead2Pan) + std::fabs(song.mCompPan), 0.3) << song.mName;
     }
 }
 
@@ -95,6 +183,10 @@ TEST(Songs, MalformedMelodyIsRefused)
     song.mMelodyA = "x:8";
     EXPECT_FALSE(AudioGen::RenderSong(song, stereo, error));
     EXPECT_EQ(error, "loading: bad melody word 'x:8'");
+    song.mMelodyA = AudioGen::FindSong("loading")->mMelodyA;
+    song.mForm = "AXB";
+    EXPECT_FALSE(AudioGen::RenderSong(song, stereo, error));
+    EXPECT_EQ(error, "loading: the form 'AXB' holds a letter other than I, A, B, a, b, + and E");
     EXPECT_EQ(AudioGen::FindSong("music7"), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "Params.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -72,6 +73,24 @@ std::string Params::Str(const std::string& key, const std::string& fallback)
     mRead.insert(key);
     const auto it = mWords.find(key);
     return it == mWords.end() ? fallback : it->second;
+}
+
+std::string Params::Choice(const std::string& key, const std::string& fallback, const std::vector<std::string>& options)
+{
+    const std::string value = Str(key, fallback);
+    if (std::find(options.begin(), options.end(), value) != options.end())
+        return value;
+    std::string list;
+    for (const std::string& option : options)
+        list += (list.empty() ? "" : ", ") + option;
+    Fail("parameter '" + key + "' is not one of " + list + ": '" + value + "'");
+    return fallback;
+}
+
+double Params::Len(double fallback)
+{
+    mLen = Num("len", fallback, 0.01, 10);
+    return mLen + 2 * mLoopPad;
 }
 
 std::string Params::Unused() const

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <tuple>
 #include <sstream>
 
 #include "Synth.h"
@@ -13,7 +16,6 @@ namespace {
 // The music's sample rate as a double, for the formulas below.
 constexpr double kSongRate = kMusicRate;
 constexpr int kScale[7] = {0, 2, 4, 5, 7, 9, 11};
-constexpr double kSongPeak = 0.7; // about -3 dBFS, room for the encoder's overshoot
 
 // Semitones above the tonic of a major-scale degree (1 = tonic, 8 = its octave, 0 = the seventh below).
 int DegreeSemis(int degree)
@@ -46,11 +48,16 @@ double Harmonics(double phase, int count, bool oddOnly)
     return v * 0.6;
 }
 
+// The eased fall of a note let go at `hold` over `release` seconds: 1 while held, then down to 0.
+double Release(double t, double hold, double release)
+{
+    return t <= hold ? 1.0 : 0.5 + 0.5 * std::cos(kPi * std::min(1.0, (t - hold) / release));
+}
+
 // The level of a struck note held for `hold` seconds: decays while held, then releases.
 double StruckLevel(double t, double hold, double tau, double release)
 {
-    const double held = Perc(std::min(t, hold), 0.004, tau);
-    return t <= hold ? held : held * std::max(0.0, 1.0 - (t - hold) / release);
+    return Perc(std::min(t, hold), 0.004, tau) * Release(t, hold, release);
 }
 
 void Pluck(Samples& out, double freq, uint32_t seed)
@@ -86,13 +93,17 @@ Samples RenderNote(Instrument ins, double freq, double hold, uint32_t seed)
     Biquad filter(Biquad::Type::LowPass, kSongRate, ins == Instrument::SynthBass ? 1200 : 2500, 0.9);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = double(i) / kSongRate, p = freq * t;
-        const double vib = 1 + 0.005 * std::sin(2 * kPi * 5.2 * t) * std::min(1.0, t * 3);
+        const double vib = 1 + 0.005 * FastSin(5.2 * t) * std::min(1.0, t * 3);
         double v = 0;
         switch (ins) {
-        case Instrument::Piano:
+        case Instrument::Piano: {
+            static const double kWeights[7] = {0, 1, 0.406, 0.240, 0.165, 0.123, 0.097}; // 1 / k^1.3
+            const double release = Release(t, hold, 0.12);
             for (int k = 1; k <= 6; ++k)
-                v += FastSin(p * k * (1 + 0.0004 * k * k)) / std::pow(k, 1.3) * StruckLevel(t, hold, 1.1 / (1 + 0.5 * k), 0.12);
+                v += FastSin(p * k * (1 + 0.0004 * k * k)) * kWeights[k] * release *
+                     Perc(std::min(t, hold), 0.004, 1.1 / (1 + 0.5 * k));
             break;
+        }
         case Instrument::EPiano: {
             const double env = StruckLevel(t, hold, 0.9, 0.15);
             v = env * FastSin(p + 0.25 * env * FastSin(p) / kPi);
@@ -141,10 +152,10 @@ Samples RenderNote(Instrument ins, double freq, double hold, uint32_t seed)
     return s;
 }
 
-// Percussion, one hit.
+// Percussion, one hit: k kick, n snare, h hat, s shaker, r rim, c crash.
 Samples RenderDrum(char kind, uint32_t seed)
 {
-    Samples s(size_t(0.3 * kSongRate), 0.0f);
+    Samples s(size_t((kind == 'c' ? 1.6 : 0.3) * kSongRate), 0.0f);
     Noise noise(seed);
     Biquad hp(Biquad::Type::HighPass, kSongRate, kind == 'h' ? 7000 : 1500, 0.7);
     Biquad bp(Biquad::Type::BandPass, kSongRate, kind == 's' ? 4500 : 1800, 2.0);
@@ -165,28 +176,100 @@ Samples RenderDrum(char kind, uint32_t seed)
         case 's':
             s[i] = float(Perc(t, 0.008, 0.035) * bp.Process(noise.Next()) * 2);
             break;
+        case 'c':
+            s[i] = float(Perc(t, 0.001, 0.35) * hp.Process(noise.Next()) * 0.8);
+            break;
         default:
             s[i] = float(Perc(t, 0.0005, 0.012) * bp.Process(noise.Next()) * 3);
             break;
         }
     }
+    // What is left of the decay at the end of the buffer eases out.
+    const size_t fade = s.size() / 4;
+    for (size_t i = 0; i < fade; ++i)
+        s[s.size() - 1 - i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / double(fade)));
     return s;
 }
 
-// The stereo loop being written: notes past the end wrap to the start.
-struct Loop {
-    std::vector<float> mLeft, mRight;
+// The stereo mix being written, and the send to its reverb. A looping
+// song's notes past the end wrap to the start; a song played once keeps
+// what fits.
+struct Mix {
+    std::vector<float> mLeft, mRight, mSend;
+    bool mWraps = false;
 
-    void Add(double start, const Samples& note, double level, double pan)
+    void Add(double start, const Samples& note, double level, double pan, double send)
     {
         const size_t n = mLeft.size(), at = size_t(start * kSongRate);
         const float l = float(level * std::cos((pan + 1) * kPi / 4)), r = float(level * std::sin((pan + 1) * kPi / 4));
-        for (size_t i = 0; i < note.size(); ++i) {
-            mLeft[(at + i) % n] += l * note[i];
-            mRight[(at + i) % n] += r * note[i];
+        const float toReverb = float(level * send);
+        if (n == 0 || (!mWraps && at >= n))
+            return;
+        for (size_t i = 0, k = at % n; i < note.size(); ++i, ++k) {
+            if (k == n && !mWraps)
+                break;
+            if (k == n)
+                k = 0;
+            mLeft[k] += l * note[i];
+            mRight[k] += r * note[i];
+            mSend[k] += toReverb * note[i];
         }
     }
 };
+
+// A small room (parallel damped combs into all-passes), with different
+// delays left and right so that it widens what it is sent.
+class Reverb {
+public:
+    explicit Reverb(int spread)
+    {
+        for (int d : {1116, 1188, 1277, 1356})
+            mCombs.push_back({std::vector<float>(size_t(d + spread), 0.0f)});
+        for (int d : {556, 441})
+            mPasses.push_back({std::vector<float>(size_t(d + spread), 0.0f)});
+    }
+
+    float Process(float in)
+    {
+        float out = 0;
+        for (Line& c : mCombs) {
+            const float delayed = c.mBuffer[c.mAt];
+            c.mStore = delayed * 0.75f + c.mStore * 0.25f;
+            c.mBuffer[c.mAt] = in + c.mStore * 0.78f;
+            c.mAt = (c.mAt + 1) % c.mBuffer.size();
+            out += delayed;
+        }
+        for (Line& a : mPasses) {
+            const float delayed = a.mBuffer[a.mAt];
+            a.mBuffer[a.mAt] = out + delayed * 0.5f;
+            a.mAt = (a.mAt + 1) % a.mBuffer.size();
+            out = delayed - out;
+        }
+        return out * 0.25f;
+    }
+
+private:
+    struct Line {
+        std::vector<float> mBuffer;
+        size_t mAt = 0;
+        float mStore = 0;
+    };
+    std::vector<Line> mCombs, mPasses;
+};
+
+// Runs the send through a reverb for each side and adds it to the mix; a
+// looping song's room is run over the loop twice, so its tail wraps too.
+void AddReverb(Mix& mix)
+{
+    Reverb left(0), right(23);
+    const size_t n = mix.mSend.size();
+    for (int pass = mix.mWraps ? 0 : 1; pass < 2; ++pass)
+        for (size_t i = 0; i < n; ++i) {
+            const float l = left.Process(mix.mSend[i]), r = right.Process(mix.mSend[i]);
+            if (pass == 1)
+                mix.mLeft[i] += l, mix.mRight[i] += r;
+        }
+}
 
 struct Note {
     int mDegree = 0;
@@ -258,54 +341,106 @@ int Voice(int tonic, int semis, int low)
     return n;
 }
 
+// Where each part sits in the mix, and how much of it goes to the room.
+constexpr double kBassLevel = 0.5, kLeadLevel = 0.42, kLeadSend = 0.35, kCompSend = 0.3, kDrumSend = 0.12;
+
+// Which texture a section is played in, and at what key.
+struct Texture {
+    Instrument mLead, mComp;
+    std::string mPattern;
+    int mDrums = 0;
+    double mLeadPan = 0;
+    int mLift = 0;
+};
+
 struct Writer {
     const SongSpec& mSong;
-    Loop& mLoop;
+    Mix& mMix;
     double mEighth;
     uint32_t mSeed = 1;
+    // Rendered notes and hits by instrument, pitch, length and variant: the
+    // parts repeat, so most notes are rendered once (a few variants keep the
+    // noise of plucks, breath and drums from repeating exactly).
+    std::map<std::tuple<int, long, long, uint32_t>, Samples> mNotes{};
 
-    void Melody(double start, const std::vector<Note>& notes)
+    const Samples& Rendered(Instrument ins, double freq, double hold)
+    {
+        const bool noisy = ins == Instrument::Pluck || ins == Instrument::Flute;
+        const uint32_t variant = noisy ? ++mSeed % 2 : 0;
+        const auto key = std::make_tuple(int(ins), std::lround(freq * 100), std::lround(hold * 1000), variant);
+        auto it = mNotes.find(key);
+        if (it == mNotes.end())
+            it = mNotes.emplace(key, RenderNote(ins, freq, hold, variant + 1)).first;
+        return it->second;
+    }
+
+    const Samples& Hit(char kind)
+    {
+        const uint32_t variant = ++mSeed % 4;
+        const auto key = std::make_tuple(-int(kind), 0L, 0L, variant);
+        auto it = mNotes.find(key);
+        if (it == mNotes.end())
+            it = mNotes.emplace(key, RenderDrum(kind, variant * 7919 + 1)).first;
+        return it->second;
+    }
+
+    void Melody(double start, const std::vector<Note>& notes, const Texture& x)
     {
         double at = start;
         for (const Note& n : notes) {
             if (!n.mRest) {
-                const double freq = NoteFreq(mSong.mTonic + DegreeSemis(n.mDegree));
+                const double freq = NoteFreq(mSong.mTonic + x.mLift + DegreeSemis(n.mDegree));
                 const double accent = std::fmod(at - start, 2 * mEighth) < 1e-6 ? 1.0 : 0.85;
-                mLoop.Add(at, RenderNote(mSong.mLead, freq, n.mEighths * mEighth * 0.92, ++mSeed), 0.42 * accent, 0.1);
+                mMix.Add(at, Rendered(x.mLead, freq, n.mEighths * mEighth * 0.92), kLeadLevel * accent,
+                         x.mLeadPan, kLeadSend);
             }
             at += n.mEighths * mEighth;
         }
     }
 
-    void Chord(double start, int degree)
+    // The chord's hits of the texture's pattern that start within `eighths` of the bar.
+    void Chord(double start, int degree, const Texture& x, int eighths = 8)
     {
         static const std::vector<std::pair<int, int>> kWhole = {{0, 8}}, kHalf = {{0, 4}, {4, 4}},
             kOff = {{1, 1}, {3, 1}, {5, 1}, {7, 1}}, kPulse = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}},
             kCharleston = {{0, 3}, {3, 5}};
-        const std::string& p = mSong.mCompPattern;
+        const std::string& p = x.mPattern;
         const auto& hits = p == "half" ? kHalf : p == "offbeat" ? kOff : p == "pulse" ? kPulse : p == "charleston" ? kCharleston : kWhole;
         for (const auto& [eighth, length] : hits)
-            for (int k = 0; k < 3; ++k) {
-                const int note = Voice(mSong.mTonic, DegreeSemis(degree + 2 * k), mSong.mTonic - 7);
-                mLoop.Add(start + eighth * mEighth, RenderNote(mSong.mComp, NoteFreq(note), length * mEighth * 0.9, ++mSeed),
-                          p == "whole" ? 0.16 : 0.13, -0.3 + 0.1 * k);
-            }
+            if (eighth < eighths)
+                for (int k = 0; k < 3; ++k)
+                    ChordNote(start + eighth * mEighth, degree + 2 * k, k, std::min(length, eighths - eighth) * mEighth * 0.9,
+                              x, p == "whole" ? 0.16 : 0.13);
     }
 
-    void Bass(double start, int degree)
+    void ChordNote(double at, int degree, int voice, double hold, const Texture& x, double level)
+    {
+        const int note = Voice(mSong.mTonic + x.mLift, DegreeSemis(degree), mSong.mTonic - 7);
+        mMix.Add(at, Rendered(x.mComp, NoteFreq(note), hold), level, mSong.mCompPan + 0.35 * (voice - 1),
+                 kCompSend);
+    }
+
+    void Bass(double start, int degree, const Texture& x, int eighths = 8)
     {
         struct Step { int mEighth, mDegree, mLength; };
         static const std::vector<Step> kHalf = {{0, 0, 4}, {4, 4, 4}}, kEighths = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 0, 1}, {5, 0, 1}, {6, 4, 1}, {7, 0, 1}},
             kWalk = {{0, 0, 2}, {2, 2, 2}, {4, 4, 2}, {6, 5, 2}}, kOffbeat = {{0, 0, 3}, {3, 0, 1}, {4, 4, 2}, {6, 7, 2}};
         const std::string& p = mSong.mBassPattern;
         const auto& steps = p == "eighths" ? kEighths : p == "walk" ? kWalk : p == "offbeat" ? kOffbeat : kHalf;
-        for (const Step& s : steps) {
-            const int note = Voice(mSong.mTonic, DegreeSemis(degree + s.mDegree), mSong.mTonic - 26);
-            mLoop.Add(start + s.mEighth * mEighth, RenderNote(mSong.mBass, NoteFreq(note), s.mLength * mEighth * 0.85, ++mSeed), 0.5, 0.0);
-        }
+        for (const Step& s : steps)
+            if (s.mEighth < eighths)
+                BassNote(start + s.mEighth * mEighth, degree + s.mDegree, std::min(s.mLength, eighths - s.mEighth) * mEighth * 0.85, x);
     }
 
-    void Drums(double start)
+    void BassNote(double at, int degree, double hold, const Texture& x)
+    {
+        const int note = Voice(mSong.mTonic + x.mLift, DegreeSemis(degree), mSong.mTonic - 26);
+        mMix.Add(at, Rendered(mSong.mBass, NoteFreq(note), hold), kBassLevel, 0.0, 0.0);
+    }
+
+    // One bar of the style; `light` keeps only the kick's downbeat and the
+    // hats (the intro), `fill` rolls the snare into the next bar.
+    void Drums(double start, int style, bool light = false, bool fill = false)
     {
         // Per style: kick, snare, hat, shaker, rim over sixteen sixteenths.
         static const char* kStyles[7][5] = {
@@ -318,28 +453,83 @@ struct Writer {
             {"x.........x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", "................", "................"},
         };
         static const char kKinds[5] = {'k', 'n', 'h', 's', 'r'};
-        static const double kLevels[5] = {0.55, 0.3, 0.1, 0.08, 0.15}, kPans[5] = {0, 0.05, 0.35, -0.35, -0.1};
-        const int style = std::clamp(mSong.mDrums, 0, 6);
+        static const double kLevels[5] = {0.55, 0.3, 0.1, 0.08, 0.15}, kPans[5] = {0, 0.1, 0.5, -0.5, -0.3};
+        style = std::clamp(style, 0, 6);
         for (int d = 0; d < 5; ++d)
-            for (int i = 0; i < 16; ++i)
-                if (kStyles[style][d][i] == 'x')
-                    mLoop.Add(start + i * mEighth / 2, RenderDrum(kKinds[d], ++mSeed), kLevels[d] * (i % 4 == 0 ? 1.0 : 0.8), kPans[d]);
+            for (int i = 0; i < 16; ++i) {
+                const bool rolled = fill && d == 1 && i >= 12;
+                const bool kept = !light || d == 2 || d == 3 || (d == 0 && i == 0);
+                if ((kStyles[style][d][i] == 'x' && kept) || rolled)
+                    mMix.Add(start + i * mEighth / 2, Hit(kKinds[d]),
+                             kLevels[d] * (i % 4 == 0 ? 1.0 : 0.8) * (light ? 0.7 : 1.0), kPans[d], d == 0 ? 0.0 : kDrumSend);
+            }
+    }
+
+    // The ending: a cadence bar (IV, then V, the melody falling to the
+    // leading note) and the tonic struck together by everyone.
+    void Ending(double start, const Texture& x)
+    {
+        std::vector<Note> cadence;
+        std::string why;
+        (void)ParseBar("6:2 4:2 2:2 7:2", cadence, why);
+        Melody(start, cadence, x);
+        Chord(start, 4, x, 4);
+        Chord(start + 4 * mEighth, 5, x, 4);
+        Bass(start, 4, x, 4);
+        Bass(start + 4 * mEighth, 5, x, 4);
+        Drums(start, x.mDrums, false, true);
+        const double last = start + 8 * mEighth, ring = 0.7; // held briefly: the tail is the instruments' own decay
+        mMix.Add(last, Rendered(x.mLead, NoteFreq(mSong.mTonic + x.mLift + 12), ring), kLeadLevel, x.mLeadPan,
+                 kLeadSend);
+        for (int k = 0; k < 3; ++k)
+            ChordNote(last, 1 + 2 * k, k, ring, x, 0.16);
+        BassNote(last, 1, ring, x);
+        mMix.Add(last, Hit('k'), 0.55, 0.0, 0.0);
+        mMix.Add(last, Hit('c'), 0.2, 0.3, kDrumSend);
     }
 };
 
-// The loop point: the tails of the last bar wrap into the first, so the
-// music runs on unbroken; the few milliseconds on either side of the join
-// dip to silence, hidden under the downbeat, so that the lossy coder's
-// edges cannot leave an audible jump there.
-void SealLoop(std::vector<float>& stereo)
+size_t SectionBars(const SongSpec& song, char section)
 {
-    const size_t frames = stereo.size() / 2, in = size_t(0.004 * kSongRate), out = size_t(0.012 * kSongRate);
-    for (size_t i = 0; i < in && i < frames; ++i)
-        for (size_t c = 0; c < 2; ++c)
-            stereo[2 * i + c] *= float(i) / float(in);
-    for (size_t i = 0; i < out && i < frames; ++i)
-        for (size_t c = 0; c < 2; ++c)
-            stereo[2 * (frames - 1 - i) + c] *= float(i) / float(out);
+    switch (section) {
+    case 'I':
+        return size_t(song.mIntroBars);
+    case 'A':
+    case 'a':
+        return song.mChordsA.size();
+    case 'B':
+    case 'b':
+        return song.mChordsB.size();
+    case 'E':
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// A gentle limiter for the rare peak: the level below `knee` is untouched.
+void SoftLimit(std::vector<float>& samples)
+{
+    constexpr float kKnee = 0.5f, kRoom = 0.3f;
+    for (float& v : samples) {
+        const float a = std::fabs(v);
+        if (a > kKnee)
+            v = std::copysign(kKnee + kRoom * std::tanh((a - kKnee) / kRoom), v);
+    }
+}
+
+// The form's letters, checked: false with the reason.
+bool CheckForm(const SongSpec& song, std::string& why)
+{
+    if (song.mForm.find_first_not_of("IABab+E") != std::string::npos) {
+        why = "the form '" + song.mForm + "' holds a letter other than I, A, B, a, b, + and E";
+        return false;
+    }
+    if (song.mIntroBars < 1 || size_t(song.mIntroBars) > song.mChordsA.size()) {
+        why = "the intro's bars are not among A's chords";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -351,10 +541,38 @@ const char* InstrumentName(Instrument instrument)
     return kNames[int(instrument)];
 }
 
+std::string DescribeSong(const SongSpec& song)
+{
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "%-8s %-13s %3.0f BPM  form %-8s %s, melody at %.1f s%s%s; lead %s (pan %+.2f), then %s "
+                  "(pan %+.2f); chords %s %s, then %s %s (centre %+.2f, voices 0.35 apart); bass %s %s (centre); "
+                  "drums style %d, then %d (kick centre, hats %+.2f, shaker %+.2f)",
+                  song.mName.c_str(), song.mKey.c_str(), song.mBpm, song.mForm.c_str(),
+                  song.mLoops ? "a seamless loop" : ("intro " + std::to_string(song.mIntroBars) + " bars").c_str(),
+                  MelodyEntry(song), song.mLift ? ", key change +" : "", song.mLift ? std::to_string(song.mLift).c_str() : "",
+                  InstrumentName(song.mLead), song.mLeadPan, InstrumentName(song.mLead2), song.mLead2Pan,
+                  InstrumentName(song.mComp), song.mCompPattern.c_str(), InstrumentName(song.mComp2),
+                  song.mCompPattern2.c_str(), song.mCompPan, InstrumentName(song.mBass), song.mBassPattern.c_str(),
+                  song.mDrums, song.mDrums2, 0.5, -0.5);
+    return text;
+}
+
+double MelodyEntry(const SongSpec& song)
+{
+    size_t bars = 0;
+    for (char section : song.mForm) {
+        if (section == 'A' || section == 'B' || section == 'a' || section == 'b')
+            break;
+        bars += SectionBars(song, section);
+    }
+    return double(bars) * 4 * 60.0 / song.mBpm;
+}
+
 bool RenderSong(const SongSpec& song, std::vector<float>& stereo, std::string& error)
 {
     std::vector<Note> melodyA, melodyB;
-    if (!ParseMelody(song.mMelodyA, song.mChordsA.size(), melodyA, error) ||
+    if (!CheckForm(song, error) || !ParseMelody(song.mMelodyA, song.mChordsA.size(), melodyA, error) ||
         !ParseMelody(song.mMelodyB, song.mChordsB.size(), melodyB, error)) {
         error = song.mName + ": " + error;
         return false;
@@ -362,29 +580,47 @@ bool RenderSong(const SongSpec& song, std::vector<float>& stereo, std::string& e
     const double bar = 4 * 60.0 / song.mBpm;
     size_t bars = 0;
     for (char section : song.mForm)
-        bars += section == 'B' ? song.mChordsB.size() : song.mChordsA.size();
-    Loop loop;
-    loop.mLeft.assign(size_t(double(bars) * bar * kSongRate), 0.0f);
-    loop.mRight = loop.mLeft;
-    Writer w{song, loop, bar / 8};
+        bars += SectionBars(song, section);
+    // A song played once ends on its last bar's downbeat and the tail after it.
+    constexpr double kTail = 1.9;
+    const bool ends = song.mForm.find('E') != std::string::npos;
+    Mix mix;
+    mix.mWraps = song.mLoops;
+    mix.mLeft.assign(size_t((ends ? double(bars - 1) * bar + kTail : double(bars) * bar) * kSongRate), 0.0f);
+    mix.mRight = mix.mSend = mix.mLeft;
+    Writer w{song, mix, bar / 8};
+    const Texture first{song.mLead, song.mComp, song.mCompPattern, song.mDrums, song.mLeadPan, 0};
+    const Texture second{song.mLead2, song.mComp2, song.mCompPattern2, song.mDrums2, song.mLead2Pan, 0};
+    int lift = 0;
     double at = 0;
     for (char section : song.mForm) {
-        const std::vector<int>& chords = section == 'B' ? song.mChordsB : song.mChordsA;
-        if (section != 'I')
-            w.Melody(at, section == 'B' ? melodyB : melodyA);
-        for (int degree : chords) {
-            w.Chord(at, degree);
-            w.Bass(at, degree);
-            w.Drums(at);
-            at += bar;
+        Texture x = section == 'a' || section == 'b' ? second : first;
+        x.mLift = lift;
+        if (section == '+')
+            lift += song.mLift;
+        else if (section == 'E')
+            w.Ending(at, x);
+        else {
+            const std::vector<int>& chords = section == 'B' || section == 'b' ? song.mChordsB : song.mChordsA;
+            if (section != 'I')
+                w.Melody(at, section == 'B' || section == 'b' ? melodyB : melodyA, x);
+            for (size_t k = 0; k < SectionBars(song, section); ++k) {
+                w.Chord(at + double(k) * bar, chords[k], x);
+                w.Bass(at + double(k) * bar, chords[k], x);
+                w.Drums(at + double(k) * bar, x.mDrums, section == 'I');
+            }
         }
+        at += double(SectionBars(song, section)) * bar;
     }
-    stereo.resize(loop.mLeft.size() * 2);
-    for (size_t i = 0; i < loop.mLeft.size(); ++i)
-        stereo[2 * i] = loop.mLeft[i], stereo[2 * i + 1] = loop.mRight[i];
+    AddReverb(mix);
+    stereo.resize(mix.mLeft.size() * 2);
+    for (size_t i = 0; i < mix.mLeft.size(); ++i)
+        stereo[2 * i] = mix.mLeft[i], stereo[2 * i + 1] = mix.mRight[i];
     RemoveDc(stereo);
-    SealLoop(stereo);
-    Normalise(stereo, kSongPeak);
+    NormaliseLoudness(stereo, 2, kMusicRate, kSongLoudnessDb, 6.0); // the limiter takes the peaks
+    SoftLimit(stereo);
+    if (ends)
+        FadeEnds(stereo, 2, 0, int(0.6 * kSongRate));
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's music: each song is written as note sequences (a melody over a
 // chord progression, a bass pattern, a comping pattern and a drum pattern)
-// and rendered as a seamless stereo loop.
+// in sections, from an intro to an ending, and rendered in stereo; the
+// loading screen's song is a seamless loop.
 
 #include <string>
 #include <vector>
@@ -23,11 +24,26 @@ struct SongSpec {
     std::vector<int> mChordsB;    // the same for section B
     std::string mMelodyA;         // "degree:eighths" words, bars split by '|'; "r" rests
     std::string mMelodyB;
-    std::string mForm;            // sections in order: I (intro: A's chords, no melody), A, B
+    // The sections in order: I the intro (A's first mIntroBars chords, the
+    // band without the melody), A and B (melody and full band), a and b (the
+    // same in the second texture), '+' lifts what follows by mLift semitones
+    // (a key change), E the ending (a cadence, IV V | I, and the tonic struck
+    // once, its tail decaying to silence).
+    std::string mForm;
+    int mIntroBars = 2;
+    int mLift = 0;
+    bool mLoops = false;          // played looping (the loading screen): no intro, no ending
     Instrument mLead = Instrument::Piano, mComp = Instrument::Piano, mBass = Instrument::Bass;
     std::string mCompPattern;     // whole, half, offbeat, pulse, charleston
     std::string mBassPattern;     // half, eighths, walk, offbeat
     int mDrums = 0;               // drum style 0..6
+    // The second texture (sections a and b): another lead, comping and drum style.
+    Instrument mLead2 = Instrument::Flute, mComp2 = Instrument::Strings;
+    std::string mCompPattern2 = "whole";
+    int mDrums2 = 0;
+    // Places in the stereo field, -1 (left) .. 1 (right): the leads, and the
+    // centre the chord's notes spread around. Bass and kick stay in the middle.
+    double mLeadPan = 0.3, mLead2Pan = -0.4, mCompPan = -0.3;
 };
 
 // The songs the game loads: "loading" and "music1".."music6".
@@ -36,8 +52,14 @@ struct SongSpec {
 [[nodiscard]] const SongSpec* FindSong(const std::string& name);
 // A readable name of an instrument.
 [[nodiscard]] const char* InstrumentName(Instrument instrument);
-// Renders the loop as interleaved stereo; false with the reason for a
-// malformed melody (a bar that is not eight eighths long, a bad word).
+// The song's composer inputs in one line: key, tempo, sections, instruments and pans.
+[[nodiscard]] std::string DescribeSong(const SongSpec& song);
+// Seconds from the start to the melody's first section.
+[[nodiscard]] double MelodyEntry(const SongSpec& song);
+// Loudness of every song (RMS over the active part, dBFS).
+constexpr double kSongLoudnessDb = -20.0;
+// Renders the song as interleaved stereo; false with the reason for a
+// malformed melody (a bar that is not eight eighths long, a bad word) or form.
 [[nodiscard]] bool RenderSong(const SongSpec& song, std::vector<float>& stereo, std::string& error);
 
 } // namespace AudioGen

@@ -71,7 +71,7 @@ void AddNoiseBand(Samples& s, uint32_t seed, double q, const std::function<doubl
 
 Samples Click(Params& p)
 {
-    Samples s = Blank(p.Num("len", 0.04, 0.01, 10));
+    Samples s = Blank(p.Len(0.04));
     const double f = p.Num("freq", 1800, 20, 20000);
     AddSweep(s, 0, [&](double t) { return f * (1 - 2 * t); }, [&](double t) { return Perc(t, 0.0008, 0.006); });
     AddNoiseBand(s, 7, 2.0, [&](double) { return f * 1.5; }, [](double t) { return 0.6 * Perc(t, 0.0005, 0.003); });
@@ -80,7 +80,7 @@ Samples Click(Params& p)
 
 Samples Pop(Params& p)
 {
-    Samples s = Blank(p.Num("len", 0.12, 0.01, 10));
+    Samples s = Blank(p.Len(0.12));
     const double f = p.Num("freq", 600, 20, 20000);
     AddSweep(s, 0, [&](double t) { return f * (0.6 + 6 * t); }, [](double t) { return Perc(t, 0.002, 0.03); });
     return s;
@@ -88,7 +88,7 @@ Samples Pop(Params& p)
 
 Samples Boing(Params& p)
 {
-    const double len = p.Num("len", 0.7, 0.01, 10), f = p.Num("freq", 110, 20, 20000);
+    const double len = p.Len(0.7), f = p.Num("freq", 110, 20, 20000);
     Samples s = Blank(len);
     AddSweep(s, 0, [&](double t) { return f * (1.6 - 0.6 * std::exp(-t * 8)) * (1 + 0.12 * std::sin(2 * kPi * 11 * t) * std::exp(-t * 3)); },
              [&](double t) { return Perc(t, 0.004, len / 3); });
@@ -99,7 +99,7 @@ Samples Boing(Params& p)
 
 Samples Zap(Params& p)
 {
-    const double len = p.Num("len", 0.25, 0.01, 10), f = p.Num("freq", 1500, 20, 20000), drop = p.Num("drop", 4, 0, 50);
+    const double len = p.Len(0.25), f = p.Num("freq", 1500, 20, 20000), drop = p.Num("drop", 4, 0, 50);
     Samples s = Blank(len);
     double phase = 0, mod = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -111,24 +111,80 @@ Samples Zap(Params& p)
     return s;
 }
 
+// A rising chirp with a quick decay: a bubble bursting or a gulp of air in a thick liquid.
+void AddBubble(Samples& s, double start, double freq, double rise, double tau, double level)
+{
+    AddSweep(s, start, [=](double t) { return freq * (1 + rise * t); }, [=](double t) { return level * Perc(t, 0.001, tau); });
+}
+
 Samples Pour(Params& p)
 {
-    const double len = p.Num("len", 1.2, 0.01, 10), f = p.Num("freq", 400, 20, 20000), fizz = p.Num("fizz", 0, 0, 10);
+    const double len = p.Len(1.2), f = p.Num("freq", 400, 20, 20000), fizz = p.Num("fizz", 0, 0, 10);
+    const double glug = p.Num("glug", 0, 0, 20);
     Samples s = Blank(len);
-    // The rising resonance of a filling cup, with a gurgle.
-    AddNoiseBand(s, 11, 6.0, [&](double t) { return f * (1 + t / len) * (1 + 0.08 * std::sin(2 * kPi * 9 * t)); },
-                 [&](double t) { return Adsr(t, 0.05, 0.1, 0.8, 0.15, len - 0.15) * 3.0; });
+    // The stream, and the resonance of the filling cup that rises as it fills
+    // (steady when looping).
+    const double rise = p.Looping() ? 0.0 : 1.0;
+    auto level = [&](double t) { return Adsr(t, 0.05, 0.1, 0.8, 0.15, len - 0.15); };
+    AddNoiseBand(s, 11, 6.0, [&](double t) { return f * (1 + rise * t / len) * (1 + 0.08 * std::sin(2 * kPi * 9 * t)); },
+                 [&](double t) { return 3.0 * level(t); });
+    AddNoiseBand(s, 12, 0.7, [](double) { return 2500; }, [&](double t) { return 0.35 * level(t); });
     Noise n(23);
-    for (size_t i = 0; fizz > 0 && i < s.size(); ++i)
-        if (n.Unit() < fizz * 0.004)
-            AddSweep(s, T(i), [&](double) { return 2500 + 2000 * n.Unit(); }, [](double t) { return 0.15 * Perc(t, 0.0005, 0.004); });
+    // Fizz: a fast crowd of small bubbles breaking at the top of a soda.
+    for (double at = 0.02; fizz > 0 && at < len - 0.2; at += (0.3 + 1.4 * n.Unit()) / (fizz * 40))
+        AddBubble(s, at, 1200 + 2800 * n.Unit(), 25, 0.006, 0.35 * level(at) * (0.4 + 0.6 * n.Unit()));
+    // Glugs: the slow, deep gulps of a thick liquid.
+    for (double at = 0.05; glug > 0 && at < len - 0.2; at += (0.7 + 0.6 * n.Unit()) / glug)
+        AddBubble(s, at, f * (0.45 + 0.2 * n.Unit()), 3, 0.05, 1.2 * level(at));
     return s;
+}
+
+// One struck note's partials: frequency ratio, level, and decay as a share of the note's.
+struct Partial {
+    double mRatio, mLevel, mDecay;
+};
+
+// How a struck note sounds: its partials, attack, tremolo and a knock of the striker.
+struct Timbre {
+    std::vector<Partial> mPartials;
+    double mAttack = 0.002, mTremolo = 0, mKnock = 0;
+};
+
+// The "done" dings: each machine its own struck instrument, not only its own pitch.
+const std::map<std::string, Timbre>& Timbres()
+{
+    static const std::map<std::string, Timbre> timbres = {
+        {"bell", {{{1, 1, 1}, {2, 0.5, 0.59}, {2.76, 0.35, 0.42}, {4.07, 0.2, 0.32}, {5.4, 0.12, 0.26}}}},
+        {"glass", {{{1, 1, 1.4}, {2.32, 0.6, 0.7}, {4.25, 0.45, 0.4}, {6.63, 0.3, 0.25}}, 0.001}},
+        {"wood", {{{1, 1, 0.5}, {3.0, 0.6, 0.15}, {6.0, 0.35, 0.06}}, 0.001, 0, 0.5}},
+        {"vibes", {{{1, 1, 1.6}, {4.0, 0.6, 0.5}, {10.0, 0.2, 0.15}}, 0.003, 0.35}},
+        {"musicbox", {{{1, 1, 1}, {2.0, 0.1, 0.6}, {7.1, 0.6, 0.3}, {11.3, 0.3, 0.15}}, 0.001, 0, 0.3}},
+        {"triangle", {{{1, 0.5, 2}, {2.76, 0.45, 1.8}, {3.01, 0.4, 1.6}, {5.4, 0.35, 1.4}, {5.7, 0.3, 1.2}, {8.9, 0.2, 1}}, 0.001}},
+        {"steel", {{{1, 1, 0.9}, {2, 0.6, 0.7}, {3, 0.35, 0.5}, {4.02, 0.2, 0.35}}, 0.004, 0, 0.15}},
+        {"kalimba", {{{1, 1, 0.8}, {5.8, 0.7, 0.4}, {12.4, 0.4, 0.2}}, 0.001, 0, 0.6}},
+    };
+    return timbres;
+}
+
+void AddStruck(Samples& s, double start, double freq, double tau, const Timbre& timbre)
+{
+    for (const Partial& k : timbre.mPartials)
+        AddSweep(s, start, [&](double t) { return freq * k.mRatio * (1 + 0.004 * std::exp(-t * 60)); }, [&](double t) {
+            return k.mLevel * Perc(t, timbre.mAttack, tau * k.mDecay) * (1 - timbre.mTremolo * (0.5 - 0.5 * std::cos(2 * kPi * 6 * t)));
+        });
+    if (timbre.mKnock > 0)
+        AddNoiseBand(s, uint32_t(freq), 2, [&](double) { return freq * 3; },
+                     [&](double t) { return timbre.mKnock * 2 * Perc(t, 0.0005, 0.004); }, start);
 }
 
 Samples Ding(Params& p)
 {
-    Samples s = Blank(p.Num("len", 0.7, 0.01, 10));
-    AddBell(s, 0, NoteFreq(p.Num("note", 84, 0, 127)), p.Num("decay", 0.25, 0.01, 5), 1.0);
+    Samples s = Blank(p.Len(0.7));
+    std::vector<std::string> names;
+    for (const auto& [name, timbre] : Timbres())
+        names.push_back(name);
+    const Timbre& timbre = Timbres().at(p.Choice("timbre", "bell", names));
+    AddStruck(s, 0, NoteFreq(p.Num("note", 84, 0, 127)), p.Num("decay", 0.25, 0.01, 5), timbre);
     return s;
 }
 
@@ -233,9 +289,11 @@ Samples Coin(Params& p)
 
 Samples Rattle(Params& p)
 {
-    const double len = p.Num("len", 0.8, 0.01, 10), rate = p.Num("rate", 60, 0.5, 200), f = p.Num("freq", 3000, 20, 20000);
+    const double len = p.Len(0.8), rate = p.Num("rate", 60, 0.5, 200), f = p.Num("freq", 3000, 20, 20000);
     Samples s = Blank(len);
     Noise n(41);
+    // The hiss of the stream of grains, under the pieces that strike loudest.
+    AddNoiseBand(s, 43, 2, [&](double) { return f * 0.5; }, [&](double t) { return 0.3 * Adsr(t, 0.1, 0.1, 1, 0.2, len - 0.2); });
     for (double at = 0; at < len - 0.05; at += 1.0 / rate * (0.5 + n.Unit())) {
         const double pitch = f * (0.6 + 0.8 * n.Unit()), level = 0.3 + 0.7 * n.Unit();
         AddNoiseBand(s, uint32_t(at * 1000) + 1, 8, [&](double) { return pitch; },
@@ -246,7 +304,7 @@ Samples Rattle(Params& p)
 
 Samples Squirt(Params& p)
 {
-    const double len = p.Num("len", 0.5, 0.01, 10), f = p.Num("freq", 600, 20, 20000);
+    const double len = p.Len(0.5), f = p.Num("freq", 600, 20, 20000);
     Samples s = Blank(len);
     AddNoiseBand(s, 13, 4, [&](double t) { return f * (1 + 0.5 * std::sin(2 * kPi * 3 * t / len)); },
                  [&](double t) { return 2.5 * Adsr(t, 0.02, 0.1, 0.7, 0.1, len - 0.12) * (0.7 + 0.3 * std::sin(2 * kPi * 23 * t)); });
@@ -256,21 +314,28 @@ Samples Squirt(Params& p)
 
 Samples Blender(Params& p)
 {
-    const double len = p.Num("len", 1.5, 0.01, 10), f = p.Num("freq", 90, 20, 20000);
+    const double len = p.Len(1.5), f = p.Num("freq", 90, 20, 20000), slurps = p.Num("slurp", 0, 0, 10);
     Samples s = Blank(len);
+    auto level = [&](double t) { return Adsr(t, 0.1, 0.1, 0.9, 0.15, len - 0.15); };
     double phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = T(i), spin = f * (1 + 0.5 * std::min(1.0, t * 4)) * (1 + 0.03 * std::sin(2 * kPi * 4 * t));
         phase += spin / R;
-        s[i] = float(0.5 * Adsr(t, 0.1, 0.1, 0.9, 0.15, len - 0.15) * SoftSquare(phase, 9));
+        s[i] = float(0.5 * level(t) * SoftSquare(phase, 9));
     }
-    AddNoiseBand(s, 17, 1.5, [](double) { return 1500; }, [&](double t) { return 0.8 * Adsr(t, 0.1, 0.1, 0.9, 0.15, len - 0.15); });
+    AddNoiseBand(s, 17, 1.5, [](double) { return 1500; }, [&](double t) { return 0.8 * level(t); });
+    // A thick shake being drawn up: formants that slide down, over deep gulps.
+    for (double at = 0.1; slurps > 0 && at < len - 0.3; at += 1 / slurps) {
+        AddNoiseBand(s, uint32_t(at * 1000) + 19, 6, [](double t) { return 1400 * std::exp(-t * 6); },
+                     [](double t) { return 4 * Adsr(t, 0.03, 0.05, 0.8, 0.08, 0.15); }, at);
+        AddBubble(s, at + 0.1, 160, 2, 0.06, 0.8);
+    }
     return s;
 }
 
 Samples Motor(Params& p)
 {
-    const double len = p.Num("len", 1.5, 0.01, 10), f = p.Num("freq", 60, 20, 20000);
+    const double len = p.Len(1.5), f = p.Num("freq", 60, 20, 20000);
     Samples s = Blank(len);
     auto level = [&](double t) { return Adsr(t, 0.15, 0.1, 0.9, 0.2, len - 0.2); };
     AddSweep(s, 0, [&](double) { return f; }, [&](double t) { return 0.5 * level(t); });
@@ -284,20 +349,22 @@ Samples Motor(Params& p)
 
 Samples Buzz(Params& p)
 {
-    const double len = p.Num("len", 0.35, 0.01, 10), f = p.Num("freq", 120, 20, 20000), pulses = p.Num("pulses", 2, 1, 16);
+    const double len = p.Len(0.35), f = p.Num("freq", 120, 20, 20000), pulses = p.Num("pulses", 2, 1, 16);
     Samples s = Blank(len);
     const double piece = len / pulses;
-    AddSweep(s, 0, [&](double) { return f; }, [&](double t) {
-        return std::fmod(t, piece) < piece * 0.75 ? Adsr(std::fmod(t, piece), 0.005, 0.02, 0.8, 0.02, piece * 0.7) : 0.0; });
-    Samples square = s;
-    for (size_t i = 0; i < s.size(); ++i)
-        s[i] = float(std::tanh(4 * square[i]) * 0.6);
+    double phase = 0;
+    // Saturated first, shaped after: a clipped tone cut by its envelope would click.
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double local = std::fmod(T(i), piece);
+        phase += f / R;
+        s[i] = float(0.6 * std::tanh(4 * std::sin(2 * kPi * phase)) * Adsr(local, 0.004, 0.02, 0.8, 0.03, piece * 0.65));
+    }
     return s;
 }
 
 Samples Crunch(Params& p)
 {
-    const double len = p.Num("len", 0.5, 0.01, 10), bites = p.Num("bites", 3, 1, 16);
+    const double len = p.Len(0.5), bites = p.Num("bites", 3, 1, 16);
     Samples s = Blank(len);
     Noise n(53);
     for (int b = 0; b < int(bites); ++b) {
@@ -329,7 +396,7 @@ void AddVoice(Samples& s, double start, double len, const std::function<double(d
 
 Samples Grumble(Params& p)
 {
-    const double len = p.Num("len", 0.6, 0.01, 10), f = p.Num("freq", 140, 20, 20000);
+    const double len = p.Len(0.6), f = p.Num("freq", 140, 20, 20000);
     Samples s = Blank(len);
     AddVoice(s, 0, len, [&](double t) { return f * (1.1 - 0.3 * t / len) * (1 + 0.05 * std::sin(2 * kPi * 7 * t)); },
              p.Num("f1", 500, 20, 10000), p.Num("f2", 1000, 20, 10000));
@@ -338,7 +405,7 @@ Samples Grumble(Params& p)
 
 Samples Voice(Params& p)
 {
-    const double len = p.Num("len", 0.5, 0.01, 10), f = p.Num("freq", 180, 20, 20000), rise = p.Num("rise", 0.3, -0.9, 4);
+    const double len = p.Len(0.5), f = p.Num("freq", 180, 20, 20000), rise = p.Num("rise", 0.3, -0.9, 4);
     Samples s = Blank(len);
     AddVoice(s, 0, len, [&](double t) { return f * (1 + rise * std::sin(kPi * t / len)); }, p.Num("f1", 700, 20, 10000), p.Num("f2", 1200, 20, 10000));
     return s;
@@ -346,7 +413,7 @@ Samples Voice(Params& p)
 
 Samples Sweep(Params& p)
 {
-    const double len = p.Num("len", 0.6, 0.01, 10), from = p.Num("from", 300, 20, 20000), to = p.Num("to", 1200, 20, 20000);
+    const double len = p.Len(0.6), from = p.Num("from", 300, 20, 20000), to = p.Num("to", 1200, 20, 20000);
     Samples s = Blank(len);
     AddSweep(s, 0, [&](double t) { return from * std::pow(to / from, t / len) * (1 + 0.03 * std::sin(2 * kPi * 18 * t)); },
              [&](double t) { return Adsr(t, 0.02, 0.1, 0.8, 0.1, len - 0.1); });
@@ -357,7 +424,7 @@ Samples Sweep(Params& p)
 
 Samples Beep(Params& p)
 {
-    const double f = p.Num("freq", 1000, 20, 20000), len = p.Num("len", 0.1, 0.01, 10), pulses = p.Num("pulses", 1, 1, 16);
+    const double f = p.Num("freq", 1000, 20, 20000), len = p.Len(0.1), pulses = p.Num("pulses", 1, 1, 16);
     Samples s = Blank(len * pulses * 1.6);
     for (int k = 0; k < int(pulses); ++k) {
         double phase = 0;
@@ -373,11 +440,19 @@ Samples Beep(Params& p)
 
 Samples Whoosh(Params& p)
 {
-    const double len = p.Num("len", 0.5, 0.01, 10), from = p.Num("from", 400, 20, 20000), to = p.Num("to", 2000, 20, 20000);
+    const double len = p.Len(0.5), from = p.Num("from", 400, 20, 20000), to = p.Num("to", 2000, 20, 20000);
     const double q = p.Num("q", 2.5, 0.3, 20), thud = p.Num("thud", 0, 0, 2);
+    // air: a swell of wind; jet: a thruster's whine over it; blade: a blade whirling through the air.
+    const std::string texture = p.Choice("texture", "air", {"air", "jet", "blade"});
     Samples s = Blank(len + (thud > 0 ? 0.3 : 0));
-    AddNoiseBand(s, uint32_t(from + to), q, [&](double t) { return from * std::pow(to / from, std::min(t, len) / len); },
-                 [&](double t) { return t < len ? 2.5 * std::sin(kPi * t / len) * std::sin(kPi * t / len) : 0.0; });
+    auto centre = [&](double t) { return from * std::pow(to / from, std::min(t, len) / len); };
+    auto swell = [&](double t) { return t < len ? std::sin(kPi * t / len) : 0.0; };
+    const double chop = texture == "blade" ? 0.7 : 0.0;
+    AddNoiseBand(s, uint32_t(from + to), texture == "jet" ? q * 0.5 : q, centre, [&](double t) {
+        return 2.5 * swell(t) * swell(t) * (1 - chop * (0.5 - 0.5 * std::cos(2 * kPi * 28 * t)));
+    });
+    if (texture == "jet")
+        AddSweep(s, 0, [&](double t) { return 0.5 * centre(t); }, [&](double t) { return 0.5 * swell(t); });
     // Something big landing at the end of the swing.
     if (thud > 0)
         AddSweep(s, len * 0.8, [](double t) { return 70 * (1 + 1.5 * std::exp(-t * 40)); }, [&](double t) { return thud * Perc(t, 0.002, 0.08); });
@@ -386,7 +461,7 @@ Samples Whoosh(Params& p)
 
 Samples Slide(Params& p)
 {
-    const double len = p.Num("len", 0.5, 0.01, 10), from = p.Num("from", 72, 0, 127), to = p.Num("to", 60, 0, 127);
+    const double len = p.Len(0.5), from = p.Num("from", 72, 0, 127), to = p.Num("to", 60, 0, 127);
     Samples s = Blank(len);
     AddSweep(s, 0, [&](double t) { return NoteFreq(from + (to - from) * t / len); },
              [&](double t) { return Adsr(t, 0.01, 0.05, 0.8, 0.1, len - 0.1); });
@@ -398,7 +473,7 @@ Samples Slide(Params& p)
 Samples Spray(Params& p)
 {
     // A can's nozzle: a narrow hiss that falls as the can empties.
-    const double len = p.Num("len", 0.8, 0.01, 10), f = p.Num("freq", 1800, 20, 20000);
+    const double len = p.Len(0.8), f = p.Num("freq", 1800, 20, 20000);
     Samples s = Blank(len);
     AddNoiseBand(s, 61, 2.5, [&](double t) { return f * (1.2 - 0.4 * t / len); },
                  [&](double t) { return 2.5 * Adsr(t, 0.03, 0.1, 0.6, 0.15, len - 0.15) * (0.8 + 0.2 * std::sin(2 * kPi * 13 * t)); });
@@ -407,7 +482,7 @@ Samples Spray(Params& p)
 
 Samples Clunk(Params& p)
 {
-    const double f = p.Num("freq", 150, 20, 20000), len = p.Num("len", 0.3, 0.01, 10);
+    const double f = p.Num("freq", 150, 20, 20000), len = p.Len(0.3);
     Samples s = Blank(len);
     AddSweep(s, 0, [&](double t) { return f * (1 + 2 * std::exp(-t * 60)); }, [&](double t) { return Perc(t, 0.001, len / 5); });
     AddNoiseBand(s, 71, 2, [&](double) { return f * 8; }, [](double t) { return 1.2 * Perc(t, 0.0005, 0.01); });
@@ -416,18 +491,20 @@ Samples Clunk(Params& p)
 
 Samples Tick(Params& p)
 {
-    const double len = p.Num("len", 1.0, 0.01, 10), rate = p.Num("rate", 6, 0.5, 200);
+    const double len = p.Len(1.0), rate = p.Num("rate", 6, 0.5, 200);
     Samples s = Blank(len);
     for (int k = 0; k < int(len * rate); ++k) {
         const double f = k % 2 ? 3200 : 2600;
         AddNoiseBand(s, uint32_t(k + 5), 12, [&](double) { return f; }, [](double t) { return 4 * Perc(t, 0.0005, 0.004); }, k / rate);
     }
+    // The clockwork's faint whirr between the ticks.
+    AddNoiseBand(s, 4, 3, [](double) { return 1800; }, [&](double t) { return 0.15 * (1 + 0.3 * std::sin(2 * kPi * rate * t)); });
     return s;
 }
 
 Samples Bubble(Params& p)
 {
-    const double len = p.Num("len", 1.5, 0.01, 10), rate = p.Num("rate", 8, 0.5, 200), f = p.Num("freq", 300, 20, 20000);
+    const double len = p.Len(1.5), rate = p.Num("rate", 8, 0.5, 200), f = p.Num("freq", 300, 20, 20000);
     Samples s = Blank(len);
     Noise n(uint32_t(f + rate));
     for (double at = 0.02; at < len - 0.1; at += 1.0 / rate * (0.4 + 1.2 * n.Unit())) {
@@ -440,10 +517,10 @@ Samples Bubble(Params& p)
 
 Samples Sizzle(Params& p)
 {
-    const double len = p.Num("len", 1.0, 0.01, 10);
+    const double len = p.Len(1.0), f = p.Num("freq", 2500, 20, 20000);
     Samples s = Blank(len);
     Noise n(83), crackle(89);
-    Biquad hp(Biquad::Type::HighPass, R, 2500, 0.7);
+    Biquad hp(Biquad::Type::HighPass, R, f, 0.7);
     for (size_t i = 0; i < s.size(); ++i) {
         const double env = Adsr(T(i), 0.05, 0.2, 0.5, 0.3, len - 0.3);
         const float pop = crackle.Unit() < 0.01f ? 3.0f * crackle.Next() : 0.0f;
@@ -454,7 +531,7 @@ Samples Sizzle(Params& p)
 
 Samples Creak(Params& p)
 {
-    const double len = p.Num("len", 0.5, 0.01, 10), f = p.Num("freq", 300, 20, 20000);
+    const double len = p.Len(0.5), f = p.Num("freq", 300, 20, 20000);
     Samples s = Blank(len);
     double phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -462,7 +539,7 @@ Samples Creak(Params& p)
         phase += f * (1 + 0.4 * t / len + 0.1 * std::sin(2 * kPi * 7 * t)) / R;
         // Stick-slip: short bursts at the pitch rate.
         const double frac = phase - std::floor(phase);
-        s[i] = float(Adsr(t, 0.03, 0.05, 0.8, 0.1, len - 0.1) * std::exp(-frac * 8) * std::sin(2 * kPi * frac * 5));
+        s[i] = float(Adsr(t, 0.03, 0.05, 0.8, 0.1, len - 0.1) * std::exp(-frac * 3) * std::sin(2 * kPi * frac * 5));
     }
     return s;
 }
@@ -480,7 +557,7 @@ Samples Bark(Params& p)
 
 Samples Freeze(Params& p)
 {
-    const double len = p.Num("len", 1.0, 0.01, 10);
+    const double len = p.Len(1.0);
     Samples s = Blank(len + 0.3);
     Noise n(97);
     for (int k = 0; k < 16; ++k)
@@ -491,7 +568,7 @@ Samples Freeze(Params& p)
 
 Samples Swish(Params& p)
 {
-    const double len = p.Num("len", 0.3, 0.01, 10);
+    const double len = p.Len(0.3);
     Samples s = Blank(len);
     AddNoiseBand(s, 113, 0.8, [&](double t) { return 1500 + 2500 * t / len; }, [&](double t) { return 1.5 * std::sin(kPi * t / len) * (0.6 + 0.4 * std::sin(2 * kPi * 30 * t)); });
     return s;
@@ -499,12 +576,16 @@ Samples Swish(Params& p)
 
 Samples Airplane(Params& p)
 {
-    const double len = p.Num("len", 2.0, 0.01, 10), f = p.Num("freq", 110, 20, 20000);
+    const double len = p.Len(2.0), f = p.Num("freq", 110, 20, 20000);
     Samples s = Blank(len);
-    auto doppler = [&](double t) { return 1 + 0.08 * std::tanh(6 * (len / 2 - t) / len); };
-    auto level = [&](double t) { return std::exp(-std::pow((t - len / 2) / (len / 3), 2)); };
-    AddSweep(s, 0, [&](double t) { return f * doppler(t); }, [&](double t) { return 0.4 * level(t); });
-    AddSweep(s, 0, [&](double t) { return 2 * f * doppler(t); }, [&](double t) { return 0.3 * level(t); });
+    // Played once it flies past (Doppler drop, swelling and fading); looping,
+    // it is the steady drone of an engine overhead.
+    const bool pass = !p.Looping();
+    auto doppler = [&](double t) { return pass ? 1 + 0.08 * std::tanh(6 * (len / 2 - t) / len) : 1.0; };
+    auto level = [&](double t) { return pass ? std::exp(-std::pow((t - len / 2) / (len / 3), 2)) : 1.0; };
+    auto throb = [&](double t) { return level(t) * (0.8 + 0.2 * std::sin(2 * kPi * 4 * t)); };
+    AddSweep(s, 0, [&](double t) { return f * doppler(t); }, [&](double t) { return 0.4 * throb(t); });
+    AddSweep(s, 0, [&](double t) { return 2 * f * doppler(t); }, [&](double t) { return 0.3 * throb(t); });
     AddSweep(s, 0, [&](double t) { return 3 * f * doppler(t); }, [&](double t) { return 0.2 * level(t); });
     AddNoiseBand(s, 127, 1, [&](double t) { return 800 * doppler(t); }, [&](double t) { return 0.8 * level(t); });
     return s;
@@ -512,7 +593,7 @@ Samples Airplane(Params& p)
 
 Samples Blip(Params& p)
 {
-    const double len = p.Num("len", 0.08, 0.01, 10), from = p.Num("from", 600, 20, 20000), to = p.Num("to", 1000, 20, 20000);
+    const double len = p.Len(0.08), from = p.Num("from", 600, 20, 20000), to = p.Num("to", 1000, 20, 20000);
     Samples s = Blank(len);
     AddSweep(s, 0, [&](double t) { return from + (to - from) * t / len; }, [&](double t) { return Adsr(t, 0.002, 0.01, 0.7, 0.02, len - 0.02); });
     return s;
@@ -520,7 +601,7 @@ Samples Blip(Params& p)
 
 Samples Slurp(Params& p)
 {
-    const double len = p.Num("len", 0.6, 0.01, 10);
+    const double len = p.Len(0.6);
     Samples s = Blank(len);
     AddNoiseBand(s, 131, 7, [&](double t) { return 1500 * std::exp(-2 * t / len) * (1 + 0.2 * std::sin(2 * kPi * 17 * t)); },
                  [&](double t) { return 3 * Adsr(t, 0.04, 0.1, 0.8, 0.15, len - 0.15); });
@@ -557,17 +638,28 @@ bool RenderSound(const std::map<std::string, std::string>& words, Samples& out, 
     Params p(words);
     const std::string kind = p.Str("synth", "");
     (void)p.Str("match", ""); // read by the data checker: pairs meant to sound alike
+    const bool loop = p.Num("loop", 0, 0, 1) > 0, alert = p.Num("alert", 0, 0, 1) > 0;
+    const double loudness = alert ? kAlertLoudnessDb : kSoundLoudnessDb + p.Num("loud", 0, -6, 0);
     const auto it = Kinds().find(kind);
     if (it == Kinds().end()) {
         error = kind.empty() ? "the recipe does not start with synth=<kind>" : "unknown synth kind '" + kind + "'";
         return false;
     }
+    if (loop)
+        p.SetLoopPad(kLoopPad);
     Samples s = it->second(p);
     if (!p.Error().empty() || !p.Unused().empty()) {
         error = !p.Error().empty() ? p.Error() : "unknown parameter(s) for synth=" + kind + ": " + p.Unused();
         return false;
     }
-    Finish(s, kSoundRate, kSoundPeakDb);
+    if (loop && p.LoopLength() <= 0) {
+        error = "synth=" + kind + " has no len, so it cannot loop";
+        return false;
+    }
+    if (loop)
+        FinishLoop(s, size_t(kLoopPad * R), size_t(p.LoopLength() * R), kSoundRate, loudness);
+    else
+        Finish(s, kSoundRate, loudness);
     out = std::move(s);
     return true;
 }

@@ -57,8 +57,10 @@ double Adsr(double t, double attack, double decay, double sustain, double releas
     else
         level = sustain;
     if (t > hold) {
+        // The release eases out (raised cosine), so a note never stops on a corner.
         const double held = Adsr(hold, attack, decay, sustain, release, hold + 1e9);
-        level = release > 0 ? held * std::max(0.0, 1.0 - (t - hold) / release) : 0.0;
+        const double left = release > 0 ? std::max(0.0, 1.0 - (t - hold) / release) : 0.0;
+        level = held * (0.5 - 0.5 * std::cos(kPi * left));
     }
     return level;
 }
@@ -102,15 +104,29 @@ void RemoveDc(Samples& s)
         v -= mean;
 }
 
-void FadeEnds(Samples& s, int fadeIn, int fadeOut)
+namespace {
+
+// A raised-cosine ramp from 0 (x = 0) to 1 (x = 1): no corner at either end.
+float Ramp(double x) { return float(0.5 - 0.5 * std::cos(kPi * std::clamp(x, 0.0, 1.0))); }
+
+// The loudness-normalised peak limit of every sound: the encoder overshoots a little.
+constexpr double kPeakCapDb = -3.0;
+// Where a sound is taken to start: its first sample at this level (above the checker's -40 dBFS).
+constexpr double kOnsetDb = -36.0;
+
+} // namespace
+
+void FadeEnds(Samples& s, int channels, int fadeIn, int fadeOut)
 {
-    const int n = int(s.size());
-    fadeIn = std::min(fadeIn, n / 2);
-    fadeOut = std::min(fadeOut, n / 2);
+    const int frames = int(s.size()) / channels;
+    fadeIn = std::min(fadeIn, frames / 2);
+    fadeOut = std::min(fadeOut, frames / 2);
     for (int i = 0; i < fadeIn; ++i)
-        s[size_t(i)] *= float(i) / float(fadeIn);
+        for (int c = 0; c < channels; ++c)
+            s[size_t(i * channels + c)] *= Ramp(double(i) / fadeIn);
     for (int i = 0; i < fadeOut; ++i)
-        s[size_t(n - 1 - i)] *= float(i) / float(fadeOut);
+        for (int c = 0; c < channels; ++c)
+            s[size_t((frames - 1 - i) * channels + c)] *= Ramp(double(i) / fadeOut);
 }
 
 void Normalise(Samples& s, double peak)
@@ -125,15 +141,70 @@ void Normalise(Samples& s, double peak)
         v *= gain;
 }
 
-void Finish(Samples& s, int rate, double peakDb)
+double ActiveLoudnessDb(const std::vector<float>& interleaved, int channels, int rate)
+{
+    const size_t window = size_t(std::max(1, rate / 100)) * size_t(channels);
+    std::vector<double> powers;
+    for (size_t at = 0; at < interleaved.size(); at += window) {
+        const size_t end = std::min(interleaved.size(), at + window);
+        double sum = 0;
+        for (size_t i = at; i < end; ++i)
+            sum += double(interleaved[i]) * interleaved[i];
+        powers.push_back(sum / double(end - at));
+    }
+    const double loudest = powers.empty() ? 0 : *std::max_element(powers.begin(), powers.end());
+    double sum = 0;
+    size_t count = 0;
+    for (double p : powers)
+        if (p > 0 && p >= loudest * 0.01)
+            sum += p, ++count;
+    return count > 0 && sum > 0 ? 10 * std::log10(sum / double(count)) : -200.0;
+}
+
+void NormaliseLoudness(Samples& s, int channels, int rate, double targetDb, double peakCapDb)
+{
+    const double loudness = ActiveLoudnessDb(s, channels, rate);
+    float top = 0;
+    for (float v : s)
+        top = std::max(top, std::fabs(v));
+    if (loudness <= -200 || top <= 0)
+        return;
+    const double gain = std::min(std::pow(10.0, (targetDb - loudness) / 20), std::pow(10.0, peakCapDb / 20) / top);
+    for (float& v : s)
+        v = float(v * gain);
+}
+
+void Finish(Samples& s, int rate, double loudnessDb)
 {
     RemoveDc(s);
-    FadeEnds(s, rate / 300, rate / 50);
-    // Silence at each end keeps the encoder's edges quiet: the lossy coder
-    // smears a sharp attack a little backwards in time.
-    s.insert(s.begin(), size_t(rate / 40), 0.0f);
+    NormaliseLoudness(s, 1, rate, loudnessDb, kPeakCapDb);
+    // Start on the click: whatever lies before the first audible sample goes,
+    // bar a millisecond that rises smoothly into it.
+    const float onset = float(std::pow(10.0, kOnsetDb / 20));
+    const auto first = std::find_if(s.begin(), s.end(), [&](float v) { return std::fabs(v) >= onset; });
+    const size_t lead = size_t(rate / 1000);
+    const size_t cut = first == s.end() ? 0 : size_t(first - s.begin()) - std::min(size_t(first - s.begin()), lead);
+    s.erase(s.begin(), s.begin() + std::ptrdiff_t(cut));
+    FadeEnds(s, 1, int(lead), rate / 50);
+    // The cut moved the windows the loudness is measured over: measured again.
+    NormaliseLoudness(s, 1, rate, loudnessDb, kPeakCapDb);
+    // A little silence after the end keeps the encoder's last block quiet.
     s.insert(s.end(), size_t(rate / 100), 0.0f);
-    Normalise(s, std::pow(10.0, peakDb / 20.0));
+}
+
+void FinishLoop(Samples& s, size_t start, size_t frames, int rate, double loudnessDb)
+{
+    const size_t fade = std::min(frames / 4, size_t(rate / 12));
+    frames = std::min(frames, s.size() - std::min(s.size(), start + fade));
+    Samples loop(s.begin() + std::ptrdiff_t(start), s.begin() + std::ptrdiff_t(start + frames));
+    // Equal-power cross-fade: the run-out and the loop's start are unrelated noise as often as not.
+    for (size_t i = 0; i < fade; ++i) {
+        const double x = (double(i) + 0.5) / double(fade) * kPi / 2;
+        loop[i] = float(loop[i] * std::sin(x) + s[start + frames + i] * std::cos(x));
+    }
+    RemoveDc(loop);
+    NormaliseLoudness(loop, 1, rate, loudnessDb, kPeakCapDb);
+    s = std::move(loop);
 }
 
 } // namespace AudioGen

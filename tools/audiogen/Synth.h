@@ -2,6 +2,7 @@
 // Building blocks of the sound and music generators: deterministic noise,
 // oscillators, envelopes, filters and the finishing steps every sound gets.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +41,8 @@ private:
     double mX1 = 0, mX2 = 0, mY1 = 0, mY2 = 0;
 };
 
-// Attack-decay-sustain-release level at time t of a note held for `hold` seconds.
+// Attack-decay-sustain-release level at time t of a note held for `hold`
+// seconds; the release is eased, so it ends without a corner.
 double Adsr(double t, double attack, double decay, double sustain, double release, double hold);
 // A percussive envelope: linear attack, then exponential decay with the given time constant.
 double Perc(double t, double attack, double tau);
@@ -52,11 +54,24 @@ double SoftSquare(double phase, int harmonics);
 
 // Subtracts the mean.
 void RemoveDc(Samples& s);
-// Linear fades over the first and last samples, ending exactly at 0.
-void FadeEnds(Samples& s, int fadeIn, int fadeOut);
+// Smooth (raised-cosine) fades over the first and last frames of
+// interleaved samples, ending exactly at 0.
+void FadeEnds(Samples& s, int channels, int fadeIn, int fadeOut);
 // Scales so that the largest magnitude is `peak` (linear, 0..1).
 void Normalise(Samples& s, double peak);
-// The finishing every sound gets: DC removed, ends faded to silence, normalised.
-void Finish(Samples& s, int rate, double peakDb);
+// Loudness in dBFS: the RMS of the interleaved samples over their active
+// part, the 10 ms windows within 20 dB of the loudest one (-200 for silence).
+// The generator normalises by it and the data checker measures it.
+[[nodiscard]] double ActiveLoudnessDb(const std::vector<float>& interleaved, int channels, int rate);
+// Scales to the loudness `targetDb`, less when the peak would pass `peakCapDb`.
+void NormaliseLoudness(Samples& s, int channels, int rate, double targetDb, double peakCapDb);
+// The finishing of a sound played once: DC removed, normalised to the
+// loudness, the quiet lead-in cut so it starts within a millisecond, the
+// end faded smoothly to silence.
+void Finish(Samples& s, int rate, double loudnessDb);
+// The finishing of a sound played looping: `s` holds the loop's `frames`
+// frames from `start` plus a run-out after them, which is cross-faded into
+// the loop's first frames, so the last frame leads straight into the first.
+void FinishLoop(Samples& s, size_t start, size_t frames, int rate, double loudnessDb);
 
 } // namespace AudioGen

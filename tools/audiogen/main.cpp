@@ -4,7 +4,8 @@
 //       renders one sound effect from its recipe in the resource table
 //       (--name and --line only label the messages).
 //   audiogen song NAME FILE.ogg
-//       renders one song ("loading", "music1".."music6") as a seamless loop.
+//       renders one song: "loading" as a seamless loop, "music1".."music6"
+//       from their intros to their endings.
 //   audiogen songs
 //       lists every song's composer inputs.
 //
@@ -74,10 +75,7 @@ int MakeSong(const std::string& name, const std::string& out)
 int ListSongs()
 {
     for (const AudioGen::SongSpec& s : AudioGen::Songs())
-        std::printf("%-8s %-13s %3.0f BPM  form %-6s lead %s, chords %s (%s), bass %s (%s), drums style %d\n",
-                    s.mName.c_str(), s.mKey.c_str(), s.mBpm, s.mForm.c_str(), AudioGen::InstrumentName(s.mLead),
-                    AudioGen::InstrumentName(s.mComp), s.mCompPattern.c_str(), AudioGen::InstrumentName(s.mBass),
-                    s.mBassPattern.c_str(), s.mDrums);
+        std::printf("%s\n", AudioGen::DescribeSong(s).c_str());
     return 0;
 }
 

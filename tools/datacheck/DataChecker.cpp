@@ -1,6 +1,7 @@
 #include "DataChecker.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "OruLib/xml/XMLNode.h"
 #include "OruLib/xml/XMLParser.h"
 #include "SoundMeasure.h"
+#include "tools/audiogen/Songs.h"
 
 namespace DataCheck {
 
@@ -74,6 +76,9 @@ bool DrawsAll(Kova::ImageFont& font, const Kova::DualString& text)
     }
     return true;
 }
+
+// Whether a recipe's flag word (loop=1, alert=1) is on, as the sound generator reads it.
+bool IsSet(const DataTable::Row& row, const std::string& key) { return std::atof(row.Word(key, "0").c_str()) > 0; }
 
 struct ManifestEntry {
     std::string mGroup, mKind, mPath;
@@ -222,12 +227,85 @@ void DataChecker::CheckSound(const DataTable::Row& row)
         Fail(row.mPath, row.mName, "is empty");
     if (ToDb(s.mPeak) > kMaxPeakDb)
         Fail(row.mPath, row.mName, "peak " + Db(s.mPeak) + " is above -1 dBFS");
-    if (s.mFirst > kMaxEndLevel || s.mLast > kMaxEndLevel)
+    const bool loops = IsSet(row, "loop");
+    if (!loops && (s.mFirst > kMaxStartLevel || s.mLast > kMaxEndLevel))
         Fail(row.mPath, row.mName, "starts at " + Percent(s.mFirst) + " and ends at " + Percent(s.mLast) +
-                                       " of full scale (at most 1%)");
+                                       " of full scale (at most 2.5% and 1%)");
     if (s.mDc >= kMaxDc)
         Fail(row.mPath, row.mName, "DC offset " + Percent(s.mDc) + " (below 0.5%)");
+    CheckShape(row.mPath, row.mName, s, loops);
     mSpectra[row.mName] = BandSpectrum(sound);
+    mLoudness[row.mName] = s.mLoudnessDb;
+}
+
+void DataChecker::CheckShape(const std::string& file, const std::string& id, const SoundStats& s, bool loops)
+{
+    if (s.mFrames == 0)
+        return;
+    char text[200];
+    if (s.mWorstFallDb > kMaxFallDb) {
+        std::snprintf(text, sizeof text, "clicks: falls %.1f dB within 1 ms at %.3f s (at most %.0f)", s.mWorstFallDb,
+                      s.mWorstFallAt, kMaxFallDb);
+        Fail(file, id, text);
+    }
+    if (!loops) {
+        if (s.mOnset < 0 || s.mOnset > kMaxOnsetSeconds) {
+            std::snprintf(text, sizeof text, "starts late: first sample above -40 dBFS at %.1f ms (within %.0f ms)",
+                          s.mOnset * 1000, kMaxOnsetSeconds * 1000);
+            Fail(file, id, s.mOnset < 0 ? "is silent: no sample above -40 dBFS" : text);
+        }
+        return;
+    }
+    const double floor = s.mLoudnessDb - kMaxLoopEdgeBelowDb;
+    if (s.mHeadDb < floor || s.mTailDb < floor) {
+        std::snprintf(text, sizeof text,
+                      "loops with a hole: its first 10 ms are at %.1f dBFS, its last at %.1f, its loudness %.1f (at most "
+                      "%.0f dB below)", s.mHeadDb, s.mTailDb, s.mLoudnessDb, kMaxLoopEdgeBelowDb);
+        Fail(file, id, text);
+    }
+    // A seam is continuous when the jump across it is no larger than the steps next to it.
+    if (s.mLoopJump > std::max(kMaxLoopJump, 4 * s.mSeamStep) || s.mSeamFallDb > kMaxFallDb) {
+        std::snprintf(text, sizeof text,
+                      "jumps at the loop point: %.2f%% of full scale (steps beside it %.2f%%), falls %.1f dB across it",
+                      s.mLoopJump * 100, s.mSeamStep * 100, s.mSeamFallDb);
+        Fail(file, id, text);
+    }
+}
+
+void DataChecker::CheckSoundBalance()
+{
+    // The band hangs from the loudest alert, or from the loudest sound when none is marked.
+    double top = -200, topAlert = -200, quietestAlert = 200;
+    std::string topId, topAlertId;
+    for (const auto& [id, loudness] : mLoudness) {
+        if (loudness > top)
+            top = loudness, topId = id;
+        if (!IsSet(*mTable.Find(id), "alert"))
+            continue;
+        quietestAlert = std::min(quietestAlert, loudness);
+        if (loudness > topAlert)
+            topAlert = loudness, topAlertId = id;
+    }
+    const bool alerts = !topAlertId.empty();
+    if (alerts)
+        top = topAlert, topId = topAlertId;
+    for (const auto& [id, loudness] : mLoudness) {
+        const DataTable::Row* row = mTable.Find(id);
+        char text[200];
+        if (loudness < top - kLoudnessBandDb) {
+            std::snprintf(text, sizeof text, "loudness %.1f dBFS is more than %.0f dB below %s (%.1f dBFS)", loudness,
+                          kLoudnessBandDb, topId.c_str(), top);
+            Fail(row->mPath, id, text);
+        } else if (loudness > top) {
+            std::snprintf(text, sizeof text, "loudness %.1f dBFS is above the alert %s (%.1f dBFS): alerts are the loudest",
+                          loudness, topId.c_str(), top);
+            Fail(row->mPath, id, text);
+        } else if (alerts && !IsSet(*row, "alert") && loudness > quietestAlert) {
+            std::snprintf(text, sizeof text, "loudness %.1f dBFS is above the quietest alert (%.1f dBFS)", loudness,
+                          quietestAlert);
+            Fail(row->mPath, id, text);
+        }
+    }
 }
 
 // The texts of the string table (the String elements, in order), when the data set has one.
@@ -294,6 +372,7 @@ void DataChecker::CheckSoundPairs()
 
 void DataChecker::CheckSongs(const std::vector<std::string>& paths)
 {
+    std::map<double, std::string> loudness;
     for (const std::string& path : paths) {
         Kova::PcmSound sound;
         std::string error;
@@ -302,14 +381,35 @@ void DataChecker::CheckSongs(const std::vector<std::string>& paths)
             continue;
         }
         const SoundStats s = Measure(sound);
+        const AudioGen::SongSpec* spec = AudioGen::FindSong(std::filesystem::path(path).stem().string());
+        const bool loops = spec && spec->mLoops;
+        char text[200];
         if (s.Seconds() < 30 || s.Seconds() > 90)
             Fail(path, "song", "lasts " + std::to_string(s.Seconds()) + " s (30 to 90)");
         if (ToDb(s.mPeak) > kMaxPeakDb)
             Fail(path, "song", "peak " + Db(s.mPeak) + " is above -1 dBFS");
         if (s.mDc >= kMaxDc)
             Fail(path, "song", "DC offset " + Percent(s.mDc) + " (below 0.5%)");
-        if (s.mLoopJump > kMaxLoopJump)
-            Fail(path, "song", "jumps " + Percent(s.mLoopJump) + " of full scale at the loop point (at most 1%)");
+        if (s.mCorrelation >= kMaxSongCorrelation) {
+            std::snprintf(text, sizeof text, "is stereo in name only: left and right correlate %.3f (below %.1f)",
+                          s.mCorrelation, kMaxSongCorrelation);
+            Fail(path, "song", text);
+        }
+        if (!loops && (s.mDecay > kMaxSongDecaySeconds || s.mTailDb > kSilenceDb)) {
+            std::snprintf(text, sizeof text,
+                          "has no ending: its last %.2f s are more than 10 dB below its loudness (a tail of at most "
+                          "%.0f s), its last 10 ms at %.1f dBFS (below %.0f)", s.mDecay, kMaxSongDecaySeconds,
+                          s.mTailDb, kSilenceDb);
+            Fail(path, "song", text);
+        }
+        CheckShape(path, "song", s, loops);
+        loudness.emplace(s.mLoudnessDb, path);
+    }
+    if (loudness.size() > 1 && loudness.rbegin()->first - loudness.begin()->first > kSongBandDb) {
+        char text[200];
+        std::snprintf(text, sizeof text, "loudness %.1f dBFS is more than %.0f dB below %s (%.1f dBFS)",
+                      loudness.begin()->first, kSongBandDb, loudness.rbegin()->second.c_str(), loudness.rbegin()->first);
+        Fail(loudness.begin()->second, "song", text);
     }
 }
 

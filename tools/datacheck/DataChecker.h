@@ -15,9 +15,20 @@ namespace DataCheck {
 // Sound limits, as fractions of full scale.
 constexpr double kMaxPeakDb = -1.0;
 constexpr double kMaxEndLevel = 0.01;
+// A sound starts on its click, so the lossy coder's error may show in its first sample.
+constexpr double kMaxStartLevel = 0.025;
 constexpr double kMaxDc = 0.005;
 constexpr double kMaxLoopJump = 0.01;
 constexpr double kMaxSpectrumCorrelation = 0.95;
+// How a sound plays: starts on the click, no clicks, balanced, loops without a hole.
+constexpr double kMaxOnsetSeconds = 0.002;
+constexpr double kMaxFallDb = 20.0;
+constexpr double kLoudnessBandDb = 10.0;
+constexpr double kSongBandDb = 2.0;
+constexpr double kMaxLoopEdgeBelowDb = 20.0; // a loop's first and last 10 ms against its loudness
+constexpr double kMaxSongCorrelation = 0.9;
+constexpr double kMaxSongDecaySeconds = 2.0;
+constexpr double kSilenceDb = -50.0;
 
 class DataChecker {
 public:
@@ -31,7 +42,12 @@ public:
     void CheckFiles();
     // No two sounds have near-identical spectra unless the table pairs them with match=.
     void CheckSoundPairs();
-    // The songs (paths below the data folder) decode and loop without a jump.
+    // Sounds sit in one band of loudness, the alerts (alert=1) at its top.
+    void CheckSoundBalance();
+    // The songs (paths below the data folder): they decode, start on the
+    // beat, have no clicks, are stereo and equally loud; a looping song
+    // loops without a jump or a hole, the others end in a tail that decays
+    // to silence.
     void CheckSongs(const std::vector<std::string>& paths);
     // Every .xml file below the data folder parses.
     void CheckXmlFiles();
@@ -46,11 +62,14 @@ private:
     void CheckFont(const DataTable::Row& row);
     void LoadStringTexts();
     void CheckSound(const DataTable::Row& row);
+    // The rules every sound and song keeps: no clicks, and a start on time or a seamless loop.
+    void CheckShape(const std::string& file, const std::string& id, const struct SoundStats& s, bool loops);
 
     const DataTable::ResourceTable& mTable;
     std::string mFolder;
     std::vector<std::string> mFailures;
     std::map<std::string, std::vector<double>> mSpectra; // sound id -> band spectrum
+    std::map<std::string, double> mLoudness;             // sound id -> loudness, dBFS
     std::vector<Kova::DualString> mStringTexts;          // the string table's entries, in order
     int mPending = 0;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <complex>
 
+#include "tools/audiogen/Synth.h"
+
 namespace DataCheck {
 
 namespace {
@@ -65,6 +67,115 @@ std::vector<double> AverageBins(const std::vector<double>& mono)
     return bins;
 }
 
+// The spectrum of a mono stretch in log-spaced bands, scaled to unit length.
+std::vector<double> Bands(const std::vector<double>& mono, int rate)
+{
+    std::vector<double> bands(kBands, 0.0);
+    const std::vector<double> bins = AverageBins(mono);
+    const double nyquist = rate / 2.0, low = 40.0;
+    for (size_t k = 1; k < bins.size(); ++k) {
+        const double freq = nyquist * double(k) / double(bins.size());
+        if (freq < low)
+            continue;
+        const int band = std::min(kBands - 1, int(kBands * std::log(freq / low) / std::log(nyquist / low)));
+        bands[size_t(band)] += bins[k];
+    }
+    double norm = 0;
+    for (double b : bands)
+        norm += b * b;
+    for (double& b : bands)
+        b = norm > 0 ? b / std::sqrt(norm) : 0;
+    return bands;
+}
+
+// The largest fall from the 1 ms RMS level before a moment to the loudest
+// 1 ms after it, within the next 10 ms (levels floored): a sound cut off
+// falls, a low note whose level swings within its period does not.
+// `at` gets the moment's frame.
+double WorstFall(const std::vector<double>& mono, int rate, size_t& at)
+{
+    const size_t w = size_t(std::max(4, rate / 1000)), hop = w / 4, ahead = 40;
+    std::vector<double> sums(mono.size() + 1, 0.0);
+    for (size_t i = 0; i < mono.size(); ++i)
+        sums[i + 1] = sums[i] + mono[i] * mono[i];
+    std::vector<double> levels;
+    for (size_t from = 0; from + w <= mono.size(); from += hop)
+        levels.push_back(std::max(kFallFloorDb, 10 * std::log10(std::max(1e-30, (sums[from + w] - sums[from]) / double(w)))));
+    double worst = 0;
+    at = 0;
+    for (size_t k = 4; k < levels.size(); ++k) {
+        double after = kFallFloorDb;
+        for (size_t j = k; j < std::min(levels.size(), k + ahead - 3); ++j)
+            after = std::max(after, levels[j]);
+        if (levels[k - 4] - after > worst)
+            worst = levels[k - 4] - after, at = k * hop;
+    }
+    return worst;
+}
+
+double RmsDb(const std::vector<double>& mono, size_t from, size_t count)
+{
+    double sum = 0;
+    count = std::min(count, mono.size() - std::min(from, mono.size()));
+    for (size_t i = from; i < from + count; ++i)
+        sum += mono[i] * mono[i];
+    return count > 0 ? ToDb(std::sqrt(sum / double(count))) : -200.0;
+}
+
+// Left/right Pearson correlation of a stereo sound.
+double StereoCorrelation(const Kova::PcmSound& sound)
+{
+    if (sound.mChannels != 2)
+        return 1;
+    double sl = 0, sr = 0, sll = 0, srr = 0, slr = 0;
+    const size_t n = sound.FrameCount();
+    for (size_t f = 0; f < n; ++f) {
+        const double l = sound.mSamples[2 * f], r = sound.mSamples[2 * f + 1];
+        sl += l, sr += r, sll += l * l, srr += r * r, slr += l * r;
+    }
+    const double cov = slr - sl * sr / double(n), vl = sll - sl * sl / double(n), vr = srr - sr * sr / double(n);
+    return vl > 0 && vr > 0 ? cov / std::sqrt(vl * vr) : 1;
+}
+
+// The measures over time: onset, loudness, falls, ends, loop point.
+void MeasureShape(const Kova::PcmSound& sound, SoundStats& s)
+{
+    const std::vector<double> mono = MonoMix(sound);
+    const int rate = std::max(1, sound.mFrequency);
+    std::vector<float> all(sound.mSamples.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = float(sound.mSamples[i] / kFull);
+    s.mLoudnessDb = AudioGen::ActiveLoudnessDb(all, sound.mChannels, rate);
+    const double onset = std::pow(10.0, kOnsetLevelDb / 20) * kFull;
+    for (size_t i = 0; i < sound.mSamples.size() && s.mOnset < 0; ++i)
+        if (std::abs(int(sound.mSamples[i])) > onset)
+            s.mOnset = double(i / size_t(sound.mChannels)) / rate;
+    size_t at = 0;
+    s.mWorstFallDb = WorstFall(mono, rate, at);
+    s.mWorstFallAt = double(at) / rate;
+    const size_t edge = size_t(rate / 100), seam = std::min(mono.size(), size_t(rate / 20));
+    s.mHeadDb = RmsDb(mono, 0, edge);
+    s.mTailDb = RmsDb(mono, mono.size() - std::min(mono.size(), edge), edge);
+    std::vector<double> across(mono.end() - std::ptrdiff_t(seam), mono.end());
+    across.insert(across.end(), mono.begin(), mono.begin() + std::ptrdiff_t(seam));
+    s.mSeamFallDb = WorstFall(across, rate, at);
+    double steps = 0;
+    for (size_t i = 1; i < across.size(); ++i)
+        steps += (across[i] - across[i - 1]) * (across[i] - across[i - 1]);
+    s.mSeamStep = across.size() > 1 ? std::sqrt(steps / double(across.size() - 1)) : 0;
+    const double body = std::pow(10.0, (s.mLoudnessDb - 10) / 10);
+    size_t last = 0;
+    for (size_t from = 0; from + edge <= mono.size(); from += edge) {
+        double power = 0;
+        for (size_t i = from; i < from + edge; ++i)
+            power += mono[i] * mono[i];
+        if (power / double(edge) >= body)
+            last = from + edge;
+    }
+    s.mDecay = double(mono.size() - last) / rate;
+    s.mCorrelation = StereoCorrelation(sound);
+}
+
 } // namespace
 
 SoundStats Measure(const Kova::PcmSound& sound)
@@ -88,6 +199,7 @@ SoundStats Measure(const Kova::PcmSound& sound)
         s.mLast = std::max(s.mLast, std::fabs(sound.mSamples[last + c] / kFull));
         s.mLoopJump = std::max(s.mLoopJump, std::fabs(double(sound.mSamples[last + c]) - sound.mSamples[c]) / kFull);
     }
+    MeasureShape(sound, s);
     return s;
 }
 
@@ -95,24 +207,51 @@ double ToDb(double level) { return level > 0 ? 20 * std::log10(level) : -200.0; 
 
 std::vector<double> BandSpectrum(const Kova::PcmSound& sound)
 {
-    std::vector<double> bands(kBands, 0.0);
     if (sound.FrameCount() == 0 || sound.mFrequency <= 0)
-        return bands;
-    const std::vector<double> bins = AverageBins(MonoMix(sound));
-    const double nyquist = sound.mFrequency / 2.0, low = 40.0;
-    for (size_t k = 1; k < bins.size(); ++k) {
-        const double freq = nyquist * double(k) / double(bins.size());
-        if (freq < low)
-            continue;
-        const int band = std::min(kBands - 1, int(kBands * std::log(freq / low) / std::log(nyquist / low)));
-        bands[size_t(band)] += bins[k];
+        return std::vector<double>(kBands, 0.0);
+    return Bands(MonoMix(sound), sound.mFrequency);
+}
+
+std::vector<double> SectionStarts(const Kova::PcmSound& sound)
+{
+    // Per 2 s window, the level in dB of each octave (six of the spectrum's bands):
+    // a new section moves whole octaves (instruments come and go), a new note does not.
+    constexpr double kWindow = 2.0, kChangeDb = 2.0, kMinSection = 6.0;
+    constexpr size_t kOctaves = kBands / 6;
+    const std::vector<double> mono = MonoMix(sound);
+    const size_t window = size_t(std::max(1, sound.mFrequency) * kWindow);
+    std::vector<std::vector<double>> octaves;
+    for (size_t at = 0; at + window <= mono.size(); at += window) {
+        const std::vector<double> part(mono.begin() + std::ptrdiff_t(at), mono.begin() + std::ptrdiff_t(at + window));
+        const std::vector<double> bands = Bands(part, sound.mFrequency);
+        double power = 0;
+        for (double v : part)
+            power += v * v;
+        std::vector<double> levels(kOctaves, 0.0);
+        for (size_t o = 0; o < kOctaves; ++o) {
+            double share = 0;
+            for (size_t b = o * 6; b < o * 6 + 6; ++b)
+                share += bands[b] * bands[b];
+            levels[o] = 10 * std::log10(std::max(1e-12, power / double(window) * share));
+        }
+        octaves.push_back(levels);
     }
-    double norm = 0;
-    for (double b : bands)
-        norm += b * b;
-    for (double& b : bands)
-        b = norm > 0 ? b / std::sqrt(norm) : 0;
-    return bands;
+    // The change at window k: the 4 s before against the 4 s from k on, RMS over the octaves.
+    std::vector<double> change(octaves.size(), 0.0);
+    for (size_t k = 2; k + 2 <= octaves.size(); ++k) {
+        double sum = 0;
+        for (size_t o = 0; o < kOctaves; ++o) {
+            const double d = (octaves[k - 2][o] + octaves[k - 1][o] - octaves[k][o] - octaves[k + 1][o]) / 2;
+            sum += d * d;
+        }
+        change[k] = std::sqrt(sum / double(kOctaves));
+    }
+    std::vector<double> starts = {0.0};
+    for (size_t k = 2; k + 2 <= octaves.size(); ++k)
+        if (change[k] > kChangeDb && change[k] >= change[k - 1] && change[k] >= change[k + 1] &&
+            double(k) * kWindow - starts.back() >= kMinSection)
+            starts.push_back(double(k) * kWindow);
+    return starts;
 }
 
 double Correlation(const std::vector<double>& a, const std::vector<double>& b)

@@ -20,6 +20,16 @@ struct SoundStats {
     double mFirst = 0;      // largest magnitude in the first frame
     double mLast = 0;       // largest magnitude in the last frame
     double mLoopJump = 0;   // largest change from the last frame to the first
+    double mSeamStep = 0;   // the typical (RMS) change between frames next to the loop point
+    double mLoudnessDb = -200;  // RMS over the active part, dBFS (as the generator normalises)
+    double mOnset = -1;         // seconds to the first sample above -40 dBFS, -1 when none is
+    double mWorstFallDb = 0;    // largest fall of the 1 ms level within 1 ms (to the loudest 1 ms of the next 10, floored at -50 dBFS)
+    double mWorstFallAt = 0;    // where that fall starts, seconds
+    double mSeamFallDb = 0;     // the same across the loop point, end running into start
+    double mHeadDb = -200;      // RMS level of the first 10 ms, dBFS
+    double mTailDb = -200;      // RMS level of the last 10 ms, dBFS
+    double mDecay = 0;          // seconds from the last 10 ms within 10 dB of the loudness to the end
+    double mCorrelation = 1;    // left/right correlation (1 for mono)
 
     // Length in seconds.
     [[nodiscard]] double Seconds() const { return mRate > 0 ? double(mFrames) / mRate : 0; }
@@ -27,11 +37,19 @@ struct SoundStats {
 
 // The measures of a decoded sound (zeros for an empty one).
 [[nodiscard]] SoundStats Measure(const Kova::PcmSound& sound);
+// Thresholds of the measures.
+constexpr double kOnsetLevelDb = -40.0;
+constexpr double kFallFloorDb = -50.0;
+
 // Decibels relative to full scale of a level (-inf for 0 is given as -200).
 [[nodiscard]] double ToDb(double level);
 // The sound's average magnitude spectrum in log-spaced bands (mono mix),
 // scaled to unit length, so sounds of any loudness compare alike.
 [[nodiscard]] std::vector<double> BandSpectrum(const Kova::PcmSound& sound);
+// Where the sound's sections start, seconds: 2 s windows where the level of
+// the octaves changes by more than 2 dB (RMS) from the 4 s before to the 4 s
+// after, most there (the first section starts at 0, sections last 6 s or more).
+[[nodiscard]] std::vector<double> SectionStarts(const Kova::PcmSound& sound);
 // Pearson correlation of two spectra of the same length (0 when either is flat).
 [[nodiscard]] double Correlation(const std::vector<double>& a, const std::vector<double>& b);
 

@@ -1,6 +1,8 @@
 #include "SoundReport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "DataChecker.h"
 #include "SoundMeasure.h"
@@ -28,29 +30,91 @@ void AppendToReel(const Kova::PcmSound& sound, std::vector<float>& reel)
 
 } // namespace
 
-bool WriteSoundReport(const DataTable::ResourceTable& table, const std::string& dataFolder,
-                      const std::string& reportPath, const std::string& reelPath, std::string& error)
+namespace {
+
+// A sound's line of the table; `sections` for songs only.
+std::string ReportLine(const std::string& id, const std::string& path, const Kova::PcmSound& sound, bool sections)
 {
-    std::string text = "# id                            file                                  seconds  peak dBFS  DC %   "
-                       "first %  last %\n";
+    const SoundStats s = Measure(sound);
+    std::string starts;
+    if (sections) {
+        const std::vector<double> at = SectionStarts(sound);
+        starts = std::to_string(at.size()) + " at";
+        for (double t : at) {
+            char word[16];
+            std::snprintf(word, sizeof word, " %.0f", t);
+            starts += word;
+        }
+    }
+    char correlation[16] = "mono";
+    if (s.mChannels == 2)
+        std::snprintf(correlation, sizeof correlation, "%.3f", s.mCorrelation);
+    char line[512];
+    std::snprintf(line, sizeof line, "%-28s %-36s %7.3f  %8.1f  %6.1f  %8.1f  %-6s  %s\n", id.c_str(), path.c_str(),
+                  s.Seconds(), s.mLoudnessDb, ToDb(s.mPeak), s.mOnset * 1000, correlation, starts.c_str());
+    return line;
+}
+
+// Appends the stretch from..to (seconds) of a song to the reel.
+void AppendExcerpt(const Kova::PcmSound& sound, double from, double to, std::vector<float>& reel)
+{
+    Kova::PcmSound part = sound;
+    const size_t ch = size_t(sound.mChannels), frames = sound.FrameCount();
+    const size_t a = std::min(frames, size_t(std::max(0.0, from) * sound.mFrequency));
+    const size_t b = std::min(frames, size_t(std::max(0.0, to) * sound.mFrequency));
+    part.mSamples.assign(sound.mSamples.begin() + std::ptrdiff_t(a * ch), sound.mSamples.begin() + std::ptrdiff_t(b * ch));
+    AppendToReel(part, reel);
+}
+
+} // namespace
+
+bool WriteSoundReport(const DataTable::ResourceTable& table, const std::string& dataFolder,
+                      const std::vector<std::string>& songs, const std::string& reportPath,
+                      const std::string& reelPath, std::string& error)
+{
+    const std::string header = "# id                         file                                 seconds  loudness    peak  "
+                               "first ms  L/R     sections (start s)\n";
+    std::string text = "# Loudness: RMS over the active part, dBFS. First: the first sample above -40 dBFS.\n"
+                       "# Sections: where the octaves' levels change between 2 s windows.\n# Songs\n" + header;
     std::vector<float> reel(kReelRate / 2, 0.0f);
+    for (const std::string& path : songs) {
+        Kova::PcmSound sound;
+        std::string why;
+        if (!DecodeSoundFile(dataFolder + "/" + path, sound, why)) {
+            text += "song " + path + " does not decode: " + why + "\n";
+            continue;
+        }
+        text += ReportLine("song", path, sound, true);
+        // The reel gets each song's beginning and its ending.
+        const double seconds = double(sound.FrameCount()) / std::max(1, sound.mFrequency);
+        AppendExcerpt(sound, 0, 12, reel);
+        AppendExcerpt(sound, seconds - 6, seconds, reel);
+    }
+    text += "# Sounds\n" + header;
+    std::multimap<double, std::string> byLoudness;
     for (const DataTable::Row& row : table.Rows()) {
         if (row.mKind != "sound" || row.mPath.empty())
             continue;
         Kova::PcmSound sound;
         std::string why;
-        char line[256];
+        std::string line;
         if (!DecodeSoundFile(dataFolder + "/" + row.mPath, sound, why)) {
-            std::snprintf(line, sizeof line, "%-32s %-38s does not decode: %s\n", row.mName.c_str(), row.mPath.c_str(),
-                          why.c_str());
+            line = row.mName + " " + row.mPath + " does not decode: " + why + "\n";
         } else {
-            const SoundStats s = Measure(sound);
-            std::snprintf(line, sizeof line, "%-32s %-38s %7.3f  %9.2f  %5.3f  %7.3f  %6.3f\n", row.mName.c_str(),
-                          row.mPath.c_str(), s.Seconds(), ToDb(s.mPeak), s.mDc * 100, s.mFirst * 100, s.mLast * 100);
+            line = ReportLine(row.mName, row.mPath, sound, false);
+            byLoudness.emplace(Measure(sound).mLoudnessDb, line);
             AppendToReel(sound, reel);
         }
         text += line;
     }
+    text += "# The ten loudest sounds\n" + header;
+    int count = 0;
+    for (auto it = byLoudness.rbegin(); it != byLoudness.rend() && count < 10; ++it, ++count)
+        text += it->second;
+    text += "# The ten quietest sounds\n" + header;
+    count = 0;
+    for (auto it = byLoudness.begin(); it != byLoudness.end() && count < 10; ++it, ++count)
+        text += it->second;
     std::vector<uint8_t> ogg;
     if (!AudioGen::EncodeOgg(reel, 1, kReelRate, 0.4f, 1, ogg, error) || !AudioGen::WriteBytes(reelPath, ogg, error))
         return false;

@@ -4,12 +4,14 @@
 //   datacheck check <resource_table.tsv> <data folder> [song.ogg ...]
 //       song paths are relative to the data folder; exit 1 on any failure.
 //   datacheck report <resource_table.tsv> <data folder> <report.txt> <reel.ogg>
+//       every sound of the table and every song the composer knows (music/NAME.ogg).
 
 #include <cstdio>
 #include <string>
 
 #include "DataChecker.h"
 #include "SoundReport.h"
+#include "tools/audiogen/Songs.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
     checker.CheckManifest();
     checker.CheckFiles();
     checker.CheckSoundPairs();
+    checker.CheckSoundBalance();
     checker.CheckSongs(songs);
     checker.CheckXmlFiles();
     for (const std::string& failure : checker.Failures())
@@ -49,7 +52,10 @@ int main(int argc, char** argv)
     }
     if (command == "check")
         return Check(table, argv[3], std::vector<std::string>(argv + 4, argv + argc));
-    if (!DataCheck::WriteSoundReport(table, argv[3], argv[4], argv[5], error)) {
+    std::vector<std::string> songs;
+    for (const AudioGen::SongSpec& song : AudioGen::Songs())
+        songs.push_back("music/" + song.mName + ".ogg");
+    if (!DataCheck::WriteSoundReport(table, argv[3], songs, argv[4], argv[5], error)) {
         std::fprintf(stderr, "datacheck: %s\n", error.c_str());
         return 1;
     }
