@@ -101,14 +101,15 @@ bool RenderPng(const Recipe& recipe, std::vector<unsigned char>& png)
         recipe.Fail("unknown art kind '" + recipe.Kind() + "'");
         return false;
     }
-    // A drawing that must stay inside its cells is drawn smaller about its
-    // anchor, so the anchor still holds; without one about the cell's bottom
-    // middle (fit=bottom) or its centre (fit=inside).
+    // A drawing that must stay inside its cells is drawn smaller: standing on
+    // the bottom edge (fit=bottom) about its anchor, so the anchor still holds,
+    // or the cell's bottom middle; free of every edge (fit=inside) about the
+    // cell's centre.
     double px = recipe.CellW() / 2.0, py = recipe.CellH(), scale = 1;
     if (recipe.Has("fit")) {
         if (recipe.Str("fit") == "inside")
             py = recipe.CellH() / 2.0;
-        if (recipe.Has("anchor"))
+        else if (recipe.Has("anchor"))
             std::sscanf(recipe.Str("anchor").c_str(), "%lf,%lf", &px, &py);
         scale = FitScale(kind->second, recipe, px, py);
     }
