@@ -25,6 +25,7 @@ const Rgb kYolk = Hex(0xFFB81C), kSausage = Hex(0x9A4A2A), kWaffle = Hex(0xE4A64
 const Rgb kMilk = Hex(0xFAFAF6), kCoffee = Hex(0x5A3418), kOJ = Hex(0xFF9A1A), kCola = Hex(0x4A2414);
 const Rgb kOrangeSoda = Hex(0xFF7A1A), kLime = Hex(0xB8E040), kVanilla = Hex(0xFFF0C8), kChoc = Hex(0x6A3A1E);
 const Rgb kStrawberry = Hex(0xFF8AAA), kFries = Hex(0xFFD050), kRing = Hex(0xE0A050), kCup = Hex(0xE8382E);
+const Rgb kHotChocolate = Hex(0x7A4A2A);
 const Rgb kBowl = Hex(0xF2F4FA), kDonut = Hex(0xD89A50), kGreen = Hex(0x4AA83A), kCarrot = Hex(0xFF8A1C);
 
 void PlainPath(cairo_t* cr, const PathFn& p, const Rgb& c, double shadow = 0.3)
@@ -192,7 +193,11 @@ void PlateShape(cairo_t* cr, const Box& b)
     Stroke(cr, [=](cairo_t* p) { Ellipse(p, b.cx(), ty, b.w * 0.33, b.h * 0.17); }, Shade(kPlate, -0.25), 1, 0.7);
 }
 
-void Bowl(cairo_t* cr, const Box& b, const Rgb& c, const Rgb* content, Dice& d, bool milk)
+// A bowl seen from slightly above: the rim's ellipse, what the bowl holds
+// inside it, and the body in front. frontOnly draws the container's front
+// picture: the body and the rim with the opening left clear, so whatever the
+// bowl under it holds shows through.
+void Bowl(cairo_t* cr, const Box& b, const Rgb& c, const Rgb* content, Dice& d, bool milk, bool frontOnly = false)
 {
     const double rx = b.w * 0.45, ty = b.y + b.h * 0.35, ry = b.h * 0.18;
     auto body = [=](cairo_t* p) {
@@ -203,6 +208,7 @@ void Bowl(cairo_t* cr, const Box& b, const Rgb& c, const Rgb* content, Dice& d, 
     };
     SoftShadow(cr, body, 1.5, 2, 2.5, 0.3);
     auto rim = [=](cairo_t* p) { Ellipse(p, b.cx(), ty, rx, ry); };
+    auto inside = [=](cairo_t* p) { Ellipse(p, b.cx(), ty, rx - 2, ry - 1.5); };
     GradientFill(cr, rim, Shade(c, -0.25), Shade(c, -0.1));
     if (content) {
         auto fill = [=](cairo_t* p) { Ellipse(p, b.cx(), ty + 1, rx * 0.9, ry * 0.8); };
@@ -212,111 +218,294 @@ void Bowl(cairo_t* cr, const Box& b, const Rgb& c, const Rgb* content, Dice& d, 
     }
     GradientFill(cr, body, Shade(c, 0.1), Shade(c, -0.2));
     Shine(cr, body, 0.4);
+    if (frontOnly) {
+        // Only the rim's band stays: the opening is cut out above the body.
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, b.x - 2, b.y - 2, b.w + 4, ty - b.y + 2);
+        cairo_clip(cr);
+        inside(cr);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     Stroke(cr, body, Shade(c, -0.6), kFoodLine);
     Stroke(cr, rim, Shade(c, -0.6), kFoodLine);
 }
 
-// A paper cup or glass: a tapered body with an optional liquid, lid and straw.
+// Cereal heaped in a bowl so it rises above the rim: flakes, rings or a mound
+// of oatmeal, on milk or dry. The bowl's front picture covers the lower half.
+void CerealBowl(cairo_t* cr, const Box& b, const std::string& cereal, bool milk, Dice& d)
+{
+    const double rx = b.w * 0.45, ty = b.y + b.h * 0.35, ry = b.h * 0.18;
+    const Rgb dry = Hex(0xB8C0D0);
+    Bowl(cr, b, kBowl, milk ? &kMilk : &dry, d, false);
+    const double heapRx = milk ? rx * 0.62 : rx * 0.8, heapTop = ty - ry * (milk ? 0.9 : 1.25);
+    if (cereal == "oatmeal") {
+        Dome(cr, b.cx(), ty + ry * 0.4, heapRx, ty + ry * 0.4 - heapTop, Hex(0xD8C090), false);
+        Speckle(cr, b.cx(), ty - ry * 0.3, heapRx * 0.7, ry * 0.6, 14, b.w * 0.03, Hex(0xA88A50), d);
+        if (milk)
+            Drizzle(cr, b.cx() + rx * 0.1, ty - ry * 0.5, heapRx * 0.35, ry * 0.4, kMilk, d);
+        return;
+    }
+    // Pieces from the back row to the front, so nearer pieces overlap farther ones.
+    const int rows = 4;
+    for (int row = 0; row < rows; ++row) {
+        const double t = double(row) / (rows - 1);
+        const double y = heapTop + (ty + ry * 0.3 - heapTop) * t;
+        const double half = heapRx * (0.45 + 0.55 * t);
+        const int count = 3 + row;
+        for (int i = 0; i < count; ++i) {
+            const double x = b.cx() - half + 2 * half * (i + 0.5) / count + d.Range(-1.5, 1.5);
+            if (cereal == "flakes") {
+                cairo_save(cr);
+                cairo_translate(cr, x, y + d.Range(-1, 1));
+                cairo_rotate(cr, d.Range(-0.8, 0.8));
+                auto flake = [=](cairo_t* p) { Ellipse(p, 0, 0, b.w * 0.06, b.h * 0.07); };
+                FoodBody(cr, flake, Hex(0xE8A838), 0);
+                cairo_restore(cr);
+            } else {
+                static const unsigned kLoops[] = {0xFF5A8A, 0xFFD23A, 0x5AC8FF, 0x8AE04A, 0xFF9A2A, 0xB07AFF};
+                const Rgb ring = Hex(kLoops[(row * 5 + i) % 6]);
+                auto loop = [=](cairo_t* p) {
+                    Ellipse(p, x, y, b.w * 0.065, b.h * 0.085);
+                    Ellipse(p, x, y, b.w * 0.025, b.h * 0.035);
+                };
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                FoodBody(cr, loop, ring, 0);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            }
+        }
+    }
+}
+
+// A cup or glass: a tapered body with an optional liquid, lid and straw. Drink
+// cups are clear plastic with a paper sleeve round their lower part, so the
+// drink shows above the sleeve; the container's front picture is the sleeve
+// alone, drawn over the drink the cup holds.
 struct CupLook {
     Rgb body = kCup;
     bool glass = false;
     Rgb liquid{-1, 0, 0};
     double level = 0.85;
     bool lid = false, straw = false, whip = false, scoop = false, stripe = true;
+    bool sleeveOnly = false; // the container's front: the sleeve and nothing else
     Rgb topping{-1, 0, 0};
+    Rgb sauce{-1, 0, 0}; // a drizzle over the whipped cream
 };
+
+// Where the sleeve sits on the cup: its top, as a fraction of the cup's height.
+constexpr double kSleeveTop = 0.5;
+
+struct CupFrame {
+    double top, bottom, tw, bw;
+};
+
+// The cup's height follows its width, and it stands 3 px above the box's
+// bottom: a drink picture taller than its container's front (room for a lid,
+// cream or a scoop) holds the same cup at the same place from the bottom.
+CupFrame CupGeometry(const Box& b)
+{
+    const double bottom = b.bottom() - 3;
+    return {std::max(b.y + b.h * 0.12, bottom - b.w * 1.15), bottom, b.w * 0.4, b.w * 0.3};
+}
+
+PathFn CupBody(const Box& b, const CupFrame& f)
+{
+    return [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.cx() - f.tw, f.top);
+        cairo_line_to(p, b.cx() + f.tw, f.top);
+        cairo_line_to(p, b.cx() + f.bw, f.bottom);
+        cairo_curve_to(p, b.cx() + f.bw * 0.5, f.bottom + 2, b.cx() - f.bw * 0.5, f.bottom + 2, b.cx() - f.bw, f.bottom);
+        cairo_close_path(p);
+    };
+}
+
+// The paper sleeve: the cup's lower part, a little wider than the cup so that
+// it covers the cup's own outline wherever the front is drawn over it.
+void CupSleeve(cairo_t* cr, const Box& b, const CupFrame& f, const Rgb& paper)
+{
+    const double y0 = f.top + (f.bottom - f.top) * kSleeveTop;
+    const double half0 = f.tw + (f.bw - f.tw) * kSleeveTop + 1.2;
+    auto sleeve = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.cx() - half0, y0);
+        cairo_line_to(p, b.cx() + half0, y0);
+        cairo_line_to(p, b.cx() + f.bw + 1.2, f.bottom);
+        cairo_curve_to(p, b.cx() + f.bw * 0.5, f.bottom + 2.6, b.cx() - f.bw * 0.5, f.bottom + 2.6, b.cx() - f.bw - 1.2,
+                       f.bottom);
+        cairo_close_path(p);
+    };
+    GradientFill(cr, sleeve, Shade(paper, 0.2), Shade(paper, -0.2));
+    cairo_save(cr);
+    cairo_new_path(cr);
+    sleeve(cr);
+    cairo_clip(cr);
+    cairo_rectangle(cr, b.x, y0 + (f.bottom - y0) * 0.3, b.w, (f.bottom - y0) * 0.28);
+    SetRgb(cr, Hex(0xFFFFFF), 0.9);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    Shine(cr, sleeve, 0.3);
+    Stroke(cr, sleeve, Shade(paper, -0.6), kFoodLine);
+}
+
+void CupLiquid(cairo_t* cr, const Box& b, const CupFrame& f, const PathFn& body, const Rgb& liquid, double level)
+{
+    const double ly = f.bottom - (f.bottom - f.top) * level;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    body(cr);
+    cairo_clip(cr);
+    auto fill = [=](cairo_t* p) { cairo_rectangle(p, b.x, ly, b.w, b.h); };
+    GradientFill(cr, fill, Shade(liquid, 0.12), Shade(liquid, -0.15));
+    Ellipse(cr, b.cx(), ly, f.tw, b.h * 0.04);
+    SetRgb(cr, Shade(liquid, 0.3));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
 
 void Cup(cairo_t* cr, const Box& b, const CupLook& look)
 {
-    const double top = b.y + b.h * 0.12, bottom = b.bottom() - b.h * 0.04;
-    const double tw = b.w * 0.4, bw = b.w * 0.3;
-    auto body = [=](cairo_t* p) {
-        cairo_new_sub_path(p);
-        cairo_move_to(p, b.cx() - tw, top);
-        cairo_line_to(p, b.cx() + tw, top);
-        cairo_line_to(p, b.cx() + bw, bottom);
-        cairo_curve_to(p, b.cx() + bw * 0.5, bottom + 2, b.cx() - bw * 0.5, bottom + 2, b.cx() - bw, bottom);
-        cairo_close_path(p);
-    };
-    SoftShadow(cr, body, 1.5, 2, 2.5, 0.3);
-    if (look.glass) {
-        GradientFill(cr, body, Hex(0xE8F4FF), Hex(0xC8DCF0), 0.55);
-        if (look.liquid.r >= 0) {
-            const double ly = bottom - (bottom - top) * look.level;
-            cairo_save(cr);
-            cairo_new_path(cr);
-            body(cr);
-            cairo_clip(cr);
-            auto liquid = [=](cairo_t* p) { cairo_rectangle(p, b.x, ly, b.w, b.h); };
-            GradientFill(cr, liquid, Shade(look.liquid, 0.15), Shade(look.liquid, -0.15));
-            Ellipse(cr, b.cx(), ly, tw, b.h * 0.04);
-            SetRgb(cr, Shade(look.liquid, 0.3));
-            cairo_fill(cr);
-            cairo_restore(cr);
-        }
-        Shine(cr, body, 0.6);
-        Stroke(cr, body, Hex(0x5A7090), kFoodLine);
-    } else {
-        GradientFill(cr, body, Shade(look.body, 0.2), Shade(look.body, -0.2));
-        if (look.stripe) {
-            cairo_save(cr);
-            cairo_new_path(cr);
-            body(cr);
-            cairo_clip(cr);
-            cairo_rectangle(cr, b.x, top + (bottom - top) * 0.4, b.w, (bottom - top) * 0.22);
-            SetRgb(cr, Hex(0xFFFFFF), 0.9);
-            cairo_fill(cr);
-            cairo_restore(cr);
-        }
-        Shine(cr, body, 0.35);
-        Stroke(cr, body, Shade(look.body, -0.6), kFoodLine);
-        if (look.liquid.r >= 0 && !look.lid) {
-            auto surf = [=](cairo_t* p) { Ellipse(p, b.cx(), top, tw * 0.92, b.h * 0.05); };
-            GradientFill(cr, surf, Shade(look.liquid, 0.2), look.liquid);
-        }
+    const CupFrame f = CupGeometry(b);
+    const double top = f.top, tw = f.tw;
+    const PathFn body = CupBody(b, f);
+    if (look.sleeveOnly) {
+        CupSleeve(cr, b, f, look.body);
+        return;
     }
+    SoftShadow(cr, body, 1.5, 2, 2.5, 0.3);
+    const Rgb edge = look.glass ? Hex(0x5A7090) : Hex(0x6A7A8C);
+    GradientFill(cr, body, Hex(0xEEF6FF), Hex(0xCCDCEC), look.glass ? 0.2 : 0.7);
+    if (look.liquid.r >= 0)
+        CupLiquid(cr, b, f, body, look.liquid, look.level);
+    Shine(cr, body, look.glass ? 0.35 : 0.6);
+    Stroke(cr, body, edge, kFoodLine);
+    if (!look.glass && look.stripe)
+        CupSleeve(cr, b, f, look.body);
     auto rim = [=](cairo_t* p) { Ellipse(p, b.cx(), top, tw, b.h * 0.055); };
-    Stroke(cr, rim, look.glass ? Hex(0x5A7090) : Shade(look.body, -0.6), kFoodLine * 0.8);
+    Stroke(cr, rim, edge, kFoodLine * 0.8);
     if (look.lid) {
+        // The lid takes the drink's colour, so a cup reads at a glance.
+        const Rgb lidColour = look.liquid.r >= 0 ? Mix(look.liquid, Hex(0xFFFFFF), 0.25) : Hex(0xF0F0F0);
         auto lid = [=](cairo_t* p) { RoundRect(p, b.cx() - tw - 2, top - b.h * 0.07, 2 * tw + 4, b.h * 0.1, 3); };
-        FoodBody(cr, lid, Hex(0xF0F0F0), 0);
+        FoodBody(cr, lid, lidColour, 0);
+        auto dome = [=](cairo_t* p) { Ellipse(p, b.cx(), top - b.h * 0.07, tw * 0.7, b.h * 0.05); };
+        FoodBody(cr, dome, Shade(lidColour, 0.15), 0);
     }
     if (look.whip || look.scoop) {
         const Rgb c = look.scoop ? kVanilla : kCream;
         Lumpy(cr, b.cx(), top - b.h * 0.04, tw * 0.9, b.h * 0.1, 5, 0.18, c, false);
+        if (look.sauce.r >= 0) {
+            Dice d("whip");
+            Drizzle(cr, b.cx(), top - b.h * 0.07, tw * 0.7, b.h * 0.05, look.sauce, d);
+        }
         if (look.topping.r >= 0)
             Dome(cr, b.cx() + 1, top - b.h * 0.1, b.w * 0.07, b.h * 0.06, look.topping, false);
     }
     if (look.straw) {
+        const Rgb stripe = look.liquid.r >= 0 ? look.liquid : look.body;
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        SetRgb(cr, Shade(look.body, -0.6));
+        SetRgb(cr, Shade(stripe, -0.6));
         cairo_set_line_width(cr, b.w * 0.1 + 2);
-        cairo_move_to(cr, b.cx() + tw * 0.2, top);
-        cairo_line_to(cr, b.cx() + tw * 0.6, b.y + 1);
+        cairo_move_to(cr, b.cx() + tw * 0.2, top - b.h * 0.05);
+        cairo_line_to(cr, b.cx() + tw * 0.6, b.y + b.w * 0.05 + 2);
         cairo_stroke(cr);
-        SetRgb(cr, Hex(0xFFFFFF));
+        SetRgb(cr, Mix(stripe, Hex(0xFFFFFF), 0.45));
         cairo_set_line_width(cr, b.w * 0.1);
-        cairo_move_to(cr, b.cx() + tw * 0.2, top);
-        cairo_line_to(cr, b.cx() + tw * 0.6, b.y + 1);
+        cairo_move_to(cr, b.cx() + tw * 0.2, top - b.h * 0.05);
+        cairo_line_to(cr, b.cx() + tw * 0.6, b.y + b.w * 0.05 + 2);
         cairo_stroke(cr);
     }
 }
 
-void Mug(cairo_t* cr, const Box& b, const Rgb* liquid, const Rgb& body = Hex(0xF4F2EC))
+// A mug seen a little from above, so the drink fills a wide opening. The
+// container's front picture (frontOnly) is the same mug with the opening cut
+// out, so the drink of the mug under it shows through.
+struct MugFrame {
+    double x0, x1, top, bottom, openRy;
+    double cx() const { return (x0 + x1) / 2; }
+    double openRx() const { return (x1 - x0) / 2 - 1; }
+};
+
+MugFrame MugGeometry(const Box& b)
 {
-    const double x0 = b.x + b.w * 0.14, x1 = b.x + b.w * 0.76, top = b.y + b.h * 0.22, bottom = b.bottom() - 2;
+    return {b.x + b.w * 0.12, b.x + b.w * 0.74, b.y + b.h * 0.34, b.bottom() - 4, b.h * 0.16};
+}
+
+void Mug(cairo_t* cr, const Box& b, const Rgb* liquid, bool frontOnly = false, const Rgb& body = Hex(0xF4F2EC))
+{
+    const MugFrame m = MugGeometry(b);
     auto handle = [=](cairo_t* p) {
-        Ellipse(p, x1, (top + bottom) / 2, b.w * 0.18, b.h * 0.22);
-        Ellipse(p, x1, (top + bottom) / 2, b.w * 0.1, b.h * 0.13);
+        Ellipse(p, m.x1, (m.top + m.bottom) / 2 + 2, b.w * 0.17, b.h * 0.2);
+        Ellipse(p, m.x1, (m.top + m.bottom) / 2 + 2, b.w * 0.09, b.h * 0.11);
     };
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     FoodBody(cr, handle, body, 0.2);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    auto path = [=](cairo_t* p) { RoundRect(p, x0, top, x1 - x0, bottom - top, b.w * 0.08); };
+    auto path = [=](cairo_t* p) { RoundRect(p, m.x0, m.top, m.x1 - m.x0, m.bottom - m.top, b.w * 0.08); };
     FoodBody(cr, path, body);
-    auto rim = [=](cairo_t* p) { Ellipse(p, (x0 + x1) / 2, top + 1, (x1 - x0) / 2 - 1, b.h * 0.07); };
-    GradientFill(cr, rim, liquid ? Shade(*liquid, 0.15) : Shade(body, -0.3), liquid ? *liquid : Shade(body, -0.15));
-    Stroke(cr, rim, Shade(body, -0.6), 1.2);
+    auto lip = [=](cairo_t* p) { Ellipse(p, m.cx(), m.top + 1, m.openRx() + 1, m.openRy + 1); };
+    GradientFill(cr, lip, Shade(body, 0.1), body);
+    auto rim = [=](cairo_t* p) { Ellipse(p, m.cx(), m.top + 1, m.openRx() - 1, m.openRy - 1); };
+    if (frontOnly) {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_new_path(cr);
+        rim(cr);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    } else {
+        GradientFill(cr, rim, liquid ? Shade(*liquid, -0.1) : Shade(body, -0.3),
+                     liquid ? Shade(*liquid, 0.12) : Shade(body, -0.12));
+    }
+    Stroke(cr, lip, Shade(body, -0.6), 1.2);
+    Stroke(cr, rim, Shade(body, -0.45), 1);
+}
+
+// What sits in a mug's opening besides the drink: a ring of crema on coffee,
+// cream and marshmallows on hot chocolate, a swirl of fudge in milk.
+void MugTopping(cairo_t* cr, const Box& b, const std::string& flavour)
+{
+    const MugFrame m = MugGeometry(b);
+    const double cy = m.top + 1;
+    if (flavour == "coffee") {
+        // Steam rising from the cup.
+        for (int i = 0; i < 2; ++i) {
+            const double x = m.cx() + (i ? 4 : -4);
+            auto wisp = [=](cairo_t* p) {
+                cairo_move_to(p, x, cy - 3);
+                cairo_curve_to(p, x - 4, cy - 7, x + 4, cy - 10, x, b.y + 2);
+            };
+            Stroke(cr, wisp, Hex(0xFFFFFF), 2.4, 0.85);
+        }
+    } else if (flavour == "hotchocolate") {
+        Lumpy(cr, m.cx(), cy - m.openRy * 0.9, m.openRx() * 0.8, m.openRy * 1.3, 6, 0.2, kCream, false);
+        for (int i = 0; i < 3; ++i) {
+            const double x = m.cx() + (i - 1) * m.openRx() * 0.45, y = cy - m.openRy * (i == 1 ? 1.6 : 0.8);
+            auto piece = [=](cairo_t* p) { RoundRect(p, x - 3, y - 2.5, 6, 5, 1.4); };
+            FoodBody(cr, piece, i == 1 ? Hex(0xFF9AB8) : Hex(0xFFE0EA), 0);
+        }
+    } else if (flavour == "fudge") {
+        Dice d("fudgemug");
+        Drizzle(cr, m.cx(), cy, m.openRx() * 0.75, m.openRy * 0.7, kFudge, d);
+        // A stirring spoon standing in the mug.
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int pass = 0; pass < 2; ++pass) {
+            SetRgb(cr, pass ? Hex(0xD8DEE6) : Hex(0x4A5260));
+            cairo_set_line_width(cr, pass ? 2.4 : 4.4);
+            cairo_move_to(cr, m.cx() + 3, cy);
+            cairo_line_to(cr, m.cx() + 9, b.y + 3);
+            cairo_stroke(cr);
+        }
+    }
+}
+
+// The saucer a cup of coffee stands on.
+void Saucer(cairo_t* cr, const Box& b)
+{
+    const MugFrame m = MugGeometry(b);
+    Disc(cr, m.cx() + 2, m.bottom - 4, b.w * 0.46, b.h * 0.08, 2, Hex(0xF4F2EC), Hex(0xC8C4BC));
 }
 
 // A paper carton of fried sides: red box with a fan of pieces.
@@ -606,6 +795,16 @@ void Steak(cairo_t* cr, const Box& b, const Rgb& c, bool grill, bool bone)
     }
 }
 
+// The rib of a rib steak, sticking out to the left under the meat.
+void RibBone(cairo_t* cr, const Box& b)
+{
+    auto bone = [=](cairo_t* p) {
+        RoundRect(p, b.x, b.cy() - b.h * 0.2, b.w * 0.45, b.h * 0.16, b.h * 0.08);
+        Ellipse(p, b.x + b.w * 0.05, b.cy() - b.h * 0.12, b.w * 0.05, b.h * 0.12);
+    };
+    FoodBody(cr, bone, Hex(0xF6EEDC), 0.2);
+}
+
 void Fish(cairo_t* cr, const Box& b, const Rgb& c, bool grill)
 {
     auto path = [=](cairo_t* p) {
@@ -671,6 +870,42 @@ void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d)
     Speckle(cr, b.cx(), b.y + b.h * 0.36, b.w * 0.3, b.h * 0.1, 8, b.w * 0.03, Shade(c, -0.3), d);
 }
 
+// A curled shrimp with its tail; pose 1..5 turns and curls it differently.
+void Shrimp(cairo_t* cr, const Box& b, int pose)
+{
+    static const double kTurn[] = {0, 0.55, -0.5, 1.1, -1.0};
+    static const double kCurl[] = {1.25, 1.1, 1.35, 1.05, 1.2};
+    const double turn = kTurn[pose - 1], curl = kCurl[pose - 1] * M_PI;
+    const double r = std::min(b.w, b.h) * 0.33;
+    cairo_save(cr);
+    cairo_translate(cr, b.cx(), b.cy());
+    cairo_rotate(cr, turn);
+    if (pose % 2 == 0)
+        cairo_scale(cr, -1, 1);
+    auto body = [=](cairo_t* q) {
+        cairo_arc(q, 0, 0, r, 0.3, curl);
+        cairo_arc_negative(q, 0, 0, r * 0.45, curl, 0.3);
+        cairo_close_path(q);
+    };
+    FoodBody(cr, body, Hex(0xFF8A5A));
+    const double tx = r * 0.72 * std::cos(0.3), ty = r * 0.72 * std::sin(0.3);
+    auto tail = [=](cairo_t* q) {
+        cairo_move_to(q, tx - 2, ty);
+        cairo_line_to(q, tx + r * 0.45, ty + r * 0.5);
+        cairo_line_to(q, tx + r * 0.05, ty + r * 0.6);
+        cairo_close_path(q);
+    };
+    FoodBody(cr, tail, Hex(0xE0502A), 0);
+    for (int i = 1; i < 4; ++i) {
+        const double a = 0.3 + (curl - 0.3) * i / 4;
+        Stroke(cr, [=](cairo_t* q) {
+            cairo_move_to(q, r * 0.5 * std::cos(a), r * 0.5 * std::sin(a));
+            cairo_line_to(q, r * 0.95 * std::cos(a), r * 0.95 * std::sin(a));
+        }, Hex(0xFFD0B0), 1.1, 0.8);
+    }
+    cairo_restore(cr);
+}
+
 void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
 {
     s["bunbottom"] = [](cairo_t* c, const Box& b, Dice&) { BunBottom(c, b, kBun); };
@@ -724,18 +959,12 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["plate"] = [](cairo_t* c, const Box& b, Dice&) { PlateShape(c, b); };
     s["bowl"] = [](cairo_t* c, const Box& b, Dice& d) { Bowl(c, b, kBowl, nullptr, d, false); };
     s["milkbowl"] = [](cairo_t* c, const Box& b, Dice& d) { Bowl(c, b, kBowl, &kMilk, d, false); };
-    s["flakesbowl"] = [](cairo_t* c, const Box& b, Dice& d) {
-        const Rgb f = Hex(0xE8B048);
-        Bowl(c, b, kBowl, &f, d, true);
-    };
-    s["fruityosbowl"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Bowl(c, b, kBowl, &kMilk, d, false);
-        Speckle(c, b.cx(), b.y + b.h * 0.36, b.w * 0.34, b.h * 0.1, 16, b.w * 0.04, {}, d, true);
-    };
-    s["oatmealbowl"] = [](cairo_t* c, const Box& b, Dice& d) {
-        const Rgb o = Hex(0xD8C090);
-        Bowl(c, b, kBowl, &o, d, true);
-    };
+    s["bowlfront"] = [](cairo_t* c, const Box& b, Dice& d) { Bowl(c, b, kBowl, nullptr, d, false, true); };
+    for (const char* name : {"flakes", "fruityos", "oatmeal"}) {
+        const std::string cereal = name;
+        s[cereal + "bowl"] = [cereal](cairo_t* c, const Box& b, Dice& d) { CerealBowl(c, b, cereal, false, d); };
+        s[cereal + "milkbowl"] = [cereal](cairo_t* c, const Box& b, Dice& d) { CerealBowl(c, b, cereal, true, d); };
+    }
     s["soup_chicken"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xF0C850), d); };
     s["soup_potato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xF0E4C0), d); };
     s["soup_tomato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xD8402A), d); };
@@ -817,7 +1046,23 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Disc(c, b.cx(), b.y + b.h * 0.4, b.w * 0.42, b.h * 0.24, b.h * 0.2, Hex(0xE8B868), Hex(0xE8D0A0));
         Speckle(c, b.cx(), b.y + b.h * 0.4, b.w * 0.32, b.h * 0.15, 12, 1.2, Hex(0xB07830), d);
     };
-    s["muffinside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xE8C888), false); };
+    s["muffinside"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Side(c, b, Hex(0xC88A40), false);
+        Speckle(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.15, 10, 1.4, Hex(0x8A5020), d);
+    };
+    s["muffinrawside"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Side(c, b, Hex(0xF4E6C4), false);
+        Speckle(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.15, 10, 1.2, Hex(0xD8C090), d);
+    };
+    // The muffin's top half: pale and floury raw, golden brown once toasted.
+    s["muffintopraw"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Dome(c, b.cx(), b.bottom() - b.h * 0.16, b.w * 0.46, b.h * 0.5, Hex(0xF2E4C2));
+        Speckle(c, b.cx(), b.y + b.h * 0.5, b.w * 0.3, b.h * 0.15, 14, 1.3, Hex(0xFFFFFF), d);
+    };
+    s["muffintop"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Dome(c, b.cx(), b.bottom() - b.h * 0.16, b.w * 0.46, b.h * 0.5, Hex(0xB8742E));
+        Speckle(c, b.cx(), b.y + b.h * 0.5, b.w * 0.3, b.h * 0.15, 14, 1.5, Hex(0x6A3A14), d);
+    };
     s["donut"] = [](cairo_t* c, const Box& b, Dice& d) { Donut(c, b, d, nullptr, false, false); };
     s["donutsugar"] = [](cairo_t* c, const Box& b, Dice& d) { Donut(c, b, d, nullptr, false, true); };
     s["donutjam"] = [](cairo_t* c, const Box& b, Dice& d) {
@@ -879,8 +1124,14 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["chickengrilled"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8782A)); };
     s["hamraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xF49AA0), false, true); };
     s["hamgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xD8666A), true, true); };
-    s["ribsteakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xD83A40), false, true); };
-    s["ribsteakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0x8A4024), true, true); };
+    s["ribsteakraw"] = [](cairo_t* c, const Box& b, Dice&) {
+        RibBone(c, b);
+        Steak(c, b, Hex(0xD83A40), false, false);
+    };
+    s["ribsteakgrilled"] = [](cairo_t* c, const Box& b, Dice&) {
+        RibBone(c, b);
+        Steak(c, b, Hex(0x7A3A20), true, false);
+    };
     s["steakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xD83A40), false, false); };
     s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0x8A4024), true, false); };
     s["salmonraw"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xFF9A78), false); };
@@ -930,15 +1181,11 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
             FoodBody(c, p, Hex(0xF0BA50), 0.2);
         }
     };
-    s["shrimp"] = [](cairo_t* c, const Box& b, Dice&) {
-        auto p = [=](cairo_t* q) {
-            cairo_arc(q, b.cx(), b.cy(), b.w * 0.3, 0.3, 1.25 * M_PI);
-            cairo_arc_negative(q, b.cx(), b.cy(), b.w * 0.14, 1.25 * M_PI, 0.3);
-            cairo_close_path(q);
-        };
-        FoodBody(c, p, Hex(0xFF8A5A));
-        Stroke(c, [=](cairo_t* q) { cairo_arc(q, b.cx(), b.cy(), b.w * 0.22, 0.5, 1.1 * M_PI); }, Hex(0xFFD0B0), 1.2, 0.8);
-    };
+    // Shrimp lie in a row on a dinner plate; each numbered one has its own pose.
+    for (int n = 1; n <= 5; ++n) {
+        const std::string name = n == 1 ? "shrimp" : "shrimp" + std::to_string(n);
+        s[name] = [n](cairo_t* c, const Box& b, Dice&) { Shrimp(c, b, n); };
+    }
     s["pizzadough"] = [](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 0, "", false); };
     s["pizzasauce"] = [](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 1, "", false); };
     s["pizzacheese"] = [](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 2, "", false); };
@@ -1062,6 +1309,12 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr); };
     s["glass"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{kCup, true}); };
     s["mug"] = [](cairo_t* c, const Box& b, Dice&) { Mug(c, b, nullptr); };
+    s["mugfront"] = [](cairo_t* c, const Box& b, Dice&) { Mug(c, b, nullptr, true); };
+    s["cupfront"] = [](cairo_t* c, const Box& b, Dice&) {
+        CupLook look;
+        look.sleeveOnly = true;
+        Cup(c, b, look);
+    };
     s["cup"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{}); };
 }
 
@@ -1080,7 +1333,7 @@ Rgb FlavourColour(const std::string& name, const Recipe& r)
     static const std::map<std::string, Rgb> kFlavours = {
         {"cola", kCola},        {"orange", kOrangeSoda}, {"lemonlime", kLime}, {"vanilla", kVanilla},
         {"chocolate", kChoc},   {"strawberry", kStrawberry}, {"milk", kMilk}, {"coffee", kCoffee},
-        {"oj", kOJ},            {"fudge", kFudge},       {"hotchocolate", Hex(0x7A4A2A)}};
+        {"oj", kOJ},            {"fudge", kFudge},       {"hotchocolate", kHotChocolate}};
     const auto it = kFlavours.find(name);
     if (it == kFlavours.end()) {
         r.Fail("unknown flavour '" + name + "'");
@@ -1099,10 +1352,11 @@ bool DrawDrink(cairo_t* cr, const std::string& shape, const Box& b, const Recipe
         look.straw = shape == "soda" || shape == "shake";
         look.whip = shape == "shake";
         look.scoop = shape == "float";
-        if (shape == "shake" || shape == "shakebase")
-            look.body = Hex(0xF4F4F8);
-        if (shape == "shake")
+        if (shape == "shake") {
             look.topping = Hex(0xE0142A);
+            // Vanilla shakes get a caramel drizzle, the others their own colour.
+            look.sauce = look.liquid.r > 0.9 && look.liquid.g > 0.85 ? Hex(0xE8A838) : Shade(look.liquid, -0.15);
+        }
         Cup(cr, b, look);
         return true;
     }
@@ -1113,8 +1367,13 @@ bool DrawDrink(cairo_t* cr, const std::string& shape, const Box& b, const Recipe
         return true;
     }
     if (shape == "mugof") {
-        const Rgb f = FlavourColour(r.Str("flavour"), r);
-        Mug(cr, b, &f);
+        const std::string flavour = r.Str("flavour");
+        const bool hot = flavour == "hotchocolate";
+        const Rgb f = FlavourColour(hot || flavour == "fudge" ? "milk" : flavour, r);
+        if (flavour == "coffee")
+            Saucer(cr, b);
+        Mug(cr, b, hot ? &kHotChocolate : &f);
+        MugTopping(cr, b, flavour);
         return true;
     }
     if (shape == "glassof") {

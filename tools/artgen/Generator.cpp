@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,74 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
+// A drawn pixel, as the data checker counts one.
+constexpr int kDrawnAlpha = 32;
+
+struct Bounds {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9; // drawn pixels' extent, in cell coordinates
+};
+
+// Where a cell's drawing reaches when nothing clips it: drawn into a picture
+// with a wide margin all round.
+Bounds DrawnBounds(DrawFn draw, const Recipe& recipe, const Cell& cell)
+{
+    const int margin = std::max(16, int(std::max(cell.w, cell.h) / 3));
+    const int w = int(cell.w) + 2 * margin, h = int(cell.h) + 2 * margin;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, margin, margin);
+    draw(cr, recipe, cell);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    Bounds b;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x)
+            if (int(row[x] >> 24) > kDrawnAlpha) {
+                b.x0 = std::min(b.x0, double(x - margin));
+                b.x1 = std::max(b.x1, double(x - margin));
+                b.y0 = std::min(b.y0, double(y - margin));
+                b.y1 = std::max(b.y1, double(y - margin));
+            }
+    }
+    cairo_surface_destroy(surface);
+    return b;
+}
+
+// The scale, about the point px, py of each cell, that keeps every cell's
+// drawing one pixel inside the cell, except on the sides "fit" lets it touch
+// (fit=bottom: figures standing on, or cut by, the picture's bottom edge;
+// fit=inside: no side). One scale for all cells, so an animation keeps its size.
+double FitScale(DrawFn draw, const Recipe& recipe, double px, double py)
+{
+    const std::string fit = recipe.Str("fit");
+    if (fit != "bottom" && fit != "inside") {
+        recipe.Fail("fit must be 'bottom' or 'inside'");
+        return 1;
+    }
+    double scale = 1;
+    auto limit = [&](double pivot, double edge, double reach) {
+        // The drawing reaches out to reach; the scaled reach must stay at edge.
+        if ((reach - pivot) * (edge - pivot) > 0 && std::fabs(reach - pivot) > std::fabs(edge - pivot))
+            scale = std::min(scale, std::fabs(edge - pivot) / std::fabs(reach - pivot));
+    };
+    for (int i = 0; i < recipe.Cells(); ++i) {
+        const Cell cell{double(recipe.CellW()), double(recipe.CellH()), i, recipe.Cells()};
+        const Bounds b = DrawnBounds(draw, recipe, cell);
+        if (b.x1 < b.x0)
+            continue;
+        // Half a pixel to spare, for the edge's anti-aliasing.
+        limit(px, 1.5, b.x0);
+        limit(px, cell.w - 1.5, b.x1 + 1);
+        limit(py, 1.5, b.y0);
+        if (fit == "inside")
+            limit(py, cell.h - 1.5, b.y1 + 1);
+    }
+    return scale;
+}
+
 } // namespace
 
 bool RenderPng(const Recipe& recipe, std::vector<unsigned char>& png)
@@ -30,6 +101,18 @@ bool RenderPng(const Recipe& recipe, std::vector<unsigned char>& png)
         recipe.Fail("unknown art kind '" + recipe.Kind() + "'");
         return false;
     }
+    // A drawing that must stay inside its cells is drawn smaller: standing on
+    // the bottom edge (fit=bottom) about its anchor, so the anchor still holds,
+    // or the cell's bottom middle; free of every edge (fit=inside) about the
+    // cell's centre.
+    double px = recipe.CellW() / 2.0, py = recipe.CellH(), scale = 1;
+    if (recipe.Has("fit")) {
+        if (recipe.Str("fit") == "inside")
+            py = recipe.CellH() / 2.0;
+        else if (recipe.Has("anchor"))
+            std::sscanf(recipe.Str("anchor").c_str(), "%lf,%lf", &px, &py);
+        scale = FitScale(kind->second, recipe, px, py);
+    }
     const int w = recipe.CellW() * recipe.Cols(), h = recipe.CellH() * recipe.Rows();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
@@ -39,6 +122,11 @@ bool RenderPng(const Recipe& recipe, std::vector<unsigned char>& png)
         cairo_translate(cr, (i % recipe.Cols()) * cell.w, (i / recipe.Cols()) * cell.h);
         cairo_rectangle(cr, 0, 0, cell.w, cell.h);
         cairo_clip(cr);
+        if (scale < 1) {
+            cairo_translate(cr, px, py);
+            cairo_scale(cr, scale, scale);
+            cairo_translate(cr, -px, -py);
+        }
         kind->second(cr, recipe, cell);
         cairo_restore(cr);
     }

@@ -31,6 +31,7 @@ void AddMapKinds(KindMap& kinds);
 void AddTrophyKinds(KindMap& kinds);
 void AddStoryKinds(KindMap& kinds);
 void AddModeKinds(KindMap& kinds);
+void AddPlaneKinds(KindMap& kinds);
 
 // Every kind by name.
 const KindMap& AllKinds();

@@ -4,6 +4,7 @@
 #include "FoodShapes.h"
 #include "Kinds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -56,7 +57,9 @@ void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb body = r.Color("color", "D83A30");
     const Rgb liquid = r.Color("liquid", "F0D040");
-    const std::string label = r.Str("label", "");
+    // Recipe words hold no spaces: "_" in a label stands for one.
+    std::string label = r.Str("label", "");
+    std::replace(label.begin(), label.end(), '_', ' ');
     const std::string style = r.Str("style", "tall");
     const double x = c.w * 0.08, y = c.h * 0.06, w = c.w * 0.84, h = c.h * 0.86;
     if (style == "bottle") {
@@ -356,7 +359,25 @@ void Cage(cairo_t* cr, const Recipe& r, const Cell& c)
     const bool back = r.Str("part", "front") == "back";
     auto frame = [=](cairo_t* q) { RoundRect(q, c.w * 0.08, c.h * 0.3, c.w * 0.84, c.h * 0.62, 6); };
     if (back) {
-        GradientFill(cr, frame, Hex(0x5A626A), Hex(0x3A424A), 0.85);
+        // The basket's far side seen through the food: a darker wire mesh
+        // and the back of its rim.
+        GradientFill(cr, frame, Hex(0x2A3038), Hex(0x1A1E24), 0.55);
+        cairo_save(cr);
+        frame(cr);
+        cairo_clip(cr);
+        SetRgb(cr, Hex(0x5A646E), 0.9);
+        cairo_set_line_width(cr, 1);
+        for (double x = c.w * 0.08 + 3; x < c.w; x += 6) {
+            cairo_move_to(cr, x, c.h * 0.3);
+            cairo_line_to(cr, x, c.h);
+        }
+        for (double y = c.h * 0.3 + 3; y < c.h; y += 6) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, c.w, y);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h * 0.3, c.w * 0.42, c.h * 0.06); }, Hex(0x5A646E), 2);
         return;
     }
     cairo_save(cr);
@@ -399,6 +420,31 @@ void Shaker(cairo_t* cr, const Recipe& r, const Cell& c)
 
 // A sealed stack of parts: used for masks, lips and other machine fronts
 // that are plain shaped metal or coloured panels.
+// The front of a counter machine on a panel: a control strip with knobs and
+// lamps, vent slots, and a drip tray along the foot.
+void MachineFront(cairo_t* cr, const Cell& c, const Rgb& color)
+{
+    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 5, c.h - 5, 10); }, Shade(color, -0.5), 2);
+    auto strip = [=](cairo_t* q) { RoundRect(q, c.w * 0.08, c.h * 0.1, c.w * 0.84, c.h * 0.2, 6); };
+    Body(cr, strip, Shade(color, -0.35), MachineStyle());
+    for (int i = 0; i < 3; ++i) {
+        const double x = c.w * (0.22 + 0.28 * i), y = c.h * 0.2;
+        Body(cr, [=](cairo_t* q) { Ellipse(q, x, y, c.h * 0.06, c.h * 0.06); }, i == 1 ? Hex(0xF04A3A) : Hex(0x5AD05A),
+             MachineStyle());
+    }
+    SetRgb(cr, Shade(color, -0.55), 0.8);
+    for (int i = 0; i < 5; ++i)
+        RoundRect(cr, c.w * 0.2, c.h * (0.42 + i * 0.07), c.w * 0.6, c.h * 0.025, 1.5);
+    cairo_fill(cr);
+    auto tray = [=](cairo_t* q) { RoundRect(q, c.w * 0.1, c.h * 0.8, c.w * 0.8, c.h * 0.1, 4); };
+    Body(cr, tray, Hex(0x4A525C), MachineStyle());
+    SetRgb(cr, Hex(0x2A3038));
+    for (int i = 0; i < 9; ++i)
+        cairo_rectangle(cr, c.w * (0.14 + i * 0.08), c.h * 0.82, c.w * 0.04, c.h * 0.06);
+    cairo_fill(cr);
+    Rivets(cr, 2, 2, c.w - 5, c.h - 5);
+}
+
 void Panel(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb color = r.Color("color", "B8C2CC");
@@ -408,6 +454,8 @@ void Panel(cairo_t* cr, const Recipe& r, const Cell& c)
         Chrome(cr, p);
     else
         Body(cr, p, color, MachineStyle());
+    if (r.Str("detail", "") == "machine")
+        MachineFront(cr, c, color);
     const std::string label = r.Str("label", "");
     if (!label.empty())
         Label(cr, label, c.w / 2, c.h / 2, {std::min(c.h * 0.45, c.w * 0.9 / std::max<size_t>(3, label.size()) * 1.6), true,
@@ -529,7 +577,9 @@ void Toaster(cairo_t* cr, const Recipe& r, const Cell& c)
 }
 
 // The assembly robot: a round chrome body with eyes, in rotation cells or rising.
-void RobotBody(cairo_t* cr, double cx, double cy, double rr, double turn, bool darkEyes)
+enum class RobotEyes { Lit, Dark, Shut };
+
+void RobotBody(cairo_t* cr, double cx, double cy, double rr, double turn, RobotEyes eyes)
 {
     auto body = [=](cairo_t* q) { Ellipse(q, cx, cy, rr, rr * 0.9); };
     Chrome(cr, body);
@@ -539,8 +589,14 @@ void RobotBody(cairo_t* cr, double cx, double cy, double rr, double turn, bool d
     if (front) {
         GradientFill(cr, visor, Hex(0x1A2A3A), Hex(0x2A4A5A));
         for (int side = -1; side <= 1; side += 2) {
-            Ellipse(cr, cx + ex + side * rr * 0.22, cy - rr * 0.13, rr * 0.1, rr * 0.1);
-            SetRgb(cr, darkEyes ? Hex(0x203040) : Hex(0x40F0FF));
+            const double x = cx + ex + side * rr * 0.22, y = cy - rr * 0.13;
+            if (eyes == RobotEyes::Shut) {
+                Stroke(cr, [=](cairo_t* q) { cairo_arc(q, x, y - rr * 0.05, rr * 0.1, 0.3, M_PI - 0.3); },
+                       Hex(0x6A8A9A), 1.5);
+                continue;
+            }
+            Ellipse(cr, x, y, rr * 0.1, rr * 0.1);
+            SetRgb(cr, eyes == RobotEyes::Dark ? Hex(0x203040) : Hex(0x40F0FF));
             cairo_fill(cr);
         }
     }
@@ -555,16 +611,20 @@ void Robot(cairo_t* cr, const Recipe& r, const Cell& c)
     const std::string part = r.Str("part", "rotate");
     if (part == "rotate") {
         const double turn = (c.index * 2 * M_PI / c.count) - M_PI / 3;
-        RobotBody(cr, c.w / 2, c.h * 0.58, std::min(c.w, c.h) * 0.36, turn, false);
+        RobotBody(cr, c.w / 2, c.h * 0.58, std::min(c.w, c.h) * 0.36, turn, RobotEyes::Lit);
     } else if (part == "rise" || part == "dormant" || part == "darkeyes") {
         const double lift = part == "rise" ? c.T() : 0;
-        RobotBody(cr, c.w / 2, c.h * (0.62 - 0.12 * lift), std::min(c.w, c.h) * 0.34, 0, part != "rise" || c.index == 0);
+        // Asleep the robot's eyes are shut; waking, they are dark until it has risen.
+        const RobotEyes eyes = part == "dormant" ? RobotEyes::Shut
+                               : part == "darkeyes" || c.index == 0 ? RobotEyes::Dark
+                                                                    : RobotEyes::Lit;
+        RobotBody(cr, c.w / 2, c.h * (0.62 - 0.12 * lift), std::min(c.w, c.h) * 0.34, 0, eyes);
     } else if (part == "tip") {
         // The robot with a lit light bulb beside its head: the end-level tip. The panel's heading
         // starts 6 px inside the picture's right edge, level with its upper part, so the bulb
         // stands on the left, clear of both the heading and the antenna.
         const double rr = c.w * 0.34;
-        RobotBody(cr, c.w * 0.42, c.h - rr * 0.9 - 3, rr, 0, false);
+        RobotBody(cr, c.w * 0.42, c.h - rr * 0.9 - 3, rr, 0, RobotEyes::Lit);
         const double bx = c.w * 0.17, by = c.h * 0.2, br = c.w * 0.13;
         Glow(cr, bx, by, 0, br * 2, {1, 0.95, 0.5}, 0.7);
         Body(cr, [=](cairo_t* q) { Ellipse(q, bx, by, br, br); }, Hex(0xFFE860), MachineStyle());
@@ -656,13 +716,76 @@ void Recycler(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     if (part == "tozzle") {
-        Body(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.4, c.h * 0.4); }, Hex(0xD8C8A0), MachineStyle());
+        // Rubbish the recycler spits out: a crumpled paper ball or a crushed can.
+        if (r.Int("n", 1) == 1) {
+            Lumpy(cr, c.w / 2, c.h / 2, c.w * 0.36, c.h * 0.34, 7, 0.22, Hex(0xE8E0C8));
+            Stroke(cr, [=](cairo_t* q) {
+                cairo_move_to(q, c.w * 0.3, c.h * 0.4);
+                cairo_line_to(q, c.w * 0.5, c.h * 0.55);
+                cairo_line_to(q, c.w * 0.68, c.h * 0.38);
+            }, Hex(0x9A9078), 1);
+        } else {
+            cairo_save(cr);
+            cairo_translate(cr, c.w / 2, c.h / 2);
+            cairo_rotate(cr, -0.5);
+            auto can = [=](cairo_t* q) {
+                cairo_move_to(q, -c.w * 0.18, -c.h * 0.32);
+                cairo_line_to(q, c.w * 0.18, -c.h * 0.32);
+                cairo_line_to(q, c.w * 0.1, 0);
+                cairo_line_to(q, c.w * 0.2, c.h * 0.32);
+                cairo_line_to(q, -c.w * 0.2, c.h * 0.32);
+                cairo_line_to(q, -c.w * 0.1, 0);
+                cairo_close_path(q);
+            };
+            Body(cr, can, Hex(0xD83A30), MachineStyle());
+            Chrome(cr, [=](cairo_t* q) { RoundRect(q, -c.w * 0.18, -c.h * 0.34, c.w * 0.36, c.h * 0.08, 1); });
+            cairo_restore(cr);
+        }
         return;
     }
-    auto body = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h - 7, std::min(c.w, c.h) * 0.2); };
+    auto body = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h - 7, std::min(c.w, c.h) * 0.12); };
     Body(cr, body, color, MachineStyle());
+    // Panel seams, rivets and a yellow-and-black hazard band along the foot.
+    SetRgb(cr, Shade(color, -0.4), 0.6);
+    cairo_rectangle(cr, 6, c.h * 0.3, c.w - 13, 1.5);
+    cairo_fill(cr);
+    Rivets(cr, 3, 3, c.w - 7, c.h - 7);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    body(cr);
+    cairo_clip(cr);
+    const double band = std::min(10.0, c.h * 0.12), by = c.h - 7 - band;
+    SetRgb(cr, Hex(0xF0C020));
+    cairo_rectangle(cr, 0, by, c.w, band);
+    cairo_fill(cr);
+    SetRgb(cr, Hex(0x2A2A2A));
+    for (double x = -band; x < c.w; x += band * 1.6) {
+        cairo_move_to(cr, x, by + band);
+        cairo_line_to(cr, x + band * 0.8, by + band);
+        cairo_line_to(cr, x + band * 1.6, by);
+        cairo_line_to(cr, x + band * 0.8, by);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+    if (part == "left") {
+        // The intake the belt runs into: a dark mouth with rubber flaps.
+        auto mouth = [=](cairo_t* q) { RoundRect(q, c.w * 0.12, c.h * 0.38, c.w * 0.5, c.h * 0.34, 5); };
+        GradientFill(cr, mouth, Hex(0x101418), Hex(0x2A3038));
+        SetRgb(cr, Hex(0x3A3A3A), 0.9);
+        for (int i = 0; i < 5; ++i)
+            cairo_rectangle(cr, c.w * (0.13 + i * 0.098), c.h * 0.38, c.w * 0.09, c.h * 0.16);
+        cairo_fill(cr);
+        Stroke(cr, mouth, Hex(0x1A1A1A), 2);
+        // A round green lamp and a gauge on the side.
+        Body(cr, [=](cairo_t* q) { Ellipse(q, c.w * 0.8, c.h * 0.45, c.w * 0.07, c.w * 0.07); }, Hex(0x7AF06A),
+             MachineStyle());
+        Chrome(cr, [=](cairo_t* q) { RoundRect(q, c.w * 0.72, c.h * 0.58, c.w * 0.16, c.h * 0.12, 3); });
+    }
     if (part == "right" || part == "top") {
         const double s = std::min(c.w, c.h) * 0.3;
+        Body(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, s * 0.9, s * 0.9); }, Shade(color, 0.15),
+             MachineStyle());
         Label(cr, "\u267B", c.w / 2, c.h / 2, {s, true, Hex(0xFFFFFF), Shade(color, -0.6), 1, 0});
     }
 }

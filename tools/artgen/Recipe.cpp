@@ -64,9 +64,10 @@ const std::string& Recipe::Kind() const
 
 std::string Recipe::UnusedKey() const
 {
-    // Words the manifest or the reader use rather than the drawing.
-    static const std::set<std::string> kShared = {"art", "size", "cols", "rows", "anchor", "flags",
-                                                  "anim", "framedelay", "note"};
+    // Words the manifest, the reader or the data checker use rather than the
+    // drawing (shared=NAME marks rows meant to draw the same picture).
+    static const std::set<std::string> kShared = {"art",        "size", "cols", "rows",  "anchor", "flags",
+                                                  "framedelay", "anim", "note", "shared"};
     for (const auto& [key, value] : mValues)
         if (!kShared.count(key) && !mUsed.count(key))
             return key;

@@ -36,6 +36,38 @@ void Cloud(cairo_t* cr, double cx, double cy, double s, double alpha)
     GradientFill(cr, p, Hex(0xFFFFFF), Hex(0xDCE8F4), alpha);
 }
 
+// A cloud of its own shape: variant 0 is the plain three-puff cloud, every
+// other variant a row of puffs of its own sizes along a flat bottom.
+void CloudVariant(cairo_t* cr, double cx, double cy, double s, double alpha, int variant)
+{
+    if (variant == 0) {
+        Cloud(cr, cx, cy, s, alpha);
+        return;
+    }
+    Dice d("cloud" + std::to_string(variant));
+    const int puffs = 3 + variant % 3;
+    const double base = cy + s * 0.38;
+    struct Puff {
+        double x, y, rx, ry;
+    };
+    std::vector<Puff> puffList;
+    for (int i = 0; i < puffs; ++i) {
+        const double t = double(i) / (puffs - 1);
+        const double middle = 1 - std::fabs(t - 0.5) * 2; // 0 at the ends, 1 in the middle
+        const double rx = s * (0.22 + 0.2 * middle) * d.Range(0.85, 1.15);
+        const double ry = std::min(rx * d.Range(0.7, 0.95), s * 0.36);
+        const double x = cx + s * (t - 0.5) * 1.1 * d.Range(0.9, 1.05);
+        puffList.push_back({x, base - ry * 0.9, rx, ry});
+    }
+    auto p = [=](cairo_t* q) {
+        for (const Puff& puff : puffList)
+            Ellipse(q, puff.x, puff.y, puff.rx, puff.ry);
+        RoundRect(q, cx - s * 0.62, base - s * 0.2, s * 1.24, s * 0.2, s * 0.1);
+    };
+    SoftShadow(cr, p, 2, 4, 4, 0.12 * alpha);
+    GradientFill(cr, p, Hex(0xFFFFFF), Hex(0xDCE8F4), alpha);
+}
+
 void Ground(cairo_t* cr, double w, double y, double h, const Rgb& c)
 {
     GradientFill(cr, [=](cairo_t* q) {
@@ -646,7 +678,8 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
     const double t = c.T();
     const double cx = c.w / 2, cy = c.h / 2;
     if (item == "cloud") {
-        Cloud(cr, cx, cy + c.h * 0.05, std::min(c.w * 0.42, c.h * 0.9), r.Num("alpha", 0.95));
+        CloudVariant(cr, cx, cy + c.h * 0.05, std::min(c.w * 0.42, c.h * 0.9), r.Num("alpha", 0.95),
+                     r.Int("variant", 0));
     } else if (item == "balloon") {
         if (c.index == 0) {
             Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, c.h * 0.7); cairo_curve_to(q, cx - 4, c.h * 0.8, cx + 4, c.h * 0.9, cx, c.h); }, Hex(0x5A5A5A), 1);
@@ -959,6 +992,7 @@ const KindMap& AllKinds()
         AddTrophyKinds(k);
         AddStoryKinds(k);
         AddModeKinds(k);
+        AddPlaneKinds(k);
         return k;
     }();
     return kinds;

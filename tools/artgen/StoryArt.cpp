@@ -525,7 +525,7 @@ void SaucerSky(cairo_t* cr, double w, double h)
     Nell(cr, "l", kNellX, kFloorY, kLeadHeight);
 }
 
-void CriticEyes(cairo_t* cr, const Cell& c);
+void CriticEyes(cairo_t* cr, const Cell& c, const std::string& look);
 
 // One critic on the bridge: a green head and shoulders whose eye strip the
 // game draws over (eyes centred on ex, ey).
@@ -574,12 +574,13 @@ void Bridge(cairo_t* cr, const Recipe& r, const Cell& c)
     // The right critic's antennae stay below the porthole at (331, 21).
     const double eyes[3][3] = {{102, 117, 56}, {239, 133, 56}, {376, 123, 24}};
     const unsigned suits[3] = {0xE0402A, 0x3A8AE0, 0xF0B020};
+    const char* looks[3] = {"left", "center", "right"};
     for (int i = 0; i < 3; ++i) {
         Critic(cr, eyes[i][0], eyes[i][1], Hex(suits[i]), eyes[i][2]);
         // The open eyes, as the first cell of the blink the game plays over them.
         cairo_save(cr);
         cairo_translate(cr, eyes[i][0] - 32, eyes[i][1] - 14);
-        CriticEyes(cr, Cell{64, 28, 0, 4});
+        CriticEyes(cr, Cell{64, 28, 0, 4}, looks[i]);
         cairo_restore(cr);
     }
     // The console in front of them.
@@ -639,9 +640,13 @@ void Porthole(cairo_t* cr, const Cell& c)
 }
 
 // A critic's eyes, one cell of a blink: open, half, nearly shut, shut.
-void CriticEyes(cairo_t* cr, const Cell& c)
+// A critic's blinking eyes; each of the three critics looks its own way
+// (look=left, center or right): the pupils turn towards the others.
+void CriticEyes(cairo_t* cr, const Cell& c, const std::string& look)
 {
     const double open = 1.0 - c.index / 3.0;
+    const double gaze = look == "left" ? 4 : look == "right" ? -4 : 0;
+    const double lift = look == "center" ? -3 : 1;
     for (int side = -1; side <= 1; side += 2) {
         const double ex = c.w / 2 + side * c.w * 0.2, ey = c.h / 2;
         if (c.index > 0) { // the lid hides the open eye of the bridge picture below
@@ -665,18 +670,41 @@ void CriticEyes(cairo_t* cr, const Cell& c)
         cairo_save(cr);
         eye(cr);
         cairo_clip(cr);
-        Ellipse(cr, ex + 1, ey + 1, 5, 6);
+        Ellipse(cr, ex + gaze, ey + lift, 5, 6);
         SetRgb(cr, Hex(0x2A1A4A));
         cairo_fill(cr);
         cairo_restore(cr);
     }
 }
 
-// A critic's mouth: a smile.
-void CriticMouth(cairo_t* cr, const Cell& c)
+// A critic's mouth, one per critic: a smile on the left, an open grin in the
+// centre, a lopsided smirk on the right.
+void CriticMouth(cairo_t* cr, const Cell& c, const std::string& look)
 {
-    Stroke(
-        cr, [=](cairo_t* q) { cairo_arc(q, c.w / 2, c.h * 0.1, c.w * 0.36, 0.35, M_PI - 0.35); }, Hex(0x2A5A1A), 3);
+    if (look == "center") {
+        auto grin = [=](cairo_t* q) {
+            cairo_move_to(q, c.w * 0.18, c.h * 0.2);
+            cairo_curve_to(q, c.w * 0.3, c.h * 0.95, c.w * 0.7, c.h * 0.95, c.w * 0.82, c.h * 0.2);
+            cairo_close_path(q);
+        };
+        GradientFill(cr, grin, Hex(0x3A1420), Hex(0x5A2030));
+        Ellipse(cr, c.w / 2, c.h * 0.62, c.w * 0.16, c.h * 0.14);
+        SetRgb(cr, Hex(0xE05A6A));
+        cairo_fill(cr);
+        Stroke(cr, grin, Hex(0x2A5A1A), 2.5);
+    } else if (look == "right") {
+        Stroke(
+            cr,
+            [=](cairo_t* q) {
+                cairo_move_to(q, c.w * 0.16, c.h * 0.45);
+                cairo_curve_to(q, c.w * 0.4, c.h * 0.6, c.w * 0.65, c.h * 0.55, c.w * 0.86, c.h * 0.15);
+            },
+            Hex(0x2A5A1A), 3);
+    } else {
+        Stroke(
+            cr, [=](cairo_t* q) { cairo_arc(q, c.w / 2, c.h * 0.1, c.w * 0.36, 0.35, M_PI - 0.35); }, Hex(0x2A5A1A),
+            3);
+    }
 }
 
 // The three critics for the credits; cast=2 shows them cheering.
@@ -780,9 +808,9 @@ void StoryPart(cairo_t* cr, const Recipe& r, const Cell& c)
     } else if (part == "porthole") {
         Porthole(cr, c);
     } else if (part == "eyes") {
-        CriticEyes(cr, c);
+        CriticEyes(cr, c, r.Str("look"));
     } else if (part == "mouth") {
-        CriticMouth(cr, c);
+        CriticMouth(cr, c, r.Str("look"));
     } else if (part == "cast") {
         CriticsCast(cr, r, c);
     } else {

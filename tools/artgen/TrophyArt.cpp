@@ -322,11 +322,34 @@ void DrawFlair(cairo_t* cr, const std::string& part, double w, double h, const R
             LeafBranch(cr, cx + s * 8, h - 4, cx + s * (w / 2 - 8), 6, s * 22, 7, 7.5, Hex(0xE8B030));
     } else if (part == "butterflywings") {
         const Rgb wing = r.Color("color", "B86AE0");
+        // Each side: a broad forewing sweeping up and out, a rounder
+        // hindwing below it, eye spots and the veins.
         for (int s = -1; s <= 1; s += 2) {
-            Body(cr, [=](cairo_t* q) { Ellipse(q, cx + s * (w * 0.3), cy - 4, w * 0.2, h * 0.36); }, wing, Metal());
-            Body(cr, [=](cairo_t* q) { Ellipse(q, cx + s * (w * 0.3), cy + 9, w * 0.14, h * 0.26); },
-                 Shade(wing, -0.15), Metal(0));
-            Body(cr, [=](cairo_t* q) { Ellipse(q, cx + s * (w * 0.36), cy - 6, 4, 4); }, g, Metal(0));
+            auto fore = [=](cairo_t* q) {
+                cairo_move_to(q, cx + s * 4, cy - 2);
+                cairo_curve_to(q, cx + s * w * 0.12, cy - h * 0.5, cx + s * w * 0.4, cy - h * 0.52, cx + s * w * 0.46,
+                               cy - h * 0.3);
+                cairo_curve_to(q, cx + s * w * 0.48, cy - h * 0.1, cx + s * w * 0.3, cy + 1, cx + s * 4, cy + 1);
+                cairo_close_path(q);
+            };
+            auto hind = [=](cairo_t* q) {
+                cairo_move_to(q, cx + s * 4, cy);
+                cairo_curve_to(q, cx + s * w * 0.3, cy + 1, cx + s * w * 0.36, cy + h * 0.3, cx + s * w * 0.24,
+                               cy + h * 0.4);
+                cairo_curve_to(q, cx + s * w * 0.14, cy + h * 0.46, cx + s * 6, cy + h * 0.25, cx + s * 4, cy);
+                cairo_close_path(q);
+            };
+            Body(cr, hind, Shade(wing, -0.15), Metal(0));
+            Body(cr, fore, wing, Metal());
+            Stroke(cr, [=](cairo_t* q) {
+                cairo_move_to(q, cx + s * 5, cy - 1);
+                cairo_line_to(q, cx + s * w * 0.38, cy - h * 0.36);
+                cairo_move_to(q, cx + s * 5, cy - 1);
+                cairo_line_to(q, cx + s * w * 0.42, cy - h * 0.14);
+            }, Shade(wing, -0.5), 1, 0.7);
+            Body(cr, [=](cairo_t* q) { Ellipse(q, cx + s * w * 0.33, cy - h * 0.26, 4.5, 4.5); }, g, Metal(0));
+            Body(cr, [=](cairo_t* q) { Ellipse(q, cx + s * w * 0.22, cy + h * 0.26, 3, 3); }, Shade(g, -0.1),
+                 Metal(0));
         }
     } else if (part == "ring") {
         auto p = [=](cairo_t* q) { Ellipse(q, cx, cy, w / 2 - 5, h / 2 - 5); };

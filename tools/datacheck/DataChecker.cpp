@@ -18,6 +18,7 @@
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "OruLib/xml/XMLNode.h"
 #include "OruLib/xml/XMLParser.h"
+#include "PictureChecks.h"
 #include "SoundMeasure.h"
 #include "tools/audiogen/Songs.h"
 
@@ -191,6 +192,48 @@ void DataChecker::CheckImage(const DataTable::Row& row)
                                                         "IMAGE_MAP_LANTERN_SMALL", "IMAGE_MAP_WAVE2"};
     if (kBackAndForth.count(row.mName) && cols * rows < 2)
         Fail(row.mPath, row.mName, "needs at least two cells to play back and forth");
+    Pixels pixels;
+    pixels.mWidth = image->mWidth;
+    pixels.mHeight = image->mHeight;
+    pixels.mArgb.resize(size_t(image->mWidth) * size_t(image->mHeight));
+    for (int y = 0; y < image->mHeight; ++y)
+        image->CopyRowArgb(y, pixels.mArgb.data() + size_t(y) * size_t(image->mWidth));
+    CheckPicturePixels(row, pixels, cols, rows);
+}
+
+void DataChecker::CheckPicturePixels(const DataTable::Row& row, const Pixels& pixels, int cols, int rows)
+{
+    mPrints.push_back({&row, PictureHash(pixels)});
+    if (!KeepsInsideEdges(row))
+        return;
+    const int edge = EdgePixels(pixels, cols, rows, EdgesItMayTouch(row));
+    if (edge > 0)
+        Fail(row.mPath, row.mName,
+             "the drawing is cut off: " + std::to_string(edge) + " drawn pixels on the edges of its cells");
+}
+
+void DataChecker::CheckCopies()
+{
+    for (const std::vector<std::string>& paths : FindCopies(mPrints)) {
+        std::string others;
+        for (size_t i = 1; i < paths.size(); ++i)
+            others += (i > 1 ? ", " : "") + paths[i];
+        Fail(paths.front(), "-", "the same picture as " + others + " (mark rows meant to share one with shared=NAME)");
+    }
+}
+
+void DataChecker::CheckItemPairs(const std::vector<ItemPicture>& items)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const ItemLook look = CompareItemPictures(items[i].mPixels, items[j].mPixels);
+            if (look.TellsApart() || MeantToLookAlike(items[i].mType, items[j].mType))
+                continue;
+            char why[160];
+            std::snprintf(why, sizeof why, "looks like item %d %s: %.1f%% of the pixels differ, mean colours %.0f apart",
+                          items[j].mType, items[j].mName.c_str(), look.mDifferentShare * 100, look.mMeanColourGap);
+            Fail("item " + std::to_string(items[i].mType), items[i].mName, why);
+        }
 }
 
 void DataChecker::CheckFont(const DataTable::Row& row)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KovaAppFramework/audio/PcmSound.h"
+#include "tools/datacheck/PictureChecks.h"
 #include "OruLib/DualString.h"
 #include "tools/datatable/ResourceTable.h"
 
@@ -30,6 +31,14 @@ constexpr double kMaxSongCorrelation = 0.9;
 constexpr double kMaxSongDecaySeconds = 2.0;
 constexpr double kSilenceDb = -50.0;
 
+// An item type as the game draws it: its container behind, the item, the
+// container in front, all at one anchor on a picture of one size.
+struct ItemPicture {
+    int mType = 0;
+    std::string mName;
+    Pixels mPixels;
+};
+
 class DataChecker {
 public:
     DataChecker(const DataTable::ResourceTable& table, std::string dataFolder);
@@ -51,6 +60,12 @@ public:
     void CheckSongs(const std::vector<std::string>& paths);
     // Every .xml file below the data folder parses.
     void CheckXmlFiles();
+    // No two picture files hold the same pixels unless their rows share one
+    // on purpose (run after CheckFiles).
+    void CheckCopies();
+    // Every two items a player must tell apart differ in enough of their
+    // pixels or in their mean colour.
+    void CheckItemPairs(const std::vector<ItemPicture>& items);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
     // Picture rows that have no file yet (placeholders in the manifest).
@@ -59,6 +74,7 @@ public:
 private:
     void Fail(const std::string& file, const std::string& id, const std::string& why);
     void CheckImage(const DataTable::Row& row);
+    void CheckPicturePixels(const DataTable::Row& row, const Pixels& pixels, int cols, int rows);
     void CheckFont(const DataTable::Row& row);
     void LoadStringTexts();
     void CheckSound(const DataTable::Row& row);
@@ -72,6 +88,7 @@ private:
     std::map<std::string, double> mLoudness;             // sound id -> loudness, dBFS
     std::vector<Kova::DualString> mStringTexts;          // the string table's entries, in order
     int mPending = 0;
+    std::vector<PicturePrint> mPrints; // every picture checked, for CheckCopies
 };
 
 // Reads a sound file (Ogg Vorbis or WAV) through the audio decoders; false with the reason.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DataChecker.h"
+#include "ItemRender.h"
 #include "SoundReport.h"
 #include "tools/audiogen/Songs.h"
 
@@ -24,14 +25,21 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
     checker.CheckSoundBalance();
     checker.CheckSongs(songs);
     checker.CheckXmlFiles();
+    checker.CheckCopies();
+    std::vector<DataCheck::ItemPicture> items;
+    std::string error;
+    if (DataCheck::DrawOrderableItems(table, folder, items, error))
+        checker.CheckItemPairs(items);
+    else
+        std::fprintf(stderr, "datacheck: cannot draw the items: %s\n", error.c_str());
     for (const std::string& failure : checker.Failures())
         std::fprintf(stderr, "datacheck: %s\n", failure.c_str());
     if (checker.PendingPictures() > 0)
         std::printf("datacheck: %d pictures have no file yet (placeholders until the picture generator makes them)\n",
                     checker.PendingPictures());
-    std::printf("datacheck: %d resources, %zu songs checked, %zu failures\n", table.IdCount(), songs.size(),
-                checker.Failures().size());
-    return checker.Failures().empty() ? 0 : 1;
+    std::printf("datacheck: %d resources, %zu songs, %zu items checked, %zu failures\n", table.IdCount(), songs.size(),
+                items.size(), checker.Failures().size());
+    return checker.Failures().empty() && error.empty() ? 0 : 1;
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "tools/datacheck/DataChecker.h"
+#include "tools/datacheck/PictureChecks.h"
+#include "tools/manifestgen/Manifest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using DataCheck::Pixels;
+
+constexpr uint32_t kClear = 0x00000000u;
+constexpr uint32_t kRed = 0xFFD02020u;
+constexpr uint32_t kBlue = 0xFF2040D0u;
+
+// A w x h picture of one colour with a filled rectangle of another.
+Pixels Picture(int w, int h, uint32_t back, int rx, int ry, int rw, int rh, uint32_t fill)
+{
+    Pixels p;
+    p.mWidth = w;
+    p.mHeight = h;
+    p.mArgb.assign(size_t(w) * size_t(h), back);
+    for (int y = ry; y < ry + rh; ++y)
+        for (int x = rx; x < rx + rw; ++x)
+            p.mArgb[size_t(y) * size_t(w) + size_t(x)] = fill;
+    return p;
+}
+
+TEST(PictureChecks, ItemsTellApartByShareOrMeanColour)
+{
+    // A 10x10 red square; variants recolour or move part of it.
+    const Pixels base = Picture(20, 20, kClear, 5, 5, 10, 10, kRed);
+    struct Case {
+        const char* what;
+        Pixels other;
+        bool apart;
+    };
+    Pixels slightlyDarker = base;
+    for (uint32_t& p : slightlyDarker.mArgb)
+        if (p == kRed)
+            p = 0xFFB81010u; // 24 darker: within the tolerance of a pixel
+    Pixels fewRecoloured = Picture(20, 20, kClear, 5, 5, 10, 10, kRed);
+    for (int x = 5; x < 15; ++x)
+        fewRecoloured.mArgb[size_t(5) * 20 + size_t(x)] = kBlue; // 10 of 100 pixels
+    const Case cases[] = {
+        {"the same picture", base, false},
+        {"a shade darker everywhere", slightlyDarker, false},
+        {"one row of ten recoloured", fewRecoloured, false},
+        {"moved by two pixels", Picture(20, 20, kClear, 7, 5, 10, 10, kRed), true},
+        {"a blue square", Picture(20, 20, kClear, 5, 5, 10, 10, kBlue), true},
+        {"a larger square", Picture(20, 20, kClear, 4, 4, 12, 12, kRed), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataCheck::CompareItemPictures(base, c.other).TellsApart(), c.apart) << c.what;
+}
+
+TEST(PictureChecks, EdgePixelsCountPerCell)
+{
+    // Two cells of 8x6; a drawing inside the cells touches no edge.
+    EXPECT_EQ(DataCheck::EdgePixels(Picture(16, 6, kClear, 1, 1, 6, 4, kRed), 2, 1), 0);
+    // Crossing from the first cell into the second touches both cells' inner edges.
+    EXPECT_EQ(DataCheck::EdgePixels(Picture(16, 6, kClear, 6, 2, 4, 1, kRed), 2, 1), 2);
+    // Faint pixels (alpha at most 32) do not count.
+    EXPECT_EQ(DataCheck::EdgePixels(Picture(16, 6, 0x20FFFFFFu, 1, 1, 6, 4, kRed), 2, 1), 0);
+    // A hat cut flat at the top of a cell.
+    EXPECT_EQ(DataCheck::EdgePixels(Picture(16, 6, kClear, 10, 0, 3, 3, kRed), 2, 1), 3);
+    // A figure standing on the bottom edge passes where the bottom may be touched, its hat still fails.
+    const Pixels standing = Picture(16, 6, kClear, 10, 0, 3, 6, kRed);
+    EXPECT_EQ(DataCheck::EdgePixels(standing, 2, 1, DataCheck::kBottomEdge), 3);
+    EXPECT_EQ(DataCheck::EdgePixels(standing, 2, 1, DataCheck::kBottomEdge | DataCheck::kTopEdge), 0);
+}
+
+// A staged data set of pictures made to break (or keep) the picture rules.
+class PictureRulesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mFolder = fs::path(testing::TempDir()) / ("picturerules_" + std::to_string(getpid()));
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder / "images");
+        fs::create_directories(mFolder / "properties");
+    }
+    void TearDown() override { fs::remove_all(mFolder); }
+
+    void Write(const std::string& name, const Pixels& p)
+    {
+        Kova::ImageLib::Image image(p.mWidth, p.mHeight, false);
+        std::copy(p.mArgb.begin(), p.mArgb.end(), image.GetBits());
+        ASSERT_TRUE(Kova::WritePngImage((mFolder / name).string(), image));
+    }
+
+    std::vector<std::string> Check(const std::string& text)
+    {
+        DataTable::ResourceTable table;
+        std::string error, xml;
+        int pending = 0;
+        EXPECT_TRUE(table.Parse(text, "t.tsv", error)) << error;
+        EXPECT_TRUE(ManifestGen::BuildManifest(table, xml, pending, error)) << error;
+        std::ofstream(mFolder / "properties/resources.xml") << xml;
+        DataCheck::DataChecker checker(table, mFolder.string());
+        checker.CheckManifest();
+        checker.CheckFiles();
+        checker.CheckCopies();
+        return checker.Failures();
+    }
+
+    fs::path mFolder;
+};
+
+TEST_F(PictureRulesTest, CutOffDrawingsFailWhereTheyMustStayInside)
+{
+    const Pixels inside = Picture(16, 8, kClear, 2, 2, 4, 4, kRed);
+    const Pixels cut = Picture(16, 8, kClear, 10, 0, 4, 4, kBlue); // a hat cut flat in the second cell
+    Write("images/inside.png", inside);
+    Write("images/cut.png", cut);
+    Write("images/food_cut.png", Picture(8, 8, kClear, 0, 3, 3, 2, kRed));
+    Write("images/sky.png", Picture(8, 8, kRed, 0, 0, 1, 1, kBlue));
+    Write("images/seated.png", Picture(8, 8, kClear, 2, 2, 4, 6, kRed)); // cut by the counter below
+    EXPECT_EQ(Check("IMAGE_IN\tInit\timage\timages/inside.png\tart=customer size=8x8 cols=2\n"
+                    "IMAGE_SEATED\tInit\timage\timages/seated.png\tart=customer size=8x8\n"
+                    "IMAGE_CUT\tInit\timage\timages/cut.png\tart=customer size=8x8 cols=2\n"
+                    "IMAGE_BADGE\tInit\timage\timages/food_cut.png\tart=building size=8x8\n"
+                    "IMAGE_SKY\tInit\timage\timages/sky.png\tart=backdrop size=8x8\n"),
+              (std::vector<std::string>{
+                  "images/cut.png: IMAGE_CUT: the drawing is cut off: 4 drawn pixels on the edges of its cells",
+                  "images/food_cut.png: IMAGE_BADGE: the drawing is cut off: 2 drawn pixels on the edges of its cells",
+              }));
+}
+
+TEST_F(PictureRulesTest, CopiesFailUnlessSharedOnPurpose)
+{
+    const Pixels p = Picture(8, 8, kClear, 2, 2, 4, 4, kRed);
+    for (const char* name : {"images/a.png", "images/b.png", "images/c.png", "images/d.png"})
+        Write(name, p);
+    Write("images/e.png", Picture(8, 8, kClear, 2, 2, 4, 4, kBlue));
+    EXPECT_EQ(Check("IMAGE_A\tInit\timage\timages/a.png\tart=x size=8x8\n"
+                    "IMAGE_B\tInit\timage\timages/b.png\tart=x size=8x8\n"
+                    "IMAGE_E\tInit\timage\timages/e.png\tart=x size=8x8\n"),
+              (std::vector<std::string>{"images/a.png: -: the same picture as images/b.png (mark rows meant to share "
+                                        "one with shared=NAME)"}));
+    EXPECT_EQ(Check("IMAGE_C\tInit\timage\timages/c.png\tart=x size=8x8 shared=box\n"
+                    "IMAGE_D\tInit\timage\timages/d.png\tart=x size=8x8 shared=box\n"),
+              std::vector<std::string>());
+    // Two different shared names do not make a copy meant.
+    EXPECT_EQ(Check("IMAGE_C\tInit\timage\timages/c.png\tart=x size=8x8 shared=box\n"
+                    "IMAGE_D\tInit\timage\timages/d.png\tart=x size=8x8 shared=crate\n")
+                  .size(),
+              1u);
+}
+
+TEST(PictureChecks, LookAlikeItemsFail)
+{
+    DataTable::ResourceTable table;
+    std::string error;
+    ASSERT_TRUE(table.Parse("", "t.tsv", error)) << error;
+    DataCheck::DataChecker checker(table, testing::TempDir());
+    const Pixels cola = Picture(20, 20, kClear, 5, 5, 10, 10, kRed);
+    std::vector<DataCheck::ItemPicture> items = {
+        {92, "SmallCola", cola},
+        {94, "SmallOrangeSoda", cola},
+        {96, "SmallLemonLimeSoda", Picture(20, 20, kClear, 5, 5, 10, 10, kBlue)},
+    };
+    checker.CheckItemPairs(items);
+    EXPECT_EQ(checker.Failures(), (std::vector<std::string>{"item 92: SmallCola: looks like item 94 SmallOrangeSoda: "
+                                                            "0.0% of the pixels differ, mean colours 0 apart"}));
+}
+
+} // namespace

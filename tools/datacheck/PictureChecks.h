@@ -1,0 +1,80 @@
+#pragma once
+// The picture rules of the data checker: items a player must tell apart look
+// different, drawings stay inside their pictures, and no two pictures are
+// copies of each other unless the table says they are shared on purpose.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/datatable/ResourceTable.h"
+
+namespace DataCheck {
+
+// Pixels as 0xAARRGGBB, not premultiplied, row by row.
+struct Pixels {
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint32_t> mArgb;
+
+    [[nodiscard]] uint32_t At(int x, int y) const { return mArgb[size_t(y) * size_t(mWidth) + size_t(x)]; }
+};
+
+// A pixel counts as drawn above this alpha.
+constexpr int kOpaqueAlpha = 32;
+// Two drawn pixels differ when a channel differs by more than this.
+constexpr int kPixelTolerance = 24;
+// Two items read as different when this share of their drawn pixels differs...
+constexpr double kMinDifferentShare = 0.15;
+// ...or the mean colour of their drawn pixels differs this much in one channel.
+constexpr double kMinMeanColourGap = 40;
+
+// How far apart two item pictures drawn the same way (same size, same anchor) are.
+struct ItemLook {
+    double mDifferentShare = 0; // differing pixels over pixels drawn in either picture
+    double mMeanColourGap = 0;  // largest difference of the mean colours' channels (0..255)
+
+    [[nodiscard]] bool TellsApart() const
+    {
+        return mDifferentShare >= kMinDifferentShare || mMeanColourGap >= kMinMeanColourGap;
+    }
+};
+
+// Compares two pictures of the same size pixel by pixel.
+[[nodiscard]] ItemLook CompareItemPictures(const Pixels& a, const Pixels& b);
+
+// The sides of a cell, as bits.
+enum EdgeSide : unsigned { kTopEdge = 1, kBottomEdge = 2, kLeftEdge = 4, kRightEdge = 8, kAllEdges = 15 };
+
+// Drawn pixels on the outermost rows and columns of each cell of a picture of
+// cols x rows cells, leaving out the sides in allowed: a drawing cut off at
+// its picture's edge.
+[[nodiscard]] int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed = 0);
+
+// Whether a picture row is one whose drawing must stay inside its cells:
+// customer frames, trophies and badges, map buildings and items.
+[[nodiscard]] bool KeepsInsideEdges(const DataTable::Row& row);
+
+// The sides of a picture row's cells its drawing may reach, because the
+// picture is made to tile or to join something there. The one place that
+// lists them.
+[[nodiscard]] unsigned EdgesItMayTouch(const DataTable::Row& row);
+
+// A fingerprint of a picture's size and every pixel.
+[[nodiscard]] uint64_t PictureHash(const Pixels& picture);
+
+// One drawn picture by its fingerprint.
+struct PicturePrint {
+    const DataTable::Row* mRow = nullptr;
+    uint64_t mHash = 0;
+};
+
+// Picture rows that draw the same pixels, as groups of two or more paths.
+// Rows whose recipes carry the same shared=NAME word are meant to and are left out.
+[[nodiscard]] std::vector<std::vector<std::string>> FindCopies(const std::vector<PicturePrint>& prints);
+
+// Item types a player must tell apart whose pictures are allowed to look
+// alike: the one exception to the item rule (none are meant to).
+[[nodiscard]] bool MeantToLookAlike(int typeA, int typeB);
+
+} // namespace DataCheck
