@@ -75,7 +75,8 @@ void LoaderPng(benchmark::State& state)
     }
 }
 
-// libpng's plain decode: RGBA rows into one buffer.
+// libpng's plain decode into one buffer, with its own byte swap to BGRA:
+// the same 0xAARRGGBB words the loader hands out, so both sides reorder.
 void LibpngPng(benchmark::State& state)
 {
     const std::string path = Files().PngPath();
@@ -93,6 +94,7 @@ void LibpngPng(benchmark::State& state)
         }
         png_init_io(png, file);
         png_read_info(png, info);
+        png_set_bgr(png);
         png_read_update_info(png, info);
         png_read_image(png, rows.data());
         png_read_end(png, nullptr);
@@ -114,12 +116,13 @@ void LoaderJpeg(benchmark::State& state)
     }
 }
 
-// libjpeg's plain decode: RGB scanlines into one buffer.
+// libjpeg's plain decode into one buffer, as BGRA with an opaque alpha
+// byte (libjpeg-turbo's own output form): the loader's 0xAARRGGBB words.
 void LibjpegJpeg(benchmark::State& state)
 {
     const std::string path = Files().JpegPath();
     for (auto _ : state) {
-        std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(kSize) * kSize * 3]);
+        std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(kSize) * kSize * 4]);
         std::FILE* file = std::fopen(path.c_str(), "rb");
         jpeg_decompress_struct info;
         jpeg_error_mgr error;
@@ -127,9 +130,10 @@ void LibjpegJpeg(benchmark::State& state)
         jpeg_create_decompress(&info);
         jpeg_stdio_src(&info, file);
         jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_EXT_BGRA;
         jpeg_start_decompress(&info);
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = pixels.get() + size_t(info.output_scanline) * kSize * 3;
+            JSAMPROW row = pixels.get() + size_t(info.output_scanline) * kSize * 4;
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);

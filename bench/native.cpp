@@ -180,9 +180,14 @@ void BM_PixmanRotatedBilinear(benchmark::State& state)
          {0, 0, pixman_fixed_1}}};
     pixman_image_set_transform(images.mSrc, &t);
     pixman_image_set_filter(images.mSrc, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    const int x0 = int(cx - half * 1.3), y0 = int(cy - half * 1.3), side = int(kSrcSize * 1.3);
+    // The turned sprite's own bounding box, whole pixels: our side walks the
+    // same box row by row, so neither composites pixels the other skips.
+    const double reach = half * (std::fabs(c) + std::fabs(s));
+    const int x0 = int(std::floor(cx - reach)), y0 = int(std::floor(cy - reach));
+    const int x1 = int(std::ceil(cx + reach)), y1 = int(std::ceil(cy + reach));
     for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_OVER, images.mSrc, nullptr, images.mDest, x0, y0, 0, 0, x0, y0, side, side);
+        pixman_image_composite32(PIXMAN_OP_OVER, images.mSrc, nullptr, images.mDest, x0, y0, 0, 0, x0, y0, x1 - x0,
+                                 y1 - y0);
     benchmark::DoNotOptimize(images.mDestStore[0]);
     Count(state, int64_t(kSrcSize) * kSrcSize);
 }

@@ -107,12 +107,14 @@ int64_t CharsOfAllEntries(const std::vector<std::string>& names, const std::stri
     return total;
 }
 
+// The peer per character: stdio's unlocked getc, the fastest per-character
+// read it has; our reader takes no lock per character either.
 int64_t CharsOfAllLoose(const std::vector<std::string>& names, const std::string& prefix)
 {
     int64_t total = 0;
     for (const std::string& name : names) {
         FILE* file = std::fopen((prefix + name).c_str(), "r");
-        for (int ch = std::fgetc(file); ch >= 0; ch = std::fgetc(file))
+        for (int ch = getc_unlocked(file); ch >= 0; ch = getc_unlocked(file))
             total += ch != '\r';
         std::fclose(file);
     }

@@ -14,6 +14,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/render/SoftwarePresenter.h"
 #include "KovaAppFramework/render/X3DImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
@@ -32,6 +33,7 @@
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/kitchen/MachinePictures.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,6 +41,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -155,6 +158,50 @@ void BM_PlayFrameSoftware(benchmark::State& state)
     state.counters["seated"] = static_cast<double>(seated);
 }
 BENCHMARK(BM_PlayFrameSoftware)->Unit(benchmark::kMillisecond);
+
+// A play frame as the player sees it without 3D: the update and the drawing
+// above, then the frame shown in an 800x600 window through the software
+// display's presenter (under Xvfb; aim: at most 2 ms a frame). The window is
+// made as the game makes it: its surface kept in plain memory
+// (SDL_FRAMEBUFFER_ACCELERATION off, as the platform layer sets it; an
+// environment variable of that name overrides it for a comparison). Wall
+// time: the window system's share is part of the frame.
+void BM_PlayFramePresentedSoftware(benchmark::State& state)
+{
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 800, 600, SDL_WINDOW_SHOWN);
+    BusyBoard busy;
+    SoftwarePresenter presenter;
+    std::string error;
+    if (!window || !busy.Ready() || !presenter.Attach(window, error)) {
+        state.SkipWithError(window ? "no game data, or no window surface" : SDL_GetError());
+    } else {
+        Board& board = *busy.mHarness->mBoard;
+        int64_t sent = 0;
+        for (auto _ : state) {
+            busy.mHarness->Tick();
+            Graphics g(&busy.mFrame);
+            board.Draw(&g);
+            SDL_PumpEvents();
+            if (!presenter.Present(busy.mFrame, Rect(0, 0, 800, 600), 800, 600)) {
+                state.SkipWithError("the present failed");
+                break;
+            }
+            for (const Rect& r : presenter.GetLastUpdate())
+                sent += int64_t(r.mWidth) * r.mHeight;
+        }
+        state.counters["sent_px"] = benchmark::Counter(double(sent), benchmark::Counter::kAvgIterations);
+    }
+    presenter.Detach();
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_PlayFramePresentedSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildBackground(benchmark::State& state)
 {
@@ -281,13 +328,19 @@ void BM_BusyFrameOpenGL(benchmark::State& state)
             board.UpdateGame();
         for (int i = 0; i < 20; ++i)
             board.GetParticleMgr().AddMoneyPopup(FPoint(200.0f + 20.0f * float(i), 300), 10 + i);
-        for (auto _ : state) {
+        const auto frame = [&] {
             X3DImage screen(window.mDevice.get(), 800, 600);
             Graphics g(&screen);
             board.Draw(&g);
             window.mDevice->EndScene();
             ++gLevelTick;
-        }
+        };
+        // Untimed: the first frames upload every picture as a texture, which
+        // a level does once; the frames of play that follow are measured.
+        for (int i = 0; i < 3; ++i)
+            frame();
+        for (auto _ : state)
+            frame();
         state.counters["gl_draw_calls"] = window.mDevice->mDrawCalls;
         if (!KovaBench::GLWindow::FrameHasPixels())
             state.SkipWithError("the frame came back black");

@@ -246,7 +246,9 @@ void SdlTriangles(benchmark::State& state, uint32_t alpha, bool textured)
         auto image = KovaBench::MakeSource(SourceKind::Opaque, kSrcSize);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSrcSize, kSrcSize);
         SDL_UpdateTexture(texture, nullptr, image->GetBits(), kSrcSize * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // The picture is opaque: like our side, blend only when the vertex
+        // colours are translucent.
+        SDL_SetTextureBlendMode(texture, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     }
     std::vector<SDL_Vertex> vertices;

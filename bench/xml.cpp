@@ -71,16 +71,19 @@ void Finish(benchmark::State& state, size_t elements)
     state.counters["elements"] = static_cast<double>(elements);
 }
 
-// Counts elements as they start and end.
-XML_Parser MakeExpat(size_t& elements)
+// Counts elements as they start and end: the parser made once and reset
+// for each document, as a program reading many files would keep it (reset
+// clears the handlers, so they are set again). Expat keeps its buffer and
+// name pools across the reset; our reader starts afresh each time, so the
+// comparison leans, if anything, to expat's side.
+void ResetExpat(XML_Parser parser, size_t& elements)
 {
-    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_ParserReset(parser, nullptr);
     XML_SetUserData(parser, &elements);
     XML_SetElementHandler(
         parser, [](void* data, const XML_Char*, const XML_Char**) { ++*static_cast<size_t*>(data); },
         [](void* data, const XML_Char*) { ++*static_cast<size_t*>(data); });
     XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
-    return parser;
 }
 
 size_t ReadOru(benchmark::State& state, Kova::XMLParser& parser)
@@ -111,13 +114,14 @@ void BM_ExpatMemory(benchmark::State& state)
 {
     const std::string& text = Doc().mText;
     size_t elements = 0;
+    XML_Parser parser = XML_ParserCreate(nullptr);
     for (auto _ : state) {
         elements = 0;
-        XML_Parser parser = MakeExpat(elements);
+        ResetExpat(parser, elements);
         if (XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_OK)
             state.SkipWithError(XML_ErrorString(XML_GetErrorCode(parser)));
-        XML_ParserFree(parser);
     }
+    XML_ParserFree(parser);
     Finish(state, elements);
 }
 BENCHMARK(BM_ExpatMemory)->Unit(benchmark::kMillisecond);
@@ -152,9 +156,10 @@ BENCHMARK(BM_OruXmlFile)->Unit(benchmark::kMillisecond);
 void BM_ExpatFile(benchmark::State& state)
 {
     size_t elements = 0;
+    XML_Parser parser = XML_ParserCreate(nullptr);
     for (auto _ : state) {
         elements = 0;
-        XML_Parser parser = MakeExpat(elements);
+        ResetExpat(parser, elements);
         std::FILE* file = std::fopen(Doc().mPath.c_str(), "rb");
         for (bool done = false; file && !done;) {
             void* buffer = XML_GetBuffer(parser, 64 * 1024);
@@ -167,8 +172,8 @@ void BM_ExpatFile(benchmark::State& state)
         }
         if (file)
             std::fclose(file);
-        XML_ParserFree(parser);
     }
+    XML_ParserFree(parser);
     Finish(state, elements);
 }
 BENCHMARK(BM_ExpatFile)->Unit(benchmark::kMillisecond);

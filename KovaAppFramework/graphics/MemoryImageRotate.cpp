@@ -117,6 +117,15 @@ void WriteNormal(uint32_t& pixel, Sample s, const Tint& tint)
     }
     const uint32_t d = pixel;
     const uint32_t da = d >> 24;
+    if (da == 255) {
+        // Over an opaque pixel n below is 256: the division is a shift.
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t dc = (d >> (16 - 8 * c)) & 0xFF;
+            out |= std::min<uint32_t>(255, (s.mSum[c] + ((dc * 255) >> 8) * (256 - s.mAlpha)) >> 8) << (16 - 8 * c);
+        }
+        pixel = 0xFF000000u | out;
+        return;
+    }
     const uint32_t n = 256 - ((256 - da) * (256 - s.mAlpha)) / 256;
     for (int c = 0; c < 3; ++c) {
         const uint32_t dc = (d >> (16 - 8 * c)) & 0xFF;

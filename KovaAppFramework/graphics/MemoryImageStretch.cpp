@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "KovaAppFramework/graphics/BlitRows.h"
 #include "KovaAppFramework/graphics/MemoryImageTransform.h"
 #include "KovaAppFramework/graphics/PixelBlend.h"
 #include "KovaAppFramework/graphics/StretchRows.h"
@@ -20,12 +21,6 @@ struct ClampedTexels {
     const uint32_t* mTable;
     int mWidth;
     int mHeight;
-    // The texel at (x, y) with both clamped into the image.
-    uint32_t At(int x, int y) const
-    {
-        const size_t i = size_t(std::clamp(y, 0, mHeight - 1)) * size_t(mWidth) + size_t(std::clamp(x, 0, mWidth - 1));
-        return mIndices != nullptr ? mTable[mIndices[i]] : mBits[i];
-    }
 };
 
 ClampedTexels ClampedTexelsOf(MemoryImage& src)
@@ -43,9 +38,6 @@ int TruncInt(double v)
         return -1000000000;
     return v < 1e9 ? int(v) : 1000000000;
 }
-
-// Four accumulators per cell: blue, green, red, alpha.
-using Cells = std::vector<uint32_t>;
 
 // Spreads one source unit starting at cell position p and scale cells long
 // over the one or two cells it touches, with weights in 1/unit.
@@ -83,9 +75,10 @@ struct AxisPass {
     double mUnit;
 };
 
-std::vector<Tap> AxisTaps(const AxisPass& a, double sourceOffset)
+// The taps of one axis into taps (emptied first), in cell order.
+void AxisTaps(const AxisPass& a, double sourceOffset, std::vector<Tap>& taps)
 {
-    std::vector<Tap> taps;
+    taps.clear();
     const auto source = [&](int i) { return std::clamp(i, 0, a.mSourceCount - 1); };
     if (a.mDestCount <= a.mSize) {
         const double scale = a.mDestCount / a.mSize;
@@ -97,7 +90,7 @@ std::vector<Tap> AxisTaps(const AxisPass& a, double sourceOffset)
                        taps.push_back(Tap{cell, from, w});
                    });
         }
-        return taps;
+        return;
     }
     const double frac = a.mStart - sourceOffset;
     const uint32_t whole = uint32_t(a.mUnit);
@@ -108,39 +101,74 @@ std::vector<Tap> AxisTaps(const AxisPass& a, double sourceOffset)
         taps.push_back(Tap{j, source(TruncInt(f)), w});
         taps.push_back(Tap{j, source(TruncInt(f) + 1), whole - w});
     }
-    return taps;
 }
 
-// The taps of cells 1..destW (the cells a row hands out) as pairs, the same
-// number for every cell: a cell with fewer taps is padded with weight 0.
-struct CellPairs {
+// The buffers of one smooth stretch, kept from call to call on each thread
+// so that a stretch allocates nothing once they have grown.
+struct SmoothScratch {
+    std::vector<Tap> mAcross;
+    std::vector<Tap> mDown;
+    std::vector<int> mCount;
     std::vector<SmoothTapPair> mPairs;
-    int mPerCell = 1;
+    std::vector<int> mRowOf;
+    std::vector<uint32_t> mRing;
+    std::vector<uint32_t> mCells;
+    std::vector<uint32_t> mExpanded;
 };
 
-CellPairs PairsByCell(const std::vector<Tap>& taps, int destW)
+// The thread's scratch buffers, or buffers of its own for a stretch made
+// while another one on the thread is still handing out rows.
+class ScratchLease {
+public:
+    ScratchLease() : mScratch(sBusy ? &mOwn : &sScratch), mHolds(!sBusy) { sBusy = true; }
+    ~ScratchLease()
+    {
+        if (mHolds)
+            sBusy = false;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    SmoothScratch& operator*() { return *mScratch; }
+
+private:
+    static thread_local SmoothScratch sScratch;
+    static thread_local bool sBusy;
+    SmoothScratch mOwn;
+    SmoothScratch* mScratch;
+    bool mHolds;
+};
+
+thread_local SmoothScratch ScratchLease::sScratch;
+thread_local bool ScratchLease::sBusy = false;
+
+// The taps of cells 1..destW (the cells a row hands out) as pairs, the same
+// number for every cell, in the order the taps come: a cell with fewer taps
+// is padded with weight 0. Returns the pairs per cell.
+int PairsByCell(const std::vector<Tap>& taps, int destW, SmoothScratch& scratch)
 {
-    std::vector<std::vector<const Tap*>> byCell(static_cast<size_t>(destW));
+    std::vector<int>& count = scratch.mCount;
+    count.assign(size_t(destW), 0);
     for (const Tap& tap : taps)
         if (tap.mCell >= 1 && tap.mCell <= destW)
-            byCell[size_t(tap.mCell - 1)].push_back(&tap);
-    CellPairs out;
-    for (const auto& cell : byCell)
-        out.mPerCell = std::max(out.mPerCell, int(cell.size() + 1) / 2);
-    out.mPairs.reserve(size_t(destW) * size_t(out.mPerCell));
-    for (const auto& cell : byCell)
-        for (int k = 0; k < out.mPerCell; ++k) {
-            const size_t a = size_t(k) * 2, b = a + 1;
-            SmoothTapPair pair{0, 0, 0, 0};
-            if (a < cell.size())
-                pair = SmoothTapPair{uint32_t(cell[a]->mFrom), uint32_t(cell[a]->mFrom), cell[a]->mWeight, 0};
-            if (b < cell.size()) {
-                pair.mFromB = uint32_t(cell[b]->mFrom);
-                pair.mWeightB = cell[b]->mWeight;
-            }
-            out.mPairs.push_back(pair);
+            ++count[size_t(tap.mCell - 1)];
+    int perCell = 1;
+    for (const int n : count)
+        perCell = std::max(perCell, (n + 1) / 2);
+    scratch.mPairs.assign(size_t(destW) * size_t(perCell), SmoothTapPair{0, 0, 0, 0});
+    std::fill(count.begin(), count.end(), 0);
+    for (const Tap& tap : taps) {
+        if (tap.mCell < 1 || tap.mCell > destW)
+            continue;
+        const int k = count[size_t(tap.mCell - 1)]++;
+        SmoothTapPair& pair = scratch.mPairs[size_t(tap.mCell - 1) * size_t(perCell) + size_t(k / 2)];
+        if (k % 2 == 0) {
+            pair = SmoothTapPair{uint32_t(tap.mFrom), uint32_t(tap.mFrom), tap.mWeight, 0};
+        } else {
+            pair.mFromB = uint32_t(tap.mFrom);
+            pair.mWeightB = tap.mWeight;
         }
-    return out;
+    }
+    return perCell;
 }
 
 bool WeightsFit(const std::vector<Tap>& taps)
@@ -154,22 +182,24 @@ bool WeightsFit(const std::vector<Tap>& taps)
 // row never share a slot. Rows read again later are worked out again.
 class AcrossRows {
 public:
-    AcrossRows(const ClampedTexels& t, int firstRow, int destW, const std::vector<Tap>& across, int slots,
-               const StretchRowKernels& kernels)
-        : mTexels(t), mFirstRow(firstRow), mDestW(destW), mPairs(PairsByCell(across, destW)), mKernels(kernels),
-          mRowOf(size_t(slots), -1), mCells(size_t(slots) * size_t(destW) * 4)
+    AcrossRows(const ClampedTexels& t, int firstRow, int destW, int slots, const StretchRowKernels& kernels,
+               SmoothScratch& scratch)
+        : mTexels(t), mFirstRow(firstRow), mDestW(destW), mPerCell(PairsByCell(scratch.mAcross, destW, scratch)),
+          mKernels(kernels), mScratch(scratch)
     {
+        scratch.mRowOf.assign(size_t(slots), -1);
+        scratch.mRing.resize(size_t(slots) * size_t(destW) * 4);
         if (t.mIndices != nullptr)
-            mExpanded.resize(size_t(t.mWidth));
+            scratch.mExpanded.resize(size_t(t.mWidth));
     }
     // The cells of source row r (counted from the first row read).
     const uint32_t* Row(int r)
     {
-        const size_t slot = size_t(r) % mRowOf.size();
-        uint32_t* cells = mCells.data() + slot * size_t(mDestW) * 4;
-        if (mRowOf[slot] != r) {
-            mKernels.mAcross(cells, TexelRow(mFirstRow + r), mPairs.mPairs.data(), mDestW, mPairs.mPerCell);
-            mRowOf[slot] = r;
+        const size_t slot = size_t(r) % mScratch.mRowOf.size();
+        uint32_t* cells = mScratch.mRing.data() + slot * size_t(mDestW) * 4;
+        if (mScratch.mRowOf[slot] != r) {
+            mKernels.mAcross(cells, TexelRow(mFirstRow + r), mScratch.mPairs.data(), mDestW, mPerCell);
+            mScratch.mRowOf[slot] = r;
         }
         return cells;
     }
@@ -180,19 +210,17 @@ private:
         const size_t start = size_t(y) * size_t(mTexels.mWidth);
         if (mTexels.mIndices == nullptr)
             return mTexels.mBits + start;
-        for (size_t x = 0; x < mExpanded.size(); ++x)
-            mExpanded[x] = mTexels.mTable[mTexels.mIndices[start + x]];
-        return mExpanded.data();
+        for (size_t x = 0; x < size_t(mTexels.mWidth); ++x)
+            mScratch.mExpanded[x] = mTexels.mTable[mTexels.mIndices[start + x]];
+        return mScratch.mExpanded.data();
     }
 
     const ClampedTexels& mTexels;
     int mFirstRow;
     int mDestW;
-    CellPairs mPairs;
+    int mPerCell;
     const StretchRowKernels& mKernels;
-    std::vector<int> mRowOf;
-    Cells mCells;
-    std::vector<uint32_t> mExpanded;
+    SmoothScratch& mScratch;
 };
 
 // The ring length: the widest span of source rows among the destination
@@ -233,7 +261,8 @@ void BlendSmoothCell(uint32_t& pixel, const uint32_t* cell)
         return;
     const uint32_t d = pixel;
     const uint32_t da = d >> 24;
-    uint32_t out = (da + (255 - da) * a / 255) << 24;
+    // (255 - da) x a is at most 255 x 255: Div255 gives the division's floor.
+    uint32_t out = (da + Pixel::Div255((255 - da) * a)) << 24;
     for (int c = 0; c < 3; ++c) {
         const uint32_t s = std::min<uint32_t>(255, cell[c] >> 16);
         const uint32_t dc = (d >> (8 * c)) & 0xFF;
@@ -248,26 +277,45 @@ void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, c
     uint32_t* bits = dest.GetBits();
     const size_t pitch = size_t(dest.GetBitsWidth());
     const double stepX = srcRect.mWidth / destRect.mWidth, stepY = srcRect.mHeight / destRect.mHeight;
+    // The columns are the same on every row: stepped once, as the rows
+    // step (the last column samples just past the source rectangle, so the
+    // reads are clamped into the image).
+    static thread_local std::vector<uint32_t> columns;
+    columns.resize(size_t(destRect.mWidth));
+    double sx = srcRect.mX;
+    for (int j = 0; j < destRect.mWidth; ++j) {
+        sx += stepX;
+        columns[size_t(j)] = uint32_t(std::clamp(TruncInt(sx), 0, t.mWidth - 1));
+    }
+    const uint32_t* column = columns.data();
+    // Each row's texels are gathered into a row of their own, then blended
+    // by the blit's row kernel (the same BlendOver, in vectors).
+    static thread_local std::vector<uint32_t> gathered;
+    gathered.resize(size_t(destRect.mWidth));
+    uint32_t* texelRow = gathered.data();
+    const BlitRowKernels& kernels = BlitRows();
     double sy = srcRect.mY;
     for (int i = 0; i < destRect.mHeight; ++i) {
-        const int row = TruncInt(sy);
+        const size_t row = size_t(std::clamp(TruncInt(sy), 0, t.mHeight - 1)) * size_t(t.mWidth);
         sy += stepY;
-        uint32_t* out = bits + size_t(destRect.mY + i) * pitch + size_t(destRect.mX);
-        double sx = srcRect.mX;
-        for (int j = 0; j < destRect.mWidth; ++j) {
-            sx += stepX;
-            // The last column samples just past the source rectangle; the
-            // read is clamped so it never leaves the image.
-            const uint32_t texel = t.At(TruncInt(sx), row);
-            const uint32_t a = texel >> 24;
-            if (a != 0)
-                out[j] = Pixel::BlendOver(out[j], texel, a);
+        if (t.mIndices != nullptr) {
+            const uint8_t* indices = t.mIndices + row;
+            for (int j = 0; j < destRect.mWidth; ++j)
+                texelRow[j] = t.mTable[indices[column[j]]];
+        } else {
+            const uint32_t* texels = t.mBits + row;
+            for (int j = 0; j < destRect.mWidth; ++j)
+                texelRow[j] = texels[column[j]];
         }
+        kernels.mBlendOver(bits + size_t(destRect.mY + i) * pitch + size_t(destRect.mX), texelRow, destRect.mWidth);
     }
 }
 
-void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect,
-                       const std::function<void(int, const uint32_t*)>& row)
+namespace {
+
+// The smooth stretch's rows handed to row(i, cells) one by one, called
+// directly (no indirect call per row).
+template <class RowFn> void SmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect, RowFn&& row)
 {
     const ClampedTexels t = ClampedTexelsOf(src);
     const int firstRow = std::max(0, TruncInt(std::floor(srcRect.mY)));
@@ -275,40 +323,54 @@ void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcR
     const int rowCount = endRow - firstRow;
     if (rowCount <= 0 || t.mWidth <= 0 || destW <= 0)
         return;
-    const std::vector<Tap> across = AxisTaps(AxisPass{srcRect.mX, srcRect.mWidth, destW, t.mWidth, 257.0}, 0);
+    ScratchLease lease;
+    SmoothScratch& scratch = *lease;
+    AxisTaps(AxisPass{srcRect.mX, srcRect.mWidth, destW, t.mWidth, 257.0}, 0, scratch.mAcross);
     // The second pass row by row: each destination row gathers its taps.
-    std::vector<Tap> down = AxisTaps(AxisPass{srcRect.mY, srcRect.mHeight, destH, rowCount, 256.0}, firstRow);
-    std::stable_sort(down.begin(), down.end(), [](const Tap& a, const Tap& b) { return a.mCell < b.mCell; });
+    std::vector<Tap>& down = scratch.mDown;
+    AxisTaps(AxisPass{srcRect.mY, srcRect.mHeight, destH, rowCount, 256.0}, firstRow, down);
+    const auto byCell = [](const Tap& a, const Tap& b) { return a.mCell < b.mCell; };
+    if (!std::is_sorted(down.begin(), down.end(), byCell))
+        std::stable_sort(down.begin(), down.end(), byCell);
     // The vector kernels take the filter's small weights; any other weight
     // is summed by the reference.
-    const StretchRowKernels& kernels = WeightsFit(across) && WeightsFit(down) ? StretchRows()
-                                                                              : StretchRowKernelsFor(SimdLevel::Scalar);
-    AcrossRows rows(t, firstRow, destW, across, RingSlots(down), kernels);
+    const StretchRowKernels& kernels = WeightsFit(scratch.mAcross) && WeightsFit(down)
+                                           ? StretchRows()
+                                           : StretchRowKernelsFor(SimdLevel::Scalar);
+    AcrossRows rows(t, firstRow, destW, RingSlots(down), kernels, scratch);
     const int n = destW * 4;
-    Cells cells(static_cast<size_t>(n));
+    scratch.mCells.resize(size_t(n));
+    uint32_t* cells = scratch.mCells.data();
     auto tap = down.begin();
     for (int i = 0; i < destH; ++i) {
         bool first = true;
         for (; tap != down.end() && tap->mCell <= i + 1; ++tap) {
             if (tap->mCell != i + 1)
                 continue;
-            (first ? kernels.mScaleRow : kernels.mAddRow)(cells.data(), rows.Row(tap->mFrom), n, tap->mWeight);
+            (first ? kernels.mScaleRow : kernels.mAddRow)(cells, rows.Row(tap->mFrom), n, tap->mWeight);
             first = false;
         }
         if (first)
-            std::fill(cells.begin(), cells.end(), 0u);
-        row(i, cells.data());
+            std::fill(cells, cells + n, 0u);
+        row(i, static_cast<const uint32_t*>(cells));
     }
+}
+
+} // namespace
+
+void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect,
+                       const std::function<void(int, const uint32_t*)>& row)
+{
+    SmoothRows(src, destW, destH, srcRect, row);
 }
 
 void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
 {
     uint32_t* bits = dest.GetBits();
     const size_t pitch = size_t(dest.GetBitsWidth());
-    StretchSmoothRows(src, destRect.mWidth, destRect.mHeight, srcRect, [&](int i, const uint32_t* in) {
-        uint32_t* out = bits + size_t(destRect.mY + i) * pitch + size_t(destRect.mX);
-        for (int j = 0; j < destRect.mWidth; ++j)
-            BlendSmoothCell(out[j], in + size_t(j) * 4);
+    const StretchRowKernels& kernels = StretchRows();
+    SmoothRows(src, destRect.mWidth, destRect.mHeight, srcRect, [&](int i, const uint32_t* in) {
+        kernels.mBlendCells(bits + size_t(destRect.mY + i) * pitch + size_t(destRect.mX), in, destRect.mWidth);
     });
 }
 

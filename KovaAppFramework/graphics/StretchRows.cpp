@@ -2,6 +2,7 @@
 // instruction set.
 #include "KovaAppFramework/graphics/StretchRows.h"
 
+#include "KovaAppFramework/graphics/MemoryImageTransform.h"
 #include "KovaAppFramework/graphics/StretchRowsSimd.h"
 
 namespace Kova {
@@ -34,12 +35,18 @@ void AddRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight)
         to[i] += from[i] * weight;
 }
 
+void BlendCells(uint32_t* pixels, const uint32_t* cells, int n)
+{
+    for (int i = 0; i < n; ++i)
+        BlendSmoothCell(pixels[i], cells + size_t(i) * 4);
+}
+
 } // namespace StretchRowsScalar
 
 namespace {
 
 const StretchRowKernels kStretchRowsScalar{StretchRowsScalar::Across, StretchRowsScalar::ScaleRow,
-                                           StretchRowsScalar::AddRow};
+                                           StretchRowsScalar::AddRow, StretchRowsScalar::BlendCells};
 
 } // namespace
 

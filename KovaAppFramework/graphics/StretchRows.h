@@ -31,6 +31,8 @@ struct StretchRowKernels {
     void (*mScaleRow)(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
     // to[i] += from[i] x weight (32-bit, wrapping).
     void (*mAddRow)(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
+    // BlendSmoothCell of cells 4i..4i+3 into pixels[i], for i < n.
+    void (*mBlendCells)(uint32_t* pixels, const uint32_t* cells, int n);
 };
 
 // The kernels of one level (a level the processor lacks must not be run).

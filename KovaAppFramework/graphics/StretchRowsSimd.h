@@ -15,6 +15,7 @@ namespace StretchRowsScalar {
 void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount, int perCell);
 void ScaleRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
 void AddRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
+void BlendCells(uint32_t* pixels, const uint32_t* cells, int n);
 } // namespace StretchRowsScalar
 
 // The tables of the vector sets (StretchRowsSse2.cpp, StretchRowsAvx2.cpp).
@@ -75,10 +76,52 @@ template <class O> void AddRow(uint32_t* to, const uint32_t* from, int n, uint32
     StretchRowsScalar::AddRow(to + i, from + i, n - i, weight);
 }
 
+// Two cells' channels (blue, green, red, alpha each) as 16-bit lanes: the
+// sums' whole parts (>> 16), at most 255.
+inline __m128i CellChannels(const uint32_t* cells)
+{
+    const __m128i lo = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells)), 16);
+    const __m128i hi = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4)), 16);
+    return _mm_min_epi16(_mm_packs_epi32(lo, hi), _mm_set1_epi16(255));
+}
+
+// BlendSmoothCell for two pixels in 16-bit lanes. Every product is of two
+// numbers up to 256 and 255, below 65536, so the low 16 bits are exact.
+inline __m128i BlendTwoCells(__m128i d, __m128i s)
+{
+    // a: the alpha sum's whole part, 255 from 250 up (sums above 0xF9FFFF).
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    a = _mm_or_si128(a, _mm_and_si128(_mm_cmpgt_epi16(a, _mm_set1_epi16(249)), _mm_set1_epi16(255)));
+    // Colours: min(255, ((d x (256 - a)) >> 8) + ((s x a) >> 8)).
+    const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(256), a)), 8);
+    const __m128i added = _mm_srli_epi16(_mm_mullo_epi16(s, a), 8);
+    const __m128i colour = _mm_min_epi16(_mm_add_epi16(kept, added), _mm_set1_epi16(255));
+    // Alpha: da + Div255((255 - da) x a), Div255(x) = (x + 1 + (x >> 8)) >> 8.
+    const __m128i x = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), d), a);
+    const __m128i alpha = _mm_add_epi16(
+        d, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8));
+    // A cell of alpha 0 gives d back from both formulas.
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    return _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, colour));
+}
+
+template <class O> void BlendCells(uint32_t* pixels, const uint32_t* cells, int n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i lo = BlendTwoCells(_mm_unpacklo_epi8(d, zero), CellChannels(cells + size_t(i) * 4));
+        const __m128i hi = BlendTwoCells(_mm_unpackhi_epi8(d, zero), CellChannels(cells + size_t(i) * 4 + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(lo, hi));
+    }
+    StretchRowsScalar::BlendCells(pixels + i, cells + size_t(i) * 4, n - i);
+}
+
 // The table of one instruction set.
 template <class O> constexpr StretchRowKernels Table()
 {
-    return StretchRowKernels{Across<O>, ScaleRow<O>, AddRow<O>};
+    return StretchRowKernels{Across<O>, ScaleRow<O>, AddRow<O>, BlendCells<O>};
 }
 
 } // namespace StretchRowsSimd

@@ -1,16 +1,20 @@
 #pragma once
-// Shows the software screen image in a window: the image is uploaded into a
-// streaming texture of an SDL renderer each frame and copied into the
-// picture rectangle, the rest of the window cleared to black (the bars of a
-// letterboxed picture).
+// Shows the software screen image in a window through the window's own
+// surface, no renderer in between. When the picture is shown at its own size
+// only the rows and columns that changed since the last present are copied
+// and sent to the window system; a scaled picture, a new or resized surface
+// and an exposed window get the whole picture, the rest of the window
+// cleared to black (the bars of a letterboxed picture).
 
+#include <atomic>
 #include <string>
+#include <vector>
 
 #include "KovaAppFramework/graphics/Rect.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Window;
+union SDL_Event;
 
 namespace Kova {
 
@@ -24,22 +28,35 @@ public:
     SoftwarePresenter(const SoftwarePresenter&) = delete;
     SoftwarePresenter& operator=(const SoftwarePresenter&) = delete;
 
-    /// Creates the renderer on the window; false with the reason in error.
+    /// Takes the window's surface; false with the reason in error.
     [[nodiscard]] bool Attach(SDL_Window* window, std::string& error);
-    /// Releases the renderer and its texture (the window stays).
+    /// Lets go of the window (the window stays).
     void Detach();
-    bool IsAttached() const { return mRenderer != nullptr; }
-    /// Uploads the image and shows it in rect (window coordinates of a window
-    /// of windowWidth x windowHeight); false when presenting failed.
+    bool IsAttached() const { return mWindow != nullptr; }
+    /// Shows the image in rect (window coordinates of a window of
+    /// windowWidth x windowHeight); false when presenting failed.
     [[nodiscard]] bool Present(MemoryImage& image, const Rect& rect, int windowWidth, int windowHeight);
+    /// Rectangles (surface pixels) the last present sent to the window.
+    const std::vector<Rect>& GetLastUpdate() const { return mLastUpdate; }
 
 private:
-    [[nodiscard]] bool EnsureTexture(int width, int height);
+    static int WatchWindowEvents(void* self, SDL_Event* event);
+    [[nodiscard]] bool PresentWhole(MemoryImage& image, SDL_Surface* surface, const Rect& target);
+    /// Scales (or converts) the image into target through SDL's blitter.
+    [[nodiscard]] bool BlitWhole(MemoryImage& image, SDL_Surface* surface, const Rect& target);
+    [[nodiscard]] bool PresentChanges(MemoryImage& image, SDL_Surface* surface, const Rect& target);
 
-    SDL_Renderer* mRenderer = nullptr;
-    SDL_Texture* mTexture = nullptr;
-    int mTextureWidth = 0;
-    int mTextureHeight = 0;
+    SDL_Window* mWindow = nullptr;
+    /// The surface the last whole present went to, and its size: a surface
+    /// made anew holds nothing of the picture.
+    SDL_Surface* mSurface = nullptr;
+    int mSurfaceWidth = 0;
+    int mSurfaceHeight = 0;
+    Rect mLastTarget;
+    /// Set from the event watch (the thread that pumps events) when the
+    /// window was exposed or resized: its pixels on screen are gone.
+    std::atomic<bool> mWholeNeeded{true};
+    std::vector<Rect> mLastUpdate;
 };
 
 } // namespace Kova

@@ -40,6 +40,31 @@ GlyphEntry gGlyphQueue[kQueueSize];
 Bucket gOrderBuckets[kBucketCount];
 int gQueued = 0;
 
+// The clip in the text's own coordinates, widened by a margin that covers
+// the rounding of positions, the fractional offset of sub-pixel drawing and
+// the reach of filtered samples: a glyph
+// wholly outside is not queued, as drawing it would touch no pixel.
+struct CullBox {
+    bool mOn = false;
+    float mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
+    bool Outside(float x, float y, float w, float h) const
+    {
+        return mOn && (x + w < mLeft || y + h < mTop || x > mRight || y > mBottom);
+    }
+};
+constexpr float kCullMargin = 2.0f;
+CullBox gCull;
+
+CullBox CullBoxOf(const Graphics& g)
+{
+    // Under a transform the clip is not a box in the text's coordinates.
+    if (!g.mTransforms.empty())
+        return CullBox{};
+    return CullBox{true, float(g.mClip.mX) - g.mOffsetX - kCullMargin, float(g.mClip.mY) - g.mOffsetY - kCullMargin,
+                   float(g.mClip.mX + g.mClip.mWidth) - g.mOffsetX + kCullMargin,
+                   float(g.mClip.mY + g.mClip.mHeight) - g.mOffsetY + kCullMargin};
+}
+
 int BucketIndex(int order)
 {
     return std::clamp(order + 128, 0, kBucketCount - 1);
@@ -92,6 +117,7 @@ void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, co
         entry.mDrawMode = layer.mDrawMode == -1 ? savedMode : layer.mDrawMode;
     }
     gQueued = 0;
+    gCull = CullBoxOf(g);
     if (!text.IsEmpty())
         QueueGlyphs(x, y, text);
     const Color savedColor = g.GetColor();
@@ -157,7 +183,11 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
                     e.mWidth = unstretched ? kUnstretched : src.mWidth * s;
                     e.mHeight = unstretched ? kUnstretched : src.mHeight * s;
                 }
-                Enqueue(e, glyph.mOrder + layer.mBaseOrder);
+                const bool drawnAtSize = e.mWidth == kUnstretched;
+                const float w = drawnAtSize ? float(e.mSrcRect.mWidth) : e.mWidth;
+                const float h = drawnAtSize ? float(e.mSrcRect.mHeight) : e.mHeight;
+                if (!gCull.Outside(e.mX, e.mY, w, h))
+                    Enqueue(e, glyph.mOrder + layer.mBaseOrder);
             }
             next = std::max(next, end);
         }

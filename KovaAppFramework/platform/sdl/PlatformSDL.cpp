@@ -75,6 +75,11 @@ int ThreadTrampoline(void* data)
 PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
 {
     SDL_SetHint(SDL_HINT_VIDEO_MAC_FULLSCREEN_SPACES, "0");
+    // The software display writes into the window's surface: kept in plain
+    // memory that goes to the window system as it is, not an OpenGL texture
+    // that a (software) GL driver would upload and draw again every frame.
+    // It must be set before a window makes its surface; 3D windows do not use one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Without a video subsystem no window can open (no X connection, a driver
     // that cannot start): SDL's own reason is kept for the display's failure.
     if (SDL_Init(SDL_INIT_VIDEO) != 0)

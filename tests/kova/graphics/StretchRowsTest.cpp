@@ -47,6 +47,23 @@ TEST(StretchRowsTest, VectorKernelsMatchTheScalarOnes)
                 vector.mAcross(b.data(), texels.data(), pairs.data(), n, perCell);
                 EXPECT_EQ(a, b) << n << " cells, " << perCell << " pairs each";
             }
+            // Blends of cells onto pixels of every alpha: sums up to the
+            // filter's largest, around the 0xF9FFFF alpha step, and past
+            // 24 bits; alpha 0 cells leave the pixel.
+            {
+                std::vector<uint32_t> cells(size_t(n) * 4);
+                for (auto& c : cells) {
+                    const uint32_t pick = random() % 5;
+                    c = pick == 0   ? 0xF9FFFFu + random() % 3 - 1
+                        : pick == 1 ? random() % 0x10000u
+                        : pick == 2 ? random()
+                                    : random() % 0x1000000u;
+                }
+                std::vector<uint32_t> a = RandomWords(random, size_t(n) + 1), b = a;
+                scalar.mBlendCells(a.data() + 1, cells.data(), n);
+                vector.mBlendCells(b.data() + 1, cells.data(), n);
+                EXPECT_EQ(a, b) << n << " blended cells";
+            }
             // Sums of any size, weights below and above 16 bits.
             const std::vector<uint32_t> from = RandomWords(random, size_t(n) + 1);
             for (const uint32_t weight : {0u, 1u, 256u, 257u, 0xFFFFu, 0x10000u, 0x123456u}) {
