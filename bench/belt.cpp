@@ -30,10 +30,10 @@ namespace {
 
 using namespace Kova;
 
-// Burgers of four parts in a few kinds, so stock and orders differ.
+// Sandwiches of four parts in a few kinds, so stock and orders differ.
 const ItemType kFillings[] = {ITEM_BeefPatty, ITEM_ChickenPatty, ITEM_Cheese, ITEM_Lettuce, ITEM_Tomato};
 
-RefHandle<Item> Burger(int kind, int parts = 4)
+RefHandle<Item> SandwichOf(int kind, int parts = 4)
 {
     RefHandle<Item> item = gItemCombiner.MakeItemOfType(ITEM_Sandwich);
     auto* dish = static_cast<ComplexItem*>(item.Get());
@@ -58,7 +58,7 @@ RefHandle<Customer> Hungry(int kind)
 {
     RefHandle<Customer> c(new Customer);
     for (int line = 0; line < 4; ++line)
-        c->AddOrderItem(Burger(kind + line).Get(), false);
+        c->AddOrderItem(SandwichOf(kind + line).Get(), false);
     c->mNeverLeaves = true;
     return c;
 }
@@ -82,8 +82,8 @@ bool LoadItems()
 }
 
 // A board in play with the kitchen of the worst case: 15 stations, each with
-// a whole burger, a started one and two single parts, a belt of 20 items
-// (burgers and parts), four seated customers and ten in the queue. The stock
+// a whole sandwich, a started one and two single parts, a belt of 20 items
+// (sandwiches and parts), four seated customers and ten in the queue. The stock
 // covers the first customers, so the look-ahead walks well into the queue.
 struct BusyKitchen {
     BusyKitchen()
@@ -100,14 +100,14 @@ struct BusyKitchen {
         mBoard->mTargets.emplace_back(mBelt.Get());
         mBoard->mTargets.emplace_back(mRobot.Get());
         for (int i = 0; i < 20; ++i) {
-            RefHandle<Item> item = i % 2 ? Burger(i) : RefHandle<Item>(new Item(kFillings[i % 5]));
+            RefHandle<Item> item = i % 2 ? SandwichOf(i) : RefHandle<Item>(new Item(kFillings[i % 5]));
             item->mOwnerTag = 55 * i;
             mBelt->mItems.push_back(item);
             mBelt->mDrawOrder.push_back(item.Get());
         }
         for (int i = 0; i < 15; ++i) {
             RefHandle<StockStation> station(new StockStation);
-            station->mStock = {Burger(i), Burger(i + 1, 2), RefHandle<Item>(new Item(kFillings[i % 5])),
+            station->mStock = {SandwichOf(i), SandwichOf(i + 1, 2), RefHandle<Item>(new Item(kFillings[i % 5])),
                                RefHandle<Item>(new Item(ITEM_TopBun))};
             mBoard->mTargets.emplace_back(station.Get());
         }

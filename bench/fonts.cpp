@@ -76,7 +76,7 @@ DualString LongLine()
 {
     std::string line;
     while (line.size() < 1000)
-        line += "Pelmorra kitchen: burgers, fries & shakes! ";
+        line += "Pelmorra kitchen: sandwiches, fries & shakes! ";
     return DualString(line);
 }
 

@@ -27,16 +27,16 @@ const char* const kCustomerFile = R"(
 <CustomerTime id="Patience">time 6000 5 800, 2 time 5000 4 700</CustomerTime>
 <Flair id="Sauce">Ketchup, Mustard, 2 noflair</Flair>
 <Flair id="SundaeTop">Cherry, Sprinkles, noflair</Flair>
-<Item id="Burger" flair="Sauce">Sandwich BottomBun BeefPatty Cheese TopBun, Sandwich BottomBun ChickenPatty Lettuce TopBun</Item>
+<Item id="HouseSandwich" flair="Sauce">Sandwich BottomBun BeefPatty Cheese TopBun, Sandwich BottomBun ChickenPatty Lettuce TopBun</Item>
 <Item id="Greens">Salad Bowl Lettuce Tomato Croutons</Item>
 <Item id="Sundae" flair="SundaeTop">LargeVanillaSundae, SmallChocolateSundae</Item>
 <Item id="Drink">LargeCola, SmallCola, LargeOrangeSoda</Item>
 <Item id="Side" Secondary="true">LargeFries, SmallOnionRings</Item>
 <Item id="Extras" type="PickOneOrMore">50 Drink, 40 Side, 30 Greens, 20 Sundae</Item>
-<Item id="Order" type="list">Burger, Extras</Item>
+<Item id="Order" type="list">HouseSandwich, Extras</Item>
 <Customer id="Guest" image="Faces" time="Patience">Order</Customer>
 <Customer id="Challenge" type="list" SpaceItemNum="3" SpaceCustomerNum="1">10 Guest</Customer>
-<Customer id="Picky" image="Punk" SecondaryRequired="true">Burger</Customer>
+<Customer id="Picky" image="Punk" SecondaryRequired="true">HouseSandwich</Customer>
 )";
 
 // The customer file in a scratch folder, read once.

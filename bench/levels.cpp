@@ -86,13 +86,13 @@ std::string CustomerPart(int part)
                        "<CustomerTime id=\"" +
                        p + "Time\">time 6000 3 600, 2 time 5000 4 500</CustomerTime>\n";
     for (int i = 0; i < 40; ++i)
-        text += "<Item id=\"" + p + "Burger" + std::to_string(i) +
+        text += "<Item id=\"" + p + "Sandwich" + std::to_string(i) +
                 "\">Sandwich BottomBun BeefPatty Cheese Lettuce Tomato TopBun, 2 Sandwich BottomBun ChickenPatty "
                 "TopBun</Item>\n";
     for (int i = 0; i < 30; ++i)
         text += "<Item id=\"" + p + "Meal" + std::to_string(i) + "\" type=\"PickOneOrMore\" prunecat=\"Drink\">60 " +
-                p + "Burger" + std::to_string(i) + " " + p + "Sauce, 50 LargeCola+, 40 LargeFries, 3* " + p + "Burger" +
-                std::to_string(i + 1) + "</Item>\n";
+                p + "Sandwich" + std::to_string(i) + " " + p + "Sauce, 50 LargeCola+, 40 LargeFries, 3* " + p +
+                "Sandwich" + std::to_string(i + 1) + "</Item>\n";
     for (int i = 0; i < 28; ++i)
         text += "<Customer id=\"" + p + "Customer" + std::to_string(i) + "\" image=\"Standard\" time=\"" + p +
                 "Time\" wait=\"4000\">" + p + "Meal" + std::to_string(i) + ", 2 " + p + "Meal" + std::to_string(i + 1) +

@@ -32,7 +32,7 @@ std::string MakeDocument()
         doc += "  <Level id=\"" + std::to_string(level) + "\" name=\"Stage &amp; Level\" time=\"180\" goal=\"1500\">\n";
         for (int customer = 0; customer < 8; ++customer) {
             doc += "    <Customer type=\"" + std::to_string(customer % 5) + "\" patience=\"0.75\" chance=\"20\">\n";
-            doc += "      <Order item=\"Burger\" count=\"2\" extra=\"cheese\"/>\n";
+            doc += "      <Order item=\"Sandwich\" count=\"2\" extra=\"cheese\"/>\n";
             doc += "      <Order item=\"Drink\" count=\"1\"/>\n";
             doc += "      <Say>Hello there, I would like   the usual &lt;please&gt;!</Say>\n";
             doc += "    </Customer>\n";

@@ -3,6 +3,7 @@
 #include "game/app/BuildSwitches.h"
 #include "game/app/MyApp.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/InkFont.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
@@ -118,7 +119,13 @@ MyDialogSkin::MyDialogSkin()
     mSliderThumbImage.Set(IMAGE_SLIDER, false);
     mCheckboxImage.Set(IMAGE_CHECKBOX, false);
     mListboxImage.Set(IMAGE_DIALOG_INNER_WINDOW, false);
-    mBodyFont.Set(IsSmallScreen() ? FONT_LABEL : FONT_SMALL, false);
+    // A dialog's body is dark text on the light dialog (the lessons' tips
+    // among them): the small font with a white rim and no shadow reads there,
+    // where its black rim smudged the letters.
+    if (IsSmallScreen())
+        mBodyFont.Set(FONT_LABEL, false);
+    else
+        mBodyFont.Set(MakeInkFont(FONT_SMALL).release(), true);
     mControlFont.Set(FONT_LABEL, false);
     mTitleFont.Set(FONT_TITLE, false);
     mClickSoundId = SOUND_BUTTON_CLICK;

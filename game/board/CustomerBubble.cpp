@@ -114,6 +114,24 @@ void SpreadColumn(OrderLine& upper, OrderLine& lower, int x)
     Place(lower, float(x), float(75 - o / 3));
 }
 
+// Our pictures of tall dishes and cups stand higher than the rows of a
+// several-line order leave room for, and the copies of a line step upwards:
+// a layout whose top reaches above the bubble picture's top edge (y 0) is
+// moved down as a whole until it starts there, so that no item stands above
+// the bubble. Lower edges may hang over the tail, as the rows are laid out.
+void KeepBelowBubbleTop(OrderLine* lines, int n)
+{
+    int top = 0;
+    for (int i = 0; i < n; ++i)
+        if (lines[i].mItem && !lines[i].mSeparate)
+            top = std::min(top, GrowForCopies(lines[i].mItem->GetRect(), lines[i].mWanted).mY);
+    if (top >= 0)
+        return;
+    for (int i = 0; i < n; ++i)
+        if (lines[i].mItem && !lines[i].mSeparate)
+            Place(lines[i], lines[i].mItem->mX, lines[i].mItem->mY - float(top));
+}
+
 } // namespace
 
 // --- Layout ---
@@ -168,8 +186,9 @@ void Customer::LayoutOrder()
         SpreadColumn(lines[1], lines[3], 115);
         break;
     default:
-        break; // more than four lines keep their places
+        return; // more than four lines keep their places
     }
+    KeepBelowBubbleTop(lines, n);
 }
 
 void Customer::PlaceOrderItems()

@@ -12,6 +12,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/BeginLevelCharWidget.h"
+#include "game/screens/InkFont.h"
 
 #include <algorithm>
 #include <array>
@@ -25,9 +26,11 @@ constexpr uint32_t kLabelColor = 0x800000;
 constexpr uint32_t kTextColor = 0x494744;
 /// Slice lines of the checkered background.
 constexpr int kBoxLeft = 37, kBoxRight = 64, kBoxTop = 34, kBoxBottom = 66;
-/// Where the text column starts and how much it leaves on the right.
-constexpr int kColumnX = 235;
-constexpr int kColumnMargin = 255;
+/// Where the text column starts and how much it leaves on the right: the
+/// portrait's frame ends at x 235, and the texts keep a gap of 12 from it
+/// (written right against it, the outlined letters touched the frame).
+constexpr int kColumnX = 247;
+constexpr int kColumnMargin = 267;
 /// Line spacing of the running texts.
 constexpr int kTextSpacing = 14;
 /// The dialog is widened until it is less than this high.
@@ -75,7 +78,8 @@ TypeLook LookOfType(int type)
 
 CustomerIntroDialog::CustomerIntroDialog(int type)
     : SimpleDialog(kId, true, GameStrings::Get(StringId::kIntroTitle), DualString(),
-                   GameStrings::Get(StringId::kIntroFooter), 3)
+                   GameStrings::Get(StringId::kIntroFooter), 3),
+      mInkSmall(MakeInkFont(FONT_SMALL)), mInkMedium(MakeInkFont(FONT_MEDIUM))
 {
     if (type >= 0)
         SetCustomerType(type);
@@ -170,34 +174,38 @@ void CustomerIntroDialog::DrawPictureWindow(Graphics* g)
 int CustomerIntroDialog::DrawTextColumn(Graphics* g, int width)
 {
     const int column = width - kColumnMargin;
-    if (!FONT_LABEL || !FONT_SMALL || !FONT_MEDIUM)
+    Font* small = mInkSmall.get();
+    Font* medium = mInkMedium.get();
+    if (!FONT_LABEL || !small || !medium)
         return 0;
     g->SetFont(FONT_LABEL);
     g->SetColor(Color(kLabelColor));
     DrawStringCentered(*g, mName, kColumnX + column / 2, 40);
 
-    g->SetFont(FONT_SMALL);
+    g->SetFont(small);
     g->SetColor(Color(kTextColor));
     const int described = g->DrawStringWrapped(Rect(kColumnX, 50, column, 0), mDescription, kTextSpacing);
     const int v = described + 50 + 26;
 
     const DualString& likesLabel = GameStrings::Get(StringId::kIntroLikesLabel);
-    g->SetFont(FONT_MEDIUM);
+    g->SetFont(medium);
     g->SetColor(Color(kLabelColor));
     g->DrawString(likesLabel, kColumnX, v);
-    const int likesX = kColumnX + FONT_MEDIUM->StringWidth(likesLabel) + 7;
-    g->SetFont(FONT_SMALL);
+    const int likesX = kColumnX + medium->StringWidth(likesLabel) + 7;
+    g->SetFont(small);
     g->SetColor(Color(kTextColor));
     const int likes = g->DrawStringWrapped(Rect(likesX, v - 13, kColumnX + column - likesX, 0), mLikes, kTextSpacing);
 
     const DualString& noteLabel = GameStrings::Get(StringId::kIntroNoteLabel);
-    g->SetFont(FONT_MEDIUM);
+    g->SetFont(medium);
     g->SetColor(Color(kLabelColor));
     g->DrawString(noteLabel, kColumnX, v + likes + 10);
-    g->SetFont(FONT_SMALL);
+    // The note wraps like the likes: on one line a long one ran out of the box.
+    const int noteX = kColumnX + 9 + medium->StringWidth(noteLabel);
+    g->SetFont(small);
     g->SetColor(Color(kTextColor));
-    g->DrawString(mNote, 244 + FONT_MEDIUM->StringWidth(noteLabel), v + likes + 11);
-    return v + likes + 50;
+    const int note = g->DrawStringWrapped(Rect(noteX, v + likes - 2, kColumnX + column - noteX, 0), mNote, kTextSpacing);
+    return v + likes + 50 + std::max(0, note - kTextSpacing);
 }
 
 void CustomerIntroDialog::Update()

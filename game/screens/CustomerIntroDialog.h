@@ -6,6 +6,7 @@
 // content drawing for the information box under the character boxes.
 
 #include "KovaAppFramework/graphics/Rect.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 #include "OruLib/DualString.h"
 
@@ -43,6 +44,10 @@ public:
 
     BeginLevelCharWidget* mCharWidget = nullptr;
     std::unique_ptr<CustomerAnim> mAnim;
+    /// The running texts' and the labels' fonts with a white rim, for dark
+    /// text on the light box.
+    std::unique_ptr<Font> mInkSmall;
+    std::unique_ptr<Font> mInkMedium;
     int mType = 0;
     Image* mPicture = nullptr;
     Rect mCellRect;

@@ -1,4 +1,5 @@
 #include "game/screens/FameScreen.h"
+#include "game/screens/InkFont.h"
 
 #include "game/app/GameButtons.h"
 #include "game/app/GameQueries.h"
@@ -53,6 +54,7 @@ FameScreen::FameScreen(MyApp* app)
 {
     mHighScoreMgr->RefreshNames(*mApp->mProfileMgr);
     mSoundMgr = std::make_unique<SoundMgr>();
+    mInkSmall = MakeInkFont(FONT_SMALL);
     sDebugShowBits = 0;
     if (!mApp->mResourceManager->LoadResources("Fame") || !ResourceIds::ExtractFame(*mApp->mResourceManager))
         mApp->ShowResourceError(true);

@@ -8,6 +8,7 @@
 #include "game/progress/StatsGroup.h"
 #include "game/progress/TrophyInfo.h"
 #include "KovaAppFramework/graphics/Point.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "KovaAppFramework/widgets/controls/ButtonListener.h"
 #include "KovaAppFramework/widgets/controls/ListListener.h"
@@ -120,6 +121,8 @@ public:
     TozzleProfile* mProfile;
     int mStarburstTicks = 0;
     std::unique_ptr<SoundMgr> mSoundMgr;
+    /// The small font with a white rim: an unearned trophy's text in its case.
+    std::unique_ptr<Font> mInkSmall;
     ListWidget* mStatsList = nullptr;
     std::vector<StatsLine> mStatsLines;
     DualString mTableTitle;

@@ -215,7 +215,8 @@ void FameScreen::DrawTrophy(Graphics* g, TrophyInfo* trophy, int x, int y, int s
     }
     if (earned)
         return;
-    g->SetFont(FONT_TINY);
+    // A size up from the tiny font, so that the text in the case reads.
+    g->SetFont(mInkSmall ? mInkSmall.get() : FONT_TINY);
     g->SetColor(Color(kUnearnedColor));
     const int width = w - 2 * kUnearnedInset;
     const int height = g->MeasureWrappedHeight(width, trophy->mDescription, kUnearnedSpacing);

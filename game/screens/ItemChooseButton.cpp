@@ -8,6 +8,7 @@
 #include "game/items/SpecialItems.h"
 #include "game/levels/ItemChoice.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/InkFont.h"
 
 #include <algorithm>
 
@@ -74,7 +75,8 @@ RefHandle<Item> MakeDisplayItem(const ItemChoice& choice)
 
 } // namespace
 
-ItemChooseButton::ItemChooseButton(int id, ButtonListener* listener) : DialogButton(nullptr, id, listener)
+ItemChooseButton::ItemChooseButton(int id, ButtonListener* listener)
+    : DialogButton(nullptr, id, listener), mInkMedium(MakeInkFont(FONT_MEDIUM)), mInkSmall(MakeInkFont(FONT_SMALL))
 {
     mButtonImage = IMAGE_ITEM_BUTTON;
     if (Image* face = IMAGE_ITEM_BUTTON) {
@@ -219,13 +221,13 @@ void ItemChooseButton::DrawUpgradePicture(Graphics* g)
 
 void ItemChooseButton::DrawTexts(Graphics* g, int alpha)
 {
-    if (!mChoice || !FONT_MEDIUM || !FONT_SMALL)
+    if (!mChoice || !mInkMedium || !mInkSmall)
         return;
     const int width = mWidth - kTextMargin;
-    g->SetFont(FONT_MEDIUM);
+    g->SetFont(mInkMedium.get());
     g->SetColor(Color(kNameColor, alpha));
     const int nameHeight = g->DrawStringWrapped(Rect(kTextX, kTextTop, width, 0), mChoice->mName);
-    g->SetFont(FONT_SMALL);
+    g->SetFont(mInkSmall.get());
     g->SetColor(Color(kTextColor, alpha));
     g->DrawStringWrapped(Rect(kTextX, kTextTop + nameHeight + 6, width, 0), mChoice->mDescription);
 }

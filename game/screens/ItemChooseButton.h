@@ -4,8 +4,11 @@
 // description, a highlight for the roulette and a fade in or out.
 
 #include "KovaAppFramework/graphics/Rect.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "OruLib/RefCount.h"
+
+#include <memory>
 
 namespace Kova {
 
@@ -39,6 +42,10 @@ public:
     int mHighlight = 0;
     const ItemChoice* mChoice = nullptr;
     RefHandle<Item> mDisplayItem;
+    /// The name's and the description's fonts with a white rim, for dark text
+    /// on the light card.
+    std::unique_ptr<Font> mInkMedium;
+    std::unique_ptr<Font> mInkSmall;
 
 private:
     /// The fade's alpha now: 255 without a fade.

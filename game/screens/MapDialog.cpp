@@ -13,6 +13,7 @@
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
+#include "game/screens/InkFont.h"
 #include "game/screens/MapScreen.h"
 
 #include <algorithm>
@@ -112,6 +113,8 @@ MapDialog::MapDialog(MapScreen* screen)
     : SimpleDialog(kId, false, DualString(), DualString(), DualString(), 0), mScreen(screen)
 {
     MakeButtons();
+    mInkMedium = MakeInkFont(FONT_MEDIUM);
+    mInkSmall = MakeInkFont(FONT_SMALL);
     mComponentImage = IMAGE_MAP_DIALOG;
     mStretchFrame = true;
     mBackgroundInsets = Insets{};
@@ -279,8 +282,10 @@ void MapDialog::DrawLevelTexts(Graphics* g)
     const int score = gMapDialogPreview ? kPreviewScore : profile ? profile->GetLevelScore(index) : 0;
     const bool scored = score > 0;
 
+    if (!mInkMedium || !mInkSmall)
+        return;
     g->SetColor(Color(kMapDialogTextColor));
-    g->SetFont(FONT_MEDIUM);
+    g->SetFont(mInkMedium.get());
     DrawCenteredLine(g, scored ? 36 : 46,
                      GameStrings::Format(StringId::kMapLevelTitle, DualString(std::to_string(index + 1))));
 
@@ -294,7 +299,7 @@ void MapDialog::DrawLevelTexts(Graphics* g)
     if (!scored)
         return;
     g->SetColor(Color(kMapDialogTextColor));
-    g->SetFont(FONT_SMALL);
+    g->SetFont(mInkSmall.get());
     DrawCenteredLine(g, 96, GameStrings::Format(StringId::kMapBestScore, FormatMoney(score, true)));
     const int rating = gMapDialogPreview ? kPreviewRating : profile ? int(profile->GetLevelRating(index)) : 0;
     const int stars = std::min(rating, 5);
@@ -304,25 +309,41 @@ void MapDialog::DrawLevelTexts(Graphics* g)
         g->DrawImage(IMAGE_MAP_STAR, (mWidth - stars * kStarSize) / 2 + k * kStarSize, 100);
 }
 
-void MapDialog::DrawDescription(Graphics* g, const DualString& text, bool scored)
+std::vector<MapDialog::DescriptionLine> MapDialog::LayOutDescription(const DualString& text, bool scored) const
 {
-    Font* font = FONT_TINY;
+    // The description is drawn a size up from the tiny font and with a white
+    // rim, so that it reads on the oval; the narrower lines at the top follow
+    // the oval's curve.
+    std::vector<DescriptionLine> out;
+    Font* font = DescriptionFont();
     if (!font)
-        return;
-    // Narrower lines at the top follow the oval's curve.
-    const std::vector<int> indents = scored ? std::vector<int>{36, 28, 22, 22} : std::vector<int>{24};
+        return out;
+    const std::vector<int> indents = scored ? std::vector<int>{42, 28, 22} : std::vector<int>{24, 28, 36};
     std::vector<int> widths;
     for (int indent : indents)
         widths.push_back(mWidth - 2 * indent);
-    const int top = scored ? 40 : 65;
-    g->SetFont(font);
-    g->SetColor(Color(kMapDialogTextColor));
+    const int top = scored ? 40 : 62;
     const std::vector<std::string> lines = WrapLines(text.ToUtf8(), font, widths);
     for (size_t i = 0; i < lines.size(); ++i) {
-        const DualString line(lines[i]);
-        const int y = top + font->GetAscent() + int(i) * 12;
-        g->DrawString(line, (mWidth - font->StringWidth(line)) / 2, y);
+        DescriptionLine line;
+        line.mText = DualString(lines[i]);
+        line.mWidth = font->StringWidth(line.mText);
+        line.mX = (mWidth - line.mWidth) / 2;
+        line.mBaseline = top + font->GetAscent() + int(i) * kDescriptionSpacing;
+        out.push_back(line);
     }
+    return out;
+}
+
+void MapDialog::DrawDescription(Graphics* g, const DualString& text, bool scored)
+{
+    Font* font = DescriptionFont();
+    if (!font)
+        return;
+    g->SetFont(font);
+    g->SetColor(Color(kMapDialogTextColor));
+    for (const DescriptionLine& line : LayOutDescription(text, scored))
+        g->DrawString(line.mText, line.mX, line.mBaseline);
 }
 
 } // namespace Kova

@@ -7,8 +7,12 @@
 #include "KovaAppFramework/graphics/Point.h"
 #include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 
+#include "KovaAppFramework/graphics/fonts/Font.h"
+#include "OruLib/DualString.h"
+
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace Kova {
 
@@ -48,6 +52,26 @@ public:
     std::array<Point, 3> mDrawnPointer{};
     std::unique_ptr<MemoryImage> mPointerImage;
     Point mPointerImagePos;
+    /// The pop-up's fonts with a white rim, for its dark texts on the light oval.
+    std::unique_ptr<Font> mInkMedium;
+    std::unique_ptr<Font> mInkSmall;
+
+    /// One line of a level description as it is drawn.
+    struct DescriptionLine
+    {
+        DualString mText;
+        int mX = 0;        ///< left end, in the dialog
+        int mBaseline = 0; ///< in the dialog
+        int mWidth = 0;
+    };
+    /// The description's lines: word-wrapped in the narrower widths that
+    /// follow the oval's curve and centred (below the title, and above the
+    /// best score when the level has one).
+    [[nodiscard]] std::vector<DescriptionLine> LayOutDescription(const DualString& text, bool scored) const;
+    /// The font the description is drawn in (null before the fonts load).
+    [[nodiscard]] Font* DescriptionFont() const { return mInkSmall.get(); }
+    /// Line step of the description.
+    static constexpr int kDescriptionSpacing = 14;
 
 private:
     void MakeButtons();

@@ -453,20 +453,22 @@ void MapScreen::DrawBillboard(Graphics* g)
 
 void MapScreen::DrawBillboardTexts(Graphics* g)
 {
-    if (!FONT_MEDIUM || !FONT_TINY)
+    Font* medium = mInkMedium.get();
+    Font* tiny = mInkTiny.get();
+    if (!medium || !tiny)
         return;
     const int total = gMapRankPreview >= 0 ? gMapRankPreview : mProfile ? mProfile->GetTotal() : 0;
     const int game = mProfile ? mProfile->mCurGame : 0;
     g->SetColor(Color(kBillboardTextColor));
-    g->SetFont(FONT_MEDIUM);
+    g->SetFont(medium);
     DrawStringCentered(*g, GameStrings::Format(StringId::kMapTotal, FormatMoney(total, true)), 114,
-                       80 + FONT_MEDIUM->GetAscent());
+                       80 + medium->GetAscent());
     int next = -1;
     const DualString rank = GetRankTitle(game, total, &next, nullptr, nullptr, nullptr);
-    g->SetFont(FONT_TINY);
+    g->SetFont(tiny);
     const DualString line = GameStrings::Format(StringId::kMapRank, rank);
     const int height = g->MeasureWrappedHeight(136, line, 12);
-    const int top = 80 + FONT_MEDIUM->GetHeight() - 2 + (height <= 35 ? 6 : 0);
+    const int top = 80 + medium->GetHeight() - 2 + (height <= 35 ? 6 : 0);
     g->DrawStringWrapped(Rect(46, top, 136, 80), line, 12, 0);
     if (next >= 0)
         DrawStringCentered(*g, GameStrings::Format(StringId::kMapNextRank, FormatMoney(next, true)), 114, 153);

@@ -20,6 +20,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/BuildingButton.h"
+#include "game/screens/InkFont.h"
 #include "game/screens/MapDialog.h"
 #include "game/screens/MapLayout.h"
 #include "game/screens/MapScenery.h"
@@ -62,6 +63,8 @@ MapScreen::MapScreen(MyApp* app) : mApp(app)
 
     if (!mApp->mResourceManager->LoadResources("Map") || !ResourceIds::ExtractMap(*mApp->mResourceManager))
         mApp->ShowResourceError(true);
+    mInkMedium = MakeInkFont(FONT_MEDIUM);
+    mInkTiny = MakeInkFont(FONT_TINY);
 
     for (FlickerTimer& timer : mSignTimers) {
         timer.SetSound(mSoundMgr.get(), 0.0f);
@@ -259,7 +262,12 @@ void MapScreen::PlaceDialog()
         return;
     const int stage = MarkerStage(mSelected);
     const bool known = stage >= 1 && stage <= kMapStages;
-    mDialog->Move(known ? kX[stage - 1] : 300, known ? kY[stage - 1] : 425);
+    // The stage's place, pulled back inside the screen where the picture would
+    // reach past its edge (stage 5 and unknown stages sit low enough for that).
+    const int x = known ? kX[stage - 1] : 300;
+    const int y = known ? kY[stage - 1] : 425;
+    mDialog->Move(std::clamp(x, 0, std::max(0, kScreenWidth - mDialog->mWidth)),
+                  std::clamp(y, 0, std::max(0, kScreenHeight - mDialog->mHeight)));
 }
 
 void MapScreen::StepSelection(int delta, bool raise)

@@ -6,6 +6,7 @@
 // an open restaurant shows its stage's story.
 
 #include "KovaAppFramework/graphics/ImageAnim.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "KovaAppFramework/widgets/controls/ButtonListener.h"
 #include "KovaAppFramework/widgets/dialogs/DialogListener.h"
@@ -136,6 +137,9 @@ public:
     int mSunAlpha = 255;
     std::unique_ptr<ImageAnim> mWaveAnimShort;
     std::unique_ptr<ImageAnim> mWaveAnimLong;
+    /// The billboard's fonts with a white rim, for its dark texts on the cream board.
+    std::unique_ptr<Font> mInkMedium;
+    std::unique_ptr<Font> mInkTiny;
 
 private:
     void MakeMarkers();

@@ -10,6 +10,7 @@
 #include "game/progress/TrophyMgr.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
+#include "game/screens/InkFont.h"
 #include "KovaAppFramework/app/SocialLogin.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -53,7 +54,8 @@ TrophyDialog::TrophyDialog(int game, int rankTotal, TrophyMgr* trophyMgr, int sa
     : SimpleDialog(kId, true,
                    GameStrings::Get(singleIndex < 0 ? StringId::kTrophyQueueHeader : StringId::kTrophySingleHeader),
                    DualString(), GameStrings::Get(StringId::kTrophyFooter), FooterButton),
-      mGame(game), mSampleMode(sampleMode), mRankTotal(rankTotal), mSingleIndex(singleIndex), mTrophyMgr(trophyMgr)
+      mGame(game), mSampleMode(sampleMode), mRankTotal(rankTotal), mSingleIndex(singleIndex), mTrophyMgr(trophyMgr),
+      mInkSmall(MakeInkFont(FONT_SMALL))
 {
     Layout();
 }
@@ -152,7 +154,8 @@ void TrophyDialog::DrawTrophySection(Graphics* g)
         mTrophyMgr->EnsurePicture(trophy);
         if (MemoryImage* picture = trophy.mPicture.get())
             g->DrawImage(picture, x - picture->mWidth / 2, mCursorY + kPictureBottom - trophy.mPictureHeight);
-        g->SetFont(FONT_TINY);
+        // A size up from the tiny font, so that the caption reads.
+        g->SetFont(mInkSmall ? mInkSmall.get() : FONT_TINY);
         g->SetColor(Color(kDescriptionColor));
         DrawWordWrapped(g, Rect(x - kCaptionWidth / 2, mCursorY + kCaptionTop, kCaptionWidth, 0), trophy.mDescription,
                         kCaptionLineSpacing, 0);
@@ -176,7 +179,7 @@ void TrophyDialog::DrawRankSection(Graphics* g)
     int next = 0;
     DualString previousTitle;
     const DualString title = GetRankTitle(mGame, mRankTotal, &next, &previousTitle, nullptr, nullptr);
-    g->SetFont(FONT_SMALL);
+    g->SetFont(mInkSmall ? mInkSmall.get() : FONT_SMALL);
     g->DrawString(GameStrings::Format(StringId::kTrophyRankWas, previousTitle), kRankLeft, y + 30);
     g->DrawString(GameStrings::Format(StringId::kTrophyRankNow, title), kRankLeft, y + 55);
     const int right = mWidth - kRankRight;

@@ -6,8 +6,10 @@
 // events. Developer keys add a rank section and sample trophies.
 
 #include "game/progress/TrophyInfo.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 
+#include <memory>
 #include <vector>
 
 namespace Kova {
@@ -64,6 +66,9 @@ public:
     int mSingleIndex;
     std::vector<RefHandle<TrophyInfo>> mShown;
     TrophyMgr* mTrophyMgr;
+    /// The small font with a white rim: the trophies' captions and the rank
+    /// lines, dark on the light dialog.
+    std::unique_ptr<Font> mInkSmall;
 
 private:
     void DrawSeparator(Graphics* g);

@@ -35,7 +35,7 @@ constexpr int32_t kMaxControlPoints = 16;
 constexpr int kMaxBeltPoints = 5000;
 constexpr int kMaxOperations = 400;
 
-// Parts of a burger, a drink and a dish, so drops combine as well as insert.
+// Parts of a sandwich, a drink and a dish, so drops combine as well as insert.
 const ItemType kTypes[] = {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_Lettuce,
                            ITEM_TopBun,    ItemType(92),   ITEM_Sandwich, ITEM_Onions};
 

@@ -33,7 +33,7 @@ void PlainPath(cairo_t* cr, const PathFn& p, const Rgb& c, double shadow = 0.3)
     FoodBody(cr, p, c, shadow);
 }
 
-// --- burger and sandwich layers -------------------------------------------
+// --- sandwich layers ------------------------------------------------------
 
 void BunBottom(cairo_t* cr, const Box& b, const Rgb& c)
 {

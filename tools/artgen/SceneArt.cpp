@@ -847,8 +847,11 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
         Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 44, c.h - 16, 7, 16); cairo_rectangle(q, c.w - 52, c.h - 16, 7, 16); },
              Hex(0x6A4A2A), SceneStyle(0.2));
         Body(cr, [=](cairo_t* q) { RoundRect(q, 8, 6, c.w - 10, 40, 6); }, Hex(0x2A2440), SceneStyle(0.3));
-        Body(cr, [=](cairo_t* q) { RoundRect(q, 12, 38, c.w - 16, c.h - 52, 5); }, Hex(0xC8402A), SceneStyle(0.3));
-        Body(cr, [=](cairo_t* q) { RoundRect(q, 26, 54, c.w - 44, c.h - 84, 3); }, Hex(0xFFF4D8), SceneStyle(0));
+        // The cream board fills the ring of bulbs the map draws round it
+        // (x 30..173, y 52..132 here: 41..184 and 78..158 on the screen), so
+        // the lines the map centres on x 114 down to baseline 153 stay on it.
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 12, 38, c.w - 16, c.h - 46, 5); }, Hex(0xC8402A), SceneStyle(0.3));
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 30, 52, 143, c.h - 70, 3); }, Hex(0xFFF4D8), SceneStyle(0));
     } else if (item == "oval") {
         // The map dialog: a solid speech oval with a clear margin round it.
         const Rgb fill = r.Color("color", "FFF6E0"), frame = r.Color("frame", "D8402A");

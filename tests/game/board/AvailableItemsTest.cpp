@@ -187,7 +187,7 @@ TEST_F(PlannerTest, TypesOutsideTheTablesAreIgnored)
 
 // --- Dishes ---
 
-RefHandle<ComplexItem> Burger(std::initializer_list<ItemType> parts)
+RefHandle<ComplexItem> SandwichOf(std::initializer_list<ItemType> parts)
 {
     RefHandle<ComplexItem> dish = KovaTest::MakeDish(ITEM_Sandwich);
     for (ItemType t : parts)
@@ -197,12 +197,12 @@ RefHandle<ComplexItem> Burger(std::initializer_list<ItemType> parts)
 
 TEST_F(PlannerTest, StockDishesCoverOrderedDishesOnlyWithTheirOwnParts)
 {
-    RefHandle<ComplexItem> ordered = Burger({ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_TopBun});
+    RefHandle<ComplexItem> ordered = SandwichOf({ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_TopBun});
     {
         // A dish with a part the order lacks is never taken.
         AvailableItems plan(nullptr);
         plan.mRecordTaken = true;
-        RefHandle<ComplexItem> foreign = Burger({ITEM_BottomBun, ITEM_Lettuce});
+        RefHandle<ComplexItem> foreign = SandwichOf({ITEM_BottomBun, ITEM_Lettuce});
         plan.AddItem(foreign.Get(), ITEM_TYPE_NONE, nullptr);
         EXPECT_FALSE(plan.CanTakeItem(ordered.Get()));
         EXPECT_TRUE(plan.mTakenItems.empty());
@@ -212,7 +212,7 @@ TEST_F(PlannerTest, StockDishesCoverOrderedDishesOnlyWithTheirOwnParts)
         // A smaller dish of the right parts is taken; single parts give the rest.
         AvailableItems plan(nullptr);
         plan.mRecordTaken = true;
-        RefHandle<ComplexItem> started = Burger({ITEM_BottomBun, ITEM_BeefPatty});
+        RefHandle<ComplexItem> started = SandwichOf({ITEM_BottomBun, ITEM_BeefPatty});
         plan.AddItem(started.Get(), ITEM_TYPE_NONE, nullptr);
         RefHandle<Item> cheese = Stock(ITEM_Cheese);
         plan.AddItem(cheese.Get(), ITEM_TYPE_NONE, nullptr);
@@ -226,7 +226,7 @@ TEST_F(PlannerTest, StockDishesCoverOrderedDishesOnlyWithTheirOwnParts)
     {
         // The dish in the player's hand: its missing parts rank at least major.
         AvailableItems plan(nullptr);
-        RefHandle<ComplexItem> held = Burger({ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese});
+        RefHandle<ComplexItem> held = SandwichOf({ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese});
         plan.mHeldItem = held.Get();
         plan.AddItem(held.Get(), ITEM_TYPE_NONE, nullptr);
         EXPECT_FALSE(plan.CanTakeItem(ordered.Get()));
@@ -237,10 +237,10 @@ TEST_F(PlannerTest, StockDishesCoverOrderedDishesOnlyWithTheirOwnParts)
 TEST_F(PlannerTest, LargerStockDishesComeFirst)
 {
     AvailableItems plan(nullptr);
-    RefHandle<ComplexItem> small = Burger({ITEM_BottomBun});
-    RefHandle<ComplexItem> large = Burger({ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese});
-    RefHandle<ComplexItem> middle = Burger({ITEM_BottomBun, ITEM_BeefPatty});
-    RefHandle<ComplexItem> middle2 = Burger({ITEM_BottomBun, ITEM_Cheese});
+    RefHandle<ComplexItem> small = SandwichOf({ITEM_BottomBun});
+    RefHandle<ComplexItem> large = SandwichOf({ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese});
+    RefHandle<ComplexItem> middle = SandwichOf({ITEM_BottomBun, ITEM_BeefPatty});
+    RefHandle<ComplexItem> middle2 = SandwichOf({ITEM_BottomBun, ITEM_Cheese});
     for (ComplexItem* dish : {small.Get(), large.Get(), middle.Get(), middle2.Get()})
         plan.AddItem(dish, ITEM_TYPE_NONE, nullptr);
     const auto& list = plan.mDishesByKind[size_t(ITEM_Sandwich - AvailableItems::kFirstDishType)][0];

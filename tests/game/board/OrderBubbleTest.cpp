@@ -101,9 +101,17 @@ const LayoutCase kLayouts[] = {
       {kColaType, 30, 30, 15, 30, 1}},
      {FPoint(48, 35), FPoint(115, 35), FPoint(48, 75), FPoint(115, 75)}, {kSandwichType, kColaType, kFriesType, kColaType}},
     {"four lines: a tall lower item pushes its column apart",
+     {{kColaType, 30, 30, 15, 10, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 60, 15, 50, 1},
+      {kColaType, 30, 30, 15, 30, 1}},
+     {FPoint(48, 12), FPoint(115, 35), FPoint(48, 86), FPoint(115, 75)}, {kColaType, kColaType, kFriesType, kColaType}},
+    // The cola would stand 10 above the bubble: the whole order moves down by 10.
+    {"three lines: a tall item above the bubble moves the order down",
+     {{kDinnerType, 60, 40, 30, 40, 1}, {kColaType, 30, 50, 15, 50, 1}, {kFriesType, 30, 20, 15, 20, 1}},
+     {FPoint(30, 50), FPoint(130, 50), FPoint(84, 88)}, {kFriesType, kColaType, kDinnerType}},
+    {"four lines: a spread column reaching above the bubble moves the order down",
      {{kColaType, 30, 30, 15, 30, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 60, 15, 50, 1},
       {kColaType, 30, 30, 15, 30, 1}},
-     {FPoint(48, 25), FPoint(115, 35), FPoint(48, 80), FPoint(115, 75)}, {kColaType, kColaType, kFriesType, kColaType}},
+     {FPoint(48, 30), FPoint(115, 40), FPoint(48, 85), FPoint(115, 80)}, {kColaType, kColaType, kFriesType, kColaType}},
 };
 
 TEST(OrderLayoutTest, LinesArePlacedInTheBubble)

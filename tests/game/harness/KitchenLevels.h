@@ -44,7 +44,7 @@ inline std::vector<CustomerOrder> TwelveOrders(const OrderLineTypes& a, const Or
 }
 
 /// The named customer sets, each of twelve customers in one meal's kitchen:
-/// "lunch12" colas, fries and burgers; "breakfast12" orange juice, coffee and
+/// "lunch12" colas, fries and sandwiches; "breakfast12" orange juice, coffee and
 /// toast on a plate; "dinner12" chicken soup, a grilled steak on a plate and a
 /// grilled chicken on a plate. Empty when the name
 /// is unknown.

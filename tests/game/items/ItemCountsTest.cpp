@@ -9,32 +9,32 @@ namespace {
 
 using namespace Kova;
 
-const ItemType kBurgerParts[] = {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_Lettuce, ITEM_TopBun};
+const ItemType kSandwichParts[] = {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_Lettuce, ITEM_TopBun};
 const ItemType kCerealParts[] = {ITEM_Bowl, ITEM_OatmealBowl, ITEM_OatmealMilkBowl, ITEM_MilkBowl};
 
 class ItemCountsTest : public ::testing::Test
 {
 protected:
-    ItemTypeSet mBurger{kBurgerParts, 5};
+    ItemTypeSet mSandwich{kSandwichParts, 5};
     ItemTypeSet mCereal{kCerealParts, 4};
 };
 
 TEST_F(ItemCountsTest, SetIndexesMembersInOrder)
 {
-    EXPECT_EQ(mBurger.GetMemberCount(), 5);
-    EXPECT_EQ(mBurger.IndexOf(ITEM_Cheese), 2);
-    EXPECT_EQ(mBurger.IndexOf(ITEM_Tomato), -1);
+    EXPECT_EQ(mSandwich.GetMemberCount(), 5);
+    EXPECT_EQ(mSandwich.IndexOf(ITEM_Cheese), 2);
+    EXPECT_EQ(mSandwich.IndexOf(ITEM_Tomato), -1);
     for (ItemType outside : {-1, 264, 1000})
-        EXPECT_EQ(mBurger.IndexOf(outside), -1);
-    mBurger.AddMember(ITEM_Cheese); // already a member: the index stays consistent
-    mBurger.AddMember(264);         // "no topping" never becomes a member
-    EXPECT_EQ(mBurger.GetMemberCount(), 5);
+        EXPECT_EQ(mSandwich.IndexOf(outside), -1);
+    mSandwich.AddMember(ITEM_Cheese); // already a member: the index stays consistent
+    mSandwich.AddMember(264);         // "no topping" never becomes a member
+    EXPECT_EQ(mSandwich.GetMemberCount(), 5);
 }
 
 TEST_F(ItemCountsTest, DisabledMemberStillCounts)
 {
     const ItemType disabled[] = {ITEM_Lettuce, ITEM_Tomato};
-    ItemTypeSet set(kBurgerParts, 5, disabled, 2);
+    ItemTypeSet set(kSandwichParts, 5, disabled, 2);
     EXPECT_FALSE(set.IsEnabled(ITEM_Lettuce));
     EXPECT_TRUE(set.IsEnabled(ITEM_Cheese));
     EXPECT_FALSE(set.IsEnabled(ITEM_Tomato));
@@ -46,15 +46,15 @@ TEST_F(ItemCountsTest, DisabledMemberStillCounts)
 
 TEST_F(ItemCountsTest, NestedDishTypes)
 {
-    mBurger.mNestedDishTypes.push_back(ITEM_Sandwich);
-    EXPECT_TRUE(mBurger.HasNestedDishType(ITEM_Sandwich));
-    EXPECT_FALSE(mBurger.HasNestedDishType(ITEM_Salad));
+    mSandwich.mNestedDishTypes.push_back(ITEM_Sandwich);
+    EXPECT_TRUE(mSandwich.HasNestedDishType(ITEM_Sandwich));
+    EXPECT_FALSE(mSandwich.HasNestedDishType(ITEM_Salad));
 }
 
 TEST_F(ItemCountsTest, FreshBag)
 {
-    ItemCounts bag(&mBurger);
-    for (ItemType t : kBurgerParts)
+    ItemCounts bag(&mSandwich);
+    for (ItemType t : kSandwichParts)
         EXPECT_EQ(bag.GetCount(t), 0);
     EXPECT_EQ(bag.GetTotal(), 0);
     bag.SaveSnapshot();
@@ -63,7 +63,7 @@ TEST_F(ItemCountsTest, FreshBag)
 
 TEST_F(ItemCountsTest, NonMembersAndOutOfRangeTypesAreIgnored)
 {
-    ItemCounts bag(&mBurger);
+    ItemCounts bag(&mSandwich);
     for (ItemType t : {ItemType(ITEM_Tomato), ItemType(264), ItemType(-1)})
     {
         bag.Increment(t);
@@ -80,8 +80,8 @@ TEST_F(ItemCountsTest, NonMembersAndOutOfRangeTypesAreIgnored)
 
 TEST_F(ItemCountsTest, BagsOverDifferentSetObjectsAreNeverEqual)
 {
-    ItemTypeSet twin(kBurgerParts, 5);
-    ItemCounts a(&mBurger), b(&twin), c(&mBurger);
+    ItemTypeSet twin(kSandwichParts, 5);
+    ItemCounts a(&mSandwich), b(&twin), c(&mSandwich);
     EXPECT_FALSE(a.Equals(b));
     EXPECT_TRUE(a.Equals(c));
     a.Increment(ITEM_Cheese);
@@ -94,7 +94,7 @@ TEST_F(ItemCountsTest, AddCountsFromAnotherSetStopsAtAForeignType)
 {
     const ItemType otherParts[] = {ITEM_Cheese, ITEM_Tomato, ITEM_Lettuce};
     ItemTypeSet otherSet(otherParts, 3);
-    ItemCounts from(&otherSet), to(&mBurger);
+    ItemCounts from(&otherSet), to(&mSandwich);
     from.Increment(ITEM_Cheese);
     from.Increment(ITEM_Tomato);
     from.Increment(ITEM_Lettuce);
@@ -103,7 +103,7 @@ TEST_F(ItemCountsTest, AddCountsFromAnotherSetStopsAtAForeignType)
     EXPECT_EQ(to.GetCount(ITEM_Lettuce), 0);
     EXPECT_EQ(to.GetTotal(), 1);
 
-    ItemCounts same(&mBurger);
+    ItemCounts same(&mSandwich);
     same.Increment(ITEM_TopBun);
     EXPECT_TRUE(to.AddCounts(same));
     EXPECT_EQ(to.GetTotal(), 2);
@@ -111,7 +111,7 @@ TEST_F(ItemCountsTest, AddCountsFromAnotherSetStopsAtAForeignType)
 
 TEST_F(ItemCountsTest, RepeatTests)
 {
-    ItemCounts bag(&mBurger);
+    ItemCounts bag(&mSandwich);
     bag.Increment(ITEM_BeefPatty);
     EXPECT_FALSE(bag.HasRepeat());
     bag.Increment(ITEM_BeefPatty);
@@ -127,7 +127,7 @@ TEST_F(ItemCountsTest, RepeatTests)
 
 TEST_F(ItemCountsTest, BackupAndRestore)
 {
-    ItemCounts bag(&mBurger);
+    ItemCounts bag(&mSandwich);
     bag.Restore(); // never saved: nothing to roll back to
     bag.Increment(ITEM_Cheese);
     bag.Backup();
@@ -142,7 +142,7 @@ TEST_F(ItemCountsTest, BackupAndRestore)
 
 TEST_F(ItemCountsTest, SubtractWithoutForceFailsOnALargerTotal)
 {
-    ItemCounts stock(&mBurger), order(&mBurger);
+    ItemCounts stock(&mSandwich), order(&mSandwich);
     stock.Increment(ITEM_Cheese);
     order.Increment(ITEM_Lettuce);
     order.Increment(ITEM_TopBun);
@@ -158,7 +158,7 @@ TEST_F(ItemCountsTest, SubtractWithoutForceFailsOnALargerTotal)
 
 TEST_F(ItemCountsTest, SubtractEqualBagsLeavesNoSurplus)
 {
-    ItemCounts a(&mBurger), b(&mBurger);
+    ItemCounts a(&mSandwich), b(&mSandwich);
     for (ItemCounts* bag : {&a, &b})
     {
         bag->Increment(ITEM_BottomBun);
@@ -175,7 +175,7 @@ TEST_F(ItemCountsTest, SubtractAcrossSetsNamesTheSurplus)
 {
     const ItemType smallParts[] = {ITEM_Cheese};
     ItemTypeSet smallSet(smallParts, 1);
-    ItemCounts stock(&mBurger), want(&smallSet);
+    ItemCounts stock(&mSandwich), want(&smallSet);
     stock.Increment(ITEM_Cheese);
     stock.Increment(ITEM_Lettuce);
     want.Increment(ITEM_Cheese);
@@ -189,7 +189,7 @@ TEST_F(ItemCountsTest, SubtractAcrossSetsNamesTheSurplus)
 
 TEST_F(ItemCountsTest, SubtractWithUnsavedBagsReadsZeros)
 {
-    ItemCounts a(&mBurger), b(&mBurger);
+    ItemCounts a(&mSandwich), b(&mSandwich);
     EXPECT_TRUE(a.SubtractIfEnough(b, false));
     b.IncrementSaved(ITEM_Cheese);
     EXPECT_FALSE(a.SubtractIfEnough(b, true));
@@ -215,7 +215,7 @@ TEST_F(ItemCountsTest, MoveSavedCountsOverwritesTheTarget)
 
 TEST_F(ItemCountsTest, ResetSavedAndIncrementSaved)
 {
-    ItemCounts bag(&mBurger);
+    ItemCounts bag(&mSandwich);
     bag.ResetSaved();
     EXPECT_EQ(bag.IncrementSaved(ITEM_TopBun), 1);
     EXPECT_EQ(bag.IncrementSaved(ITEM_TopBun), 2);

@@ -72,7 +72,7 @@ const TreeCase kFullFixture[] = {
     {"Drinks", "Item \"Drinks\" deck=1,1,3,3,3 multi minlevel=3 sum=4\n"
                "  3: -> Item \"Cola\"\n"
                "  1: Item type=SmallCola\n"},
-    {"Burger", "Item \"Burger\" type=Sandwich parts=BottomBun+BeefPatty+TopBun+Ketchup no-group no-allow-prune no-rearrange "
+    {"HouseSandwich", "Item \"HouseSandwich\" type=Sandwich parts=BottomBun+BeefPatty+TopBun+Ketchup no-group no-allow-prune no-rearrange "
                "flair-required no-prune secondary\n"
                "  flair: Flair \"@@@INTERNAL@@@\" take-all multi sum=2\n"
                "    1: -> Flair \"Sweet\"\n"
@@ -80,11 +80,11 @@ const TreeCase kFullFixture[] = {
     {"Deck", "Item \"Deck\" pick=0 deck=1,2 sum=8\n"
              "  2: -> Item \"Cola\"\n"
              "  2+: Item type=SmallCola\n"
-             "  3+*: -> Item \"Burger\"\n"
+             "  3+*: -> Item \"HouseSandwich\"\n"
              "  1!: Item type=LargeFries\n"},
     {"Dressed", "Item \"Dressed\" pick=0 picknum=Few sum=2\n"
                 "  1: Item flair-required sum=1\n"
-                "    1: -> Item \"Burger\"\n"
+                "    1: -> Item \"HouseSandwich\"\n"
                 "    flair: Flair \"@@@INTERNAL@@@\" take-all multi sum=2\n"
                 "      1!: Flair type=Mustard\n"
                 "      1: -> Flair \"Sauce\"\n"

@@ -409,11 +409,11 @@ TEST_F(LevelDataTest, TestLevelsGenerate)
     std::string orders;
     for (const RefHandle<Customer>& customer : lunch.mCustomers) {
         for (const OrderLine& line : customer->mOrder)
-            orders += std::string(line.mItem->IsComplex() ? "burger" : GetItemName(line.mItem->mType)) + " ";
+            orders += std::string(line.mItem->IsComplex() ? "sandwich" : GetItemName(line.mItem->mType)) + " ";
         orders += "/ ";
     }
-    EXPECT_EQ(orders, "SmallCola / SmallFries / burger / SmallCola SmallFries / burger SmallCola / SmallFries / "
-                      "SmallCola / burger / SmallCola SmallFries / SmallFries / burger SmallFries / SmallCola / ");
+    EXPECT_EQ(orders, "SmallCola / SmallFries / sandwich / SmallCola SmallFries / sandwich SmallCola / SmallFries / "
+                      "SmallCola / sandwich / SmallCola SmallFries / SmallFries / sandwich SmallFries / SmallCola / ");
 }
 
 // The curve of the base game, level by level, and the sums the trophies

@@ -213,14 +213,14 @@ TEST_F(LevelPruneTest, FavourEntryMakesOneEntryCertain)
 
 TEST_F(LevelPruneTest, ContainsAnyTypeLooksAtPartsAndToppings)
 {
-    EvalItem burger;
-    burger.mItemType = ITEM_Sandwich;
-    burger.mPartTypes = {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun};
+    EvalItem sandwich;
+    sandwich.mItemType = ITEM_Sandwich;
+    sandwich.mPartTypes = {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun};
     RefHandle<EvalFlair> toppings(new EvalFlair());
     RefHandle<EvalFlair> ketchup(new EvalFlair());
     ketchup->mItemType = ITEM_Ketchup;
     toppings->AddChild(ketchup.Get(), 1, false, false, false);
-    burger.mFlair = toppings;
+    sandwich.mFlair = toppings;
     const std::pair<std::set<ItemType>, bool> cases[] = {
         {{ITEM_BeefPatty}, true},
         {{ITEM_Ketchup, ITEM_Cheese}, true},
@@ -228,7 +228,7 @@ TEST_F(LevelPruneTest, ContainsAnyTypeLooksAtPartsAndToppings)
         {{ITEM_Sandwich}, false}, // the dish kind itself is no part
     };
     for (const auto& [types, expected] : cases)
-        EXPECT_EQ(LevelParser::ContainsAnyType(burger, types), expected);
+        EXPECT_EQ(LevelParser::ContainsAnyType(sandwich, types), expected);
 }
 
 } // namespace
