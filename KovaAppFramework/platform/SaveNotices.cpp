@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
+#include "OruLib/FileUtil.h"
 #include "OruLib/Trace.h"
 
 namespace Kova {
@@ -13,6 +15,22 @@ constexpr int kMaxDamagedCopies = 99;
 std::string ToldKey(SaveNotice::Kind kind, const std::string& file)
 {
     return std::to_string(static_cast<int>(kind)) + ':' + file;
+}
+
+// A save into a folder that could not be made fails at the file with "No
+// such file or directory"; the reason the player can act on is why the folder
+// could not be made there: its deepest existing ancestor cannot be written.
+// 0 when that ancestor can be written.
+int MissingFolderReason(const std::string& file)
+{
+    std::string folder = file;
+    do {
+        const size_t slash = folder.find_last_of("/\\");
+        if (slash == std::string::npos || slash == 0)
+            return 0;
+        folder.erase(slash);
+    } while (!FileExists(folder));
+    return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 } // namespace
 
@@ -76,7 +94,11 @@ bool NoteSaveWrite(const std::string& file, const std::function<bool()>& write)
 {
     errno = 0;
     const bool ok = write();
-    GetSaveNotices().WriteResult(file, ok, ok ? 0 : errno);
+    int error = ok ? 0 : errno;
+    if (error == ENOENT)
+        if (const int reason = MissingFolderReason(file))
+            error = reason;
+    GetSaveNotices().WriteResult(file, ok, error);
     return ok;
 }
 

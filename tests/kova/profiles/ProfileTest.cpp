@@ -222,8 +222,8 @@ TEST_F(ProfileTest, FailedWritesStayDirtyAndAreToldOncePerFile)
     const std::vector<SaveNotice> notices = TakeNotices();
     ASSERT_EQ(notices.size(), 2u) << "the player file and the list, once each";
     EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::WriteFailed);
-    EXPECT_EQ(notices[0].mFile, GetUserDataFolder() + "users/users.dat");
-    EXPECT_EQ(notices[1].mFile, GetUserDataFolder() + "users/user1.dat");
+    EXPECT_EQ(notices[0].mFile, GetUserDataFolder() + "users/user1.dat");
+    EXPECT_EQ(notices[1].mFile, GetUserDataFolder() + "users/users.dat");
     mHost.mFailWrites = false;
     EXPECT_TRUE(mgr->SaveUsers());
     EXPECT_FALSE(GetSaveNotices().IsSaveFailing());
