@@ -8,6 +8,7 @@
 #include "game/progress/StatsGroup.h"
 #include "game/progress/TrophyInfo.h"
 #include "KovaAppFramework/graphics/Point.h"
+#include "KovaAppFramework/graphics/Rect.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/Widget.h"
 #include "KovaAppFramework/widgets/controls/ButtonListener.h"
@@ -82,6 +83,12 @@ public:
     /// Where a statistics line's label and value start: either side of the
     /// centre, or from the left edge when the label does not fit left of it.
     static void LayoutStatsLine(int labelWidth, int centre, int& labelX, int& valueX);
+    /// The text box of an unearned trophy's description in its case of the
+    /// width, relative to the case, measured in the font set on `measure`:
+    /// below the trophy's cut-out, a tall text rising from the case's foot.
+    static Rect UnearnedTextBox(Graphics& measure, const DualString& text, int caseWidth);
+    /// How far down the cut-out of an unearned trophy reaches in its case.
+    static constexpr int kCutoutBottom = 105;
 
     void AttachedToManager(WidgetManager* manager) override;
     void DetachedFromManager(WidgetManager* manager) override;

@@ -35,7 +35,7 @@ constexpr int kDefaultArrowGap = 90;
 constexpr int kFrameBorder = 12;
 /// Bottoms of a composed picture and of a cut-out in the frame.
 constexpr int kPictureBottom = 115;
-constexpr int kCutoutBottom = 105;
+constexpr int kCutoutBottom = FameScreen::kCutoutBottom;
 /// The text of an unearned trophy.
 constexpr uint32_t kUnearnedColor = 0x900000;
 constexpr int kUnearnedSpacing = 14;
@@ -218,10 +218,16 @@ void FameScreen::DrawTrophy(Graphics* g, TrophyInfo* trophy, int x, int y, int s
     // A size up from the tiny font, so that the text in the case reads.
     g->SetFont(mInkSmall ? mInkSmall.get() : FONT_TINY);
     g->SetColor(Color(kUnearnedColor));
-    const int width = w - 2 * kUnearnedInset;
-    const int height = g->MeasureWrappedHeight(width, trophy->mDescription, kUnearnedSpacing);
-    const int top = height >= kUnearnedTallHeight ? y + kUnearnedTallBottom - height : y + kUnearnedTop;
-    DrawWordWrapped(g, Rect(x + kUnearnedInset, top, width, 0), trophy->mDescription, kUnearnedSpacing, 0);
+    const Rect box = UnearnedTextBox(*g, trophy->mDescription, w);
+    DrawWordWrapped(g, Rect(x + box.mX, y + box.mY, box.mWidth, 0), trophy->mDescription, kUnearnedSpacing, 0);
+}
+
+Rect FameScreen::UnearnedTextBox(Graphics& measure, const DualString& text, int caseWidth)
+{
+    const int width = caseWidth - 2 * kUnearnedInset;
+    const int height = measure.MeasureWrappedHeight(width, text, kUnearnedSpacing);
+    const int top = height >= kUnearnedTallHeight ? kUnearnedTallBottom - height : kUnearnedTop;
+    return Rect(kUnearnedInset, top, width, height);
 }
 
 } // namespace Kova

@@ -37,10 +37,10 @@ constexpr int kBottomSpace = 60 + 42;
 /// The trophy pictures' bottom below the heading, the captions' top, and the
 /// section's height.
 constexpr int kPictureBottom = 105;
-constexpr int kCaptionTop = 150;
-constexpr int kCaptionWidth = 140;
-constexpr int kCaptionLineSpacing = 14;
-constexpr int kTrophyRowHeight = 230;
+constexpr int kCaptionTop = TrophyDialog::kCaptionTop;
+constexpr int kCaptionWidth = TrophyDialog::kCaptionWidth;
+constexpr int kCaptionLineSpacing = TrophyDialog::kCaptionLineSpacing;
+constexpr int kTrophyRowHeight = TrophyDialog::kTrophyRowHeight;
 /// Where the rank texts stand: left column x, right column from the right edge.
 constexpr int kRankLeft = 60;
 constexpr int kRankRight = 230;

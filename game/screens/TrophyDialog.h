@@ -23,6 +23,12 @@ public:
     /// Width with the trophy section, and without it.
     static constexpr int kWideWidth = 720;
     static constexpr int kNarrowWidth = 600;
+    /// A trophy's caption: its top below the section's heading, its width and
+    /// line step; and the section's height, whose footer line ends it.
+    static constexpr int kCaptionTop = 150;
+    static constexpr int kCaptionWidth = 140;
+    static constexpr int kCaptionLineSpacing = 14;
+    static constexpr int kTrophyRowHeight = 230;
     /// The application event that marks the shown trophy as posted.
     static constexpr int kPostDoneEvent = 9;
     /// The application event that asks the social login to start.

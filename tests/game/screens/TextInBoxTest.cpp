@@ -3,7 +3,9 @@
 // from the billboard picture's pixels, for every rank of both games), the
 // map pop-up on the screen for every stage, and every level description
 // inside the pop-up's oval, below its title and above its best score or its
-// button.
+// button; every trophy's description in the new-trophy dialog above its
+// footer line, and in the trophy case below the trophy's cut-out and inside
+// the case's frame.
 
 #include "game/app/GameTexts.h"
 #include "game/app/MyApp.h"
@@ -14,6 +16,10 @@
 #include "game/screens/MapDialog.h"
 #include "game/screens/MapMarker.h"
 #include "game/screens/MapScreen.h"
+#include "game/screens/FameScreen.h"
+#include "game/screens/InkFont.h"
+#include "game/screens/TrophyDialog.h"
+#include "game/progress/TrophyMgr.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/GraphicsUtil.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -204,6 +210,32 @@ TEST_F(TextInBoxTest, MapPopUpStaysOnTheScreenAndItsTextsInTheOval)
             }
         }
         TearDown();
+    }
+}
+
+TEST_F(TextInBoxTest, TrophyDescriptionsStayInTheirBoxes)
+{
+    StartGame(0);
+    if (!mApp)
+        return;
+    std::unique_ptr<Font> small = MakeInkFont(FONT_SMALL);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(FONT_LABEL, nullptr);
+    Graphics measure(nullptr);
+    measure.SetFont(small.get());
+    constexpr int kCase = 170, kCaseBorder = 12; // the trophy case's frame picture
+    TrophyMgr& trophies = *mApp->mTrophyMgr;
+    ASSERT_GT(trophies.GetTrophyCount(), 0);
+    for (int i = 0; i < trophies.GetTrophyCount(); ++i) {
+        const DualString& text = trophies.GetTrophy(i, false)->mDescription;
+        const Rect box = FameScreen::UnearnedTextBox(measure, text, kCase);
+        EXPECT_GE(box.mY, FameScreen::kCutoutBottom) << "trophy " << i << " \"" << text.ToUtf8()
+                                                     << "\" covers its cut-out in the case";
+        EXPECT_LE(box.mY + box.mHeight, kCase - kCaseBorder)
+            << "trophy " << i << " \"" << text.ToUtf8() << "\" runs out of its case";
+        const int caption = measure.MeasureWrappedHeight(TrophyDialog::kCaptionWidth, text, TrophyDialog::kCaptionLineSpacing);
+        EXPECT_LE(TrophyDialog::kCaptionTop + caption, TrophyDialog::kTrophyRowHeight - FONT_LABEL->GetAscent())
+            << "trophy " << i << " \"" << text.ToUtf8() << "\" runs into the dialog's footer line";
     }
 }
 
