@@ -23,22 +23,23 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-// A drawn pixel, as the data checker counts one.
-constexpr int kDrawnAlpha = 32;
-
 struct Bounds {
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9; // drawn pixels' extent, in cell coordinates
 };
 
-// Where a cell's drawing reaches when nothing clips it: drawn into a picture
-// with a wide margin all round.
+// Where a cell's drawing reaches when nothing clips it: drawn at half size
+// (a quarter of the work) into a picture with a wide margin all round, the
+// extent rounded outwards to whole cell pixels.
 Bounds DrawnBounds(DrawFn draw, const Recipe& recipe, const Cell& cell)
 {
-    const int margin = std::max(16, int(std::max(cell.w, cell.h) / 3));
-    const int w = int(cell.w) + 2 * margin, h = int(cell.h) + 2 * margin;
+    constexpr double kMeasureScale = 0.5;
+    const int margin = std::max(8, int(std::max(cell.w, cell.h) * kMeasureScale / 3));
+    const int w = int(std::ceil(cell.w * kMeasureScale)) + 2 * margin;
+    const int h = int(std::ceil(cell.h * kMeasureScale)) + 2 * margin;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, margin, margin);
+    cairo_scale(cr, kMeasureScale, kMeasureScale);
     draw(cr, recipe, cell);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -48,11 +49,11 @@ Bounds DrawnBounds(DrawFn draw, const Recipe& recipe, const Cell& cell)
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
         for (int x = 0; x < w; ++x)
-            if (int(row[x] >> 24) > kDrawnAlpha) {
-                b.x0 = std::min(b.x0, double(x - margin));
-                b.x1 = std::max(b.x1, double(x - margin));
-                b.y0 = std::min(b.y0, double(y - margin));
-                b.y1 = std::max(b.y1, double(y - margin));
+            if (int(row[x] >> 24) > 0) {
+                b.x0 = std::min(b.x0, (x - margin) / kMeasureScale);
+                b.x1 = std::max(b.x1, (x + 1 - margin) / kMeasureScale - 1);
+                b.y0 = std::min(b.y0, (y - margin) / kMeasureScale);
+                b.y1 = std::max(b.y1, (y + 1 - margin) / kMeasureScale - 1);
             }
     }
     cairo_surface_destroy(surface);
