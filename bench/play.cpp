@@ -168,17 +168,21 @@ BENCHMARK(BM_PlayFrameSoftware)->Unit(benchmark::kMillisecond);
 // time: the window system's share is part of the frame.
 void BM_PlayFramePresentedSoftware(benchmark::State& state)
 {
+    // The board first: its harness starts and stops SDL's video itself.
+    BusyBoard busy;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    // X11 video stays up once started (it does not start twice in a
+    // process), so the OpenGL benchmarks may run before or after this one.
+    std::string error;
+    if (!Kova::Test::SwitchVideoToX11(&error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 800, 600, SDL_WINDOW_SHOWN);
-    BusyBoard busy;
     SoftwarePresenter presenter;
-    std::string error;
     if (!window || !busy.Ready() || !presenter.Attach(window, error)) {
-        state.SkipWithError(window ? "no game data, or no window surface" : SDL_GetError());
+        error = !window ? SDL_GetError() : busy.Ready() ? error : "no game data";
+        state.SkipWithError(error.c_str());
     } else {
         Board& board = *busy.mHarness->mBoard;
         int64_t sent = 0;
@@ -199,7 +203,6 @@ void BM_PlayFramePresentedSoftware(benchmark::State& state)
     presenter.Detach();
     if (window)
         SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_PlayFramePresentedSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
