@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -186,19 +187,25 @@ void BM_PlayFramePresentedSoftware(benchmark::State& state)
     } else {
         Board& board = *busy.mHarness->mBoard;
         int64_t sent = 0;
+        std::chrono::steady_clock::duration presenting{};
         for (auto _ : state) {
             busy.mHarness->Tick();
             Graphics g(&busy.mFrame);
             board.Draw(&g);
             SDL_PumpEvents();
+            const auto start = std::chrono::steady_clock::now();
             if (!presenter.Present(busy.mFrame, Rect(0, 0, 800, 600), 800, 600)) {
                 state.SkipWithError("the present failed");
                 break;
             }
+            presenting += std::chrono::steady_clock::now() - start;
             for (const Rect& r : presenter.GetLastUpdate())
                 sent += int64_t(r.mWidth) * r.mHeight;
         }
         state.counters["sent_px"] = benchmark::Counter(double(sent), benchmark::Counter::kAvgIterations);
+        // The present's own share of a frame, in milliseconds (wall time).
+        state.counters["present_ms"] = benchmark::Counter(std::chrono::duration<double, std::milli>(presenting).count(),
+                                                          benchmark::Counter::kAvgIterations);
     }
     presenter.Detach();
     if (window)
