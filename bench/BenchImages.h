@@ -44,8 +44,11 @@ inline std::unique_ptr<Kova::MemoryImage> MakeDest(int width, int height)
     return image;
 }
 
-// pixman wants premultiplied pixels; the copies are made once, outside the timing.
-inline pixman_image_t* PremultipliedCopy(Kova::MemoryImage& image, std::vector<uint32_t>& store)
+// pixman wants premultiplied pixels; the copies are made once, outside the
+// timing. An opaque picture is handed over as x8r8g8b8, so pixman knows, as
+// our blitter does from its alpha scan, that there is nothing to blend.
+inline pixman_image_t* PremultipliedCopy(Kova::MemoryImage& image, std::vector<uint32_t>& store,
+                                         pixman_format_code_t format = PIXMAN_a8r8g8b8)
 {
     int w = image.mWidth, h = image.mHeight;
     store.resize(size_t(w) * size_t(h));
@@ -55,7 +58,7 @@ inline pixman_image_t* PremultipliedCopy(Kova::MemoryImage& image, std::vector<u
         auto c = [&](int s) { return (((p >> s) & 0xFF) * a / 255) << s; };
         store[i] = (a << 24) | c(16) | c(8) | c(0);
     }
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, store.data(), w * 4);
+    return pixman_image_create_bits(format, w, h, store.data(), w * 4);
 }
 
 } // namespace KovaBench

@@ -59,7 +59,8 @@ void PixmanBlit(benchmark::State& state, SourceKind kind, Color color, pixman_op
     auto src = MakeSource(kind);
     auto dest = MakeDest();
     std::vector<uint32_t> srcStore, destStore;
-    pixman_image_t* psrc = PremultipliedCopy(*src, srcStore);
+    pixman_image_t* psrc = PremultipliedCopy(*src, srcStore,
+                                             kind == SourceKind::Opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8);
     pixman_image_t* pdest = PremultipliedCopy(*dest, destStore);
     pixman_image_t* mask = nullptr;
     if (color != Color(255, 255, 255)) {
@@ -85,6 +86,8 @@ void PixmanBlit(benchmark::State& state, SourceKind kind, Color color, pixman_op
 const Color kWhite(255, 255, 255);
 const Color kTint(200, 150, 100, 255);
 
+// The opaque pair: our blit copies the source's opaque runs; pixman is told
+// the source has no alpha (x8r8g8b8), so its OVER is the same copy.
 void BM_OurOpaqueBlit(benchmark::State& s)
 {
     OurBlit(s, SourceKind::Opaque, kWhite, DrawMode_Normal);

@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -168,38 +169,47 @@ BENCHMARK(BM_PlayFrameSoftware)->Unit(benchmark::kMillisecond);
 // time: the window system's share is part of the frame.
 void BM_PlayFramePresentedSoftware(benchmark::State& state)
 {
+    // The board first: its harness starts and stops SDL's video itself.
+    BusyBoard busy;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    // X11 video stays up once started (it does not start twice in a
+    // process), so the OpenGL benchmarks may run before or after this one.
+    std::string error;
+    if (!Kova::Test::SwitchVideoToX11(&error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 800, 600, SDL_WINDOW_SHOWN);
-    BusyBoard busy;
     SoftwarePresenter presenter;
-    std::string error;
     if (!window || !busy.Ready() || !presenter.Attach(window, error)) {
-        state.SkipWithError(window ? "no game data, or no window surface" : SDL_GetError());
+        error = !window ? SDL_GetError() : busy.Ready() ? error : "no game data";
+        state.SkipWithError(error.c_str());
     } else {
         Board& board = *busy.mHarness->mBoard;
         int64_t sent = 0;
+        std::chrono::steady_clock::duration presenting{};
         for (auto _ : state) {
             busy.mHarness->Tick();
             Graphics g(&busy.mFrame);
             board.Draw(&g);
             SDL_PumpEvents();
+            const auto start = std::chrono::steady_clock::now();
             if (!presenter.Present(busy.mFrame, Rect(0, 0, 800, 600), 800, 600)) {
                 state.SkipWithError("the present failed");
                 break;
             }
+            presenting += std::chrono::steady_clock::now() - start;
             for (const Rect& r : presenter.GetLastUpdate())
                 sent += int64_t(r.mWidth) * r.mHeight;
         }
         state.counters["sent_px"] = benchmark::Counter(double(sent), benchmark::Counter::kAvgIterations);
+        // The present's own share of a frame, in milliseconds (wall time).
+        state.counters["present_ms"] = benchmark::Counter(std::chrono::duration<double, std::milli>(presenting).count(),
+                                                          benchmark::Counter::kAvgIterations);
     }
     presenter.Detach();
     if (window)
         SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_PlayFramePresentedSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 

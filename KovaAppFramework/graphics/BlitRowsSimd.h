@@ -34,6 +34,25 @@ template <class O> typename O::V Mix16(typename O::V s, typename O::V d, typenam
     return O::Shr16(O::Add16(O::Mul16(s, k), O::Mul16(d, O::Sub16(O::Splat16(256), k))), 8);
 }
 
+// Rows narrower than a vector, and the ends of longer ones, are common
+// (glyphs are a few pixels wide): from kMinPadded pixels on they go through
+// the vector body on a padded copy rather than pixel by pixel. The padding
+// lanes are opaque black under a transparent source, which every body
+// leaves as it is, and only the real pixels are copied back.
+inline constexpr int kMinPadded = 3;
+
+template <class O, class Body> void PaddedTail(uint32_t* out, const uint32_t* src, int n, Body body)
+{
+    uint32_t d[O::kPixels], s[O::kPixels];
+    for (int k = 0; k < O::kPixels; ++k) {
+        d[k] = k < n ? out[k] : 0xFF000000u;
+        s[k] = k < n ? src[k] : 0u;
+    }
+    body(d, s);
+    for (int k = 0; k < n; ++k)
+        out[k] = d[k];
+}
+
 // The mix of source s at its own alpha over opaque d, alpha set to 255.
 template <class O> typename O::V MixOpaque(typename O::V s, typename O::V d)
 {
@@ -45,10 +64,14 @@ template <class O> typename O::V MixOpaque(typename O::V s, typename O::V d)
 
 template <class O> void BlendOpaque(uint32_t* out, const uint32_t* src, int n)
 {
+    const auto body = [](uint32_t* o, const uint32_t* s) { O::Store(o, MixOpaque<O>(O::Load(s), O::Load(o))); };
     int i = 0;
     for (; i + O::kPixels <= n; i += O::kPixels)
-        O::Store(out + i, MixOpaque<O>(O::Load(src + i), O::Load(out + i)));
-    BlitRowsScalar::BlendOpaque(out + i, src + i, n - i);
+        body(out + i, src + i);
+    if (n - i >= kMinPadded)
+        PaddedTail<O>(out + i, src + i, n - i, body);
+    else
+        BlitRowsScalar::BlendOpaque(out + i, src + i, n - i);
 }
 
 // Over an opaque pixel BlendOver is the opaque mix (alpha 0 mixes to d
@@ -79,19 +102,24 @@ template <class O> void BlendTinted(uint32_t* out, const uint32_t* src, int n, c
 {
     const typename O::V channels = O::Channels16(tint[2], tint[1], tint[0], 0);
     const typename O::V alpha = O::Splat16(tint[3]);
-    int i = 0;
-    for (; i + O::kPixels <= n; i += O::kPixels) {
-        const typename O::V d = O::Load(out + i);
+    const auto body = [&](uint32_t* o, const uint32_t* src8) {
+        const typename O::V d = O::Load(o);
         if (!O::AllOpaque(d)) {
-            BlitRowsScalar::BlendTinted(out + i, src + i, O::kPixels, tint);
-            continue;
+            BlitRowsScalar::BlendTinted(o, src8, O::kPixels, tint);
+            return;
         }
-        const typename O::V s = O::Load(src + i);
+        const typename O::V s = O::Load(src8);
         const typename O::V mixed = O::Pack16(TintMix<O>(O::Low16(s), O::Low16(d), channels, alpha),
                                               TintMix<O>(O::High16(s), O::High16(d), channels, alpha));
-        O::Store(out + i, O::Or(mixed, O::Splat32(0xFF000000u)));
-    }
-    BlitRowsScalar::BlendTinted(out + i, src + i, n - i, tint);
+        O::Store(o, O::Or(mixed, O::Splat32(0xFF000000u)));
+    };
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        body(out + i, src + i);
+    if (n - i >= kMinPadded)
+        PaddedTail<O>(out + i, src + i, n - i, body);
+    else
+        BlitRowsScalar::BlendTinted(out + i, src + i, n - i, tint);
 }
 
 // What an additive pixel adds, without unpacking the pixels. Red and blue

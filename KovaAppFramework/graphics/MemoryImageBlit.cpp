@@ -100,6 +100,15 @@ void BlitRuns(const BlitTarget& dest, const Source& source, const uint8_t* runs,
     }
 }
 
+// An opaque source, white colour, onto an opaque destination: every pixel
+// is an opaque run, so each row is one copy.
+template <class Source> void BlitCopy(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src)
+{
+    for (int j = 0; j < src.mHeight; ++j)
+        std::memcpy(dest.Row(y + j, x), source.Words(src.mY + j, src.mX, src.mWidth),
+                    size_t(src.mWidth) * sizeof(uint32_t));
+}
+
 // White colour over any destination: the alpha-correct blend per pixel.
 template <class Source> void BlitWhite(const BlitTarget& dest, const Source& source, int x, int y, const Rect& src)
 {
@@ -160,7 +169,9 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& s, cons
     bool opaqueDest = !mHasTrans && !mHasAlpha;
     BlitTarget dest{GetBits(), size_t(GetBitsWidth())};
     auto run = [&](const auto& source) {
-        if (opaqueDest && IsWhite(color))
+        if (opaqueDest && IsWhite(color) && !src->mHasTrans && !src->mHasAlpha)
+            BlitCopy(dest, source, x, y, s);
+        else if (opaqueDest && IsWhite(color))
             BlitRuns(dest, source, src->GetAlphaRuns(), size_t(src->mWidth), x, y, s);
         else if (IsWhite(color))
             BlitWhite(dest, source, x, y, s);

@@ -20,11 +20,6 @@ struct Texels {
     const uint8_t* mIndices;
     const uint32_t* mTable;
     size_t mPitch;
-    uint32_t At(int x, int y) const
-    {
-        const size_t i = size_t(y) * mPitch + size_t(x);
-        return mIndices != nullptr ? mTable[mIndices[i]] : mBits[i];
-    }
 };
 
 Texels TexelsOf(MemoryImage& src)
@@ -83,15 +78,38 @@ struct Sample {
     uint32_t mSum[3];
 };
 
-Sample Bilinear(const Texels& t, int x, int y, uint32_t fu, uint32_t fv, const Tint& tint, bool tintAlpha)
+// The four neighbours (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1): the
+// source's kind is fixed for a whole blit, so it is a template argument
+// rather than a test per texel.
+template <bool kPalette> void Neighbours(const Texels& t, int x, int y, uint32_t texel[4])
 {
-    const uint32_t texel[4] = {t.At(x, y), t.At(x + 1, y), t.At(x, y + 1), t.At(x + 1, y + 1)};
+    const size_t i = size_t(y) * t.mPitch + size_t(x);
+    if constexpr (kPalette) {
+        const uint8_t* top = t.mIndices + i;
+        texel[0] = t.mTable[top[0]];
+        texel[1] = t.mTable[top[1]];
+        texel[2] = t.mTable[top[t.mPitch]];
+        texel[3] = t.mTable[top[t.mPitch + 1]];
+    } else {
+        const uint32_t* top = t.mBits + i;
+        texel[0] = top[0];
+        texel[1] = top[1];
+        texel[2] = top[t.mPitch];
+        texel[3] = top[t.mPitch + 1];
+    }
+}
+
+template <bool kPalette, bool kTintAlpha>
+Sample Bilinear(const Texels& t, int x, int y, uint32_t fu, uint32_t fv, const Tint& tint)
+{
+    uint32_t texel[4];
+    Neighbours<kPalette>(t, x, y, texel);
     const uint32_t weight[4] = {((65536 - fu) * (65536 - fv)) >> 16, (fu * (65536 - fv)) >> 16,
                                 ((65536 - fu) * fv) >> 16, (fu * fv) >> 16};
     Sample s{0, {0, 0, 0}};
     for (int i = 0; i < 4; ++i) {
         uint32_t a = (weight[i] * (texel[i] >> 24)) >> 16;
-        if (tintAlpha)
+        if constexpr (kTintAlpha)
             a = (a * tint.mA) >> 8;
         s.mAlpha += a;
         s.mSum[0] += ((texel[i] >> 16) & 0xFF) * a;
@@ -147,6 +165,45 @@ void WriteAdditive(uint32_t& pixel, const Sample& s, const Tint& tint)
     pixel = out;
 }
 
+// One row's pixels k = kMin..kMax, at source positions (u0 + k du, v0 + k dv)
+// in 16.16 fixed point relative to the source rectangle's corner (rx, ry).
+struct RotatedSpan {
+    uint32_t* mRow;
+    int64_t mU0, mV0, mDu, mDv, mMin, mMax;
+    int mRx, mRy;
+};
+
+template <bool kPalette, bool kTintAlpha, bool kAdditive>
+void DrawRotatedSpan(const Texels& texels, const RotatedSpan& span, const Tint& tint)
+{
+    for (int64_t k = span.mMin; k <= span.mMax; ++k) {
+        const int64_t pu = span.mU0 + k * span.mDu, pv = span.mV0 + k * span.mDv;
+        const Sample sample = Bilinear<kPalette, kTintAlpha>(texels, span.mRx + int(pu >> 16), span.mRy + int(pv >> 16),
+                                                             (uint32_t(pu) & 0xFFFF) | 1, (uint32_t(pv) & 0xFFFF) | 1,
+                                                             tint);
+        if (sample.mAlpha == 0)
+            continue;
+        if constexpr (kAdditive)
+            WriteAdditive(span.mRow[k], sample, tint);
+        else
+            WriteNormal(span.mRow[k], sample, tint);
+    }
+}
+
+using SpanFn = void (*)(const Texels&, const RotatedSpan&, const Tint&);
+
+// The span drawer for the source's kind and the blit's mode.
+SpanFn SpanDrawer(bool palette, bool tintAlpha, bool additive)
+{
+    static constexpr SpanFn kDrawers[2][2][2] = {
+        {{DrawRotatedSpan<false, false, false>, DrawRotatedSpan<false, false, true>},
+         {DrawRotatedSpan<false, true, false>, DrawRotatedSpan<false, true, true>}},
+        {{DrawRotatedSpan<true, false, false>, DrawRotatedSpan<true, false, true>},
+         {DrawRotatedSpan<true, true, false>, DrawRotatedSpan<true, true, true>}},
+    };
+    return kDrawers[palette][tintAlpha][additive];
+}
+
 } // namespace
 
 void DrawRotated(MemoryImage& dest, const RotatedBlit& b, const DRect& bounds, const Rect& area)
@@ -173,6 +230,7 @@ void DrawRotated(MemoryImage& dest, const RotatedBlit& b, const DRect& bounds, c
     const int y1 = std::min(area.mY + area.mHeight, int(std::ceil(bounds.mY + bounds.mHeight)));
     uint32_t* bits = dest.GetBits();
     const size_t pitch = size_t(dest.GetBitsWidth());
+    const SpanFn drawSpan = SpanDrawer(texels.mIndices != nullptr, !tint.mWhite && !additive, additive);
     for (int y = y0; y < y1; ++y) {
         const double X = x0 - double(b.mX) - b.mCenterX, Y = y - double(b.mY) - b.mCenterY;
         const double u = (c * X - s * Y + b.mCenterX) * 65536.0, v = (s * X + c * Y + b.mCenterY) * 65536.0;
@@ -182,19 +240,8 @@ void DrawRotated(MemoryImage& dest, const RotatedBlit& b, const DRect& bounds, c
         int64_t kMin = 0, kMax = x1 - x0 - 1;
         StepRange(u0, du, uLo, uHi, kMin, kMax);
         StepRange(v0, dv, vLo, vHi, kMin, kMax);
-        uint32_t* row = bits + size_t(y) * pitch + size_t(x0);
-        for (int64_t k = kMin; k <= kMax; ++k) {
-            const int64_t pu = u0 + k * du, pv = v0 + k * dv;
-            const Sample sample = Bilinear(texels, r.mX + int(pu >> 16), r.mY + int(pv >> 16),
-                                           (uint32_t(pu) & 0xFFFF) | 1, (uint32_t(pv) & 0xFFFF) | 1, tint,
-                                           !tint.mWhite && !additive);
-            if (sample.mAlpha == 0)
-                continue;
-            if (additive)
-                WriteAdditive(row[k], sample, tint);
-            else
-                WriteNormal(row[k], sample, tint);
-        }
+        drawSpan(texels, RotatedSpan{bits + size_t(y) * pitch + size_t(x0), u0, v0, du, dv, kMin, kMax, r.mX, r.mY},
+                 tint);
     }
 }
 
