@@ -66,12 +66,15 @@ std::string Db(double level)
 // so a glyph counts here only when it moves the pen.
 bool DrawsAll(Kova::ImageFont& font, const Kova::DualString& text)
 {
-    if (!font.HasAllChars(text))
-        return false;
     for (int32_t i = 0, n = text.Length(); i < n; ++i) {
+        const auto ch = text.CharAt(i);
+        if (ch == '\n')
+            continue; // a line break is laid out, not drawn
+        if (!font.HasAllChars(Kova::DualString(1, ch)))
+            return false;
         bool found = false;
         for (const Kova::ActiveFontLayer& entry : font.mActiveLayerList)
-            found = found || entry.mBaseLayer->GetCharData(uint16_t(text.CharAt(i))).mWidth > 0;
+            found = found || entry.mBaseLayer->GetCharData(uint16_t(ch)).mWidth > 0;
         if (!found)
             return false;
     }

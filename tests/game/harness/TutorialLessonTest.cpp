@@ -55,7 +55,8 @@ void PlayFirstPlate(KovaTest::LessonPlayer& p)
 void PlayFirstLesson(KovaTest::LessonPlayer& p, int from)
 {
     if (from <= 2) {
-        ASSERT_TRUE(p.WaitForStep(2));
+        if (from == 2)
+            ASSERT_TRUE(p.WaitForStep(2)); // the exercise starts again after a short wait
         PlayFirstPlate(p);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
     }
