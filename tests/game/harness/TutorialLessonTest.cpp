@@ -7,6 +7,7 @@
 #include "game/app/TozzleProfile.h"
 #include "game/board/BubbleText.h"
 #include "game/board/TutorialMgr2.h"
+#include "tests/game/AddressSanitizer.h"
 #include "game/board/TutorialScript.h"
 #include "game/items/DishHelpers.h"
 #include "game/kitchen/ConveyorBelt.h"
@@ -55,8 +56,9 @@ void PlayFirstPlate(KovaTest::LessonPlayer& p)
 void PlayFirstLesson(KovaTest::LessonPlayer& p, int from)
 {
     if (from <= 2) {
-        if (from == 2)
+        if (from == 2) {
             ASSERT_TRUE(p.WaitForStep(2)); // the exercise starts again after a short wait
+        }
         PlayFirstPlate(p);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
     }
@@ -486,7 +488,6 @@ enum class Detour {
 };
 const char* const kDetourNames[] = {"TrashOrTakeNewest", "WorkTableOrRightClickNewest", "BeltOrTakeOldest",
                                     "CustomerOrTakeFromAMachine", "OtherMachineOrRightClickOldest"};
-constexpr int kDetourCount = 5;
 const char* const kMachines[] = {"toaster", "oven1", "oven2", "cola", "fries", "vanilla", "workstation"};
 
 struct DetourCase {
@@ -500,8 +501,8 @@ void PrintTo(const DetourCase& c, std::ostream* out)
     *out << c.mRun->mName << "_" << c.mStep << "_" << kDetourNames[int(c.mDetour)];
 }
 
-// Every step on each lesson's path where the player acts, with every detour.
-std::vector<DetourCase> DetourCases()
+// Every step on each lesson's path where the player acts, with one detour.
+std::vector<DetourCase> DetourCases(Detour detour)
 {
     std::vector<DetourCase> cases;
     for (const LessonRun& run : kLessonRuns) {
@@ -511,8 +512,7 @@ std::vector<DetourCase> DetourCases()
                 continue;
             if (std::string(run.mName) == "First" && step == 8)
                 continue; // the path's right click passes it within one move (Step8MovesOnByTheRightClick)
-            for (int d = 0; d < kDetourCount; ++d)
-                cases.push_back({&run, step, Detour(d)});
+            cases.push_back({&run, step, detour});
         }
     }
     return cases;
@@ -690,12 +690,27 @@ TEST_P(TutorialDetourTest, LessonStillEnds)
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, TutorialDetourTest, ::testing::ValuesIn(DetourCases()),
-                         [](const ::testing::TestParamInfo<DetourCase>& info) {
-                             const DetourCase& c = info.param;
-                             return std::string(c.mRun->mName) + "_" + std::to_string(c.mStep) + "_" +
-                                    kDetourNames[int(c.mDetour)];
-                         });
+std::string DetourCaseName(const ::testing::TestParamInfo<DetourCase>& info)
+{
+    const DetourCase& c = info.param;
+    return std::string(c.mRun->mName) + "_" + std::to_string(c.mStep) + "_" + kDetourNames[int(c.mDetour)];
+}
+
+// One suite per detour, so the test runs spread over the cores. Under the
+// address sanitizer only the trash, the detour that restarts exercises: the
+// whole table would take many minutes there.
+INSTANTIATE_TEST_SUITE_P(Trash, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::TrashOrTakeNewest)),
+                         DetourCaseName);
+#ifndef KOVA_TEST_ASAN
+INSTANTIATE_TEST_SUITE_P(WorkTable, TutorialDetourTest,
+                         ::testing::ValuesIn(DetourCases(Detour::WorkTableOrRightClickNewest)), DetourCaseName);
+INSTANTIATE_TEST_SUITE_P(Belt, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::BeltOrTakeOldest)),
+                         DetourCaseName);
+INSTANTIATE_TEST_SUITE_P(Customer, TutorialDetourTest,
+                         ::testing::ValuesIn(DetourCases(Detour::CustomerOrTakeFromAMachine)), DetourCaseName);
+INSTANTIATE_TEST_SUITE_P(OtherMachine, TutorialDetourTest,
+                         ::testing::ValuesIn(DetourCases(Detour::OtherMachineOrRightClickOldest)), DetourCaseName);
+#endif
 
 // --- Key steps of the tour against their committed pictures (docs/screens/tutorial_*.png) ---
 
