@@ -1,7 +1,7 @@
 #include "game/board/BannerPlane.h"
 
 #include "game/board/Board.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/TutorialMgr2.h"
 #include "game/items/SpecialItems.h"
