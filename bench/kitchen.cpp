@@ -7,7 +7,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/items/Item.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/SpecialItems.h"

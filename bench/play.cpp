@@ -22,7 +22,7 @@
 #include "game/app/MyApp.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/board/ParticleMgr.h"
 #include "game/items/DinnerItem.h"
 #include "game/items/Item.h"

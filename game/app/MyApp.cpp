@@ -13,6 +13,7 @@
 #include "game/progress/HighScoreMgr.h"
 #include "game/progress/StoryParser.h"
 #include "game/progress/TrophyMgr.h"
+#include "KovaAppFramework/app/SocialLogin.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/platform/Platform.h"
@@ -37,6 +38,10 @@ namespace {
 /// The application event that asks the screens to rebuild.
 constexpr int kRebuildScreensEvent = 12;
 
+/// The game's own id at the social network; it switches the social login on
+/// (whose platform calls do nothing here) and with it its settings.
+constexpr const char* kSocialAppId = "kelvo-pelmorra2";
+
 } // namespace
 
 MyApp::MyApp()
@@ -50,6 +55,7 @@ MyApp::MyApp()
 
     gAllowDirUnderscoreAlpha = false;
     gSharedTexturesEnabled = false;
+    gSocialAppId = kSocialAppId;
 
     mDefaultIs3D = true;
     mIdleWaits = true;
@@ -94,6 +100,8 @@ MyApp::~MyApp()
     mCoordParser.reset();
     mStoryParser.reset();
     mTrophyMgr.reset();
+    // The id belongs to this application: a later one starts with the feature off.
+    gSocialAppId.Clear();
 }
 
 void MyApp::UpdateFrames()
@@ -127,11 +135,13 @@ void MyApp::ShutdownHook()
 void MyApp::ReadSettings()
 {
     KovaAppBase::ReadSettings();
+    SocialLoadState();
 }
 
 void MyApp::WriteSettings()
 {
     KovaAppBase::WriteSettings();
+    SocialSaveState();
 }
 
 void MyApp::SettingsLoaded()

@@ -1,7 +1,7 @@
 #include "game/board/BannerPlane.h"
 
 #include "game/board/Board.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/TutorialMgr2.h"
 #include "game/items/SpecialItems.h"
@@ -21,6 +21,9 @@ namespace Kova {
 namespace {
 
 int WidthOf(Image* image) { return image ? image->GetWidth() : 0; }
+
+// Where the waves of the left end start, relative to the banner's left edge.
+constexpr float kWaveStartLeft = -20.0f;
 
 } // namespace
 
@@ -79,7 +82,7 @@ bool TBPlane::Update(ParticleMgr& manager)
         if (mEngineSound)
             mEngineSound->Play(true, false);
     }
-    MoveWaves(0, -20.0f, 40.0f, 2.5f);
+    MoveWaves(0, kWaveStartLeft, 40.0f, 2.5f);
     MoveWaves(1, static_cast<float>(mBannerLength - mWaveWidth + 100), static_cast<float>(mBannerLength + 100), 2.4f);
     const int tail = mBannerLength + mPlaneX + 241;
     mPlaneX -= 2;
@@ -149,13 +152,19 @@ void TBPlane::DrawBanner(Graphics& g, int px, int py)
             if (mWaveImage)
                 g.DrawImage(mWaveImage, static_cast<int>(bx + p), py + 10);
     const int half = mWaveWidth / 2;
-    const float firstLeft = mWaves[0].empty() ? 0.0f : mWaves[0].back();
-    const int bumpLeft = TweenInt2(static_cast<int>(firstLeft + 20), 0, -3, 0, half, half);
-    g.DrawImage(left, bx, y + bumpLeft);
-    const float lastRight = mWaves[1].empty() ? 0.0f : mWaves[1].back();
-    const int travelled = static_cast<int>(lastRight - static_cast<float>(mBannerLength - mWaveWidth + 100));
+    // Each end is lifted by the wave passing it and drawn around that wave;
+    // once the wave is half through, the end's own wave piece shows.
+    const float firstLeft = mWaves[0].empty() ? kWaveStartLeft : mWaves[0].back();
+    const int travelledLeft = static_cast<int>(firstLeft - kWaveStartLeft);
+    const int bumpLeft = TweenInt2(travelledLeft, 0, -3, 0, half, half);
+    DrawEndAroundWave(g, left, bx, y + bumpLeft, mWaves[0].empty() ? nullptr : &firstLeft, bx);
+    if (IMAGE_TBP_BANNER_WAVE_LEFT && travelledLeft > half)
+        g.DrawImage(IMAGE_TBP_BANNER_WAVE_LEFT, bx + 28, y + bumpLeft);
+    const float startRight = static_cast<float>(mBannerLength - mWaveWidth + 100);
+    const float lastRight = mWaves[1].empty() ? startRight : mWaves[1].back();
+    const int travelled = static_cast<int>(lastRight - startRight);
     const int bumpRight = TweenInt2(travelled, 0, -3, 0, half, half);
-    g.DrawImage(right, end, y + bumpRight);
+    DrawEndAroundWave(g, right, end, y + bumpRight, mWaves[1].empty() ? nullptr : &lastRight, bx);
     if (IMAGE_TBP_BANNER_WAVE_RIGHT && travelled > half)
         g.DrawImage(IMAGE_TBP_BANNER_WAVE_RIGHT, end + 7, y + bumpRight);
     g.SetClip(savedClip);
@@ -168,6 +177,23 @@ void TBPlane::DrawBanner(Graphics& g, int px, int py)
         g.SetColor(Color(0, 0, 0));
         g.DrawString(DualString(mText.c_str()), px + 171, py + font->GetAscent() + 15);
     }
+}
+
+void TBPlane::DrawEndAroundWave(Graphics& g, Image* end, int x, int y, const float* wave, int bx)
+{
+    const int waveX = wave ? static_cast<int>(bx + *wave) : 0;
+    if (!wave || waveX >= x + end->GetWidth() || waveX + mWaveWidth <= x) {
+        g.DrawImage(end, x, y);
+        return;
+    }
+    // Left of the wave, then right of it.
+    const Rect savedClip = g.mClip;
+    g.IntersectClip(x, -10000, waveX - x, 20000);
+    g.DrawImage(end, x, y);
+    g.SetClip(savedClip);
+    g.IntersectClip(waveX + mWaveWidth, -10000, x + end->GetWidth() - (waveX + mWaveWidth), 20000);
+    g.DrawImage(end, x, y);
+    g.SetClip(savedClip);
 }
 
 void TBPlane::DrawPlane(Graphics& g, int px, int py)

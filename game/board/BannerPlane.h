@@ -43,6 +43,9 @@ private:
     void MoveWaves(int list, float start, float limit, float speed);
     void DrawBanner(Graphics& g, int px, int py);
     void DrawPlane(Graphics& g, int px, int py);
+    // A banner end at (x, y), left out where the wave at banner position *wave
+    // (from the banner's left edge bx) covers it; whole without a wave.
+    void DrawEndAroundWave(Graphics& g, Image* end, int x, int y, const float* wave, int bx);
     void ReleaseEngine();
 };
 

@@ -351,10 +351,6 @@ public:
     std::unique_ptr<TutorialMgr2> mTutorial;
     bool mWonByKey = false;
 
-protected:
-    /// Called at each numbered step of the tick (1..23); nothing by default.
-    virtual void TraceStep(int step) { (void)step; }
-
 private:
     void CreateMenuButton();
     void ResetLevelState();

@@ -21,6 +21,7 @@
 #include "game/items/Item.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -46,17 +47,6 @@ enum RoomSlot
     ROOM_PICTURE = 0,
     ROOM_CLOUD1 = 1,
     ROOM_CLOUD2 = 2,
-};
-
-// The HUD's texts by string index.
-enum HudString
-{
-    HUD_GOAL_REACHED = 24,
-    HUD_ROUND = 26,
-    HUD_GOAL = 27,
-    HUD_LEVEL = 28,
-    HUD_CUSTOMERS = 30,
-    HUD_MONEY = 31,
 };
 
 void DrawRight(Graphics& g, const DualString& text, int rightX, int y) { DrawStringRightAligned(g, text, rightX, y); }
@@ -337,9 +327,9 @@ void Board::DrawAdventureHud(Graphics& g)
     DrawRight(g, Number(mWaitingCount + static_cast<int>(mQueue.size())), 124, 17);
     DrawRight(g, Number(mSettings->mLevelIndex + mLevelNumberOffset + 1), 727, 17);
     DrawGoalBar(g);
-    DrawLabel(g, LabelFont(), HUD_GOAL, GameStrings::GetInt(HUD_GOAL, "rx", 0), 36, false);
-    DrawLabel(g, LabelFont(), HUD_LEVEL, 674, 17, true);
-    DrawLabel(g, FONT_MEDIUM, HUD_MONEY, 21, 17, true);
+    DrawLabel(g, LabelFont(), StringId::kHudGoal, GameStrings::GetInt(StringId::kHudGoal, "rx", 0), 36, false);
+    DrawLabel(g, LabelFont(), StringId::kHudLevel, 674, 17, true);
+    DrawLabel(g, FONT_MEDIUM, StringId::kHudMoneyIcon, 21, 17, true);
 }
 
 int Board::GetGoalBarWidth(int barWidth) const
@@ -362,7 +352,7 @@ void Board::DrawGoalBar(Graphics& g)
     const bool reached = mShownMoney >= mGoalMoney;
     if (reached && mGoalZoomTimer > 0 && (mGoalZoomTimer / 20) % 2 == 1)
         return; // blinks while the goal picture zooms
-    const DualString text = reached ? GameStrings::Get(HUD_GOAL_REACHED) : FormatMoney(mGoalMoney, true);
+    const DualString text = reached ? GameStrings::Get(StringId::kHudGoalReached) : FormatMoney(mGoalMoney, true);
     g.SetFont(FONT_SMALL);
     g.SetColor(Color(kHudColor));
     g.DrawString(text, 31 + (barWidth - FONT_SMALL->StringWidth(text)) / 2, 38);
@@ -375,8 +365,8 @@ void Board::DrawChallengeHud(Graphics& g)
     DrawRight(g, FormatMoney(mShownMoney, false), 78, 17);
     DrawRight(g, FormatText("%d:%02d", mRoundTimer / 6000, (mRoundTimer / 100) % 60), 70, 38);
     DrawRight(g, Number(mRound + 1), 732, 17);
-    DrawLabel(g, LabelFont(), HUD_ROUND, 682, 18, true);
-    DrawLabel(g, FONT_MEDIUM, HUD_MONEY, 9, 17, true);
+    DrawLabel(g, LabelFont(), StringId::kHudRound, 682, 18, true);
+    DrawLabel(g, FONT_MEDIUM, StringId::kHudMoneyIcon, 9, 17, true);
 }
 
 void Board::DrawRelaxHud(Graphics& g)
@@ -386,8 +376,8 @@ void Board::DrawRelaxHud(Graphics& g)
     DrawRight(g, FormatMoney(mShownMoney, false), 68, 17);
     DrawRight(g, FormatThousands(20 - mRoundServed), 48, 38);
     DrawRight(g, FormatThousands(mRound + 1), 727, 17);
-    DrawLabel(g, FONT_MEDIUM, HUD_CUSTOMERS, 20, 16, false);
-    DrawLabel(g, LabelFont(), HUD_ROUND, 650, 18, true);
+    DrawLabel(g, FONT_MEDIUM, StringId::kHudRelaxIcon, 20, 16, false);
+    DrawLabel(g, LabelFont(), StringId::kHudRound, 650, 18, true);
 }
 
 // --- The cursor ---

@@ -8,7 +8,7 @@
 
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/board/Station.h"
 #include "game/board/TutorialMgr2.h"
 #include "game/items/Item.h"

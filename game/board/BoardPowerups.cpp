@@ -9,7 +9,7 @@
 
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/board/Particle.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/SoundMgr.h"

@@ -9,7 +9,7 @@
 #include "game/app/TozzleProfile.h"
 #include "game/board/BoardHost.h"
 #include "game/board/ChallengeSettings.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/levels/LevelSettings.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"

@@ -8,7 +8,7 @@
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
 #include "game/board/FloatingText.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/app/NumberFormats.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/SoundMgr.h"
@@ -79,28 +79,19 @@ void Board::RunFrameTicks()
 
 void Board::UpdateGame()
 {
-    TraceStep(1);
     mHoverClickable = false;
-    TraceStep(2);
     if (!mRunning)
         return;
     TickTimers();
-    TraceStep(10);
     mTutorial->Update();
-    TraceStep(11);
     UpdateMoneyCounter();
     TickPowerupTimers();
-    TraceStep(14);
     TopUpQueue();
-    TraceStep(15);
     if (mTick == 20 && mProfile && mProfile->GetTipCarryLevel() == mProfile->mPlayLevel &&
         mSettings->mMode == LEVEL_MODE_ADVENTURE)
         mProfile->SetTipCarryLevel(-1);
-    TraceStep(16);
     gLevelTick = mTick;
-    TraceStep(17);
     SpawnPowerups();
-    TraceStep(18);
     mFloatingTexts->Update();
     mParticles->Update();
     mSounds->Update();
@@ -111,7 +102,6 @@ void Board::UpdateGame()
 // the automatic placement and the tick counters.
 void Board::TickTimers()
 {
-    TraceStep(3);
     if (gNewMachine) {
         // gLevelTick still holds the previous tick: the sound comes at 20, 60, 100, 140.
         if (gLevelTick >= 150)
@@ -119,33 +109,25 @@ void Board::TickTimers()
         else if ((gLevelTick + 20) % 40 == 0)
             PlayGameSound(SOUND_NEW_MACHINE);
     }
-    TraceStep(4);
     if (mSeatTimer > 0 && --mSeatTimer == 0)
         SeatNextCustomer();
-    TraceStep(5);
     if (mGoalZoomTimer > 0 && ++mGoalZoomTimer >= 100)
         mGoalZoomTimer = 0;
-    TraceStep(6);
     if (mFlashTimer > 0 && ++mFlashTimer >= 60)
         mFlashTimer = 0;
-    TraceStep(7);
     if (mAutoMoveTicks > 0)
         UpdateAutoMove();
-    TraceStep(8);
     if (mTick++ == 0 && mSettings->mStageLevel == 1 && mSettings->mMode == LEVEL_MODE_ADVENTURE &&
         mSettings->mStage >= 2)
         OnNewStageHook();
-    TraceStep(9);
     ++mRoundTicks;
 }
 
 // Steps 12 and 13.
 void Board::TickPowerupTimers()
 {
-    TraceStep(12);
     if (mAllHappyTimer > 0)
         --mAllHappyTimer;
-    TraceStep(13);
     if (mSpeedTimer <= 0)
         return;
     const int was = mSpeedTimer--;
@@ -173,22 +155,17 @@ void Board::TopUpQueue()
 // Steps 19 to 23.
 void Board::UpdateDropTargets()
 {
-    TraceStep(19);
     // By index: an update may seat or remove customers.
     for (size_t i = 0; i < mTargets.size(); ++i) {
         RefHandle<Station> target = mTargets[i];
         target->Update();
     }
-    TraceStep(20);
     if (mHeld)
         mHeld->Update();
-    TraceStep(21);
     mWaitingCount = 0;
     for (CustomerSlot& slot : mSlots)
         slot.Update();
-    TraceStep(22);
     CheckLevelEnd();
-    TraceStep(23);
     if (mManager)
         UpdateHover();
 }

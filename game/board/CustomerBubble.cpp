@@ -11,6 +11,7 @@
 #include "game/board/Board.h"
 #include "game/items/Item.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
@@ -314,7 +315,6 @@ struct ServiceSign
 };
 
 constexpr int kMoodStrings = 33;
-constexpr int kTipString = 8;
 
 } // namespace
 
@@ -330,7 +330,7 @@ void Customer::DrawPaidBubble(Graphics& g, int x, int y, int bubbleX, int bubble
         return;
     g.SetFont(FONT_SMALL);
     g.SetColor(Color(0, 0, 0, alpha));
-    const DualString text = GameStrings::Format(kTipString, FormatMoney(mTip, true));
+    const DualString text = GameStrings::Format(StringId::kTipAmount, FormatMoney(mTip, true));
     g.DrawString(text, x - FONT_SMALL->StringWidth(text) / 2, y + 30);
 }
 

@@ -10,7 +10,7 @@
 #include "game/board/AvailableItems.h"
 #include "game/board/Board.h"
 #include "game/board/ItemParticle.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/board/Particle.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/SoundMgr.h"

@@ -94,9 +94,23 @@ void Item::ReleaseCachedImage()
 
 void Item::InitEffects()
 {
-    // Sodas (92-99) get their fizz once the board's bubble system exists.
+    if (mBubbles)
+        return;
+    const ItemCoords& c = DisplayCoords();
     switch (mDisplayType)
     {
+    case ITEM_SmallCola:
+    case ITEM_SmallOrangeSoda:
+    case ITEM_SmallLemonLimeSoda:
+    case ITEM_SmallVanillaColaFloat:
+        mBubbles = new BubbleSystem(16 - c.mOX, 25 - c.mOY, 14, 24, 7, 2, 0.2f, 0.1f, 50, 50);
+        break;
+    case ITEM_LargeCola:
+    case ITEM_LargeOrangeSoda:
+    case ITEM_LargeLemonLimeSoda:
+    case ITEM_LargeVanillaColaFloat:
+        mBubbles = new BubbleSystem(8 - c.mOX, 20 - c.mOY, 20, 34, 10, 3, 0.2f, 0.1f, 50, 50);
+        break;
     case ITEM_Coffee:
     case ITEM_HotChocolate:
     case ITEM_ChickenSoup:

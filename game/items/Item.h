@@ -2,10 +2,11 @@
 // One food item: an ingredient, drink, side, cup or plate, and the base of
 // every dish. It knows its type and the display type whose picture and
 // coordinates record it uses; it draws itself with an outline highlight, a
-// brightening pass, steam and power-up icons, answers hit tests by rectangle
+// brightening pass, fizz or steam and power-up icons, answers hit tests by rectangle
 // and by pixel, and runs one timer per power-up kind.
 
 #include "game/app/GameQueries.h"
+#include "game/board/BubbleSystem.h"
 #include "game/items/Element.h"
 #include "game/items/ItemTypes.h"
 
@@ -101,7 +102,7 @@ public:
     bool SetDisplayType(ItemType type);
     // Drops the outline picture (deleting it unless it is a named picture).
     void ClearCachedImage();
-    // Gives hot items their steam (soda bubbles come with the bubble system).
+    // Once per item: sodas and floats get their fizz, hot drinks and soups their steam.
     void InitEffects();
     void StartBlink() { mBlinkCounter = 100; }
     bool IsHighlightedOrBrightened() const { return mBrightened || mHighlighted; }
@@ -119,7 +120,7 @@ public:
     void AddPowerupsFrom(const Item& other);
     // The state a clone carries over, from source to target.
     static void CopyStateFrom(const Item& source, Item& target);
-    // Steam (and, with the bubble system, soda bubbles).
+    // The fizz bubbles and the steam.
     void DrawEffects(Graphics& g);
     void DrawPowerups(Graphics& g);
     void DrawPowerupIcons(Graphics& g, int x, int y);
@@ -161,6 +162,7 @@ public:
     bool mEffectsOn = true;       // draw bubbles and steam
     bool mIconsOn = true;         // draw the power-up icons
     bool mSteaming = false;
+    RefHandle<BubbleSystem> mBubbles; // fizz of a soda, relative to the position
     int32_t mLayer = 0;           // drawing layer inside a dish
     bool mBeingPoured = false;
     int32_t mPruneCategory = -1;

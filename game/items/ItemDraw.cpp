@@ -90,6 +90,12 @@ void Item::RenderHighlightImage()
 
 void Item::DrawEffects(Graphics& g)
 {
+    if (mBubbles)
+    {
+        g.Translate(TruncPos(mX), TruncPos(mY));
+        mBubbles->Draw(g);
+        g.Translate(TruncPos(-mX), TruncPos(-mY));
+    }
     if (!mSteaming)
         return;
     Image* steam = IMAGE_FOOD_STEAM;

@@ -9,6 +9,8 @@ namespace Kova {
 void Item::Update()
 {
     ++mTickCounter;
+    if (mBubbles)
+        mBubbles->Update();
     if (mIsPart)
         return; // parts neither blink nor run down their timers: their dish does
     if (mBlinkCounter > 0)

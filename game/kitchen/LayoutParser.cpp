@@ -1,7 +1,7 @@
 #include "game/kitchen/LayoutParser.h"
 
 #include "game/board/Board.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/items/ItemDatabase.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/FillingStation.h"

@@ -128,6 +128,9 @@ int RimY(const Rect& box, float rim) { return box.mY + int(float(box.mHeight) * 
 // and a distance beyond every edge of the play area for one-sided clips.
 constexpr int kCupShowThrough = 90, kFar = 10000;
 
+// How many rows of a mug's opening its near rim covers.
+constexpr int kLipRows = 2;
+
 // The inside of a cup or glass: between its walls, from just over the rim down.
 Rect CupInside(const Rect& box)
 {
@@ -166,6 +169,31 @@ void DrawScaledAt(Graphics& g, Image* picture, int cx, int floor, float scale, i
     g.IntersectClip(Rect(cx - w, floor - h - 2, 2 * w, cut - (floor - h - 2)));
     g.DrawImageStretched(picture, Rect(cx - w / 2, floor - h, w, h), cel);
     g.PopState();
+}
+
+// The container's front picture, standing on the box's floor, drawn only from
+// the line down: the rim and the wall below it cover the liquid's near edge.
+void DrawFrontFrom(Graphics& g, Image* front, const Rect& box, int line, int alpha)
+{
+    if (!front)
+        return;
+    const Rect cel = CelRect(front, 0);
+    const Point at = OnFloor(box, front, 0);
+    g.PushState();
+    g.IntersectClip(-kFar, line, 2 * kFar, kFar);
+    DrawCelAlpha(g, front, at.mX, at.mY, cel, alpha);
+    g.PopState();
+}
+
+// The bowl's front over the milk poured into it.
+Image* MilkBowlFront(ItemType output)
+{
+    switch (output) {
+    case ITEM_FlakesMilkBowl: return IMAGE_FLAKESBOWL_FRONT;
+    case ITEM_FruityOsMilkBowl: return IMAGE_FRUITYOSBOWL_FRONT;
+    case ITEM_OatmealMilkBowl: return IMAGE_OATMEALBOWL_FRONT;
+    default: return IMAGE_MILKBOWL_TOP_FRONT;
+    }
 }
 
 } // namespace
@@ -402,6 +430,11 @@ void FillingStation::DrawMugFill(Graphics& g, ItemType output, float f)
         DrawCentredIn(g, IMAGE_MILKMUG_TOP, cx, cy, opening, alpha);
         if (output == ITEM_HotChocolate)
             DrawCentredIn(g, IMAGE_HOTCHOCOLATE_TOP, cx, cy, opening, int(255.0f * f));
+        // The mug's near rim stays in front of the milk, its chocolate front fading in with the drink.
+        const int lip = opening.mY + opening.mHeight - kLipRows;
+        DrawFrontFrom(g, IMAGE_MILKMUG_TOP_FRONT, box, lip, 255);
+        if (output == ITEM_HotChocolate)
+            DrawFrontFrom(g, IMAGE_HOTCHOCOLATE_TOP_FRONT, box, lip, int(255.0f * f));
     }
     item.DrawEffects(g);
 }
@@ -459,6 +492,7 @@ void FillingStation::DrawTubeFill(Graphics& g, ItemType output)
             const Rect inside(box.mX, rim - cel.mHeight, box.mWidth, cel.mHeight + 3);
             DrawCentredIn(g, top, box.mX + box.mWidth / 2, rim + int(6.0f * (1.0f - f)), inside,
                           int(255.0f * std::min(1.0f, f * 1.5f)));
+            DrawFrontFrom(g, MilkBowlFront(output), box, rim + 1, 255);
         }
         surface = rim;
         item.DrawEffects(g);

@@ -4,7 +4,7 @@
 #include "FuzzXml.h"
 
 #include "game/board/Board.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/items/ItemDatabase.h"
 #include "game/kitchen/LayoutParser.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"

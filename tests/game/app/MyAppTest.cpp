@@ -1,14 +1,18 @@
 // The application object's small operations: which level parser the screens
-// get, and the rebuild flag of application event 12 lasting one update.
+// get, the rebuild flag of application event 12 lasting one update, and the
+// social-login settings read and written with the others.
 
 #include "game/app/TozzleProfile.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/levels/LevelParser.h"
+#include "tests/game/app/MenuTestSupport.h"
 #include "tests/game/app/StartAppSupport.h"
+#include "KovaAppFramework/app/SocialLogin.h"
 
 namespace {
 
 using namespace Kova;
+using KovaTest::MenuFixture;
 using KovaTest::StartApp;
 
 TEST(MyAppTest, TheLevelParserFollowsTheProfilesGame)
@@ -38,6 +42,45 @@ TEST(MyAppTest, RebuildEventLastsOneUpdate)
     EXPECT_FALSE(gRebuildScreens);
     app.HandleAppEvent(11, nullptr);
     EXPECT_FALSE(gRebuildScreens);
+}
+
+// A started game, whose settings live in its user-data folder.
+class MyAppSettingsTest : public MenuFixture
+{
+};
+
+TEST_F(MyAppSettingsTest, SocialLoginSettingsGoWithTheOthers)
+{
+    StartGame(0);
+    if (!mApp)
+        return;
+    EXPECT_FALSE(gSocialAppId.IsEmpty()) << "the game sets its id: the feature is on";
+    const DualString savedName = gSocialFirstName;
+    const int savedCount = gSocialLoginCount, savedExpiry = gSocialTokenExpiry;
+    gSocialFirstName = DualString("Ann");
+    gSocialLoginCount = 4;
+    gSocialTokenExpiry = 77;
+    gSocialToken = DualString("secret");
+    mApp->WriteSettings();
+    int count = 0;
+    EXPECT_TRUE(mApp->ReadRegistryInt("fb_logincount", count));
+    EXPECT_EQ(count, 4);
+    DualString token;
+    EXPECT_FALSE(mApp->ReadRegistryText("fb_authtoken", token)) << "the token stays in memory";
+
+    SocialClearSession();
+    gSocialLoginCount = 0;
+    mApp->ReadSettings();
+    EXPECT_EQ(gSocialFirstName, DualString("Ann"));
+    EXPECT_EQ(gSocialLoginCount, 4);
+    EXPECT_EQ(gSocialTokenExpiry, 77);
+    EXPECT_FALSE(SocialIsLoggedIn());
+    mApp->Shutdown();
+    mApp.reset();
+    EXPECT_TRUE(gSocialAppId.IsEmpty()) << "the id goes with the application";
+    gSocialFirstName = savedName;
+    gSocialLoginCount = savedCount;
+    gSocialTokenExpiry = savedExpiry;
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 // The music playlist over a recording music player, the "SongOrder" reader,
-// the partner-picture reader of the loading screen, the language font ids
-// and the list of classes that still stand in for later subsystems.
+// the partner-picture reader of the loading screen and the language font ids.
 
 #include "game/app/LoadingScreen.h"
-#include "game/app/StandIn.h"
 #include "game/app/TozzleProfile.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
@@ -248,14 +246,6 @@ TEST(LoadingScreenStartTest, WithoutPartnerPicturesTheMusicStartsAtOnce)
         EXPECT_FALSE(app.mLoadingThreadStarted);
     }
     app.mMusicInterface = nullptr;
-}
-
-TEST(StandInTest, NoStandInRemains)
-{
-    // Each later subsystem removed its name when it replaced its stand-in.
-    EXPECT_TRUE(RemainingStandIns().empty());
-    StartApp app;
-    EXPECT_EQ(dynamic_cast<StandIn*>(app.mGameParser.get()), nullptr);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "game/board/Customer.h"
 #include "game/board/CustomerSlot.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/items/SpecialItems.h"
 #include "game/kitchen/TreatStation.h"
 #include "game/board/Particle.h"

@@ -5,7 +5,7 @@
 #include "game/board/ChallengeSettings.h"
 #include "game/board/Customer.h"
 #include "game/board/CustomerSlot.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/kitchen/TreatStation.h"
 #include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"

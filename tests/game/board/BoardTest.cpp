@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace Kova;
@@ -33,15 +35,28 @@ ScriptedLevel AdventureLevel(const char* id = "Level 1")
     return level;
 }
 
-// Records the numbered steps of each tick.
-class TracingBoard : public Board
+// A station that does a piece of the level's work on one tick, and notes the
+// board's tick it did it on.
+class FinishingStation : public ScriptStation
 {
 public:
-    using Board::Board;
-    std::vector<int> mSteps;
+    FinishingStation(Board& board, int tick, std::function<void(Board&)> work)
+        : ScriptStation(100, 100), mBoard(board), mTick(tick), mWork(std::move(work))
+    {
+    }
+    void Update() override
+    {
+        ScriptStation::Update();
+        if (gLevelTick != mTick)
+            return;
+        mWork(mBoard);
+        mDoneOnBoardTick = mBoard.mTick;
+    }
 
-protected:
-    void TraceStep(int step) override { mSteps.push_back(step); }
+    Board& mBoard;
+    int mTick;
+    std::function<void(Board&)> mWork;
+    int mDoneOnBoardTick = -1;
 };
 
 TEST(BoardStartTest, Goals)
@@ -187,34 +202,58 @@ TEST(BoardStartTest, FailingLoadWithoutADisplayEndsWithFailure)
     EXPECT_EQ(h.mApp.mLoadsAsked.size(), 1u);
 }
 
-TEST(BoardTickTest, StepsRunInOrderAndStationsSeeTheNewTick)
+// The order of a tick's steps decides on which tick work done by a station
+// shows: the tick counter moves first, the stations then see the new tick,
+// and the level-end check comes after them. Put the check before the
+// stations, or the tick's publication after them, and the level ends a tick late.
+TEST(BoardTickTest, AStationsLastWorkEndsTheLevelOnTheSameTick)
 {
-    KovaTest::HarnessApp app;
-    KovaTest::ScopedRecordingSounds sounds(app);
-    KovaTest::ScopedSkin skin(new DialogSkinDef());
-    std::vector<std::string> log;
-    ScriptedLevel level = AdventureLevel();
-    level.mBuild = [&log](Board& b) {
-        b.mTargets.emplace_back(new ScriptStation(100, 100, &log, "a"));
-        b.mTargets.emplace_back(new ScriptStation(200, 100, &log, "b"));
-        QueueCustomer(b, 10); // keeps the level running
+    struct Case
+    {
+        const char* mWhat;
+        int mMode;
+        std::function<void(Board&)> mWork;
     };
-    app.mLevels.push_back(level);
-    app.mProfile->mPlayLevel = 0;
-    TracingBoard board(&app, &app);
-    board.StartLevel();
-    log.clear();
-    board.UpdateGame();
-    std::vector<int> want;
-    for (int step = 1; step <= 23; ++step)
-        want.push_back(step);
-    EXPECT_EQ(board.mSteps, want);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Update@1", "b.Update@1"}));
-    board.mSteps.clear();
-    board.mRunning = false;
-    board.UpdateGame();
-    EXPECT_EQ(board.mSteps, (std::vector<int>{1, 2}));
+    const Case cases[] = {
+        {"the last customer served (adventure)", LEVEL_MODE_ADVENTURE, [](Board& b) { b.mServed = b.mCustomerCount; }},
+        {"a customer lost (challenge)", LEVEL_MODE_CHALLENGE, [](Board& b) { b.mLost = 1; }},
+    };
+    constexpr int kFinishTick = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        BoardHarness h;
+        ScriptedLevel level = AdventureLevel();
+        level.mSettings.mMode = c.mMode;
+        level.mSettings.mStageLevel = 4;
+        level.mBatchSize = 3;
+        level.mBuild = [](Board& b) { QueueCustomer(b, 10); }; // keeps the level running
+        h.Start(h.AddLevel(level));
+        auto* station = new FinishingStation(*h.mBoard, kFinishTick, c.mWork);
+        h.mBoard->mTargets.emplace_back(station);
+        h.Tick(kFinishTick - 1);
+        EXPECT_TRUE(h.mBoard->mRunning);
+        h.Tick();
+        EXPECT_EQ(station->mDoneOnBoardTick, kFinishTick) << "the station saw the tick it ran in";
+        EXPECT_FALSE(h.mBoard->mRunning) << "ended in the tick the work was done";
+        EXPECT_EQ(h.mApp.mEnds.size(), 1u);
+        EXPECT_EQ(h.mBoard->mTick, kFinishTick);
+    }
     gLevelTick = 0;
+}
+
+TEST(BoardTickTest, StationsStopWithTheLevel)
+{
+    BoardHarness h;
+    ScriptedLevel level = AdventureLevel();
+    level.mSettings.mEarningGoal = 0;
+    h.Start(h.AddLevel(level));
+    std::vector<std::string> log;
+    h.mBoard->mTargets.emplace_back(new ScriptStation(50, 50, &log, "a"));
+    h.Tick(); // no customers: the level ends in its first tick
+    ASSERT_FALSE(h.mBoard->mRunning);
+    h.Tick(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update@1"}));
+    EXPECT_EQ(h.mBoard->mTick, 1);
 }
 
 TEST(BoardTickTest, FastForwardOnlyInCheatMode)

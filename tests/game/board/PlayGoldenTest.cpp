@@ -8,7 +8,7 @@
 #include "game/app/MyApp.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/items/Item.h"
 #include "game/items/ItemDatabase.h"
 #include "game/kitchen/LayoutParser.h"

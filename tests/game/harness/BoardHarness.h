@@ -12,7 +12,7 @@
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
 #include "game/board/FloatingText.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/SoundMgr.h"
 #include "game/board/Station.h"

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -44,6 +45,8 @@ const char* const kItemTestCoords = R"(
 <Item type="Lettuce" ox="5" oy="5" price="0"/>
 <Item type="CheeseMelt" ox="25" oy="15" price="0"/>
 <Item type="Coffee" ox="10" oy="12"/>
+<Item type="SmallCola" ox="15" oy="25"/>
+<Item type="LargeCola" ox="18" oy="30"/>
 <DisplayType type="Cheese" display="CheeseMelt">melt</DisplayType>
 <DisplayType type="Cheese" display="Lettuce">leaf</DisplayType>
 )";
@@ -58,6 +61,8 @@ protected:
         mPictures.Set(IMAGE_FOOD_Lettuce_ID, MakeSolidImage(10, 10, 0xFF20C020u));
         mPictures.Set(IMAGE_FOOD_CheeseMelt_ID, MakeSolidImage(50, 30, 0xFFFFE080u));
         mPictures.Set(IMAGE_FOOD_Coffee_ID, MakeBlob(20, 24, 0xFF603010u));
+        mPictures.Set(IMAGE_FOOD_SmallCola_ID, MakeSolidImage(30, 50, 0xFF502010u));
+        mPictures.Set(IMAGE_FOOD_LargeCola_ID, MakeSolidImage(36, 60, 0xFF502010u));
         mPictures.Set(IMAGE_FOOD_STEAM_ID, MakeSteamStrip());
         const uint32_t iconColours[POWERUP_KIND_COUNT] = {0xFFB07030u, 0xFFFF60C0u, 0xFF40C040u,
                                                           0xFF4080FFu, 0xFF808080u, 0xFFC0C000u};
@@ -303,12 +308,19 @@ TEST_F(ItemTest, OverlapAndDistances)
 }
 
 // Draws the test row: plain, highlighted, brightened, three power-ups with
-// the money one flashing off, steam at two ticks.
+// the money one flashing off, steam at two ticks, a small and a large soda's fizz.
 void DrawRow(Graphics& g, int y)
 {
+    std::srand(1); // the fizz takes its numbers from the C library
     std::vector<RefHandle<Item>> row;
     for (int i = 0; i < 6; ++i)
         row.emplace_back(new Item(i < 4 ? ITEM_Cheese : ITEM_Coffee));
+    for (ItemType soda : {ITEM_SmallCola, ITEM_LargeCola}) {
+        row.emplace_back(new Item(soda));
+        row.back()->InitEffects();
+        for (int tick = 0; tick < 30; ++tick)
+            row.back()->Update();
+    }
     row[1]->mHighlighted = true;
     row[2]->mBrightened = true;
     row[3]->AddPowerup(POWERUP_COOKIE, 1000);
@@ -327,9 +339,9 @@ void DrawRow(Graphics& g, int y)
     }
 }
 
-TEST_F(ItemTest, GoldenRowPlainHighlightedBrightenedIconsSteamAndGrey)
+TEST_F(ItemTest, GoldenRowPlainHighlightedBrightenedIconsSteamFizzAndGrey)
 {
-    auto canvas = MakeSolidImage(272, 110, 0xFF304050u);
+    auto canvas = MakeSolidImage(360, 110, 0xFF304050u);
     Graphics g(canvas.get());
     DrawRow(g, 35);
     gDrawItemsGray = true;
@@ -337,6 +349,52 @@ TEST_F(ItemTest, GoldenRowPlainHighlightedBrightenedIconsSteamAndGrey)
     gDrawItemsGray = false;
     KovaTest::ExpectMatchesGoldenPng(canvas->GetBits(), canvas->GetWidth(), canvas->GetHeight(),
                                      std::string(KOVA_TEST_DIR) + "/game/items/golden/item_row.png");
+}
+
+TEST_F(ItemTest, SodasFizzInTheirCupsAndHotDrinksSteam)
+{
+    struct Case
+    {
+        ItemType mType;
+        Rect mArea; ///< relative to the item's position
+        int mSmall, mBig;
+        bool mSteam;
+    };
+    // The test coordinates put the small cola's origin at (15, 25), the large one's at (18, 30).
+    const Case cases[] = {{ITEM_SmallCola, Rect(16 - 15, 25 - 25, 14, 24), 7, 2, false},
+                          {ITEM_LargeCola, Rect(8 - 18, 20 - 30, 20, 34), 10, 3, false},
+                          {ITEM_Coffee, Rect(), 0, 0, true},
+                          {ITEM_Cheese, Rect(), 0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GetItemName(c.mType));
+        Item item(c.mType);
+        item.InitEffects();
+        EXPECT_EQ(item.mSteaming, c.mSteam);
+        if (c.mSmall == 0) {
+            EXPECT_FALSE(item.mBubbles);
+            continue;
+        }
+        ASSERT_TRUE(item.mBubbles);
+        BubbleSystem* first = item.mBubbles.Get();
+        EXPECT_EQ(Rect(first->mX, first->mY, first->mWidth, first->mHeight), c.mArea);
+        EXPECT_EQ(first->mSmallTarget, c.mSmall);
+        EXPECT_EQ(first->mBigTarget, c.mBig);
+        item.InitEffects();
+        EXPECT_EQ(item.mBubbles.Get(), first) << "once per item";
+        // The item's own update moves the bubbles.
+        auto heights = [first] {
+            std::vector<float> y;
+            for (const BubbleSystem::Bubble& b : first->mBubbles)
+                y.push_back(b.mY);
+            return y;
+        };
+        const std::vector<float> before = heights();
+        item.Update();
+        EXPECT_NE(heights(), before);
+        RefHandle<Item> copy(item.Clone());
+        ASSERT_TRUE(copy->mBubbles);
+        EXPECT_NE(copy->mBubbles.Get(), first) << "a clone fizzes on its own";
+    }
 }
 
 TEST_F(ItemTest, GoldenIconRowBlinksOffWhileTheIconBlinkRuns)

@@ -4,7 +4,7 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/board/Board.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/kitchen/LayoutParser.h"
 #include "game/kitchen/StationFactory.h"
 #include "KovaAppFramework/graphics/Graphics.h"

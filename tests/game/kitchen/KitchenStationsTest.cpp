@@ -2,7 +2,7 @@
 // what it hands back, and how thrown items travel into the can.
 
 #include "game/board/Board.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/DishHelpers.h"
 #include "game/items/ItemCombiner.h"

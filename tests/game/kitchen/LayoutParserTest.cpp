@@ -3,7 +3,7 @@
 // picture-station links, and a lint of the game's three kitchens.
 
 #include "game/board/Board.h"
-#include "game/board/KitchenStandIns.h"
+#include "game/board/KitchenStations.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/ImageStation.h"

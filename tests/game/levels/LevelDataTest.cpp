@@ -482,6 +482,14 @@ std::string DescribeCurve(LevelParser& game, LevelParser& second)
     out << "\nBase game ordered items by type range (plain types) and dish kind\n";
     for (const auto& [range, count] : byRange)
         out << "  " << range << ": " << count << "\n";
+    out << "\nChallenge medals: the autoplayer's earnings after 2, 4 and 7 rounds of the lunch kitchen\n"
+           "on seed 1, deciding every six updates, rounded down to 50 (the Challenge medal test measures them)\n";
+    out << "box bronze silver  gold\n";
+    const int firstChallenge = game.GetFirstLevelOfMode(LEVEL_MODE_CHALLENGE);
+    for (int box = 0; box < 8; ++box) {
+        const LevelSettings& level = game.mLevels[size_t(firstChallenge + box)];
+        out << FormatNarrow("%3d %6d %6d %5d\n", box + 1, level.mMedalBronze, level.mMedalSilver, level.mMedalGold);
+    }
     return out.str();
 }
 

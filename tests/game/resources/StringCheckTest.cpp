@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using namespace Kova;
@@ -252,13 +253,56 @@ std::vector<std::string> BareNumberReads(const std::string& source)
     return hits;
 }
 
+// Calls of the string table with a name the same file gives a bare number:
+// an enumerator or a constant standing in for a name of StringIds.h.
+std::vector<std::string> LocalNumberReads(const std::string& source)
+{
+    static const std::regex kCall(
+        R"((GameStrings::(Get|Format|GetId|GetInt|GetParam|GetParamCount)|GameStringInt|GameStringParam)\s*\(\s*([A-Za-z_]\w*)\b(?!\s*::))");
+    static const std::regex kConstant(
+        R"(\b(constexpr|const)\s+(static\s+)?(int|int32_t|unsigned|uint32_t|size_t|auto|long)\s+([A-Za-z_]\w*)\s*=\s*-?[0-9]+\s*[;,])");
+    static const std::regex kEnum(R"(\benum\b[^{;]*\{([^}]*)\})");
+    static const std::regex kEnumerator(R"(([A-Za-z_]\w*)\s*=\s*-?[0-9]+)");
+    std::set<std::string> numbered;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), kConstant); it != std::sregex_iterator(); ++it)
+        numbered.insert((*it)[4].str());
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), kEnum); it != std::sregex_iterator(); ++it) {
+        const std::string body = (*it)[1].str();
+        for (auto e = std::sregex_iterator(body.begin(), body.end(), kEnumerator); e != std::sregex_iterator(); ++e)
+            numbered.insert((*e)[1].str());
+    }
+    std::vector<std::string> hits;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), kCall); it != std::sregex_iterator(); ++it)
+        if (numbered.count((*it)[3].str()) != 0)
+            hits.push_back(it->str());
+    return hits;
+}
+
 TEST(StringCheck, BareNumberScannerFindsCalls)
 {
-    EXPECT_EQ(BareNumberReads("x = GameStrings::Get(539);").size(), 1u);
-    EXPECT_EQ(BareNumberReads("GameStrings::Format( 6, a, b, c, d)").size(), 1u);
-    EXPECT_EQ(BareNumberReads("GameStringInt(132, \"squeeze\", 0)").size(), 1u);
-    EXPECT_TRUE(BareNumberReads("GameStrings::Get(StringId::kMenuPlay)").empty());
-    EXPECT_TRUE(BareNumberReads("GameStrings::Get(StringId::Hint(3))").empty());
+    struct Case
+    {
+        const char* mSource;
+        size_t mHits;
+    };
+    const Case cases[] = {
+        {"x = GameStrings::Get(539);", 1},
+        {"GameStrings::Format( 6, a, b, c, d)", 1},
+        {"GameStringInt(132, \"squeeze\", 0)", 1},
+        {"GameStrings::Get(StringId::kMenuPlay)", 0},
+        {"GameStrings::Get(StringId::Hint(3))", 0},
+        // Local names for bare numbers.
+        {"enum HudString { HUD_ROUND = 26, HUD_GOAL = 27 };\nGameStrings::GetInt(HUD_GOAL, \"rx\", 0);", 1},
+        {"constexpr int kTipString = 8;\nGameStrings::Format(kTipString, money);", 1},
+        {"static const int kFirst = 40;\nGameStrings::Get(kFirst + i);", 1},
+        {"constexpr int kFirst = StringId::kMenuPlay;\nGameStrings::Get(kFirst);", 0},
+        {"for (int i = 0; i < n; ++i) GameStrings::Get(i);", 0},
+        {"enum Slot { SLOT_A = 2 };\nGameStrings::Get(StringId::kYes);", 0},
+    };
+    for (const Case& c : cases) {
+        const size_t hits = BareNumberReads(c.mSource).size() + LocalNumberReads(c.mSource).size();
+        EXPECT_EQ(hits, c.mHits) << c.mSource;
+    }
 }
 
 TEST(StringCheck, GameCodeReadsStringsOnlyByName)
@@ -273,6 +317,8 @@ TEST(StringCheck, GameCodeReadsStringsOnlyByName)
         text << in.rdbuf();
         for (const std::string& hit : BareNumberReads(text.str()))
             ADD_FAILURE() << file.path() << ": " << hit << "...: read the string through its name in StringIds.h";
+        for (const std::string& hit : LocalNumberReads(text.str()))
+            ADD_FAILURE() << file.path() << ": " << hit << "...: a local number; use the name in StringIds.h";
     }
 }
 

@@ -3,6 +3,7 @@
 // begin-level screen opened on a level with the generator seeded, and the
 // end-level screen shown for a finished board made to order.
 
+#include <cstdlib>
 #include "OruLib/RefCount.h"
 #include "OruLib/TextUtil.h"
 #include "game/app/TozzleProfile.h"
@@ -33,6 +34,7 @@ protected:
         FinishIntro();
         mProfile->mPlayLevel = play;
         Kova::RandomSeed(4242);
+        std::srand(1); // a soda on offer fizzes with the C library's numbers
         mApp->GoToLevelStart();
         EXPECT_TRUE(RunUpdates(*mApp, kTransition));
         return dynamic_cast<Kova::BeginLevelScreen*>(mApp->mBeginLevelScreen);

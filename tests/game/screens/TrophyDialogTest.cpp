@@ -171,6 +171,8 @@ TEST_F(TrophyDialogTest, PostWithoutAFirstNameOnlyStartsTheLogin)
     if (!Begin())
         return;
     const DualString savedName = gSocialFirstName;
+    const DualString gameId = gSocialAppId;
+    gSocialAppId.Clear();
     struct Case
     {
         const char* mFirstName;
@@ -187,6 +189,7 @@ TEST_F(TrophyDialogTest, PostWithoutAFirstNameOnlyStartsTheLogin)
         EXPECT_EQ(dialog->mEvents, (std::vector<int>{kSocialPostEvent, c.mAnswers[0]}));
         mApp->KillDialog(TrophyDialog::kId);
     }
+    gSocialAppId = gameId;
     gSocialFirstName = savedName;
 }
 
