@@ -16,6 +16,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/EndLevelHints.h"
+#include "game/screens/InkFont.h"
 #include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/resources/GameStrings.h"
@@ -50,17 +51,6 @@ void SaveProfile(TozzleProfile& profile)
         LogText("End of level: the player file %s could not be written", profile.GetFileName().c_str());
 }
 
-/// A copy of the font with a white outline and no shadow, for dark text on light boxes.
-std::unique_ptr<Font> InkFont(Font* font)
-{
-    if (!font)
-        return nullptr;
-    std::unique_ptr<Font> copy = font->Duplicate();
-    copy->SetLayerColor("Outline", Color(0xFFFFFFu));
-    copy->SetLayerColorMult("Shadow", Color(0, 0, 0, 0));
-    return copy;
-}
-
 } // namespace
 
 EndLevelScreen::EndLevelScreen(MyApp* app, Board* board) : LevelScreen(app)
@@ -71,10 +61,10 @@ EndLevelScreen::EndLevelScreen(MyApp* app, Board* board) : LevelScreen(app)
     mBadgeFont = FONT_MEDIUM_OUTLINE ? FONT_MEDIUM_OUTLINE->Duplicate() : nullptr;
     if (mBadgeFont)
         mBadgeFont->SetLayerColorMult("outline", Color(0, 0, 0, 0));
-    mInkSmall = InkFont(FONT_SMALL);
-    mInkTiny = InkFont(FONT_TINY);
-    mInkMedium = InkFont(FONT_MEDIUM);
-    mInkLabel = InkFont(FONT_LABEL);
+    mInkSmall = MakeInkFont(FONT_SMALL);
+    mInkTiny = MakeInkFont(FONT_TINY);
+    mInkMedium = MakeInkFont(FONT_MEDIUM);
+    mInkLabel = MakeInkFont(FONT_LABEL);
 
     const LevelSettings& settings = mBoard->GetSettings();
     mMode = settings.mMode;

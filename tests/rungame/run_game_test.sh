@@ -4,7 +4,8 @@
 # X server in DISPLAY, with a fresh save folder. It must show the main menu
 # within 10 s of its window, ask the new player's name, take Play through the
 # real window into the story and Skip into the first level, and end cleanly
-# when the window's close button is pressed, having saved the new player.
+# when the window's close button is pressed, having saved the new player and
+# the settings.
 #   run_game_test.sh <source root> <xwindow probe>
 set -euo pipefail
 root="$1"
@@ -60,9 +61,18 @@ wait_for_picture() {
     sleep 0.5
   done
 }
-# Clicks at a point of the game's 800x600 window.
+# Clicks at a point of the game's 800x600 window, as a hand does: the
+# pointer comes to rest over the button before it is pressed.
 click() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.3 click 1
+}
+wait_for_file() {
+  local deadline=$((SECONDS + 10))
+  until [ -s "$1" ]; do
+    alive "waiting for $2"
+    [ $SECONDS -lt $deadline ] || fail "$2 did not happen within 10 s"
+    sleep 0.25
+  done
 }
 
 # The build is up to date when the test runs; allow for a slow machine all the same.
@@ -71,6 +81,7 @@ wait_for_screen "main menu" 10
 wait_for_picture "main menu"
 # A first start asks for the player's name: take the proposed one.
 xdotool mousemove --window "$window" 400 300 key Return
+wait_for_file "$scratch/save/users/users.dat" "saving the new player"
 sleep 1
 click 405 282 # Play
 wait_for_screen story 10
@@ -90,5 +101,5 @@ running && fail "the game did not end within 10 s of the close button"
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
-[ -s "$scratch/save/users/users.dat" ] || fail "the new player was not saved (no users/users.dat)"
+[ -s "$scratch/save/registry.bin" ] || fail "the settings were not saved at the close (no registry.bin)"
 echo "run-game: main menu, story and first level shown; closed cleanly; player saved"

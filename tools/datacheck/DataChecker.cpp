@@ -427,8 +427,8 @@ void DataChecker::CheckSongs(const std::vector<std::string>& paths)
             continue;
         }
         const SoundStats s = Measure(sound);
-        const AudioGen::SongSpec* spec = AudioGen::FindSong(std::filesystem::path(path).stem().string());
-        const bool loops = spec && spec->mLoops;
+        const AudioGen::SongSpec* song = AudioGen::FindSong(std::filesystem::path(path).stem().string());
+        const bool loops = song && song->mLoops;
         char text[200];
         if (s.Seconds() < 30 || s.Seconds() > 90)
             Fail(path, "song", "lasts " + std::to_string(s.Seconds()) + " s (30 to 90)");

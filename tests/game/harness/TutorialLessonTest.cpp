@@ -315,7 +315,7 @@ void PlayToasterLesson(KovaTest::LessonPlayer& p, int from)
     PlayToasterUpToTheLastSlice(p, from);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(p.WaitForStep(49));
-    // The last slice goes in by right click and is served before it burns.
+    // The last slice goes in by right click and is served while the customer waits.
     ASSERT_TRUE(p.RightClick("belt", t.mRawType));
     ASSERT_TRUE(p.WaitForStep(50));
     ASSERT_TRUE(p.Take("toaster", t.mCookedType));
