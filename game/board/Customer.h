@@ -129,6 +129,8 @@ public:
     int GetImpatientClock() const { return mWarnTimer % 250 - 100; }
     /// The cel of the body picture now.
     int GetBodyCel() const;
+    /// Where the body picture's current cel lies on the board (without the complaint's shake).
+    Rect GetBodyRect() const;
     /// The order is complete (as IsOrderComplete answers, without its side effects).
     bool IsOrderDone() const;
 

@@ -105,13 +105,24 @@ int Customer::GetBodyTint() const
     return annoyed ? TweenInt(mAnnoyed, 255, 80, 100) : -1;
 }
 
+Rect Customer::GetBodyRect() const
+{
+    Image* image = ResourceIds::GetImageById(static_cast<ResourceId>(GetImageId()));
+    const int cel = GetBodyCel();
+    if (!image || cel < 0 || cel >= image->GetCellCount())
+        return Rect();
+    const int walkY = mWalk != 0 && mType != CUSTOMER_NINJA ? mY + 4 * mWalk : mY;
+    const Point body = GetBodyOffset(mType);
+    const Rect cell = image->GetCellRect(cel);
+    return Rect(mX + body.mX - 160, walkY + body.mY + 8, cell.mWidth, cell.mHeight);
+}
+
 void Customer::Draw(Graphics& g)
 {
     Image* image = ResourceIds::GetImageById(static_cast<ResourceId>(GetImageId()));
-    const int walkY = mWalk != 0 && mType != CUSTOMER_NINJA ? mY + 4 * mWalk : mY;
-    const Point body = GetBodyOffset(mType);
-    int x = mX + body.mX - 160;
-    int y = walkY + body.mY + 8;
+    const Rect bodyRect = GetBodyRect();
+    int x = bodyRect.mX;
+    int y = bodyRect.mY;
     const int cel = GetBodyCel();
     if (GetDrawPhase() == CustomerDrawPhase::Complaint) {
         x += mShakeX;

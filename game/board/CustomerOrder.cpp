@@ -244,6 +244,14 @@ bool Customer::CanAcceptItem(Item* item, float* outDistanceSquared)
         return accept(x - 121, y + 75);
     if (right > x - 75 && bottom > y - 48 && left < x + 75 && top < y + 48)
         return accept(x, y);
+    // The box above lies over the order bubble, while our customer pictures
+    // stand beside it: an item whose middle is dropped on the figure the
+    // player sees is taken too.
+    const Rect body = GetBodyRect();
+    const float midX = (left + right) / 2, midY = (top + bottom) / 2;
+    if (!body.IsEmpty() && midX >= static_cast<float>(body.mX) && midX < static_cast<float>(body.mX + body.mWidth) &&
+        midY >= static_cast<float>(body.mY) && midY < static_cast<float>(body.mY + body.mHeight))
+        return accept(x, y);
     return false;
 }
 
