@@ -253,6 +253,25 @@ std::vector<std::string> BareNumberReads(const std::string& source)
     return hits;
 }
 
+// The bodies of the enums of source, found without a regular expression:
+// std::regex matches a long run such as an enum's body by recursing once a
+// character, which overflows the stack on the resource ids' enums.
+std::vector<std::string> EnumBodies(const std::string& source)
+{
+    static const std::regex kEnumWord(R"(\benum\b)");
+    std::vector<std::string> bodies;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), kEnumWord); it != std::sregex_iterator(); ++it) {
+        const size_t open = source.find_first_of("{;", static_cast<size_t>(it->position()));
+        if (open == std::string::npos || source[open] != '{')
+            continue;
+        const size_t close = source.find('}', open);
+        if (close == std::string::npos)
+            break;
+        bodies.push_back(source.substr(open + 1, close - open - 1));
+    }
+    return bodies;
+}
+
 // Calls of the string table with a name the same file gives a bare number:
 // an enumerator or a constant standing in for a name of StringIds.h.
 std::vector<std::string> LocalNumberReads(const std::string& source)
@@ -261,16 +280,13 @@ std::vector<std::string> LocalNumberReads(const std::string& source)
         R"((GameStrings::(Get|Format|GetId|GetInt|GetParam|GetParamCount)|GameStringInt|GameStringParam)\s*\(\s*([A-Za-z_]\w*)\b(?!\s*::))");
     static const std::regex kConstant(
         R"(\b(constexpr|const)\s+(static\s+)?(int|int32_t|unsigned|uint32_t|size_t|auto|long)\s+([A-Za-z_]\w*)\s*=\s*-?[0-9]+\s*[;,])");
-    static const std::regex kEnum(R"(\benum\b[^{;]*\{([^}]*)\})");
     static const std::regex kEnumerator(R"(([A-Za-z_]\w*)\s*=\s*-?[0-9]+)");
     std::set<std::string> numbered;
     for (auto it = std::sregex_iterator(source.begin(), source.end(), kConstant); it != std::sregex_iterator(); ++it)
         numbered.insert((*it)[4].str());
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), kEnum); it != std::sregex_iterator(); ++it) {
-        const std::string body = (*it)[1].str();
+    for (const std::string& body : EnumBodies(source))
         for (auto e = std::sregex_iterator(body.begin(), body.end(), kEnumerator); e != std::sregex_iterator(); ++e)
             numbered.insert((*e)[1].str());
-    }
     std::vector<std::string> hits;
     for (auto it = std::sregex_iterator(source.begin(), source.end(), kCall); it != std::sregex_iterator(); ++it)
         if (numbered.count((*it)[3].str()) != 0)
