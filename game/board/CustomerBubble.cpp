@@ -314,8 +314,6 @@ struct ServiceSign
     int mDX, mDY;
 };
 
-constexpr int kMoodStrings = 33;
-
 } // namespace
 
 void Customer::DrawPaidBubble(Graphics& g, int x, int y, int bubbleX, int bubbleY)
@@ -337,7 +335,7 @@ void Customer::DrawPaidBubble(Graphics& g, int x, int y, int bubbleX, int bubble
 void Customer::DrawMoodText(Graphics& g, int x, int y) const
 {
     const MoodLook look = LookOfMood(mMood);
-    const int index = kMoodStrings + mMood;
+    const int index = StringId::MoodWord(mMood);
     if (Font* font = FONT_MEDIUM_OUTLINE2) {
         font->SetLayerColor("Outline", Color(look.mOutline));
         g.SetFont(font);
