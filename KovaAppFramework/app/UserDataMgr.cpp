@@ -13,11 +13,9 @@ namespace Kova {
 namespace {
 constexpr const char* kTrackFileName = "userdatamgr.dat";
 constexpr int32_t kTrackFileVersion = 1;
+} // namespace
 
-// A tracked name is joined to both folders as a path: it must stay inside
-// them, so it is relative, has no empty, "." or ".." part and no drive colon
-// or zero byte.
-bool IsSafeTrackedName(const std::string& name)
+bool UserDataMgr::IsSafeTrackedName(const std::string& name)
 {
     static const std::string kRefused(":\0", 2);
     if (name.empty() || name.find_first_of(kRefused) != std::string::npos)
@@ -34,7 +32,6 @@ bool IsSafeTrackedName(const std::string& name)
     }
     return true;
 }
-} // namespace
 
 void UserDataMgr::SetMirrorFolder(const std::string& folder)
 {

@@ -48,6 +48,10 @@ public:
     /// The file's body in either direction: version 1, the count and the names;
     /// reading throws OruException on a name that would leave the folders.
     void Sync(DataSync& sync);
+    /// A tracked name is joined to both folders as a path: it must stay inside
+    /// them, so it is relative, has no empty, "." or ".." part and no drive
+    /// colon or zero byte.
+    static bool IsSafeTrackedName(const std::string& name);
 
     KovaAppBase* mApp;
     std::set<std::string, NoCaseLess> mTracked;

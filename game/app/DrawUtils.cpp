@@ -2,11 +2,14 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/resources/ResourceIds.h"
+#include "game/screens/InkFont.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/widgets/Widget.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Kova {
 
@@ -154,11 +157,16 @@ int DrawTextBox(Graphics& g, const DualString& text, int x, int y, int width, in
     if (fontKind < 0 || fontKind > 3)
         return 10;
     const TextBoxStyle& style = kStyles[fontKind];
-    g.SetFont(*style.mFont);
+    // Dark text on the light box: a white rim reads, the fonts' own black rim
+    // smears the letters together.
+    const std::unique_ptr<Font> ink = MakeInkFont(*style.mFont);
+    g.SetFont(ink ? ink.get() : *style.mFont);
     if (IMAGE_LS_CHARBOX_SMALL)
         g.DrawImageTiledBox(Rect(x, y, width, height), IMAGE_LS_CHARBOX_SMALL);
     const Rect inner(x + 18, y + style.mInset, width - 36, height - 2 * style.mInset);
-    return g.DrawStringWrapped(inner, text, -1, justification) + style.mExtra;
+    const int textHeight = g.DrawStringWrapped(inner, text, -1, justification);
+    g.SetFont(*style.mFont);
+    return textHeight + style.mExtra;
 }
 
 void DrawScreenFrame(Graphics& g, bool menuCorner)

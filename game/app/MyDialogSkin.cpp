@@ -127,9 +127,12 @@ MyDialogSkin::MyDialogSkin()
     else
         mBodyFont.Set(MakeInkFont(FONT_SMALL).release(), true);
     mControlFont.Set(FONT_LABEL, false);
+    mLabelFont = MakeInkFont(FONT_LABEL);
     mTitleFont.Set(FONT_TITLE, false);
     mClickSoundId = SOUND_BUTTON_CLICK;
 }
+
+MyDialogSkin::~MyDialogSkin() = default;
 
 DialogButton* MyDialogSkin::MakeButton(int id, ButtonListener* listener, const DualString& label, Font* font)
 {
@@ -151,6 +154,8 @@ SimpleCheckbox* MyDialogSkin::MakeCheckbox(const DualString& label, int id, Chec
 {
     SimpleCheckbox* checkbox = DialogSkin::MakeCheckbox(label, id, listener);
     checkbox->mLabelColor = kBodyTextColor;
+    if (mLabelFont)
+        checkbox->SetFont(mLabelFont.get());
     return checkbox;
 }
 
@@ -166,7 +171,7 @@ EditWidget* MyDialogSkin::MakeEditWidget(int id, EditListener* listener)
 
 SimpleLabel* MyDialogSkin::MakeLabel(const DualString& text, Font* font)
 {
-    SimpleLabel* label = DialogSkin::MakeLabel(text, font);
+    SimpleLabel* label = DialogSkin::MakeLabel(text, font ? font : mLabelFont.get());
     label->mColor = kBodyTextColor;
     return label;
 }

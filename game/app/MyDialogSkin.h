@@ -7,6 +7,7 @@
 
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 
+#include <memory>
 #include <vector>
 
 namespace Kova {
@@ -55,6 +56,7 @@ class MyDialogSkin : public DialogSkin
 public:
     /// Fills the skin's slots from the resource globals (which must be extracted).
     MyDialogSkin();
+    ~MyDialogSkin() override;
 
     DialogButton* MakeButton(int id, ButtonListener* listener, const DualString& label, Font* font) override;
     SimpleCheckbox* MakeCheckbox(const DualString& label, int id, CheckboxListener* listener) override;
@@ -66,6 +68,11 @@ public:
     void InitDialog(SimpleDialog* dialog) override;
     /// Widens the dialog for its title; a title too wide for the screen gets the big menu font first.
     void FitDialog(SimpleDialog* dialog) override;
+
+private:
+    /// Labels and checkbox texts: dark on the light dialog, so the label font
+    /// with a white rim (its black rim smudges dark letters).
+    std::unique_ptr<Font> mLabelFont;
 };
 
 } // namespace Kova

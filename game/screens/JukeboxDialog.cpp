@@ -46,7 +46,9 @@ JukeboxDialog::JukeboxDialog(MyApp* app)
     const std::vector<int> songs = ListedSongs(*app);
     for (int song : songs) {
         auto* checkbox = mSkin->MakeCheckbox(GameStrings::Get(StringId::SongTitle(song)), kSongCheckboxBase + song, this);
+        // Light titles keep the control font's dark rim, which lets them read on the light dialog.
         checkbox->mLabelColor = kSongLabelColor;
+        checkbox->SetFont(mSkin->mControlFont.Get());
         auto* play = new SimpleCheckbox(DualString(), song, this, IMAGE_JUKEBUTTON);
         play->Move(kPlayButtonX, y);
         checkbox->Move(play->mX + play->mWidth + kGap, y);

@@ -135,4 +135,41 @@ TEST_F(UserDataMgrTest, ADamagedListGivesAnEmptySet)
     }
 }
 
+// Tracked names become paths under two folders; a list naming a path that
+// leaves them is damage, so the whole list is dropped.
+TEST_F(UserDataMgrTest, ANameThatWouldLeaveTheFoldersIsRefused)
+{
+    struct Case {
+        std::string name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"a.dat", true},
+        {"users/1.dat", true},
+        {"users\\1.dat", true},
+        {"..a", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../a.dat", false},
+        {"users/../../a.dat", false},
+        {"users\\..\\a.dat", false},
+        {"/etc/passwd", false},
+        {"users//a.dat", false},
+        {"users/", false},
+        {"c:a.dat", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UserDataMgr::IsSafeTrackedName(c.name), c.safe) << c.name;
+        const std::string bytes = std::string("\x01\0\0\0\x01\0\0\0", 8) + static_cast<char>(c.name.size()) +
+                                  std::string(1, '\0') + c.name;
+        std::ofstream(mFolder + "userdatamgr.dat", std::ios::binary) << bytes;
+        UserDataMgr loaded(mApp.get());
+        loaded.mEnabled = true;
+        loaded.Load();
+        EXPECT_EQ(loaded.mTracked.count(c.name), c.safe ? 1u : 0u) << c.name;
+    }
+}
+
 } // namespace
