@@ -522,8 +522,8 @@ void SportsBarWall(cairo_t* cr, const Place& p)
     Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 195, 67); cairo_line_to(q, 195, 125); Ellipse(q, 195, 96, 12, 12); },
            Hex(0xFFFFFF), 1.5, 0.8);
     // A window onto the stadium, framed on the wall (the board draws no frame here).
-    View(cr, p, 596, 46, 184, 118);
-    DrawWindowFrame(cr, 580, 30, 216, 150, Hex(0xF4F0E6));
+    View(cr, p, 596, 46, 184, 98);
+    DrawWindowFrame(cr, 580, 30, 216, 130, Hex(0xF4F0E6));
     Shelf(cr, 426, 156, 150, Hex(0x7A4A24), {{'t', 0xFFC830}, {'l', 0}, {'t', 0xC8C8D0}, {'t', 0xC88A4A}});
     Shelf(cr, 600, 206, 180, Hex(0x7A4A24), {{'b', 0xE8A030}, {'b', 0x3A7A3A}, {'c', 0xFFFFFF}, {'b', 0xE8A030}});
 }
@@ -587,7 +587,7 @@ void TikiFront(cairo_t* cr, const Place& p)
         Ellipse(q, 0, 0, 16, 64);
         cairo_restore(q);
     }, p.accent, SceneStyle(0.3));
-    Shelf(cr, 480, 160, 110, Hex(0x8A5A2A), {{'k', 0x8A5A2A}, {'k', 0x7A4A24}, {'k', 0x8A5A2A}});
+    Shelf(cr, 190, 204, 110, Hex(0x8A5A2A), {{'k', 0x8A5A2A}, {'k', 0x7A4A24}, {'k', 0x8A5A2A}});
 }
 
 void WallDecoration(cairo_t* cr, const Place& p)

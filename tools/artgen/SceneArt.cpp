@@ -888,7 +888,8 @@ void WallMotif(cairo_t* cr, const Place& p, double w, double h)
             cairo_fill(cr);
         }
         break;
-    case 5: // sports bar: pennants
+    case 5: // sports bar: pennants on a line
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 0, 30); cairo_line_to(q, w, 30); }, Hex(0x3A3A3A), 1.5);
         for (double x = 20; x < w; x += 90) {
             cairo_move_to(cr, x, 30);
             cairo_line_to(cr, x + 60, 30);
