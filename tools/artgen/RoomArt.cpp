@@ -478,7 +478,7 @@ void SaloonWall(cairo_t* cr, const Place& p)
     HungPicture(cr, 160, 66, 56, 70, Hex(0x8A5A2A), [](cairo_t* q, double x, double y, double w, double h) {
         GradientFill(q, [=](cairo_t* z) { cairo_rectangle(z, x, y, w, h); }, Hex(0xF4E4B8), Hex(0xE8D098));
         TextStyle t;
-        t.size = w * 0.26;
+        t.size = FitSize(q, "WANTED", h * 0.16, w - 4);
         t.fill = Hex(0x6A3A1A);
         t.outlineWidth = 0;
         Label(q, "WANTED", x + w / 2, y + h * 0.16, t);
