@@ -55,6 +55,9 @@ FameScreen::FameScreen(MyApp* app)
     mHighScoreMgr->RefreshNames(*mApp->mProfileMgr);
     mSoundMgr = std::make_unique<SoundMgr>();
     mInkSmall = MakeInkFont(FONT_SMALL);
+    mInkLabel = MakeInkFont(FONT_LABEL);
+    mInkMedium = MakeInkFont(FONT_MEDIUM);
+    mInkMediumPlus = MakeInkFont(FONT_MEDIUM_PLUS);
     sDebugShowBits = 0;
     if (!mApp->mResourceManager->LoadResources("Fame") || !ResourceIds::ExtractFame(*mApp->mResourceManager))
         mApp->ShowResourceError(true);

@@ -130,6 +130,11 @@ public:
     std::unique_ptr<SoundMgr> mSoundMgr;
     /// The small font with a white rim: an unearned trophy's text in its case.
     std::unique_ptr<Font> mInkSmall;
+    /// The tables', the page label's and the status line's fonts with a white
+    /// rim: dark text on the light panel and floor.
+    std::unique_ptr<Font> mInkLabel;
+    std::unique_ptr<Font> mInkMedium;
+    std::unique_ptr<Font> mInkMediumPlus;
     ListWidget* mStatsList = nullptr;
     std::vector<StatsLine> mStatsLines;
     DualString mTableTitle;

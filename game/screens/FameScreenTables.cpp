@@ -182,15 +182,15 @@ void FameScreen::DrawTable(Graphics* g)
     g->FillRect(kRule);
     if (!mTableTitle.IsEmpty()) {
         g->SetColor(Color(kTitleColor));
-        g->SetFont(FONT_LABEL);
+        g->SetFont(mInkLabel ? mInkLabel.get() : FONT_LABEL);
         DrawStringCentered(*g, mTableTitle, kTitleX, kTitleY);
     }
     g->SetColor(Color(kTitleColor));
-    g->SetFont(FONT_MEDIUM_PLUS);
+    g->SetFont(mInkMediumPlus ? mInkMediumPlus.get() : FONT_MEDIUM_PLUS);
     for (int c = 0; c < kColumns; ++c)
         DrawStringCentered(*g, mColumnHeaders[size_t(c)], mColumnX[size_t(c)], kHeaderY);
     g->SetColor(Color(kRowColor));
-    g->SetFont(FONT_MEDIUM);
+    g->SetFont(mInkMedium ? mInkMedium.get() : FONT_MEDIUM);
     int y = kFirstRowY;
     for (int row = 0; row < kRows; ++row, y += mRowHeight) {
         g->DrawString(DualString(FormatNarrow("%d)", row + 1).c_str()), GetRankX(row), y);
@@ -315,10 +315,11 @@ void FameScreen::DrawStatusText(Graphics* g)
 {
     if (mStatusText.IsEmpty())
         return;
-    g->SetFont(FONT_MEDIUM);
+    Font* font = mInkMedium ? mInkMedium.get() : FONT_MEDIUM;
+    g->SetFont(font);
     g->SetColor(Color(kStatusColor));
     Graphics scratch(nullptr);
-    scratch.SetFont(FONT_MEDIUM);
+    scratch.SetFont(font);
     const int height = DrawTextBox(scratch, mStatusText, 15, 579, 680, 50, 0, 1);
     if (height > 59)
         DrawTextBox(*g, mStatusText, 15, 608 - height, 680, height, 0, 1);

@@ -171,7 +171,7 @@ int FameScreen::GetPageLabelX(Graphics* g) const
 void FameScreen::DrawTrophyPage(Graphics* g)
 {
     if (mPrevPageButton && mNextPageButton) {
-        g->SetFont(FONT_LABEL);
+        g->SetFont(mInkLabel ? mInkLabel.get() : FONT_LABEL);
         g->SetColor(Color(kPageLabelColor));
         const DualString label = GameStrings::Format(StringId::kFamePageLabel, IntToText(sTrophyPage + 1),
                                                      IntToText(mTrophyMgr->GetPageCount()));

@@ -15,6 +15,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/HelpMarkup.h"
+#include "game/screens/InkFont.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,6 +46,7 @@ HelpDialog::HelpDialog()
 {
     Resize(mX, mY, kWidth, kHeight);
     mMarkupPages = IsTouchBuild();
+    mInkLabel = MakeInkFont(FONT_LABEL);
     CreateControls();
 }
 
@@ -191,12 +193,13 @@ void HelpDialog::Draw(Graphics* g)
 {
     SimpleDialog::Draw(g);
     if (FONT_LABEL && mPrevButton && mNextButton) {
-        g->SetFont(FONT_LABEL);
+        Font* font = mInkLabel ? mInkLabel.get() : FONT_LABEL;
+        g->SetFont(font);
         g->SetColor(Color(kPageTextColor));
         const DualString text = GetPageText();
         const int left = mPrevButton->mX + mPrevButton->mWidth;
         const int gap = mNextButton->mX - left;
-        g->DrawString(text, left + (gap - FONT_LABEL->StringWidth(text)) / 2,
+        g->DrawString(text, left + (gap - font->StringWidth(text)) / 2,
                       mPrevButton->mY + mPrevButton->mHeight - 12);
     }
     if (mMarkupPages)

@@ -6,10 +6,12 @@
 #include "KovaAppFramework/graphics/Rect.h"
 #include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 
+#include <memory>
 #include <vector>
 
 namespace Kova {
 
+class Font;
 class TouchScrollHelper;
 
 class HelpDialog : public SimpleDialog
@@ -61,6 +63,9 @@ private:
     void DrawPicturePage(Graphics* g);
     void DrawMarkupPages(Graphics* g);
     void DrawFrame(Graphics* g, const Rect& rect);
+
+    /// The page label's font with a white rim: dark text on the light page.
+    std::unique_ptr<Font> mInkLabel;
 };
 
 } // namespace Kova

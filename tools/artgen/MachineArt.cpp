@@ -664,8 +664,9 @@ void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
     const Rgb color = r.Color("color", "3A8AD0");
     if (part == "eyes") {
         // The play screen's score plaque hangs over the upper half of this
-        // picture, so the eyes look out from its lower part.
-        const double ey = c.h * 0.72, rx = c.w * 0.16, ry = c.h * 0.23;
+        // picture (down to y 50 on the board), so the eyes look out from its
+        // bottom rows, just above the mouth on the front plate.
+        const double ey = c.h * 0.77, rx = c.w * 0.17, ry = c.h * 0.22;
         for (int side = 0; side < 2; ++side) {
             const double ex = c.w * (0.28 + 0.44 * side);
             auto p = [=](cairo_t* q) { Ellipse(q, ex, ey, rx, ry); };
@@ -683,11 +684,22 @@ void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     if (part == "mask") {
+        // The robot's jaw and chest: under the eyes (x 65..125 on the board)
+        // a chrome mouth grille, under it the name plate.
         auto p = [=](cairo_t* q) { RoundRect(q, 1, c.h * 0.1, c.w - 3, c.h * 0.9 - 2, 6); };
         Body(cr, p, Shade(color, -0.1), MachineStyle());
+        auto mouth = [=](cairo_t* q) { RoundRect(q, c.w * 0.56, c.h * 0.17, c.w * 0.4, c.h * 0.2, c.h * 0.08); };
+        Chrome(cr, mouth);
+        for (int i = 1; i < 5; ++i)
+            Stroke(cr, [=](cairo_t* q) {
+                const double x = c.w * (0.56 + 0.08 * i);
+                cairo_move_to(q, x, c.h * 0.2);
+                cairo_line_to(q, x, c.h * 0.34);
+            }, Hex(0x2A3A4A), 1.5);
+        Stroke(cr, mouth, Shade(color, -0.5), 1.5);
         const std::string label = r.Str("label", "TOZZLETRON");
-        const double size = FitSize(cr, label, c.h * 0.22, c.w - 14);
-        Label(cr, label, c.w / 2, c.h * 0.55, {size, true, Hex(0xFFF0A0), Shade(color, -0.6), 1.5, 0.3});
+        const double size = FitSize(cr, label, c.h * 0.2, c.w - 14);
+        Label(cr, label, c.w / 2, c.h * 0.66, {size, true, Hex(0xFFF0A0), Shade(color, -0.6), 1.5, 0.3});
         Rivets(cr, 1, c.h * 0.1, c.w - 3, c.h * 0.9 - 2);
         return;
     }
@@ -700,6 +712,9 @@ void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
     Chrome(cr, [=](cairo_t* q) { RoundRect(q, 58, 26, 74, 42, 8); });
     Stroke(cr, [=](cairo_t* q) { RoundRect(q, 58, 26, 74, 42, 8); }, Shade(color, -0.5), 1.5);
     Rivets(cr, 3, 3, 132, 68);
+    // Ear bolts either side of the eyes, below the score plaque.
+    for (double ex : {62.0, 128.0})
+        Body(cr, [=](cairo_t* q) { Ellipse(q, ex, 54, 6, 6); }, Hex(0xFF9A2A), MachineStyle());
 }
 
 void Recycler(cairo_t* cr, const Recipe& r, const Cell& c)

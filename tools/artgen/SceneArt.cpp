@@ -113,17 +113,6 @@ void Sparkles(cairo_t* cr, double w, double h, int n, const std::string& seed, d
     }
 }
 
-void Checkerboard(cairo_t* cr, double x, double y, double w, double h, double s, const Rgb& a, const Rgb& b)
-{
-    SetRgb(cr, a);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
-    SetRgb(cr, b);
-    for (int j = 0; j * s < h; ++j)
-        for (int i = j % 2; i * s < w; i += 2)
-            cairo_rectangle(cr, x + i * s, y + j * s, s, s);
-    cairo_fill(cr);
-}
 
 // The main menu: the diner at dusk under its three title signs, built
 // around the menu panel that stands in the middle (237..573 x 148..568).
@@ -320,13 +309,16 @@ void DinerMealScene(cairo_t* cr, int meal, bool lower, double w)
         cairo_new_path(cr);
         pane(cr);
         cairo_clip(cr);
-        if (i == (m == 1 ? 1 : m == 0 ? 0 : 2)) {
-            const double sx = x + 90 + (m - 1) * 30, sy = m == 1 ? 190 : 270;
-            Body(cr, [=](cairo_t* q) { Ellipse(q, sx, sy, 30, 30); }, m == 2 ? Hex(0xF4F0D8) : Hex(0xFFE070),
-                 SceneStyle(0));
-        }
+        // The sun (the moon in the evening) and a small cloud each keep to
+        // one pane, clear of the glazing bar and above the rooftops (whose
+        // tops are at y 233 or lower), so nothing shows through another.
+        const bool lit = i == (m == 1 ? 1 : m == 0 ? 0 : 2);
+        const bool cloudLeft = lit || i % 2 == 1;
+        if (lit)
+            Body(cr, [=](cairo_t* q) { Ellipse(q, x + (cloudLeft ? 135 : 45), 198, 22, 22); },
+                 m == 2 ? Hex(0xF4F0D8) : Hex(0xFFE070), SceneStyle(0));
         if (m != 2)
-            Cloud(cr, x + 50 + i * 20, 185 + i * 12, 46, 0.9);
+            Cloud(cr, x + (cloudLeft ? 45 : 135), 176, 30, 0.95);
         else {
             cairo_save(cr);
             cairo_translate(cr, x, 140);
@@ -334,7 +326,7 @@ void DinerMealScene(cairo_t* cr, int meal, bool lower, double w)
             cairo_restore(cr);
         }
         // Rooftops of the town across the street.
-        SetRgb(cr, Shade(Hex(kSkyLow[m]), -0.45), 0.8);
+        SetRgb(cr, Mix(Shade(Hex(kSkyLow[m]), -0.45), wall, 0.15));
         for (int k = 0; k < 5; ++k)
             cairo_rectangle(cr, x + k * 38, 270 - (k * 37 % 50), 34, 60);
         cairo_fill(cr);
@@ -541,98 +533,6 @@ void BuildingKind(cairo_t* cr, const Recipe& r, const Cell& c)
     ClearAroundMapMarkers(cr, r);
 }
 
-// The wall pattern of a place: its motif repeated in its accent colour.
-void WallMotif(cairo_t* cr, const Place& p, double w, double h)
-{
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_clip(cr);
-    switch (p.roofStyle) {
-    case 0: // diner: chrome stripes and a checker band
-        Checkerboard(cr, 0, h * 0.55, w, 16, 16, Hex(0xFFFFFF), p.roof);
-        break;
-    case 1: // boardwalk: waves
-        for (int row = 0; row < 3; ++row)
-            Stroke(cr, [=](cairo_t* q) {
-                for (double x = 0; x < w; x += 60) {
-                    cairo_move_to(q, x, 40 + row * 60);
-                    cairo_curve_to(q, x + 15, 25 + row * 60, x + 45, 55 + row * 60, x + 60, 40 + row * 60);
-                }
-            }, p.trim, 4, 0.35);
-        break;
-    case 2: // saloon: planks
-        for (double x = 0; x < w; x += 40) {
-            SetRgb(cr, Shade(p.wall, -0.35), 0.6);
-            cairo_rectangle(cr, x, 0, 2, h);
-            cairo_fill(cr);
-        }
-        break;
-    case 3: // city: bricks
-        for (int row = 0; row * 20 < h; ++row)
-            for (double x = (row % 2) * 20; x < w; x += 40) {
-                cairo_rectangle(cr, x + 1, row * 20 + 1, 38, 18);
-                SetRgb(cr, Shade(p.wall, (row + int(x)) % 3 ? -0.05 : 0.06), 1);
-                cairo_fill(cr);
-            }
-        break;
-    case 4: // circus: tent stripes
-        for (double x = 0; x < w; x += 80) {
-            cairo_rectangle(cr, x, 0, 40, h);
-            SetRgb(cr, p.roof, 0.25);
-            cairo_fill(cr);
-        }
-        break;
-    case 5: // sports bar: pennants
-        for (double x = 20; x < w; x += 90) {
-            cairo_move_to(cr, x, 30);
-            cairo_line_to(cr, x + 60, 30);
-            cairo_line_to(cr, x + 30, 70);
-            cairo_close_path(cr);
-            SetRgb(cr, int(x / 90) % 2 ? p.accent : p.roof, 0.8);
-            cairo_fill(cr);
-        }
-        break;
-    case 6: // tiki hut: bamboo
-        for (double x = 0; x < w; x += 26) {
-            GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, 0, 24, h); }, Shade(p.wall, 0.1), Shade(p.wall, -0.15));
-            SetRgb(cr, Shade(p.wall, -0.4), 0.6);
-            for (double y = 30; y < h; y += 70)
-                cairo_rectangle(cr, x, y, 24, 3);
-            cairo_fill(cr);
-        }
-        break;
-    default: // pagoda: lanterns and lattice
-        for (double x = 60; x < w; x += 140) {
-            Body(cr, [=](cairo_t* q) { Ellipse(q, x, 70, 18, 24); }, p.roof, SceneStyle(0.2));
-            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x, 0); cairo_line_to(q, x, 46); }, Hex(0x2A2A2A), 2);
-        }
-        break;
-    }
-    cairo_restore(cr);
-}
-
-// The floor: checker tiles in the diner and the city, boards elsewhere.
-void Floor(cairo_t* cr, const Place& p, double top, double w, double h)
-{
-    if (p.roofStyle == 0 || p.roofStyle == 3 || p.roofStyle == 5) {
-        Checkerboard(cr, 0, top, w, h, 50, Hex(0xF4F0E8), Mix(p.roofStyle == 5 ? p.wall : p.roof, Hex(0xF4F0E8), 0.45));
-        return;
-    }
-    const Rgb wood = p.roofStyle == 7 ? Hex(0xB8783A) : p.roofStyle == 1 ? Hex(0xC8A478) : p.roofStyle == 6 ? Hex(0xE0C080) : Hex(0xA86A3A);
-    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, top, w, h); }, Shade(wood, 0.1), Shade(wood, -0.2));
-    SetRgb(cr, Shade(wood, -0.45), 0.6);
-    cairo_set_line_width(cr, 2);
-    for (int i = 0; i * 30 < h; ++i) {
-        cairo_move_to(cr, 0, top + i * 30);
-        cairo_line_to(cr, w, top + i * 30);
-        for (double x = (i % 2) * 90; x < w; x += 180) {
-            cairo_move_to(cr, x, top + i * 30);
-            cairo_line_to(cr, x, top + i * 30 + 30);
-        }
-    }
-    cairo_stroke(cr);
-}
-
 // The board's room of a place: wall with the place's colours and motif, a
 // window with its sky, and the floor.
 void Room(cairo_t* cr, const Recipe& r, const Cell& c)
@@ -659,16 +559,10 @@ void Room(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     if (part == "window") {
-        auto frame = [=](cairo_t* q) {
-            cairo_rectangle(q, 0, 0, c.w, c.h);
-            cairo_rectangle(q, 16, 16, c.w - 32, c.h - 32);
-        };
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        Body(cr, frame, p->trim, SceneStyle(0.2));
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        DrawWindowFrame(cr, 0, 0, c.w, c.h, r.Has("color") ? r.Color("color") : p->trim);
         return;
     }
-    DrawRoomScene(cr, *p, c.w, c.h);
+    DrawKitchenRoom(cr, *p, c.w, c.h);
 }
 
 void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
@@ -940,6 +834,112 @@ void TrophyPart(cairo_t* cr, const Recipe& r, const Cell& c)
 }
 
 } // namespace
+
+void Checkerboard(cairo_t* cr, double x, double y, double w, double h, double s, const Rgb& a, const Rgb& b)
+{
+    SetRgb(cr, a);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    SetRgb(cr, b);
+    for (int j = 0; j * s < h; ++j)
+        for (int i = j % 2; i * s < w; i += 2)
+            cairo_rectangle(cr, x + i * s, y + j * s, s, s);
+    cairo_fill(cr);
+}
+
+// The wall pattern of a place: its motif repeated in its accent colour.
+void WallMotif(cairo_t* cr, const Place& p, double w, double h)
+{
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    switch (p.roofStyle) {
+    case 0: // diner: chrome stripes and a checker band
+        Checkerboard(cr, 0, h * 0.55, w, 16, 16, Hex(0xFFFFFF), p.roof);
+        break;
+    case 1: // boardwalk: waves
+        for (int row = 0; row < 3; ++row)
+            Stroke(cr, [=](cairo_t* q) {
+                for (double x = 0; x < w; x += 60) {
+                    cairo_move_to(q, x, 40 + row * 60);
+                    cairo_curve_to(q, x + 15, 25 + row * 60, x + 45, 55 + row * 60, x + 60, 40 + row * 60);
+                }
+            }, p.trim, 4, 0.35);
+        break;
+    case 2: // saloon: planks
+        for (double x = 0; x < w; x += 40) {
+            SetRgb(cr, Shade(p.wall, -0.35), 0.6);
+            cairo_rectangle(cr, x, 0, 2, h);
+            cairo_fill(cr);
+        }
+        break;
+    case 3: // city: bricks
+        for (int row = 0; row * 20 < h; ++row)
+            for (double x = (row % 2) * 20; x < w; x += 40) {
+                cairo_rectangle(cr, x + 1, row * 20 + 1, 38, 18);
+                SetRgb(cr, Shade(p.wall, (row + int(x)) % 3 ? -0.05 : 0.06), 1);
+                cairo_fill(cr);
+            }
+        break;
+    case 4: // circus: tent stripes
+        for (double x = 0; x < w; x += 80) {
+            cairo_rectangle(cr, x, 0, 40, h);
+            SetRgb(cr, p.roof, 0.25);
+            cairo_fill(cr);
+        }
+        break;
+    case 5: // sports bar: pennants on a line
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 0, 30); cairo_line_to(q, w, 30); }, Hex(0x3A3A3A), 1.5);
+        for (double x = 20; x < w; x += 90) {
+            cairo_move_to(cr, x, 30);
+            cairo_line_to(cr, x + 60, 30);
+            cairo_line_to(cr, x + 30, 70);
+            cairo_close_path(cr);
+            SetRgb(cr, int(x / 90) % 2 ? p.accent : p.roof, 0.8);
+            cairo_fill(cr);
+        }
+        break;
+    case 6: // tiki hut: bamboo
+        for (double x = 0; x < w; x += 26) {
+            GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, 0, 24, h); }, Shade(p.wall, 0.1), Shade(p.wall, -0.15));
+            SetRgb(cr, Shade(p.wall, -0.4), 0.6);
+            for (double y = 30; y < h; y += 70)
+                cairo_rectangle(cr, x, y, 24, 3);
+            cairo_fill(cr);
+        }
+        break;
+    default: // pagoda: lanterns and lattice
+        for (double x = 60; x < w; x += 140) {
+            Body(cr, [=](cairo_t* q) { Ellipse(q, x, 70, 18, 24); }, p.roof, SceneStyle(0.2));
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x, 0); cairo_line_to(q, x, 46); }, Hex(0x2A2A2A), 2);
+        }
+        break;
+    }
+    cairo_restore(cr);
+}
+
+// The floor: checker tiles in the diner and the city, boards elsewhere.
+void Floor(cairo_t* cr, const Place& p, double top, double w, double h)
+{
+    if (p.roofStyle == 0 || p.roofStyle == 3 || p.roofStyle == 5) {
+        Checkerboard(cr, 0, top, w, h, 50, Hex(0xF4F0E8), Mix(p.roofStyle == 5 ? p.wall : p.roof, Hex(0xF4F0E8), 0.45));
+        return;
+    }
+    const Rgb wood = p.roofStyle == 7 ? Hex(0xB8783A) : p.roofStyle == 1 ? Hex(0xC8A478) : p.roofStyle == 6 ? Hex(0xE0C080) : Hex(0xA86A3A);
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, top, w, h); }, Shade(wood, 0.1), Shade(wood, -0.2));
+    SetRgb(cr, Shade(wood, -0.45), 0.6);
+    cairo_set_line_width(cr, 2);
+    for (int i = 0; i * 30 < h; ++i) {
+        cairo_move_to(cr, 0, top + i * 30);
+        cairo_line_to(cr, w, top + i * 30);
+        for (double x = (i % 2) * 90; x < w; x += 180) {
+            cairo_move_to(cr, x, top + i * 30);
+            cairo_line_to(cr, x, top + i * 30 + 30);
+        }
+    }
+    cairo_stroke(cr);
+}
+
 
 void DrawRoomScene(cairo_t* cr, const Place& p, double w, double h)
 {

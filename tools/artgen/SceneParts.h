@@ -20,6 +20,17 @@ void Ground(cairo_t* cr, double w, double y, double h, const Rgb& c);
 // The place's room: wall with its motif, a window of sky at the top right,
 // wainscot and floor, shaded from above.
 void DrawRoomScene(cairo_t* cr, const Place& p, double w, double h);
+// The board's room of a place (800 x 600): its wall and window view, the
+// wall's decoration, the floor and the counter the customers stand at.
+void DrawKitchenRoom(cairo_t* cr, const Place& p, double w, double h);
+// A window frame of the given wood round the box, with glazing bars and a sill.
+void DrawWindowFrame(cairo_t* cr, double x, double y, double w, double h, const Rgb& wood);
+// A checkerboard of s-pixel squares over the box, a the ground colour.
+void Checkerboard(cairo_t* cr, double x, double y, double w, double h, double s, const Rgb& a, const Rgb& b);
+// The wall pattern of a place over its top h pixels.
+void WallMotif(cairo_t* cr, const Place& p, double w, double h);
+// The floor of a place from y top down h pixels.
+void Floor(cairo_t* cr, const Place& p, double top, double w, double h);
 // Clears a map building picture placed at the recipe's "at=x,y" around the
 // map's markers and separators it would hide; nothing without "at".
 void ClearAroundMapMarkers(cairo_t* cr, const Recipe& r);

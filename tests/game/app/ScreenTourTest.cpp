@@ -13,6 +13,7 @@
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/render/X3DInterface.h"
 #include "KovaAppFramework/widgets/PrecacheWidget.h"
 #include "OruLib/TextUtil.h"
@@ -20,6 +21,8 @@
 #include "game/levels/LevelParser.h"
 #include "game/progress/HighScoreMgr.h"
 #include "game/progress/TrophyMgr.h"
+#include "game/resources/StringIds.h"
+#include "game/screens/CreditsScreen.h"
 #include "game/screens/EndLevelScreen.h"
 #include "game/screens/FameScreen.h"
 #include "game/screens/HelpDialog.h"
@@ -379,6 +382,17 @@ void ScreenTourTest::DialogStops()
     mApp->ShowCredits();
     ASSERT_NE(mApp->mCreditsScreen, nullptr);
     ASSERT_TRUE(RunUpdates(*mApp, 1500));
+    // The moment the roll passes from the cast to the story panels, with
+    // customers above and the first panel below.
+    auto* roll = dynamic_cast<CreditsScreen*>(mApp->mCreditsScreen);
+    ASSERT_NE(roll, nullptr);
+    CreditsScreen& credits = *roll;
+    const auto firstPanel = std::find_if(credits.mEntries.begin(), credits.mEntries.end(), [](const auto& entry) {
+        return entry->mText == GameStrings::Get(StringId::kStoryCreditFirst);
+    });
+    ASSERT_NE(firstPanel, credits.mEntries.end());
+    credits.mScroll = float((*firstPanel)->mY - 330);
+    ASSERT_TRUE(RunUpdates(*mApp, 2));
     Picture("tour_credits");
 }
 

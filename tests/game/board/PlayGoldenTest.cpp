@@ -134,7 +134,7 @@ protected:
 #define REQUIRE_DATA() GTEST_SKIP() << "this build makes no game data"
 #endif
 
-const Room kDiner = {"room1", "sky1", "sky2", 1};
+const Room kDiner = {"room1", "window", "window_cloud", 2}; // as the diner's levels draw it
 const Room kCity = {"room4", "window", "window_cloud", 2};
 const Room kBeach = {"room7", "sky1", "sky2", 1};
 

@@ -3,6 +3,7 @@
 // (the tip dialogs are closed as a player closes them).
 
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/MyApp.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/BubbleText.h"
@@ -100,6 +101,7 @@ protected:
     {
         mPlayer.reset();
         mHarness.reset();
+        FreeRoomImages();
         GameStrings::Instance().Clear();
         mPictures.reset();
     }
@@ -114,7 +116,15 @@ protected:
         queue.mOrders = {{plate}, {plate}, {plate}};
         queue.mActiveIds = std::move(activeIds);
         const int index = mHarness->AddLevel(KovaTest::KitchenLevel(layout, queue, &mLayoutError));
-        mHarness->mApp.mLevels[size_t(index)].mSettings.mCustomerSlots = 3;
+        LevelSettings& settings = mHarness->mApp.mLevels[size_t(index)].mSettings;
+        settings.mCustomerSlots = 3;
+        if (mInDiner) {
+            // The diner's room with its window, where a new player meets the lessons.
+            settings.mRoomImage = "room1";
+            settings.mCloudImage1 = "window";
+            settings.mCloudImage2 = "window_cloud";
+            settings.mSpecialDraw = 2;
+        }
         return index;
     }
 
@@ -160,6 +170,7 @@ protected:
     std::set<int> mPictured;
     std::unique_ptr<KovaTest::LessonPlayer> mPlayer;
     std::string mLayoutError;
+    bool mInDiner = false; // the kitchen stands in the diner's room (else on black)
 };
 
 TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
@@ -742,6 +753,7 @@ TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)
                                   [&](const LessonRun& r) { return std::string(r.mName) == stops.mLesson; });
     ASSERT_NE(run, std::end(kLessonRuns));
     mHarness->mApp.mProfile->mHintCounter = 2;
+    mInDiner = true;
     StartLessonIn(run->mIndex, run->mLayout, run->mActive);
     ASSERT_FALSE(HasFatalFailure());
     std::string lesson = stops.mLesson;

@@ -1,0 +1,716 @@
+// The kitchens of the eight restaurants as the board draws them (800 x 600).
+// The machines stand over most of the wall and the customers over the
+// counter, so each room puts its look where the board leaves gaps: a window
+// with the place's view at the top right (the board draws the frame and the
+// drifting cloud over it), a sign, shelves and pictures on the wall, and a
+// counter of the place's own make along the bottom. The three open-air
+// places (boardwalk, big top, tiki hut) have sky over their top instead, for
+// the board's cloud strips drift across the whole width there. Everything
+// hangs from the ceiling, a nail or a bracket, or stands on something.
+#include "Places.h"
+#include "SceneParts.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace ArtGen {
+
+namespace {
+
+constexpr double kWallH = 252;      // wall above, floor below
+constexpr double kCounterTop = 455; // the counter's top edge
+constexpr double kViewX = 600, kViewW = 200, kViewH = 140; // under the board's window frame
+
+enum Style { kDiner, kBoardwalk, kSaloon, kCity, kCircus, kSportsBar, kTiki, kPagoda };
+
+bool OpenAir(const Place& p)
+{
+    return p.roofStyle == kBoardwalk || p.roofStyle == kCircus || p.roofStyle == kTiki;
+}
+
+using BoxFn = std::function<void(cairo_t*, double x, double y, double w, double h)>;
+
+void Nail(cairo_t* cr, double x, double y)
+{
+    Body(cr, [=](cairo_t* q) { Ellipse(q, x, y, 3, 3); }, Hex(0x9A9A9A), SceneStyle(0));
+}
+
+// A framed picture hung from a nail by a cord; content paints the inner box.
+void HungPicture(cairo_t* cr, double x, double y, double w, double h, const Rgb& frame, const BoxFn& content)
+{
+    Stroke(cr, [=](cairo_t* q) {
+        cairo_move_to(q, x + w * 0.2, y + 4);
+        cairo_line_to(q, x + w / 2, y - 16);
+        cairo_line_to(q, x + w * 0.8, y + 4);
+    }, Hex(0x4A3A2A), 1.5);
+    Nail(cr, x + w / 2, y - 16);
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x, y, w, h); }, frame, SceneStyle(0.3));
+    cairo_save(cr);
+    cairo_rectangle(cr, x + 6, y + 6, w - 12, h - 12);
+    cairo_clip(cr);
+    content(cr, x + 6, y + 6, w - 12, h - 12);
+    cairo_restore(cr);
+    Stroke(cr, [=](cairo_t* q) { cairo_rectangle(q, x + 6, y + 6, w - 12, h - 12); }, Shade(frame, -0.5), 1.5);
+}
+
+// A sign with words: hung from the ceiling on two chains, or bolted on.
+void WallSign(cairo_t* cr, double x, double y, double w, double h, const std::string& text, const Rgb& board,
+              const Rgb& ink, bool hung)
+{
+    if (hung)
+        for (double cx : {x + w * 0.15, x + w * 0.85})
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, 0); cairo_line_to(q, cx, y + 4); }, Hex(0x5A5A5A), 2);
+    Body(cr, [=](cairo_t* q) { RoundRect(q, x, y, w, h, 6); }, board, SceneStyle(0.35));
+    Stroke(cr, [=](cairo_t* q) { RoundRect(q, x + 4, y + 4, w - 8, h - 8, 4); }, Shade(board, 0.35), 1.5, 0.8);
+    TextStyle t;
+    t.size = FitSize(cr, text, h * 0.55, w - 20);
+    t.fill = ink;
+    t.outline = Shade(board, -0.6);
+    t.outlineWidth = 1.5;
+    Label(cr, text, x + w / 2, y + h / 2, t);
+    if (!hung)
+        for (double bx : {x + 7, x + w - 7})
+            Nail(cr, bx, y + h / 2);
+}
+
+void WallClock(cairo_t* cr, double cx, double cy, double r, const Rgb& rim)
+{
+    Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, r, r); }, rim, SceneStyle(0.3));
+    GradientFill(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, r - 5, r - 5); }, Hex(0xFFFFFF), Hex(0xE8E4DC));
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        Stroke(cr, [=](cairo_t* q) {
+            cairo_move_to(q, cx + std::cos(a) * (r - 9), cy + std::sin(a) * (r - 9));
+            cairo_line_to(q, cx + std::cos(a) * (r - 6), cy + std::sin(a) * (r - 6));
+        }, Hex(0x3A3A3A), 1.5);
+    }
+    Stroke(cr, [=](cairo_t* q) {
+        cairo_move_to(q, cx, cy);
+        cairo_line_to(q, cx + r * 0.35, cy - r * 0.3);
+        cairo_move_to(q, cx, cy);
+        cairo_line_to(q, cx - r * 0.05, cy - r * 0.62);
+    }, Hex(0x2A2A2A), 2.5);
+}
+
+// --- Shelves and what stands on them ---
+
+struct Thing {
+    char kind; // b bottle, j jar, c mug, p plate, t trophy, k coconut, w bowl, a teapot, l ball, n can
+    unsigned color;
+};
+
+void DrawThing(cairo_t* cr, const Thing& t, double cx, double y)
+{
+    const Rgb c = Hex(t.color);
+    const BodyStyle s = SceneStyle(0.2);
+    switch (t.kind) {
+    case 'b':
+        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 3, y - 42, 6, 14, 2); RoundRect(q, cx - 7, y - 31, 14, 31, 4); }, c, s);
+        Shine(cr, [=](cairo_t* q) { RoundRect(q, cx - 7, y - 31, 14, 31, 4); }, 0.4);
+        break;
+    case 'j':
+        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 10, y - 24, 20, 24, 5); }, c, s);
+        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 9, y - 28, 18, 6, 2); }, Hex(0xD83A30), s);
+        cairo_rectangle(cr, cx - 10, y - 16, 20, 7);
+        SetRgb(cr, Hex(0xFFF8E8), 0.9);
+        cairo_fill(cr);
+        break;
+    case 'c':
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx + 9, y - 9, 5, 5); }, Shade(c, -0.4), 3);
+        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 8, y - 17, 16, 17, 3); }, c, s);
+        break;
+    case 'p':
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 15, 15, 15); }, c, s);
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 15, 10, 10); }, Shade(c, -0.3), 1.5);
+        break;
+    case 't':
+        Body(cr, [=](cairo_t* q) {
+            RoundRect(q, cx - 9, y - 6, 18, 6, 1);
+            cairo_rectangle(q, cx - 2, y - 14, 4, 9);
+            cairo_move_to(q, cx - 11, y - 32);
+            cairo_line_to(q, cx + 11, y - 32);
+            cairo_curve_to(q, cx + 11, y - 18, cx + 4, y - 14, cx, y - 14);
+            cairo_curve_to(q, cx - 4, y - 14, cx - 11, y - 18, cx - 11, y - 32);
+            cairo_close_path(q);
+        }, c, s);
+        break;
+    case 'k':
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx + 2, y - 18); cairo_line_to(q, cx + 9, y - 32); }, Hex(0xFF5A8A), 2.5);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 10, 11, 10); }, c, s);
+        break;
+    case 'w':
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, cx - 14, y - 12);
+            cairo_curve_to(q, cx - 12, y + 1, cx + 12, y + 1, cx + 14, y - 12);
+            cairo_close_path(q);
+        }, c, s);
+        break;
+    case 'a':
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx + 10, y - 10); cairo_line_to(q, cx + 19, y - 20); }, c, 4);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 11, 13, 11); Ellipse(q, cx, y - 23, 6, 3); }, c, s);
+        break;
+    case 'l':
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 12, 12, 12); }, Hex(0xFFFFFF), s);
+        StarPath(cr, cx, y - 12, 5, 3, 5, 0.3);
+        SetRgb(cr, Hex(0x2A2A2A));
+        cairo_fill(cr);
+        break;
+    default: // n: a tin can
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, cx - 8, y - 20, 16, 20); }, c, s);
+        cairo_rectangle(cr, cx - 8, y - 14, 16, 7);
+        SetRgb(cr, Hex(0xFFF4D0), 0.9);
+        cairo_fill(cr);
+        break;
+    }
+}
+
+// A plank on two brackets with the things spread along it.
+void Shelf(cairo_t* cr, double x, double y, double w, const Rgb& wood, const std::vector<Thing>& things)
+{
+    for (double bx : {x + 14, x + w - 26})
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, bx, y + 8);
+            cairo_line_to(q, bx + 12, y + 8);
+            cairo_line_to(q, bx + 3, y + 24);
+            cairo_line_to(q, bx, y + 24);
+            cairo_close_path(q);
+        }, Shade(wood, -0.25), SceneStyle(0.25));
+    for (size_t i = 0; i < things.size(); ++i)
+        DrawThing(cr, things[i], x + w * (i + 0.5) / things.size(), y);
+    Body(cr, [=](cairo_t* q) { RoundRect(q, x, y, w, 9, 2); }, wood, SceneStyle(0.35));
+}
+
+// --- The view out of the window ---
+
+void Hills(cairo_t* cr, double x, double y, double w, double h, const Rgb& c, double phase)
+{
+    GradientFill(cr, [=](cairo_t* q) {
+        cairo_move_to(q, x, y + h);
+        for (int i = 0; i <= 20; ++i) {
+            const double t = i / 20.0;
+            cairo_line_to(q, x + w * t, y + h * (0.45 + 0.25 * std::sin(t * 6 + phase)));
+        }
+        cairo_line_to(q, x + w, y + h);
+        cairo_close_path(q);
+    }, Shade(c, 0.1), Shade(c, -0.2));
+}
+
+void Block(cairo_t* cr, double x, double y, double w, double h, const Rgb& c)
+{
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, y, w, h); }, c, Shade(c, -0.2));
+}
+
+void LitWindows(cairo_t* cr, double x, double y, double w, double h, const std::string& seed)
+{
+    Dice d(seed);
+    for (double wy = y + 5; wy < y + h - 6; wy += 9)
+        for (double wx = x + 4; wx < x + w - 5; wx += 8)
+            if (d.Next() < 0.6) {
+                cairo_rectangle(cr, wx, wy, 4, 5);
+                SetRgb(cr, Hex(0xFFE68A), 0.85);
+                cairo_fill(cr);
+            }
+}
+
+void Cactus(cairo_t* cr, double x, double base, double h)
+{
+    Body(cr, [=](cairo_t* q) {
+        RoundRect(q, x - 4, base - h, 8, h, 4);
+        RoundRect(q, x - 13, base - h * 0.7, 6, h * 0.35, 3);
+        RoundRect(q, x - 13, base - h * 0.42, 12, 5, 2);
+        RoundRect(q, x + 7, base - h * 0.85, 6, h * 0.4, 3);
+        RoundRect(q, x + 1, base - h * 0.5, 12, 5, 2);
+    }, Hex(0x4A9A4A), SceneStyle(0));
+}
+
+void Sea(cairo_t* cr, double x, double y, double w, double h)
+{
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, y, w, h); }, Hex(0x3AA8E0), Hex(0x1A78B8));
+    SetRgb(cr, Hex(0xFFFFFF), 0.5);
+    Dice d("sea" + std::to_string(int(x)));
+    for (int i = 0; i < int(w / 25); ++i) {
+        cairo_rectangle(cr, x + d.Range(0, w - 14), y + d.Range(4, h - 4), d.Range(6, 14), 1.5);
+    }
+    cairo_fill(cr);
+}
+
+// What a place sees out of its window, painted into the box.
+void View(cairo_t* cr, const Place& p, double x, double y, double w, double h)
+{
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, y, w, h); }, Shade(p.sky, -0.12), Shade(p.sky, 0.4));
+    const double base = y + h; // the bottom of the view
+    switch (p.roofStyle) {
+    case kDiner: // the highway through green hills, a tree and a road sign
+        Hills(cr, x, base - 60, w, 60, Hex(0x7AC05A), 0.5);
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 18, w, 18); }, Hex(0x6A6A72), Hex(0x4A4A52));
+        SetRgb(cr, Hex(0xFFE060));
+        for (double sx = x + 4; sx < x + w; sx += 26)
+            cairo_rectangle(cr, sx, base - 10, 12, 2);
+        cairo_fill(cr);
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x + w * 0.2 - 2, base - 46, 4, 28); }, Hex(0x7A5A3A), SceneStyle(0));
+        Body(cr, [=](cairo_t* q) { Ellipse(q, x + w * 0.2, base - 50, 14, 12); }, Hex(0x3A8A3A), SceneStyle(0));
+        break;
+    case kSaloon: // desert mesas and a cactus
+        Block(cr, x + w * 0.5, base - 52, w * 0.3, 52, Hex(0xC86A3A));
+        Block(cr, x + w * 0.05, base - 38, w * 0.22, 38, Hex(0xB85A32));
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 16, w, 16); }, Hex(0xE8C080), Hex(0xD0A060));
+        Cactus(cr, x + w * 0.38, base - 6, 34);
+        break;
+    case kCity: // the skyline with lit windows
+        for (int i = 0; i < 6; ++i) {
+            const double bw = w / 6 + 4, bh = 30 + (i * 23 % 40);
+            const double bx = x + i * w / 6 - 2;
+            Block(cr, bx, base - bh, bw - 3, bh, Mix(Hex(0x4A5A7E), Hex(0x7A8AB0), (i % 3) / 3.0));
+            LitWindows(cr, bx, base - bh, bw - 3, bh, "city" + std::to_string(i));
+        }
+        break;
+    case kSportsBar: // the stadium: stands, floodlights and the green pitch
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 48, w, 30); }, Hex(0x8A8AA0), Hex(0x5A5A70));
+        for (int row = 0; row < 3; ++row)
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x, base - 42 + row * 9); cairo_line_to(q, x + w, base - 42 + row * 9); },
+                   Hex(0xD83A30), 2, 0.6);
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 18, w, 18); }, Hex(0x5AC05A), Hex(0x3A9A3A));
+        for (double lx : {x + 22, x + w - 22}) {
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, lx, base - 48); cairo_line_to(q, lx, base - 84); }, Hex(0x5A5A6A), 3);
+            Body(cr, [=](cairo_t* q) { RoundRect(q, lx - 12, base - 94, 24, 12, 2); }, Hex(0xFFF4B0), SceneStyle(0));
+        }
+        break;
+    default: // pagoda: blue mountains, a pagoda on a hill and blossom
+        Hills(cr, x, base - 70, w, 70, Hex(0x8A9AC8), 2.0);
+        Hills(cr, x, base - 40, w, 40, Hex(0x7AB07A), 4.0);
+        for (int tier = 0; tier < 3; ++tier) {
+            const double ty = base - 30 - tier * 11, tw = 34 - tier * 8, px = x + w * 0.7;
+            Body(cr, [=](cairo_t* q) { cairo_rectangle(q, px - tw * 0.3, ty, tw * 0.6, 11); }, Hex(0xC8282A), SceneStyle(0));
+            Body(cr, [=](cairo_t* q) {
+                cairo_move_to(q, px - tw / 2, ty + 2);
+                cairo_line_to(q, px + tw / 2, ty + 2);
+                cairo_line_to(q, px + tw * 0.3, ty - 4);
+                cairo_line_to(q, px - tw * 0.3, ty - 4);
+                cairo_close_path(q);
+            }, Hex(0x3A2A2A), SceneStyle(0));
+        }
+        Dice d("blossom");
+        for (int i = 0; i < 16; ++i) {
+            const double bx = x + d.Range(0, w * 0.3), by = base - d.Range(20, 60);
+            Ellipse(cr, bx, by, 4, 4);
+            SetRgb(cr, Hex(0xF8B0C8), 0.9);
+            cairo_fill(cr);
+        }
+        break;
+    }
+    cairo_restore(cr);
+}
+
+// --- The open-air places: sky, their sight and a low wall ---
+
+void Palm(cairo_t* cr, double x, double base, double h, double lean)
+{
+    Stroke(cr, [=](cairo_t* q) {
+        cairo_move_to(q, x, base);
+        cairo_curve_to(q, x + lean * 0.3, base - h * 0.5, x + lean * 0.8, base - h * 0.8, x + lean, base - h);
+    }, Hex(0x8A5A2A), 9);
+    const double tx = x + lean, ty = base - h;
+    for (int i = 0; i < 6; ++i) {
+        const double a = M_PI * (1.05 + i * 0.19);
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, tx, ty);
+            cairo_curve_to(q, tx + std::cos(a - 0.25) * 40, ty + std::sin(a - 0.25) * 30, tx + std::cos(a) * 60,
+                           ty + std::sin(a) * 20 + 14, tx + std::cos(a) * 66, ty + std::sin(a) * 20 + 22);
+            cairo_curve_to(q, tx + std::cos(a) * 40, ty + std::sin(a) * 24 + 8, tx + std::cos(a + 0.2) * 20, ty + 6, tx, ty);
+            cairo_close_path(q);
+        }, Hex(0x3AA03A), SceneStyle(0.1));
+    }
+}
+
+void FerrisWheel(cairo_t* cr, double cx, double cy, double r)
+{
+    Stroke(cr, [=](cairo_t* q) {
+        cairo_move_to(q, cx - r * 0.6, cy + r * 1.15);
+        cairo_line_to(q, cx, cy);
+        cairo_line_to(q, cx + r * 0.6, cy + r * 1.15);
+    }, Hex(0x6A7A9A), 4);
+    Stroke(cr, [=](cairo_t* q) {
+        Ellipse(q, cx, cy, r, r);
+        for (int i = 0; i < 8; ++i) {
+            cairo_move_to(q, cx, cy);
+            cairo_line_to(q, cx + std::cos(i * M_PI / 4) * r, cy + std::sin(i * M_PI / 4) * r);
+        }
+    }, Hex(0xF4F4F4), 2.5);
+    static const unsigned kCars[] = {0xFF8A3A, 0x2A7AC0, 0xFFD23C, 0xE0402A};
+    for (int i = 0; i < 8; ++i) {
+        const double gx = cx + std::cos(i * M_PI / 4) * r, gy = cy + std::sin(i * M_PI / 4) * r;
+        Body(cr, [=](cairo_t* q) { RoundRect(q, gx - 6, gy, 12, 9, 3); }, Hex(kCars[i % 4]), SceneStyle(0));
+    }
+}
+
+void BigTop(cairo_t* cr, double cx, double base, double w, double h)
+{
+    auto tent = [=](cairo_t* q) {
+        cairo_move_to(q, cx - w / 2, base);
+        cairo_curve_to(q, cx - w * 0.35, base - h * 0.45, cx - w * 0.1, base - h * 0.8, cx, base - h);
+        cairo_curve_to(q, cx + w * 0.1, base - h * 0.8, cx + w * 0.35, base - h * 0.45, cx + w / 2, base);
+        cairo_close_path(q);
+    };
+    Body(cr, tent, Hex(0xF6F0E6), SceneStyle(0.2));
+    cairo_save(cr);
+    tent(cr);
+    cairo_clip(cr);
+    SetRgb(cr, Hex(0xE0302A), 0.9);
+    for (int i = 0; i < 8; i += 2) {
+        cairo_move_to(cr, cx, base - h);
+        cairo_line_to(cr, cx - w / 2 + w * i / 8, base);
+        cairo_line_to(cr, cx - w / 2 + w * (i + 1) / 8, base);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, base - h); cairo_line_to(q, cx, base - h - 16); }, Hex(0x5A4A3A), 2);
+    Body(cr, [=](cairo_t* q) {
+        cairo_move_to(q, cx, base - h - 16);
+        cairo_line_to(q, cx + 14, base - h - 12);
+        cairo_line_to(q, cx, base - h - 8);
+        cairo_close_path(q);
+    }, Hex(0xFFD020), SceneStyle(0));
+}
+
+// Bunting on a string that sags between two posts.
+void Bunting(cairo_t* cr, double x0, double x1, double y, double sag, const std::vector<unsigned>& colors)
+{
+    auto at = [=](double t) { return y + sag * 4 * t * (1 - t); };
+    Stroke(cr, [=](cairo_t* q) {
+        cairo_move_to(q, x0, y);
+        for (int i = 1; i <= 20; ++i)
+            cairo_line_to(q, x0 + (x1 - x0) * i / 20.0, at(i / 20.0));
+    }, Hex(0x4A4A4A), 1.5);
+    const int n = int((x1 - x0) / 30);
+    for (int i = 0; i < n; ++i) {
+        const double t = (i + 0.5) / n, fx = x0 + (x1 - x0) * t, fy = at(t);
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, fx - 9, fy);
+            cairo_line_to(q, fx + 9, fy);
+            cairo_line_to(q, fx, fy + 18);
+            cairo_close_path(q);
+        }, Hex(colors[size_t(i) % colors.size()]), SceneStyle(0));
+    }
+}
+
+// A post from the floor up to y with a round cap.
+void Post(cairo_t* cr, double x, double top, const Rgb& c)
+{
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x - 7, top, 14, kWallH - top); }, c, SceneStyle(0.3));
+    Body(cr, [=](cairo_t* q) { Ellipse(q, x, top - 4, 10, 8); }, Shade(c, 0.1), SceneStyle(0.2));
+}
+
+void OpenAirBack(cairo_t* cr, const Place& p, double w)
+{
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, kWallH); }, Shade(p.sky, -0.15), Shade(p.sky, 0.45));
+    if (p.roofStyle == kCircus) {
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 150, w, 80); }, Hex(0x8AD06A), Hex(0x5AA048));
+        BigTop(cr, 330, 185, 300, 85);
+        BigTop(cr, 640, 180, 130, 48);
+        return;
+    }
+    Sea(cr, 0, 128, w, 60);
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 188, w, 50); }, Hex(0xF4E0B0), Hex(0xE0C890));
+    if (p.roofStyle == kBoardwalk) {
+        FerrisWheel(cr, 300, 126, 42);
+        // The pier striding out to sea.
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 520, 140, 240, 6); }, Hex(0xA8784A), SceneStyle(0.1));
+        for (double px = 530; px < 760; px += 36)
+            Body(cr, [=](cairo_t* q) { cairo_rectangle(q, px, 146, 4, 22); }, Hex(0x7A5A3A), SceneStyle(0));
+    } else {
+        Palm(cr, 120, 200, 100, 30);
+        Palm(cr, 700, 200, 96, -36);
+    }
+}
+
+// The low wall the open-air places stand behind.
+void LowWall(cairo_t* cr, const Place& p, double w)
+{
+    const double top = p.roofStyle == kTiki ? 176 : 186;
+    if (p.roofStyle == kBoardwalk) {
+        // A white railing: a top rail on balusters.
+        for (double x = 10; x < w; x += 24)
+            Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x, top + 8, 8, kWallH - top - 8); }, Hex(0xF4F4F4), SceneStyle(0.2));
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, top, w + 8, 10); }, Hex(0xF4F4F4), SceneStyle(0.3));
+        return;
+    }
+    if (p.roofStyle == kTiki) {
+        for (double x = 0; x < w; x += 22)
+            Body(cr, [=](cairo_t* q) { RoundRect(q, x, top, 20, kWallH - top, 6); }, Hex(0xD8B060), SceneStyle(0.15));
+        return;
+    }
+    // The big top's fence: red and white boards.
+    for (double x = 0; x < w; x += 28)
+        Body(cr, [=](cairo_t* q) {
+            cairo_move_to(q, x + 2, top + 8);
+            cairo_line_to(q, x + 13, top);
+            cairo_line_to(q, x + 24, top + 8);
+            cairo_line_to(q, x + 24, kWallH);
+            cairo_line_to(q, x + 2, kWallH);
+            cairo_close_path(q);
+        }, int(x / 28) % 2 ? Hex(0xF6F0E6) : Hex(0xE0302A), SceneStyle(0.2));
+}
+
+// --- Each place's wall ---
+
+void DinerWall(cairo_t* cr, const Place& p)
+{
+    WallSign(cr, 392, 8, 176, 40, p.title, p.roof, Hex(0xFFF4C0), true);
+    WallClock(cr, 180, 96, 26, p.trim);
+    HungPicture(cr, 300, 72, 70, 54, Hex(0xC8C8D0), [](cairo_t* q, double x, double y, double w, double h) {
+        GradientFill(q, [=](cairo_t* z) { cairo_rectangle(z, x, y, w, h); }, Hex(0x8CD0F4), Hex(0xD8F0FC));
+        Body(q, [=](cairo_t* z) { RoundRect(z, x + w * 0.15, y + h * 0.4, w * 0.7, h * 0.4, 5); }, Hex(0xD83A30), SceneStyle(0));
+        Body(q, [=](cairo_t* z) { Ellipse(z, x + w * 0.3, y + h * 0.82, 5, 5); Ellipse(z, x + w * 0.7, y + h * 0.82, 5, 5); },
+             Hex(0x2A2A2A), SceneStyle(0));
+    });
+    Shelf(cr, 466, 150, 130, Hex(0xC8D0D8), {{'c', 0xFFFFFF}, {'c', 0xD83A30}, {'j', 0xF4E8C8}, {'p', 0xFFFFFF}});
+    Shelf(cr, 618, 196, 170, Hex(0xC8D0D8), {{'b', 0xD83A30}, {'b', 0xF0C020}, {'n', 0x38B4CC}, {'j', 0xE8A050}});
+}
+
+void SaloonWall(cairo_t* cr, const Place& p)
+{
+    WallSign(cr, 392, 8, 176, 40, p.title, Hex(0x6A3A1A), p.trim, true);
+    HungPicture(cr, 160, 66, 56, 70, Hex(0x8A5A2A), [](cairo_t* q, double x, double y, double w, double h) {
+        GradientFill(q, [=](cairo_t* z) { cairo_rectangle(z, x, y, w, h); }, Hex(0xF4E4B8), Hex(0xE8D098));
+        TextStyle t;
+        t.size = FitSize(q, "WANTED", h * 0.16, w - 4);
+        t.fill = Hex(0x6A3A1A);
+        t.outlineWidth = 0;
+        Label(q, "WANTED", x + w / 2, y + h * 0.16, t);
+        Body(q, [=](cairo_t* z) { Ellipse(z, x + w / 2, y + h * 0.55, w * 0.22, h * 0.24); }, Hex(0xC89A6A), SceneStyle(0));
+        Body(q, [=](cairo_t* z) { cairo_rectangle(z, x + w * 0.2, y + h * 0.32, w * 0.6, h * 0.08); }, Hex(0x5A3A1A), SceneStyle(0));
+    });
+    // A horseshoe for luck over the shelf.
+    Stroke(cr, [=](cairo_t* q) { cairo_arc_negative(q, 318, 100, 16, M_PI * 0.2, M_PI * 0.8); }, Hex(0x8A8A92), 6);
+    Nail(cr, 318, 82);
+    Shelf(cr, 466, 150, 130, Hex(0x7A4A24), {{'b', 0x6A3A1A}, {'b', 0x3A7A3A}, {'b', 0xC8862A}, {'j', 0xE8D8B0}});
+    Shelf(cr, 618, 196, 170, Hex(0x7A4A24), {{'b', 0x3A7A3A}, {'b', 0x6A3A1A}, {'w', 0xB08050}, {'b', 0x8A2A2A}});
+}
+
+void CityWall(cairo_t* cr, const Place& p)
+{
+    WallSign(cr, 392, 8, 176, 40, p.title, Hex(0x2A2A3A), p.trim, true);
+    // A chalkboard of the day's menu.
+    HungPicture(cr, 150, 70, 92, 66, Hex(0x8A5A2A), [](cairo_t* q, double x, double y, double w, double h) {
+        GradientFill(q, [=](cairo_t* z) { cairo_rectangle(z, x, y, w, h); }, Hex(0x2A3A32), Hex(0x1A2A22));
+        TextStyle t;
+        t.size = 10;
+        t.fill = Hex(0xF4F4E8);
+        t.outlineWidth = 0;
+        Label(q, "TODAY", x + w / 2, y + 10, t);
+        t.bold = false;
+        Label(q, "COFFEE 2", x + w / 2, y + 25, t);
+        Label(q, "SOUP 3", x + w / 2, y + 38, t);
+    });
+    WallClock(cr, 318, 100, 24, Hex(0x2A2A3A));
+    Shelf(cr, 466, 150, 130, Hex(0x5A3A2A), {{'c', 0xFFFFFF}, {'c', 0xE8407A}, {'c', 0xFFFFFF}, {'j', 0x8A5A3A}});
+    Shelf(cr, 618, 196, 170, Hex(0x5A3A2A), {{'j', 0x6A4A2A}, {'j', 0xD8B070}, {'c', 0xFFD440}, {'c', 0xFFFFFF}});
+}
+
+void SportsBarWall(cairo_t* cr, const Place& p)
+{
+    WallSign(cr, 360, 8, 176, 40, p.title, p.roof, p.trim, true);
+    // The television on its ceiling bracket shows the match.
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 195, 0); cairo_line_to(q, 195, 62); }, Hex(0x4A4A4A), 5);
+    Body(cr, [=](cairo_t* q) { RoundRect(q, 140, 60, 110, 72, 5); }, Hex(0x2A2A2A), SceneStyle(0.35));
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 147, 67, 96, 58); }, Hex(0x5AC05A), Hex(0x3A9A3A));
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 195, 67); cairo_line_to(q, 195, 125); Ellipse(q, 195, 96, 12, 12); },
+           Hex(0xFFFFFF), 1.5, 0.8);
+    // A window onto the stadium, framed on the wall (the board draws no frame here).
+    View(cr, p, 596, 46, 184, 98);
+    DrawWindowFrame(cr, 580, 30, 216, 130, Hex(0xF4F0E6));
+    Shelf(cr, 426, 156, 150, Hex(0x7A4A24), {{'t', 0xFFC830}, {'l', 0}, {'t', 0xC8C8D0}, {'t', 0xC88A4A}});
+    Shelf(cr, 600, 206, 180, Hex(0x7A4A24), {{'b', 0xE8A030}, {'b', 0x3A7A3A}, {'c', 0xFFFFFF}, {'b', 0xE8A030}});
+}
+
+void PagodaWall(cairo_t* cr, const Place& p)
+{
+    WallSign(cr, 392, 8, 176, 40, p.title, p.roof, p.trim, true);
+    // A hanging scroll of bamboo between the lanterns.
+    const double sx = 245;
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, sx, 58); cairo_line_to(q, sx + 25, 42); cairo_line_to(q, sx + 50, 58); }, Hex(0x3A2A1A), 1.5);
+    Nail(cr, sx + 25, 42);
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, sx, 58, 50, 110); }, Hex(0xF8F0DC), SceneStyle(0.3));
+    for (double bx : {sx + 16, sx + 32})
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, bx, 150); cairo_line_to(q, bx + 4, 72); }, Hex(0x3A7A3A), 3);
+    for (double ry : {58.0, 166.0})
+        Body(cr, [=](cairo_t* q) { RoundRect(q, sx - 5, ry - 4, 60, 8, 4); }, Hex(0x6A3A1A), SceneStyle(0.1));
+    Shelf(cr, 466, 150, 130, Hex(0x3A2A2A), {{'a', 0xC8282A}, {'w', 0xF4F4F4}, {'w', 0x3A6AB0}, {'c', 0xE8B030}});
+    Shelf(cr, 618, 196, 170, Hex(0x3A2A2A), {{'j', 0xE8B030}, {'a', 0x2A5A3A}, {'w', 0xC8282A}, {'j', 0xF0E2C0}});
+}
+
+void BoardwalkFront(cairo_t* cr, const Place& p)
+{
+    Post(cr, 22, 96, Hex(0xF4F4F4));
+    Post(cr, 778, 96, Hex(0xF4F4F4));
+    // A life ring on the left post and the stand's sign on the railing.
+    Stroke(cr, [=](cairo_t* q) { Ellipse(q, 22, 140, 17, 17); }, Hex(0xFF5A3A), 9);
+    WallSign(cr, 330, 150, 190, 40, p.title, p.trim, Hex(0xFFFFFF), false);
+    WallSign(cr, 560, 160, 150, 32, "LEMONADE", p.accent, Hex(0xFFFFFF), false);
+}
+
+void CircusFront(cairo_t* cr, const Place& p)
+{
+    Post(cr, 22, 96, Hex(0xFFD020));
+    Post(cr, 778, 96, Hex(0xFFD020));
+    Bunting(cr, 22, 778, 96, 36, {0xE0302A, 0xFFD020, 0x3A8AE0, 0x3AC04A});
+    WallSign(cr, 330, 190, 190, 40, p.title, p.roof, Hex(0xFFF4C0), false);
+    // Balloons tied to the right post.
+    static const unsigned kBalloons[] = {0xE0302A, 0x3A8AE0, 0xFFD020};
+    for (int i = 0; i < 3; ++i) {
+        const double bx = 742 + i * 16, by = 120 + (i % 2) * 12;
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, bx, by + 14); cairo_line_to(q, 772, 176); }, Hex(0x5A5A5A), 1);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, bx, by, 11, 14); }, Hex(kBalloons[i]), SceneStyle(0.1));
+    }
+}
+
+void TikiFront(cairo_t* cr, const Place& p)
+{
+    Post(cr, 22, 96, Hex(0x8A5A2A));
+    Post(cr, 778, 96, Hex(0x8A5A2A));
+    // A carved mask on the left post.
+    Body(cr, [=](cairo_t* q) { RoundRect(q, 8, 110, 28, 44, 8); }, Hex(0xA86A3A), SceneStyle(0.2));
+    for (double ex : {16.0, 28.0})
+        Body(cr, [=](cairo_t* q) { Ellipse(q, ex, 124, 4, 5); }, Hex(0xFFF4D0), SceneStyle(0));
+    Body(cr, [=](cairo_t* q) { RoundRect(q, 14, 138, 16, 8, 3); }, Hex(0x3A2A1A), SceneStyle(0));
+    WallSign(cr, 330, 150, 190, 40, p.title, p.trim, Hex(0xFFF4C0), false);
+    // A surfboard leaning on the low wall.
+    Body(cr, [=](cairo_t* q) {
+        cairo_save(q);
+        cairo_translate(q, 640, 190);
+        cairo_rotate(q, 0.18);
+        Ellipse(q, 0, 0, 16, 64);
+        cairo_restore(q);
+    }, p.accent, SceneStyle(0.3));
+    Shelf(cr, 190, 204, 110, Hex(0x8A5A2A), {{'k', 0x8A5A2A}, {'k', 0x7A4A24}, {'k', 0x8A5A2A}});
+}
+
+void WallDecoration(cairo_t* cr, const Place& p)
+{
+    switch (p.roofStyle) {
+    case kDiner: DinerWall(cr, p); break;
+    case kBoardwalk: BoardwalkFront(cr, p); break;
+    case kSaloon: SaloonWall(cr, p); break;
+    case kCity: CityWall(cr, p); break;
+    case kCircus: CircusFront(cr, p); break;
+    case kSportsBar: SportsBarWall(cr, p); break;
+    case kTiki: TikiFront(cr, p); break;
+    default: PagodaWall(cr, p); break;
+    }
+}
+
+// --- The counter the customers stand at ---
+
+struct CounterLook {
+    Rgb top, front;
+    int panels;   // raised panels across the front; 0 for none
+    Rgb stripe;   // a band along the front under the top
+    bool stripes; // vertical stripes of the stripe colour
+};
+
+CounterLook LookOf(const Place& p)
+{
+    switch (p.roofStyle) {
+    case kDiner: return {Hex(0xE8ECF0), Hex(0xD8342C), 0, Hex(0xC8D0D8), false};
+    case kBoardwalk: return {Hex(0xE8D0A0), Hex(0x2A7AC0), 0, Hex(0xF4F4F4), true};
+    case kSaloon: return {Hex(0x6A3A1A), Hex(0x8A5430), 6, Hex(0xD8A840), false};
+    case kCity: return {Hex(0xECEAE6), Hex(0x4A3A3A), 8, Hex(0xFFD440), false};
+    case kCircus: return {Hex(0xFFD020), Hex(0xE0302A), 0, Hex(0xF6F0E6), true};
+    case kSportsBar: return {Hex(0x4A2A1A), Hex(0x2A4A8E), 5, Hex(0xFF8A1A), false};
+    case kTiki: return {Hex(0xE8C888), Hex(0xC8A040), 0, Hex(0x8A6A2A), true};
+    default: return {Hex(0x2A2A2A), Hex(0xC8282A), 6, Hex(0xE8B030), false};
+    }
+}
+
+void Counter(cairo_t* cr, const Place& p, double w, double h)
+{
+    const CounterLook look = LookOf(p);
+    const double front = kCounterTop + 18;
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, front, w, h - front); }, look.front, Shade(look.front, -0.3));
+    if (look.stripes) {
+        SetRgb(cr, look.stripe, 0.8);
+        for (double x = 0; x < w; x += 50)
+            cairo_rectangle(cr, x, front, 25, h - front);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < look.panels; ++i) {
+        const double pw = w / look.panels;
+        Stroke(cr, [=](cairo_t* q) { RoundRect(q, i * pw + 10, front + 22, pw - 20, h - front - 34, 4); }, Shade(look.front, -0.45), 3);
+        Stroke(cr, [=](cairo_t* q) { RoundRect(q, i * pw + 12, front + 24, pw - 20, h - front - 34, 4); }, Shade(look.front, 0.2), 1, 0.6);
+    }
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, front, w + 8, 9); }, look.stripe, SceneStyle(0));
+    if (p.roofStyle == kSaloon)
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, h - 26, w + 8, 7); }, Hex(0xD8A840), SceneStyle(0.3));
+    // The top, a little deeper than the front, lit along its edge.
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, kCounterTop, w + 8, 20); }, look.top, SceneStyle(0.45));
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 0, kCounterTop + 3); cairo_line_to(q, w, kCounterTop + 3); }, Hex(0xFFFFFF), 2, 0.5);
+}
+
+void Shadows(cairo_t* cr, double w, double h)
+{
+    // A shadow where the wall meets the floor, and soft light from above.
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, kWallH, 0, kWallH + 40);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, 0, kWallH, w, 40);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_pattern_t* light = cairo_pattern_create_radial(w * 0.45, -h * 0.1, 10, w * 0.45, -h * 0.1, h * 1.1);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 0.9, 0.14);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0, 0, 0.1, 0.14);
+    cairo_set_source(cr, light);
+    cairo_paint(cr);
+    cairo_pattern_destroy(light);
+}
+
+void IndoorWall(cairo_t* cr, const Place& p, double w)
+{
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, kWallH); }, Shade(p.wall, 0.12), Shade(p.wall, -0.1));
+    WallMotif(cr, p, w, kWallH);
+    if (p.roofStyle != kSportsBar)
+        View(cr, p, w - kViewW, 0, kViewW, kViewH);
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, kWallH - 26, w + 8, 26); }, p.trim, SceneStyle(0.3));
+}
+
+} // namespace
+
+void DrawWindowFrame(cairo_t* cr, double x, double y, double w, double h, const Rgb& wood)
+{
+    const double b = 16;
+    auto frame = [=](cairo_t* q) {
+        cairo_rectangle(q, x, y, w, h);
+        cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b);
+    };
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    Body(cr, frame, wood, SceneStyle(0.25));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    // The glazing bars and the sill.
+    Body(cr, [=](cairo_t* q) {
+        cairo_rectangle(q, x + w / 2 - 3, y + b, 6, h - 2 * b);
+        cairo_rectangle(q, x + b, y + h * 0.42 - 3, w - 2 * b, 6);
+    }, wood, SceneStyle(0.15));
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x + 1, y + h - b + 2, w - 2, b - 3); }, Shade(wood, -0.12), SceneStyle(0.2));
+    Stroke(cr, [=](cairo_t* q) { cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b); }, Shade(wood, -0.5), 1.5);
+}
+
+void DrawKitchenRoom(cairo_t* cr, const Place& p, double w, double h)
+{
+    if (OpenAir(p)) {
+        OpenAirBack(cr, p, w);
+        LowWall(cr, p, w);
+    } else {
+        IndoorWall(cr, p, w);
+    }
+    Floor(cr, p, kWallH, w, kCounterTop - kWallH);
+    WallDecoration(cr, p);
+    Counter(cr, p, w, h);
+    Shadows(cr, w, h);
+}
+
+} // namespace ArtGen
