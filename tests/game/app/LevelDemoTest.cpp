@@ -1,16 +1,20 @@
-// A recorded demo of a new player's first visit to a level, kept as a fixture:
-// the first player is named, the main menu's Play leads through the first
-// story and the map to the begin-level page and into the first level, where
-// the player follows its lesson and serves customers for about thirty
-// seconds; then the pause menu takes the player back to the main menu, and
-// the window is closed.
+// A recorded demo of a new player's first levels, kept as a fixture: the
+// first player is named, the main menu's Play leads through the first story
+// into the first level, where the player follows its lesson and serves the
+// level's customers to its end (about forty seconds); from the end-level page
+// the player goes back to the main menu, whose Play now leads over the map
+// and the begin-level page (a menu item chosen) into the second level; there
+// the lesson's first tip is read, and the pause menu takes the player back to
+// the main menu, where the window is closed.
 //
 // The test plays the committed demo back through the real main loop, fast
 // forwarded as the playback key '0' does, and checks it against what the
 // recording saw: the screens with the update each appeared at, a digest of
 // the whole drawn screen every 250 updates, and the bytes of every file the
 // session saved (playback writes nothing to the disk: the test watches the
-// writes the game asks for).
+// writes the game asks for). Under the address sanitizer the screens and the
+// saved files are checked, not the drawn frames: the software drawing at -O0
+// takes most of the time there, and the memory checks are what that build is for.
 //
 // When the game changes so that the demo no longer fits (other screens,
 // pictures, levels or timings), record it again:
@@ -33,6 +37,7 @@
 #include "tests/game/harness/ItemClickPoint.h"
 #include "tests/game/harness/ScreenPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +57,11 @@ using Clock = std::chrono::steady_clock;
 
 /// A digest of the drawn screen is taken every this many updates.
 constexpr int kDigestEvery = 250;
+#ifdef KOVA_TEST_ASAN
+constexpr bool kDigests = false;
+#else
+constexpr bool kDigests = true;
+#endif
 /// Updates the player stays in the second level (its lesson's first tip read and closed).
 constexpr int kGlance = 300;
 /// Updates a screen or dialog is left to settle before the player clicks on it.
@@ -96,6 +106,23 @@ std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folde
     return files;
 }
 
+/// The trace without its frame digests when this build takes none.
+std::string Checked(const std::string& trace)
+{
+    if (kDigests)
+        return trace;
+    std::string kept;
+    size_t start = 0;
+    while (start < trace.size()) {
+        const size_t end = std::min(trace.find('\n', start), trace.size() - 1) + 1;
+        const std::string line = trace.substr(start, end - start);
+        if (line.find(": frame ") == std::string::npos)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 std::vector<std::string> Names(const std::map<std::string, std::string>& files)
 {
     std::vector<std::string> names;
@@ -134,7 +161,7 @@ public:
         // repeats. The first frames of a new screen or panel can differ with
         // whether the loop drew between the input and the update (playback at
         // full speed draws once a second), which no demo records either.
-        if (mLoaded && mUpdateCount % kDigestEvery == 0 && mUpdateCount - mScreensSince >= kSettle)
+        if (kDigests && mLoaded && mUpdateCount % kDigestEvery == 0 && mUpdateCount - mScreensSince >= kSettle)
             mTrace += std::to_string(mUpdateCount) + ": frame " + FrameDigest(*KovaTest::Screenshot(*this)) + "\n";
     }
 
@@ -650,11 +677,12 @@ TEST_F(LevelDemoTest, NewPlayersFirstLevelReplaysAsRecorded)
     GTEST_SKIP() << "this build makes no game data";
 #else
     KovaTest::WorkingFolder folder(PELMORRA_TEST_DATA_DIR);
-    if (std::getenv("KOVA_UPDATE_GOLDEN")) {
+    // Recorded in a build that draws the frames, so that the trace keeps their digests.
+    if (std::getenv("KOVA_UPDATE_GOLDEN") && kDigests) {
         Record();
         ASSERT_FALSE(HasFailure());
     }
-    const std::string expected = ReadAll(kFixture + "trace.txt");
+    const std::string expected = Checked(ReadAll(kFixture + "trace.txt"));
     ASSERT_FALSE(expected.empty()) << "no recorded demo in " << kFixture;
 
     auto player = MakeApp("-play", kFixture + "session.dmo");
