@@ -147,7 +147,9 @@ void KovaAppBase::Init()
     ReadSettings();
     FitWindowToDesktop();
     mUserDataMgr->Load();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The run's seed is the seconds clock, or a played demo's seed: the numbers of the
+    // standard generator (visual jitter, default high scores) then repeat with the demo too.
+    std::srand(static_cast<unsigned>(mRandomSeed));
     SettingsLoaded();
     mWidgetManager->SetViewRects(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
     MakeWindow();

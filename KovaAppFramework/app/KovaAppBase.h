@@ -325,7 +325,9 @@ public:
 
     // --- Whole files, demo-aware (KovaAppSettings.cpp) ---
     /// Writes a file crash-safely, creating its folders; throughDemo records or replays the result.
-    bool WriteFileBytes(const std::string& path, const void* data, int length, bool throughDemo);
+    /// Virtual so that a check of a demo can see what its playback saves: playback itself
+    /// writes nothing to the disk.
+    virtual bool WriteFileBytes(const std::string& path, const void* data, int length, bool throughDemo);
     bool WriteBufferToFile(const std::string& path, const Buffer& buffer);
     /// Reads a file (pak or disk) into buffer; note the inverted flag: bypassDemo skips the demo.
     [[nodiscard]] bool ReadFileToBuffer(const std::string& path, Buffer& buffer, bool bypassDemo);

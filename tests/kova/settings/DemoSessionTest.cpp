@@ -4,6 +4,7 @@
 // registry nor the disk is touched by the playback.
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -84,6 +85,7 @@ public:
         mWidgetManager->SetViewRects(Rect(0, 0, 800, 600), Rect(0, 0, 800, 600));
         mWidgetManager->AddChild(&mLog);
         mWidgetManager->SetFocus(&mLog);
+        mFirstRand = std::rand();
     }
     void UpdateFrames() override
     {
@@ -148,6 +150,7 @@ public:
     int mMutes = 0;
     int mUnmutes = 0;
     int mPresentAfterMove = -1; ///< playing: whether the first redraw after the short move presented
+    int mFirstRand = 0;         ///< the standard generator's first number after Init
 };
 
 std::string ReadAll(const std::string& path)
@@ -265,6 +268,31 @@ TEST_F(DemoSessionTest, FastForwardMutesOnceAndUnmutesOnce)
     EXPECT_GE(sounds->mStops, 1);
     EXPECT_EQ(sounds->mUnmutesAtStop, 0);
     EXPECT_EQ(player->mLog.mLog, mRecordedLog);
+}
+
+TEST_F(DemoSessionTest, TheStandardGeneratorRepeatsWithTheDemosSeed)
+{
+    auto recorder = std::make_unique<SessionApp>(std::vector<std::string>{"test", "-record", "-demofile=session.dmo"},
+                                                 mFolder);
+    recorder->RunSession();
+    std::srand(unsigned(recorder->mRandomSeed));
+    EXPECT_EQ(recorder->mFirstRand, std::rand());
+    recorder.reset();
+
+    // Another seed in the file (it follows the magic and the version): a
+    // playback in another second than the recording's must still draw the
+    // recorded numbers.
+    std::string file = ReadAll(mFolder + "session.dmo");
+    ASSERT_GT(file.size(), 12u);
+    const uint32_t seed = 12345;
+    for (size_t i = 0; i < 4; ++i)
+        file[8 + i] = char((seed >> (8 * i)) & 0xFF);
+    WriteAll(mFolder + "session.dmo", file);
+    auto player = Player();
+    player->RunSession();
+    EXPECT_EQ(player->mRandomSeed, int(seed));
+    std::srand(seed);
+    EXPECT_EQ(player->mFirstRand, std::rand());
 }
 
 TEST_F(DemoSessionTest, LiveCloseAbortsPlaybackWithoutTouchingTheStreamAgain)
