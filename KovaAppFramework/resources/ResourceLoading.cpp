@@ -1,5 +1,7 @@
 // Loading, reloading and releasing the resource manager's records.
 
+#include <algorithm>
+
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/fonts/FontData.h"
@@ -174,7 +176,8 @@ std::vector<ImageRequest> ResourceManager::PlanImageRequests(const std::vector<s
 
 // The picture a font is built from, or those its descriptor's layers name,
 // as the font's loader will ask for them. The descriptor is read without a
-// host, which loads nothing.
+// host, which loads nothing; the commands that need a loaded picture then
+// fail, but the layers named before them are known.
 void ResourceManager::PlanFontPictures(const FontRes& res, std::vector<ImageRequest>& requests)
 {
     if (!res.mImagePath.empty()) {
@@ -184,12 +187,15 @@ void ResourceManager::PlanFontPictures(const FontRes& res, std::vector<ImageRequ
     if (res.mSysFont || res.mPath.rfind('!', 0) == 0 || ToLowerText(PathExtension(res.mPath)) != ".txt")
         return;
     FontData data;
-    if (!data.Load(nullptr, res.mPath) || !data.mInitialized)
+    if (!data.Load(nullptr, res.mPath))
         return;
+    std::vector<std::string> named; // layers often share one picture
     for (const FontLayer& layer : data.mFontLayerList) {
-        if (!layer.mImageFileName.empty())
-            requests.emplace_back(PathResolve(layer.mImageFileName, PathFolder(data.mSourceFile, false)), true);
+        if (!layer.mImageFileName.empty() && std::find(named.begin(), named.end(), layer.mImageFileName) == named.end())
+            named.push_back(layer.mImageFileName);
     }
+    for (const std::string& name : named)
+        requests.emplace_back(PathResolve(name, PathFolder(data.mSourceFile, false)), true);
 }
 
 namespace {

@@ -422,11 +422,7 @@ TEST(ResourceManagerTest, APlanListsTheImageLoadsOfTheGroupsInOrder)
         R"(<Image id="prog" path="!program"/><Image id="none" path="!empty"/><Sound id="s" path="tiny.wav"/>)"
         R"(<Font id="f" path="x.txt" image="fontpic"/><Font id="sys" path="!sys:Arial" size="10"/></Resources>)"
         R"(<Resources id="b"><Image id="o" path="opaque" alphaimage="tiny"/>)"
-        R"(<Image id="grid" path="opaque" alphagrid="tiny" rows="2" cols="3"/></Resources>)"
-        "<Resources id=\"c\"><Font id=\"desc\" path=\"" +
-        FontFixture() +
-        "\"/><Font id=\"copy\" path=\"!ref:desc\"/>"
-        R"(<Font id="nodesc" path="nothing.txt"/></Resources>)";
+        R"(<Image id="grid" path="opaque" alphagrid="tiny" rows="2" cols="3"/></Resources>)";
     Manifest m(body);
     ASSERT_TRUE(m.mParsed) << m.Error();
     const std::string fx = KovaTest::ResourceFixtureDir();
@@ -437,9 +433,13 @@ TEST(ResourceManagerTest, APlanListsTheImageLoadsOfTheGroupsInOrder)
         "fontpic||1x1|look",
     };
     EXPECT_EQ(Described(m.mManager.PlanImageRequests({"b", "a", "missing"})), expected);
-    // A descriptor's layer pictures are named beside it.
+    // A descriptor's layer pictures are named beside it; copies and
+    // missing descriptors name none.
+    Manifest fonts("<Resources id=\"c\"><Font id=\"desc\" path=\"" + FontFixture() +
+                   R"("/><Font id="copy" path="!ref:desc"/><Font id="nodesc" path="nothing.txt"/></Resources>)");
+    ASSERT_TRUE(fonts.mParsed) << fonts.Error();
     const std::string fontPicture = std::filesystem::path(FontFixture()).replace_extension(".png").string();
-    EXPECT_EQ(Described(m.mManager.PlanImageRequests({"c"})), std::vector<std::string>{fontPicture + "||1x1|look"});
+    EXPECT_EQ(Described(fonts.mManager.PlanImageRequests({"c"})), std::vector<std::string>{fontPicture + "||1x1|look"});
     // A manager of its own reads the same plan from the manifest file.
     XMLAttrMap subs;
     subs["fx"] = fx;
