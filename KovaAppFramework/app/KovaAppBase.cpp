@@ -14,6 +14,7 @@
 #include "KovaAppFramework/app/UserDataMgr.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
@@ -89,6 +90,8 @@ void KovaAppBase::RegisterDefaultStrings()
 KovaAppBase::~KovaAppBase()
 {
     Shutdown();
+    // Pictures still decoding ahead read the pak, which goes below.
+    DecodeAhead::Stop();
     mPlatform->ReservedA();
     if (m3DChangedThisRun)
         WriteRegistryInt("Is3D", Is3D() ? 1 : 0);

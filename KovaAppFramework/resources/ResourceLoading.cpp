@@ -1,12 +1,16 @@
 // Loading, reloading and releasing the resource manager's records.
 
+#include <algorithm>
+
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "KovaAppFramework/graphics/fonts/ImageFont.h"
 #include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
+#include "OruLib/FileUtil.h"
 #include "OruLib/TextUtil.h"
 
 namespace Kova {
@@ -138,9 +142,7 @@ bool ResourceManager::LoadImageResource(ImageRes& res)
     return true;
 }
 
-// Reads the record's file through the application's shared images; null
-// (with the failure recorded) when it cannot be read.
-MemoryImage* ResourceManager::LoadImageFile(ImageRes& res, bool& hasData)
+ImageRequest ResourceManager::RequestFor(const ImageRes& res)
 {
     ImageRequest request(res.mPath, res.mLookForAlpha);
     request.mAlphaColor = res.mAlphaColor;
@@ -152,6 +154,83 @@ MemoryImage* ResourceManager::LoadImageFile(ImageRes& res, bool& hasData)
         request.mAlphaGridCols = res.mCols;
         request.mAlphaGridRows = res.mRows;
     }
+    return request;
+}
+
+std::vector<ImageRequest> ResourceManager::PlanImageRequests(const std::vector<std::string>& groups) const
+{
+    std::vector<ImageRequest> requests;
+    for (const std::string& group : groups) {
+        const ResList* list = FindGroup(group);
+        for (const BaseRes* res : list ? *list : ResList()) {
+            if (res->mFromProgram || res->mEmptyPath || res->IsLoaded())
+                continue;
+            if (res->mType == ResType_Image)
+                requests.push_back(RequestFor(static_cast<const ImageRes&>(*res)));
+            else if (res->mType == ResType_Font)
+                PlanFontPictures(static_cast<const FontRes&>(*res), requests);
+        }
+    }
+    return requests;
+}
+
+// The picture a font is built from, or those its descriptor's layers name,
+// as the font's loader will ask for them. The descriptor is read without a
+// host, which loads nothing; the commands that need a loaded picture then
+// fail, but the layers named before them are known.
+void ResourceManager::PlanFontPictures(const FontRes& res, std::vector<ImageRequest>& requests)
+{
+    if (!res.mImagePath.empty()) {
+        requests.emplace_back(res.mImagePath, true);
+        return;
+    }
+    if (res.mSysFont || res.mPath.rfind('!', 0) == 0 || ToLowerText(PathExtension(res.mPath)) != ".txt")
+        return;
+    FontData data;
+    if (!data.Load(nullptr, res.mPath))
+        return;
+    std::vector<std::string> named; // layers often share one picture
+    for (const FontLayer& layer : data.mFontLayerList) {
+        if (!layer.mImageFileName.empty() && std::find(named.begin(), named.end(), layer.mImageFileName) == named.end())
+            named.push_back(layer.mImageFileName);
+    }
+    for (const std::string& name : named)
+        requests.emplace_back(PathResolve(name, PathFolder(data.mSourceFile, false)), true);
+}
+
+namespace {
+
+// A host for a manager that only reads a manifest: it loads nothing.
+class PlanningHost : public ResourceHost {
+public:
+    SharedImageHandle GetSharedImage(ImageRequest&, const std::string&, bool&) override { return {}; }
+    Image* GetImage(ImageRequest&) override { return nullptr; }
+    Image* CreateNativeImage(int, int) override { return nullptr; }
+    void PurgeUnusedSharedImages() override {}
+    SoundManager* GetSoundManager() override { return nullptr; }
+    FontHost* GetFontHost() override { return nullptr; }
+    void ShowFatalError(const DualString&) override {}
+};
+
+} // namespace
+
+std::vector<ImageRequest> ResourceManager::PlanImageRequests(const std::string& manifest,
+                                                             const std::vector<std::string>& groups,
+                                                             const XMLAttrMap& paramSubs)
+{
+    PlanningHost host;
+    ResourceManager planner(host);
+    planner.mParamSubs = paramSubs;
+    if (!planner.ParseResourcesFile(manifest))
+        return {};
+    return planner.PlanImageRequests(groups);
+}
+
+// Reads the record's file through the application's shared images; null
+// (with the failure recorded) when it cannot be read.
+MemoryImage* ResourceManager::LoadImageFile(ImageRes& res, bool& hasData)
+{
+    ImageRequest request = RequestFor(res);
     bool created = false;
     SharedImageHandle handle = mHost.GetSharedImage(request, res.mVariant, created);
     auto* image = dynamic_cast<MemoryImage*>(handle.GetImage());

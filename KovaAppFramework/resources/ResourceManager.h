@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/resources/ResourceRecords.h"
 #include "OruLib/xml/OruParser.h"
 
@@ -52,6 +53,7 @@ public:
     void SetParamSub(const std::string& name, const std::string& value);
     void RemoveParamSub(const std::string& name);
     void ClearParamSubs();
+    const XMLAttrMap& GetParamSubs() const { return mParamSubs; }
 
     // The loaded object of an id. A missing or unloaded one records
     // "<Kind> resource not found: <id>" and throws ResourceManagerException,
@@ -107,6 +109,17 @@ public:
     // with `all`); false only when the manifest fails to parse again.
     [[nodiscard]] bool ReloadResources(bool all);
 
+    // The image requests that loading the groups would make, in load order
+    // (image records and the pictures of image fonts; loaded records skipped).
+    std::vector<ImageRequest> PlanImageRequests(const std::vector<std::string>& groups) const;
+    // The same read from the manifest at path, with these $(name)
+    // substitutions, by a manager of its own that loads nothing, so any
+    // thread may ask; empty when it does not parse.
+    static std::vector<ImageRequest>
+    PlanImageRequests(const std::string& manifest, const std::vector<std::string>& groups, const XMLAttrMap& paramSubs);
+    // The request that loads an image record.
+    static ImageRequest RequestFor(const ImageRes& res);
+
     // Single-record loaders.
     virtual bool LoadImageResource(ImageRes& res);
     virtual bool LoadSoundResource(SoundRes& res, int soundId);
@@ -144,6 +157,7 @@ private:
     bool MayBeMissing(const BaseRes* res) const;
     int CountOfType(const TypeMap& map, const std::string& group) const;
 
+    static void PlanFontPictures(const FontRes& res, std::vector<ImageRequest>& requests);
     bool FailLoad(BaseRes& res, const DualString& message);
     MemoryImage* LoadImageFile(ImageRes& res, bool& hasData);
     void ApplyImageSettings(ImageRes& res, MemoryImage& image, bool hasData) const;

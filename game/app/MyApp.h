@@ -61,6 +61,8 @@ public:
     void LostFocus() override;
     void InitFileSystem() override;
     void LoadData() override;
+    /// Starts decoding the start-up groups' pictures on the other cores.
+    void DataLoaded() override;
 
     // --- Accessors ---
     /// The current player's profile; null before one is chosen.

@@ -4,6 +4,7 @@
 #include "game/app/MyApp.h"
 #include "game/app/MyDialogSkin.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 
 #include <array>
@@ -31,8 +32,26 @@ int MyApp::GetLanguageFontId(const std::string& language)
     return -1;
 }
 
+void MyApp::DataLoaded()
+{
+    // The pictures of every group loaded before the main menu decode on the
+    // other cores while the window is made and the loading screen fades in;
+    // the loads then take them in their own order.
+    XMLAttrMap subs = mResourceManager->GetParamSubs();
+    auto plan = [subs = std::move(subs)] {
+        return ResourceManager::PlanImageRequests("properties/resources.xml",
+                                                  {"Init", "LoadingScreen", "LoadingThread", "Map"}, subs);
+    };
+    (void)DecodeAhead::Start(std::move(plan), DecodeAhead::DefaultThreads());
+}
+
 void MyApp::LoadingThreadProc()
 {
+    // What was decoded ahead and not taken is of no further use.
+    struct StopDecodeAhead {
+        ~StopDecodeAhead() { DecodeAhead::Stop(); }
+    } stopDecodeAhead;
+
     static const char* const groups[] = {"LoadingThread", "Map"};
     int total = 0;
     for (const char* group : groups)

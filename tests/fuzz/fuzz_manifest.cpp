@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the resource manifest reader, twice (the second
 // time as the developer's re-parse, which redefines records in place), then
-// walks the lookups and counts over whatever was read. Only placeholder and
+// walks the lookups, counts and load plans over whatever was read. Only placeholder and
 // copied resources are loaded: paths from the input reach no file.
 #include "FuzzXml.h"
 
@@ -49,6 +49,17 @@ void Exercise(Kova::ResourceManager& manager)
         {
         }
     }
+    // Planning reads the font descriptors the records name, so only a
+    // manifest without any is planned: paths from the input reach no file.
+    bool namesDescriptors = false;
+    std::vector<std::string> groups;
+    for (const auto& res : manager.GetAllResources())
+    {
+        namesDescriptors = namesDescriptors || (res->mType == Kova::ResType_Font && res->mPath.rfind('!', 0) != 0);
+        groups.push_back(res->mResGroup);
+    }
+    if (!namesDescriptors)
+        (void)manager.PlanImageRequests(groups);
     manager.DeleteResources("");
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "KovaAppFramework/graphics/imagelib/BmpImage.h"
+#include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
 #include "KovaAppFramework/graphics/imagelib/DecodedImageStore.h"
 #include "KovaAppFramework/graphics/imagelib/GifImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLimits.h"
@@ -226,6 +227,13 @@ void ProbeImageExtension(ImageReader reader, std::unique_ptr<ImageLib::Image>& r
 }
 
 std::unique_ptr<ImageLib::Image> LoadImageFile(ImageRequest& request)
+{
+    bool found = false;
+    std::unique_ptr<ImageLib::Image> ahead = DecodeAhead::Take(request, found);
+    return found ? std::move(ahead) : LoadImageFileNow(request);
+}
+
+std::unique_ptr<ImageLib::Image> LoadImageFileNow(ImageRequest& request)
 {
     if (std::unique_ptr<ImageLib::Image> localized = LoadLocalizedCopy(request))
         return localized;

@@ -24,7 +24,10 @@ extern std::atomic<bool> ImageLoaderPakOnly;
 
 /// Loads the image the request describes; null when no file is found. May
 /// write the request's mErrorText (alpha problems, damaged files) and mFoundName.
+/// A result decoded ahead for an equal request (DecodeAhead) is taken instead.
 std::unique_ptr<ImageLib::Image> LoadImageFile(ImageRequest& request);
+/// LoadImageFile without looking at what was decoded ahead.
+std::unique_ptr<ImageLib::Image> LoadImageFileNow(ImageRequest& request);
 /// One probe step: tries baseName + extension with reader unless result is
 /// already set, the slot is empty or givenExtension names another format.
 void ProbeImageExtension(ImageReader reader, std::unique_ptr<ImageLib::Image>& result, const std::string& extension,

@@ -404,6 +404,53 @@ TEST(ResourceManagerTest, FontsFromDescriptorsReferencesAndSystemFaces)
     EXPECT_EQ(m.Error(), "Failed to load image: nothing");
 }
 
+// What a plan lists: the file names and alpha settings the loads will ask
+// for, in load order.
+std::vector<std::string> Described(const std::vector<ImageRequest>& requests)
+{
+    std::vector<std::string> out;
+    for (const ImageRequest& r : requests)
+        out.push_back(r.mFileName + "|" + r.mAlphaFileName + "|" + std::to_string(r.mAlphaGridCols) + "x" +
+                      std::to_string(r.mAlphaGridRows) + (r.mLookForAlphaImage ? "|look" : "|nolook"));
+    return out;
+}
+
+TEST(ResourceManagerTest, APlanListsTheImageLoadsOfTheGroupsInOrder)
+{
+    const std::string body =
+        R"~(<SetDefaults path="$(fx)"/><Resources id="a"><Image id="t" path="tiny" flags="noalpha"/>)~"
+        R"(<Image id="prog" path="!program"/><Image id="none" path="!empty"/><Sound id="s" path="tiny.wav"/>)"
+        R"(<Font id="f" path="x.txt" image="fontpic"/><Font id="sys" path="!sys:Arial" size="10"/></Resources>)"
+        R"(<Resources id="b"><Image id="o" path="opaque" alphaimage="tiny"/>)"
+        R"(<Image id="grid" path="opaque" alphagrid="tiny" rows="2" cols="3"/></Resources>)";
+    Manifest m(body);
+    ASSERT_TRUE(m.mParsed) << m.Error();
+    const std::string fx = KovaTest::ResourceFixtureDir();
+    const std::vector<std::string> expected = {
+        fx + "opaque|" + fx + "tiny|1x1|look",
+        fx + "opaque|" + fx + "tiny|3x2|look",
+        fx + "tiny||1x1|nolook",
+        "fontpic||1x1|look",
+    };
+    EXPECT_EQ(Described(m.mManager.PlanImageRequests({"b", "a", "missing"})), expected);
+    // A descriptor's layer pictures are named beside it; copies and
+    // missing descriptors name none.
+    Manifest fonts("<Resources id=\"c\"><Font id=\"desc\" path=\"" + FontFixture() +
+                   R"("/><Font id="copy" path="!ref:desc"/><Font id="nodesc" path="nothing.txt"/></Resources>)");
+    ASSERT_TRUE(fonts.mParsed) << fonts.Error();
+    const std::string fontPicture = std::filesystem::path(FontFixture()).replace_extension(".png").string();
+    EXPECT_EQ(Described(fonts.mManager.PlanImageRequests({"c"})), std::vector<std::string>{fontPicture + "||1x1|look"});
+    // A manager of its own reads the same plan from the manifest file.
+    XMLAttrMap subs;
+    subs["fx"] = fx;
+    EXPECT_EQ(Described(ResourceManager::PlanImageRequests(m.mPath, {"b", "a"}, subs)), expected);
+    EXPECT_TRUE(ResourceManager::PlanImageRequests(m.mPath + ".gone", {"a"}, subs).empty());
+    // Loaded records need no load.
+    m.mManager.StartLoadResources("a");
+    ASSERT_TRUE(m.mManager.LoadNextResource()) << m.Error();
+    EXPECT_EQ(Described(m.mManager.PlanImageRequests({"a"})), std::vector<std::string>{"fontpic||1x1|look"});
+}
+
 TEST(ResourceManagerTest, DeleteResourcesReleasesAndKeepsTheRecords)
 {
     Manifest m(R"~(<SetDefaults path="$(fx)"/><Resources id="a"><Image id="i" path="tiny"/></Resources>)~"

@@ -1,0 +1,159 @@
+// Pictures decoded ahead: a load of a planned request gets what it would
+// have decoded itself, once; anything else decodes as before.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+#include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/platform/FileTable.h"
+#include "tests/kova/imagelib/ImageTestFiles.h"
+
+namespace Kova {
+namespace {
+
+using ImageLib::Image;
+
+class DecodeAheadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mOldDir = std::filesystem::current_path();
+        std::filesystem::current_path(mFolder.Path());
+        RegisterAllImageReaders();
+        mOldTable = gFileTable;
+        gFileTable = nullptr;
+        WritePng("images/a.png", 3, 2, 0xFF112233);
+        WritePng("images/a_.png", 3, 2, 0xFF000044);
+        WritePng("images/b.png", 2, 2, 0xFF556677);
+    }
+
+    void TearDown() override
+    {
+        DecodeAhead::Stop();
+        std::filesystem::current_path(mOldDir);
+        gFileTable = mOldTable;
+        SetLocalizedImagePrefix("");
+    }
+
+    static void WritePng(const std::string& name, int width, int height, uint32_t color)
+    {
+        std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+        Image image(width, height, false);
+        std::fill_n(image.mBits, width * height, color);
+        ASSERT_TRUE(WritePngImage(name, image));
+    }
+
+    // Starts decoding the requests and waits until every one is decoded.
+    static void DecodeAll(std::vector<ImageRequest> requests, int threads = 2)
+    {
+        ASSERT_TRUE(DecodeAhead::Start([requests] { return requests; }, threads));
+        DecodeAhead::WaitForAll();
+    }
+
+    static std::unique_ptr<Image> Take(ImageRequest request, bool& found) { return DecodeAhead::Take(request, found); }
+
+    ImageTest::ImageTempFolder mFolder;
+    std::filesystem::path mOldDir;
+    KovaFileTable* mOldTable = nullptr;
+};
+
+TEST_F(DecodeAheadTest, APlannedLoadGetsTheSamePicturesOnce)
+{
+    DecodeAll({ImageRequest("images/a"), ImageRequest("images/b", false), ImageRequest("images/gone")});
+    for (const char* name : {"images/a", "images/b"}) {
+        ImageRequest direct(name, std::string(name) == "images/a");
+        const auto expected = LoadImageFileNow(direct);
+        ImageRequest request = direct;
+        bool found = false;
+        const auto image = DecodeAhead::Take(request, found);
+        ASSERT_TRUE(found) << name;
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->mFileName, expected->mFileName);
+        EXPECT_EQ(image->mAlphaFileName, expected->mAlphaFileName);
+        ASSERT_EQ(image->mWidth, expected->mWidth);
+        EXPECT_TRUE(std::equal(image->mBits, image->mBits + image->mWidth * image->mHeight, expected->mBits)) << name;
+        // Taken once: the next load decodes for itself.
+        Take(direct, found);
+        EXPECT_FALSE(found) << name;
+    }
+    // A file that is not there is a finished answer too.
+    bool found = false;
+    EXPECT_EQ(Take(ImageRequest("images/gone"), found), nullptr);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DecodeAheadTest, OnlyEqualRequestsMatch)
+{
+    DecodeAll({ImageRequest("images/a"), ImageRequest("images/a")});
+    ImageRequest otherAlpha("images/a");
+    otherAlpha.mAlphaFileName = "images/b";
+    ImageRequest sizeOnly("images/a");
+    sizeOnly.mSizeOnly = true;
+    for (const ImageRequest& other :
+         {ImageRequest("images/a", false), ImageRequest("images/A"), otherAlpha, sizeOnly}) {
+        bool found = true;
+        Take(other, found);
+        EXPECT_FALSE(found) << other.mFileName;
+    }
+    bool found = false;
+    Take(ImageRequest("images/a"), found);
+    EXPECT_TRUE(found);
+    // The repeated request was decoded once, and is taken once.
+    Take(ImageRequest("images/a"), found);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(DecodeAheadTest, AChangedLoaderSettingDiscardsTheDecodedPicture)
+{
+    DecodeAll({ImageRequest("images/a")});
+    SetLocalizedImagePrefix("lang/xx");
+    bool found = true;
+    Take(ImageRequest("images/a"), found);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(DecodeAheadTest, StopDropsWhatWasNotTaken)
+{
+    DecodeAll({ImageRequest("images/a"), ImageRequest("images/b")});
+    EXPECT_TRUE(DecodeAhead::IsRunning());
+    EXPECT_FALSE(DecodeAhead::Start([] { return std::vector<ImageRequest>(); }, 1));
+    DecodeAhead::Stop();
+    EXPECT_FALSE(DecodeAhead::IsRunning());
+    bool found = true;
+    Take(ImageRequest("images/b"), found);
+    EXPECT_FALSE(found);
+    // A new start plans afresh.
+    DecodeAll({ImageRequest("images/b")}, 1);
+    Take(ImageRequest("images/b"), found);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DecodeAheadTest, ALoadWaitsForThePlanAndTheLoaderTakesTheResult)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    ASSERT_TRUE(DecodeAhead::Start(
+        [released] {
+            released.wait();
+            return std::vector<ImageRequest>{ImageRequest("images/b", false)};
+        },
+        1));
+    auto load = std::async(std::launch::async, [] {
+        ImageRequest request("images/b", false);
+        return LoadImageFile(request);
+    });
+    EXPECT_EQ(load.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    release.set_value();
+    const auto image = load.get();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->mBits[0], 0xFF556677u);
+}
+
+} // namespace
+} // namespace Kova
