@@ -86,7 +86,7 @@ void Enqueue(std::vector<ImageRequest> requests)
     std::lock_guard lock(gState.mMutex);
     for (ImageRequest& request : requests) {
         if (gState.mIndex.try_emplace(KeyOf(request), gState.mEntries.size()).second)
-            gState.mEntries.push_back(Entry{std::move(request)});
+            gState.mEntries.emplace_back().mRequest = std::move(request);
     }
     gState.mPlanned = true;
     gState.mChanged.notify_all();
