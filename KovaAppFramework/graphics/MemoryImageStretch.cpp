@@ -241,6 +241,27 @@ int RingSlots(const std::vector<Tap>& down)
     return slots;
 }
 
+// The cells of one destination row: its taps' first-pass rows summed at
+// their weights (the first two in one pass), or zeros without taps.
+template <class TapIt>
+void SumRow(TapIt first, TapIt last, AcrossRows& rows, uint32_t* cells, int n, const StretchRowKernels& kernels)
+{
+    if (first == last) {
+        std::fill(cells, cells + n, 0u);
+        return;
+    }
+    if (last - first == 1) {
+        kernels.mScaleRow(cells, rows.Row(first->mFrom), n, first->mWeight);
+        return;
+    }
+    // Both rows stay in the ring while they are read: a row's taps never share a slot.
+    const uint32_t* a = rows.Row(first->mFrom);
+    const uint32_t* b = rows.Row((first + 1)->mFrom);
+    kernels.mMixRows(cells, a, first->mWeight, b, (first + 1)->mWeight, n);
+    for (auto tap = first + 2; tap != last; ++tap)
+        kernels.mAddRow(cells, rows.Row(tap->mFrom), n, tap->mWeight);
+}
+
 } // namespace
 
 uint32_t SmoothCellOverClear(const uint32_t* cell)
@@ -343,15 +364,12 @@ template <class RowFn> void SmoothRows(MemoryImage& src, int destW, int destH, c
     uint32_t* cells = scratch.mCells.data();
     auto tap = down.begin();
     for (int i = 0; i < destH; ++i) {
-        bool first = true;
-        for (; tap != down.end() && tap->mCell <= i + 1; ++tap) {
-            if (tap->mCell != i + 1)
-                continue;
-            (first ? kernels.mScaleRow : kernels.mAddRow)(cells, rows.Row(tap->mFrom), n, tap->mWeight);
-            first = false;
-        }
-        if (first)
-            std::fill(cells, cells + n, 0u);
+        while (tap != down.end() && tap->mCell < i + 1)
+            ++tap;
+        const auto first = tap;
+        while (tap != down.end() && tap->mCell == i + 1)
+            ++tap;
+        SumRow(first, tap, rows, cells, n, kernels);
         row(i, static_cast<const uint32_t*>(cells));
     }
 }
