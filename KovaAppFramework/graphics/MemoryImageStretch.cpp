@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -292,6 +293,24 @@ void BlendSmoothCell(uint32_t& pixel, const uint32_t* cell)
     pixel = out;
 }
 
+namespace {
+
+// The texels of the source row starting at texel row, at the given columns.
+void GatherRow(const ClampedTexels& t, size_t row, const uint32_t* column, uint32_t* texelRow, int n)
+{
+    if (t.mIndices != nullptr) {
+        const uint8_t* indices = t.mIndices + row;
+        for (int j = 0; j < n; ++j)
+            texelRow[j] = t.mTable[indices[column[j]]];
+    } else {
+        const uint32_t* texels = t.mBits + row;
+        for (int j = 0; j < n; ++j)
+            texelRow[j] = texels[column[j]];
+    }
+}
+
+} // namespace
+
 void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
 {
     const ClampedTexels t = ClampedTexelsOf(src);
@@ -316,18 +335,15 @@ void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, c
     uint32_t* texelRow = gathered.data();
     const BlitRowKernels& kernels = BlitRows();
     double sy = srcRect.mY;
+    // A stretch up reads each source row for several rows in a row: it is
+    // gathered once for them.
+    size_t gatheredFrom = SIZE_MAX;
     for (int i = 0; i < destRect.mHeight; ++i) {
         const size_t row = size_t(std::clamp(TruncInt(sy), 0, t.mHeight - 1)) * size_t(t.mWidth);
         sy += stepY;
-        if (t.mIndices != nullptr) {
-            const uint8_t* indices = t.mIndices + row;
-            for (int j = 0; j < destRect.mWidth; ++j)
-                texelRow[j] = t.mTable[indices[column[j]]];
-        } else {
-            const uint32_t* texels = t.mBits + row;
-            for (int j = 0; j < destRect.mWidth; ++j)
-                texelRow[j] = texels[column[j]];
-        }
+        if (row != gatheredFrom)
+            GatherRow(t, row, column, texelRow, destRect.mWidth);
+        gatheredFrom = row;
         kernels.mBlendOver(bits + size_t(destRect.mY + i) * pitch + size_t(destRect.mX), texelRow, destRect.mWidth);
     }
 }
