@@ -96,6 +96,9 @@ void BM_PixmanOpaqueBlit(benchmark::State& s)
 {
     PixmanBlit(s, SourceKind::Opaque, kWhite, PIXMAN_OP_OVER);
 }
+// The translucent, tinted and additive pairs: the same premultiplied
+// source at the same places, OVER (through the tint as a per-channel mask)
+// or ADD, the operation our draw mode performs.
 void BM_OurTranslucentBlit(benchmark::State& s)
 {
     OurBlit(s, SourceKind::Translucent, kWhite, DrawMode_Normal);
@@ -121,6 +124,8 @@ void BM_PixmanAdditiveBlit(benchmark::State& s)
     PixmanBlit(s, SourceKind::Translucent, kWhite, PIXMAN_OP_ADD);
 }
 
+// The fill pairs: the whole destination in one colour, SRC when opaque
+// (our fill writes it) and OVER when translucent (our fill blends it).
 void OurFill(benchmark::State& state, int alpha)
 {
     auto dest = MakeDest();

@@ -132,6 +132,8 @@ void PixmanBlit(benchmark::State& state, SourceKind kind, pixman_op_t op)
     Count(state, int64_t(kSrcSize) * kSrcSize);
 }
 
+// The one-to-one pairs: the same sprite at the same places; a plain copy
+// is pixman's SRC, an alpha blit its OVER, an additive blit its ADD.
 void BM_OurPlain(benchmark::State& s)
 {
     OurBlit(s, SourceKind::Opaque, 0);
@@ -192,6 +194,10 @@ void BM_PixmanRotatedBilinear(benchmark::State& state)
     Count(state, int64_t(kSrcSize) * kSrcSize);
 }
 
+// The stretch pairs: the same opaque sprite scaled to the same 512 x 384
+// box; pixman's SRC is our copy of an opaque source, nearest against
+// nearest and bilinear against the smooth stretch (two texels a side at
+// linear weights when scaling up).
 void OurStretch(benchmark::State& state, bool nearest)
 {
     auto src = MakeSource(SourceKind::Opaque);

@@ -69,7 +69,9 @@ void OurTransformed(benchmark::State& state, Shape shape, bool bilinear)
 }
 
 // The fixed-point bilinear rotation that Graphics::DrawImageRotated uses on
-// software images (no rasteriser involved).
+// software images (no rasteriser involved). Paired with
+// BM_PixmanRotatedBilinear: the same turn about the same centre, bilinear,
+// OVER the same destination.
 void BM_OurRotatedFixedPoint(benchmark::State& state)
 {
     auto src = KovaBench::MakeSource(SourceKind::Translucent, kSrcSize);
@@ -131,6 +133,9 @@ void PixmanTransformed(benchmark::State& state, Shape shape, bool bilinear)
     pixman_image_unref(pdest);
 }
 
+// The transformed pairs: both sides map the same translucent source
+// through the same matrix about the same centre, with the same filter, and
+// blend it OVER the same opaque destination.
 void BM_OurRotatedBilinear(benchmark::State& s)
 {
     OurTransformed(s, Shape::Rotated, true);
@@ -163,10 +168,14 @@ void BM_PixmanScaledNearest(benchmark::State& s)
 {
     PixmanTransformed(s, Shape::Scaled, false);
 }
+// Paired with BM_PixmanScaledBilinear: scaled up by 1.5 the smooth stretch
+// reads two texels a side for each pixel at linear weights, as bilinear
+// filtering does, into the same 384 x 384 box over the same destination.
 void BM_OurStretchedSmooth(benchmark::State& s)
 {
     OurStretched(s, false);
 }
+// Paired with BM_PixmanScaledNearest: one texel per pixel, the same box.
 void BM_OurStretchedNearest(benchmark::State& s)
 {
     OurStretched(s, true);

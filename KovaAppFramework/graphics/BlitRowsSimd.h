@@ -37,8 +37,8 @@ template <class O> typename O::V Mix16(typename O::V s, typename O::V d, typenam
 // Rows narrower than a vector, and the ends of longer ones, are common
 // (glyphs are a few pixels wide): from kMinPadded pixels on they go through
 // the vector body on a padded copy rather than pixel by pixel. The padding
-// lanes are opaque black under a transparent source, which every body
-// leaves as it is, and only the real pixels are copied back.
+// lanes are opaque black under a transparent source, and only the real
+// pixels are copied back.
 inline constexpr int kMinPadded = 3;
 
 template <class O, class Body> void PaddedTail(uint32_t* out, const uint32_t* src, int n, Body body)
@@ -53,6 +53,21 @@ template <class O, class Body> void PaddedTail(uint32_t* out, const uint32_t* sr
         out[k] = d[k];
 }
 
+// One row through a vector kernel: body(out, src) on each whole vector,
+// then the last pixels on a padded copy, or through tail(out, src, n) (the
+// scalar kernel) when they are fewer than kMinPadded.
+template <class O, class Body, class Tail>
+void EachVector(uint32_t* out, const uint32_t* src, int n, Body body, Tail tail)
+{
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        body(out + i, src + i);
+    if (n - i >= kMinPadded)
+        PaddedTail<O>(out + i, src + i, n - i, body);
+    else
+        tail(out + i, src + i, n - i);
+}
+
 // The mix of source s at its own alpha over opaque d, alpha set to 255.
 template <class O> typename O::V MixOpaque(typename O::V s, typename O::V d)
 {
@@ -64,29 +79,23 @@ template <class O> typename O::V MixOpaque(typename O::V s, typename O::V d)
 
 template <class O> void BlendOpaque(uint32_t* out, const uint32_t* src, int n)
 {
-    const auto body = [](uint32_t* o, const uint32_t* s) { O::Store(o, MixOpaque<O>(O::Load(s), O::Load(o))); };
-    int i = 0;
-    for (; i + O::kPixels <= n; i += O::kPixels)
-        body(out + i, src + i);
-    if (n - i >= kMinPadded)
-        PaddedTail<O>(out + i, src + i, n - i, body);
-    else
-        BlitRowsScalar::BlendOpaque(out + i, src + i, n - i);
+    EachVector<O>(
+        out, src, n, [](uint32_t* o, const uint32_t* s) { O::Store(o, MixOpaque<O>(O::Load(s), O::Load(o))); },
+        BlitRowsScalar::BlendOpaque);
 }
 
 // Over an opaque pixel BlendOver is the opaque mix (alpha 0 mixes to d
 // itself); blocks with other destination pixels take the reference.
 template <class O> void BlendOver(uint32_t* out, const uint32_t* src, int n)
 {
-    int i = 0;
-    for (; i + O::kPixels <= n; i += O::kPixels) {
-        const typename O::V d = O::Load(out + i);
+    const auto body = [](uint32_t* o, const uint32_t* s) {
+        const typename O::V d = O::Load(o);
         if (O::AllOpaque(d))
-            O::Store(out + i, MixOpaque<O>(O::Load(src + i), d));
+            O::Store(o, MixOpaque<O>(O::Load(s), d));
         else
-            BlitRowsScalar::BlendOver(out + i, src + i, O::kPixels);
-    }
-    BlitRowsScalar::BlendOver(out + i, src + i, n - i);
+            BlitRowsScalar::BlendOver(o, s, O::kPixels);
+    };
+    EachVector<O>(out, src, n, body, BlitRowsScalar::BlendOver);
 }
 
 // Tinted channels and the blend weight Div255(p) of 16-bit source lanes;
@@ -113,13 +122,9 @@ template <class O> void BlendTinted(uint32_t* out, const uint32_t* src, int n, c
                                               TintMix<O>(O::High16(s), O::High16(d), channels, alpha));
         O::Store(o, O::Or(mixed, O::Splat32(0xFF000000u)));
     };
-    int i = 0;
-    for (; i + O::kPixels <= n; i += O::kPixels)
-        body(out + i, src + i);
-    if (n - i >= kMinPadded)
-        PaddedTail<O>(out + i, src + i, n - i, body);
-    else
-        BlitRowsScalar::BlendTinted(out + i, src + i, n - i, tint);
+    EachVector<O>(out, src, n, body, [tint](uint32_t* o, const uint32_t* s, int count) {
+        BlitRowsScalar::BlendTinted(o, s, count, tint);
+    });
 }
 
 // What an additive pixel adds, without unpacking the pixels. Red and blue
@@ -228,17 +233,18 @@ template <class O> void FillBlend(uint32_t* out, int n, uint32_t color, uint32_t
 {
     const typename O::V s = O::Low16(O::Splat32(color));
     const typename O::V k = O::Splat16(alpha);
-    int i = 0;
-    for (; i + O::kPixels <= n; i += O::kPixels) {
-        const typename O::V d = O::Load(out + i);
+    const auto body = [&](uint32_t* o, const uint32_t*) {
+        const typename O::V d = O::Load(o);
         if (!O::AllOpaque(d)) {
-            BlitRowsScalar::FillBlend(out + i, O::kPixels, color, alpha);
-            continue;
+            BlitRowsScalar::FillBlend(o, O::kPixels, color, alpha);
+            return;
         }
         const typename O::V mixed = O::Pack16(Mix16<O>(s, O::Low16(d), k), Mix16<O>(s, O::High16(d), k));
-        O::Store(out + i, O::Or(mixed, O::Splat32(0xFF000000u)));
-    }
-    BlitRowsScalar::FillBlend(out + i, n - i, color, alpha);
+        O::Store(o, O::Or(mixed, O::Splat32(0xFF000000u)));
+    };
+    // No source: the row itself stands in for it, unread by the body.
+    EachVector<O>(out, out, n, body,
+                  [&](uint32_t* o, const uint32_t*, int count) { BlitRowsScalar::FillBlend(o, count, color, alpha); });
 }
 
 // The table of one instruction set.

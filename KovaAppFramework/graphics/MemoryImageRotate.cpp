@@ -9,6 +9,7 @@
 
 #include "KovaAppFramework/graphics/MemoryImageTransform.h"
 #include "KovaAppFramework/graphics/PixelBlend.h"
+#include "KovaAppFramework/graphics/RotateRows.h"
 
 namespace Kova {
 
@@ -204,7 +205,22 @@ SpanFn SpanDrawer(bool palette, bool tintAlpha, bool additive)
     return kDrawers[palette][tintAlpha][additive];
 }
 
+const RotateRowKernels kRotateRowsScalar{RotateRowsScalar::WhiteOver};
+
 } // namespace
+
+void RotateRowsScalar::WhiteOver(const RotatedRow& row)
+{
+    const Texels texels{row.mTexels, nullptr, nullptr, row.mPitch};
+    DrawRotatedSpan<false, false, false>(
+        texels, RotatedSpan{row.mOut, row.mU, row.mV, row.mDu, row.mDv, 0, row.mCount - 1, row.mRx, row.mRy},
+        Tint(Color(255, 255, 255)));
+}
+
+const RotateRowKernels& RotateRowKernelsFor(SimdLevel level)
+{
+    return TableForLevel(level, kRotateRowsScalar, kRotateRowsSse2, kRotateRowsSse2);
+}
 
 void DrawRotated(MemoryImage& dest, const RotatedBlit& b, const DRect& bounds, const Rect& area)
 {
@@ -231,6 +247,9 @@ void DrawRotated(MemoryImage& dest, const RotatedBlit& b, const DRect& bounds, c
     uint32_t* bits = dest.GetBits();
     const size_t pitch = size_t(dest.GetBitsWidth());
     const SpanFn drawSpan = SpanDrawer(texels.mIndices != nullptr, !tint.mWhite && !additive, additive);
+    // A white 32-bit source drawn normally goes through the row kernels.
+    const bool whiteOver = texels.mIndices == nullptr && tint.mWhite && !additive;
+    const RotateRowKernels& kernels = RotateRows();
     for (int y = y0; y < y1; ++y) {
         const double X = x0 - double(b.mX) - b.mCenterX, Y = y - double(b.mY) - b.mCenterY;
         const double u = (c * X - s * Y + b.mCenterX) * 65536.0, v = (s * X + c * Y + b.mCenterY) * 65536.0;
@@ -240,8 +259,12 @@ void DrawRotated(MemoryImage& dest, const RotatedBlit& b, const DRect& bounds, c
         int64_t kMin = 0, kMax = x1 - x0 - 1;
         StepRange(u0, du, uLo, uHi, kMin, kMax);
         StepRange(v0, dv, vLo, vHi, kMin, kMax);
-        drawSpan(texels, RotatedSpan{bits + size_t(y) * pitch + size_t(x0), u0, v0, du, dv, kMin, kMax, r.mX, r.mY},
-                 tint);
+        uint32_t* row = bits + size_t(y) * pitch + size_t(x0);
+        if (whiteOver && kMin <= kMax)
+            kernels.mWhiteOver(RotatedRow{row + kMin, texels.mBits, texels.mPitch, r.mX, r.mY, u0 + kMin * du,
+                                          v0 + kMin * dv, du, dv, int(kMax - kMin + 1)});
+        else
+            drawSpan(texels, RotatedSpan{row, u0, v0, du, dv, kMin, kMax, r.mX, r.mY}, tint);
     }
 }
 

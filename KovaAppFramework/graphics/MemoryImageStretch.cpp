@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -241,6 +242,27 @@ int RingSlots(const std::vector<Tap>& down)
     return slots;
 }
 
+// The cells of one destination row: its taps' first-pass rows summed at
+// their weights (the first two in one pass), or zeros without taps.
+template <class TapIt>
+void SumRow(TapIt first, TapIt last, AcrossRows& rows, uint32_t* cells, int n, const StretchRowKernels& kernels)
+{
+    if (first == last) {
+        std::fill(cells, cells + n, 0u);
+        return;
+    }
+    if (last - first == 1) {
+        kernels.mScaleRow(cells, rows.Row(first->mFrom), n, first->mWeight);
+        return;
+    }
+    // Both rows stay in the ring while they are read: a row's taps never share a slot.
+    const uint32_t* a = rows.Row(first->mFrom);
+    const uint32_t* b = rows.Row((first + 1)->mFrom);
+    kernels.mMixRows(cells, a, first->mWeight, b, (first + 1)->mWeight, n);
+    for (auto tap = first + 2; tap != last; ++tap)
+        kernels.mAddRow(cells, rows.Row(tap->mFrom), n, tap->mWeight);
+}
+
 } // namespace
 
 uint32_t SmoothCellOverClear(const uint32_t* cell)
@@ -271,6 +293,24 @@ void BlendSmoothCell(uint32_t& pixel, const uint32_t* cell)
     pixel = out;
 }
 
+namespace {
+
+// The texels of the source row starting at texel row, at the given columns.
+void GatherRow(const ClampedTexels& t, size_t row, const uint32_t* column, uint32_t* texelRow, int n)
+{
+    if (t.mIndices != nullptr) {
+        const uint8_t* indices = t.mIndices + row;
+        for (int j = 0; j < n; ++j)
+            texelRow[j] = t.mTable[indices[column[j]]];
+    } else {
+        const uint32_t* texels = t.mBits + row;
+        for (int j = 0; j < n; ++j)
+            texelRow[j] = texels[column[j]];
+    }
+}
+
+} // namespace
+
 void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
 {
     const ClampedTexels t = ClampedTexelsOf(src);
@@ -295,18 +335,15 @@ void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, c
     uint32_t* texelRow = gathered.data();
     const BlitRowKernels& kernels = BlitRows();
     double sy = srcRect.mY;
+    // A stretch up reads each source row for several rows in a row: it is
+    // gathered once for them.
+    size_t gatheredFrom = SIZE_MAX;
     for (int i = 0; i < destRect.mHeight; ++i) {
         const size_t row = size_t(std::clamp(TruncInt(sy), 0, t.mHeight - 1)) * size_t(t.mWidth);
         sy += stepY;
-        if (t.mIndices != nullptr) {
-            const uint8_t* indices = t.mIndices + row;
-            for (int j = 0; j < destRect.mWidth; ++j)
-                texelRow[j] = t.mTable[indices[column[j]]];
-        } else {
-            const uint32_t* texels = t.mBits + row;
-            for (int j = 0; j < destRect.mWidth; ++j)
-                texelRow[j] = texels[column[j]];
-        }
+        if (row != gatheredFrom)
+            GatherRow(t, row, column, texelRow, destRect.mWidth);
+        gatheredFrom = row;
         kernels.mBlendOver(bits + size_t(destRect.mY + i) * pitch + size_t(destRect.mX), texelRow, destRect.mWidth);
     }
 }
@@ -343,15 +380,12 @@ template <class RowFn> void SmoothRows(MemoryImage& src, int destW, int destH, c
     uint32_t* cells = scratch.mCells.data();
     auto tap = down.begin();
     for (int i = 0; i < destH; ++i) {
-        bool first = true;
-        for (; tap != down.end() && tap->mCell <= i + 1; ++tap) {
-            if (tap->mCell != i + 1)
-                continue;
-            (first ? kernels.mScaleRow : kernels.mAddRow)(cells, rows.Row(tap->mFrom), n, tap->mWeight);
-            first = false;
-        }
-        if (first)
-            std::fill(cells, cells + n, 0u);
+        while (tap != down.end() && tap->mCell < i + 1)
+            ++tap;
+        const auto first = tap;
+        while (tap != down.end() && tap->mCell == i + 1)
+            ++tap;
+        SumRow(first, tap, rows, cells, n, kernels);
         row(i, static_cast<const uint32_t*>(cells));
     }
 }

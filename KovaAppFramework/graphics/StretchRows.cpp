@@ -35,6 +35,12 @@ void AddRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight)
         to[i] += from[i] * weight;
 }
 
+void MixRows(uint32_t* to, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n)
+{
+    for (int i = 0; i < n; ++i)
+        to[i] = a[i] * weightA + b[i] * weightB;
+}
+
 void BlendCells(uint32_t* pixels, const uint32_t* cells, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -46,7 +52,8 @@ void BlendCells(uint32_t* pixels, const uint32_t* cells, int n)
 namespace {
 
 const StretchRowKernels kStretchRowsScalar{StretchRowsScalar::Across, StretchRowsScalar::ScaleRow,
-                                           StretchRowsScalar::AddRow, StretchRowsScalar::BlendCells};
+                                           StretchRowsScalar::AddRow, StretchRowsScalar::MixRows,
+                                           StretchRowsScalar::BlendCells};
 
 } // namespace
 

@@ -31,6 +31,9 @@ struct StretchRowKernels {
     void (*mScaleRow)(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
     // to[i] += from[i] x weight (32-bit, wrapping).
     void (*mAddRow)(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
+    // to[i] = a[i] x weightA + b[i] x weightB (32-bit, wrapping): the
+    // two-row ScaleRow and AddRow in one pass.
+    void (*mMixRows)(uint32_t* to, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n);
     // BlendSmoothCell of cells 4i..4i+3 into pixels[i], for i < n.
     void (*mBlendCells)(uint32_t* pixels, const uint32_t* cells, int n);
 };

@@ -15,6 +15,7 @@ namespace StretchRowsScalar {
 void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount, int perCell);
 void ScaleRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
 void AddRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
+void MixRows(uint32_t* to, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n);
 void BlendCells(uint32_t* pixels, const uint32_t* cells, int n);
 } // namespace StretchRowsScalar
 
@@ -47,21 +48,34 @@ void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs,
     }
 }
 
-// x x weight in every 32-bit lane, wrapping, for a weight below 65536:
-// the low half's full product plus the high half's low product moved up.
-template <class O> typename O::V MulWeight(typename O::V x, typename O::V weight16)
-{
-    return O::Add32(O::Mul16(x, weight16), O::Shl32(O::MulHi16(x, weight16), 16));
-}
+// x x weight in every 32-bit lane, wrapping, for a weight below 65536.
+// The 256-bit set multiplies 32-bit lanes in one instruction; SSE2 has no
+// such multiply, so there it is the low half's full product plus the high
+// half's low product moved up.
+template <class O> class WeightMul {
+public:
+    explicit WeightMul(uint32_t weight) : mWeight(kOneMultiply ? O::Splat32(weight) : O::Splat16(weight)) {}
+    typename O::V operator()(typename O::V x) const
+    {
+        if constexpr (kOneMultiply)
+            return O::Mul32(x, mWeight);
+        else
+            return O::Add32(O::Mul16(x, mWeight), O::Shl32(O::MulHi16(x, mWeight), 16));
+    }
+
+private:
+    static constexpr bool kOneMultiply = O::kPixels == 8;
+    typename O::V mWeight;
+};
 
 template <class O> void ScaleRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight)
 {
     if (weight > 0xFFFF)
         return StretchRowsScalar::ScaleRow(to, from, n, weight);
-    const typename O::V w = O::Splat16(weight);
+    const WeightMul<O> w(weight);
     int i = 0;
     for (; i + O::kPixels <= n; i += O::kPixels)
-        O::Store(to + i, MulWeight<O>(O::Load(from + i), w));
+        O::Store(to + i, w(O::Load(from + i)));
     StretchRowsScalar::ScaleRow(to + i, from + i, n - i, weight);
 }
 
@@ -69,51 +83,53 @@ template <class O> void AddRow(uint32_t* to, const uint32_t* from, int n, uint32
 {
     if (weight > 0xFFFF)
         return StretchRowsScalar::AddRow(to, from, n, weight);
-    const typename O::V w = O::Splat16(weight);
+    const WeightMul<O> w(weight);
     int i = 0;
     for (; i + O::kPixels <= n; i += O::kPixels)
-        O::Store(to + i, O::Add32(O::Load(to + i), MulWeight<O>(O::Load(from + i), w)));
+        O::Store(to + i, O::Add32(O::Load(to + i), w(O::Load(from + i))));
     StretchRowsScalar::AddRow(to + i, from + i, n - i, weight);
 }
 
-// Two cells' channels (blue, green, red, alpha each) as 16-bit lanes: the
-// sums' whole parts (>> 16), at most 255.
-inline __m128i CellChannels(const uint32_t* cells)
+template <class O>
+void MixRows(uint32_t* to, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n)
 {
-    const __m128i lo = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells)), 16);
-    const __m128i hi = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4)), 16);
-    return _mm_min_epi16(_mm_packs_epi32(lo, hi), _mm_set1_epi16(255));
+    if (weightA > 0xFFFF || weightB > 0xFFFF)
+        return StretchRowsScalar::MixRows(to, a, weightA, b, weightB, n);
+    const WeightMul<O> wa(weightA), wb(weightB);
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        O::Store(to + i, O::Add32(wa(O::Load(a + i)), wb(O::Load(b + i))));
+    StretchRowsScalar::MixRows(to + i, a + i, weightA, b + i, weightB, n - i);
 }
 
-// BlendSmoothCell for two pixels in 16-bit lanes. Every product is of two
-// numbers up to 256 and 255, below 65536, so the low 16 bits are exact.
-inline __m128i BlendTwoCells(__m128i d, __m128i s)
+// BlendSmoothCell in 16-bit lanes, s the cells' channels (alpha already
+// raised to 255 from 250 up) and d the pixels. Every product is of two
+// numbers up to 256 and 255, below 65536, so the low 16 bits are exact; a
+// colour sum of up to 509 is held to 255 by the final pack, and an alpha of
+// 0 gives d back from both formulas.
+template <class O> typename O::V BlendCellLanes(typename O::V s, typename O::V d, typename O::V alphaLanes)
 {
-    // a: the alpha sum's whole part, 255 from 250 up (sums above 0xF9FFFF).
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    a = _mm_or_si128(a, _mm_and_si128(_mm_cmpgt_epi16(a, _mm_set1_epi16(249)), _mm_set1_epi16(255)));
+    const typename O::V a = O::Alpha16(s);
     // Colours: min(255, ((d x (256 - a)) >> 8) + ((s x a) >> 8)).
-    const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(256), a)), 8);
-    const __m128i added = _mm_srli_epi16(_mm_mullo_epi16(s, a), 8);
-    const __m128i colour = _mm_min_epi16(_mm_add_epi16(kept, added), _mm_set1_epi16(255));
+    const typename O::V colour = O::Add16(O::Shr16(O::Mul16(d, O::Sub16(O::Splat16(256), a)), 8),
+                                          O::Shr16(O::Mul16(s, a), 8));
     // Alpha: da + Div255((255 - da) x a), Div255(x) = (x + 1 + (x >> 8)) >> 8.
-    const __m128i x = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), d), a);
-    const __m128i alpha = _mm_add_epi16(
-        d, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8));
-    // A cell of alpha 0 gives d back from both formulas.
-    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    return _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, colour));
+    const typename O::V x = O::Mul16(O::Sub16(O::Splat16(255), d), a);
+    const typename O::V alpha = O::Add16(d, O::Shr16(O::Add16(O::Add16(x, O::Splat16(1)), O::Shr16(x, 8)), 8));
+    return O::Select(alphaLanes, alpha, colour);
 }
 
 template <class O> void BlendCells(uint32_t* pixels, const uint32_t* cells, int n)
 {
-    const __m128i zero = _mm_setzero_si128();
+    const typename O::V alphaByte = O::Splat32(0xFF000000u), alphaLanes = O::Channels16(0, 0, 0, 0xFFFF);
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
-        const __m128i lo = BlendTwoCells(_mm_unpacklo_epi8(d, zero), CellChannels(cells + size_t(i) * 4));
-        const __m128i hi = BlendTwoCells(_mm_unpackhi_epi8(d, zero), CellChannels(cells + size_t(i) * 4 + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(lo, hi));
+    for (; i + O::kPixels <= n; i += O::kPixels) {
+        // The sums' whole parts held to 255; an alpha sum above 0xF9FFFF counts as 255.
+        typename O::V s = O::SumsToBytes(cells + size_t(i) * 4);
+        s = O::Or(s, O::And(O::Greater32(O::Shr32(s, 24), O::Splat32(249)), alphaByte));
+        const typename O::V d = O::Load(pixels + i);
+        O::Store(pixels + i, O::Pack16(BlendCellLanes<O>(O::Low16(s), O::Low16(d), alphaLanes),
+                                       BlendCellLanes<O>(O::High16(s), O::High16(d), alphaLanes)));
     }
     StretchRowsScalar::BlendCells(pixels + i, cells + size_t(i) * 4, n - i);
 }
@@ -121,7 +137,7 @@ template <class O> void BlendCells(uint32_t* pixels, const uint32_t* cells, int 
 // The table of one instruction set.
 template <class O> constexpr StretchRowKernels Table()
 {
-    return StretchRowKernels{Across<O>, ScaleRow<O>, AddRow<O>, BlendCells<O>};
+    return StretchRowKernels{Across<O>, ScaleRow<O>, AddRow<O>, MixRows<O>, BlendCells<O>};
 }
 
 } // namespace StretchRowsSimd

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "KovaAppFramework/graphics/BlitRows.h"
+#include "KovaAppFramework/graphics/RotateRows.h"
 #include "KovaAppFramework/graphics/StretchRows.h"
 #include "KovaAppFramework/native/NativeBlitRows.h"
 #include "KovaAppFramework/raster/RasterBlendRows.h"
@@ -172,16 +173,43 @@ void CompareSampling(Reader& in, bool bilinear, int n)
     }
 }
 
+// The rotated row of every level against the scalar one: a walk from a
+// random point of a random texture, as long as every pixel's 2 x 2
+// neighbourhood stays inside it (up to n pixels), over a random row.
+void CompareRotated(Reader& in, int n)
+{
+    using namespace Kova;
+    static const GuardedTexels guarded;
+    const int width = 2 + in.Byte() % 23, height = 2 + in.Byte() % 23;
+    const bool atStart = in.Byte() & 1;
+    const std::vector<uint32_t> texels = Pixels(in, width * height);
+    const uint32_t* bits = guarded.Place(texels, atStart);
+    const int64_t uHi = (int64_t(width - 1) << 16) - 1, vHi = (int64_t(height - 1) << 16) - 1;
+    const int64_t u = in.U32() % uint64_t(uHi + 1), v = in.U32() % uint64_t(vHi + 1);
+    const int64_t du = Step(in) % 0x40000, dv = Step(in) % 0x40000;
+    int count = 0;
+    while (count < n && u + count * du >= 0 && u + count * du <= uHi && v + count * dv >= 0 && v + count * dv <= vHi)
+        ++count;
+    const std::vector<uint32_t> dest = Pixels(in, count);
+    Compare(dest, in.Byte() % 8, [&](SimdLevel level, uint32_t* out) {
+        RotateRowKernelsFor(level).mWhiteOver(RotatedRow{out, bits, size_t(width), 0, 0, u, v, du, dv, count});
+    });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Kova;
     Reader in(data, size);
-    const int kernel = in.Byte() % 18;
+    const int kernel = in.Byte() % 21;
     const int n = in.Byte() % 70;
     if (kernel == 10 || kernel == 11) {
         CompareSampling(in, kernel == 11, n);
+        return 0;
+    }
+    if (kernel == 20) {
+        CompareRotated(in, n);
         return 0;
     }
     const int destShift = in.Byte() % 8, srcShift = in.Byte() % 8;
@@ -227,7 +255,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                           in.U32() % (kSmoothMaxWeight + 1)};
     }
     const uint32_t weight = in.Byte() & 1 ? in.U32() : in.U32() & 0x1FF;
-    const bool cellKernel = kernel >= 15;
+    // The second row of the two-row mix: the same sums in reverse.
+    const std::vector<uint32_t> otherCells(cells.rbegin(), cells.rend());
+    const bool cellKernel = kernel >= 15 && kernel != 19;
     Compare(cellKernel ? cells : dest, destShift, [&](SimdLevel level, uint32_t* out) {
         const BlitRowKernels& rows = BlitRowKernelsFor(level);
         const NativeRowKernels& native = NativeRowKernelsFor(level);
@@ -262,8 +292,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return StretchRowKernelsFor(level).mAcross(out, s, pairs.data(), n, perCell);
         case 16:
             return StretchRowKernelsFor(level).mScaleRow(out, cells.data(), n * 4, weight);
-        default:
+        case 17:
             return StretchRowKernelsFor(level).mAddRow(out, cells.data(), n * 4, weight);
+        case 18:
+            return StretchRowKernelsFor(level).mMixRows(out, cells.data(), weight, otherCells.data(), weight ^ 0x1FF,
+                                                        n * 4);
+        default:
+            return StretchRowKernelsFor(level).mBlendCells(out, cells.data(), n);
         }
     });
     if (!src.GuardsIntact())

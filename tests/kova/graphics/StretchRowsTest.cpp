@@ -73,6 +73,14 @@ TEST(StretchRowsTest, VectorKernelsMatchTheScalarOnes)
                     (vector.*kernel)(b.data() + 1, from.data() + 1, n, weight);
                     EXPECT_EQ(a, b) << n << " weight " << weight;
                 }
+                // The two-row mix, with the other weight small or as large.
+                const std::vector<uint32_t> second = RandomWords(random, size_t(n) + 1);
+                for (const uint32_t other : {1u, weight, 0x10000u}) {
+                    std::vector<uint32_t> a = RandomWords(random, size_t(n) + 1), b = a;
+                    scalar.mMixRows(a.data() + 1, from.data() + 1, weight, second.data() + 1, other, n);
+                    vector.mMixRows(b.data() + 1, from.data() + 1, weight, second.data() + 1, other, n);
+                    EXPECT_EQ(a, b) << n << " weights " << weight << ", " << other;
+                }
             }
         }
     }
