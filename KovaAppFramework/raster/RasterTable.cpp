@@ -6,8 +6,13 @@ RasterTriangleVariant RasterTriangleTable[kRasterVariantCount] = {};
 
 void InitRasterTable()
 {
-    RasterDetail::FillDirectVariants(RasterTriangleTable);
-    RasterDetail::FillPaletteVariants(RasterTriangleTable);
+    // Filled once, on the first call from any thread.
+    static const bool filled = [] {
+        RasterDetail::FillDirectVariants(RasterTriangleTable);
+        RasterDetail::FillPaletteVariants(RasterTriangleTable);
+        return true;
+    }();
+    (void)filled;
 }
 
 int RasterVariantIndex(int texMode, int destFormat, int colorMode, int additive, int texAlpha)
@@ -24,6 +29,9 @@ void DrawRasterTriangle(int texMode, int destFormat, int colorMode, int additive
                         const RasterFixedVertex* vertices, void* destBits, int32_t destPitch,
                         const RasterTexture& texture, const RasterColor& color, const RasterPixelLayout& layout)
 {
+    // Whatever draws first (a test, a tool, the loading thread) finds the
+    // table filled: an empty entry would draw nothing without a word.
+    InitRasterTable();
     const uint32_t index = uint32_t(RasterVariantIndex(texMode, destFormat, colorMode, additive, texAlpha));
     if (index >= uint32_t(kRasterVariantCount) || RasterTriangleTable[index] == nullptr)
         return;

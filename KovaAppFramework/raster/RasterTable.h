@@ -5,11 +5,12 @@
 namespace Kova {
 
 // The 126 triangle fillers, entry i being the filler of RasterVariantIndex
-// i. Empty until InitRasterTable runs; never changed afterwards.
+// i. Empty until InitRasterTable first runs; never changed afterwards.
 extern RasterTriangleVariant RasterTriangleTable[kRasterVariantCount];
 
-// Fills RasterTriangleTable. The application object's constructor calls it
-// once, before anything is drawn; calling it again changes nothing.
+// Fills RasterTriangleTable once; DrawRasterTriangle calls it, so no drawing
+// depends on whether anything (an application object) called it before.
+// Calling it again changes nothing.
 void InitRasterTable();
 
 // The table index of a selection: untextured destFormat x 6 + colorMode x 2

@@ -13,6 +13,7 @@
 #include "game/progress/HighScoreMgr.h"
 #include "game/progress/StoryParser.h"
 #include "game/progress/TrophyMgr.h"
+#include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/app/SocialLogin.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/KeyCode.h"
@@ -41,6 +42,22 @@ constexpr int kRebuildScreensEvent = 12;
 /// The game's own id at the social network; it switches the social login on
 /// (whose platform calls do nothing here) and with it its settings.
 constexpr const char* kSocialAppId = "kelvo-pelmorra2";
+
+// Empties the resource globals (pictures and fonts null, sounds 0, as before
+// the first load) and the label font: they named the objects just deleted.
+void ClearResourceGlobals()
+{
+    for (const ResourceSlot& slot : gResourceSlots) {
+        if (slot.mImage)
+            *slot.mImage = nullptr;
+        if (slot.mFont)
+            *slot.mFont = nullptr;
+        if (slot.mSound)
+            *slot.mSound = 0;
+    }
+    gIdFromPointerStale = true;
+    gLanguageFont.store(nullptr, std::memory_order_release);
+}
 
 } // namespace
 
@@ -125,6 +142,7 @@ void MyApp::ShutdownHook()
     RemoveScreens();
     DialogSkin::ReleaseCurrent();
     mResourceManager->DeleteResources("");
+    ClearResourceGlobals();
     FreeGrayImageCache();
     FreeRoomImages();
     ReleaseDerivedCache();

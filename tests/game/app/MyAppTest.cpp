@@ -7,6 +7,7 @@
 #include "game/levels/LevelParser.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/game/app/StartAppSupport.h"
+#include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/app/SocialLogin.h"
 
 namespace {
@@ -81,6 +82,28 @@ TEST_F(MyAppSettingsTest, SocialLoginSettingsGoWithTheOthers)
     gSocialFirstName = savedName;
     gSocialLoginCount = savedCount;
     gSocialTokenExpiry = savedExpiry;
+}
+
+// The shutdown deletes every loaded picture, font and sound: no global may
+// keep pointing at one (a later application would draw with freed fonts).
+TEST_F(MyAppSettingsTest, ShutdownLeavesNoResourceGlobalBehind)
+{
+    StartGame(0);
+    if (!mApp)
+        return;
+    ASSERT_NE(FONT_MEDIUM, nullptr);
+    ASSERT_NE(gLanguageFont.load(), nullptr);
+    mApp->Shutdown();
+    EXPECT_EQ(FONT_MEDIUM, nullptr);
+    EXPECT_EQ(gLanguageFont.load(), nullptr);
+    int left = 0;
+    std::string first;
+    for (ResourceId id = 0; id < RESOURCE_ID_NONE; ++id)
+        if ((ResourceIds::GetImageById(id) || ResourceIds::GetFontById(id) || ResourceIds::GetSoundById(id) > 0) &&
+            left++ == 0)
+            first = ResourceIds::NameFromId(id);
+    EXPECT_EQ(left, 0) << "globals still set, the first " << first;
+    mApp.reset();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/board/TutorialScript.h"
 #include "game/items/DishHelpers.h"
 #include "game/kitchen/ConveyorBelt.h"
+#include "game/kitchen/StationFactory.h"
 #include "game/kitchen/TipMeter.h"
 #include "game/kitchen/TozzleTron.h"
 #include "game/resources/ResourceIds.h"
@@ -741,7 +742,24 @@ const TourStops kTourStops[] = {
     {"First", {3, 10, 14}}, {"Soda", {23}}, {"Steak", {30}}, {"Waffle", {43, 45}}, {"Repeat", {55}},
 };
 
-class TutorialTourTest : public TutorialLessonTest, public ::testing::WithParamInterface<TourStops> {};
+// The machines get their shadows, as the game's level load gives them in these kitchens, and the
+// flag is put back: the pictures do not depend on what an earlier level in the program left.
+class TutorialTourTest : public TutorialLessonTest, public ::testing::WithParamInterface<TourStops> {
+protected:
+    void SetUp() override
+    {
+        gMachineShadows = true;
+        TutorialLessonTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TutorialLessonTest::TearDown();
+        gMachineShadows = mSavedShadows;
+    }
+
+private:
+    bool mSavedShadows = gMachineShadows;
+};
 
 TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)
 {

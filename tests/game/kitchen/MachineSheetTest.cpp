@@ -16,6 +16,9 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "OruLib/DualString.h"
 #include "OruLib/TextUtil.h"
+#include "tests/game/harness/AutoPlayer.h"
+#include "tests/game/harness/BoardHarness.h"
+#include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/kitchen/MachinePictures.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
@@ -243,19 +246,13 @@ bool DrawProductRow(const ProductRow& row, int index, MemoryImage& sheet)
 }
 
 // The products of every kind of routine at five moments of their fill, one
-// row per product: a person judges that the fill pictures sit in their cups,
-// bowls and mugs and that the streams end where the product begins.
-TEST(MachineProductSheetTest, MatchesGolden)
+// row per product, drawn from the pictures into a new sheet; the names of the
+// rows whose machine refused its input.
+std::string DrawProductSheet(MemoryImage& sheet)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
-    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
-    ASSERT_TRUE(pictures.Ready()) << pictures.Error();
     KovaTest::SheetGlobals globals(false);
     const int rows = int(std::size(kProductRows));
     const int columns = (rows + kRowsPerColumn - 1) / kRowsPerColumn;
-    MemoryImage sheet;
     sheet.Create(columns * (kStageCount * kCellW + 8), kRowsPerColumn * kCellH);
     auto sheetG = sheet.GetGraphics();
     sheetG->SetColor(Color(0xB0A890));
@@ -264,9 +261,79 @@ TEST(MachineProductSheetTest, MatchesGolden)
     for (int i = 0; i < rows; ++i)
         if (!DrawProductRow(kProductRows[i], i, sheet))
             refused += std::string(kProductRows[i].mName) + "; ";
-    EXPECT_EQ(refused, "") << "machines that refused their input";
-    KovaTest::ExpectMatchesGoldenPng(sheet.GetBits(), sheet.GetWidth(), sheet.GetHeight(),
-                                     std::string(KOVA_TEST_DIR) + "/game/kitchen/golden/machines_products.png");
+    return refused;
+}
+
+#if defined(PELMORRA_PAK) && defined(PELMORRA_TEST_DATA_DIR)
+const std::string kProductGolden = std::string(KOVA_TEST_DIR) + "/game/kitchen/golden/machines_products.png";
+
+// The product sheet drawn from freshly loaded pictures.
+void DrawProductSheetFromPak(MemoryImage& sheet)
+{
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+    ASSERT_TRUE(pictures.Ready()) << pictures.Error();
+    EXPECT_EQ(DrawProductSheet(sheet), "") << "machines that refused their input";
+}
+
+// The lunch kitchen played by the autoplayer for a while (colas with their
+// fizz made and served, frames drawn), in an application of its own that
+// is gone at the end.
+void PlayLunchBoard()
+{
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+    ASSERT_TRUE(pictures.Ready()) << pictures.Error();
+    KovaTest::SheetGlobals globals(true);
+    KovaTest::BoardHarness h(7);
+    const auto customers = KovaTest::FindCustomerSet("lunch12");
+    ASSERT_TRUE(customers);
+    std::string error;
+    h.Start(h.AddLevel(KovaTest::KitchenLevel("levels/kitchen_lunch.xml", *customers, &error)));
+    ASSERT_EQ(error, "");
+    h.mOnTick = [&h] {
+        if (h.mBoard->mTick % 100 == 0)
+            (void)h.RenderFrame();
+    };
+    KovaTest::AutoPlayer player(h);
+    player.mDishStarters = customers->mDishStarters;
+    player.Play(3000);
+    h.mOnTick = nullptr;
+    EXPECT_GT(h.mBoard->mServed, 0);
+    h.mBoard->mTargets.clear();
+}
+#endif
+
+// A person judges from the sheet that the fill pictures sit in their cups,
+// bowls and mugs and that the streams end where the product begins.
+TEST(MachineProductSheetTest, MatchesGolden)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    MemoryImage sheet;
+    DrawProductSheetFromPak(sheet);
+    KovaTest::ExpectMatchesGoldenPng(sheet.GetBits(), sheet.GetWidth(), sheet.GetHeight(), kProductGolden);
+#endif
+}
+
+// A board played earlier in the same program leaves nothing the sheet draws
+// with: the sheet is the same picture before and after it (its fizz, drawn
+// through the triangle fillers, was missing until an application had filled
+// their table).
+TEST(MachineProductSheetAfterBoardTest, SameSheetBeforeAndAfterABoard)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    MemoryImage before, after;
+    DrawProductSheetFromPak(before);
+    PlayLunchBoard();
+    ASSERT_FALSE(HasFatalFailure());
+    DrawProductSheetFromPak(after);
+    ASSERT_EQ(after.GetWidth(), before.GetWidth());
+    ASSERT_EQ(after.GetHeight(), before.GetHeight());
+    const size_t count = size_t(before.GetWidth()) * size_t(before.GetHeight());
+    EXPECT_TRUE(std::equal(before.GetBits(), before.GetBits() + count, after.GetBits()));
+    KovaTest::ExpectMatchesGoldenPng(after.GetBits(), after.GetWidth(), after.GetHeight(), kProductGolden);
 #endif
 }
 
