@@ -27,103 +27,122 @@ inline uint32_t Rotate(uint32_t x, int n)
     return (x << n) | (x >> (32 - n));
 }
 
-inline void Step(uint32_t& a, uint32_t b, uint32_t f, uint32_t x, uint32_t t, int s)
+// One step: a = b + ((a + f(b, c, d) + x + t) <<< s). b is the previous
+// step's result, so the sum is ordered to add the term that needs b last:
+// everything else is ready by the time b is, and the chain from one step to
+// the next is as short as the function allows.
+inline uint32_t StepF(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t xt, int s)
 {
-    a = b + Rotate(a + f + x + t, s);
+    a += xt;
+    a += d ^ (b & (c ^ d));
+    return b + Rotate(a, s);
 }
 
-#define MD5_F(b, c, d) ((d) ^ ((b) & ((c) ^ (d))))
-#define MD5_G(b, c, d) ((c) ^ ((d) & ((b) ^ (c))))
-#define MD5_H(b, c, d) ((b) ^ (c) ^ (d))
-#define MD5_I(b, c, d) ((c) ^ ((b) | ~(d)))
+// G = (b & d) | (c & ~d): the two halves share no bit, so they are added
+// one at a time, and the half without b goes first.
+inline uint32_t StepG(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t xt, int s)
+{
+    a += xt + (c & ~d);
+    a += b & d;
+    return b + Rotate(a, s);
+}
+
+inline uint32_t StepH(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t xt, int s)
+{
+    a += xt;
+    a += b ^ (c ^ d);
+    return b + Rotate(a, s);
+}
+
+inline uint32_t StepI(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t xt, int s)
+{
+    a += xt;
+    a += c ^ (b | ~d);
+    return b + Rotate(a, s);
+}
 
 // The RFC 1321 block transform, written out round by round: the 64 steps read
 // straight against the reference and the compiler keeps every word in a register.
 void Transform(uint32_t state[4], const uint8_t block[64])
 {
-    uint32_t x[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = Load32(block + 4 * i);
+    // Each word is read from the block where it is used, as a copy into a
+    // local array would be spilled to the stack and read back anyway.
+    const auto x = [block](int i) { return Load32(block + 4 * i); };
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
 
-    Step(a, b, MD5_F(b, c, d), x[0], 0xd76aa478, 7);
-    Step(d, a, MD5_F(a, b, c), x[1], 0xe8c7b756, 12);
-    Step(c, d, MD5_F(d, a, b), x[2], 0x242070db, 17);
-    Step(b, c, MD5_F(c, d, a), x[3], 0xc1bdceee, 22);
-    Step(a, b, MD5_F(b, c, d), x[4], 0xf57c0faf, 7);
-    Step(d, a, MD5_F(a, b, c), x[5], 0x4787c62a, 12);
-    Step(c, d, MD5_F(d, a, b), x[6], 0xa8304613, 17);
-    Step(b, c, MD5_F(c, d, a), x[7], 0xfd469501, 22);
-    Step(a, b, MD5_F(b, c, d), x[8], 0x698098d8, 7);
-    Step(d, a, MD5_F(a, b, c), x[9], 0x8b44f7af, 12);
-    Step(c, d, MD5_F(d, a, b), x[10], 0xffff5bb1, 17);
-    Step(b, c, MD5_F(c, d, a), x[11], 0x895cd7be, 22);
-    Step(a, b, MD5_F(b, c, d), x[12], 0x6b901122, 7);
-    Step(d, a, MD5_F(a, b, c), x[13], 0xfd987193, 12);
-    Step(c, d, MD5_F(d, a, b), x[14], 0xa679438e, 17);
-    Step(b, c, MD5_F(c, d, a), x[15], 0x49b40821, 22);
+    a = StepF(a, b, c, d, x(0) + 0xd76aa478, 7);
+    d = StepF(d, a, b, c, x(1) + 0xe8c7b756, 12);
+    c = StepF(c, d, a, b, x(2) + 0x242070db, 17);
+    b = StepF(b, c, d, a, x(3) + 0xc1bdceee, 22);
+    a = StepF(a, b, c, d, x(4) + 0xf57c0faf, 7);
+    d = StepF(d, a, b, c, x(5) + 0x4787c62a, 12);
+    c = StepF(c, d, a, b, x(6) + 0xa8304613, 17);
+    b = StepF(b, c, d, a, x(7) + 0xfd469501, 22);
+    a = StepF(a, b, c, d, x(8) + 0x698098d8, 7);
+    d = StepF(d, a, b, c, x(9) + 0x8b44f7af, 12);
+    c = StepF(c, d, a, b, x(10) + 0xffff5bb1, 17);
+    b = StepF(b, c, d, a, x(11) + 0x895cd7be, 22);
+    a = StepF(a, b, c, d, x(12) + 0x6b901122, 7);
+    d = StepF(d, a, b, c, x(13) + 0xfd987193, 12);
+    c = StepF(c, d, a, b, x(14) + 0xa679438e, 17);
+    b = StepF(b, c, d, a, x(15) + 0x49b40821, 22);
 
-    Step(a, b, MD5_G(b, c, d), x[1], 0xf61e2562, 5);
-    Step(d, a, MD5_G(a, b, c), x[6], 0xc040b340, 9);
-    Step(c, d, MD5_G(d, a, b), x[11], 0x265e5a51, 14);
-    Step(b, c, MD5_G(c, d, a), x[0], 0xe9b6c7aa, 20);
-    Step(a, b, MD5_G(b, c, d), x[5], 0xd62f105d, 5);
-    Step(d, a, MD5_G(a, b, c), x[10], 0x02441453, 9);
-    Step(c, d, MD5_G(d, a, b), x[15], 0xd8a1e681, 14);
-    Step(b, c, MD5_G(c, d, a), x[4], 0xe7d3fbc8, 20);
-    Step(a, b, MD5_G(b, c, d), x[9], 0x21e1cde6, 5);
-    Step(d, a, MD5_G(a, b, c), x[14], 0xc33707d6, 9);
-    Step(c, d, MD5_G(d, a, b), x[3], 0xf4d50d87, 14);
-    Step(b, c, MD5_G(c, d, a), x[8], 0x455a14ed, 20);
-    Step(a, b, MD5_G(b, c, d), x[13], 0xa9e3e905, 5);
-    Step(d, a, MD5_G(a, b, c), x[2], 0xfcefa3f8, 9);
-    Step(c, d, MD5_G(d, a, b), x[7], 0x676f02d9, 14);
-    Step(b, c, MD5_G(c, d, a), x[12], 0x8d2a4c8a, 20);
+    a = StepG(a, b, c, d, x(1) + 0xf61e2562, 5);
+    d = StepG(d, a, b, c, x(6) + 0xc040b340, 9);
+    c = StepG(c, d, a, b, x(11) + 0x265e5a51, 14);
+    b = StepG(b, c, d, a, x(0) + 0xe9b6c7aa, 20);
+    a = StepG(a, b, c, d, x(5) + 0xd62f105d, 5);
+    d = StepG(d, a, b, c, x(10) + 0x02441453, 9);
+    c = StepG(c, d, a, b, x(15) + 0xd8a1e681, 14);
+    b = StepG(b, c, d, a, x(4) + 0xe7d3fbc8, 20);
+    a = StepG(a, b, c, d, x(9) + 0x21e1cde6, 5);
+    d = StepG(d, a, b, c, x(14) + 0xc33707d6, 9);
+    c = StepG(c, d, a, b, x(3) + 0xf4d50d87, 14);
+    b = StepG(b, c, d, a, x(8) + 0x455a14ed, 20);
+    a = StepG(a, b, c, d, x(13) + 0xa9e3e905, 5);
+    d = StepG(d, a, b, c, x(2) + 0xfcefa3f8, 9);
+    c = StepG(c, d, a, b, x(7) + 0x676f02d9, 14);
+    b = StepG(b, c, d, a, x(12) + 0x8d2a4c8a, 20);
 
-    Step(a, b, MD5_H(b, c, d), x[5], 0xfffa3942, 4);
-    Step(d, a, MD5_H(a, b, c), x[8], 0x8771f681, 11);
-    Step(c, d, MD5_H(d, a, b), x[11], 0x6d9d6122, 16);
-    Step(b, c, MD5_H(c, d, a), x[14], 0xfde5380c, 23);
-    Step(a, b, MD5_H(b, c, d), x[1], 0xa4beea44, 4);
-    Step(d, a, MD5_H(a, b, c), x[4], 0x4bdecfa9, 11);
-    Step(c, d, MD5_H(d, a, b), x[7], 0xf6bb4b60, 16);
-    Step(b, c, MD5_H(c, d, a), x[10], 0xbebfbc70, 23);
-    Step(a, b, MD5_H(b, c, d), x[13], 0x289b7ec6, 4);
-    Step(d, a, MD5_H(a, b, c), x[0], 0xeaa127fa, 11);
-    Step(c, d, MD5_H(d, a, b), x[3], 0xd4ef3085, 16);
-    Step(b, c, MD5_H(c, d, a), x[6], 0x04881d05, 23);
-    Step(a, b, MD5_H(b, c, d), x[9], 0xd9d4d039, 4);
-    Step(d, a, MD5_H(a, b, c), x[12], 0xe6db99e5, 11);
-    Step(c, d, MD5_H(d, a, b), x[15], 0x1fa27cf8, 16);
-    Step(b, c, MD5_H(c, d, a), x[2], 0xc4ac5665, 23);
+    a = StepH(a, b, c, d, x(5) + 0xfffa3942, 4);
+    d = StepH(d, a, b, c, x(8) + 0x8771f681, 11);
+    c = StepH(c, d, a, b, x(11) + 0x6d9d6122, 16);
+    b = StepH(b, c, d, a, x(14) + 0xfde5380c, 23);
+    a = StepH(a, b, c, d, x(1) + 0xa4beea44, 4);
+    d = StepH(d, a, b, c, x(4) + 0x4bdecfa9, 11);
+    c = StepH(c, d, a, b, x(7) + 0xf6bb4b60, 16);
+    b = StepH(b, c, d, a, x(10) + 0xbebfbc70, 23);
+    a = StepH(a, b, c, d, x(13) + 0x289b7ec6, 4);
+    d = StepH(d, a, b, c, x(0) + 0xeaa127fa, 11);
+    c = StepH(c, d, a, b, x(3) + 0xd4ef3085, 16);
+    b = StepH(b, c, d, a, x(6) + 0x04881d05, 23);
+    a = StepH(a, b, c, d, x(9) + 0xd9d4d039, 4);
+    d = StepH(d, a, b, c, x(12) + 0xe6db99e5, 11);
+    c = StepH(c, d, a, b, x(15) + 0x1fa27cf8, 16);
+    b = StepH(b, c, d, a, x(2) + 0xc4ac5665, 23);
 
-    Step(a, b, MD5_I(b, c, d), x[0], 0xf4292244, 6);
-    Step(d, a, MD5_I(a, b, c), x[7], 0x432aff97, 10);
-    Step(c, d, MD5_I(d, a, b), x[14], 0xab9423a7, 15);
-    Step(b, c, MD5_I(c, d, a), x[5], 0xfc93a039, 21);
-    Step(a, b, MD5_I(b, c, d), x[12], 0x655b59c3, 6);
-    Step(d, a, MD5_I(a, b, c), x[3], 0x8f0ccc92, 10);
-    Step(c, d, MD5_I(d, a, b), x[10], 0xffeff47d, 15);
-    Step(b, c, MD5_I(c, d, a), x[1], 0x85845dd1, 21);
-    Step(a, b, MD5_I(b, c, d), x[8], 0x6fa87e4f, 6);
-    Step(d, a, MD5_I(a, b, c), x[15], 0xfe2ce6e0, 10);
-    Step(c, d, MD5_I(d, a, b), x[6], 0xa3014314, 15);
-    Step(b, c, MD5_I(c, d, a), x[13], 0x4e0811a1, 21);
-    Step(a, b, MD5_I(b, c, d), x[4], 0xf7537e82, 6);
-    Step(d, a, MD5_I(a, b, c), x[11], 0xbd3af235, 10);
-    Step(c, d, MD5_I(d, a, b), x[2], 0x2ad7d2bb, 15);
-    Step(b, c, MD5_I(c, d, a), x[9], 0xeb86d391, 21);
+    a = StepI(a, b, c, d, x(0) + 0xf4292244, 6);
+    d = StepI(d, a, b, c, x(7) + 0x432aff97, 10);
+    c = StepI(c, d, a, b, x(14) + 0xab9423a7, 15);
+    b = StepI(b, c, d, a, x(5) + 0xfc93a039, 21);
+    a = StepI(a, b, c, d, x(12) + 0x655b59c3, 6);
+    d = StepI(d, a, b, c, x(3) + 0x8f0ccc92, 10);
+    c = StepI(c, d, a, b, x(10) + 0xffeff47d, 15);
+    b = StepI(b, c, d, a, x(1) + 0x85845dd1, 21);
+    a = StepI(a, b, c, d, x(8) + 0x6fa87e4f, 6);
+    d = StepI(d, a, b, c, x(15) + 0xfe2ce6e0, 10);
+    c = StepI(c, d, a, b, x(6) + 0xa3014314, 15);
+    b = StepI(b, c, d, a, x(13) + 0x4e0811a1, 21);
+    a = StepI(a, b, c, d, x(4) + 0xf7537e82, 6);
+    d = StepI(d, a, b, c, x(11) + 0xbd3af235, 10);
+    c = StepI(c, d, a, b, x(2) + 0x2ad7d2bb, 15);
+    b = StepI(b, c, d, a, x(9) + 0xeb86d391, 21);
 
     state[0] += a;
     state[1] += b;
     state[2] += c;
     state[3] += d;
 }
-
-#undef MD5_F
-#undef MD5_G
-#undef MD5_H
-#undef MD5_I
 
 } // namespace
 
@@ -163,19 +182,28 @@ void Md5Update(Md5Context& context, const void* data, int32_t size)
         std::memcpy(context.mBlock, bytes, left);
 }
 
+// The padding goes straight into the pending block: a 0x80 byte, zeros, and
+// the bit length in the last eight bytes (a second block when fewer than
+// eight are left after the 0x80).
 void Md5Final(Md5Context& context, uint8_t out[16])
 {
     const uint32_t low = context.mCountLow << 3;
     const uint32_t high = (context.mCountHigh << 3) | (context.mCountLow >> 29);
     const uint32_t pending = context.mCountLow & 63;
-    static const uint8_t kPadding[64] = {0x80};
-    Md5Update(context, kPadding, static_cast<int32_t>(pending < 56 ? 56 - pending : 120 - pending));
-    uint8_t length[8];
-    for (int i = 0; i < 4; ++i) {
-        length[i] = static_cast<uint8_t>(low >> (8 * i));
-        length[i + 4] = static_cast<uint8_t>(high >> (8 * i));
+    uint8_t* block = context.mBlock;
+    block[pending] = 0x80;
+    if (pending >= 56) {
+        std::memset(block + pending + 1, 0, 63 - pending);
+        Transform(context.mState, block);
+        std::memset(block, 0, 56);
+    } else {
+        std::memset(block + pending + 1, 0, 55 - pending);
     }
-    Md5Update(context, length, 8);
+    for (int i = 0; i < 4; ++i) {
+        block[56 + i] = static_cast<uint8_t>(low >> (8 * i));
+        block[60 + i] = static_cast<uint8_t>(high >> (8 * i));
+    }
+    Transform(context.mState, block);
     for (int i = 0; i < 16; ++i)
         out[i] = static_cast<uint8_t>(context.mState[i / 4] >> (8 * (i % 4)));
 }

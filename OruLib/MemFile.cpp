@@ -8,8 +8,10 @@ namespace Kova {
 
 MemFile::MemFile(const void* data, int size)
     // Never written through: the cast only lets an owning file share the field.
-    : mData(static_cast<uint8_t*>(const_cast<void*>(data))), mSize(std::max(size, 0))
+    : mData(static_cast<uint8_t*>(const_cast<void*>(data))), mSize(data != nullptr ? std::max(size, 0) : 0)
 {
+    mNext = mData;
+    mEnd = mData + mSize;
 }
 
 MemFile::~MemFile()
@@ -26,41 +28,41 @@ MemFile* MemFile::Create(uint8_t* data, int size, const char* mode, bool owns)
 
 int MemFile::Seek(int offset, int whence)
 {
-    int64_t target = mPos;
+    int64_t target = Tell();
     if (whence == SEEK_SET)
         target = offset;
     else if (whence == SEEK_CUR)
-        target = int64_t(mPos) + offset;
+        target = int64_t(Tell()) + offset;
     else if (whence == SEEK_END)
         target = int64_t(mSize) + offset;
-    mPos = static_cast<int>(std::clamp<int64_t>(target, 0, mSize));
+    if (mData != nullptr)
+        mNext = mData + std::clamp<int64_t>(target, 0, mSize);
     return 0;
 }
 
 int MemFile::Tell()
 {
-    return mPos;
+    return static_cast<int>(mNext - mData);
 }
 
 int MemFile::Read(void* buffer, int elementSize, int count)
 {
     if (elementSize <= 0 || count <= 0 || mData == nullptr)
         return 0;
-    const int64_t remaining = mSize - mPos;
+    const int64_t remaining = mEnd - mNext;
     if (remaining < int64_t(elementSize) * count)
         count = static_cast<int>(remaining / elementSize);
     const size_t bytes = size_t(elementSize) * size_t(count);
     if (bytes > 0)
-        std::memcpy(buffer, mData + mPos, bytes);
-    mPos += static_cast<int>(bytes);
+        std::memcpy(buffer, mNext, bytes);
+    mNext += bytes;
     return count;
 }
 
-int MemFile::GetChar()
+// Only a carriage return or the end comes here: a binary file hands out the return.
+int MemFile::NextChar()
 {
-    if (mPos >= mSize || mData == nullptr)
-        return -1;
-    return mData[mPos++];
+    return mNext != mEnd ? *mNext++ : -1;
 }
 
 int MemFile::ReadChars(uint8_t* buffer, int count)
@@ -70,8 +72,8 @@ int MemFile::ReadChars(uint8_t* buffer, int count)
 
 int MemFile::UngetChar(int ch)
 {
-    if (mPos > 0)
-        --mPos;
+    if (mNext != mData)
+        --mNext;
     return ch;
 }
 
@@ -82,7 +84,7 @@ char* MemFile::GetLine(char* buffer, int bufferSize)
 
 bool MemFile::IsEof()
 {
-    return mPos >= mSize;
+    return mNext == mEnd;
 }
 
 int MemFile::Close()
@@ -95,7 +97,7 @@ int MemFile::Close()
     mOwnsData = false;
     // Nothing is left to read once the block is gone.
     mSize = 0;
-    mPos = 0;
+    mNext = mEnd = nullptr;
     return 0;
 }
 
@@ -113,13 +115,11 @@ MemFileAscii::MemFileAscii(const void* data, int size) : MemFile(data, size) {}
 
 MemFileAscii::~MemFileAscii() = default;
 
-int MemFileAscii::GetChar()
+int MemFileAscii::NextChar()
 {
-    int ch;
-    do
-        ch = MemFile::GetChar();
-    while (ch == '\r');
-    return ch;
+    while (mNext != mEnd && *mNext == '\r')
+        ++mNext;
+    return mNext != mEnd ? *mNext++ : -1;
 }
 
 int MemFileAscii::ReadChars(uint8_t* buffer, int count)

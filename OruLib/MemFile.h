@@ -23,7 +23,6 @@ public:
     int Seek(int offset, int whence) override;
     int Tell() override;
     int Read(void* buffer, int elementSize, int count) override;
-    int GetChar() override;
     int ReadChars(uint8_t* buffer, int count) override;
     int UngetChar(int ch) override;
     char* GetLine(char* buffer, int bufferSize) override;
@@ -37,7 +36,8 @@ public:
     int mSize = 0;            // byte count
 
 protected:
-    int mPos = 0;
+    // The whole block is the read-ahead: mNext is the position, mEnd the end.
+    int NextChar() override;
 };
 
 // The text-mode memory file: character and line reads skip carriage returns.
@@ -46,8 +46,10 @@ public:
     MemFileAscii(const void* data, int size);
     ~MemFileAscii() override;
 
-    int GetChar() override;
     int ReadChars(uint8_t* buffer, int count) override;
+
+protected:
+    int NextChar() override;
 };
 
 } // namespace Kova

@@ -24,8 +24,14 @@ public:
     // whole elements read. Raw bytes in every mode.
     virtual int Read(void* buffer, int elementSize, int count) = 0;
     // The next byte as 0..255, or -1 at the end. Text-mode files skip
-    // carriage returns (13).
-    virtual int GetChar() = 0;
+    // carriage returns (13). A byte the file has read ahead is taken here
+    // without a call: readers of text take a character at a time.
+    int GetChar()
+    {
+        if (mNext != mEnd && *mNext != '\r')
+            return *mNext++;
+        return NextChar();
+    }
     // Reads up to count bytes exactly as that many GetChar calls would hand
     // them out (text-mode files skip carriage returns); the number read,
     // short only at the end. Readers of text take blocks this way.
@@ -46,6 +52,17 @@ public:
     virtual Kova::MemFile* AsMemFile();
     // The size in bytes; the position is left where it was.
     virtual int GetSize();
+
+protected:
+    // GetChar when nothing is read ahead or the next byte read ahead is a
+    // carriage return, which text-mode files skip.
+    virtual int NextChar() = 0;
+
+    // The bytes read ahead and not yet handed out, [mNext, mEnd); both null
+    // in a file that reads nothing ahead. A file moves them whenever its
+    // position changes by other means.
+    const uint8_t* mNext = nullptr;
+    const uint8_t* mEnd = nullptr;
 };
 
 // The file source that PFileOpen consults first: the pak table installs one.

@@ -1,6 +1,10 @@
 #include "OruLib/StdioFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace Kova {
 
@@ -36,9 +40,11 @@ int StdioFile::Read(void* buffer, int elementSize, int count)
     return static_cast<int>(std::fread(buffer, size_t(elementSize), size_t(count), mFile));
 }
 
-int StdioFile::GetChar()
+int StdioFile::NextChar()
 {
-    return mFile ? std::fgetc(mFile) : -1;
+    // The file owns its stream and is read by one thread at a time, so the
+    // stream's lock is not needed for every character.
+    return mFile ? getc_unlocked(mFile) : -1;
 }
 
 // A whole disk file and a binary window hand out their raw bytes.
@@ -84,7 +90,7 @@ StdioFilePiece* StdioFilePiece::Open(FILE* file, int start, int length, const ch
 {
     if (file == nullptr)
         return nullptr;
-    if (start < 0 || length < 0 || std::fseek(file, start, SEEK_SET) != 0) {
+    if (start < 0 || length < 0) {
         std::fclose(file);
         return nullptr;
     }
@@ -100,66 +106,101 @@ StdioFilePiece* StdioFilePiece::Open(const std::string& path, int start, int len
 
 int StdioFilePiece::Seek(int offset, int whence)
 {
+    if (mFile == nullptr)
+        return -1;
     int64_t target;
     if (whence == SEEK_SET)
         target = offset;
     else if (whence == SEEK_CUR)
-        target = int64_t(mRelPos) + offset;
+        target = int64_t(Tell()) + offset;
     else if (whence == SEEK_END)
         target = int64_t(mLength) + offset;
     else
         return -1;
-    if (mFile == nullptr)
-        return -1;
-    const int clamped = static_cast<int>(std::clamp<int64_t>(target, 0, mLength));
-    const int result = std::fseek(mFile, int64_t(mStart) + clamped, SEEK_SET);
-    if (result == 0)
-        mRelPos = clamped;
-    return result;
+    mRelPos = static_cast<int>(std::clamp<int64_t>(target, 0, mLength));
+    mNext = mEnd = nullptr;
+    return 0;
 }
 
 int StdioFilePiece::Tell()
 {
-    return mFile ? mRelPos : -1;
+    return mFile ? mRelPos - static_cast<int>(mEnd - mNext) : -1;
 }
 
+int StdioFilePiece::ReadAt(int pos, uint8_t* buffer, int n)
+{
+    const int fd = fileno(mFile);
+    int done = 0;
+    while (done < n) {
+        const ssize_t got = pread(fd, buffer + done, size_t(n - done), off_t(mStart) + pos + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break; // the file is shorter than its window, or cannot be read
+        done += static_cast<int>(got);
+    }
+    return done;
+}
+
+// What is read ahead is handed out first, the rest read straight into the
+// caller's buffer.
 int StdioFilePiece::Read(void* buffer, int elementSize, int count)
 {
     if (mFile == nullptr || elementSize <= 0 || count <= 0)
         return 0;
-    const int64_t remaining = int64_t(mLength) - mRelPos;
+    const int64_t remaining = int64_t(mLength) - Tell();
     if (remaining < int64_t(elementSize) * count)
         count = static_cast<int>(remaining / elementSize);
     if (count <= 0)
         return 0;
-    const size_t read = std::fread(buffer, size_t(elementSize), size_t(count), mFile);
-    if (read == size_t(count))
-        mRelPos += elementSize * count;
-    else // a short read may end inside an element: ask the stream
-        mRelPos = static_cast<int>(std::ftell(mFile) - mStart);
-    return static_cast<int>(read);
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    const int want = elementSize * count;
+    int got = std::min(want, static_cast<int>(mEnd - mNext));
+    if (got > 0)
+        std::memcpy(out, mNext, size_t(got));
+    mNext += got;
+    if (got < want) {
+        mNext = mEnd = nullptr;
+        const int direct = ReadAt(mRelPos, out + got, want - got);
+        mRelPos += direct; // a short read may end inside an element
+        got += direct;
+    }
+    return got / elementSize;
 }
 
-int StdioFilePiece::GetChar()
+bool StdioFilePiece::FillReadAhead()
 {
     if (mFile == nullptr || mRelPos >= mLength)
+        return false;
+    if (!mReadAhead)
+        mReadAhead = std::make_unique_for_overwrite<uint8_t[]>(kReadAhead);
+    const int got = ReadAt(mRelPos, mReadAhead.get(), std::min(kReadAhead, mLength - mRelPos));
+    if (got <= 0)
+        return false;
+    mRelPos += got;
+    mNext = mReadAhead.get();
+    mEnd = mNext + got;
+    return true;
+}
+
+// Called with nothing read ahead, or a carriage return next, which a binary
+// window hands out like any byte.
+int StdioFilePiece::NextChar()
+{
+    if (mNext == mEnd && !FillReadAhead())
         return -1;
-    // The window owns its stream and a file is read by one thread at a
-    // time, so the stream's lock is not needed for every character.
-    const int ch = getc_unlocked(mFile);
-    if (ch != EOF)
-        ++mRelPos;
-    return ch;
+    return *mNext++;
 }
 
 int StdioFilePiece::UngetChar(int ch)
 {
     if (mFile == nullptr)
         return -1;
-    const int result = std::ungetc(ch, mFile);
-    if (result != EOF)
-        --mRelPos;
-    return result;
+    if (mNext != nullptr && mNext != mReadAhead.get())
+        --mNext;
+    else if (Tell() > 0)
+        Seek(-1, SEEK_CUR);
+    return ch;
 }
 
 char* StdioFilePiece::GetLine(char* buffer, int bufferSize)
@@ -169,20 +210,33 @@ char* StdioFilePiece::GetLine(char* buffer, int bufferSize)
 
 bool StdioFilePiece::IsEof()
 {
-    return mRelPos >= mLength;
+    return mFile == nullptr || Tell() >= mLength;
+}
+
+int StdioFilePiece::Close()
+{
+    mNext = mEnd = nullptr;
+    return StdioFile::Close();
+}
+
+int StdioFilePiece::GetSize()
+{
+    return mLength;
 }
 
 StdioFilePieceAscii::StdioFilePieceAscii(FILE* file, int start, int length) : StdioFilePiece(file, start, length) {}
 
 StdioFilePieceAscii::~StdioFilePieceAscii() = default;
 
-int StdioFilePieceAscii::GetChar()
+int StdioFilePieceAscii::NextChar()
 {
-    int ch;
-    do
-        ch = StdioFilePiece::GetChar();
-    while (ch == '\r');
-    return ch;
+    for (;;) {
+        if (mNext == mEnd && !FillReadAhead())
+            return -1;
+        const int ch = *mNext++;
+        if (ch != '\r')
+            return ch;
+    }
 }
 
 int StdioFilePieceAscii::ReadChars(uint8_t* buffer, int count)

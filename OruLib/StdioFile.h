@@ -5,6 +5,7 @@
 #include "OruLib/PFile.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace Kova {
@@ -22,7 +23,6 @@ public:
     int Seek(int offset, int whence) override;
     int Tell() override;
     int Read(void* buffer, int elementSize, int count) override;
-    int GetChar() override;
     int ReadChars(uint8_t* buffer, int count) override;
     int UngetChar(int ch) override;
     char* GetLine(char* buffer, int bufferSize) override;
@@ -30,20 +30,24 @@ public:
     int Close() override;
 
 protected:
+    int NextChar() override;
+
     FILE* mFile = nullptr;
     bool mOwnsFile = false;
 };
 
 // A window [start, start + length) of a stream; every position it reports is
-// relative to the window's start. It always owns its stream.
+// relative to the window's start. It always owns its stream. The window
+// reads the stream's file at absolute offsets (never through the stream's
+// own position or buffer): a whole read goes straight into the caller's
+// buffer, and characters come from a read-ahead block of its own.
 class StdioFilePiece : public StdioFile {
 public:
     StdioFilePiece(FILE* file, int start, int length);
     ~StdioFilePiece() override;
 
-    // Positions the stream at start and wraps it: a StdioFilePiece for a
-    // binary mode, else a StdioFilePieceAscii. Null (the stream closed) when
-    // the window is invalid or the stream cannot be positioned.
+    // Wraps the stream: a StdioFilePiece for a binary mode, else a
+    // StdioFilePieceAscii. Null (the stream closed) when the window is invalid.
     static StdioFilePiece* Open(FILE* file, int start, int length, const char* mode);
     // The same over a path opened with "rb"; null when it cannot be opened.
     static StdioFilePiece* Open(const std::string& path, int start, int length, const char* mode);
@@ -51,17 +55,29 @@ public:
     int Seek(int offset, int whence) override;
     int Tell() override;
     int Read(void* buffer, int elementSize, int count) override;
-    int GetChar() override;
     int UngetChar(int ch) override;
     char* GetLine(char* buffer, int bufferSize) override;
     bool IsEof() override;
+    int Close() override;
+    int GetSize() override;
+
+    // Bytes read ahead at a time for character reads.
+    static constexpr int kReadAhead = 16384;
 
 protected:
+    int NextChar() override;
+    // Refills the read-ahead from mRelPos; false at the end or on a read error.
+    bool FillReadAhead();
+    // Reads up to n bytes of the window from relative position pos; the
+    // count read, short only at the end of the file or on an error.
+    int ReadAt(int pos, uint8_t* buffer, int n);
+
     int mLength = 0; // window length in bytes
     int mStart = 0;  // absolute offset of the window in the stream
-    // The relative position, kept here rather than asked of the stream on
-    // every character.
+    // The relative position just past the read-ahead; the file's position
+    // is this less the bytes still read ahead.
     int mRelPos = 0;
+    std::unique_ptr<uint8_t[]> mReadAhead; // made on the first character read
 };
 
 // The text-mode window: character and line reads skip carriage returns.
@@ -70,8 +86,10 @@ public:
     StdioFilePieceAscii(FILE* file, int start, int length);
     ~StdioFilePieceAscii() override;
 
-    int GetChar() override;
     int ReadChars(uint8_t* buffer, int count) override;
+
+protected:
+    int NextChar() override;
 };
 
 } // namespace Kova

@@ -1,9 +1,12 @@
 if(NOT TARGET PkgConfig::PIXMAN)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 endif()
-kova_bench(fonts SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fonts.cpp LIBS PkgConfig::PIXMAN)
-# The font made by fontgen that the font tests commit beside them, and the
-# layered one (outline, fill, shadow) the test build makes.
+if(NOT TARGET PkgConfig::FREETYPE)
+  pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+endif()
+kova_bench(fonts SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fonts.cpp LIBS PkgConfig::PIXMAN PkgConfig::FREETYPE)
+# The fonts made by fontgen (shadow, outline and fill layers): the 10-pixel one
+# the font tests commit beside them, and the 14-pixel one the test build makes.
 target_compile_definitions(fonts PRIVATE
   KOVA_BENCH_FONT="${CMAKE_SOURCE_DIR}/tests/kova/fonts/fixtures/dejavu10.txt")
 if(TARGET kova_test_fonts)

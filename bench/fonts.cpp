@@ -1,14 +1,27 @@
-// Image font throughput: glyphs per second for long DrawString calls into an
-// 800 x 600 software image, and paragraphs per second for word-wrapped
-// measuring. Two fonts made by fontgen: the one-layer font the font tests
-// commit, and (when the tests are built) the 14-pixel font with outline,
-// fill and shadow layers.
+// Image font throughput against a FreeType-based text renderer, and
+// paragraphs per second for word-wrapped measuring. Two fonts made by
+// fontgen from DejaVu Sans, each with a shadow, an outline and a fill layer:
+// the 10-pixel font the font tests commit, and (when the tests are built)
+// the 14-pixel one the test build makes.
 //
-// The peer: pixman compositing the very glyph blits our font makes (recorded
-// once from the same page of text: layer image, source rect, position,
-// colour) into the same destination, OVER through a solid component-alpha
-// mask. It does no layout, kerning or clipping of its own, so it is the cost
-// of the pixels alone. A glyph is one glyph image drawn (one per layer).
+// Two pages, each drawn whole per iteration into an opaque 800 x 600 image
+// in white: the benchmark page (two 1,000-character lines every 40 pixels,
+// the first mostly off the left edge, so most characters lie outside the
+// image) and the visible page (lines cut to fit the width, one under the
+// other, so every glyph is drawn).
+//
+// The peer: the same lines laid out and drawn from DejaVu Sans at the same
+// pixel size by FreeType, as a text renderer built on it works: glyph masks
+// rendered once and cached as pixman a8 images (with their bearings,
+// advances and kerning), then per character a kerned pen step and pixman's
+// solid-through-mask OVER composite into the x8r8g8b8 destination, layer by
+// layer as our font orders them: the shadow (the fill mask at the layer's
+// offset, half-transparent black), the outline (the fill mask grown by the
+// same radius, black) and the fill (white). Why the work is the same: both
+// sides lay out every character from the first until the pen passes the
+// right edge, drop glyphs wholly outside the image, and blend each remaining
+// glyph's coverage once per layer; neither renders outlines while timed. A
+// glyph is one glyph mask drawn (one per layer).
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -17,12 +30,16 @@
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 
 #include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <pixman.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "BenchImages.h"
@@ -30,6 +47,8 @@
 using namespace Kova;
 
 namespace {
+
+constexpr int kDestW = 800, kDestH = 600;
 
 // Loads the layer pictures into the shared-image map as the application does.
 class BenchHost : public FontHost {
@@ -46,6 +65,22 @@ const char kParagraph[] = "The customers walk up to the counter and show their o
                           "with a click and drop it with a second one to build the dishes. ^FF4040^Hurry^oldclr^, "
                           "their patience runs out! Tips fill the meter that calls the helper robot.";
 
+// A font made by fontgen and how FreeType makes the same glyphs.
+struct BenchFont {
+    const char* mPath;
+    const char* mName;
+    int mPixelSize;
+    int mOutline;           // radius of the outline layer
+    int mShadowX, mShadowY; // offset of the shadow layer
+};
+
+const BenchFont kFonts[] = {
+    {KOVA_BENCH_FONT, "dejavu10", 10, 1, 1, 1},
+#ifdef KOVA_BENCH_LAYERED_FONT
+    {KOVA_BENCH_LAYERED_FONT, "sans14", 14, 1, 2, 2},
+#endif
+};
+
 ImageFont* LoadFont(const char* path)
 {
     static BenchHost host;
@@ -56,162 +91,293 @@ ImageFont* LoadFont(const char* path)
     return font->mFontData->mInitialized ? font.get() : nullptr;
 }
 
-const char* kFonts[] = {KOVA_BENCH_FONT,
-#ifdef KOVA_BENCH_LAYERED_FONT
-                        KOVA_BENCH_LAYERED_FONT
-#endif
-};
-
-// One page: two long lines every 40 pixels, the first mostly off the left
-// edge, so clipping is part of the work.
-void DrawPage(Graphics& g, const DualString& text)
-{
-    for (int y = 20; y < 600; y += 40) {
-        g.DrawString(text, -2000 + (y % 7), y);
-        g.DrawString(text, 0, y + 20);
-    }
-}
-
-DualString LongLine()
+std::string LongLine()
 {
     std::string line;
     while (line.size() < 1000)
         line += "Pelmorra kitchen: sandwiches, fries & shakes! ";
-    return DualString(line);
+    return line;
 }
 
-// The blits Graphics hands the destination while a page is drawn.
-struct GlyphBlit {
-    MemoryImage* mImage;
+// One line of a page: the text and its pen position (y on the baseline).
+struct PageLine {
+    std::string mText;
     int mX, mY;
-    Rect mSrc;
-    Color mColor;
-    int mDrawMode;
 };
+using Page = std::vector<PageLine>;
 
-class BlitRecorder : public Image {
+enum class PageKind { Benchmark, Visible };
+
+Page MakePage(PageKind kind, ImageFont& font)
+{
+    const std::string line = LongLine();
+    Page page;
+    if (kind == PageKind::Benchmark) {
+        for (int y = 20; y < kDestH; y += 40) {
+            page.push_back({line, -2000 + (y % 7), y});
+            page.push_back({line, 0, y + 20});
+        }
+        return page;
+    }
+    const int lineHeight = font.GetLineSpacing();
+    for (int y = font.GetAscent() + 1, start = 0; y + font.GetDescent() < kDestH; y += lineHeight) {
+        size_t length = 1;
+        while (start + length < line.size() &&
+               font.StringWidth(DualString(line.substr(size_t(start), length + 1))) <= kDestW - 4)
+            ++length;
+        page.push_back({line.substr(size_t(start), length), 2, y});
+        start = (start + 7) % 46; // each line starts elsewhere in the repeated phrase
+    }
+    return page;
+}
+
+const char* PageName(PageKind kind)
+{
+    return kind == PageKind::Benchmark ? "page" : "visible";
+}
+
+// Counts the glyph blits Graphics hands the destination while a page is drawn.
+class BlitCounter : public Image {
 public:
-    BlitRecorder()
+    BlitCounter()
     {
-        mWidth = 800;
-        mHeight = 600;
+        mWidth = kDestW;
+        mHeight = kDestH;
     }
-    void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override
-    {
-        mBlits.push_back({dynamic_cast<MemoryImage*>(src), x, y, srcRect, color, drawMode});
-    }
-    // Scaled or sub-pixel glyphs would take other calls; the benchmark draws neither.
-    void BlitFloat(Image*, float, float, const Rect&, const Rect&, const Color&, int) override { mOther = true; }
+    void Blit(Image*, int, int, const Rect&, const Color&, int) override { ++mBlits; }
+    void BlitFloat(Image*, float, float, const Rect&, const Rect&, const Color&, int) override { ++mBlits; }
     void BlitMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&, bool) override
     {
-        mOther = true;
+        ++mBlits;
     }
-    std::vector<GlyphBlit> mBlits;
-    bool mOther = false;
+    int mBlits = 0;
 };
 
-std::vector<GlyphBlit> RecordPage(ImageFont& font, const DualString& text, bool& ok)
-{
-    BlitRecorder recorder;
-    Graphics g(&recorder);
-    g.SetFont(&font);
-    g.SetColor(Color::White);
-    DrawPage(g, text);
-    ok = !recorder.mOther && !recorder.mBlits.empty();
-    for (const GlyphBlit& b : recorder.mBlits)
-        ok = ok && b.mImage != nullptr && b.mDrawMode == DrawMode_Normal;
-    return recorder.mBlits;
-}
-
-void SetGlyphs(benchmark::State& state, size_t perPage)
+void SetGlyphs(benchmark::State& state, int perPage)
 {
     state.counters["glyphs/s"] = benchmark::Counter(double(state.iterations()) * double(perPage),
                                                     benchmark::Counter::kIsRate);
 }
 
-void DrawLongString(benchmark::State& state, const char* path)
+struct OurPage {
+    std::vector<DualString> mTexts;
+    const Page* mPage;
+    void Draw(Graphics& g) const
+    {
+        for (size_t i = 0; i < mTexts.size(); ++i)
+            g.DrawString(mTexts[i], (*mPage)[i].mX, (*mPage)[i].mY);
+    }
+};
+
+void OurText(benchmark::State& state, const BenchFont* bench, PageKind kind)
 {
-    ImageFont* font = LoadFont(path);
+    ImageFont* font = LoadFont(bench->mPath);
     if (!font) {
         state.SkipWithError("the font did not load");
         return;
     }
-    const DualString text = LongLine();
-    bool ok = false;
-    const size_t glyphs = RecordPage(*font, text, ok).size();
-    auto dest = KovaBench::MakeDest(800, 600);
+    const Page page = MakePage(kind, *font);
+    OurPage ours{{}, &page};
+    for (const PageLine& line : page)
+        ours.mTexts.emplace_back(line.mText);
+    BlitCounter counter;
+    Graphics counting(&counter);
+    counting.SetFont(font);
+    ours.Draw(counting);
+    auto dest = KovaBench::MakeDest(kDestW, kDestH);
     Graphics g(dest.get());
     g.SetFont(font);
     g.SetColor(Color::White);
     for (auto _ : state)
-        DrawPage(g, text);
+        ours.Draw(g);
     benchmark::DoNotOptimize(dest->GetBits()[0]);
-    SetGlyphs(state, glyphs);
+    SetGlyphs(state, counter.mBlits);
 }
 
-// One solid component-alpha mask per glyph colour (none for white), made
-// before the timing, and a premultiplied copy of each layer image.
-struct PixmanGlyphs {
-    std::map<MemoryImage*, std::vector<uint32_t>> mStores;
-    std::map<MemoryImage*, pixman_image_t*> mImages;
-    std::map<std::tuple<int, int, int, int>, pixman_image_t*> mMasks;
+// --- The FreeType peer ---
 
-    pixman_image_t* Image(MemoryImage* image)
-    {
-        pixman_image_t*& p = mImages[image];
-        if (!p)
-            p = KovaBench::PremultipliedCopy(*image, mStores[image]);
-        return p;
-    }
-    pixman_image_t* Mask(const Color& c)
-    {
-        if (c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255)
-            return nullptr;
-        pixman_image_t*& p = mMasks[{c.mRed, c.mGreen, c.mBlue, c.mAlpha}];
-        if (!p) {
-            const pixman_color_t color = {uint16_t(c.mRed * 257), uint16_t(c.mGreen * 257), uint16_t(c.mBlue * 257),
-                                          uint16_t(c.mAlpha * 257)};
-            p = pixman_image_create_solid_fill(&color);
-            pixman_image_set_component_alpha(p, 1);
-        }
-        return p;
-    }
-    ~PixmanGlyphs()
-    {
-        for (auto& [key, p] : mImages)
-            pixman_image_unref(p);
-        for (auto& [key, p] : mMasks)
-            pixman_image_unref(p);
-    }
+// One cached glyph mask of a layer.
+struct PeerGlyph {
+    pixman_image_t* mMask = nullptr; // null for a glyph without ink
+    std::vector<uint8_t> mStore;
+    int mLeft = 0, mTop = 0, mWidth = 0, mHeight = 0;
 };
 
-void PixmanDrawLongString(benchmark::State& state, const char* path)
+struct PeerLayer {
+    std::array<PeerGlyph, 128> mGlyphs;
+    int mDX = 0, mDY = 0;
+    pixman_image_t* mSolid = nullptr;
+};
+
+// A placed character of a line: the pen position of its glyphs.
+struct Placed {
+    uint8_t mCode;
+    int mX;
+};
+
+class PeerFont {
+public:
+    // Renders the printable ASCII glyphs of DejaVu Sans at the bench font's size.
+    bool Load(const BenchFont& bench)
+    {
+        if (FT_Init_FreeType(&mLibrary) != 0 ||
+            FT_New_Face(mLibrary, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &mFace) != 0 ||
+            FT_Set_Pixel_Sizes(mFace, 0, FT_UInt(bench.mPixelSize)) != 0)
+            return false;
+        std::array<std::vector<uint8_t>, 128> coverage;
+        PeerLayer fill;
+        for (int code = 32; code < 127; ++code) {
+            if (FT_Load_Char(mFace, FT_ULong(code), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+                return false;
+            const FT_GlyphSlot slot = mFace->glyph;
+            PeerGlyph& g = fill.mGlyphs[size_t(code)];
+            g.mLeft = slot->bitmap_left;
+            g.mTop = slot->bitmap_top;
+            g.mWidth = int(slot->bitmap.width);
+            g.mHeight = int(slot->bitmap.rows);
+            mAdvance[size_t(code)] = int((slot->advance.x + 32) >> 6);
+            coverage[size_t(code)].resize(size_t(g.mWidth * g.mHeight));
+            for (int y = 0; y < g.mHeight; ++y)
+                std::copy_n(slot->bitmap.buffer + y * slot->bitmap.pitch, g.mWidth,
+                            coverage[size_t(code)].begin() + y * g.mWidth);
+        }
+        LoadKerning();
+        AddLayer(fill, coverage, 0, bench.mShadowX, bench.mShadowY, {0, 0, 0, 0x8080});
+        AddLayer(fill, coverage, bench.mOutline, 0, 0, {0, 0, 0, 0xFFFF});
+        AddLayer(fill, coverage, 0, 0, 0, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
+        return true;
+    }
+
+    ~PeerFont()
+    {
+        for (PeerLayer& layer : mLayers) {
+            for (PeerGlyph& g : layer.mGlyphs)
+                if (g.mMask)
+                    pixman_image_unref(g.mMask);
+            pixman_image_unref(layer.mSolid);
+        }
+        if (mFace)
+            FT_Done_Face(mFace);
+        if (mLibrary)
+            FT_Done_FreeType(mLibrary);
+    }
+
+    // Lays the line out until the pen passes the right edge, then composites
+    // it layer by layer; returns the glyph masks drawn.
+    int DrawLine(pixman_image_t* dest, const PageLine& line)
+    {
+        mPlaced.clear();
+        int pen = line.mX, previous = 0;
+        for (const char ch : line.mText) {
+            if (pen + mLeastKerning + mLeastLeft >= kDestW)
+                break;
+            const int code = uint8_t(ch) < 128 ? ch : '?';
+            if (previous != 0)
+                pen += mKerning[size_t(previous)][size_t(code)];
+            mPlaced.push_back({uint8_t(code), pen});
+            pen += mAdvance[size_t(code)];
+            previous = code;
+        }
+        int drawn = 0;
+        for (const PeerLayer& layer : mLayers)
+            for (const Placed& p : mPlaced) {
+                const PeerGlyph& g = layer.mGlyphs[p.mCode];
+                const int x = p.mX + layer.mDX + g.mLeft, y = line.mY + layer.mDY - g.mTop;
+                if (!g.mMask || x + g.mWidth <= 0 || x >= kDestW || y + g.mHeight <= 0 || y >= kDestH)
+                    continue;
+                pixman_image_composite32(PIXMAN_OP_OVER, layer.mSolid, g.mMask, dest, 0, 0, 0, 0, x, y, g.mWidth,
+                                         g.mHeight);
+                ++drawn;
+            }
+        return drawn;
+    }
+
+private:
+    void LoadKerning()
+    {
+        for (int a = 32; a < 127; ++a)
+            for (int b = 32; b < 127; ++b) {
+                FT_Vector delta{};
+                if (FT_Get_Kerning(mFace, FT_Get_Char_Index(mFace, FT_ULong(a)), FT_Get_Char_Index(mFace, FT_ULong(b)),
+                                   FT_KERNING_DEFAULT, &delta) == 0)
+                    mKerning[size_t(a)][size_t(b)] = int(std::lround(double(delta.x) / 64.0));
+            }
+        for (int a = 32; a < 127; ++a)
+            for (int b = 32; b < 127; ++b)
+                mLeastKerning = std::min(mLeastKerning, mKerning[size_t(a)][size_t(b)]);
+    }
+
+    // A layer of the fill glyphs, grown by radius r (the largest coverage
+    // within the disc, as fontgen grows its outlines), drawn at (dx, dy).
+    void AddLayer(const PeerLayer& fill, const std::array<std::vector<uint8_t>, 128>& coverage, int r, int dx, int dy,
+                  const pixman_color_t& color)
+    {
+        PeerLayer& layer = mLayers.emplace_back();
+        layer.mDX = dx;
+        layer.mDY = dy;
+        layer.mSolid = pixman_image_create_solid_fill(&color);
+        for (int code = 32; code < 127; ++code) {
+            const PeerGlyph& from = fill.mGlyphs[size_t(code)];
+            PeerGlyph& g = layer.mGlyphs[size_t(code)];
+            if (from.mWidth == 0 || from.mHeight == 0)
+                continue;
+            g.mLeft = from.mLeft - r;
+            g.mTop = from.mTop + r;
+            g.mWidth = from.mWidth + 2 * r;
+            g.mHeight = from.mHeight + 2 * r;
+            mLeastLeft = std::min(mLeastLeft, g.mLeft + dx);
+            const int stride = (g.mWidth + 3) & ~3;
+            g.mStore.assign(size_t(stride * g.mHeight), 0);
+            for (int y = 0; y < g.mHeight; ++y)
+                for (int x = 0; x < g.mWidth; ++x)
+                    g.mStore[size_t(y * stride + x)] = Grown(coverage[size_t(code)], from, x - r, y - r, r);
+            g.mMask = pixman_image_create_bits(PIXMAN_a8, g.mWidth, g.mHeight,
+                                               reinterpret_cast<uint32_t*>(g.mStore.data()), stride);
+        }
+    }
+
+    static uint8_t Grown(const std::vector<uint8_t>& coverage, const PeerGlyph& g, int x, int y, int r)
+    {
+        uint8_t best = 0;
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int cx = x + dx, cy = y + dy;
+                if (dx * dx + dy * dy <= r * r + r && cx >= 0 && cy >= 0 && cx < g.mWidth && cy < g.mHeight)
+                    best = std::max(best, coverage[size_t(cy * g.mWidth + cx)]);
+            }
+        return best;
+    }
+
+    FT_Library mLibrary = nullptr;
+    FT_Face mFace = nullptr;
+    std::array<int, 128> mAdvance{};
+    std::array<std::array<int, 128>, 128> mKerning{};
+    int mLeastKerning = 0;          // the pen steps back at most this far
+    int mLeastLeft = 0;             // and a glyph reaches at most this far left of it
+    std::vector<PeerLayer> mLayers; // in drawing order
+    std::vector<Placed> mPlaced;    // the line being drawn, kept to reuse its storage
+};
+
+void FreeTypeText(benchmark::State& state, const BenchFont* bench, PageKind kind)
 {
-    ImageFont* font = LoadFont(path);
-    bool ok = false;
-    const std::vector<GlyphBlit> blits = font ? RecordPage(*font, LongLine(), ok) : std::vector<GlyphBlit>();
-    if (!ok) {
-        state.SkipWithError("the page could not be recorded as plain blits");
+    ImageFont* font = LoadFont(bench->mPath);
+    auto peer = std::make_unique<PeerFont>();
+    if (!font || !peer->Load(*bench)) {
+        state.SkipWithError("a font did not load");
         return;
     }
-    auto dest = KovaBench::MakeDest(800, 600);
+    const Page page = MakePage(kind, *font);
+    auto dest = KovaBench::MakeDest(kDestW, kDestH);
     std::vector<uint32_t> destStore;
-    pixman_image_t* pdest = KovaBench::PremultipliedCopy(*dest, destStore);
-    PixmanGlyphs glyphs;
-    struct Call {
-        pixman_image_t* mSrc;
-        pixman_image_t* mMask;
-        GlyphBlit mBlit;
-    };
-    std::vector<Call> calls;
-    for (const GlyphBlit& b : blits)
-        calls.push_back({glyphs.Image(b.mImage), glyphs.Mask(b.mColor), b});
-    for (auto _ : state)
-        for (const Call& c : calls)
-            pixman_image_composite32(PIXMAN_OP_OVER, c.mSrc, c.mMask, pdest, c.mBlit.mSrc.mX, c.mBlit.mSrc.mY, 0, 0,
-                                     c.mBlit.mX, c.mBlit.mY, c.mBlit.mSrc.mWidth, c.mBlit.mSrc.mHeight);
+    pixman_image_t* pdest = KovaBench::PremultipliedCopy(*dest, destStore, PIXMAN_x8r8g8b8);
+    int glyphs = 0;
+    for (auto _ : state) {
+        glyphs = 0;
+        for (const PageLine& line : page)
+            glyphs += peer->DrawLine(pdest, line);
+    }
     benchmark::DoNotOptimize(destStore[0]);
-    SetGlyphs(state, blits.size());
+    SetGlyphs(state, glyphs);
     pixman_image_unref(pdest);
 }
 
@@ -230,16 +396,17 @@ void MeasureWrappedParagraph(benchmark::State& state, const char* path)
     state.counters["paragraphs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Registered per font, named after the font file.
+// Registered per font and page: Text/<font>/<page>/ours beside .../freetype.
 const int kRegistered = [] {
-    for (const char* path : kFonts) {
-        std::string name = path;
-        name = name.substr(name.find_last_of('/') + 1);
-        benchmark::RegisterBenchmark(("DrawLongString/" + name).c_str(), DrawLongString, path)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PixmanDrawLongString/" + name).c_str(), PixmanDrawLongString, path)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("MeasureWrappedParagraph/" + name).c_str(), MeasureWrappedParagraph, path)
+    for (const BenchFont& font : kFonts) {
+        for (PageKind kind : {PageKind::Benchmark, PageKind::Visible}) {
+            const std::string name = std::string("Text/") + font.mName + "/" + PageName(kind);
+            benchmark::RegisterBenchmark((name + "/ours").c_str(), OurText, &font, kind)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((name + "/freetype").c_str(), FreeTypeText, &font, kind)
+                ->Unit(benchmark::kMicrosecond);
+        }
+        benchmark::RegisterBenchmark((std::string("MeasureWrappedParagraph/") + font.mName).c_str(),
+                                     MeasureWrappedParagraph, font.mPath)
             ->Arg(200)
             ->Arg(600);
     }

@@ -3,11 +3,14 @@
 // outline layer lies under the fill of every character.
 
 #include <algorithm>
+#include <climits>
+#include <list>
 #include <mutex>
 
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Matrix.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/fonts/GlyphPainter.h"
 #include "KovaAppFramework/graphics/fonts/ImageFont.h"
 
 namespace Kova {
@@ -91,6 +94,27 @@ void Enqueue(const GlyphEntry& entry, int order)
     bucket.mTail = &slot;
 }
 
+// The furthest left of the pen any glyph of the layers can start: its
+// spacing, kerning and offsets at their least. Only for layers drawn at
+// their own size; unbounded (INT_MIN) otherwise.
+int LeastLead(const std::list<ActiveFontLayer>& layers)
+{
+    int least = 0;
+    for (const ActiveFontLayer& entry : layers) {
+        if (entry.mScale != 1.0f || entry.mSubPixelLayer)
+            return INT_MIN;
+        const FontLayer& layer = *entry.mBaseLayer;
+        int offset = 0, kerning = 0;
+        for (const CharData& glyph : layer.mCharData) {
+            offset = std::min(offset, glyph.mOffset.mX);
+            for (const int8_t k : glyph.mKerningOffsets)
+                kerning = std::min(kerning, int(k));
+        }
+        least = std::min(least, std::min(entry.mSpacing, 0) + kerning + layer.mOffset.mX + offset);
+    }
+    return least;
+}
+
 } // namespace
 
 void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, const Color& color, const Rect&)
@@ -135,7 +159,18 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
 {
     int pen = x;
     uint16_t previous = 0;
+    int lead = 0;
+    bool leadKnown = false;
     for (int32_t c = 0, n = text.Length(); c < n; ++c) {
+        // The pen never moves back: once even the furthest-reaching glyph
+        // would start right of the clip, the rest of the text is culled.
+        if (gCull.mOn && float(pen) > gCull.mRight) {
+            if (!leadKnown)
+                lead = LeastLead(mActiveLayerList);
+            leadKnown = true;
+            if (lead != INT_MIN && float(pen + lead) > gCull.mRight)
+                break;
+        }
         const uint16_t mapped = MapChar(text.CharAt(c));
         int next = pen;
         for (ActiveFontLayer& entry : mActiveLayerList) {
@@ -198,9 +233,13 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
 
 void ImageFont::DrawQueued(Graphics& g, int lo, int hi)
 {
+    GlyphPainter painter(g);
     for (int b = lo; b <= hi; ++b)
         for (GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext) {
             if (!e->mImage || e->mSrcRect.mWidth <= 0 || e->mSrcRect.mHeight <= 0)
+                continue;
+            if (e->mWidth == kUnstretched && !mSubPixel &&
+                painter.Paint(e->mImage, int(e->mX), int(e->mY), e->mSrcRect, e->mColor, e->mDrawMode))
                 continue;
             g.SetDrawMode(e->mDrawMode);
             g.SetColor(e->mColor);

@@ -295,6 +295,87 @@ TEST(ImageFontDraw, WrappedParagraphMatchesGolden)
                                      std::string(KOVA_TEST_DIR) + "/kova/fonts/fixtures/paragraph_golden.png");
 }
 
+// A software image that Graphics draws into through MemoryImage's own
+// blits: text drawn into it takes the general path, not the glyph painter.
+class GeneralPathImage : public MemoryImage {};
+
+// One drawing of a text: the destination kind and state, colour and clip.
+struct TextCase {
+    const char* mName;
+    bool mOpaqueDest;
+    Color mColor;
+    float mOpacity;
+    Rect mClip;
+    int mX, mOffsetX;
+    float mScale;
+};
+
+template <class Dest> std::vector<uint32_t> DrawCase(ImageFont& font, const TextCase& c)
+{
+    Dest dest;
+    dest.Create(120, 40);
+    uint32_t* bits = dest.GetBits();
+    for (int i = 0; i < 120 * 40; ++i) // noise, translucent where the destination is not opaque
+        bits[i] = (c.mOpaqueDest ? 0xFF000000u : uint32_t(i * 97 % 256) << 24) | (uint32_t(i) * 2654435761u >> 8);
+    dest.MarkBitsChanged();
+    dest.ScanTransparency();
+    Graphics g(&dest);
+    g.SetFont(&font);
+    g.SetColor(c.mColor);
+    g.SetOpacity(c.mOpacity, false);
+    g.SetClip(c.mClip);
+    g.Translate(c.mOffsetX, 0);
+    g.DrawString("AVATAR Wave, Ty. fries & shakes! AVATAR Wave, Ty.", c.mX, 20);
+    return std::vector<uint32_t>(dest.GetBits(), dest.GetBits() + 120 * 40);
+}
+
+// The glyph painter gives exactly the pixels of Graphics' general path, in
+// every blend it chooses: white over an opaque destination (copied and
+// mixed pixels), white over a translucent one, tinted, translucent, under
+// an opacity, clipped, translated and scaled.
+TEST(ImageFontDraw, GlyphPainterMatchesTheGeneralPath)
+{
+    TestHost host;
+    ImageFont font(&host, FontTest::FixtureFontPath());
+    ASSERT_TRUE(font.mFontData->mInitialized);
+    const TextCase cases[] = {
+        {"white on opaque", true, Color::White, 1.0f, Rect(0, 0, 120, 40), 2, 0, 1.0f},
+        {"white on translucent", false, Color::White, 1.0f, Rect(0, 0, 120, 40), 2, 0, 1.0f},
+        {"tinted", true, Color(255, 64, 64, 255), 1.0f, Rect(0, 0, 120, 40), 2, 0, 1.0f},
+        {"translucent tint", false, Color(40, 200, 90, 128), 1.0f, Rect(0, 0, 120, 40), 2, 0, 1.0f},
+        {"under opacity", true, Color::White, 0.5f, Rect(0, 0, 120, 40), 2, 0, 1.0f},
+        {"clipped and moved", true, Color::White, 1.0f, Rect(13, 15, 70, 9), -31, 7, 1.0f},
+        {"scaled", true, Color(255, 255, 0, 255), 1.0f, Rect(0, 0, 120, 40), -5, 0, 1.5f},
+    };
+    for (const TextCase& c : cases) {
+        font.SetScale(c.mScale);
+        EXPECT_EQ(DrawCase<MemoryImage>(font, c), DrawCase<GeneralPathImage>(font, c)) << c.mName;
+    }
+}
+
+// Text running past the right edge stops being laid out there: what shows
+// is what a wide enough image shows of it.
+TEST(ImageFontDraw, TextPastTheRightEdgeIsCutNotLost)
+{
+    TestHost host;
+    ImageFont font(&host, FontTest::FixtureFontPath());
+    ASSERT_TRUE(font.mFontData->mInitialized);
+    const DualString text("Ty. AVATAR Wave, fries & shakes! Ty. AVATAR Wave, fries & shakes! Ty. AVATAR");
+    auto draw = [&](int width) {
+        MemoryImage dest;
+        dest.Create(width, 20);
+        std::fill(dest.GetBits(), dest.GetBits() + width * 20, 0xFF204060u);
+        Graphics g(&dest);
+        g.SetFont(&font);
+        g.DrawString(text, -37, 14);
+        std::vector<uint32_t> left;
+        for (int y = 0; y < 20; ++y)
+            left.insert(left.end(), dest.GetBits() + y * width, dest.GetBits() + y * width + 90);
+        return left;
+    };
+    EXPECT_EQ(draw(90), draw(600));
+}
+
 TEST(ImageFontDraw, BuildTimeToolFontLoads)
 {
     TestHost host;

@@ -228,3 +228,92 @@ TEST(PFile, DiskFileThroughPFileOpen)
     EXPECT_EQ(PFileOpen(folder / "none.txt", "rb"), nullptr);
     EXPECT_EQ(PFileClose(nullptr), -1);
 }
+
+namespace {
+
+// Bytes longer than a window reads ahead at once, with carriage returns at
+// both sides of each read-ahead boundary and lone ones in between.
+std::string LongBytes()
+{
+    std::string bytes;
+    for (int i = 0; int(bytes.size()) < 2 * StdioFilePiece::kReadAhead + 100; ++i)
+        bytes += i % 5 == 0 ? "\r\r\n" : "ab\rc\n";
+    bytes[StdioFilePiece::kReadAhead - 1] = '\r';
+    bytes[StdioFilePiece::kReadAhead] = '\r';
+    return bytes;
+}
+
+// One reading step applied to a file; what it gave, as text.
+using Step = std::string (*)(PFILE& file);
+
+std::string Chars(PFILE& file, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += std::to_string(file.GetChar()) + ",";
+    return out;
+}
+
+const Step kSteps[] = {
+    [](PFILE& f) { return Chars(f, 1); },
+    [](PFILE& f) { return Chars(f, 997); },
+    [](PFILE& f) {
+        std::string block(333, '\0');
+        const int got = f.Read(block.data(), 3, 111);
+        return std::to_string(got) + ":" + block.substr(0, size_t(got) * 3);
+    },
+    [](PFILE& f) {
+        uint8_t block[500];
+        const int got = f.ReadChars(block, 500);
+        return std::string(reinterpret_cast<const char*>(block), size_t(got));
+    },
+    [](PFILE& f) { return std::to_string(f.UngetChar('x')) + Chars(f, 1); },
+    [](PFILE& f) { return std::to_string(f.Seek(-700, SEEK_CUR)) + "@" + std::to_string(f.Tell()); },
+    [](PFILE& f) { return std::to_string(f.Seek(StdioFilePiece::kReadAhead - 2, SEEK_SET)); },
+    [](PFILE& f) {
+        char line[40];
+        return std::string(f.GetLine(line, sizeof line) ? line : "null");
+    },
+    [](PFILE& f) { return std::to_string(f.Tell()) + (f.IsEof() ? "eof" : "") + std::to_string(f.GetSize()); },
+};
+
+} // namespace
+
+// A window reads ahead in blocks of its own; whatever mix of calls crosses
+// their boundaries, it gives exactly what the memory file of the same bytes
+// gives, in both modes.
+TEST(PFile, WindowReadAheadMatchesMemoryFile)
+{
+    TempFolder folder;
+    const std::string bytes = LongBytes();
+    const std::string path = folder.Write("pak", kPadding + bytes + kPadding);
+    for (const char* mode : {"rb", "r"}) {
+        std::unique_ptr<PFILE> window(StdioFilePiece::Open(path, int(kPadding.size()), int(bytes.size()), mode));
+        std::unique_ptr<PFILE> memory(MemFile::Create(reinterpret_cast<uint8_t*>(const_cast<char*>(bytes.data())),
+                                                      int(bytes.size()), mode, false));
+        ASSERT_NE(window, nullptr);
+        uint32_t pick = 7;
+        for (int i = 0; i < 400 && !memory->IsEof(); ++i) {
+            pick = pick * 1103515245u + 12345u;
+            const Step step = kSteps[(pick >> 16) % std::size(kSteps)];
+            ASSERT_EQ(step(*window), step(*memory)) << mode << " step " << i;
+        }
+        EXPECT_EQ(Chars(*window, 3), Chars(*memory, 3));
+    }
+}
+
+// A pak cut short after its table was written: the window ends where the
+// file does, without an error.
+TEST(PFile, WindowOverAShortFileEndsEarly)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("pak", kPadding + "abc");
+    for (const char* mode : {"rb", "r"}) {
+        std::unique_ptr<PFILE> chars(StdioFilePiece::Open(path, int(kPadding.size()), 100, mode));
+        EXPECT_EQ(ReadAllChars(*chars), "abc");
+        std::unique_ptr<PFILE> block(StdioFilePiece::Open(path, int(kPadding.size()), 100, mode));
+        char buffer[100];
+        EXPECT_EQ(block->Read(buffer, 1, 100), 3);
+        EXPECT_EQ(block->Tell(), 3);
+    }
+}
