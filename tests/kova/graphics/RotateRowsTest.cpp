@@ -14,7 +14,7 @@ namespace {
 // A word whose alpha is 0, 255 or anything, the colour random.
 uint32_t RandomPixel(std::mt19937& random)
 {
-    const uint32_t alpha[] = {0u, 255u, random() & 0xFF};
+    const uint32_t alpha[] = {0u, 255u, static_cast<uint32_t>(random() & 0xFF)};
     return (alpha[random() % 3] << 24) | (random() & 0xFFFFFF);
 }
 
