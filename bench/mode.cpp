@@ -6,7 +6,9 @@
 // time, as when a title light changes; at rest it is not drawn at all. And
 // the screen at rest in the game's own main loop, with its real frame pacing,
 // for ten seconds: the share of one core the whole process uses (aim: at most
-// 2 %; headless, so the frames it presents cost no window system time).
+// 2 %; headless, so the frames it presents cost no window system time; run in
+// a fresh process of this program, so it is measured alike in any order; the
+// real game's idle share on every screen: bench/idle.sh).
 #include "BenchGLWindow.h"
 #include "BenchGame.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -21,8 +23,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,29 +106,77 @@ double ProcessCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void BM_ModeIdleInMainLoop(benchmark::State& state)
+/// Set in the process that runs the idle loop itself; the file it writes the share to.
+constexpr const char* kIdleOutput = "KOVA_MODE_IDLE_OUTPUT";
+
+// The screen at rest in the game's main loop for ten seconds; the share of a
+// core the process used is written to the file named by kIdleOutput.
+void RunIdleHere(benchmark::State& state, const char* output)
 {
     MyApp& app = StartedApp();
-    // The game presents through its own headless window, which the OpenGL window replaces.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string(driver) != "dummy") {
-        state.SkipWithError("the game's window is gone: run before the OpenGL benchmarks");
-        return;
-    }
     app.GoToModeScreen(state.range(0) != 0);
     using Clock = std::chrono::steady_clock;
     // The transition in, then the screen at rest.
     for (const Clock::time_point settle = Clock::now() + std::chrono::seconds(2); Clock::now() < settle;)
         (void)app.RunFrame();
-    if (!dynamic_cast<ModeScreen*>(app.mModeScreen))
+    if (!dynamic_cast<ModeScreen*>(app.mModeScreen)) {
         state.SkipWithError("the mode screen did not open");
+        return;
+    }
     for (auto _ : state) {
         const double cpu = ProcessCpuSeconds();
         const Clock::time_point start = Clock::now();
         while (Clock::now() - start < std::chrono::seconds(10))
             (void)app.RunFrame();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["core_percent"] = 100.0 * (ProcessCpuSeconds() - cpu) / wall;
+        if (FILE* file = std::fopen(output, "w")) {
+            std::fprintf(file, "%f\n", 100.0 * (ProcessCpuSeconds() - cpu) / wall);
+            std::fclose(file);
+        }
+    }
+}
+
+// The share from a fresh run of this program that runs only this tab's idle
+// loop; negative when it gave none.
+double IdleShareInChild(int64_t tab)
+{
+    char path[] = "/tmp/mode_bench_idle_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return -1.0;
+    close(fd);
+    setenv(kIdleOutput, path, 1);
+    const std::string command = "exec /proc/" + std::to_string(getpid()) +
+                                "/exe --benchmark_filter='^BM_ModeIdleInMainLoop/" + std::to_string(tab) +
+                                "/' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    unsetenv(kIdleOutput);
+    double share = -1.0;
+    if (FILE* file = status == 0 ? std::fopen(path, "r") : nullptr) {
+        if (std::fscanf(file, "%lf", &share) != 1)
+            share = -1.0;
+        std::fclose(file);
+    }
+    std::remove(path);
+    return share;
+}
+
+// The idle loop runs in a process of its own: the game's headless window
+// needs SDL's dummy video, which any OpenGL benchmark run before it in a
+// process replaces for good, and the share counts that process alone.
+void BM_ModeIdleInMainLoop(benchmark::State& state)
+{
+    if (const char* output = std::getenv(kIdleOutput)) {
+        RunIdleHere(state, output);
+        return;
+    }
+    for (auto _ : state) {
+        const double share = IdleShareInChild(state.range(0));
+        if (share < 0.0) {
+            state.SkipWithError("the idle run in a process of its own gave no figure");
+            break;
+        }
+        state.counters["core_percent"] = share;
     }
 }
 BENCHMARK(BM_ModeIdleInMainLoop)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);

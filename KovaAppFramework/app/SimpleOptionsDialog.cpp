@@ -150,6 +150,11 @@ void SimpleOptionsDialog::Update()
         gKovaApp->PlaySample(mSfxPreviewSound);
 }
 
+int SimpleOptionsDialog::GetIdleUpdates()
+{
+    return mSfxPreviewDelay > 0 ? 0 : SimpleDialog::GetIdleUpdates();
+}
+
 void SimpleOptionsDialog::Refuse(int titleIndex, int textIndex)
 {
     Dialog* message = gKovaApp->DoDialog(1000, true, sStrings[titleIndex], sStrings[textIndex], DialogOkLabel,

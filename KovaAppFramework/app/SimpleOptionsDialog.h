@@ -48,6 +48,8 @@ public:
     bool IsFullScreenChecked() const { return mFullScreenCheckbox->IsChecked(); }
 
     void Update() override;
+    /// Awake while a sound preview waits to play.
+    int GetIdleUpdates() override;
     void Resize(int x, int y, int w, int h) override;
     using SimpleDialog::Resize;
     /// The dialog keeps its own height.

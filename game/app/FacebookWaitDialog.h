@@ -14,6 +14,8 @@ public:
     static constexpr int kId = 22;
     FacebookWaitDialog();
     void Update() override;
+    /// Its own update steps what it shows: the loop wakes for each one.
+    int GetIdleUpdates() override { return 0; }
 };
 
 /// Posts at once when a user is known, else opens the wait dialog.

@@ -98,6 +98,12 @@ public:
 
     // --- Tick ---
     void Update() override;
+    /// Stopped (paused, under a dialog or out of focus) with its particles
+    /// stopped, an update changes nothing: the game stands still and the
+    /// cursor follows the mouse, which wakes the loop anyway.
+    int GetIdleUpdates() override;
+    /// Whether the particles keep moving over the dialog on top (dialog 15) while the game stands still.
+    bool ParticlesOverDialog() const;
     /// One game tick.
     void UpdateGame();
     void SeatNextCustomer();

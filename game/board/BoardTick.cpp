@@ -55,14 +55,25 @@ void Board::Update()
     if (IsAppActive() && !mPaused && !HasOpenDialog()) {
         RunFrameTicks();
         MarkDirty();
-    } else if (mApp && mApp->mHasFocus && !mPaused && !mApp->mDialogList.empty() &&
-               mApp->mDialogList.back()->mId == 15) {
+    } else if (ParticlesOverDialog()) {
         mParticles->Update();
         if (mParticles->mDirty)
             MarkDirty();
     } else {
         mParticles->SetPaused(true);
     }
+}
+
+bool Board::ParticlesOverDialog() const
+{
+    return mApp && mApp->mHasFocus && !mPaused && !mApp->mDialogList.empty() && mApp->mDialogList.back()->mId == 15;
+}
+
+int Board::GetIdleUpdates()
+{
+    if (gRebuildScreens || !IsPaused() || ParticlesOverDialog() || !mParticles->mPaused)
+        return 0;
+    return kIdleForever;
 }
 
 // The developer fast-forward (cheat mode, F held; with Shift ten times more)

@@ -393,6 +393,13 @@ void BeginLevelScreen::Update()
         StepCharSlide();
 }
 
+int BeginLevelScreen::GetIdleUpdates()
+{
+    if (gRebuildScreens || !mUpdated || IsSliding() || !mMover->GetMoves().empty())
+        return 0;
+    return kIdleForever;
+}
+
 // --- Buttons and dialogs ---
 
 void BeginLevelScreen::ButtonActivated(int id)

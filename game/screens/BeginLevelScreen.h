@@ -56,6 +56,8 @@ public:
     void AttachedToManager(WidgetManager* manager) override;
     void DetachedFromManager(WidgetManager* manager) override;
     void Update() override;
+    /// At rest once nothing slides or moves.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     /// Developer keys: customer types served or unserved, NEW marks off and on.
     void KeyChar(uint16_t ch) override;

@@ -39,6 +39,8 @@ public:
 
     void Draw(Graphics* g) override;
     void Update() override;
+    /// Its own update steps what it shows: the loop wakes for each one.
+    int GetIdleUpdates() override { return 0; }
     /// Developer keys: digits, "r", "m" and "n" step through the types.
     void KeyChar(uint16_t ch) override;
 

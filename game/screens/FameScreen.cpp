@@ -23,6 +23,8 @@
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "OruLib/Trace.h"
 
+#include <algorithm>
+
 namespace Kova {
 
 int FameScreen::sCurrentTab = 0;
@@ -198,10 +200,20 @@ void FameScreen::Update()
     mSoundMgr->Update();
     if (mShowSigns && mApp->GetDialogCount() == 0)
         UpdateSigns();
-    if (mApp->Is3D() && sCurrentTab == kTrophyTab && mApp->mHasFocus) {
+    if (StarburstTurning()) {
         ++mStarburstTicks;
         MarkDirty();
     }
+}
+
+int FameScreen::GetIdleUpdates()
+{
+    if (gRebuildScreens || StarburstTurning())
+        return 0;
+    int idle = mSoundMgr->GetIdleUpdates();
+    if (mShowSigns && mApp->GetDialogCount() == 0)
+        idle = std::min(idle, LeastIdleUpdates(mSignFlicker.data(), mSignFlicker.size()));
+    return idle;
 }
 
 void FameScreen::UpdateSigns()

@@ -78,6 +78,9 @@ public:
     std::array<Point, kSigns> GetSignPositions() const;
     /// The page label's x for the current page.
     int GetPageLabelX(Graphics* g) const;
+    /// Whether the trophy page shows a starburst turning: OpenGL draws it
+    /// turned behind every earned trophy in sight, while the screen has focus.
+    bool StarburstTurning() const;
     /// x of a table row's rank "n)"; the two digits of the tenth start further left.
     int GetRankX(int row) const;
     /// Where a statistics line's label and value start: either side of the
@@ -93,6 +96,8 @@ public:
     void AttachedToManager(WidgetManager* manager) override;
     void DetachedFromManager(WidgetManager* manager) override;
     void Update() override;
+    /// Asleep between the signs' flickers and sounds, unless a starburst turns.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void HandleAppEvent(int type, AppEvent* event) override;
     void DrawDeferred(Graphics*) override {}

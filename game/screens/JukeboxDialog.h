@@ -29,6 +29,8 @@ public:
     void CheckboxToggled(int id, bool on) override;
     /// Follows the music when it moves on to another song.
     void Update() override;
+    /// Its own update steps what it shows: the loop wakes for each one.
+    int GetIdleUpdates() override { return 0; }
     /// Developer keys: line feed seeks near the song's end, carriage return plays the next song.
     void KeyChar(uint16_t ch) override;
 

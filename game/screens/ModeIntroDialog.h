@@ -21,6 +21,8 @@ public:
     ModeIntroDialog(const LevelSettings& level, int index);
 
     void Update() override;
+    /// Its own update steps what it shows: the loop wakes for each one.
+    int GetIdleUpdates() override { return 0; }
     void Draw(Graphics* g) override;
 
     /// Title and body for the level; widens the dialog for a long title and

@@ -39,6 +39,8 @@ public:
     void Resize(int x, int y, int w, int h) override;
     using SimpleDialog::Resize;
     void Update() override;
+    /// Its own update steps what it shows: the loop wakes for each one.
+    int GetIdleUpdates() override { return 0; }
     void Draw(Graphics* g) override;
     void KeyChar(uint16_t ch) override;
     using SimpleDialog::MouseDown;

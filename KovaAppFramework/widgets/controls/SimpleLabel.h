@@ -17,6 +17,8 @@ public:
 
     /// Stores the text; a font replaces the copy. The size follows the text.
     void SetText(const DualString& text, Font* font = nullptr);
+    /// Changes only when told.
+    int GetIdleUpdates() override { return kIdleForever; }
     /// The text with its baseline at the font's ascent.
     void Draw(Graphics* g) override;
 

@@ -35,6 +35,8 @@ public:
 
     using Widget::MouseDown;
     using Widget::MouseUp;
+    /// Changes only through input.
+    int GetIdleUpdates() override { return kIdleForever; }
     void MouseDown(int x, int y, int clickCount) override;
     void MouseUp(int x, int y) override;
     void MouseDrag(int x, int y) override;

@@ -204,6 +204,14 @@ void Dialog::Update()
         SetVisible(onTop);
 }
 
+int Dialog::GetIdleUpdates()
+{
+    const std::list<Dialog*>& dialogs = GetWidgetHost().GetDialogList();
+    if (mVisibleOnlyOnTop && !dialogs.empty() && (dialogs.back() == this) != mVisible)
+        return 0;
+    return kIdleForever;
+}
+
 void Dialog::Resize(int x, int y, int w, int h)
 {
     Widget::Resize(x, y, w, h);

@@ -69,6 +69,8 @@ public:
     void AttachedToManager(WidgetManager* manager) override;
     void DetachedFromManager(WidgetManager* manager) override;
     void Update() override;
+    /// Idle unless the update is to show or hide it by its place on top of the dialogs.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void OrderChanged() override;
     void SetVisible(bool visible) override;

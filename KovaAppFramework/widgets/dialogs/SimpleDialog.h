@@ -59,6 +59,8 @@ public:
     void AttachedToManager(WidgetManager* manager) override;
     void DetachedFromManager(WidgetManager* manager) override;
     void Update() override;
+    /// At rest (not sliding or zooming, its skin still) an update changes nothing.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void DrawTree(ModalFlagState& state, Graphics* g) override;
     void OrderChanged() override;

@@ -206,6 +206,13 @@ void SimpleDialog::Update()
         AnimStep();
 }
 
+int SimpleDialog::GetIdleUpdates()
+{
+    if (mSlideDir != 0 || mAnimDir != 0 || (mSkinInst && mSkinInst->GetIdleUpdates() == 0))
+        return 0;
+    return Dialog::GetIdleUpdates();
+}
+
 void SimpleDialog::SlideStep()
 {
     int p = (mSlideVertical ? mY : mX) + mSlideDir * mSlideSpeed;

@@ -5,6 +5,7 @@
 // every SimpleDialog holds a reference to the skin it was built with, so a
 // replaced skin lives on until its last dialog is gone.
 
+#include "KovaAppFramework/widgets/WidgetContainer.h"
 #include "OruLib/DualString.h"
 #include "OruLib/RefCount.h"
 
@@ -73,6 +74,9 @@ public:
     ~DialogSkinInst() override = default;
     /// Each update of the dialog.
     virtual void Update() {}
+    /// Updates of the dialog that change nothing of the skin (see Widget::GetIdleUpdates); a skin
+    /// whose Update does anything answers for itself.
+    virtual int GetIdleUpdates() { return kIdleForever; }
     /// Before and after the dialog draws itself.
     virtual void BeforeDraw(Graphics* /*g*/) {}
     virtual void AfterDraw(Graphics* /*g*/) {}

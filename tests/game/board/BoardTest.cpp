@@ -299,6 +299,26 @@ TEST(BoardTickTest, NoTickWhilePausedOrADialogIsOpen)
     EXPECT_EQ(h.mBoard->mTick, 3);
 }
 
+// Only a stopped board lets the main loop sleep through its updates.
+TEST(BoardTickTest, OnlyAStoppedBoardIsIdle)
+{
+    BoardHarness h;
+    ScriptedLevel level = AdventureLevel();
+    level.mBuild = [](Board& b) { QueueCustomer(b, 10); };
+    h.Start(h.AddLevel(level));
+    h.Tick(1);
+    EXPECT_EQ(h.mBoard->GetIdleUpdates(), 0) << "running";
+    h.mBoard->SetPaused(true);
+    h.Tick(1);
+    EXPECT_EQ(h.mBoard->GetIdleUpdates(), kIdleForever) << "paused";
+    h.mBoard->SetPaused(false);
+    h.mApp.mHasFocus = false;
+    h.Tick(1);
+    EXPECT_EQ(h.mBoard->GetIdleUpdates(), kIdleForever) << "out of focus";
+    h.mApp.mHasFocus = true;
+    EXPECT_EQ(h.mBoard->GetIdleUpdates(), 0) << "running again";
+}
+
 TEST(BoardTickTest, MoneyCounterTowardTheGoal)
 {
     BoardHarness h;

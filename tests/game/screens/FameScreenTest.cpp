@@ -21,6 +21,7 @@
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -282,6 +283,33 @@ TEST_F(FameScreenTest, OnlyTheShownTablesTabIsLit)
     for (size_t position = 0; position < relax.size(); ++position)
         EXPECT_EQ(relax[position], unlit[position])
             << "the Relax table has no tab, yet position " << position << " is lit";
+}
+
+TEST_F(FameScreenTest, UpdatesCalledIdleChangeNothingDrawn)
+{
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    mApp->mHasFocus = true;
+    int idleUpdates = 0;
+    int changes = 0;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const int idle = std::min(mApp->GetIdleUpdates(), 3000);
+        for (int k = 0; k < idle; ++k, ++i)
+        {
+            screen->mDirty = false;
+            ASSERT_TRUE(RunUpdates(*mApp, 1));
+            ASSERT_FALSE(screen->mDirty) << "update " << i << ", " << k << " of " << idle << " idle";
+        }
+        idleUpdates += idle;
+        screen->mDirty = false;
+        ASSERT_TRUE(RunUpdates(*mApp, 1));
+        changes += screen->mDirty;
+    }
+    EXPECT_GT(changes, 20) << "the signs flicker";
+    EXPECT_GT(idleUpdates, 2000) << "most updates at rest are idle: no starburst turns in software";
 }
 
 TEST_F(FameScreenTest, Pictures)

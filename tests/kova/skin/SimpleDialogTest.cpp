@@ -120,6 +120,34 @@ TEST_F(SimpleDialogTest, LandingOnTheTargetTakesOneMoreStep)
     EXPECT_FALSE(dialog->IsSliding());
 }
 
+// While it slides or zooms each update moves it; at rest the main loop may sleep through its updates.
+TEST_F(SimpleDialogTest, IdleOnlyAtRest)
+{
+    struct Case {
+        const char* name;
+        void (*start)(SimpleDialog&);
+    };
+    const Case cases[] = {
+        {"slide in", [](SimpleDialog& d) { d.SlideInFromTop(); }},
+        {"slide from the side", [](SimpleDialog& d) { d.SlideInFromSide(true); }},
+        {"zoom in", [](SimpleDialog& d) { d.ZoomIn(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimpleDialog* dialog = Open(1, OkCancelButtons, 100, 100);
+        EXPECT_EQ(dialog->GetIdleUpdates(), kIdleForever) << "at rest before";
+        c.start(*dialog);
+        int awake = 0;
+        for (; dialog->GetIdleUpdates() == 0 && awake < 100; ++awake)
+            Updates(1);
+        EXPECT_GT(awake, 1);
+        EXPECT_LT(awake, 100) << "comes to rest";
+        EXPECT_FALSE(dialog->IsSliding());
+        EXPECT_FALSE(dialog->IsFadingOrZooming());
+        mApp.KillDialog(1);
+    }
+}
+
 struct SlideOutCase {
     int direction;
     int target;

@@ -1,0 +1,76 @@
+// Prepares the returning player bench/idle.sh starts the real game with: far
+// into the first game, so Play opens the map and Challenge and Relax are
+// open, with the display kind saved as the player's last choice. Written by
+// the game's own player and settings code into a user-data folder, which the
+// game then reads through KOVA_DATA_DIR.
+//   idle_player <game folder> <user-data folder> <opengl|software>
+#include "game/app/MyApp.h"
+#include "game/app/MyProfileMgr.h"
+#include "game/app/TozzleProfile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+/// The first game's level the player stands at: past the one that opens the modes.
+constexpr int kPlayerLevel = 20;
+
+class SetupGame : public Kova::MyApp {
+public:
+    explicit SetupGame(bool opengl)
+    {
+        mCommandLineParsed = true;
+        mDefaultIs3D = opengl;
+    }
+    void EndProgram(int status) override
+    {
+        std::fprintf(stderr, "idle_player: the game ended with status %d\n", status);
+        std::exit(1);
+    }
+};
+
+bool AddReturningPlayer(Kova::MyApp& app)
+{
+    auto* profile = static_cast<Kova::TozzleProfile*>(app.mProfileMgr->AddProfile(Kova::DualString("Bench"), false));
+    if (!profile)
+        return false;
+    app.mProfileMgr->SetCurrentProfile(profile);
+    profile->mGames[0].mMaxLevel = kPlayerLevel;
+    profile->mGames[0].mCurLevel = kPlayerLevel;
+    profile->mExpansionLockSeen = true;
+    profile->mExpansionIntroShown = true;
+    profile->mDirty = true;
+    return app.mProfileMgr->SaveUsers();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string kind = argc == 4 ? argv[3] : "";
+    if (kind != "opengl" && kind != "software") {
+        std::fprintf(stderr, "usage: idle_player <game folder> <user-data folder> <opengl|software>\n");
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("KOVA_DATA_DIR", argv[2], 1);
+    if (chdir(argv[1]) != 0) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    auto* game = new SetupGame(kind == "opengl");
+    game->Init();
+    while (!game->mHandedOver)
+        if (!game->UpdateOnce())
+            return 1;
+    const bool saved = AddReturningPlayer(*game) && game->WriteRegistryInt("Is3D", kind == "opengl" ? 1 : 0);
+    game->Shutdown();
+    delete game;
+    if (!saved)
+        std::fprintf(stderr, "idle_player: the player or the setting could not be saved in %s\n", argv[2]);
+    return saved ? 0 : 1;
+}

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The real game under Xvfb on each screen where the player only looks: the
+# share of one core it uses while left alone (aim: at most 2 % everywhere),
+# in OpenGL and in software. Each screen is reached by mouse, as a player
+# would, and measured the same way: 10 s to settle, then user + system time
+# from /proc/<pid>/stat over 30 s. The game runs from its own folder with a
+# scratch HOME and user-data folder holding a returning player far enough
+# into the first game that the map and both modes are open (made by
+# idle_player with the game's own code, before the game starts). Takes
+# about ten minutes; not part of the test command.
+#   bash bench/idle.sh [build-dir] [settle-seconds] [measure-seconds]
+# The build needs -DKOVA_BENCH=ON for idle_player.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+settle="${2:-10}"
+measure="${3:-30}"
+game="$build/game/pelmorra2"
+player="$build/bench/idle_player"
+[ -x "$game" ] || { echo "no game at $game" >&2; exit 1; }
+[ -x "$player" ] || { echo "no $player: configure with -DKOVA_BENCH=ON and build idle_player" >&2; exit 1; }
+
+scratch="$(mktemp -d)"
+display=":$((90 + RANDOM % 100))"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x1024x24 +extension GLX -nolisten tcp 2>/dev/null &
+xvfb_pid=$!
+sleep 1
+export DISPLAY="$display"
+
+ticks_per_second="$(getconf CLK_TCK)"
+log="$scratch/game.log"
+window=""
+
+fail() {
+  echo "$1; the game's output:" >&2
+  cat "$log" >&2
+  exit 1
+}
+# Announcements of a screen so far ("Screen: <name>" on the game's output).
+shown() { grep -c "^Screen: $1\$" "$log" || true; }
+# Waits (at most 20 s) for the screen to be announced once more than `before`.
+await() {
+  local name="$1" before="$2"
+  for _ in $(seq 200); do
+    [ "$(shown "$name")" -gt "$before" ] && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+    sleep 0.1
+  done
+  fail "the screen \"$name\" did not come up"
+}
+# Clicks at a point of the 800x600 window, then waits `pause` seconds.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
+# Clicks and waits for the named screen, then for the switch to it to end.
+click_to() {
+  local before
+  before="$(shown "$3")"
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  await "$3" "$before"
+  sleep 2
+}
+# Leaves the mouse in a corner of the window, over no button, so nothing is hovered.
+park_mouse() { xdotool mousemove --window "$window" 2 598; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+# Settles, measures and prints one row of the table.
+measure_row() {
+  local screen="$1" kind="$2" cpu0 cpu1 t0 t1
+  park_mouse
+  sleep "$settle"
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+  cpu0="$(cpu_ticks)"
+  t0="$(date +%s%N)"
+  sleep "$measure"
+  cpu1="$(cpu_ticks)"
+  t1="$(date +%s%N)"
+  awk -v s="$screen" -v k="$kind" -v c="$((cpu1 - cpu0))" -v hz="$ticks_per_second" -v ns="$((t1 - t0))" \
+    'BEGIN { p = 100 * c / hz / (ns / 1e9); printf "%-22s %-9s %6.2f %s\n", s, k, p, (p <= 2 ? "" : "  over 2 %") }'
+}
+
+run_kind() {
+  local kind="$1"
+  local data="$scratch/$kind"
+  mkdir -p "$data/home" "$data/user"
+  (cd "$build/game" && "$player" "$build/game" "$data/user/" "$kind") >"$scratch/player.log" 2>&1 ||
+    { cat "$scratch/player.log" >&2; exit 1; }
+  : >"$log"
+  (cd "$build/game" && HOME="$data/home" KOVA_DATA_DIR="$data/user/" exec "$game") >"$log" 2>&1 &
+  game_pid=$!
+  window="$(xdotool search --sync --onlyvisible --name "Pelmorra" | head -1)"
+  await "main menu" 0
+  measure_row "main menu" "$kind"
+  # The menu's buttons, its Menu button at the lower right of the other screens.
+  click_to 405 442 "hall of fame"
+  measure_row "hall of fame" "$kind"
+  click_to 749 575 "main menu"
+  click_to 405 322 "mode"
+  measure_row "mode: Challenge" "$kind"
+  click_to 749 575 "main menu"
+  click_to 405 362 "mode"
+  measure_row "mode: Relax" "$kind"
+  click_to 749 575 "main menu"
+  click_to 405 282 "map"
+  measure_row "map" "$kind"
+  # The level's bubble on the map: the level start of the player's level.
+  click_to 165 389 "begin level"
+  measure_row "begin level" "$kind"
+  # The first Challenge level, its introduction's OK, then the board's Menu
+  # button: the pause menu over the board.
+  click_to 92 557 "map"
+  click_to 749 575 "main menu"
+  click_to 405 322 "mode"
+  click_to 135 325 "board"
+  click 400 375 3
+  click 766 12 3
+  measure_row "pause menu" "$kind"
+  kill "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+}
+
+printf "%-22s %-9s %6s\n" "screen" "display" "% core"
+run_kind opengl
+run_kind software
