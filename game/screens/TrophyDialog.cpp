@@ -55,7 +55,7 @@ TrophyDialog::TrophyDialog(int game, int rankTotal, TrophyMgr* trophyMgr, int sa
                    GameStrings::Get(singleIndex < 0 ? StringId::kTrophyQueueHeader : StringId::kTrophySingleHeader),
                    DualString(), GameStrings::Get(StringId::kTrophyFooter), FooterButton),
       mGame(game), mSampleMode(sampleMode), mRankTotal(rankTotal), mSingleIndex(singleIndex), mTrophyMgr(trophyMgr),
-      mInkSmall(MakeInkFont(FONT_SMALL))
+      mInkSmall(MakeInkFont(FONT_SMALL)), mInkLabel(MakeInkFont(FONT_LABEL))
 {
     Layout();
 }
@@ -142,7 +142,7 @@ int TrophyDialog::GetHeadingStringId() const
 
 void TrophyDialog::DrawTrophySection(Graphics* g)
 {
-    g->SetFont(FONT_LABEL);
+    g->SetFont(mInkLabel ? mInkLabel.get() : FONT_LABEL);
     g->SetColor(Color(kHeadingColor));
     mCursorY += FONT_LABEL->GetHeight();
     DrawCenteredLine(g, mCursorY, GameStrings::Get(GetHeadingStringId()));
@@ -161,7 +161,7 @@ void TrophyDialog::DrawTrophySection(Graphics* g)
                         kCaptionLineSpacing, 0);
     }
     mCursorY += kTrophyRowHeight;
-    g->SetFont(FONT_LABEL);
+    g->SetFont(mInkLabel ? mInkLabel.get() : FONT_LABEL);
     g->SetColor(Color(kHeadingColor));
     DrawCenteredLine(g, mCursorY, GameStrings::Get(StringId::kTrophyFooterLine));
     mCursorY += 10;
@@ -170,7 +170,7 @@ void TrophyDialog::DrawTrophySection(Graphics* g)
 
 void TrophyDialog::DrawRankSection(Graphics* g)
 {
-    g->SetFont(FONT_LABEL);
+    g->SetFont(mInkLabel ? mInkLabel.get() : FONT_LABEL);
     mCursorY += FONT_LABEL->GetHeight();
     DrawCenteredLine(g, mCursorY, GameStrings::Get(StringId::kTrophyRankHeading));
     const int y = mCursorY;

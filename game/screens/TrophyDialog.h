@@ -75,6 +75,7 @@ public:
     /// The small font with a white rim: the trophies' captions and the rank
     /// lines, dark on the light dialog.
     std::unique_ptr<Font> mInkSmall;
+    std::unique_ptr<Font> mInkLabel; ///< the dark headings on the light dialog
 
 private:
     void DrawSeparator(Graphics* g);
