@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "KovaAppFramework/graphics/BlitClip.h"
 #include "KovaAppFramework/graphics/BlitRows.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/PixelBlend.h"
@@ -45,29 +46,9 @@ struct PaletteSource {
     }
 };
 
-bool IsWhite(const Color& c)
-{
-    return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255;
-}
-
-uint32_t Channel(const Color& c, int i)
-{
-    return uint32_t(std::clamp(c[i], 0, 255));
-}
-
-// The part of a blit that lies on both images: the destination position
-// and source rect are cut together so neither is read or written outside.
-bool ClipBlit(const Rect& destArea, const Rect& srcArea, int& x, int& y, Rect& src)
-{
-    Rect s = src.Intersection(srcArea);
-    x += s.mX - src.mX;
-    y += s.mY - src.mY;
-    Rect d = Rect(x, y, s.mWidth, s.mHeight).Intersection(destArea);
-    src = Rect(s.mX + d.mX - x, s.mY + d.mY - y, d.mWidth, d.mHeight);
-    x = d.mX;
-    y = d.mY;
-    return !src.IsEmpty();
-}
+using BlitClip::Channel;
+using BlitClip::ClipBlit;
+using BlitClip::IsWhite;
 
 struct BlitTarget {
     uint32_t* mBits;

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "KovaAppFramework/graphics/BlitClip.h"
 #include "KovaAppFramework/graphics/BlitRows.h"
+#include "KovaAppFramework/graphics/BlitRowsSimd.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -14,28 +16,8 @@ namespace Kova {
 
 namespace {
 
-bool IsWhite(const Color& c)
-{
-    return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255;
-}
-
-uint32_t Channel(const Color& c, int i)
-{
-    return uint32_t(std::clamp(c[i], 0, 255));
-}
-
-// The part of a blit on both images, cut as MemoryImage::Blit cuts it.
-bool ClipToBoth(const Rect& destArea, const Rect& srcArea, int& x, int& y, Rect& src)
-{
-    Rect s = src.Intersection(srcArea);
-    x += s.mX - src.mX;
-    y += s.mY - src.mY;
-    Rect d = Rect(x, y, s.mWidth, s.mHeight).Intersection(destArea);
-    src = Rect(s.mX + d.mX - x, s.mY + d.mY - y, d.mWidth, d.mHeight);
-    x = d.mX;
-    y = d.mY;
-    return !src.IsEmpty();
-}
+using BlitClip::Channel;
+using BlitClip::IsWhite;
 
 // Over an opaque destination in white: opaque pixels copied, transparent
 // ones left, the rest mixed at their alpha (MemoryImage's run blit, pixel by
@@ -48,21 +30,6 @@ void OverOpaqueRow(uint32_t* out, const uint32_t* src, int n)
             out[i] = s;
         else if (a != 0)
             out[i] = Pixel::BlendOpaque(out[i], s, a);
-    }
-}
-
-// Tinted, pixel by pixel: rows narrower than a vector block are most of a
-// glyph's rows, and they cost less this way than padded into a block.
-void TintedRow(uint32_t* out, const uint32_t* src, int n, const uint32_t tint[4])
-{
-    for (int i = 0; i < n; ++i) {
-        const uint32_t s = src[i];
-        const uint32_t p = tint[3] * (s >> 24);
-        if (p <= 254)
-            continue;
-        const uint32_t tinted = ((((s >> 16) & 0xFF) * tint[0] >> 8) << 16) |
-                                ((((s >> 8) & 0xFF) * tint[1] >> 8) << 8) | ((s & 0xFF) * tint[2] >> 8);
-        out[i] = Pixel::BlendOver(out[i], tinted, Pixel::Div255(p));
     }
 }
 
@@ -141,7 +108,7 @@ bool GlyphPainter::Paint(MemoryImage* image, int x, int y, const Rect& srcRect, 
     Rect s(srcRect.mX + clipped.mX - dest.mX, srcRect.mY + clipped.mY - dest.mY, clipped.mWidth, clipped.mHeight);
     int bx = clipped.mX, by = clipped.mY;
     mDrew = true;
-    if (ClipToBoth(mDestRect, mSrcRect, bx, by, s))
+    if (BlitClip::ClipBlit(mDestRect, mSrcRect, bx, by, s))
         BlendRows(bx, by, s);
     return true;
 }
@@ -177,8 +144,10 @@ void GlyphPainter::BlendRows(int x, int y, const Rect& src)
                 rows.mBlendOver(out + i, in, n);
                 break;
             case Blend::Tinted:
+                // Most of a glyph's rows are narrower than a vector block:
+                // the reference kernel runs them for less than a padded block.
                 if (n < kNarrowRow)
-                    TintedRow(out + i, in, n, mTint);
+                    BlitRowsScalar::BlendTinted(out + i, in, n, mTint);
                 else
                     rows.mBlendTinted(out + i, in, n, mTint);
                 break;

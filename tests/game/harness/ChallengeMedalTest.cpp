@@ -29,9 +29,9 @@ constexpr std::array<int, 3> kMedalRounds = {2, 4, 7};
 constexpr int kMedalStep = 50;
 /// Updates between the autoplayer's decisions: the pace at which it keeps up
 /// with every box for seven rounds.
-constexpr int kPace = 6;
+constexpr int kMedalPace = 6;
 /// A box still running after this many updates fails the test.
-constexpr int kUpdateLimit = 60000;
+constexpr int kMedalUpdateLimit = 60000;
 
 struct BoxRun
 {
@@ -62,7 +62,7 @@ BoxRun PlayBox(int box)
     EXPECT_TRUE(h.mBoard->mRunning) << levels.Parser().GetErrorText().ToNarrow();
     KovaTest::AutoPlayer player(h);
     int countdown = 0;
-    while (h.mApp.mUpdateCount < kUpdateLimit && int(run.mEarnedAfter.size()) < kMedalRounds.back()) {
+    while (h.mApp.mUpdateCount < kMedalUpdateLimit && int(run.mEarnedAfter.size()) < kMedalRounds.back()) {
         if (!h.mBoard->mRunning) {
             if (!h.mBoard->mPassed)
                 break;
@@ -72,7 +72,7 @@ BoxRun PlayBox(int box)
         }
         if (countdown <= 0) {
             player.Step();
-            countdown = kPace;
+            countdown = kMedalPace;
         }
         h.Tick();
         --countdown;

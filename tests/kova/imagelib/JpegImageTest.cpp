@@ -13,8 +13,6 @@
 namespace Kova {
 namespace {
 
-using ImageLib::Image;
-
 bool Near(uint32_t a, uint32_t b, int tolerance = 6)
 {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -65,7 +63,7 @@ protected:
     // A 16 x 8 JPEG: left half red, right half blue.
     std::string TwoColourJpeg()
     {
-        Image image(16, 8, false);
+        ImageLib::Image image(16, 8, false);
         for (int i = 0; i < 16 * 8; ++i)
             image.mBits[i] = (i % 16) < 8 ? 0xFFFF0000 : 0xFF0000FF;
         const std::string path = mFolder / "two.jpg";
@@ -76,14 +74,14 @@ protected:
     // A PNG of the given size whose blue channel is value.
     std::string AlphaPng(int width, int height, uint8_t value)
     {
-        Image alpha(width, height, false);
+        ImageLib::Image alpha(width, height, false);
         std::fill_n(alpha.mBits, width * height, 0xFF000000u | value);
         const std::string path = mFolder / "alpha.png";
         EXPECT_TRUE(WritePngImage(path, alpha));
         return ImageTest::ReadDiskFile(path);
     }
 
-    std::unique_ptr<Image> Read(const std::string& bytes, bool sizeOnly = false)
+    std::unique_ptr<ImageLib::Image> Read(const std::string& bytes, bool sizeOnly = false)
     {
         const std::string path = mFolder.Write("in.jpg", bytes);
         ImageRequest request(path);
@@ -271,7 +269,7 @@ TEST_F(JpegImageTest, DamagedJpegGivesNullWithAReason)
 
 TEST_F(JpegImageTest, WriterRoundTripsWithinJpegLoss)
 {
-    Image image(8, 8, true);
+    ImageLib::Image image(8, 8, true);
     image.mColorTable[1] = 0x00204060; // alpha dropped, palette expanded on the way
     std::fill_n(image.mColorIndices, 64, uint8_t(1));
     const std::string path = mFolder / "pal.jpg";
@@ -281,7 +279,7 @@ TEST_F(JpegImageTest, WriterRoundTripsWithinJpegLoss)
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(Near(back->mBits[20], 0xFF204060, 3)) << std::hex << back->mBits[20];
     EXPECT_FALSE(WriteJpegImage(mFolder / "no/dir/x.jpg", image));
-    EXPECT_FALSE(WriteJpegImage(mFolder / "empty.jpg", Image()));
+    EXPECT_FALSE(WriteJpegImage(mFolder / "empty.jpg", ImageLib::Image()));
 }
 
 } // namespace
