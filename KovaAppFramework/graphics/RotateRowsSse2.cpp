@@ -18,18 +18,21 @@ struct Quad {
     __m128i mTexel[4];
 };
 
+// The shuffle's lane choice must be a constant for every compiler.
+template <int kLanes> __m128i Deal(__m128i first, __m128i second)
+{
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second), kLanes));
+}
+
 Quad Neighbours(const uint32_t* const at[4], size_t pitch)
 {
     const auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
-    const auto deal = [](__m128i first, __m128i second, int lanes) {
-        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second), lanes));
-    };
     const __m128i top01 = _mm_unpacklo_epi64(pair(at[0]), pair(at[1]));
     const __m128i top23 = _mm_unpacklo_epi64(pair(at[2]), pair(at[3]));
     const __m128i bottom01 = _mm_unpacklo_epi64(pair(at[0] + pitch), pair(at[1] + pitch));
     const __m128i bottom23 = _mm_unpacklo_epi64(pair(at[2] + pitch), pair(at[3] + pitch));
-    return Quad{{deal(top01, top23, 0x88), deal(top01, top23, 0xDD), deal(bottom01, bottom23, 0x88),
-                 deal(bottom01, bottom23, 0xDD)}};
+    return Quad{{Deal<0x88>(top01, top23), Deal<0xDD>(top01, top23), Deal<0x88>(bottom01, bottom23),
+                 Deal<0xDD>(bottom01, bottom23)}};
 }
 
 // Sums of texel channels at alpha weights: red and blue in the two 16-bit
