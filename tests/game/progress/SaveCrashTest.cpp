@@ -10,6 +10,7 @@
 #include "game/app/MyProfileMgr.h"
 #include "game/app/TozzleProfile.h"
 #include "game/progress/HighScoreMgr.h"
+#include "tests/game/AddressSanitizer.h"
 #include "tests/game/app/StartAppSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,13 @@ constexpr char kRoundSetting[] = "SaveRound";
 constexpr char kPlayerPrefix[] = "Cook ";
 /// Scores above every default entry, so each round's score leads its list.
 constexpr int32_t kScoreBase = 1000000;
+#ifdef KOVA_TEST_ASAN
+// The normal build's 100 kills cover the spread of kill moments; under the
+// sanitizer (ten times slower here) a fifth of them checks the memory.
+constexpr int kKills = 20;
+#else
 constexpr int kKills = 100;
+#endif
 /// A child start takes well under this even on a loaded machine.
 constexpr int kStartTimeoutMs = 60000;
 /// Exit status of a child whose start or save threw.
