@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -85,20 +86,20 @@ std::unique_ptr<Image> DecodedImageStore::Copy(const Image& image)
     if (image.mBits != nullptr) {
         // The bits end with the software image's guard word, zero as the readers leave it.
         auto* bits = new uint32_t[count + 1];
-        std::copy_n(image.mBits, count, bits);
+        std::memcpy(bits, image.mBits, count * sizeof(uint32_t));
         bits[count] = 0;
         copy->SetBits(bits, image.mWidth, image.mHeight, true);
     } else {
         uint8_t* indices = nullptr;
         if (image.mColorIndices != nullptr) {
             indices = new uint8_t[count];
-            std::copy_n(image.mColorIndices, count, indices);
+            std::memcpy(indices, image.mColorIndices, count);
         }
         copy->SetIndices(indices, image.mWidth, image.mHeight, indices != nullptr);
     }
     if (image.mColorTable != nullptr) {
         auto* table = new uint32_t[256];
-        std::copy_n(image.mColorTable, 256, table);
+        std::memcpy(table, image.mColorTable, 256 * sizeof(uint32_t));
         copy->SetColorTable(table, true);
     }
     copy->mLogicalWidth = image.mLogicalWidth;
