@@ -49,8 +49,8 @@ template <class O>
 [[gnu::always_inline]] inline typename O::V OverOpaqueWeighted(typename O::V s, typename O::V d, typename O::V wa)
 {
     const typename O::V kept = Kept<O>(d);
-    return O::Pack16(OverOpaque16<O>(O::Low16(s), O::Low16(kept), O::Alpha16(O::Low16(wa))),
-                     OverOpaque16<O>(O::High16(s), O::High16(kept), O::Alpha16(O::High16(wa))));
+    return O::Pack16(OverOpaque16<O>(O::Low16(s), O::Low16(kept), O::AlphaLow16(wa)),
+                     OverOpaque16<O>(O::High16(s), O::High16(kept), O::AlphaHigh16(wa)));
 }
 
 template <class O> void ShadedOver(uint32_t* out, const uint32_t* word, const uint32_t* weight, int n)
@@ -194,7 +194,7 @@ public:
     [[gnu::always_inline]] V Over(V d) const
     {
         const V low = O::Low16(mTexel), high = O::High16(mTexel);
-        const V lowAlpha = O::Alpha16(low), highAlpha = O::Alpha16(high);
+        const V lowAlpha = O::AlphaLow16(mTexel), highAlpha = O::AlphaHigh16(mTexel);
         // Channel x alpha stays below 2^16, so the 16-bit products are exact.
         const V kept = Kept<O>(d);
         const V blended = O::Pack16(
