@@ -121,6 +121,11 @@ void PixmanTransformed(benchmark::State& state, Shape shape, bool bilinear)
     pixman_transform_from_pixman_f_transform(&fixed, &inverse);
     pixman_image_set_transform(psrc, &fixed);
     pixman_image_set_filter(psrc, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    // Our sampling clamps to the edge texels, which pixman calls padding. The
+    // scaled box holds nothing but the image, so pixman pads as we clamp; a
+    // turned image leaves corners of its box empty, which only no repeat
+    // keeps empty.
+    pixman_image_set_repeat(psrc, shape == Shape::Scaled ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     pixman_box16_t box = {0, 0, int16_t(kSrcSize), int16_t(kSrcSize)};
     pixman_f_transform_bounds(&forward, &box);
     const int x0 = std::max<int>(0, box.x1), y0 = std::max<int>(0, box.y1);
@@ -135,7 +140,8 @@ void PixmanTransformed(benchmark::State& state, Shape shape, bool bilinear)
 
 // The transformed pairs: both sides map the same translucent source
 // through the same matrix about the same centre, with the same filter, and
-// blend it OVER the same opaque destination.
+// blend it OVER the same opaque destination. The scaled pairs also treat
+// the image's edges alike (clamped) and cover the same 384 x 384 box.
 void BM_OurRotatedBilinear(benchmark::State& s)
 {
     OurTransformed(s, Shape::Rotated, true);

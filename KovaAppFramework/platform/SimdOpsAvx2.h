@@ -52,6 +52,17 @@ struct Avx2Ops {
     static V Greater32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
     static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
     static V Alpha16(V x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
+    // Alpha16(Low16(x)) and Alpha16(High16(x)), each in one shuffle.
+    static V AlphaLow16(V x)
+    {
+        return _mm256_shuffle_epi8(x, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3,
+                                                       -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1));
+    }
+    static V AlphaHigh16(V x)
+    {
+        return _mm256_shuffle_epi8(x, _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                                       11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1));
+    }
     static V AlphaPairs16(V x)
     {
         const V alphaBytes = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,

@@ -60,6 +60,9 @@ struct Sse2Ops {
     static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
     // Each pixel's alpha lane copied into its four 16-bit lanes.
     static V Alpha16(V x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
+    // Alpha16(Low16(x)) and Alpha16(High16(x)).
+    static V AlphaLow16(V x) { return Alpha16(Low16(x)); }
+    static V AlphaHigh16(V x) { return Alpha16(High16(x)); }
     // Each pixel's alpha in both 16-bit lanes of its word.
     static V AlphaPairs16(V x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_srli_epi16(x, 8), 0xF5), 0xF5); }
     static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }

@@ -1,6 +1,8 @@
 // The reference rows of the rasteriser (sampling and blend) and the table of each vector level.
 #include "KovaAppFramework/raster/RasterBlendRows.h"
 
+#include <algorithm>
+
 #include "KovaAppFramework/raster/RasterBlendRowsSimd.h"
 #include "KovaAppFramework/raster/RasterFiller.h"
 
@@ -49,12 +51,41 @@ void ShadeBilinear(uint32_t* word, uint32_t* weight, int n, const RasterTexture&
     Sample<Kova::SampleBilinear>(word, weight, n, texture, step);
 }
 
+namespace {
+
+// Shades the row a block at a time and blends each block over out.
+template <int Sampling> void Over(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step)
+{
+    constexpr int kBlock = 256;
+    uint32_t word[kBlock], weight[kBlock];
+    for (int k = 0; k < n; k += kBlock) {
+        const int count = std::min(kBlock, n - k);
+        Sample<Sampling>(word, weight, count, texture, step);
+        ShadedOver(out + k, word, weight, count);
+        step.mU = RasterFixed::Add(step.mU, int32_t(uint32_t(step.mDu) * uint32_t(count)));
+        step.mV = RasterFixed::Add(step.mV, int32_t(uint32_t(step.mDv) * uint32_t(count)));
+    }
+}
+
+} // namespace
+
+void OverNearest(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step)
+{
+    Over<Kova::SampleAlpha>(out, n, texture, step);
+}
+
+void OverBilinear(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step)
+{
+    Over<Kova::SampleBilinear>(out, n, texture, step);
+}
+
 } // namespace RasterBlendRowsScalar
 
 namespace {
 
 const RasterBlendKernels kRasterBlendScalar{RasterBlendRowsScalar::ShadeNearest, RasterBlendRowsScalar::ShadeBilinear,
-                                            RasterBlendRowsScalar::ShadedOver};
+                                            RasterBlendRowsScalar::ShadedOver, RasterBlendRowsScalar::OverNearest,
+                                            RasterBlendRowsScalar::OverBilinear};
 
 } // namespace
 

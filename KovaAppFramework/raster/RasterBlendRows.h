@@ -2,8 +2,8 @@
 
 // Row kernels of the rasteriser's white textured fills into ARGB pixels:
 // a run of pixels sampled from an ARGB texture into shaded words, and the
-// shaded words written or blended over the destination, one table per
-// vector level. The scalar table is the reference; the vector ones give
+// shaded words written or blended over the destination, or both in one
+// pass, one table per vector level. The scalar table is the reference; the vector ones give
 // exactly its pixels.
 
 #include <cstdint>
@@ -36,6 +36,12 @@ struct RasterBlendKernels {
     // other weight blends word (channels already at that weight) over it as
     // the over-blend onto a destination with alpha does.
     void (*mShadedOver)(uint32_t* out, const uint32_t* word, const uint32_t* weight, int n);
+    // mShadeNearest then mShadedOver of the same n pixels onto out, in one
+    // pass over the row.
+    void (*mOverNearest)(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step);
+    // mShadeBilinear then mShadedOver of the same n pixels onto out, in one
+    // pass over the row.
+    void (*mOverBilinear)(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step);
 };
 
 // The kernels of one level (a level the processor lacks must not be run).

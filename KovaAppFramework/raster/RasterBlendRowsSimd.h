@@ -4,6 +4,8 @@
 // instruction set's operations (see graphics/BlitRowsSimd.h for why only
 // templates and declarations live here).
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "KovaAppFramework/raster/RasterBlendRows.h"
@@ -14,6 +16,8 @@ namespace RasterBlendRowsScalar {
 void ShadedOver(uint32_t* out, const uint32_t* word, const uint32_t* weight, int n);
 void ShadeNearest(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step);
 void ShadeBilinear(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step);
+void OverNearest(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step);
+void OverBilinear(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step);
 } // namespace RasterBlendRowsScalar
 
 // The tables of the vector sets (RasterBlendRowsSse2.cpp, RasterBlendRowsAvx2.cpp).
@@ -24,10 +28,29 @@ namespace RasterBlendRowsSimd {
 
 // Over an opaque pixel the over-blend's divisor is 256 and the result
 // alpha 255, so each channel is min(255, S + (((d x 255) >> 8) x (256 - w)) >> 8).
-template <class O> typename O::V OverOpaque16(typename O::V s, typename O::V d, typename O::V w)
+// (d x 255) >> 8 is d - 1 for d from 1 to 255 and 0 for 0: the kept
+// channels, worked out on the bytes before they are widened.
+template <class O> [[gnu::always_inline]] inline typename O::V Kept(typename O::V d)
 {
-    const typename O::V kept = O::Shr16(O::Mul16(d, O::Splat16(255)), 8);
-    return O::Add16(s, O::Shr16(O::Mul16(kept, O::Sub16(O::Splat16(256), O::Alpha16(w))), 8));
+    return O::SubSat8(d, O::Splat32(0x01010101u));
+}
+
+// One 16-bit half: s the source channels, kept those of Kept, w the weight
+// in every channel of its pixel.
+template <class O>
+[[gnu::always_inline]] inline typename O::V OverOpaque16(typename O::V s, typename O::V kept, typename O::V w)
+{
+    return O::Add16(s, O::Shr16(O::Mul16(kept, O::Sub16(O::Splat16(256), w)), 8));
+}
+
+// The over-blend of words s at weights w (below 256, each in its pixel's
+// alpha byte) onto opaque pixels d.
+template <class O>
+[[gnu::always_inline]] inline typename O::V OverOpaqueWeighted(typename O::V s, typename O::V d, typename O::V wa)
+{
+    const typename O::V kept = Kept<O>(d);
+    return O::Pack16(OverOpaque16<O>(O::Low16(s), O::Low16(kept), O::AlphaLow16(wa)),
+                     OverOpaque16<O>(O::High16(s), O::High16(kept), O::AlphaHigh16(wa)));
 }
 
 template <class O> void ShadedOver(uint32_t* out, const uint32_t* word, const uint32_t* weight, int n)
@@ -41,10 +64,7 @@ template <class O> void ShadedOver(uint32_t* out, const uint32_t* word, const ui
             continue;
         }
         const typename O::V s = O::Load(word + i), w = O::Load(weight + i);
-        // The weight in each pixel's alpha byte (blended weights are below 256).
-        const typename O::V wa = O::Shl32(w, 24);
-        const typename O::V blended = O::Pack16(OverOpaque16<O>(O::Low16(s), O::Low16(d), O::Low16(wa)),
-                                                OverOpaque16<O>(O::High16(s), O::High16(d), O::High16(wa)));
+        const typename O::V blended = OverOpaqueWeighted<O>(s, d, O::Shl32(w, 24));
         const typename O::V full = O::Greater32(w, O::Splat32(255));
         const typename O::V drawn = O::Or(O::Select(full, s, blended), opaque);
         O::Store(out + i, O::Select(O::Equal32(w, O::Zero()), d, drawn));
@@ -143,32 +163,101 @@ void StoreShade(uint32_t* word, uint32_t* weight, int count, typename O::V w, ty
     }
 }
 
-// Nearest texel with alpha: index width x (v >> 16) + (u >> 16) with no
-// bound per row; an index at or past the texel count finds no texel, whose
-// 0 reads as alpha 0 and leaves the pixel.
-template <class O>
-void ShadeNearest(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
+// True when the coordinates start + k x step of every lane a run of n
+// pixels computes (n rounded up to whole vectors of lanes) neither wrap
+// nor pass hi, with a step of at most one texel: then the texels of each
+// vector lie within lanes texels of its first lane's.
+inline bool SteadyWalk(int64_t start, int32_t step, int n, int lanes, int64_t hi)
 {
-    using V = typename O::V;
-    if (texture.mPixelCount > kMaxGatherTexels)
-        return RasterBlendRowsScalar::ShadeNearest(word, weight, n, texture, step);
-    const auto* bits = static_cast<const uint32_t*>(texture.mBits);
-    const V width = O::Splat32(uint32_t(texture.mWidth)), count = O::Splat32(texture.mPixelCount);
-    TexLanes<O> uv(step);
-    for (int i = 0; i < n; i += O::kPixels, uv.Next()) {
-        const V index = O::Add32(O::Mul32(width, O::Shr32(uv.mV, 16)), O::Shr32(uv.mU, 16));
-        V texel;
-        if (!FetchNear<O>(bits, index, texture.mPixelCount, texel))
-            texel = O::GatherWhere32(bits, index, O::LessU32(index, count));
-        const V alpha = O::Shr32(texel, 24);
-        const V full = O::Greater32(alpha, O::Splat32(239));
-        ChannelSums<O> scaled;
-        scaled.Add(texel, alpha);
-        const V rgb = O::And(texel, O::Splat32(0x00FFFFFFu));
-        StoreShade<O>(word + i, weight + i, n - i < O::kPixels ? n - i : O::kPixels,
-                      O::Select(full, rgb, scaled.Word()), alpha, O::Greater32(alpha, O::Splat32(8)), full);
-    }
+    return step >= 0 && step <= 0x10000 && start + int64_t(step) * (int64_t(n) + lanes) <= hi;
 }
+
+// One vector of nearest texels shaded: drawn from alpha 9, full from 240,
+// else the channels scaled by the alpha.
+template <class O> class NearestShade {
+public:
+    using V = typename O::V;
+    [[gnu::always_inline]] explicit NearestShade(V texel)
+        : mTexel(texel), mAlpha(O::Shr32(texel, 24)), mDrawn(O::Greater32(mAlpha, O::Splat32(8))),
+          mFull(O::Greater32(mAlpha, O::Splat32(239)))
+    {
+    }
+    // The first count lanes as mShadeNearest gives them.
+    void Store(uint32_t* word, uint32_t* weight, int count) const
+    {
+        ChannelSums<O> scaled;
+        scaled.Add(mTexel, mAlpha);
+        const V rgb = O::And(mTexel, O::Splat32(0x00FFFFFFu));
+        StoreShade<O>(word, weight, count, O::Select(mFull, rgb, scaled.Word()), mAlpha, mDrawn, mFull);
+    }
+    // Blended over the opaque pixels d, as mShadedOver blends the stored lanes.
+    [[gnu::always_inline]] V Over(V d) const
+    {
+        const V low = O::Low16(mTexel), high = O::High16(mTexel);
+        const V lowAlpha = O::AlphaLow16(mTexel), highAlpha = O::AlphaHigh16(mTexel);
+        // Channel x alpha stays below 2^16, so the 16-bit products are exact.
+        const V kept = Kept<O>(d);
+        const V blended = O::Pack16(
+            OverOpaque16<O>(O::Shr16(O::Mul16(low, lowAlpha), 8), O::Low16(kept), lowAlpha),
+            OverOpaque16<O>(O::Shr16(O::Mul16(high, highAlpha), 8), O::High16(kept), highAlpha));
+        const V drawn = O::Or(O::Select(mFull, mTexel, blended), O::Splat32(0xFF000000u));
+        return O::Select(mDrawn, drawn, d);
+    }
+
+private:
+    V mTexel, mAlpha, mDrawn, mFull;
+};
+
+// The nearest texels of a run, a vector at a time: index width x (v >> 16)
+// + (u >> 16) with no bound per row; an index at or past the texel count
+// finds no texel, whose 0 reads as alpha 0 and leaves the pixel. On a run
+// of one v (kOneRow: a scale without a turn) the row's first index is
+// worked out once, and on a steady walk a vector is one load and a permute.
+template <class O, bool kOneRow> class NearestRow {
+public:
+    using V = typename O::V;
+    NearestRow(const RasterTexture& texture, RasterTexStep step, int n)
+        : mBits(static_cast<const uint32_t*>(texture.mBits)), mCount(texture.mPixelCount),
+          mWidth(O::Splat32(uint32_t(texture.mWidth))), mUv(step),
+          mRowBase(uint32_t(texture.mWidth) * (uint32_t(step.mV) >> 16)),
+          mSteady(kOneRow && mCount >= uint32_t(O::kPixels) &&
+                  SteadyWalk(int64_t(uint32_t(step.mU)), step.mDu, n, O::kPixels, 0xFFFFFFFFll))
+    {
+    }
+    [[gnu::always_inline]] NearestShade<O> Next()
+    {
+        V texel;
+        if (!mSteady || !Steady(texel)) {
+            const V column = O::Shr32(mUv.mU, 16);
+            const V index = kOneRow ? O::Add32(O::Splat32(mRowBase), column)
+                                    : O::Add32(O::Mul32(mWidth, O::Shr32(mUv.mV, 16)), column);
+            if (!FetchNear<O>(mBits, index, mCount, texel))
+                texel = O::GatherWhere32(mBits, index, O::LessU32(index, O::Splat32(mCount)));
+        }
+        mUv.Next();
+        return NearestShade<O>(texel);
+    }
+
+private:
+    // The steady walk keeps the lanes' columns within kPixels - 1 of the
+    // first's, in order, so they are the first's index plus 0 to kPixels - 1.
+    [[gnu::always_inline]] bool Steady(V& texel) const
+    {
+        const uint32_t column = O::First32(mUv.mU) >> 16;
+        const uint32_t first = mRowBase + column;
+        if (first > mCount - uint32_t(O::kPixels))
+            return false;
+        texel = O::Permute32(O::Load(mBits + first), O::Sub32(O::Shr32(mUv.mU, 16), O::Splat32(column)));
+        return true;
+    }
+
+    const uint32_t* mBits;
+    uint32_t mCount;
+    V mWidth;
+    TexLanes<O> mUv;
+    uint32_t mRowBase;
+    bool mSteady;
+};
 
 // Texel positions clamped into 0 to last.
 template <class O> typename O::V Clamp32(typename O::V x, typename O::V last)
@@ -176,50 +265,248 @@ template <class O> typename O::V Clamp32(typename O::V x, typename O::V last)
     return O::Min32(O::Max32(x, O::Zero()), last);
 }
 
-// Bilinear: the cell of the sample half a texel up and left, its fractions
-// with bit 0 set, the four texels clamped into the texture, area weights
-// and alpha weights as 16 x 16-bit products >> 16, channels summed at
-// their alpha weights (each sum at most 255 x 254).
+// One vector of bilinear samples shaded: the premultiplied word and the
+// filtered alpha, drawn from 9, full from 240.
+template <class O> class BilinearShade {
+public:
+    using V = typename O::V;
+    [[gnu::always_inline]] BilinearShade(V word, V alpha)
+        : mWord(word), mAlpha(alpha), mDrawn(O::Greater32(alpha, O::Splat32(8))),
+          mFull(O::Greater32(alpha, O::Splat32(239)))
+    {
+    }
+    // The first count lanes as mShadeBilinear gives them.
+    void Store(uint32_t* word, uint32_t* weight, int count) const
+    {
+        StoreShade<O>(word, weight, count, mWord, mAlpha, mDrawn, mFull);
+    }
+    // Blended over the opaque pixels d, as mShadedOver blends the stored
+    // lanes (a blended alpha is below 240, so it fits the alpha byte).
+    [[gnu::always_inline]] V Over(V d) const
+    {
+        const V blended = OverOpaqueWeighted<O>(mWord, d, O::Shl32(mAlpha, 24));
+        const V drawn = O::Or(O::Select(mFull, mWord, blended), O::Splat32(0xFF000000u));
+        return O::Select(mDrawn, drawn, d);
+    }
+
+private:
+    V mWord, mAlpha, mDrawn, mFull;
+};
+
+// The bilinear samples of a run, a vector at a time: the cell of the
+// sample half a texel up and left, its fractions with bit 0 set, the four
+// texels clamped into the texture, area weights and alpha weights as
+// 16 x 16-bit products >> 16, channels summed at their alpha weights (each
+// sum at most 255 x 254). On a run of one v (kOneRow) the two texel rows
+// and the row fraction are the same for every pixel, and on a steady walk
+// away from the texture's sides a vector's texels are four loads and
+// permutes with no clamp.
+template <class O, bool kOneRow> class BilinearRow {
+public:
+    using V = typename O::V;
+    BilinearRow(const RasterTexture& texture, RasterTexStep step, int n)
+        : mBits(static_cast<const uint32_t*>(texture.mBits)), mWidth(texture.mWidth),
+          mTexels(uint32_t(texture.mWidth) * uint32_t(texture.mHeight)), mWidthV(O::Splat32(uint32_t(mWidth))),
+          mLastX(O::Splat32(uint32_t(mWidth - 1))), mLastY(O::Splat32(uint32_t(texture.mHeight - 1))), mUv(step),
+          mSteady(kOneRow && SteadyWalk(int32_t(uint32_t(step.mU) - 0x8000u), step.mDu, n, O::kPixels, INT32_MAX))
+    {
+        const int32_t sv = int32_t(uint32_t(step.mV) - 0x8000u);
+        const int32_t y0 = sv >> 16, lastY = texture.mHeight - 1;
+        mFv = O::Splat32((uint32_t(sv) & 0xFFFEu) | 1u);
+        mRow0 = mBits + size_t(std::clamp(y0, 0, lastY)) * size_t(mWidth);
+        mRow1 = mBits + size_t(std::clamp(y0 + 1, 0, lastY)) * size_t(mWidth);
+    }
+    [[gnu::always_inline]] BilinearShade<O> Next()
+    {
+        const V one = O::Splat32(1), whole = O::Splat32(0x10000);
+        const V su = O::Sub32(mUv.mU, O::Splat32(0x8000));
+        const V fu = O::Or(O::And(su, O::Splat32(0xFFFE)), one);
+        V t[4];
+        V fv = mFv;
+        if constexpr (kOneRow) {
+            if (!mSteady || !Steady(su, t))
+                ClampedColumns(su, t);
+        } else {
+            Clamped(su, t, fv);
+        }
+        const V gu = O::Sub32(whole, fu), gv = O::Sub32(whole, fv);
+        V alpha = O::Zero();
+        ChannelSums<O> sums;
+        // Written out texel by texel: as a loop the texels and areas went
+        // through memory.
+        const auto add = [&](V texel, V area) {
+            const V a = O::MulHi16(O::Shr32(texel, 24), area);
+            sums.Add(texel, a);
+            alpha = O::Add32(alpha, a);
+        };
+        add(t[0], O::MulHi16(gv, gu));
+        add(t[1], O::MulHi16(gv, fu));
+        add(t[2], O::MulHi16(fv, gu));
+        add(t[3], O::MulHi16(fv, fu));
+        mUv.Next();
+        return BilinearShade<O>(sums.Word(), alpha);
+    }
+
+private:
+    // The steady walk keeps the lanes' left columns within kPixels - 1 of
+    // the first's, in order; from a first column in 0 to width - 9 every
+    // lane's two columns lie inside the row, and so does each load.
+    [[gnu::always_inline]] bool Steady(V su, V (&t)[4]) const
+    {
+        const V x0 = O::Sra32(su, 16);
+        const int32_t first = int32_t(O::First32(x0));
+        if (first < 0 || first > mWidth - O::kPixels - 1)
+            return false;
+        const V offset = O::Sub32(x0, O::Splat32(uint32_t(first)));
+        t[0] = O::Permute32(O::Load(mRow0 + first), offset);
+        t[1] = O::Permute32(O::Load(mRow0 + first + 1), offset);
+        t[2] = O::Permute32(O::Load(mRow1 + first), offset);
+        t[3] = O::Permute32(O::Load(mRow1 + first + 1), offset);
+        return true;
+    }
+
+    // The run's two rows, each lane's columns clamped.
+    [[gnu::always_inline]] void ClampedColumns(V su, V (&t)[4]) const
+    {
+        const V x0 = O::Sra32(su, 16);
+        const V c0 = Clamp32<O>(x0, mLastX), c1 = Clamp32<O>(O::Add32(x0, O::Splat32(1)), mLastX);
+        const uint32_t width = uint32_t(mWidth);
+        t[0] = Fetch<O>(mRow0, c0, width);
+        t[1] = Fetch<O>(mRow0, c1, width);
+        t[2] = Fetch<O>(mRow1, c0, width);
+        t[3] = Fetch<O>(mRow1, c1, width);
+    }
+
+    // Any walk: each lane's cell from its own u and v, clamped.
+    [[gnu::always_inline]] void Clamped(V su, V (&t)[4], V& fv) const
+    {
+        const V one = O::Splat32(1);
+        const V sv = O::Sub32(mUv.mV, O::Splat32(0x8000));
+        const V x0 = O::Sra32(su, 16), y0 = O::Sra32(sv, 16);
+        fv = O::Or(O::And(sv, O::Splat32(0xFFFE)), one);
+        const V c0 = Clamp32<O>(x0, mLastX), c1 = Clamp32<O>(O::Add32(x0, one), mLastX);
+        const V r0 = O::Mul32(Clamp32<O>(y0, mLastY), mWidthV);
+        const V r1 = O::Mul32(Clamp32<O>(O::Add32(y0, one), mLastY), mWidthV);
+        t[0] = Fetch<O>(mBits, O::Add32(r0, c0), mTexels);
+        t[1] = Fetch<O>(mBits, O::Add32(r0, c1), mTexels);
+        t[2] = Fetch<O>(mBits, O::Add32(r1, c0), mTexels);
+        t[3] = Fetch<O>(mBits, O::Add32(r1, c1), mTexels);
+    }
+
+    const uint32_t* mBits;
+    int32_t mWidth;
+    uint32_t mTexels;
+    V mWidthV, mLastX, mLastY;
+    TexLanes<O> mUv;
+    bool mSteady;
+    V mFv;
+    const uint32_t* mRow0;
+    const uint32_t* mRow1;
+};
+
+// A run shaded into words and weights a vector at a time.
+template <class O, class Row>
+void ShadeRow(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
+{
+    Row row(texture, step, n);
+    for (int i = 0; i < n; i += O::kPixels)
+        row.Next().Store(word + i, weight + i, n - i < O::kPixels ? n - i : O::kPixels);
+}
+
+// One vector shaded and blended over pixels that are not all opaque,
+// through the reference blend (the first count lanes).
+template <class O, class Shade> void OverMixed(uint32_t* out, const Shade& shade, int count)
+{
+    uint32_t word[O::kPixels], weight[O::kPixels];
+    shade.Store(word, weight, O::kPixels);
+    RasterBlendRowsScalar::ShadedOver(out, word, weight, count);
+}
+
+// A run a vector at a time, each shaded and blended at once over opaque
+// pixels. The inner loop makes no call, so its constants stay in
+// registers. The last pixels are blended in a vector of copies, whose
+// lanes past the run are opaque.
+template <class O, class Row> void OverRow(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step)
+{
+    Row row(texture, step, n);
+    int i = 0;
+    while (i + O::kPixels <= n) {
+        for (; i + O::kPixels <= n; i += O::kPixels) {
+            const typename O::V d = O::Load(out + i);
+            if (!O::AllOpaque(d))
+                break;
+            O::Store(out + i, row.Next().Over(d));
+        }
+        if (i + O::kPixels <= n) {
+            OverMixed<O>(out + i, row.Next(), O::kPixels);
+            i += O::kPixels;
+        }
+    }
+    const int count = n - i;
+    if (count == 0)
+        return;
+    uint32_t last[O::kPixels];
+    for (int k = 0; k < O::kPixels; ++k)
+        last[k] = k < count ? out[i + k] : 0xFF000000u;
+    const auto shade = row.Next();
+    const typename O::V d = O::Load(last);
+    if (O::AllOpaque(d))
+        O::Store(last, shade.Over(d));
+    else
+        OverMixed<O>(last, shade, count);
+    std::copy(last, last + count, out + i);
+}
+
+// The gathers take signed 32-bit indices: a texture with more texels than
+// that goes to the scalar rows.
+inline bool GathersReach(const RasterTexture& texture)
+{
+    return texture.mPixelCount <= kMaxGatherTexels && int64_t(texture.mWidth) * texture.mHeight <= kMaxGatherTexels;
+}
+
+// The kernels run the rows of one v, which scaled images walk, apart.
+template <class O>
+void ShadeNearest(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
+{
+    if (!GathersReach(texture))
+        return RasterBlendRowsScalar::ShadeNearest(word, weight, n, texture, step);
+    if (step.mDv == 0)
+        return ShadeRow<O, NearestRow<O, true>>(word, weight, n, texture, step);
+    ShadeRow<O, NearestRow<O, false>>(word, weight, n, texture, step);
+}
+
 template <class O>
 void ShadeBilinear(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
 {
-    using V = typename O::V;
-    if (int64_t(texture.mWidth) * texture.mHeight > kMaxGatherTexels)
+    if (!GathersReach(texture))
         return RasterBlendRowsScalar::ShadeBilinear(word, weight, n, texture, step);
-    const auto* bits = static_cast<const uint32_t*>(texture.mBits);
-    const uint32_t texels = uint32_t(texture.mWidth) * uint32_t(texture.mHeight);
-    const V width = O::Splat32(uint32_t(texture.mWidth));
-    const V lastX = O::Splat32(uint32_t(texture.mWidth - 1)), lastY = O::Splat32(uint32_t(texture.mHeight - 1));
-    const V half = O::Splat32(0x8000), one = O::Splat32(1), whole = O::Splat32(0x10000);
-    const V fraction = O::Splat32(0xFFFE);
-    TexLanes<O> uv(step);
-    for (int i = 0; i < n; i += O::kPixels, uv.Next()) {
-        const V su = O::Sub32(uv.mU, half), sv = O::Sub32(uv.mV, half);
-        const V x0 = O::Sra32(su, 16), y0 = O::Sra32(sv, 16);
-        const V fu = O::Or(O::And(su, fraction), one), fv = O::Or(O::And(sv, fraction), one);
-        const V gu = O::Sub32(whole, fu), gv = O::Sub32(whole, fv);
-        const V c0 = Clamp32<O>(x0, lastX), c1 = Clamp32<O>(O::Add32(x0, one), lastX);
-        const V r0 = O::Mul32(Clamp32<O>(y0, lastY), width);
-        const V r1 = O::Mul32(Clamp32<O>(O::Add32(y0, one), lastY), width);
-        const V t[4] = {Fetch<O>(bits, O::Add32(r0, c0), texels), Fetch<O>(bits, O::Add32(r0, c1), texels),
-                        Fetch<O>(bits, O::Add32(r1, c0), texels), Fetch<O>(bits, O::Add32(r1, c1), texels)};
-        const V area[4] = {O::MulHi16(gv, gu), O::MulHi16(gv, fu), O::MulHi16(fv, gu), O::MulHi16(fv, fu)};
-        V alpha = O::Zero();
-        ChannelSums<O> sums;
-        for (int k = 0; k < 4; ++k) {
-            const V a = O::MulHi16(O::Shr32(t[k], 24), area[k]);
-            sums.Add(t[k], a);
-            alpha = O::Add32(alpha, a);
-        }
-        StoreShade<O>(word + i, weight + i, n - i < O::kPixels ? n - i : O::kPixels, sums.Word(), alpha,
-                      O::Greater32(alpha, O::Splat32(8)), O::Greater32(alpha, O::Splat32(239)));
-    }
+    if (step.mDv == 0)
+        return ShadeRow<O, BilinearRow<O, true>>(word, weight, n, texture, step);
+    ShadeRow<O, BilinearRow<O, false>>(word, weight, n, texture, step);
+}
+
+template <class O> void OverNearest(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step)
+{
+    if (!GathersReach(texture))
+        return RasterBlendRowsScalar::OverNearest(out, n, texture, step);
+    if (step.mDv == 0)
+        return OverRow<O, NearestRow<O, true>>(out, n, texture, step);
+    OverRow<O, NearestRow<O, false>>(out, n, texture, step);
+}
+
+template <class O> void OverBilinear(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step)
+{
+    if (!GathersReach(texture))
+        return RasterBlendRowsScalar::OverBilinear(out, n, texture, step);
+    if (step.mDv == 0)
+        return OverRow<O, BilinearRow<O, true>>(out, n, texture, step);
+    OverRow<O, BilinearRow<O, false>>(out, n, texture, step);
 }
 
 // The table of one instruction set.
 template <class O> constexpr RasterBlendKernels Table()
 {
-    return RasterBlendKernels{ShadeNearest<O>, ShadeBilinear<O>, ShadedOver<O>};
+    return RasterBlendKernels{ShadeNearest<O>, ShadeBilinear<O>, ShadedOver<O>, OverNearest<O>, OverBilinear<O>};
 }
 
 } // namespace RasterBlendRowsSimd

@@ -414,34 +414,32 @@ inline RasterColor ClampColor(const RasterColor& c)
     return RasterColor{k(c.mA), k(c.mR), k(c.mG), k(c.mB)};
 }
 
-// One span of a filler with shaded rows: shaded a block at a time, each
-// block handed to the blend rows of the active vector level.
+// One span of a filler with shaded rows. Spans of ARGB texels go to the
+// row kernels of the active vector level whole; the others are shaded a
+// block at a time, each block handed to the blend rows.
 template <class Cfg, size_t N>
 void ShadedSpan(const PixelStep<Cfg>& step, uint32_t* pixel, int32_t count, std::array<int32_t, N>& q,
                 const std::array<int32_t, N>& grad)
 {
-    constexpr int32_t kBlock = 256;
-    uint32_t word[kBlock], weight[kBlock];
     const RasterBlendKernels& rows = RasterBlendRows();
-    for (int32_t k = 0; k < count; k += kBlock) {
-        const int32_t n = std::min(kBlock, count - k);
-        if constexpr (Cfg::kTex == RasterTexARGB && N == 2) {
-            // ARGB texels are sampled by the row kernels as well.
-            const RasterTexStep texStep{q[0], q[1], grad[0], grad[1]};
-            if constexpr (Cfg::kBilinear)
-                rows.mShadeBilinear(word, weight, n, step.Texture(), texStep);
-            else
-                rows.mShadeNearest(word, weight, n, step.Texture(), texStep);
-            for (size_t i = 0; i < N; ++i)
-                q[i] = int32_t(uint32_t(q[i]) + uint32_t(grad[i]) * uint32_t(n));
-        } else {
+    if constexpr (Cfg::kTex == RasterTexARGB && N == 2) {
+        const RasterTexStep texStep{q[0], q[1], grad[0], grad[1]};
+        if constexpr (Cfg::kBilinear)
+            rows.mOverBilinear(pixel, count, step.Texture(), texStep);
+        else
+            rows.mOverNearest(pixel, count, step.Texture(), texStep);
+    } else {
+        constexpr int32_t kBlock = 256;
+        uint32_t word[kBlock], weight[kBlock];
+        for (int32_t k = 0; k < count; k += kBlock) {
+            const int32_t n = std::min(kBlock, count - k);
             for (int32_t j = 0; j < n; ++j) {
                 step.ShadeForRow(q.data(), word[j], weight[j]);
                 for (size_t i = 0; i < N; ++i)
                     q[i] = Add(q[i], grad[i]);
             }
+            rows.mShadedOver(pixel + k, word, weight, n);
         }
-        rows.mShadedOver(pixel + k, word, weight, n);
     }
 }
 

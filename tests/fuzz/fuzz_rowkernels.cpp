@@ -143,7 +143,7 @@ int32_t Step(Reader& in)
 }
 
 // The sampling kernels of every level against the scalar ones on a random
-// texture and walk.
+// texture and walk, alone and blended over a row.
 void CompareSampling(Reader& in, bool bilinear, int n)
 {
     using namespace Kova;
@@ -159,7 +159,8 @@ void CompareSampling(Reader& in, bool bilinear, int n)
     step.mU = Coordinate(in, width);
     step.mV = Coordinate(in, height);
     step.mDu = Step(in);
-    step.mDv = Step(in);
+    // Half the walks keep to one row, as a scaled image's do.
+    step.mDv = in.Byte() & 1 ? 0 : Step(in);
     const auto shade = bilinear ? &RasterBlendKernels::mShadeBilinear : &RasterBlendKernels::mShadeNearest;
     const std::vector<uint32_t> none(static_cast<size_t>(n), kGuard);
     GuardedRow word(none, 0), weight(none, 1);
@@ -171,6 +172,10 @@ void CompareSampling(Reader& in, bool bilinear, int n)
             !levelWeight.Same(weight))
             std::abort();
     }
+    // The same walk shaded and blended over a row in one pass.
+    const auto over = bilinear ? &RasterBlendKernels::mOverBilinear : &RasterBlendKernels::mOverNearest;
+    Compare(Pixels(in, n), in.Byte() % 8,
+            [&](SimdLevel level, uint32_t* out) { (RasterBlendKernelsFor(level).*over)(out, n, texture, step); });
 }
 
 // The rotated row of every level against the scalar one: a walk from a

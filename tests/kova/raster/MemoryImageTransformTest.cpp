@@ -6,10 +6,12 @@
 #include <limits>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/MemoryImageTransform.h"
 #include "KovaAppFramework/graphics/PixelBlend.h"
+#include "KovaAppFramework/platform/SimdLevel.h"
 #include "KovaAppFramework/raster/RasterTable.h"
 
 namespace Kova {
@@ -280,6 +282,81 @@ TEST_F(MemoryImageTransform, BlitsNeverWriteOutsideTheClip)
                 }
             }
     }
+}
+
+// A scaled image's pixels, drawn with the kernels of one vector level.
+struct ScaledDraw {
+    float mScaleX, mScaleY, mX, mY;
+    Rect mClip;
+};
+
+std::vector<uint32_t> DrawScaled(SimdLevel level, MemoryImage& src, const std::vector<uint32_t>& under,
+                                 const ScaledDraw& draw, bool bilinear)
+{
+    ForceSimdLevel(level);
+    MemoryImage dest;
+    FillWith(dest, 80, 60, under);
+    dest.BlitMatrix(&src, draw.mX, draw.mY, Matrix3::MakeScale(draw.mScaleX, draw.mScaleY), draw.mClip, Color::White, 0,
+                    Rect(0, 0, src.mWidth, src.mHeight), bilinear);
+    return std::vector<uint32_t>(dest.GetBits(), dest.GetBits() + 80 * 60);
+}
+
+// Scaled images walk each row at one texture v, which the vector levels
+// sample along the row without a clamp per pixel: their pixels against the
+// scalar level's, over scales up and down, offsets off the pixel grid,
+// clips at every edge and images hanging off every side, opaque and
+// translucent sources, over opaque and translucent destinations.
+TEST_F(MemoryImageTransform, ScaledBlitsAtEveryVectorLevelMatchTheScalarOne)
+{
+    const Rect all(0, 0, 80, 60);
+    const struct {
+        const char* mName;
+        ScaledDraw mDraw;
+    } cases[] = {
+        {"up by 1.5", {1.5f, 1.5f, 40.0f, 30.0f, all}},
+        {"down by half", {0.5f, 0.5f, 40.3f, 30.7f, all}},
+        {"one to one off the grid", {1.0f, 1.0f, 40.25f, 29.5f, all}},
+        {"up by 4 and 2.25", {4.0f, 2.25f, 41.1f, 30.2f, all}},
+        {"up a little", {1.1f, 1.3f, 39.9f, 31.4f, all}},
+        {"clipped on the left", {1.5f, 1.5f, 40.0f, 30.0f, Rect(35, 0, 45, 60)}},
+        {"clipped on the right", {1.5f, 1.5f, 40.0f, 30.0f, Rect(0, 0, 47, 60)}},
+        {"clipped at the top", {1.5f, 1.5f, 40.0f, 30.0f, Rect(0, 28, 80, 32)}},
+        {"clipped at the bottom", {1.5f, 1.5f, 40.0f, 30.0f, Rect(0, 0, 80, 33)}},
+        {"clipped on every side", {2.0f, 2.0f, 40.6f, 30.3f, Rect(21, 17, 37, 25)}},
+        {"off the left side", {1.5f, 1.5f, 3.5f, 30.0f, all}},
+        {"off the right side", {1.5f, 1.5f, 78.2f, 30.0f, all}},
+        {"off the top", {1.5f, 1.5f, 40.0f, 2.0f, all}},
+        {"off the bottom", {1.5f, 1.5f, 40.0f, 58.6f, all}},
+    };
+    std::mt19937 random(23);
+    std::vector<uint32_t> opaqueUnder(80 * 60), translucentUnder(80 * 60);
+    for (size_t i = 0; i < opaqueUnder.size(); ++i) {
+        translucentUnder[i] = random();
+        opaqueUnder[i] = translucentUnder[i] | 0xFF000000u;
+    }
+    const SimdLevel before = ActiveSimdLevel();
+    for (bool translucent : {false, true}) {
+        std::vector<uint32_t> texels(37 * 23);
+        for (uint32_t& t : texels) {
+            const uint32_t alpha[] = {0, 8, 9, 100, 239, 240, 255};
+            t = (translucent ? alpha[random() % 7] << 24 : 0xFF000000u) | (random() & 0xFFFFFFu);
+        }
+        MemoryImage src;
+        FillWith(src, 37, 23, texels);
+        for (const auto& c : cases)
+            for (const std::vector<uint32_t>* under : {&opaqueUnder, &translucentUnder})
+                for (bool bilinear : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << c.mName << (translucent ? ", translucent" : ", opaque")
+                                                      << (under == &opaqueUnder ? " over opaque" : " over translucent")
+                                                      << (bilinear ? ", bilinear" : ", nearest"));
+                    const auto reference = DrawScaled(SimdLevel::Scalar, src, *under, c.mDraw, bilinear);
+                    EXPECT_NE(reference, *under) << "draws something";
+                    for (int level = 1; level <= int(DetectedSimdLevel()); ++level)
+                        EXPECT_EQ(DrawScaled(SimdLevel(level), src, *under, c.mDraw, bilinear), reference)
+                            << SimdLevelName(SimdLevel(level));
+                }
+    }
+    ForceSimdLevel(before);
 }
 
 TEST(MemoryImageTransformGeometry, DRectIntersection)

@@ -67,7 +67,25 @@ const SampleCase kSampleCases[] = {
     {"far outside", 3, 2, {0x7FFF0000, int32_t(0x80000000u), 0x01000000, 0x00800000}},
     {"one texel", 1, 1, {0x6000, 0x9000, 0x5000, 0x3000}},
     {"past the rows", 7, 3, {0x50000, 0x20000, 0x10000, 0x100}},
+    // Rows of one v, the scale-only walk, across a texture wide enough for
+    // whole vectors of texels: up by 1.5 and 4, one to one, a step just
+    // over one texel, starting before, inside and near the right side,
+    // above and below the rows, and walks that would wrap.
+    {"along up 1.5", 40, 5, {0x8000, 0x18000, 43690, 0}},
+    {"along up 4 from the left", 40, 5, {-0x28000, 0x24000, 0x4000, 0}},
+    {"along one to one", 40, 5, {0x3C000, 0x30000, 0x10000, 0}},
+    {"along just over one texel", 40, 5, {0x8000, 0x10000, 0x10001, 0}},
+    {"along to the right side", 40, 5, {0x1C0000, 0x8000, 0x9000, 0}},
+    {"along above the rows", 40, 5, {0x8000, -0x20000, 0x6000, 0}},
+    {"along below the rows", 40, 5, {0x8000, 0x58000, 0x6000, 0}},
+    {"along in the last row", 40, 5, {0x2000, 0x4C000, 0x8000, 0}},
+    {"along wrapping", 40, 5, {int32_t(0xFFFE0000u), 0x10000, 0x8000, 0}},
+    {"along past the signed end", 40, 5, {0x7FFF0000, 0x10000, 0x8000, 0}},
+    {"along backwards", 40, 5, {0x200000, 0x10000, -0x8000, 0}},
 };
+
+// Widths that cover a few vectors, with every remainder.
+constexpr int kMaxRow = 45;
 
 // Every kernel that samples, at every vector level, against the scalar
 // kernel: same word and weight for every pixel, widths up to three vectors.
@@ -82,7 +100,7 @@ TEST(RasterBlendRows, VectorSamplingMatchesTheScalarOne)
         for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
             SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
             const RasterBlendKernels& vector = RasterBlendKernelsFor(SimdLevel(level));
-            for (int n = 0; n <= 27; ++n)
+            for (int n = 0; n <= kMaxRow; ++n)
                 for (bool bilinear : {false, true}) {
                     const auto shade = bilinear ? &RasterBlendKernels::mShadeBilinear
                                                 : &RasterBlendKernels::mShadeNearest;
@@ -99,6 +117,40 @@ TEST(RasterBlendRows, VectorSamplingMatchesTheScalarOne)
                     EXPECT_EQ(wordB[size_t(n)], 7u) << "wrote past the row";
                     EXPECT_EQ(weightB[size_t(n)], 7u) << "wrote past the row";
                 }
+        }
+    }
+}
+
+// The shading and blending in one pass, at every vector level, against the
+// scalar shade then blend: over opaque, translucent and mixed destinations.
+TEST(RasterBlendRows, VectorOverRowsMatchTheScalarOne)
+{
+    std::mt19937 random(17);
+    const RasterBlendKernels& scalar = RasterBlendKernelsFor(SimdLevel::Scalar);
+    for (const SampleCase& c : kSampleCases) {
+        SCOPED_TRACE(c.mName);
+        const std::vector<uint32_t> texels = Texels(random, c.mWidth * c.mHeight);
+        const RasterTexture texture{texels.data(), nullptr, c.mWidth, uint32_t(texels.size()), c.mHeight};
+        for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
+            SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
+            const RasterBlendKernels& vector = RasterBlendKernelsFor(SimdLevel(level));
+            for (int n = 0; n <= kMaxRow; ++n)
+                for (int opaqueEvery : {0, 1, 7})
+                    for (bool bilinear : {false, true}) {
+                        const auto over = bilinear ? &RasterBlendKernels::mOverBilinear
+                                                   : &RasterBlendKernels::mOverNearest;
+                        std::vector<uint32_t> dest(size_t(n) + 2);
+                        for (size_t i = 0; i < dest.size(); ++i) {
+                            dest[i] = random();
+                            if (opaqueEvery > 0 && i % size_t(opaqueEvery) != 0)
+                                dest[i] |= 0xFF000000u;
+                        }
+                        std::vector<uint32_t> a = dest, b = dest;
+                        (scalar.*over)(a.data() + 1, n, texture, c.mStep);
+                        (vector.*over)(b.data() + 1, n, texture, c.mStep);
+                        EXPECT_EQ(a, b) << n << (bilinear ? " bilinear" : " nearest") << " opaque every "
+                                        << opaqueEvery;
+                    }
         }
     }
 }
