@@ -2,6 +2,7 @@
 #include "game/resources/StringIds.h"
 
 #include "OruLib/TextUtil.h"
+#include "tests/game/AddressSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,12 @@ TEST(StringCheck, BareNumberScannerFindsCalls)
 
 TEST(StringCheck, GameCodeReadsStringsOnlyByName)
 {
+#ifdef KOVA_TEST_ASAN
+    // A scan of the game's sources, the same in every build: the normal build
+    // runs it, and the sanitizer would spend ten seconds in the regular
+    // expressions for nothing.
+    GTEST_SKIP() << "checked in the normal build";
+#endif
     const std::filesystem::path game = std::filesystem::path(KOVA_TEST_DIR) / ".." / "game";
     for (const auto& file : std::filesystem::recursive_directory_iterator(game)) {
         const std::string ext = file.path().extension().string();
