@@ -55,6 +55,7 @@ struct PaletteSource {
     uint8_t Key(int i) const { return mIndices[i]; }
     PaletteSource From(int i) const { return PaletteSource{mIndices + i}; }
     static bool Looked(__m128i) { return true; }
+    static bool Clear(__m128i) { return false; }
     __m128i Load4(int) const { return _mm_setzero_si128(); }
     __m128i Load2(int) const { return _mm_setzero_si128(); }
     __m128i Load1(int) const { return _mm_setzero_si128(); }
@@ -75,6 +76,12 @@ struct PixelSource {
         const __m128i white = _mm_cmpeq_epi32(_mm_or_si128(s, alpha), _mm_set1_epi32(-1));
         const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), _mm_setzero_si128());
         return _mm_movemask_epi8(_mm_or_si128(white, clear)) == 0xFFFF;
+    }
+    // Every pixel of s is clear: the group leaves the destination as it is.
+    static bool Clear(__m128i s)
+    {
+        const __m128i alpha = _mm_and_si128(s, _mm_set1_epi32(int(0xFF000000u)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
     }
     __m128i Load4(int i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mPixels + i)); }
     __m128i Load2(int i) const { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mPixels + i)); }
@@ -117,7 +124,7 @@ template <bool kAssumeOpaque, class Source> bool TableGroup(__m128i d, __m128i s
 }
 
 // Four, two, then one pixel at a time, so a row of any width is read and
-// written exactly.
+// written exactly; four clear source pixels are passed over.
 template <bool kAssumeOpaque, class Source>
 void Sse2Row(uint32_t* out, const Source& source, int n, const GlyphInkTable& table)
 {
@@ -125,8 +132,11 @@ void Sse2Row(uint32_t* out, const Source& source, int n, const GlyphInkTable& ta
     const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
+        const __m128i s = source.Load4(i);
+        if (Source::Clear(s))
+            continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        if (!TableGroup<kAssumeOpaque, Source>(d, source.Load4(i), 4)) {
+        if (!TableGroup<kAssumeOpaque, Source>(d, s, 4)) {
             ScalarRow<kAssumeOpaque>(out + i, source.From(i), 4, table);
             continue;
         }
