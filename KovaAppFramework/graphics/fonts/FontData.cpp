@@ -28,12 +28,6 @@ void CharData::SetKerningOffset(uint16_t previous, int offset)
     mKerningOffsets[previous] = static_cast<int8_t>(offset);
 }
 
-int CharData::GetKerningOffset(uint16_t previous) const
-{
-    const uint16_t i = static_cast<uint16_t>(previous - mKerningFirst);
-    return i < mKerningOffsets.size() ? mKerningOffsets[i] : 0;
-}
-
 void CharData::GetUVInsets(float& left, float& top, float& right, float& bottom) const
 {
     const int w = mImageRect.mWidth;
@@ -102,17 +96,6 @@ int FontLayer::FindSorted(uint16_t code) const
     if (it == mCharData.end() || it->mChar != code)
         return 0;
     return static_cast<int>(it - mCharData.begin());
-}
-
-const CharData& FontLayer::GetCharDataWithIndex(uint16_t code, int& index) const
-{
-    if (mCharsDirect) {
-        const uint16_t i = static_cast<uint16_t>(code - mFirstChar);
-        index = i < mCharData.size() ? i : 0;
-    } else {
-        index = FindSorted(code);
-    }
-    return mCharData[static_cast<size_t>(index)];
 }
 
 const CharData& FontLayer::GetCharData(uint16_t code) const

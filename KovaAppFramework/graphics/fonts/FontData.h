@@ -57,7 +57,12 @@ public:
     void Reset();
     // Stores the offset for a previous character below 256.
     void SetKerningOffset(uint16_t previous, int offset);
-    int GetKerningOffset(uint16_t previous) const;
+    // Inline: text layout asks once per character and layer.
+    int GetKerningOffset(uint16_t previous) const
+    {
+        const auto i = static_cast<uint16_t>(previous - mKerningFirst);
+        return i < mKerningOffsets.size() ? mKerningOffsets[i] : 0;
+    }
     // The inked part of the glyph cell as fractions (0, 0, 1, 1 for an empty rect).
     void GetUVInsets(float& left, float& top, float& right, float& bottom) const;
     // The compiled glyph record of the given file version.
@@ -98,7 +103,16 @@ public:
 
     // The glyph of the code, or the fallback glyph (index 0).
     const CharData& GetCharData(uint16_t code) const;
-    const CharData& GetCharDataWithIndex(uint16_t code, int& index) const;
+    const CharData& GetCharDataWithIndex(uint16_t code, int& index) const
+    {
+        if (mCharsDirect) {
+            const auto i = static_cast<uint16_t>(code - mFirstChar);
+            index = i < mCharData.size() ? i : 0;
+        } else {
+            index = FindSorted(code);
+        }
+        return mCharData[static_cast<size_t>(index)];
+    }
     // The glyph of the code, created when missing.
     CharData& GetOrCreateCharData(uint16_t code);
     void SetKerningPair(uint16_t previous, uint16_t next, int offset);

@@ -5,12 +5,9 @@
 #include <typeinfo>
 
 #include "KovaAppFramework/graphics/BlitClip.h"
-#include "KovaAppFramework/graphics/BlitRows.h"
-#include "KovaAppFramework/graphics/BlitRowsSimd.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/graphics/PixelBlend.h"
 
 namespace Kova {
 
@@ -18,22 +15,6 @@ namespace {
 
 using BlitClip::Channel;
 using BlitClip::IsWhite;
-
-// Over an opaque destination in white: opaque pixels copied, transparent
-// ones left, the rest mixed at their alpha (MemoryImage's run blit, pixel by
-// pixel, which suits rows a few pixels wide).
-void OverOpaqueRow(uint32_t* out, const uint32_t* src, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        const uint32_t s = src[i], a = s >> 24;
-        if (a == 255)
-            out[i] = s;
-        else if (a != 0)
-            out[i] = Pixel::BlendOpaque(out[i], s, a);
-    }
-}
-
-constexpr int kNarrowRow = 8; // narrower rows are blended here, wider ones by the vector kernels
 
 } // namespace
 
@@ -70,11 +51,11 @@ bool GlyphPainter::SetLayer(MemoryImage* image, const Color& color)
     image->ScanTransparency();
     const bool opaqueSource = !image->mHasTrans && !image->mHasAlpha;
     if (!IsWhite(color))
-        mBlend = Blend::Tinted;
+        mBlend = GlyphBlend::Tinted;
     else if (!mOpaqueDest)
-        mBlend = Blend::Over;
+        mBlend = GlyphBlend::Over;
     else
-        mBlend = opaqueSource ? Blend::Copy : Blend::OverOpaque;
+        mBlend = opaqueSource ? GlyphBlend::Copy : GlyphBlend::OverOpaque;
     for (int c = 0; c < 4; ++c)
         mTint[c] = Channel(color, c);
     mSrcPitch = size_t(image->GetBitsWidth());
@@ -83,6 +64,12 @@ bool GlyphPainter::SetLayer(MemoryImage* image, const Color& color)
     mSrcIndices = palette ? image->mColorIndices : nullptr;
     mSrcTable = palette ? image->mColorTable.get() : nullptr;
     mSrcBits = palette ? nullptr : image->GetBits();
+    mInkBlend = nullptr;
+    if (mBlend != GlyphBlend::Copy) {
+        const GlyphInkKernels& kernels = GlyphInkKernelsFor(ActiveSimdLevel());
+        mInkBlend = palette ? kernels.mPalette : kernels.mPixels;
+        mInk = &GlyphInkTableFor(mSrcTable, mBlend, mTint);
+    }
     return true;
 }
 
@@ -125,33 +112,22 @@ const uint32_t* GlyphPainter::SourceRow(int y, int x, int n, uint32_t* scratch) 
 
 void GlyphPainter::BlendRows(int x, int y, const Rect& src)
 {
+    if (mInkBlend) {
+        const size_t at = size_t(src.mY) * mSrcPitch + size_t(src.mX);
+        const void* source = mSrcBits != nullptr ? static_cast<const void*>(mSrcBits + at) : mSrcIndices + at;
+        mInkBlend(GlyphInkBlock{mDestBits + size_t(y) * mDestPitch + size_t(x), mDestPitch, source, mSrcPitch,
+                                src.mWidth, src.mHeight},
+                  *mInk);
+        return;
+    }
+    // A copy: an opaque layer in white over an opaque destination.
     constexpr int kPiece = 64; // palettised rows are looked up this many pixels at a time
-    const BlitRowKernels& rows = BlitRows();
     uint32_t scratch[kPiece];
     for (int j = 0; j < src.mHeight; ++j) {
         uint32_t* out = mDestBits + size_t(y + j) * mDestPitch + size_t(x);
         for (int i = 0; i < src.mWidth; i += kPiece) {
             const int n = std::min(kPiece, src.mWidth - i);
-            const uint32_t* in = SourceRow(src.mY + j, src.mX + i, n, scratch);
-            switch (mBlend) {
-            case Blend::Copy:
-                std::memcpy(out + i, in, size_t(n) * sizeof(uint32_t));
-                break;
-            case Blend::OverOpaque:
-                OverOpaqueRow(out + i, in, n);
-                break;
-            case Blend::Over:
-                rows.mBlendOver(out + i, in, n);
-                break;
-            case Blend::Tinted:
-                // Most of a glyph's rows are narrower than a vector block:
-                // the reference kernel runs them for less than a padded block.
-                if (n < kNarrowRow)
-                    BlitRowsScalar::BlendTinted(out + i, in, n, mTint);
-                else
-                    rows.mBlendTinted(out + i, in, n, mTint);
-                break;
-            }
+            std::memcpy(out + i, SourceRow(src.mY + j, src.mX + i, n, scratch), size_t(n) * sizeof(uint32_t));
         }
     }
 }

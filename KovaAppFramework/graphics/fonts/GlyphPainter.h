@@ -13,6 +13,7 @@
 
 #include "KovaAppFramework/graphics/Color.h"
 #include "KovaAppFramework/graphics/Rect.h"
+#include "KovaAppFramework/graphics/fonts/GlyphRows.h"
 
 namespace Kova {
 
@@ -31,9 +32,6 @@ public:
     // tinting on; false (nothing drawn) when Graphics must draw it instead.
     bool Paint(MemoryImage* image, int x, int y, const Rect& src, const Color& color, int drawMode);
 
-    // How the layer's pixels meet the destination, as MemoryImage::BlitNormal chooses.
-    enum class Blend { Copy, OverOpaque, Over, Tinted };
-
 private:
     bool SetLayer(MemoryImage* image, const Color& color);
     void BlendRows(int x, int y, const Rect& src);
@@ -51,13 +49,17 @@ private:
     MemoryImage* mImage = nullptr;
     Color mColor;
     bool mLayerUsable = false;
-    Blend mBlend = Blend::Copy;
+    GlyphBlend mBlend = GlyphBlend::Copy;
     uint32_t mTint[4] = {};
     const uint32_t* mSrcBits = nullptr;
     const uint8_t* mSrcIndices = nullptr; // with mSrcTable: a palettised layer
     const uint32_t* mSrcTable = nullptr;
     size_t mSrcPitch = 0;
     Rect mSrcRect;
+    // Every blend but a copy: the kernel of the source kind and the table
+    // of what each source pixel does in the run's blend and colour.
+    GlyphInkBlend mInkBlend = nullptr;
+    const GlyphInkTable* mInk = nullptr;
 };
 
 } // namespace Kova

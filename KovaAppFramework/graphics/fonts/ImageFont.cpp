@@ -35,6 +35,7 @@ ActiveFontLayer& ActiveFontLayer::operator=(const ActiveFontLayer& other)
     mColorAddOverride = other.mColorAddOverride;
     mScale = other.mScale;
     mSpacing = other.mSpacing;
+    mGlyphLead = other.mGlyphLead;
     mImage = other.mImage;
     mDrawColor = Color();
     mDrawMode = other.mDrawMode;
@@ -287,11 +288,16 @@ void ImageFont::AddLayersOf(const ImageFont& source, float scale, bool isFallbac
             continue;
         mMinDrawOrder = std::min(mMinDrawOrder, layer.mBaseOrder);
         mMaxDrawOrder = std::max(mMaxDrawOrder, layer.mBaseOrder);
+        int offset = 0, kerning = 0;
         for (const CharData& glyph : layer.mCharData) {
             mMinDrawOrder = std::min(mMinDrawOrder, glyph.mOrder + layer.mBaseOrder);
             mMaxDrawOrder = std::max(mMaxDrawOrder, glyph.mOrder + layer.mBaseOrder);
+            offset = std::min(offset, glyph.mOffset.mX);
+            for (const int8_t k : glyph.mKerningOffsets)
+                kerning = std::min(kerning, int(k));
         }
         ActiveFontLayer& entry = mActiveLayerList.emplace_back();
+        entry.mGlyphLead = offset + kerning;
         entry.mBaseLayer = &layer;
         entry.mScale = scale;
         entry.mSpacing = layer.mSpacing;

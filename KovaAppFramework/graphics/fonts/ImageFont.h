@@ -30,6 +30,9 @@ public:
     Color mColorAddOverride{0, 0, 0, -1};
     float mScale = 1.0f;
     int mSpacing = 0;
+    // How far left of the pen a glyph of the layer can start through its
+    // own offset and kerning (0 or less), worked out when the layers are built.
+    int mGlyphLead = 0;
     RefCountWrap<MemoryImage>* mImage = nullptr; // one reference held
     Color mDrawColor;                            // working colour of a drawing
     int mDrawMode = 0;                           // working draw mode of a drawing

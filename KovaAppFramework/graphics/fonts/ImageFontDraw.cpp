@@ -103,14 +103,7 @@ int LeastLead(const std::list<ActiveFontLayer>& layers)
     for (const ActiveFontLayer& entry : layers) {
         if (entry.mScale != 1.0f || entry.mSubPixelLayer)
             return INT_MIN;
-        const FontLayer& layer = *entry.mBaseLayer;
-        int offset = 0, kerning = 0;
-        for (const CharData& glyph : layer.mCharData) {
-            offset = std::min(offset, glyph.mOffset.mX);
-            for (const int8_t k : glyph.mKerningOffsets)
-                kerning = std::min(kerning, int(k));
-        }
-        least = std::min(least, std::min(entry.mSpacing, 0) + kerning + layer.mOffset.mX + offset);
+        least = std::min(least, std::min(entry.mSpacing, 0) + entry.mGlyphLead + entry.mBaseLayer->mOffset.mX);
     }
     return least;
 }

@@ -9,6 +9,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/TextBlock.h"
 #include "KovaAppFramework/graphics/fonts/ImageFont.h"
+#include "KovaAppFramework/platform/SimdLevel.h"
 #include "OruLib/FileUtil.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
@@ -332,12 +333,11 @@ template <class Dest> std::vector<uint32_t> DrawCase(ImageFont& font, const Text
 // The glyph painter gives exactly the pixels of Graphics' general path, in
 // every blend it chooses: white over an opaque destination (copied and
 // mixed pixels), white over a translucent one, tinted, translucent, under
-// an opacity, clipped, translated and scaled.
+// an opacity, clipped, translated and scaled; for a palettised font and a
+// 32-bit one, each layer alone and all together, at every vector level.
 TEST(ImageFontDraw, GlyphPainterMatchesTheGeneralPath)
 {
     TestHost host;
-    ImageFont font(&host, FontTest::FixtureFontPath());
-    ASSERT_TRUE(font.mFontData->mInitialized);
     const TextCase cases[] = {
         {"white on opaque", true, Color::White, 1.0f, Rect(0, 0, 120, 40), 2, 0, 1.0f},
         {"white on translucent", false, Color::White, 1.0f, Rect(0, 0, 120, 40), 2, 0, 1.0f},
@@ -346,11 +346,27 @@ TEST(ImageFontDraw, GlyphPainterMatchesTheGeneralPath)
         {"under opacity", true, Color::White, 0.5f, Rect(0, 0, 120, 40), 2, 0, 1.0f},
         {"clipped and moved", true, Color::White, 1.0f, Rect(13, 15, 70, 9), -31, 7, 1.0f},
         {"scaled", true, Color(255, 255, 0, 255), 1.0f, Rect(0, 0, 120, 40), -5, 0, 1.5f},
+        {"one column", true, Color::White, 1.0f, Rect(40, 0, 1, 40), 2, 0, 1.0f},
+        {"cut at the top and bottom", false, Color(255, 64, 64, 255), 1.0f, Rect(0, 16, 120, 3), 2, 0, 1.0f},
     };
-    for (const TextCase& c : cases) {
-        font.SetScale(c.mScale);
-        EXPECT_EQ(DrawCase<MemoryImage>(font, c), DrawCase<GeneralPathImage>(font, c)) << c.mName;
+    const SimdLevel before = ActiveSimdLevel();
+    for (const std::string& path : {FontTest::FixtureFontPath(), FontTest::BuildFontFolder() + "/sans14.txt"}) {
+        ImageFont font(&host, path);
+        ASSERT_TRUE(font.mFontData->mInitialized) << path;
+        for (const char* only : {"", "MAIN", "OUTLINE", "SHADOW"}) {
+            for (const char* layer : {"MAIN", "OUTLINE", "SHADOW"})
+                font.SetLayerEnabled(layer, *only == 0 || std::string(only) == layer);
+            for (int level = 0; level <= int(DetectedSimdLevel()); ++level) {
+                ForceSimdLevel(SimdLevel(level));
+                for (const TextCase& c : cases) {
+                    font.SetScale(c.mScale);
+                    EXPECT_EQ(DrawCase<MemoryImage>(font, c), DrawCase<GeneralPathImage>(font, c))
+                        << c.mName << ", " << path << ", layers " << only << " at " << SimdLevelName(SimdLevel(level));
+                }
+            }
+        }
     }
+    ForceSimdLevel(before);
 }
 
 // Text running past the right edge stops being laid out there: what shows
