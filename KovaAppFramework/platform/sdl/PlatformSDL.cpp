@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
@@ -88,14 +89,26 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
     // millisecond while waiting: a plain sleep costs less there. The driver is fixed from here on.
     const char* driver = SDL_GetCurrentVideoDriver();
     mWaitBlocks = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    if (driver && std::strcmp(driver, "x11") == 0)
+        StartGLWarmUp();
     InitCursors();
     if (mCursors[CURSOR_POINTER])
         SDL_SetCursor(mCursors[CURSOR_POINTER]);
     SetCommandLineArgs(ReadProcessArgs());
 }
 
+void PlatformSDL::StartGLWarmUp()
+{
+    try {
+        mGLWarmUp = std::make_unique<GLDriverWarmUp>();
+    } catch (const std::system_error&) {
+        // No thread to spare: the display loads the driver itself.
+    }
+}
+
 PlatformSDL::~PlatformSDL()
 {
+    mGLWarmUp.reset();
     if (mDisplay)
         DestroyDisplay(); // the display's window and context go before SDL does
     for (SDL_Cursor*& cursor : mCursors) {
@@ -197,6 +210,7 @@ int PlatformSDL::CreateDisplay()
         if (!displayHost)
             return RESULT_DD_CREATE_FAIL;
         mDisplay = std::make_unique<SDLDisplay>(std::move(displayHost));
+        mGLWarmUp.reset(); // the display has loaded the driver for itself
         host.SetDisplay(mDisplay.get());
         // 3D only where the display has a 3D drawing interface.
         mDisplay->mIs3D = mDisplay->Is3DSupported() && ReadIs3DSetting();
