@@ -2,8 +2,9 @@
 // The OpenGL driver loaded ahead of the first window. Loading the driver is
 // the longest step of making the window (a software driver brings a whole
 // compiler with it, whose libraries must be mapped and relocated). A thread
-// loads it through an X connection of its own while the program reads its
-// data; the window's own load then finds the libraries in memory.
+// loads it through an X connection of its own while SDL starts and the
+// program reads its data; the window's own load then finds the libraries in
+// memory.
 
 #include <thread>
 
@@ -11,7 +12,8 @@ namespace Kova {
 
 class GLDriverWarmUp {
 public:
-    /// Starts the thread; throws std::system_error when no thread can start.
+    /// Starts the thread (on the main thread, before any other use of X);
+    /// throws std::system_error when no thread can start.
     GLDriverWarmUp();
     /// Waits for the thread and closes its connection. The driver stays in
     /// memory as long as the window's own connection uses it.
@@ -21,7 +23,7 @@ public:
 
 private:
     void* mDisplay = nullptr; ///< the thread's X connection (set by the thread)
-    std::thread mThread;      ///< declared last: it starts once the fields above exist
+    std::thread mThread;
 };
 
 } // namespace Kova

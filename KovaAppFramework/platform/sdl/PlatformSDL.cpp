@@ -81,6 +81,9 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
     // that a (software) GL driver would upload and draw again every frame.
     // It must be set before a window makes its surface; 3D windows do not use one.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The OpenGL driver loads while SDL starts and the application reads its data.
+    if (WillUseX11())
+        StartGLWarmUp();
     // Without a video subsystem no window can open (no X connection, a driver
     // that cannot start): SDL's own reason is kept for the display's failure.
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -89,12 +92,20 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
     // millisecond while waiting: a plain sleep costs less there. The driver is fixed from here on.
     const char* driver = SDL_GetCurrentVideoDriver();
     mWaitBlocks = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
-    if (driver && std::strcmp(driver, "x11") == 0)
-        StartGLWarmUp();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        mGLWarmUp.reset(); // SDL chose otherwise: its windows never use this driver
     InitCursors();
     if (mCursors[CURSOR_POINTER])
         SDL_SetCursor(mCursors[CURSOR_POINTER]);
     SetCommandLineArgs(ReadProcessArgs());
+}
+
+bool PlatformSDL::WillUseX11()
+{
+    // SDL takes X11 first when an X display is named, unless told otherwise.
+    const char* display = std::getenv("DISPLAY");
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return display && *display && (!wanted || !*wanted || std::strcmp(wanted, "x11") == 0);
 }
 
 void PlatformSDL::StartGLWarmUp()

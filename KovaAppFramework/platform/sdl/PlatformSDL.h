@@ -101,6 +101,8 @@ protected:
     /// The "Is3D" setting, or the application's default when it is missing.
     bool ReadIs3DSetting();
     void InitCursors();
+    /// SDL is going to choose its X11 driver (decided before it starts).
+    static bool WillUseX11();
     /// Starts loading the OpenGL driver on a thread of its own.
     void StartGLWarmUp();
     /// Applies the cursor visibility rule after a flag changed.
