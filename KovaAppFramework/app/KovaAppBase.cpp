@@ -152,11 +152,13 @@ void KovaAppBase::Init()
     std::srand(static_cast<unsigned>(mRandomSeed));
     SettingsLoaded();
     mWidgetManager->SetViewRects(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
-    MakeWindow();
-    ReplayDemoDisplayMode();
+    // The sound starts while the OpenGL driver loads on its own thread
+    // (PlatformSDL), before the window that needs the driver.
     InitSoundManager();
     SetSfxVolume(mSfxVolume);
     SetMusicVolume(mMusicVolume);
+    MakeWindow();
+    ReplayDemoDisplayMode();
     if (mIsScreenSaver) {
         mCursorNum = CURSOR_BLANK;
         UpdateCursor();

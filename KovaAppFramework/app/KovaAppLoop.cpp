@@ -20,6 +20,8 @@ namespace Kova {
 namespace {
 constexpr double kBacklogCapMs = 200.0;
 constexpr int kMaxLoaderYieldMs = 250;
+/// The loader's yield checks this often whether the loader has finished.
+constexpr int kLoaderYieldSliceMs = 10;
 constexpr uint32_t kFastForwardDrawMs = 999;
 /// Idle updates slept through at most in one wait (the once-a-second picture bounds it further).
 constexpr int kMaxIdleUpdates = 1000;
@@ -245,11 +247,17 @@ bool KovaAppBase::ThrottleForLoader(uint32_t start, int slept)
     // Sleep about twice the time this step worked: the loader gets about two thirds of the processor.
     int worked = TickDiff(mPlatform->GetTicks(), start) - slept;
     int extra = std::min(2 * worked - slept, kMaxLoaderYieldMs);
-    if (extra >= 0) {
-        if (!mBlockingMainLoop)
-            return false;
-        mPlatform->Delay(static_cast<uint32_t>(extra));
-    }
+    if (extra < 0)
+        return true;
+    if (!mBlockingMainLoop)
+        return false;
+    // In slices: once the loader has finished nothing is left to yield to, and
+    // the hand-over to what was loaded follows at once.
+    do {
+        const int slice = std::min(extra, kLoaderYieldSliceMs);
+        mPlatform->Delay(static_cast<uint32_t>(slice));
+        extra -= slice;
+    } while (extra > 0 && !mLoadingThreadDone);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
@@ -137,6 +138,12 @@ bool LoadingScreen::LoadingThreadDone() const
 void LoadingScreen::Update()
 {
     Widget::Update();
+    if (!mDecodeWidened) {
+        // The first picture is on screen: the pictures still to decode may
+        // take every spare core now.
+        mDecodeWidened = true;
+        DecodeAhead::Widen(DecodeAhead::DefaultThreads());
+    }
     if (mStartDelay > 0) {
         --mStartDelay;
         return;

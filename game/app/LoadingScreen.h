@@ -55,6 +55,8 @@ public:
     int mDoneCount = 0;
 
 private:
+    bool mDecodeWidened = false;
+
     void UpdateLogo();
     void UpdatePartnerImage();
     void UpdateLoading();

@@ -34,15 +34,17 @@ int MyApp::GetLanguageFontId(const std::string& language)
 
 void MyApp::DataLoaded()
 {
-    // The pictures of every group loaded before the main menu decode on the
-    // other cores while the window is made and the loading screen fades in;
-    // the loads then take them in their own order.
+    // The pictures of every group loaded before the main menu decode ahead;
+    // the loads then take them in their own order. One worker while the
+    // window is made and its first picture drawn, which the main thread must
+    // do alone on a busy machine; the loading screen then widens the decode
+    // to every spare core.
     XMLAttrMap subs = mResourceManager->GetParamSubs();
     auto plan = [subs = std::move(subs)] {
         return ResourceManager::PlanImageRequests("properties/resources.xml",
                                                   {"Init", "LoadingScreen", "LoadingThread", "Map"}, subs);
     };
-    (void)DecodeAhead::Start(std::move(plan), DecodeAhead::DefaultThreads());
+    (void)DecodeAhead::Start(std::move(plan), 1);
 }
 
 void MyApp::LoadingThreadProc()

@@ -173,6 +173,17 @@ bool DecodeAhead::Start(Plan plan, int threads)
     return true;
 }
 
+void DecodeAhead::Widen(int threads)
+{
+    std::lock_guard startLock(gStartStopMutex);
+    if (!gRunning.load())
+        return;
+    const size_t wanted = static_cast<size_t>(std::clamp(threads, 1, kMaxThreads));
+    std::lock_guard lock(gState.mMutex);
+    while (gState.mWorkers.size() < wanted)
+        gState.mWorkers.emplace_back([] { RunWorker(nullptr); });
+}
+
 void DecodeAhead::Stop()
 {
     std::lock_guard startLock(gStartStopMutex);

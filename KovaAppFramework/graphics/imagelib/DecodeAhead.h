@@ -24,6 +24,10 @@ public:
     /// decode what it returned, in order. Requests equal to an earlier one
     /// are decoded once. False (nothing started) while one already runs.
     static bool Start(Plan plan, int threads);
+    /// Adds workers until `threads` run (the cap of Start applies): a start
+    /// with few workers leaves the processor to other work that comes first,
+    /// a widening then takes the spare cores. Nothing when none runs.
+    static void Widen(int threads);
     /// Stops the workers (a decode under way finishes first) and drops every
     /// result not taken. Also runs at exit.
     static void Stop();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
@@ -80,6 +81,9 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
     // that a (software) GL driver would upload and draw again every frame.
     // It must be set before a window makes its surface; 3D windows do not use one.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The OpenGL driver loads while SDL starts and the application reads its data.
+    if (WillUseX11())
+        StartGLWarmUp();
     // Without a video subsystem no window can open (no X connection, a driver
     // that cannot start): SDL's own reason is kept for the display's failure.
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -88,14 +92,34 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
     // millisecond while waiting: a plain sleep costs less there. The driver is fixed from here on.
     const char* driver = SDL_GetCurrentVideoDriver();
     mWaitBlocks = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        mGLWarmUp.reset(); // SDL chose otherwise: its windows never use this driver
     InitCursors();
     if (mCursors[CURSOR_POINTER])
         SDL_SetCursor(mCursors[CURSOR_POINTER]);
     SetCommandLineArgs(ReadProcessArgs());
 }
 
+bool PlatformSDL::WillUseX11()
+{
+    // SDL takes X11 first when an X display is named, unless told otherwise.
+    const char* display = std::getenv("DISPLAY");
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return display && *display && (!wanted || !*wanted || std::strcmp(wanted, "x11") == 0);
+}
+
+void PlatformSDL::StartGLWarmUp()
+{
+    try {
+        mGLWarmUp = std::make_unique<GLDriverWarmUp>();
+    } catch (const std::system_error&) {
+        // No thread to spare: the display loads the driver itself.
+    }
+}
+
 PlatformSDL::~PlatformSDL()
 {
+    mGLWarmUp.reset();
     if (mDisplay)
         DestroyDisplay(); // the display's window and context go before SDL does
     for (SDL_Cursor*& cursor : mCursors) {
@@ -197,6 +221,7 @@ int PlatformSDL::CreateDisplay()
         if (!displayHost)
             return RESULT_DD_CREATE_FAIL;
         mDisplay = std::make_unique<SDLDisplay>(std::move(displayHost));
+        mGLWarmUp.reset(); // the display has loaded the driver for itself
         host.SetDisplay(mDisplay.get());
         // 3D only where the display has a 3D drawing interface.
         mDisplay->mIs3D = mDisplay->Is3DSupported() && ReadIs3DSetting();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/platform/sdl/GLDriverWarmUp.h"
 
 union SDL_Event;
 struct SDL_Cursor;
@@ -100,6 +101,10 @@ protected:
     /// The "Is3D" setting, or the application's default when it is missing.
     bool ReadIs3DSetting();
     void InitCursors();
+    /// SDL is going to choose its X11 driver (decided before it starts).
+    static bool WillUseX11();
+    /// Starts loading the OpenGL driver on a thread of its own.
+    void StartGLWarmUp();
     /// Applies the cursor visibility rule after a flag changed.
     void SetCursorFlag(bool& flag, bool value);
 
@@ -122,6 +127,8 @@ private:
     bool mWaitBlocks = false;
     /// Why SDL's video subsystem did not start (empty when it did); no window is made then.
     std::string mVideoStartError;
+    /// Loads the OpenGL driver until the display is made (X11 only; null otherwise).
+    std::unique_ptr<GLDriverWarmUp> mGLWarmUp;
 };
 
 /// Writes the text to the system log (standard error here).

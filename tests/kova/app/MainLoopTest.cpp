@@ -17,6 +17,8 @@ using KovaTest::TestApp;
 /// Records the loop's updates (U), draws (D) and sleeps (S) on the fake clock.
 class LoopApp : public TestApp {
 public:
+    using TestApp::ThrottleForLoader;
+
     void UpdateFrames() override
     {
         TestApp::UpdateFrames();
@@ -194,5 +196,50 @@ TEST(MainLoopTest, NonBlockingLoopHandsTimingBackInsteadOfSleeping)
     EXPECT_FALSE(app.Process());
     EXPECT_EQ(app.mClock->mSlept, 0u);
 }
+
+/// The fake clock, on which the loading thread ends at a given time.
+class LoaderEndingClock : public KovaTest::FakeClockPlatform {
+public:
+    LoaderEndingClock(Kova::KovaAppBase* app, uint32_t endAt) : FakeClockPlatform(app), mApp(app), mEndAt(endAt) {}
+    void Delay(uint32_t ms) override
+    {
+        FakeClockPlatform::Delay(ms);
+        if (mNow >= mEndAt)
+            mApp->mLoadingThreadDone = true;
+    }
+    Kova::KovaAppBase* mApp;
+    uint32_t mEndAt;
+};
+
+struct YieldCase {
+    const char* mName;
+    uint32_t mLoaderEndsAfterMs; // after the step's start; 0: already ended
+    uint32_t mExpectedSleepMs;
+};
+
+class LoaderYieldTest : public ::testing::TestWithParam<YieldCase> {};
+
+TEST_P(LoaderYieldTest, SleepsTwiceTheWorkUntilTheLoaderEnds)
+{
+    const YieldCase& c = GetParam();
+    LoopApp app;
+    const uint32_t start = app.mClock->mNow;
+    app.mPlatform.reset(); // the old platform goes first, as it must
+    auto* clock = new LoaderEndingClock(&app, start + c.mLoaderEndsAfterMs);
+    clock->mNow = start;
+    app.mPlatform.reset(clock);
+    app.mClock = clock;
+    app.mLoadingThreadDone = c.mLoaderEndsAfterMs == 0;
+    app.mYieldToLoader = true;
+    clock->Advance(60); // the step worked 60 ms: up to 120 ms for the loader
+    ASSERT_TRUE(app.ThrottleForLoader(start, 0));
+    EXPECT_EQ(clock->mSlept, c.mExpectedSleepMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainLoopTest, LoaderYieldTest,
+                         ::testing::Values(YieldCase{"LoaderStillBusy", 100000, 120},
+                                           YieldCase{"LoaderEndsDuringTheSleep", 60 + 35, 40},
+                                           YieldCase{"LoaderAlreadyEnded", 0, 10}),
+                         [](const auto& info) { return std::string(info.param.mName); });
 
 } // namespace

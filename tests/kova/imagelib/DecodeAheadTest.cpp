@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <iterator>
 
 #include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
@@ -153,6 +154,42 @@ TEST_F(DecodeAheadTest, ALoadWaitsForThePlanAndTheLoaderTakesTheResult)
     const auto image = load.get();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->mBits[0], 0xFF556677u);
+}
+
+// The threads of this process.
+size_t CountThreads()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST_F(DecodeAheadTest, WideningAddsWorkersUpToTheCountAndKeepsOneList)
+{
+    DecodeAhead::Widen(3);
+    EXPECT_FALSE(DecodeAhead::IsRunning()) << "nothing runs, nothing is widened";
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const size_t before = CountThreads();
+    ASSERT_TRUE(DecodeAhead::Start(
+        [released] {
+            released.wait();
+            return std::vector<ImageRequest>{ImageRequest("images/a"), ImageRequest("images/b", false)};
+        },
+        1));
+    EXPECT_EQ(CountThreads(), before + 1);
+    DecodeAhead::Widen(3);
+    EXPECT_EQ(CountThreads(), before + 3);
+    DecodeAhead::Widen(2);
+    EXPECT_EQ(CountThreads(), before + 3) << "a widening never removes workers";
+    release.set_value();
+    DecodeAhead::WaitForAll();
+    for (const ImageRequest& request : {ImageRequest("images/a"), ImageRequest("images/b", false)}) {
+        bool found = false;
+        EXPECT_NE(Take(request, found), nullptr);
+        EXPECT_TRUE(found) << request.mFileName;
+        Take(request, found);
+        EXPECT_FALSE(found) << request.mFileName << " is decoded and taken once";
+    }
 }
 
 } // namespace
