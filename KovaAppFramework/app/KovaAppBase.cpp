@@ -152,13 +152,11 @@ void KovaAppBase::Init()
     std::srand(static_cast<unsigned>(mRandomSeed));
     SettingsLoaded();
     mWidgetManager->SetViewRects(Rect(0, 0, mWidth, mHeight), Rect(0, 0, mWidth, mHeight));
-    // The sound starts while the OpenGL driver loads on its own thread
-    // (PlatformSDL), before the window that needs the driver.
+    MakeWindow();
+    ReplayDemoDisplayMode();
     InitSoundManager();
     SetSfxVolume(mSfxVolume);
     SetMusicVolume(mMusicVolume);
-    MakeWindow();
-    ReplayDemoDisplayMode();
     if (mIsScreenSaver) {
         mCursorNum = CURSOR_BLANK;
         UpdateCursor();
