@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/fonts/FontData.h"
 
 namespace Kova::FontTest {
+
+// A software image that Graphics draws into through MemoryImage's own
+// blits: text drawn into it takes the general path, not the glyph painter.
+class GeneralPathImage : public MemoryImage {};
 
 // Loads images as the application does; errors are kept in mErrors.
 class TestHost : public FontHost {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FontTestHost.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/fonts/GlyphPainter.h"
@@ -15,6 +16,8 @@
 
 namespace Kova {
 namespace {
+
+using FontTest::GeneralPathImage;
 
 constexpr int kSrcW = 16, kSrcH = 9, kDestW = 20, kDestH = 12;
 
@@ -95,8 +98,6 @@ const Placement kPlacements[] = {
 // colour, an outline in black, a shadow in half-transparent black.
 const Color kColors[] = {Color::White, Color(255, 64, 64, 255), Color(0, 0, 0, 255), Color(0, 0, 0, 128),
                          Color(40, 200, 90, 77)};
-
-class GeneralPathImage : public MemoryImage {};
 
 std::vector<uint32_t> Painted(MemoryImage& src, const Placement& p, const Color& color, bool opaqueDest)
 {

@@ -16,6 +16,7 @@
 namespace Kova {
 namespace {
 
+using FontTest::GeneralPathImage;
 using FontTest::TestHost;
 
 // A font built in memory: glyphs a (width 10), b (12), A/V kerned, on a 32 x 8 white image.
@@ -295,10 +296,6 @@ TEST(ImageFontDraw, WrappedParagraphMatchesGolden)
     KovaTest::ExpectMatchesGoldenPng(bits, 200, 90,
                                      std::string(KOVA_TEST_DIR) + "/kova/fonts/fixtures/paragraph_golden.png");
 }
-
-// A software image that Graphics draws into through MemoryImage's own
-// blits: text drawn into it takes the general path, not the glyph painter.
-class GeneralPathImage : public MemoryImage {};
 
 // One drawing of a text: the destination kind and state, colour and clip.
 struct TextCase {

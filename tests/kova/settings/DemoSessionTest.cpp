@@ -22,6 +22,7 @@
 namespace {
 
 using namespace Kova;
+using KovaTest::ReadAll;
 
 /// The input log with the pointer's moves too (only when the position changes).
 class LogWidget : public KovaTest::InputLogWidget {
@@ -152,12 +153,6 @@ public:
     int mPresentAfterMove = -1; ///< playing: whether the first redraw after the short move presented
     int mFirstRand = 0;         ///< the standard generator's first number after Init
 };
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteAll(const std::string& path, const std::string& text)
 {

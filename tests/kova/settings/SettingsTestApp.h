@@ -3,6 +3,8 @@
 // its own per test (so parallel tests never share registry.bin), a registry
 // key, and a command line the test chooses.
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,13 @@ inline std::string FreshDataFolder()
     Kova::DeleteFolderFiles(folder);
     setenv("KOVA_DATA_DIR", folder.c_str(), 1);
     return folder;
+}
+
+/// The whole file's bytes; empty when it cannot be read.
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 /// A test application with a registry key. Making a platform ends the

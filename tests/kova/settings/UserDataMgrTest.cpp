@@ -17,12 +17,7 @@
 namespace {
 
 using namespace Kova;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using KovaTest::ReadAll;
 
 class UserDataMgrTest : public ::testing::Test {
 protected:
