@@ -39,20 +39,6 @@ void Sample(uint32_t* word, uint32_t* weight, int n, const RasterTexture& textur
     }
 }
 
-} // namespace
-
-void ShadeNearest(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
-{
-    Sample<Kova::SampleAlpha>(word, weight, n, texture, step);
-}
-
-void ShadeBilinear(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
-{
-    Sample<Kova::SampleBilinear>(word, weight, n, texture, step);
-}
-
-namespace {
-
 // Shades the row a block at a time and blends each block over out.
 template <int Sampling> void Over(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step)
 {
@@ -83,8 +69,7 @@ void OverBilinear(uint32_t* out, int n, const RasterTexture& texture, RasterTexS
 
 namespace {
 
-const RasterBlendKernels kRasterBlendScalar{RasterBlendRowsScalar::ShadeNearest, RasterBlendRowsScalar::ShadeBilinear,
-                                            RasterBlendRowsScalar::ShadedOver, RasterBlendRowsScalar::OverNearest,
+const RasterBlendKernels kRasterBlendScalar{RasterBlendRowsScalar::ShadedOver, RasterBlendRowsScalar::OverNearest,
                                             RasterBlendRowsScalar::OverBilinear};
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 // Row kernels of the rasteriser's white textured fills into ARGB pixels:
-// a run of pixels sampled from an ARGB texture into shaded words, and the
-// shaded words written or blended over the destination, or both in one
-// pass, one table per vector level. The scalar table is the reference; the vector ones give
+// shaded words written or blended over the destination, or a run of pixels
+// sampled from an ARGB texture and blended in one pass, one table per
+// vector level. The scalar table is the reference; the vector ones give
 // exactly its pixels.
 
 #include <cstdint>
@@ -23,24 +23,19 @@ struct RasterTexStep {
 };
 
 struct RasterBlendKernels {
-    // Shades n pixels from ARGB texels, nearest texel with its alpha: word
-    // and weight as mShadedOver takes them (weight 0 where there is no
-    // texel or its alpha is below 9, 256 from alpha 240, else the alpha,
-    // with word scaled by it).
-    void (*mShadeNearest)(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step);
-    // Shades n pixels from ARGB texels filtered bilinearly: word is the
-    // premultiplied sample, weight 0 below a filtered alpha of 9, 256 from
-    // 240, else the alpha. The texture holds at least one texel.
-    void (*mShadeBilinear)(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step);
     // For each pixel: weight 0 leaves it, 256 writes word as opaque, any
     // other weight blends word (channels already at that weight) over it as
     // the over-blend onto a destination with alpha does.
     void (*mShadedOver)(uint32_t* out, const uint32_t* word, const uint32_t* weight, int n);
-    // mShadeNearest then mShadedOver of the same n pixels onto out, in one
-    // pass over the row.
+    // Shades n pixels from ARGB texels, nearest texel with its alpha, and
+    // blends them onto out as mShadedOver does: weight 0 where there is no
+    // texel or its alpha is below 9, 256 from alpha 240, else the alpha,
+    // with word scaled by it.
     void (*mOverNearest)(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step);
-    // mShadeBilinear then mShadedOver of the same n pixels onto out, in one
-    // pass over the row.
+    // Shades n pixels from ARGB texels filtered bilinearly and blends them
+    // onto out as mShadedOver does: word is the premultiplied sample,
+    // weight 0 below a filtered alpha of 9, 256 from 240, else the alpha.
+    // The texture holds at least one texel.
     void (*mOverBilinear)(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step);
 };
 

@@ -14,8 +14,6 @@ namespace Kova {
 
 namespace RasterBlendRowsScalar {
 void ShadedOver(uint32_t* out, const uint32_t* word, const uint32_t* weight, int n);
-void ShadeNearest(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step);
-void ShadeBilinear(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step);
 void OverNearest(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step);
 void OverBilinear(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step);
 } // namespace RasterBlendRowsScalar
@@ -139,28 +137,14 @@ private:
     V mGreen = O::Zero();
 };
 
-// The first count lanes of a word and weight vector: weight 0 where not
-// drawn, 256 where full, else alpha; word 0 where not drawn. A run's last
-// vector may hold fewer pixels than lanes; its other lanes sampled texels
-// within the texture as well and are dropped here.
+// A word and weight vector as mShadedOver takes them: weight 0 where not
+// drawn, 256 where full, else alpha; word 0 where not drawn.
 template <class O>
-void StoreShade(uint32_t* word, uint32_t* weight, int count, typename O::V w, typename O::V alpha, typename O::V drawn,
+void StoreShade(uint32_t* word, uint32_t* weight, typename O::V w, typename O::V alpha, typename O::V drawn,
                 typename O::V full)
 {
-    const typename O::V shadedWord = O::And(drawn, w);
-    const typename O::V shadedWeight = O::And(drawn, O::Select(full, O::Splat32(256), alpha));
-    if (count == O::kPixels) {
-        O::Store(word, shadedWord);
-        O::Store(weight, shadedWeight);
-        return;
-    }
-    uint32_t lastWord[O::kPixels], lastWeight[O::kPixels];
-    O::Store(lastWord, shadedWord);
-    O::Store(lastWeight, shadedWeight);
-    for (int k = 0; k < count; ++k) {
-        word[k] = lastWord[k];
-        weight[k] = lastWeight[k];
-    }
+    O::Store(word, O::And(drawn, w));
+    O::Store(weight, O::And(drawn, O::Select(full, O::Splat32(256), alpha)));
 }
 
 // True when the coordinates start + k x step of every lane a run of n
@@ -182,13 +166,13 @@ public:
           mFull(O::Greater32(mAlpha, O::Splat32(239)))
     {
     }
-    // The first count lanes as mShadeNearest gives them.
-    void Store(uint32_t* word, uint32_t* weight, int count) const
+    // Every lane's word and weight, for the reference blend.
+    void Store(uint32_t* word, uint32_t* weight) const
     {
         ChannelSums<O> scaled;
         scaled.Add(mTexel, mAlpha);
         const V rgb = O::And(mTexel, O::Splat32(0x00FFFFFFu));
-        StoreShade<O>(word, weight, count, O::Select(mFull, rgb, scaled.Word()), mAlpha, mDrawn, mFull);
+        StoreShade<O>(word, weight, O::Select(mFull, rgb, scaled.Word()), mAlpha, mDrawn, mFull);
     }
     // Blended over the opaque pixels d, as mShadedOver blends the stored lanes.
     [[gnu::always_inline]] V Over(V d) const
@@ -275,11 +259,8 @@ public:
           mFull(O::Greater32(alpha, O::Splat32(239)))
     {
     }
-    // The first count lanes as mShadeBilinear gives them.
-    void Store(uint32_t* word, uint32_t* weight, int count) const
-    {
-        StoreShade<O>(word, weight, count, mWord, mAlpha, mDrawn, mFull);
-    }
+    // Every lane's word and weight, for the reference blend.
+    void Store(uint32_t* word, uint32_t* weight) const { StoreShade<O>(word, weight, mWord, mAlpha, mDrawn, mFull); }
     // Blended over the opaque pixels d, as mShadedOver blends the stored
     // lanes (a blended alpha is below 240, so it fits the alpha byte).
     [[gnu::always_inline]] V Over(V d) const
@@ -404,21 +385,12 @@ private:
     const uint32_t* mRow1;
 };
 
-// A run shaded into words and weights a vector at a time.
-template <class O, class Row>
-void ShadeRow(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
-{
-    Row row(texture, step, n);
-    for (int i = 0; i < n; i += O::kPixels)
-        row.Next().Store(word + i, weight + i, n - i < O::kPixels ? n - i : O::kPixels);
-}
-
 // One vector shaded and blended over pixels that are not all opaque,
 // through the reference blend (the first count lanes).
 template <class O, class Shade> void OverMixed(uint32_t* out, const Shade& shade, int count)
 {
     uint32_t word[O::kPixels], weight[O::kPixels];
-    shade.Store(word, weight, O::kPixels);
+    shade.Store(word, weight);
     RasterBlendRowsScalar::ShadedOver(out, word, weight, count);
 }
 
@@ -465,26 +437,6 @@ inline bool GathersReach(const RasterTexture& texture)
 }
 
 // The kernels run the rows of one v, which scaled images walk, apart.
-template <class O>
-void ShadeNearest(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
-{
-    if (!GathersReach(texture))
-        return RasterBlendRowsScalar::ShadeNearest(word, weight, n, texture, step);
-    if (step.mDv == 0)
-        return ShadeRow<O, NearestRow<O, true>>(word, weight, n, texture, step);
-    ShadeRow<O, NearestRow<O, false>>(word, weight, n, texture, step);
-}
-
-template <class O>
-void ShadeBilinear(uint32_t* word, uint32_t* weight, int n, const RasterTexture& texture, RasterTexStep step)
-{
-    if (!GathersReach(texture))
-        return RasterBlendRowsScalar::ShadeBilinear(word, weight, n, texture, step);
-    if (step.mDv == 0)
-        return ShadeRow<O, BilinearRow<O, true>>(word, weight, n, texture, step);
-    ShadeRow<O, BilinearRow<O, false>>(word, weight, n, texture, step);
-}
-
 template <class O> void OverNearest(uint32_t* out, int n, const RasterTexture& texture, RasterTexStep step)
 {
     if (!GathersReach(texture))
@@ -506,7 +458,7 @@ template <class O> void OverBilinear(uint32_t* out, int n, const RasterTexture& 
 // The table of one instruction set.
 template <class O> constexpr RasterBlendKernels Table()
 {
-    return RasterBlendKernels{ShadeNearest<O>, ShadeBilinear<O>, ShadedOver<O>, OverNearest<O>, OverBilinear<O>};
+    return RasterBlendKernels{ShadedOver<O>, OverNearest<O>, OverBilinear<O>};
 }
 
 } // namespace RasterBlendRowsSimd

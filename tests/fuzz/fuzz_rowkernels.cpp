@@ -143,7 +143,7 @@ int32_t Step(Reader& in)
 }
 
 // The sampling kernels of every level against the scalar ones on a random
-// texture and walk, alone and blended over a row.
+// texture and walk, shaded and blended over a random row in one pass.
 void CompareSampling(Reader& in, bool bilinear, int n)
 {
     using namespace Kova;
@@ -161,18 +161,6 @@ void CompareSampling(Reader& in, bool bilinear, int n)
     step.mDu = Step(in);
     // Half the walks keep to one row, as a scaled image's do.
     step.mDv = in.Byte() & 1 ? 0 : Step(in);
-    const auto shade = bilinear ? &RasterBlendKernels::mShadeBilinear : &RasterBlendKernels::mShadeNearest;
-    const std::vector<uint32_t> none(static_cast<size_t>(n), kGuard);
-    GuardedRow word(none, 0), weight(none, 1);
-    (RasterBlendKernelsFor(SimdLevel::Scalar).*shade)(word.Row(), weight.Row(), n, texture, step);
-    for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
-        GuardedRow levelWord(none, 0), levelWeight(none, 1);
-        (RasterBlendKernelsFor(SimdLevel(level)).*shade)(levelWord.Row(), levelWeight.Row(), n, texture, step);
-        if (!levelWord.GuardsIntact() || !levelWeight.GuardsIntact() || !levelWord.Same(word) ||
-            !levelWeight.Same(weight))
-            std::abort();
-    }
-    // The same walk shaded and blended over a row in one pass.
     const auto over = bilinear ? &RasterBlendKernels::mOverBilinear : &RasterBlendKernels::mOverNearest;
     Compare(Pixels(in, n), in.Byte() % 8,
             [&](SimdLevel level, uint32_t* out) { (RasterBlendKernelsFor(level).*over)(out, n, texture, step); });

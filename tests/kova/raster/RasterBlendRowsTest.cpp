@@ -1,6 +1,7 @@
 // The rasteriser's vector sampling and blend rows against the scalar ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -87,40 +88,6 @@ const SampleCase kSampleCases[] = {
 // Widths that cover a few vectors, with every remainder.
 constexpr int kMaxRow = 45;
 
-// Every kernel that samples, at every vector level, against the scalar
-// kernel: same word and weight for every pixel, widths up to three vectors.
-TEST(RasterBlendRows, VectorSamplingMatchesTheScalarOne)
-{
-    std::mt19937 random(11);
-    const RasterBlendKernels& scalar = RasterBlendKernelsFor(SimdLevel::Scalar);
-    for (const SampleCase& c : kSampleCases) {
-        SCOPED_TRACE(c.mName);
-        const std::vector<uint32_t> texels = Texels(random, c.mWidth * c.mHeight);
-        const RasterTexture texture{texels.data(), nullptr, c.mWidth, uint32_t(texels.size()), c.mHeight};
-        for (int level = 1; level <= int(DetectedSimdLevel()); ++level) {
-            SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
-            const RasterBlendKernels& vector = RasterBlendKernelsFor(SimdLevel(level));
-            for (int n = 0; n <= kMaxRow; ++n)
-                for (bool bilinear : {false, true}) {
-                    const auto shade = bilinear ? &RasterBlendKernels::mShadeBilinear
-                                                : &RasterBlendKernels::mShadeNearest;
-                    std::vector<uint32_t> wordA(size_t(n) + 1), weightA(size_t(n) + 1);
-                    std::vector<uint32_t> wordB(size_t(n) + 1, 7), weightB(size_t(n) + 1, 7);
-                    (scalar.*shade)(wordA.data(), weightA.data(), n, texture, c.mStep);
-                    (vector.*shade)(wordB.data(), weightB.data(), n, texture, c.mStep);
-                    EXPECT_EQ(std::vector<uint32_t>(wordA.begin(), wordA.begin() + n),
-                              std::vector<uint32_t>(wordB.begin(), wordB.begin() + n))
-                        << n << (bilinear ? " bilinear" : " nearest");
-                    EXPECT_EQ(std::vector<uint32_t>(weightA.begin(), weightA.begin() + n),
-                              std::vector<uint32_t>(weightB.begin(), weightB.begin() + n))
-                        << n << (bilinear ? " bilinear" : " nearest");
-                    EXPECT_EQ(wordB[size_t(n)], 7u) << "wrote past the row";
-                    EXPECT_EQ(weightB[size_t(n)], 7u) << "wrote past the row";
-                }
-        }
-    }
-}
-
 // The shading and blending in one pass, at every vector level, against the
 // scalar shade then blend: over opaque, translucent and mixed destinations.
 TEST(RasterBlendRows, VectorOverRowsMatchTheScalarOne)
@@ -155,30 +122,30 @@ TEST(RasterBlendRows, VectorOverRowsMatchTheScalarOne)
     }
 }
 
-// The worked values of the sampling: a texel at alpha 128 is scaled by it,
-// 240 is full, 8 is left; bilinear white at a texel centre filters to 253
-// with alpha 254.
+// The worked values of the sampling, blended over opaque grey: a texel at
+// alpha 128 is scaled by it and blended at that weight, 240 is full, 8 is
+// left; bilinear white at a texel centre filters to 253 with alpha 254,
+// which is full.
 TEST(RasterBlendRows, SamplingGivesTheFillsValues)
 {
     const uint32_t texels[4] = {0x80FF0000u, 0xF0102030u, 0x08FFFFFFu, 0xFFFFFFFFu};
     const RasterTexture texture{texels, nullptr, 2, 4, 2};
+    constexpr uint32_t kGrey = 0xFF808080u;
     for (int level = 0; level <= int(DetectedSimdLevel()); ++level) {
         SCOPED_TRACE(SimdLevelName(SimdLevel(level)));
         const RasterBlendKernels& rows = RasterBlendKernelsFor(SimdLevel(level));
         // Eight pixels walking the four texels twice, so a vector takes them.
-        std::vector<uint32_t> word(8), weight(8);
-        rows.mShadeNearest(word.data(), weight.data(), 8, texture, {0, 0, 0x10000, 0});
-        EXPECT_EQ(word[0], 0x7F0000u);
-        EXPECT_EQ(weight[0], 128u);
-        EXPECT_EQ(word[1], 0x102030u);
-        EXPECT_EQ(weight[1], 256u);
-        EXPECT_EQ(weight[2], 0u);
-        EXPECT_EQ(word[3], 0xFFFFFFu);
-        EXPECT_EQ(weight[3], 256u);
-        EXPECT_EQ(weight[4], 0u) << "past the last texel there is none";
-        rows.mShadeBilinear(word.data(), weight.data(), 8, texture, {0x18000, 0x18000, 0, 0});
-        EXPECT_EQ(word[0], 0xFDFDFDu);
-        EXPECT_EQ(weight[0], 256u);
+        std::vector<uint32_t> out(8, kGrey);
+        rows.mOverNearest(out.data(), 8, texture, {0, 0, 0x10000, 0});
+        // 0x7F + 127 x 128 / 256 red, and 127 x 128 / 256 of the grey's others.
+        EXPECT_EQ(out[0], 0xFFBE3F3Fu);
+        EXPECT_EQ(out[1], 0xFF102030u);
+        EXPECT_EQ(out[2], kGrey);
+        EXPECT_EQ(out[3], 0xFFFFFFFFu);
+        EXPECT_EQ(out[4], kGrey) << "past the last texel there is none";
+        std::fill(out.begin(), out.end(), kGrey);
+        rows.mOverBilinear(out.data(), 8, texture, {0x18000, 0x18000, 0, 0});
+        EXPECT_EQ(out[0], 0xFFFDFDFDu);
     }
 }
 
