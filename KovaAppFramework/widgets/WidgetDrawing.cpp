@@ -26,8 +26,13 @@ void WidgetContainer::DrawTree(ModalFlagState& state, Graphics* g)
         mManager->FlushDeferredDraws(mDrawPriority);
     ModalFlagScope scope(state, mFlagsMod);
     int32_t flags = scope.Current();
-    if (mClip && (flags & WidgetFlagClip))
+    if (mClip && (flags & WidgetFlagClip)) {
         g->IntersectClip(0, 0, mWidth, mHeight);
+        // A widget that keeps to its bounds shows nothing outside them: one
+        // wholly outside the clip (a part of the screen drawn again) is skipped.
+        if (g->mClip.IsEmpty())
+            return;
+    }
     if (mChildren.empty()) {
         if (flags & WidgetFlagDraw)
             Draw(g);

@@ -20,6 +20,7 @@ public:
     FillWidget(int x, int y, int w, int h, uint32_t color) : mColor(color) { Resize(x, y, w, h); }
     void Draw(Graphics* g) override
     {
+        ++mDraws;
         if (mWholeClip)
             g->SetClip(-mX, -mY, 800, 600);
         g->SetColor(Color(mColor));
@@ -27,6 +28,7 @@ public:
     }
     uint32_t mColor;
     bool mWholeClip = false;
+    int mDraws = 0;
 };
 
 class DirtyRectTest : public ::testing::Test {
@@ -62,6 +64,19 @@ TEST_F(DirtyRectTest, ARectangleIsDrawnAgainThroughEveryWidgetThereAndNothingEls
     EXPECT_EQ(At(400, 400), 0x112233u);
     EXPECT_FALSE(Manager().HasDirtyWidget());
     EXPECT_TRUE(Manager().GetDirtyRects().empty());
+}
+
+TEST_F(DirtyRectTest, AWidgetKeptToItsBoundsIsNotDrawnForARectangleElsewhere)
+{
+    const int front = mFront.mDraws, back = mBack.mDraws;
+    mBack.MarkDirtyRect(Rect(400, 400, 10, 10));
+    EXPECT_TRUE(Manager().DrawScreen());
+    EXPECT_EQ(mBack.mDraws, back + 1);
+    EXPECT_EQ(mFront.mDraws, front) << "nothing of it could show there";
+    mFront.mClip = false;
+    mBack.MarkDirtyRect(Rect(400, 400, 10, 10));
+    EXPECT_TRUE(Manager().DrawScreen());
+    EXPECT_EQ(mFront.mDraws, front + 1) << "a widget that may draw outside its bounds is drawn";
 }
 
 TEST_F(DirtyRectTest, AClipSetInsideTheRectangleStaysInsideIt)
