@@ -12,6 +12,8 @@
 #include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
+#include <algorithm>
+
 namespace Kova {
 
 namespace {
@@ -19,6 +21,26 @@ namespace {
 /// scaling, and after that before it stops re-creating at all.
 constexpr int kMaxDisplayRecoveries = 3;
 constexpr int kRecoveryIntervalMs = 1000;
+
+/// The part of the screen (display pixels) to draw when only dirty
+/// rectangles wait and no widget is to be drawn whole; empty otherwise.
+Rect DirtyPartsOnly(WidgetManager& manager)
+{
+    const std::vector<Rect>& rects = manager.GetDirtyRects();
+    if (rects.empty())
+        return Rect();
+    for (Widget* widget : manager.mChildren)
+        if (widget->mVisible && widget->mDirty)
+            return Rect();
+    int left = rects[0].mX, top = rects[0].mY, right = left, bottom = top;
+    for (const Rect& r : rects) {
+        left = std::min(left, r.mX);
+        top = std::min(top, r.mY);
+        right = std::max(right, r.mX + r.mWidth);
+        bottom = std::max(bottom, r.mY + r.mHeight);
+    }
+    return Rect(left - manager.mAppRect.mX, top - manager.mAppRect.mY, right - left, bottom - top);
+}
 } // namespace
 
 bool KovaAppBase::Redraw(bool forceAll)
@@ -39,6 +61,13 @@ bool KovaAppBase::Redraw(bool forceAll)
     RefreshStatusOverlay();
     bool softCursor = mCustomCursorsEnabled || mPlayingDemo;
     bool partial = !mNoPartialRedraw && !mRedrawAll && !softCursor;
+    // A display that keeps its last frame draws only the parts that changed,
+    // when nothing else is to be drawn and the frame is presented now.
+    if (!partial && !forceAll && !mNoPartialRedraw && !softCursor && mDisplay &&
+        TickDiff(start, mNextPresentTime) >= 0) {
+        const Rect parts = DirtyPartsOnly(*mWidgetManager);
+        partial = !parts.IsEmpty() && mDisplay->BeginPartialFrame(parts);
+    }
     if (forceAll || (!partial && mWidgetManager->HasDirtyWidget()))
         mWidgetManager->MarkTreeDirty();
     mDrawing = true;

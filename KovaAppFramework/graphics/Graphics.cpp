@@ -123,13 +123,19 @@ Rect Graphics::GetDestRect() const
 
 void Graphics::ResetClip()
 {
-    mClip = mHardware ? Rect(-100000, -100000, 200000, 200000) : GetDestRect();
+    mClip = (mHardware ? Rect(-100000, -100000, 200000, 200000) : GetDestRect()).Intersection(mClipLimit);
 }
 
 void Graphics::SetClip(int x, int y, int w, int h)
 {
-    mClip = GetDestRect();
+    mClip = GetDestRect().Intersection(mClipLimit);
     IntersectClip(x, y, w, h);
+}
+
+void Graphics::LimitClip(const Rect& rect)
+{
+    mClipLimit = mClipLimit.Intersection(rect);
+    mClip = mClip.Intersection(rect);
 }
 
 Rect Graphics::OffsetRect(int x, int y, int w, int h) const

@@ -34,6 +34,9 @@ public:
     bool mBilinear = false;           // bilinear flag of matrix and triangle operations
     bool mHardware = false;           // the destination is a hardware image
     std::vector<Matrix3> mTransforms; // each entry the product of all pushed; last in force
+    // The part of the destination this context may draw at all: SetClip and
+    // ResetClip stay inside it (a screen redrawn only where it changed).
+    Rect mClipLimit{-100000, -100000, 200000, 200000};
 };
 
 // The drawing context: one destination image and the current state. Every
@@ -90,6 +93,8 @@ public:
     void SetClip(const Rect& rect) { SetClip(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
     void IntersectClip(int x, int y, int w, int h);
     void IntersectClip(const Rect& rect) { IntersectClip(rect.mX, rect.mY, rect.mWidth, rect.mHeight); }
+    // Confines this context and every later clip to rect (destination pixels, no offset).
+    void LimitClip(const Rect& rect);
     // Whether any of the rectangle can show inside the clip.
     bool IsRectVisible(int x, int y, int w, int h) const;
     // Applies the current transform's whole-pixel bounds to a rectangle.

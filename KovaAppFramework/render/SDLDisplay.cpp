@@ -309,6 +309,14 @@ void SDLDisplay::CenterWindow()
     SDL_GetWindowSize(mWindow, &mWindowWidth, &mWindowHeight);
 }
 
+bool SDLDisplay::BeginPartialFrame(const Rect& area)
+{
+    // The software screen image keeps every frame; a 3D device may.
+    if (!mScreenImage)
+        return mSoftwareScreen != nullptr;
+    return mX3DInterface && mX3DInterface->BeginPartialFrame(area);
+}
+
 bool SDLDisplay::Present()
 {
     if (!mInitialized)

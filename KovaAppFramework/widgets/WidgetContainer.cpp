@@ -235,6 +235,20 @@ void WidgetContainer::MarkDirty()
         mDirty = true;
 }
 
+void WidgetContainer::MarkDirtyRect(const Rect& rect)
+{
+    if (mDirty)
+        return;
+    if (!mManager || mManager == this) {
+        MarkDirty();
+        return;
+    }
+    const Point at = GetAbsolutePosition();
+    const Rect part = rect.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (!part.IsEmpty())
+        mManager->AddDirtyRect(Rect(part.mX + at.mX, part.mY + at.mY, part.mWidth, part.mHeight));
+}
+
 void WidgetContainer::MarkDirtyWithOverlaps()
 {
     if (mParent)

@@ -88,6 +88,10 @@ public:
     virtual Point GetAbsolutePosition();
     virtual Rect GetAbsoluteRect();
     virtual void MarkDirty();
+    /// Marks only a part of this widget (its own coordinates) for drawing:
+    /// the screen draws that rectangle again through every widget there, so
+    /// a small animation costs its own pixels, not the whole widget's.
+    void MarkDirtyRect(const Rect& rect);
     virtual void MarkDirtyWithOverlaps();
     virtual void MarkChildDirtyWithOverlaps(Widget* child);
     virtual void MarkChildDirty(Widget* child);

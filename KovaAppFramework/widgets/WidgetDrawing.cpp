@@ -26,8 +26,13 @@ void WidgetContainer::DrawTree(ModalFlagState& state, Graphics* g)
         mManager->FlushDeferredDraws(mDrawPriority);
     ModalFlagScope scope(state, mFlagsMod);
     int32_t flags = scope.Current();
-    if (mClip && (flags & WidgetFlagClip))
+    if (mClip && (flags & WidgetFlagClip)) {
         g->IntersectClip(0, 0, mWidth, mHeight);
+        // A widget that keeps to its bounds shows nothing outside them: one
+        // wholly outside the clip (a part of the screen drawn again) is skipped.
+        if (g->mClip.IsEmpty())
+            return;
+    }
     if (mChildren.empty()) {
         if (flags & WidgetFlagDraw)
             Draw(g);
@@ -65,8 +70,14 @@ bool WidgetManager::DrawScreen()
     ModalFlagState state;
     GetPassFlags(state);
     int dirtyCount = 0;
-    for (Widget* widget : mChildren)
+    bool allDirty = true;
+    for (Widget* widget : mChildren) {
         dirtyCount += widget->mDirty ? 1 : 0;
+        allDirty = allDirty && (widget->mDirty || !widget->mVisible);
+    }
+    // A whole frame covers every dirty rectangle.
+    if (allDirty)
+        mDirtyRects.clear();
     mMinDeferredPriority = INT_MAX;
     mDeferredDraws.clear();
     if (!mScreenImage)
@@ -75,7 +86,28 @@ bool WidgetManager::DrawScreen()
     mCurrentGraphics = &screen;
     const bool drawn = dirtyCount > 0 && DrawTopLevelWidgets(screen, state, true, GetWidgetHost().Is3D());
     mCurrentGraphics = nullptr;
-    return drawn;
+    if (mDirtyRects.empty())
+        return drawn;
+    DrawDirtyRects();
+    return true;
+}
+
+void WidgetManager::DrawDirtyRects()
+{
+    const std::vector<Rect> rects = std::exchange(mDirtyRects, {});
+    for (const Rect& rect : rects) {
+        ModalFlagState state;
+        GetPassFlags(state);
+        mMinDeferredPriority = INT_MAX;
+        mDeferredDraws.clear();
+        // Every widget there, in order, as a whole frame would draw them:
+        // the rectangle's pixels come out the same.
+        Graphics part(mScreenImage);
+        part.LimitClip(Rect(rect.mX - mAppRect.mX, rect.mY - mAppRect.mY, rect.mWidth, rect.mHeight));
+        mCurrentGraphics = &part;
+        (void)DrawTopLevelWidgets(part, state, false, GetWidgetHost().Is3D());
+        mCurrentGraphics = nullptr;
+    }
 }
 
 void WidgetManager::DrawAllTo(Graphics* g)

@@ -513,7 +513,61 @@ int WidgetManager::GetIdleUpdateCount()
 
 bool WidgetManager::HasDirtyWidget()
 {
-    return std::any_of(mChildren.begin(), mChildren.end(), [](Widget* w) { return w->mVisible && w->mDirty; });
+    return !mDirtyRects.empty() ||
+           std::any_of(mChildren.begin(), mChildren.end(), [](Widget* w) { return w->mVisible && w->mDirty; });
+}
+
+namespace {
+
+/// At most this many dirty rectangles wait; more join the one they grow least.
+constexpr size_t kMaxDirtyRects = 16;
+
+Rect Bounding(const Rect& a, const Rect& b)
+{
+    const int left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
+    const int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth);
+    const int bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
+    return Rect(left, top, right - left, bottom - top);
+}
+
+int64_t Area(const Rect& r)
+{
+    return int64_t(r.mWidth) * r.mHeight;
+}
+
+/// What joining the two costs in pixels drawn beyond their own.
+int64_t JoinCost(const Rect& a, const Rect& b)
+{
+    return Area(Bounding(a, b)) - Area(a) - Area(b);
+}
+
+} // namespace
+
+void WidgetManager::AddDirtyRect(const Rect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    Rect added = rect;
+    // Rectangles that overlap or nearly touch are drawn as one: each costs a
+    // pass through the widgets.
+    for (size_t i = 0; i < mDirtyRects.size();) {
+        if (JoinCost(mDirtyRects[i], added) <= 0 || !mDirtyRects[i].Intersection(added).IsEmpty()) {
+            added = Bounding(mDirtyRects[i], added);
+            mDirtyRects.erase(mDirtyRects.begin() + std::ptrdiff_t(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    if (mDirtyRects.size() < kMaxDirtyRects) {
+        mDirtyRects.push_back(added);
+        return;
+    }
+    auto best = std::min_element(mDirtyRects.begin(), mDirtyRects.end(),
+                                 [&](const Rect& a, const Rect& b) { return JoinCost(a, added) < JoinCost(b, added); });
+    const Rect joined = Bounding(*best, added);
+    mDirtyRects.erase(best);
+    AddDirtyRect(joined);
 }
 
 bool WidgetManager::RequestDeferredDraw(Widget* widget, int priority)

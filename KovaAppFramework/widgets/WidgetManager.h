@@ -72,8 +72,13 @@ public:
     int GetIdleUpdates() override { return kIdleForever; }
     /// How many coming update passes change nothing on their own (the tree's least idle count).
     int GetIdleUpdateCount();
-    /// Some top-level widget is visible and dirty.
+    /// Some top-level widget is visible and dirty, or a part of the screen is.
     bool HasDirtyWidget();
+    /// A part of the screen (manager coordinates) to draw again at the next
+    /// DrawScreen, through every visible widget there (see MarkDirtyRect).
+    void AddDirtyRect(const Rect& rect);
+    /// The parts of the screen waiting to be drawn again.
+    const std::vector<Rect>& GetDirtyRects() const { return mDirtyRects; }
     /// Draws the dirty top-level widgets and the deferred draws; true when a widget was drawn.
     bool DrawScreen();
     /// Draws every visible top-level widget, dirty or not, and the deferred
@@ -167,7 +172,10 @@ private:
     void DrawDeferredEntry(DeferredDraw& entry);
     /// The drawing pass of DrawScreen and DrawAllTo on target; true when a widget was drawn.
     bool DrawTopLevelWidgets(Graphics& target, ModalFlagState& state, bool onlyDirty, bool filtered);
+    /// Draws every visible widget again inside each dirty rectangle, and forgets them.
+    void DrawDirtyRects();
 
+    std::vector<Rect> mDirtyRects;
     bool mUseViewMatrix = false;
     Matrix3 mAppToWindowMatrix{true};
     Matrix3 mWindowToAppMatrix{true};

@@ -363,11 +363,10 @@ void MainMenu::StepFlagDrop()
 
 void MainMenu::UpdateSigns()
 {
-    bool changed = false;
-    for (FlickerTimer& timer : mSignTimers)
-        changed |= timer.Update();
-    if (changed)
-        MarkDirty();
+    // Only the sign that blinked is drawn again, not the whole menu.
+    for (int i = 0; i < 3; ++i)
+        if (mSignTimers[i].Update())
+            MarkDirtyRect(SignRect(i));
 }
 
 void MainMenu::StartIntro()

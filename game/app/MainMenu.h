@@ -121,6 +121,8 @@ private:
     void DrawBackground(Graphics* g);
     void DrawGreeting(Graphics* g);
     void DrawSigns(Graphics* g, int mode);
+    /// Where sign i is drawn.
+    [[nodiscard]] static Rect SignRect(int i);
     void DrawFlags(Graphics* g);
     void DrawIntro(Graphics* g);
     void DrawLock(Graphics* g, ButtonWidget* button);

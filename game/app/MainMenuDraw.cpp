@@ -107,6 +107,12 @@ void MainMenu::DrawSigns(Graphics* g, int mode)
             DrawIfLoaded(g, *kSigns[i].mImage, kSigns[i].mX, kSigns[i].mY);
 }
 
+Rect MainMenu::SignRect(int i)
+{
+    const Image* sign = *kSigns[i].mImage;
+    return sign ? Rect(kSigns[i].mX, kSigns[i].mY, sign->mWidth, sign->mHeight) : Rect();
+}
+
 void MainMenu::DrawFlags(Graphics* g)
 {
     if (mFlagDrop == 0)

@@ -137,6 +137,14 @@ void ItemChooseButton::Update()
         PlaceDisplayItem();
 }
 
+int ItemChooseButton::GetIdleUpdates()
+{
+    // The dish steps with every update but marks nothing: it is seen when
+    // the button is drawn for another reason, and the updates a sleeping
+    // loop skips run when it wakes, so sleeping changes nothing seen.
+    return mFadeTick > 0 || gRebuildScreens ? 0 : DialogButton::GetIdleUpdates();
+}
+
 void ItemChooseButton::Resize(int x, int y, int w, int h)
 {
     DialogButton::Resize(x, y, w, h);

@@ -28,8 +28,8 @@ public:
     void StartFade(bool fadeIn);
 
     void Update() override;
-    /// Its own update is not idle like a plain button's.
-    int GetIdleUpdates() override { return 0; }
+    /// Idle like a plain button's unless it fades (see the .cpp).
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void Resize(int x, int y, int w, int h) override;
     using Widget::Resize;

@@ -407,6 +407,11 @@ void ItemChooseDialog::StepRoulette()
     }
 }
 
+int ItemChooseDialog::GetIdleUpdates()
+{
+    return mRouletteTick > 0 || gRebuildScreens ? 0 : SimpleDialog::GetIdleUpdates();
+}
+
 void ItemChooseDialog::Update()
 {
     SimpleDialog::Update();

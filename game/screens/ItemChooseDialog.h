@@ -52,8 +52,8 @@ public:
     void PlaceOnScreen();
 
     void Update() override;
-    /// Its own update steps what it shows: the loop wakes for each one.
-    int GetIdleUpdates() override { return 0; }
+    /// Its own update steps the roulette: the loop wakes for each step then.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void Resize(int x, int y, int w, int h) override;
     using Widget::Resize;

@@ -217,6 +217,11 @@ void MapDialog::Update()
         UpdatePointer();
 }
 
+int MapDialog::GetIdleUpdates()
+{
+    return gRebuildScreens ? 0 : SimpleDialog::GetIdleUpdates();
+}
+
 bool MapDialog::IsHitAt(int x, int y)
 {
     auto* picture = dynamic_cast<MemoryImage*>(mComponentImage);

@@ -29,8 +29,8 @@ public:
     ~MapDialog() override;
 
     void Update() override;
-    /// Its own update steps what it shows: the loop wakes for each one.
-    int GetIdleUpdates() override { return 0; }
+    /// Still unless it zooms, slides or the screens are rebuilt.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void Resize(int x, int y, int w, int h) override;
     using SimpleDialog::Resize;

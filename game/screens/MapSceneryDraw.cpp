@@ -28,6 +28,8 @@ namespace {
 constexpr uint32_t kBillboardTextColor = 0x454442;
 /// The mountains' peaks stand in front of the clouds above this line.
 constexpr int kPeakLine = 110;
+/// Updates between the clouds' redraws: the fastest moves 0.88 pixels in them.
+constexpr int kCloudStepUpdates = 8;
 /// The 76th marker, the first of the sports bar's stage, lies on its roof.
 constexpr size_t kSportsBarMarker = 75;
 
@@ -478,6 +480,239 @@ void MapScreen::DrawSunbeam(Graphics* g)
 {
     if (mSunAlpha > 0)
         DrawFaded(g, IMAGE_MAP_SUNBEAM, 289, 16, 0, mSunAlpha);
+}
+
+} // namespace Kova
+
+namespace Kova {
+
+namespace {
+
+/// A cell's box at the point, empty without the picture.
+Rect CellBox(Image* image, int x, int y)
+{
+    return image ? Rect(x, y, image->GetCellWidth(), image->GetCellHeight()) : Rect();
+}
+
+/// The smallest rectangle holding both.
+Rect Join(const Rect& a, const Rect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    const int left = std::min(a.mX, b.mX), top = std::min(a.mY, b.mY);
+    return Rect(left, top, std::max(a.mX + a.mWidth, b.mX + b.mWidth) - left,
+                std::max(a.mY + a.mHeight, b.mY + b.mHeight) - top);
+}
+
+/// Whole pixels around a picture of w x h centred on the transform's origin, with two to spare.
+Rect TransformedBox(Transform2D& t, int w, int h)
+{
+    const Matrix3& m = t.GetMatrix();
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const FPoint p = m.TransformPoint(FPoint(corner & 1 ? w / 2.0f : -w / 2.0f, corner & 2 ? h / 2.0f : -h / 2.0f));
+        minX = corner == 0 ? p.mX : std::min(minX, p.mX);
+        maxX = corner == 0 ? p.mX : std::max(maxX, p.mX);
+        minY = corner == 0 ? p.mY : std::min(minY, p.mY);
+        maxY = corner == 0 ? p.mY : std::max(maxY, p.mY);
+    }
+    const int left = int(std::floor(minX)) - 2, top = int(std::floor(minY)) - 2;
+    return Rect(left, top, int(std::ceil(maxX)) + 2 - left, int(std::ceil(maxY)) + 2 - top);
+}
+
+/// A key for a cell drawn only under a condition.
+uint64_t CellKey(bool drawn, int cell)
+{
+    return drawn ? uint64_t(cell) + 1 : 0;
+}
+
+} // namespace
+
+std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
+{
+    const int clock = mClock + ahead;
+    const int dustTicks = mDustTicks - ahead;
+    std::vector<ChangeWatch::State> parts;
+    parts.reserve(48);
+    const auto add = [&](uint64_t key, uint64_t exact, const Rect& box) { parts.push_back({key, exact, box}); };
+    const auto add1 = [&](uint64_t key, const Rect& box) { add(key, key, box); };
+    const auto cell = [&](bool drawn, int c, const Rect& box) { add1(CellKey(drawn, c), box); };
+    const auto cellOf = [](Image* image, int n) { return image ? n % std::max(image->GetCellCount(), 1) : 0; };
+    const bool open[kMapStages + 1] = {true,
+                                       !IsRevealing(1),
+                                       mOpenStages >= 2 && !IsRevealing(2),
+                                       mOpenStages >= 3 && !IsRevealing(3),
+                                       mOpenStages >= 4 && !IsRevealing(4),
+                                       mOpenStages >= 5 && !IsRevealing(5),
+                                       mOpenStages >= 6 && !IsRevealing(6),
+                                       mOpenStages >= 7 && !IsRevealing(7),
+                                       mOpenStages >= 8 && !IsRevealing(8)};
+
+    // The clouds move a fraction of a pixel an update: redrawn when their whole-pixel place changes.
+    int sun = 255;
+    for (const CloudLayer& layer : kClouds) {
+        Image* image = *layer.mImage;
+        if (!image) {
+            add1(0, Rect());
+            continue;
+        }
+        Transform2D t = MapScenery::CloudTransform(MapScenery::CloudPhase(clock, layer.mSpeed, layer.mOffset),
+                                                   layer.mHeight);
+        // Their steps are taken together every few updates (each still at
+        // most a pixel): one redraw for several clouds.
+        Transform2D step = MapScenery::CloudTransform(
+            MapScenery::CloudPhase(clock - clock % kCloudStepUpdates, layer.mSpeed, layer.mOffset), layer.mHeight);
+        const FPoint centre = step.GetMatrix().TransformPoint(FPoint(0.0f, 0.0f));
+        const uint64_t place = MixKey(uint64_t(std::lround(centre.mX)), uint64_t(std::lround(centre.mY)));
+        add(place, uint64_t(clock), TransformedBox(t, image->GetWidth(), image->GetHeight()));
+        sun = MapScenery::CoverSun(sun, t, image->GetWidth(), image->GetHeight());
+    }
+    add1(uint64_t(std::max(sun, 0)), IMAGE_MAP_SUNBEAM ? CellBox(IMAGE_MAP_SUNBEAM, 289, 16) : Rect());
+
+    cell(mSelected != nullptr, BlinkOnAt(ahead) ? 0 : 1,
+         mSelected ? Rect(mSelected->mX - 24, mSelected->mY - 24, 48, 48) : Rect());
+
+    // The flickering signs of the diner and the billboard.
+    static const struct {
+        int mTimer;
+        Image** mImage;
+        int mX, mY;
+    } kSigns[] = {{0, &IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37}, {1, &IMAGE_MAP_BILLBOARD_VARNO, 125, 35},
+                  {2, &IMAGE_MAP_BILLBOARD_2, 184, 38},     {3, &IMAGE_MAP_DINER_TOZZLE, 441, 80},
+                  {4, &IMAGE_MAP_DINER_VARNO, 473, 77},     {5, &IMAGE_MAP_DINER_2, 494, 76}};
+    for (const auto& sign : kSigns) {
+        const FlickerTimer& t = mSignTimers[size_t(sign.mTimer)];
+        cell(true, t.mFlickerLeft > 0 && !t.mOn ? 0 : 1, CellBox(*sign.mImage, sign.mX, sign.mY));
+    }
+
+    // The dust over the closed building whose turn it is.
+    const int dustStage = mDustOrder.empty() ? 0 : mDustOrder.front();
+    Rect dustBox;
+    const bool dusty = dustStage >= 2 && dustStage <= kMapStages && dustTicks < 200 && IMAGE_MAP_DUST &&
+                       kBuildings[dustStage - 1].mClosed && *kBuildings[dustStage - 1].mClosed;
+    if (dusty) {
+        Image* picture = *kBuildings[dustStage - 1].mClosed;
+        const Point at = kBuildings[dustStage - 1].mClosedAt;
+        dustBox = CellBox(IMAGE_MAP_DUST, at.mX + (picture->GetWidth() - IMAGE_MAP_DUST->GetCellWidth()) / 2,
+                          at.mY + (picture->GetHeight() - IMAGE_MAP_DUST->GetCellHeight()) / 2);
+    }
+    add1(dusty ? MixKey(uint64_t(dustStage), MixKey(uint64_t(MapScenery::DustAlpha(dustTicks)),
+                                                          uint64_t(dustTicks / 10)))
+                     : 0,
+               dustBox);
+
+    cell(open[2], cellOf(IMAGE_MAP_BOAT, clock / 10), CellBox(IMAGE_MAP_BOAT, 725, 330));
+
+    // The tumbleweed hops along its path: the path's box while it is out.
+    const MapScenery::Tumbleweed w = MapScenery::TumbleweedAt(clock);
+    cell(open[3] && w.mVisible, clock, Rect(380, 140, 150, 130));
+
+    const MapScenery::CityLights lights = MapScenery::CityLightsAt(clock);
+    cell(open[4], lights.mCell * 256 + lights.mFade, CellBox(IMAGE_MAP_CITY_LIGHTS, 258, 189));
+
+    // The circus: rising balloons, its flag and the bouncing ball.
+    static const struct {
+        Image** mImage;
+        int mX, mDelay;
+    } kBalloons[] = {{&IMAGE_MAP_BALLOON_PURPLE, 363, 0},
+                     {&IMAGE_MAP_BALLOON_GREEN, 406, 100},
+                     {&IMAGE_MAP_BALLOON_YELLOW, 415, 250},
+                     {&IMAGE_MAP_BALLOON_RED, 360, 400},
+                     {&IMAGE_MAP_BALLOON_YELLOW, 415, 475}};
+    for (const auto& balloon : kBalloons) {
+        Image* image = *balloon.mImage;
+        const int age = clock % 700 - balloon.mDelay;
+        const int c = MapScenery::BalloonCell(age);
+        const bool drawn = open[5] && image && c >= 0;
+        Rect box;
+        if (drawn)
+            box = CellBox(image, balloon.mX - image->GetCellWidth() / 2,
+                          MapScenery::BalloonTop(age, image->GetCellHeight()));
+        add1(drawn ? MixKey(uint64_t(c), uint64_t(box.mY)) : 0, box);
+    }
+    cell(open[5], cellOf(IMAGE_MAP_FLAG_ORANGE, clock / 8), CellBox(IMAGE_MAP_FLAG_ORANGE, 391, 289));
+    const int ballCells = IMAGE_MAP_CIRCUS_BALL ? IMAGE_MAP_CIRCUS_BALL->GetCellCount() : 1;
+    const MapScenery::Ball ball = MapScenery::BallAt(clock, ballCells);
+    add1(open[5] ? MixKey(uint64_t(ball.mCell),
+                                MixKey(uint64_t(int(355.0f - 25.0f * ball.mHeight)),
+                                       uint64_t(MapScenery::ShadowAlpha(ball.mHeight))))
+                       : 0,
+               Join(CellBox(IMAGE_MAP_TUMBLEWEED_SHADOW, 440, 359),
+                    Join(CellBox(IMAGE_MAP_CIRCUS_BALL, 440, 330), CellBox(IMAGE_MAP_CIRCUS_BALL, 440, 355))));
+
+    // The shore: waves, fish, the sports bar's flags, the palm and the torches.
+    const auto wave = [&](const ImageAnim& anim, int time, int x, int y) {
+        cell(time < anim.mTotalTime, anim.GetFrame(std::min(time, std::max(anim.mTotalTime - 1, 0))),
+             CellBox(IMAGE_MAP_WAVE2, x, y));
+    };
+    const auto fish = [&](bool shown, int time, int x, int y) {
+        const int c = IMAGE_MAP_FISH ? MapScenery::FishCell(time, IMAGE_MAP_FISH->GetCellCount()) : -1;
+        cell(shown && c >= 0, c, CellBox(IMAGE_MAP_FISH, x, y));
+    };
+    wave(*mWaveAnimLong, clock % 420, 477, 390);
+    wave(*mWaveAnimShort, clock % 400, 647, 486);
+    wave(*mWaveAnimShort, clock % 450, 267, 541);
+    fish(mOpenStages >= 2, (clock + 50) % 400, 700, 370);
+    fish(mOpenStages >= 7, (clock + 300) % 450, 580, 455);
+    fish(mOpenStages >= 8, (clock + 200) % 510, 470, 500);
+    const int flag = cellOf(IMAGE_MAP_FLAG_WHITE, clock / 8) * 64 + cellOf(IMAGE_MAP_FLAG_ORANGE, clock / 8);
+    cell(open[6], flag, Join(CellBox(IMAGE_MAP_FLAG_WHITE, 210, 354), CellBox(IMAGE_MAP_FLAG_WHITE, 300, 354)));
+    const int palm = IMAGE_MAP_TIKI_PALM ? MapScenery::PalmCell(clock, IMAGE_MAP_TIKI_PALM->GetCellCount()) : 0;
+    cell(mOpenStages >= 7, palm, CellBox(IMAGE_MAP_TIKI_PALM, 710, 380));
+    const int flame = cellOf(IMAGE_MAP_TIKI_FLAME, clock / 10);
+    cell(open[7], flame, Join(CellBox(IMAGE_MAP_TIKI_FLAME, 694, 437), CellBox(IMAGE_MAP_TIKI_FLAME, 761, 423)));
+
+    // The pagoda's lanterns swing about their tops.
+    static const struct {
+        Image** mImage;
+        int mX, mY, mDelay, mPeriod, mFrameTime;
+    } kLanterns[] = {{&IMAGE_MAP_LANTERN_MEDIUM, 258, 484, 0, 310, 19},
+                     {&IMAGE_MAP_LANTERN_BIG, 290, 499, 30, 320, 20},
+                     {&IMAGE_MAP_LANTERN_MEDIUM, 318, 503, 50, 330, 21},
+                     {&IMAGE_MAP_LANTERN_SMALL, 344, 496, 70, 340, 22}};
+    for (const auto& lantern : kLanterns) {
+        Image* image = *lantern.mImage;
+        const int time = clock + lantern.mDelay;
+        const bool drawn = open[8] && image;
+        Rect box;
+        uint64_t key = 0;
+        if (drawn) {
+            const int reach = int(std::ceil(std::hypot(image->GetCellWidth() / 2.0, image->GetCellHeight()))) + 2;
+            box = Rect(lantern.mX - reach, lantern.mY - reach, 2 * reach, 2 * reach);
+            const int swing = int(std::lround(MapScenery::LanternAngle(time, lantern.mPeriod) * reach));
+            key = MixKey(uint64_t(MapScenery::LanternCell(time, image->GetCellCount(), lantern.mFrameTime)) + 1,
+                         uint64_t(swing));
+        }
+        add(key, uint64_t(drawn ? time : 0), box);
+    }
+
+    // The billboard's chasing lights.
+    uint64_t lit = 0;
+    Rect lightBox;
+    const bool finished = mProfile && mProfile->GetCurrentLevel() >= kFinishedLevel;
+    const auto& bulbs = BillboardLights();
+    for (size_t i = 0; i < bulbs.size(); ++i) {
+        if (MapScenery::BillboardLightOn(int(i), clock, finished))
+            lit |= uint64_t(1) << i;
+        lightBox = Join(lightBox, CellBox(IMAGE_MAP_BILLBOARD_LIGHT, bulbs[i].mX, bulbs[i].mY));
+    }
+    add1(lit, lightBox);
+    return parts;
+}
+
+} // namespace Kova
+
+namespace Kova {
+
+void MapScreen::WatchScenery()
+{
+    mWatch.SetAll(SceneryAt(0));
+    const std::vector<Rect> changes = mWatch.TakeChanges();
+    for (const Rect& r : changes)
+        MarkDirtyRect(r);
+    mSceneryStill = !changes.empty() || mSceneryStill <= 0 ? -1 : mSceneryStill - 1;
 }
 
 } // namespace Kova

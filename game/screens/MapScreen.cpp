@@ -36,8 +36,6 @@ namespace {
 
 /// Updates a marker blinks on and off.
 constexpr int kBlinkTicks = 30;
-/// Updates the dust shows over a closed building at the end of its countdown.
-constexpr int kDustShowTicks = 200;
 
 int CellWidth(Image* image, int fallback)
 {
@@ -183,6 +181,7 @@ int MapScreen::MarkerStage(const MapMarker* marker) const
 
 void MapScreen::StartBuildingReveal(int stage)
 {
+    mSceneryStill = -1;
     if (stage >= 0) {
         mRevealStage = stage;
         mRevealTicks = kRevealTicks;
@@ -237,6 +236,7 @@ void MapScreen::Refresh(int level)
 
 void MapScreen::SelectMarker(MapMarker* marker)
 {
+    mSceneryStill = -1;
     mBlinkCounter = 0;
     mSelected = marker;
     if (mProfile) {
@@ -306,6 +306,7 @@ MapMarker* MapScreen::FindMarkerAt(int x, int y, bool small)
 
 void MapScreen::PickNextDustBuilding()
 {
+    mSceneryStill = -1;
     mDustTicks = int(RandomNext() % 300) + 300;
     const int closed = kMapStages - mOpenStages;
     const int front = mDustOrder.empty() ? -1 : mDustOrder.front();
@@ -335,17 +336,17 @@ void MapScreen::UpdateDust()
 {
     if (--mDustTicks < 0)
         PickNextDustBuilding();
-    else if (mDustTicks < kDustShowTicks && !mDustOrder.empty())
-        MarkDirty();
 }
 
 void MapScreen::UpdateBlink()
 {
     ++mBlinkCounter;
-    const bool on = (mBlinkCounter / kBlinkTicks) % 2 == 1;
-    if (on != mBlinkOn)
-        MarkDirty();
-    mBlinkOn = on;
+    mBlinkOn = BlinkOnAt(0);
+}
+
+bool MapScreen::BlinkOnAt(int ahead) const
+{
+    return ((mBlinkCounter + ahead) / kBlinkTicks) % 2 == 1;
 }
 
 bool MapScreen::IsAnimating() const
@@ -384,6 +385,36 @@ void MapScreen::Update()
         }
         MarkDirty();
     }
+    WatchScenery();
+}
+
+int MapScreen::GetIdleUpdates()
+{
+    if (gRebuildScreens || mShowDialogPending)
+        return 0;
+    if (!IsAnimating())
+        return kIdleForever;
+    if (mRevealTicks > 0)
+        return 0;
+    if (mSceneryStill < 0) {
+        // Looks ahead no further than the dust's next turn (a random pick)
+        // and a second.
+        const int limit = std::clamp(mDustTicks, 0, 100);
+        const std::vector<ChangeWatch::State> now = SceneryAt(0);
+        mSceneryStill = limit;
+        for (int ahead = 1; ahead <= limit; ++ahead)
+            if (!ChangeWatch::SameKeys(now, SceneryAt(ahead))) {
+                mSceneryStill = ahead - 1;
+                break;
+            }
+    }
+    // A sign here is dark only in the off moments of a burst: the tick that
+    // ends a burst lights it whatever the timer shows.
+    int signs = LeastIdleUpdates(mSignTimers.data(), mSignTimers.size());
+    for (const FlickerTimer& timer : mSignTimers)
+        if (timer.mFlickerLeft > 0)
+            signs = std::min(signs, timer.mFlickerLeft - 1);
+    return std::min({mSceneryStill, signs, mSoundMgr->GetIdleUpdates()});
 }
 
 void MapScreen::TouchBegan(int /*index*/, int x, int y)

@@ -11,6 +11,7 @@
 #include "KovaAppFramework/widgets/controls/ButtonListener.h"
 #include "KovaAppFramework/widgets/dialogs/DialogListener.h"
 #include "OruLib/RefCount.h"
+#include "game/app/ChangeWatch.h"
 #include "game/board/FlickerTimer.h"
 #include "game/screens/MapMarker.h"
 
@@ -63,6 +64,8 @@ public:
     void DetachedFromManager(WidgetManager* manager) override;
     void TouchBegan(int index, int x, int y) override;
     void Update() override;
+    /// Sleeps until the next update that changes the scenery, a sign or a sound.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void DrawDeferred(Graphics* g, int priority) override;
     void KeyChar(uint16_t ch) override;
@@ -140,6 +143,10 @@ public:
     /// The billboard's fonts with a white rim, for its dark texts on the cream board.
     std::unique_ptr<Font> mInkMedium;
     std::unique_ptr<Font> mInkTiny;
+    /// What the living scenery shows where: only what changed is drawn again.
+    ChangeWatch mWatch;
+    /// Coming updates that change no part of the scenery (-1: not yet known).
+    int mSceneryStill = -1;
 
 private:
     void MakeMarkers();
@@ -150,6 +157,12 @@ private:
     void PickNextDustBuilding();
     void UpdateDust();
     void UpdateBlink();
+    /// Marks the parts of the scenery whose picture changed with this update.
+    void WatchScenery();
+    /// What each part of the scenery shows and where, that many updates ahead.
+    [[nodiscard]] std::vector<ChangeWatch::State> SceneryAt(int ahead) const;
+    /// Whether the selected marker shows its lit cell that many updates ahead.
+    [[nodiscard]] bool BlinkOnAt(int ahead) const;
     [[nodiscard]] bool IsAnimating() const;
     void DrawMarker(Graphics* g, const MapMarker* marker, const MapMarker* selected, const MapMarker* hovered);
     void DrawMapBackground(Graphics* g);

@@ -11,6 +11,8 @@
 #include "KovaAppFramework/render/gl/GL3DInterface.h"
 #include "KovaAppFramework/render/gl/GLFunctions.h"
 
+#include <utility>
+
 namespace Kova {
 
 uint64_t NextTextureVersion()
@@ -49,14 +51,47 @@ void GL3DInterface::FlushFrameDrawsUsing(const GL3DTextureDataPiece* piece)
             return FlushFrameDraws();
 }
 
+bool GL3DInterface::BeginPartialFrame(const Rect& area)
+{
+    if (!mDamageDrawing || mFrameOpen || mShowWhole || mRenderFboDepth > 0)
+        return false;
+    mPartialFrame = true;
+    mPartialArea = UnionRect(mPartialArea, area);
+    // The draws are clipped to their rectangles already; the scissor makes
+    // sure nothing lands outside the area the present shows.
+    ScissorPartialFrame(true);
+    return true;
+}
+
+void GL3DInterface::ScissorPartialFrame(bool on)
+{
+    if (!on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(mPartialArea.mX, mScreenHeight - mPartialArea.mY - mPartialArea.mHeight, mPartialArea.mWidth,
+              mPartialArea.mHeight);
+}
+
 void GL3DInterface::FinishFrame()
 {
     if (!mDamageDrawing)
         return;
     const Rect screen(0, 0, mScreenWidth, mScreenHeight);
+    if (mPartialFrame) {
+        mPartialFrame = false;
+        ScissorPartialFrame(false);
+        mUnshown = mShowWhole ? screen : UnionRect(mUnshown, mPartialArea);
+        mStale = UnionRect(mStale, mPartialArea);
+        mLastDamage = std::exchange(mPartialArea, Rect());
+        mShowWhole = false;
+        return;
+    }
     Rect box;
     if (mFrameOpen) {
-        box = mDeferring ? mFrameDamage.Damage(mScreenWidth, mScreenHeight) : screen;
+        box = mDeferring ? UnionRect(mFrameDamage.Damage(mScreenWidth, mScreenHeight), mStale) : screen;
+        mStale = Rect();
         if (mDeferring && !box.IsEmpty())
             ClearAndReplay(box);
         mFrameDamage.EndFrame();
@@ -71,6 +106,7 @@ void GL3DInterface::FinishFrame()
 void GL3DInterface::DrawWholeNext()
 {
     mFrameDamage.Forget();
+    mStale = Rect();
     mShowWhole = true;
 }
 

@@ -153,7 +153,8 @@ void GL3DInterface::ReleaseDeviceObjects()
     mRenderImage.reset();
     mRecordTextures.clear();
     mFrameDamage.Forget();
-    mFrameOpen = mDeferring = mDamageDrawing = false;
+    mFrameOpen = mDeferring = mDamageDrawing = mPartialFrame = false;
+    mPartialArea = mStale = Rect();
     if (mRenderFbo)
         GL().mDeleteFramebuffers(1, &mRenderFbo);
     mRenderFbo = 0;
@@ -315,7 +316,7 @@ void GL3DInterface::DrawPrimitives(PrimitiveType type, X3DVertex* vertices, int 
             vertices[i].mColor = SwapRedBlue(vertices[i].mColor);
     auto* piece = static_cast<GL3DTextureDataPiece*>(mCurTexture);
     const GLDrawState state = CurrentDrawState(type);
-    if (mDamageDrawing && mRenderFboDepth == 0) {
+    if (mDamageDrawing && mRenderFboDepth == 0 && !mPartialFrame) {
         RecordDraw(state, piece, vertices, count);
         if (mDeferring)
             return;

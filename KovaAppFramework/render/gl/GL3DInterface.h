@@ -114,6 +114,10 @@ public:
     // Damage drawing: draws the open frame where it changed (mLastDamage); the
     // back buffer then holds the whole frame. Called at each present.
     void FinishFrame() override;
+    // Damage drawing keeps the last frame in the back buffer: a partial frame
+    // draws at once, unrecorded, and its area joins what the next whole
+    // frame draws again (the recorded frame no longer shows there).
+    [[nodiscard]] bool BeginPartialFrame(const Rect& area) override;
     // Damage drawing: texels, the viewport or the projection are about to
     // change, which the recorded draws must not see: they are drawn now.
     void FlushFrameDraws();
@@ -142,6 +146,8 @@ private:
     // then restores the device state the batch code expects.
     void ReplayRecords();
     void ClearAndReplay(const Rect& box);
+    // Keeps a partial frame's draws inside its area (on), or lets go (off).
+    void ScissorPartialFrame(bool on);
     [[nodiscard]] bool CreateScreenTexture();
     void DrawScreenTexture();
     void BindRenderFbo();
@@ -155,6 +161,9 @@ private:
     bool mShowWhole = false;                                      // the next present shows everything
     int mAppliedBlend = 0;                                        // the last blend mode the device applied
     float mModelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bool mPartialFrame = false; // the frame draws only mPartialArea
+    Rect mPartialArea;
+    Rect mStale; // drawn by partial frames since the last whole frame
 };
 
 // A new texture version: texels that frames compare by must count as changed.

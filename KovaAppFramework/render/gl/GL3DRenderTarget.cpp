@@ -81,6 +81,8 @@ void GL3DInterface::BindRenderFbo()
             GL().mGenFramebuffers(1, &mRenderFbo);
         glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &mSavedFramebuffer);
         GL().mBindFramebuffer(GL_FRAMEBUFFER_EXT, mRenderFbo);
+        if (mPartialFrame)
+            ScissorPartialFrame(false); // the target is drawn whole
     }
     ++mRenderFboDepth;
 }
@@ -94,6 +96,8 @@ void GL3DInterface::UnbindRenderFbo()
     GL().mFramebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, 0, 0);
     GL().mBindFramebuffer(GL_FRAMEBUFFER_EXT, GLuint(mSavedFramebuffer));
     mAttachedTexture = 0;
+    if (mPartialFrame)
+        ScissorPartialFrame(true);
 }
 
 bool GL3DInterface::AttachRenderTexture(uint32_t texture)

@@ -16,6 +16,7 @@
 #include "tests/game/app/MenuTestSupport.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -264,6 +265,23 @@ TEST_F(MainMenuTest, UpdatesCalledIdleChangeNothingDrawnOrHeard)
     RecordSounds();
     mApp->mHasFocus = true;
     const size_t soundsBefore = mSounds->mSounds->PlayedIds().size();
+    // Whether the update left anything to draw (the menu whole or a part of
+    // the screen); drawing it clears that for the next.
+    Kova::WidgetManager& manager = *mApp->mWidgetManager;
+    Kova::MemoryImage screen;
+    screen.Create(800, 600);
+    struct ScreenSwap
+    {
+        Kova::WidgetManager& mManager;
+        Kova::Image* mSaved;
+        ~ScreenSwap() { mManager.mScreenImage = mSaved; }
+    } swap{manager, std::exchange(manager.mScreenImage, &screen)};
+    const auto drawn = [&] {
+        const bool any = TheMenu()->mDirty || !manager.GetDirtyRects().empty();
+        (void)manager.DrawScreen();
+        return any;
+    };
+    (void)drawn();
     int idleUpdates = 0;
     int changes = 0;
     for (int i = 0; i < 3000; ++i)
@@ -272,15 +290,14 @@ TEST_F(MainMenuTest, UpdatesCalledIdleChangeNothingDrawnOrHeard)
         const size_t sounds = mSounds->mSounds->PlayedIds().size();
         for (int k = 0; k < idle; ++k, ++i)
         {
-            TheMenu()->mDirty = false;
             ASSERT_TRUE(RunUpdates(*mApp, 1));
-            ASSERT_FALSE(TheMenu()->mDirty) << "update " << i << ", " << k << " of " << idle << " idle";
+            ASSERT_FALSE(drawn()) << "update " << i << ", " << k << " of " << idle << " idle";
         }
         ASSERT_EQ(mSounds->mSounds->PlayedIds().size(), sounds) << "update " << i;
         idleUpdates += idle;
-        TheMenu()->mDirty = false;
         ASSERT_TRUE(RunUpdates(*mApp, 1));
-        changes += TheMenu()->mDirty;
+        ASSERT_FALSE(TheMenu()->mDirty) << "a blinking sign draws only itself";
+        changes += drawn();
     }
     EXPECT_GT(changes, 20) << "the signs flicker";
     EXPECT_GT(mSounds->mSounds->PlayedIds().size(), soundsBefore) << "and buzz";

@@ -151,6 +151,19 @@ TEST_F(BeginLevelScreenTest, NewestLevelChoosesFirstThenSlidesToTheCharacters)
     EXPECT_EQ(mApp->mBoard, board) << "Play hands the board over";
 }
 
+TEST_F(BeginLevelScreenTest, TheChoicePageAtRestLetsTheLoopSleep)
+{
+    if (!Begin(6, 6))
+        return;
+    ASSERT_NE(Choice(), nullptr);
+    ASSERT_TRUE(RunUpdates(*mApp, 100));
+    EXPECT_GT(mApp->mWidgetManager->GetIdleUpdateCount(), 1000)
+        << "the offered dishes step with every update but mark nothing";
+    ItemChooseButton* button = Choice()->mButtons[0].get();
+    button->StartFade(false);
+    EXPECT_EQ(mApp->mWidgetManager->GetIdleUpdateCount(), 0) << "a fading button steps what is seen";
+}
+
 TEST_F(BeginLevelScreenTest, PlayLevelOfMinusOneIsTheCurrentLevel)
 {
     // The main menu leaves -1 ("the current level"); the story's end leads here with it.

@@ -20,9 +20,11 @@
 #include "tests/kova/graphics/GoldenPicture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -31,6 +33,9 @@ using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
 
 using KovaTest::kTransition;
+
+/// Every stage open, every animation of the map running.
+constexpr int kFinishedLevelForTest = MapScreen::kFinishedLevel;
 
 class MapScreenTest : public MenuFixture {
 protected:
@@ -289,6 +294,85 @@ TEST_F(MapScreenTest, TheMapRestsWhileAnotherDialogIsOnTop)
     mApp->mHasFocus = false;
     ASSERT_TRUE(RunUpdates(*mApp, 3));
     EXPECT_EQ(map->mClock, clock + 3) << "inactive";
+}
+
+TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
+{
+    MapScreen* map = Begin(kFinishedLevelForTest);
+    if (!map)
+        return;
+    // A cloud is drawn again when it reaches another whole pixel, so the
+    // screen lags it by a fraction of a pixel; without the clouds the screen
+    // drawn part by part must be the whole frame exactly.
+    Image** clouds[] = {&IMAGE_MAP_CLOUD_BACKGROUND1, &IMAGE_MAP_CLOUD_BACKGROUND2, &IMAGE_MAP_CLOUD_BACKGROUND3,
+                        &IMAGE_MAP_CLOUD_BACKGROUND4, &IMAGE_MAP_CLOUD_BACKGROUND5, &IMAGE_MAP_CLOUD_FOREGROUND1,
+                        &IMAGE_MAP_CLOUD_FOREGROUND2, &IMAGE_MAP_CLOUD_FOREGROUND3, &IMAGE_MAP_CLOUD_FOREGROUND4,
+                        &IMAGE_MAP_CLOUD_FOREGROUND5};
+    struct CloudsHidden {
+        Image** (&mClouds)[10];
+        Image* mSaved[10];
+        ~CloudsHidden()
+        {
+            for (int i = 0; i < 10; ++i)
+                *mClouds[i] = mSaved[i];
+        }
+    } hidden{clouds, {}};
+    for (int i = 0; i < 10; ++i)
+        hidden.mSaved[i] = std::exchange(*clouds[i], nullptr);
+    WidgetManager& manager = *mApp->mWidgetManager;
+    MemoryImage screen;
+    screen.Create(800, 600);
+    struct ScreenSwap {
+        WidgetManager& mManager;
+        Image* mSaved;
+        ~ScreenSwap() { mManager.mScreenImage = mSaved; }
+    } swap{manager, std::exchange(manager.mScreenImage, &screen)};
+    manager.MarkTreeDirty();
+    (void)manager.DrawScreen();
+    constexpr int kUpdates = 600;
+    int64_t area = 0;
+    int slept = 0;
+    for (int i = 0; i < kUpdates; ++i) {
+        // The updates the loop would sleep through draw nothing.
+        const int idle = std::min(map->GetIdleUpdates(), kUpdates - i);
+        for (int k = 0; k < idle; ++k, ++i) {
+            ASSERT_TRUE(RunUpdates(*mApp, 1));
+            ASSERT_TRUE(manager.GetDirtyRects().empty())
+                << "update " << i << " was to be idle; " << manager.GetDirtyRects()[0].mX << ","
+                << manager.GetDirtyRects()[0].mY << " " << manager.GetDirtyRects()[0].mWidth << "x"
+                << manager.GetDirtyRects()[0].mHeight;
+        }
+        slept += idle;
+        ASSERT_TRUE(RunUpdates(*mApp, 1));
+        for (Widget* widget : manager.mChildren)
+            ASSERT_FALSE(widget->mVisible && widget->mDirty) << "drawn whole at update " << i;
+        for (const Rect& r : manager.GetDirtyRects())
+            area += int64_t(r.mWidth) * r.mHeight;
+        (void)manager.DrawScreen();
+    }
+    EXPECT_GT(slept, 0) << "the loop may sleep between the scenery's steps";
+    const auto whole = KovaTest::Screenshot(*mApp);
+    // A picture blended in a narrower clip may take another row kernel,
+    // which can round a channel one apart; nothing else may differ.
+    const auto apart = [](uint32_t a, uint32_t b) {
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            most = std::max(most, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+        return most > 1;
+    };
+    int differing = 0;
+    int left = 800, top = 600, right = 0, bottom = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (apart(GetImagePixel(&screen, x, y), GetImagePixel(whole.get(), x, y))) {
+                ++differing;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    EXPECT_EQ(differing, 0) << "from " << left << "," << top << " to " << right << "," << bottom;
+    EXPECT_LT(area / kUpdates, 800 * 600 / 20) << "an update draws a few small parts";
 }
 
 TEST_F(MapScreenTest, TheDialogTakesClicksOnlyOnItsSolidOval)

@@ -23,6 +23,26 @@ TEST(GraphicsTest, FloatOffsetTruncatesTowardZero)
     EXPECT_EQ(dest.mCalls, (Calls{"FillRect (10,0,5,5)", "FillRect (0,0,5,5)"}));
 }
 
+TEST(GraphicsTest, ALimitedClipStaysLimitedThroughSetResetAndTheStateStack)
+{
+    RecordingImage dest(100, 100);
+    Graphics g(&dest);
+    g.LimitClip(Rect(10, 10, 20, 20));
+    EXPECT_EQ(g.mClip, Rect(10, 10, 20, 20));
+    g.SetClip(0, 0, 100, 100);
+    EXPECT_EQ(g.mClip, Rect(10, 10, 20, 20)) << "a wider clip is cut to the limit";
+    g.SetClip(25, 25, 50, 50);
+    EXPECT_EQ(g.mClip, Rect(25, 25, 5, 5));
+    g.PushState();
+    g.ResetClip();
+    EXPECT_EQ(g.mClip, Rect(10, 10, 20, 20));
+    g.PopState();
+    EXPECT_EQ(g.mClip, Rect(25, 25, 5, 5));
+    Graphics child(g);
+    child.ResetClip();
+    EXPECT_EQ(child.mClip, Rect(10, 10, 20, 20)) << "a copied context keeps the limit";
+}
+
 TEST(GraphicsTest, OpacityScalesTheDrawAlpha)
 {
     Graphics g;

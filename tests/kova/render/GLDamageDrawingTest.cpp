@@ -180,6 +180,32 @@ TEST_F(GLDamageDrawingTest, PartialFramesGiveThePixelsOfWholeOnes)
     }
 }
 
+// A part drawn over the kept frame stays where it was drawn, and the next
+// whole frame draws that part again even where its calls are the last
+// whole frame's.
+TEST_F(GLDamageDrawingTest, APartialFrameDrawsOverTheKeptFrameUntilTheNextWholeOne)
+{
+    OpenDevice();
+    DrawFrame(0);
+    mDevice->FinishFrame();
+    const std::vector<uint32_t> first = ReadBack();
+    const Rect part(40, 30, 20, 20);
+    ASSERT_TRUE(mDevice->BeginPartialFrame(part));
+    mDevice->FillRect(part, Color(10, 200, 30), 0);
+    mDevice->EndScene();
+    mDevice->FinishFrame();
+    EXPECT_EQ(mDevice->mLastDamage, part);
+    const std::vector<uint32_t> partial = ReadBack();
+    const auto at = [](int x, int y) { return size_t(kSize - 1 - y) * kSize + size_t(x); };
+    EXPECT_EQ(partial[at(45, 35)], 0xFF1EC80Au) << "the part, read back as bytes R, G, B";
+    EXPECT_EQ(partial[at(5, 80)], first[at(5, 80)]) << "the rest as it was";
+    DrawFrame(0);
+    mDevice->FinishFrame();
+    EXPECT_EQ(ReadBack(), first) << "the whole frame's calls did not change, its picture did";
+    mDevice->DrawWholeNext();
+    EXPECT_FALSE(mDevice->BeginPartialFrame(part)) << "nothing is kept to draw over";
+}
+
 // Presenting copies the changed rectangle into the window: what the window
 // shows is the whole frame, also when the window lost its picture (exposed)
 // and the frame did not change.
