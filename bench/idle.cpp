@@ -1,16 +1,17 @@
 // Prepares the returning player bench/idle.sh starts the real game with: far
 // into the first game, so Play opens the map and Challenge and Relax are
-// open, with the display kind saved as the player's last choice. Written by
-// the game's own player and settings code into a user-data folder, which the
-// game then reads through KOVA_DATA_DIR.
-//   idle_player <game folder> <user-data folder> <opengl|software>
+// open. Written by the game's own player code into a user-data folder, which
+// the game then reads through KOVA_DATA_DIR. The display kind is not saved
+// here: where OpenGL works the game always draws through it, whatever the
+// "Is3D" setting says, so the script chooses software drawing by hiding
+// OpenGL from the game.
+//   idle_player <game folder> <user-data folder>
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/TozzleProfile.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <unistd.h>
 
 namespace {
@@ -20,11 +21,7 @@ constexpr int kPlayerLevel = 20;
 
 class SetupGame : public Kova::MyApp {
 public:
-    explicit SetupGame(bool opengl)
-    {
-        mCommandLineParsed = true;
-        mDefaultIs3D = opengl;
-    }
+    SetupGame() { mCommandLineParsed = true; }
     void EndProgram(int status) override
     {
         std::fprintf(stderr, "idle_player: the game ended with status %d\n", status);
@@ -50,9 +47,8 @@ bool AddReturningPlayer(Kova::MyApp& app)
 
 int main(int argc, char** argv)
 {
-    const std::string kind = argc == 4 ? argv[3] : "";
-    if (kind != "opengl" && kind != "software") {
-        std::fprintf(stderr, "usage: idle_player <game folder> <user-data folder> <opengl|software>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: idle_player <game folder> <user-data folder>\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -62,15 +58,15 @@ int main(int argc, char** argv)
         std::perror(argv[1]);
         return 1;
     }
-    auto* game = new SetupGame(kind == "opengl");
+    auto* game = new SetupGame();
     game->Init();
     while (!game->mHandedOver)
         if (!game->UpdateOnce())
             return 1;
-    const bool saved = AddReturningPlayer(*game) && game->WriteRegistryInt("Is3D", kind == "opengl" ? 1 : 0);
+    const bool saved = AddReturningPlayer(*game);
     game->Shutdown();
     delete game;
     if (!saved)
-        std::fprintf(stderr, "idle_player: the player or the setting could not be saved in %s\n", argv[2]);
+        std::fprintf(stderr, "idle_player: the player could not be saved in %s\n", argv[2]);
     return saved ? 0 : 1;
 }

@@ -6,8 +6,11 @@
 # from /proc/<pid>/stat over 30 s. The game runs from its own folder with a
 # scratch HOME and user-data folder holding a returning player far enough
 # into the first game that the map and both modes are open (made by
-# idle_player with the game's own code, before the game starts). Takes
-# about ten minutes; not part of the test command.
+# idle_player with the game's own code, before the game starts). The game
+# draws through OpenGL wherever the video driver has it (a saved "Is3D"
+# setting does not change that), so the software column hides OpenGL from
+# it, as for a player whose driver has none: SDL is pointed at a GL library
+# that does not exist. Takes about ten minutes; not part of the test command.
 #   bash bench/idle.sh [build-dir] [settle-seconds] [measure-seconds]
 # The build needs -DKOVA_BENCH=ON for idle_player.
 set -euo pipefail
@@ -89,10 +92,12 @@ run_kind() {
   local kind="$1"
   local data="$scratch/$kind"
   mkdir -p "$data/home" "$data/user"
-  (cd "$build/game" && "$player" "$build/game" "$data/user/" "$kind") >"$scratch/player.log" 2>&1 ||
+  (cd "$build/game" && "$player" "$build/game" "$data/user/") >"$scratch/player.log" 2>&1 ||
     { cat "$scratch/player.log" >&2; exit 1; }
+  local hide_gl=()
+  [ "$kind" = software ] && hide_gl=(SDL_OPENGL_LIBRARY="$scratch/no-opengl.so")
   : >"$log"
-  (cd "$build/game" && HOME="$data/home" KOVA_DATA_DIR="$data/user/" exec "$game") >"$log" 2>&1 &
+  (cd "$build/game" && exec env HOME="$data/home" KOVA_DATA_DIR="$data/user/" "${hide_gl[@]}" "$game") >"$log" 2>&1 &
   game_pid=$!
   window="$(xdotool search --sync --onlyvisible --name "Pelmorra" | head -1)"
   await "main menu" 0

@@ -6,9 +6,10 @@
 # alternately, from the game's own folder beside its pak; the median and
 # the spread are printed. Runs on the X display it is given, e.g.
 #   xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" bash bench/startmenu.sh [build-dir] [N]
-# KOVA_BENCH_SOFTWARE=1 measures software drawing: the first start switches
-# to it (developer keys, Shift+F8) and saves it for the returning player; a
-# new player's start is always in the default drawing.
+# KOVA_BENCH_SOFTWARE=1 measures software drawing, for both players: the
+# game draws through OpenGL wherever the video driver has it (a switch made
+# with the developer keys lasts only for its run), so SDL is pointed at a GL
+# library that does not exist, as for a player whose driver has none.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -24,6 +25,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+[ -n "${KOVA_BENCH_SOFTWARE:-}" ] && export SDL_OPENGL_LIBRARY="$scratch/no-opengl.so"
 
 # Starts the game with the save folder $1; sets menu_ms to the milliseconds
 # to the menu's line and leaves the game running (its pid in game_pid).
@@ -67,12 +69,6 @@ window="$(xdotool search --onlyvisible --name "Pelmorra" | head -1)"
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" Return
 sleep 2
-if [ -n "${KOVA_BENCH_SOFTWARE:-}" ]; then
-  # The developer keys on, then software drawing; the game saves the
-  # switch as it ends.
-  xdotool key --window "$window" ctrl+alt+d shift+F8
-  sleep 2
-fi
 stop_game
 ls "$returning/users" >/dev/null 2>&1 || { echo "no player was saved in $returning" >&2; exit 1; }
 
