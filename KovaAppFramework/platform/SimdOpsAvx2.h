@@ -41,10 +41,10 @@ struct Avx2Ops {
     static V Shr32(V a, int n) { return _mm256_srli_epi32(a, n); }
     static V SumsToBytes(const uint32_t* sums)
     {
-        V q[4];
-        for (int i = 0; i < 4; ++i)
-            q[i] = _mm256_srli_epi32(Load(sums + 8 * i), 16);
-        const V bytes = _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
+        // Named loads rather than a loop over an array, which the compiler
+        // may keep on the stack and read back.
+        const auto q = [sums](int i) { return _mm256_srli_epi32(Load(sums + 8 * i), 16); };
+        const V bytes = _mm256_packus_epi16(_mm256_packs_epi32(q(0), q(1)), _mm256_packs_epi32(q(2), q(3)));
         // The packs work within each 128-bit half: put the pixels back in order.
         return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     }

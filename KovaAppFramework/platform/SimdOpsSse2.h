@@ -47,11 +47,11 @@ struct Sse2Ops {
     // one pixel's bytes (in memory order).
     static V SumsToBytes(const uint32_t* sums)
     {
-        V q[4];
-        for (int i = 0; i < 4; ++i)
-            q[i] = _mm_srli_epi32(Load(sums + 4 * i), 16);
+        // Named loads rather than a loop over an array, which the compiler
+        // may keep on the stack and read back.
+        const auto q = [sums](int i) { return _mm_srli_epi32(Load(sums + 4 * i), 16); };
         // Signed 16-bit saturation keeps every value of 255 or more at 255 or more.
-        return _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+        return _mm_packus_epi16(_mm_packs_epi32(q(0), q(1)), _mm_packs_epi32(q(2), q(3)));
     }
     // All ones in the 32-bit lanes where a == b, or a > b (signed).
     static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
