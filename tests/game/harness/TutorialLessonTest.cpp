@@ -513,10 +513,12 @@ void PrintTo(const DetourCase& c, std::ostream* out)
     *out << c.mRun->mName << "_" << c.mStep << "_" << kDetourNames[int(c.mDetour)];
 }
 
-// Every step on each lesson's path where the player acts, with one detour.
-std::vector<DetourCase> DetourCases(Detour detour)
+// Every step on each lesson's path where the player acts, with one detour;
+// with a share of 0 or 1, only the even or odd ones of them.
+std::vector<DetourCase> DetourCases(Detour detour, int share = -1)
 {
     std::vector<DetourCase> cases;
+    int index = 0;
     for (const LessonRun& run : kLessonRuns) {
         for (int step : run.mLog) {
             const TutorialStep* row = FindTutorialStep(step);
@@ -524,7 +526,8 @@ std::vector<DetourCase> DetourCases(Detour detour)
                 continue;
             if (std::string(run.mName) == "First" && step == 8)
                 continue; // the path's right click passes it within one move (Step8MovesOnByTheRightClick)
-            cases.push_back({&run, step, detour});
+            if (share < 0 || index++ % 2 == share)
+                cases.push_back({&run, step, detour});
         }
     }
     return cases;
@@ -708,11 +711,14 @@ std::string DetourCaseName(const ::testing::TestParamInfo<DetourCase>& info)
     return std::string(c.mRun->mName) + "_" + std::to_string(c.mStep) + "_" + kDetourNames[int(c.mDetour)];
 }
 
-// One suite per detour, so the test runs spread over the cores. Under the
-// address sanitizer only the trash, the detour that restarts exercises: the
-// whole table would take many minutes there.
-INSTANTIATE_TEST_SUITE_P(Trash, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::TrashOrTakeNewest)),
+// One suite per detour, so the test runs spread over the cores; the trash's
+// in two, since it is the slowest. Under the address sanitizer only the
+// trash, the detour that restarts exercises: the whole table would take many
+// minutes there.
+INSTANTIATE_TEST_SUITE_P(Trash, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::TrashOrTakeNewest, 0)),
                          DetourCaseName);
+INSTANTIATE_TEST_SUITE_P(TrashToo, TutorialDetourTest,
+                         ::testing::ValuesIn(DetourCases(Detour::TrashOrTakeNewest, 1)), DetourCaseName);
 #ifndef KOVA_TEST_ASAN
 INSTANTIATE_TEST_SUITE_P(WorkTable, TutorialDetourTest,
                          ::testing::ValuesIn(DetourCases(Detour::WorkTableOrRightClickNewest)), DetourCaseName);
