@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the picture generator's table reader, then reads
 // every parameter of every row it accepts the way the drawings do.
+#include "FuzzTarget.h"
 #include "ArtTable.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(arttable)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<ArtGen::Recipe> rows;

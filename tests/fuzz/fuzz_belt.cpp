@@ -4,6 +4,7 @@
 // a stream of operations: ticks, tutorial items, drops, takes, releases,
 // power-ups, resets and spacing changes. After every operation the belt must
 // hold its items in order on its path, each in the draw order once.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
@@ -162,7 +163,7 @@ void QueueCustomers(Board& board, Bytes& in)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(belt)
 {
     static Fuzz::MemoryPath file;
     static const bool ready = (InitItemDatabase(), gItemCombiner.CreatePrototypes(), true);

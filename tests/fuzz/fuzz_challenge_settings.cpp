@@ -3,6 +3,7 @@
 // stay in their ranges (seat delay 1..3000 once set, 1..4 slots, a finite
 // patience factor above 0), a refused text must name a part of itself, and a
 // round must never read further than the next one.
+#include "FuzzTarget.h"
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ void Check(bool condition)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(challenge_settings)
 {
     if (size > (1u << 14))
         return 0;

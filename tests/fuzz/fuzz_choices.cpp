@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a profile's list of menu choices (the list is read
 // from the player's file) to the owned-menu rebuild, the offer for a level
 // and the machine filter. Offers must hold at most three valid records.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,7 +50,7 @@ void CheckOffer(const std::vector<Kova::ItemChoice>& offer, const Kova::ItemChoi
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(choices)
 {
     if (size < 6 || size > 4096)
         return 0;

@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the item coordinates reader as a file, with the
 // item database filled, and reads back every record and display type.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "game/items/CoordParser.h"
 #include "game/items/ItemDatabase.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(coords)
 {
     static Kova::Fuzz::NamedInput input("Coords.xml");
     static const bool ready = (Kova::InitItemDatabase(), true);

@@ -7,6 +7,7 @@
 // Third stage: each is pruned to a small menu, asked whether it can make a
 // promoted item (which favours entries), and generated once more as a
 // promotion does.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "game/board/Customer.h"
@@ -104,7 +105,7 @@ size_t PruneAndPromoteAll(Kova::LevelParser& parser, uint8_t flags)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(customerfile)
 {
     static Kova::Fuzz::NamedInput input("cust.xml");
     static const bool ready = (Kova::InitItemDatabase(), Kova::gItemCombiner.CreatePrototypes(), true);

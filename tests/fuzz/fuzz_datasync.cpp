@@ -1,6 +1,7 @@
 // Reads arbitrary bytes through DataSync as a record with every kind of field
 // (vectors, texts, tags, flags, nested records, shared objects), then writes
 // what was read and reads it back. Malformed input may only throw OruException.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -102,7 +103,7 @@ void ReadRawFields(const uint8_t* data, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(datasync)
 {
     if (size > (1u << 20))
         return 0;

@@ -1,6 +1,7 @@
 // Demo files: the header and marker block, then a walk over the bit-packed
 // command stream reading every payload the way playback does.
 
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ std::string ClaimedVersion(const uint8_t* data, size_t size)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(demo)
 {
     Kova::DemoFileContents contents;
     std::string error;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the command-list language as a descriptor file.
 // Define stores a value; every other command runs each conversion on each
 // of its arguments.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "OruLib/xml/DescParser.h"
@@ -74,7 +75,7 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(desc)
 {
     static Kova::Fuzz::NamedInput input("font.txt");
     input.Set(data, size);

@@ -2,6 +2,7 @@
 // texts, mouse input and limits. Nothing may crash, and the cursor and the
 // selection must always lie inside the text (a limit set between edits only
 // applies from the next edit on, so lengths are not checked here).
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -113,7 +114,7 @@ size_t Step(Kova::WidgetManager& m, Kova::EditWidget& edit, const uint8_t* data,
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(editwidget)
 {
     Kova::WidgetManager& m = *App().mWidgetManager;
     App().mClipboardPlatform->mClipboard.clear();

@@ -2,6 +2,7 @@
 // rest is the file. Even: the descriptor language through FontData's
 // commands; odd: the compiled font reader.
 
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -9,7 +10,7 @@
 #include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "OruLib/DataSync.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(font)
 {
     static Kova::Fuzz::MemoryPath file;
     if (size == 0)

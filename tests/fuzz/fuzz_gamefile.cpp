@@ -1,13 +1,14 @@
 // Feeds arbitrary bytes to the game-file reader, as a text file when the
 // first byte is even and as the file's binary twin when it is odd, then asks
 // the level and stage queries about every level read.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "game/items/ItemDatabase.h"
 #include "game/levels/LevelParser.h"
 #include "game/levels/LevelReport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(gamefile)
 {
     static Kova::Fuzz::NamedInput text("Game.xml");
     static Kova::Fuzz::NamedInput twin("Game.xml.bin");

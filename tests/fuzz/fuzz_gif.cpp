@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the GIF reader, in full and size-only mode.
+#include "FuzzTarget.h"
 #include "KovaAppFramework/graphics/imagelib/GifImage.h"
 #include "OruLib/MemFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(gif)
 {
     for (bool sizeOnly : {false, true}) {
         Kova::MemFile file(data, int(size));

@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the help pages' mark-up readers: coordinates
 // ("+b", "+" and plain numbers) and indent lists, the attribute texts that
 // come from the string table.
+#include "FuzzTarget.h"
 #include "game/screens/HelpMarkup.h"
 
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(helpmarkup)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     long sum = Kova::ReadMarkupCoordinate(text, 10, int(size), 42);

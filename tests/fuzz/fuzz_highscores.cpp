@@ -1,13 +1,14 @@
 // Reads arbitrary bytes as "highscores.dat" through the reader the game's
 // load uses. Whatever it takes must write, read back and write again to the
 // same bytes; malformed input may only be refused.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "game/progress/HighScoreMgr.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(highscores)
 {
     if (size > (1u << 20))
         return 0;

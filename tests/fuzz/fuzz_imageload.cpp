@@ -3,6 +3,7 @@
 // loader's dispatch by extension picks the reader), the request options and
 // where the two files split; an optional pak table lists the colour file with
 // a recorded size.
+#include "FuzzTarget.h"
 #include <map>
 #include <string>
 
@@ -43,7 +44,7 @@ enum FuzzFlags {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(imageload)
 {
     static const bool registered = (Kova::RegisterAllImageReaders(), true);
     (void)registered;

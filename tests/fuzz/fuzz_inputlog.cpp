@@ -1,4 +1,5 @@
 // Feeds arbitrary bytes to the board harness's demo reader as a file's text.
+#include "FuzzTarget.h"
 #include "tests/game/harness/InputLog.h"
 
 #include <cstddef>
@@ -6,7 +7,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(inputlog)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<KovaTest::InputEvent> events;

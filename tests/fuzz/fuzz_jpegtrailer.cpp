@@ -2,6 +2,7 @@
 // the trailer: the 14-byte trailer, the extension block, the embedded alpha
 // PNG and the palette mapping all come from the fuzzer. Inputs that start
 // with 0xFF 0xD8 are read as whole JPEG files instead.
+#include "FuzzTarget.h"
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ std::vector<uint8_t> MakeBaseJpeg()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(jpegtrailer)
 {
     static const std::vector<uint8_t> base = MakeBaseJpeg();
     std::vector<uint8_t> bytes;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the kitchen layout reader as a file, building
 // into one board, with an active list and a few active ids, then walks the
 // stations it built.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "game/board/Board.h"
@@ -9,7 +10,7 @@
 #include "game/kitchen/LayoutParser.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(layout)
 {
     static Kova::Fuzz::NamedInput input("kitchen.xml");
     static const bool ready = (Kova::InitItemDatabase(), true);

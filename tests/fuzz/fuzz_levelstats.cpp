@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a per-level statistics record. Malformed input may
 // only throw OruException and must leave the record as it was; what was read
 // must write and read back to the same values.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +10,7 @@
 #include "OruLib/DataSync.h"
 #include "OruLib/OruException.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(levelstats)
 {
     if (size > (1u << 16))
         return 0;

@@ -2,6 +2,7 @@
 // time as the developer's re-parse, which redefines records in place), then
 // walks the lookups, counts and load plans over whatever was read. Only placeholder and
 // copied resources are loaded: paths from the input reach no file.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -65,7 +66,7 @@ void Exercise(Kova::ResourceManager& manager)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(manifest)
 {
     static Kova::Fuzz::NamedInput input("resources.xml");
     input.Set(data, size);

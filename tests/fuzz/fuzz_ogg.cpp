@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes through vorbisfile's callbacks: a whole decode as
 // for a sample, and a seek into the middle then a read as for a stream.
+#include "FuzzTarget.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,7 @@ const Kova::AudioFileProcs kProcs{
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KOVA_FUZZ_TARGET(ogg) {
   Kova::PcmSound pcm;
   std::string error;
   (void)Kova::DecodeOgg(data, size, pcm, error);

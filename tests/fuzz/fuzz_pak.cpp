@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the pak table reader as a pak file, then opens and
 // reads every entry it lists in binary and text mode.
+#include "FuzzTarget.h"
 #include "FuzzFile.h"
 
 #include "KovaAppFramework/platform/FileTable.h"
@@ -29,7 +30,7 @@ void ReadEntry(Kova::KovaFileTablePak& pak, const std::string& name, const char*
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(pak)
 {
     static Kova::Fuzz::MemoryPath memory;
     const std::string& path = memory.Set(data, size);

@@ -8,6 +8,7 @@
 // mutates the inflated image data (filter bytes and samples) or the header's
 // colour type and bit depth instead of the raw bytes, so that mutations
 // reach the row decoding and every colour branch.
+#include "FuzzTarget.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "OruLib/MemFile.h"
 
@@ -21,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 namespace {
 
@@ -153,7 +153,7 @@ bool MutateHeaderKind(std::vector<Chunk>& chunks, unsigned pick)
 
 } // namespace
 
-extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+KOVA_FUZZ_MUTATOR(png)
 {
     std::vector<Chunk> chunks = SplitChunks(data, size);
     bool mutated = false;
@@ -178,7 +178,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     return out.size();
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(png)
 {
     Kova::MemFile sizeFile(data, int(size));
     Kova::ImageRequest sizeRequest("fuzz.png");

@@ -5,6 +5,7 @@
 // same bytes; what it refuses is set aside, and the fresh profile then saves
 // a file that reads back cleanly. Malformed input may only be refused;
 // nothing may crash or leak.
+#include "FuzzTarget.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +68,7 @@ void RunGameProfile(uint8_t flags, const uint8_t* data, size_t size)
 // Input: one byte of flags, two bytes giving the users.dat length, users.dat,
 // then the player file of profile 1. Bit 0 of the flags turns the digest on;
 // the other bits choose the game profile's data version.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(profile)
 {
     if (size < 3)
         return 0;

@@ -3,6 +3,7 @@
 // decoded as UTF-8. A read is told as a success with no error text or as a
 // failure with one, and a parser that failed on another document before
 // gives the same values and the same answer as a fresh one.
+#include "FuzzTarget.h"
 #include "OruLib/Buffer.h"
 #include "OruLib/xml/PropertiesParser.h"
 
@@ -26,7 +27,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(properties)
 {
     Kova::Buffer buffer;
     buffer.Assign(data, int32_t(size));

@@ -2,6 +2,7 @@
 // infinities, huge values), textures, colours, formats and clip rectangles
 // inside a destination, and checks that nothing outside the clip changes.
 
+#include "FuzzTarget.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,7 @@ constexpr size_t kGuardWords = 16;
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KOVA_FUZZ_TARGET(raster) {
     using namespace Kova;
     static const bool init = (InitRasterTable(), true);
     (void)init;

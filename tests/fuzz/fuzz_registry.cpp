@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the registry loader as registry.bin. Whatever
 // loads must write back to bytes that load to the same tree.
+#include "FuzzTarget.h"
 #include "FuzzFile.h"
 
 #include "KovaAppFramework/platform/Registry.h"
@@ -24,7 +25,7 @@ std::vector<uint8_t> LoadAndWrite(Kova::Fuzz::MemoryPath& memory, const uint8_t*
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(registry)
 {
     static Kova::Fuzz::MemoryPath memory;
     const std::vector<uint8_t> first = LoadAndWrite(memory, data, size);

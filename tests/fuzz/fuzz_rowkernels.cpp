@@ -7,6 +7,7 @@
 // AddressSanitizer does not check: the texture sits against an inaccessible
 // page, before or after it, so a read outside it faults.
 
+#include "FuzzTarget.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -191,7 +192,7 @@ void CompareRotated(Reader& in, int n)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(rowkernels)
 {
     using namespace Kova;
     Reader in(data, size);

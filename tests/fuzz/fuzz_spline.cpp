@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a spline path file; a path that loads is fitted,
 // measured, resampled and sampled into a polyline, which must stay finite and
 // finish. Damaged files must fail to load, never crash or hang.
+#include "FuzzTarget.h"
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ void Exercise(Kova::SplinePath& path)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(spline)
 {
     static Kova::Fuzz::MemoryPath file;
     Kova::SplinePath path;

@@ -2,6 +2,7 @@
 // outside values: the "SongOrder" list and a "PartnerImage" entry. Every
 // song id must be a playlist id above 9, and a picture name must never
 // leave the properties folder.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,7 +33,7 @@ bool LeavesFolder(const std::string& name)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(startparams)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
     for (int id : Kova::ParseSongOrder(text)) {

@@ -1,13 +1,14 @@
 // Feeds arbitrary bytes to the story file reader as a file, then reads every
 // element it kept as the story dialog does: its layout attributes (read
 // leniently) and its picture name's check.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "game/progress/StoryParser.h"
 #include "game/screens/StoryDialog.h"
 #include "game/screens/StoryItems.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(story)
 {
     static Kova::Fuzz::NamedInput input("story.xml");
     input.Set(data, size);

@@ -1,5 +1,6 @@
 // Loads arbitrary bytes as the game's strings file and runs the string check
 // over whatever loaded: a damaged table must give a report, never a crash.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -7,7 +8,7 @@
 #include "KovaAppFramework/resources/Localizer.h"
 #include "game/resources/StringCheck.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(stringcheck)
 {
     static Kova::Fuzz::MemoryPath file;
     Kova::Localizer table;

@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the string-table reader, then formats every
 // string it read with itself as an argument and looks up its name and
 // parameters.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "KovaAppFramework/resources/Localizer.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(strings)
 {
     static Kova::Fuzz::NamedInput input("strings.xml");
     input.Set(data, size);

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the resource table reader and, when they read as
 // a table, to the manifest writer and the sound recipe renderer.
+#include "FuzzTarget.h"
 #include "tools/audiogen/Sounds.h"
 #include "tools/datatable/ResourceTable.h"
 #include "tools/manifestgen/Manifest.h"
@@ -8,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(table)
 {
     DataTable::ResourceTable table;
     std::string error;

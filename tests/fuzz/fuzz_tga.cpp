@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the TGA reader.
+#include "FuzzTarget.h"
 #include "KovaAppFramework/graphics/imagelib/TgaImage.h"
 #include "OruLib/MemFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(tga)
 {
     Kova::MemFile file(data, int(size));
     Kova::ImageRequest request("fuzz.tga");

@@ -2,6 +2,7 @@
 // in-memory string table and builds the trophy table from it: the build
 // either succeeds or fails with a "TrophyMgr: " message; a table that built
 // is then checked against a profile and its pictures composed.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ const char* const kKeys[] = {"count", "comma", "color", "trophy", "flair", "type
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(trophies)
 {
     static const bool itemsReady = (Kova::InitItemDatabase(), true);
     (void)itemsReady;

@@ -2,6 +2,7 @@
 // name it keeps is joined to the user-data and mirror folders as a path, so
 // each must pass the manager's own path rule (tested case by case in the unit
 // tests); what it keeps must write and read back to the same set.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 #include "OruLib/DataSync.h"
 #include "OruLib/OruException.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(userdatamgr)
 {
     Kova::UserDataMgr mgr(nullptr);
     try {

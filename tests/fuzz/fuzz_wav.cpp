@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the WAV reader.
+#include "FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "KovaAppFramework/audio/WavReader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KOVA_FUZZ_TARGET(wav) {
   Kova::PcmSound pcm;
   std::string error;
   if (Kova::ReadWav(data, size, pcm, error) && pcm.mChannels > 0) {

@@ -2,6 +2,7 @@
 // character per byte), read once as bytes and once as 16-bit characters
 // (the two must give the same elements), and as a file (the byte-order mark
 // picks the decoding) read through the directive-aware parser.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "OruLib/xml/XMLParser.h"
@@ -26,7 +27,7 @@ std::string ReadAll(Kova::XMLParser& reader)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(xml)
 {
     static Kova::Fuzz::NamedInput input("doc.xml");
     const bool preserveSpaces = size > 0 && data[0] & 1;

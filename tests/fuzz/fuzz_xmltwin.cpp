@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes to the binary twin reader: the plain record reader,
 // then the directive-aware parser over the same twin.
+#include "FuzzTarget.h"
 #include "FuzzXml.h"
 
 #include "OruLib/xml/XMLParser.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KOVA_FUZZ_TARGET(xmltwin)
 {
     static Kova::Fuzz::NamedInput input("doc.xml.bin");
     input.Set(data, size);
