@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "KovaAppFramework/graphics/AlphaScan.h"
 #include "KovaAppFramework/graphics/GraphicsHost.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 
@@ -275,15 +276,10 @@ bool MemoryImage::ReloadSize()
 
 void MemoryImage::ScanBits()
 {
-    mHasTrans = mHasAlpha = false;
-    size_t count = size_t(GetBitsWidth()) * size_t(GetBitsHeight());
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t a = mBits[i] >> 24;
-        if (a == 0)
-            mHasTrans = true;
-        else if (a != 255)
-            mHasAlpha = true;
-    }
+    const size_t count = size_t(GetBitsWidth()) * size_t(GetBitsHeight());
+    const AlphaKinds kinds = ScanAlphaKinds(mBits.get(), count);
+    mHasTrans = kinds.mTransparent;
+    mHasAlpha = kinds.mPartial;
 }
 
 // Every entry counts, used or not: spare transparent entries mark the image.

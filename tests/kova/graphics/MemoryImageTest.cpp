@@ -43,6 +43,39 @@ TEST(MemoryImageTest, ScanTransparencyClassifiesAlphas)
     }
 }
 
+// The scan reads pixels four at a time in blocks: one odd alpha is found in
+// the vector part, in the tail of a block and past the first block alike.
+TEST(MemoryImageTest, ScanFindsOneOddAlphaAnywhere)
+{
+    struct Case {
+        uint32_t odd;
+        bool trans, alpha;
+    };
+    const Case cases[] = {{0x00000000, true, false}, {0x01FFFFFF, false, true}, {0xFE000000, false, true}};
+    for (const int count : {1, 3, 4, 5, 9, 1023, 1024, 1025, 2051}) {
+        for (const int at : {0, count / 2, count - 1}) {
+            for (const auto& c : cases) {
+                std::vector<uint32_t> pixels(size_t(count), 0xFF336699u);
+                pixels[size_t(at)] = c.odd;
+                auto image = MakeImage(count, 1, pixels);
+                EXPECT_EQ(image->mHasTrans, c.trans) << count << " pixels, odd one at " << at;
+                EXPECT_EQ(image->mHasAlpha, c.alpha) << count << " pixels, odd one at " << at;
+            }
+        }
+    }
+}
+
+// Both kinds found in the first block, the scan still reports both.
+TEST(MemoryImageTest, ScanReportsBothKindsFoundEarly)
+{
+    std::vector<uint32_t> pixels(5000, 0xFF000000u);
+    pixels[0] = 0;
+    pixels[1] = 0x80000000u;
+    auto image = MakeImage(5000, 1, pixels);
+    EXPECT_TRUE(image->mHasTrans);
+    EXPECT_TRUE(image->mHasAlpha);
+}
+
 TEST(MemoryImageTest, ExplicitTransparencyFlagsSurviveDrawing)
 {
     auto image = MakeImage(2, 2, 0xFF000000u);
