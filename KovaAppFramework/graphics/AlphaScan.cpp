@@ -36,8 +36,7 @@ void ScanBlock(const uint32_t* pixels, size_t count, AlphaKinds& kinds)
     __m128i partial = zero;
     size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i alpha =
-            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)), alphaMask);
+        const __m128i alpha = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)), alphaMask);
         const __m128i isZero = _mm_cmpeq_epi32(alpha, zero);
         const __m128i isFull = _mm_cmpeq_epi32(alpha, alphaMask);
         transparent = _mm_or_si128(transparent, isZero);
