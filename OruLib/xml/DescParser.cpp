@@ -329,60 +329,115 @@ bool DescParser::GetList(const DataElement* value, ListDataElement& out)
     return true;
 }
 
-bool DescParser::GetTextList(const DataElement* value, std::vector<DualString>& out)
+// Every name a literal list (and the lists inside it) leans on must have a
+// definition: the first one without is the error, as resolving would report.
+bool DescParser::NamesResolve(const ListDataElement& list)
 {
-    out.clear();
-    ListDataElement list;
-    if (value->mIsList) {
-        if (!ResolveList(static_cast<const ListDataElement&>(*value), list))
-            return false;
-    } else {
+    for (const auto& element : list.mElements) {
+        if (element->mIsList) {
+            if (!NamesResolve(static_cast<const ListDataElement&>(*element)))
+                return false;
+            continue;
+        }
+        const DualString& token = static_cast<const SingleDataElement&>(*element).mString;
+        if (token.IsEmpty() || IsQuote(token.CharAt(0)) || IsLiteralToken(token) || FindDefine(token))
+            continue;
+        return DereferenceError(token);
+    }
+    return true;
+}
+
+// Whether an element of a literal list, resolved, is a list.
+bool DescParser::ResolvesToList(const DataElement& element)
+{
+    if (element.mIsList)
+        return true;
+    const DualString& token = static_cast<const SingleDataElement&>(element).mString;
+    if (token.IsEmpty() || IsQuote(token.CharAt(0)) || IsLiteralToken(token))
+        return false;
+    const DataElement* definition = FindDefine(token);
+    return definition && definition->mIsList;
+}
+
+// Hands the single values of a list to `take` one by one, as a resolved copy
+// would hold them, without making the copy (fonts read thousands of these
+// lists): a literal list's quotes stripped and names read through their
+// definitions, a defined list as it stands. The checks come first and in the
+// copy's order: every name resolves, then no value is a list. False when a
+// check fails or `take` refuses a value.
+template <class Take> bool DescParser::ForEachListText(const DataElement* value, Take take)
+{
+    if (!value->mIsList) {
         const DualString& name = static_cast<const SingleDataElement*>(value)->mString;
         const DataElement* definition = FindDefine(name);
         if (!definition)
             return DereferenceError(name);
         if (!definition->mIsList)
             return false;
-        list = static_cast<const ListDataElement&>(*definition);
+        const auto& list = static_cast<const ListDataElement&>(*definition);
+        for (const auto& element : list.mElements)
+            if (element->mIsList)
+                return false;
+        for (const auto& element : list.mElements)
+            if (!take(static_cast<const SingleDataElement&>(*element).mString))
+                return false;
+        return true;
     }
-    for (const auto& element : list.mElements) {
-        if (element->mIsList) {
-            out.clear();
+    const auto& list = static_cast<const ListDataElement&>(*value);
+    if (!NamesResolve(list))
+        return false;
+    for (const auto& element : list.mElements)
+        if (ResolvesToList(*element))
             return false;
-        }
-        out.push_back(static_cast<const SingleDataElement&>(*element).mString);
+    for (const auto& element : list.mElements) {
+        const DualString& token = static_cast<const SingleDataElement&>(*element).mString;
+        if (token.IsEmpty())
+            continue;
+        const bool taken = IsQuote(token.CharAt(0)) ? take(StripQuotes(token))
+                           : IsLiteralToken(token)
+                               ? take(token)
+                               : take(static_cast<const SingleDataElement*>(FindDefine(token))->mString);
+        if (!taken)
+            return false;
     }
     return true;
 }
 
+bool DescParser::GetTextList(const DataElement* value, std::vector<DualString>& out)
+{
+    out.clear();
+    if (ForEachListText(value, [&out](const DualString& text) {
+            out.push_back(text);
+            return true;
+        }))
+        return true;
+    out.clear();
+    return false;
+}
+
+// A value that is no number ends the list there, keeping the numbers before it.
 bool DescParser::GetIntList(const DataElement* value, std::vector<int32_t>& out)
 {
     out.clear();
-    std::vector<DualString> texts;
-    if (!GetTextList(value, texts))
-        return false;
-    for (const DualString& text : texts) {
+    return ForEachListText(value, [&out](const DualString& text) {
         int32_t number = 0;
         if (!ParseIntText(text, number))
             return false;
         out.push_back(number);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool DescParser::GetDoubleList(const DataElement* value, std::vector<double>& out)
 {
     out.clear();
-    std::vector<DualString> texts;
-    if (!GetTextList(value, texts))
-        return false;
-    for (const DualString& text : texts) {
+    return ForEachListText(value, [&out](const DualString& text) {
         double number = 0.0;
         if (!ParseDoubleText(text, number))
             return false;
         out.push_back(number);
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace Kova

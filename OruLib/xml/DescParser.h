@@ -77,6 +77,9 @@ protected:
 
 private:
     bool DereferenceError(const DualString& name);
+    bool NamesResolve(const ListDataElement& list);
+    bool ResolvesToList(const DataElement& element);
+    template <class Take> bool ForEachListText(const DataElement* value, Take take);
 };
 
 } // namespace Kova

@@ -231,6 +231,31 @@ TEST_F(DescConversionTest, NumberLists)
     EXPECT_EQ(mParser.mErrorText.ToNarrow(), "Unable to Dereference \"nothing\"");
 }
 
+// Lists are read without being copied: the checks still come in the order a
+// resolved copy would make them (every name, then the shape, then each value).
+TEST_F(DescConversionTest, ListChecksComeInTheOrderOfACopy)
+{
+    std::vector<int32_t> ints{7};
+    EXPECT_FALSE(mParser.GetIntList(List({"1.5", "(", "1", ")"}).get(), ints));
+    EXPECT_TRUE(ints.empty()) << "a list inside fails before the bad number is read";
+    mParser.mErrorText = "";
+    EXPECT_FALSE(mParser.GetIntList(List({"x1", "(", "nope", ")"}).get(), ints));
+    EXPECT_EQ(mParser.mErrorText.ToNarrow(), "Unable to Dereference \"x1\"");
+    EXPECT_FALSE(mParser.GetIntList(List({"1", "(", "nope", ")"}).get(), ints));
+    EXPECT_EQ(mParser.mErrorText.ToNarrow(), "Unable to Dereference \"nope\"");
+    EXPECT_FALSE(mParser.GetIntList(List({"1", "pair"}).get(), ints)); // a defined list inside
+    EXPECT_TRUE(ints.empty());
+    std::vector<DualString> texts;
+    EXPECT_TRUE(mParser.GetTextList(List({"'a'", "", "num", "name"}).get(), texts));
+    ASSERT_EQ(texts.size(), 3u); // the empty token is skipped, a defined text keeps its quotes
+    EXPECT_EQ(texts[0], "a");
+    EXPECT_EQ(texts[1], "42");
+    EXPECT_EQ(texts[2], "'Sans'");
+    std::vector<double> doubles;
+    EXPECT_TRUE(mParser.GetDoubleList(Single("pair").get(), doubles));
+    EXPECT_EQ(doubles, (std::vector<double>{1.0, 2.0}));
+}
+
 TEST_F(DescConversionTest, CopiesAreDeep)
 {
     auto original = List({"a", "(", "b", ")"});
