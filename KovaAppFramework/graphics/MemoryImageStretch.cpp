@@ -242,25 +242,28 @@ int RingSlots(const std::vector<Tap>& down)
     return slots;
 }
 
-// The cells of one destination row: its taps' first-pass rows summed at
-// their weights (the first two in one pass), or zeros without taps.
+// Row i of the destination: its taps' first-pass rows summed at their
+// weights into cells and handed to the sink (zeros without taps), or the
+// two rows of a two-tap row handed over to be mixed.
 template <class TapIt>
-void SumRow(TapIt first, TapIt last, AcrossRows& rows, uint32_t* cells, int n, const StretchRowKernels& kernels)
+void SumRow(int i, TapIt first, TapIt last, AcrossRows& rows, uint32_t* cells, int n, const StretchRowKernels& kernels,
+            SmoothRowSink& sink)
 {
     if (first == last) {
         std::fill(cells, cells + n, 0u);
-        return;
-    }
-    if (last - first == 1) {
+    } else if (last - first == 1) {
         kernels.mScaleRow(cells, rows.Row(first->mFrom), n, first->mWeight);
-        return;
+    } else {
+        // Both rows stay in the ring while they are read: a row's taps never share a slot.
+        const uint32_t* a = rows.Row(first->mFrom);
+        const uint32_t* b = rows.Row((first + 1)->mFrom);
+        if (last - first == 2 && sink.Mix(i, a, first->mWeight, b, (first + 1)->mWeight))
+            return;
+        kernels.mMixRows(cells, a, first->mWeight, b, (first + 1)->mWeight, n);
+        for (auto tap = first + 2; tap != last; ++tap)
+            kernels.mAddRow(cells, rows.Row(tap->mFrom), n, tap->mWeight);
     }
-    // Both rows stay in the ring while they are read: a row's taps never share a slot.
-    const uint32_t* a = rows.Row(first->mFrom);
-    const uint32_t* b = rows.Row((first + 1)->mFrom);
-    kernels.mMixRows(cells, a, first->mWeight, b, (first + 1)->mWeight, n);
-    for (auto tap = first + 2; tap != last; ++tap)
-        kernels.mAddRow(cells, rows.Row(tap->mFrom), n, tap->mWeight);
+    sink.Cells(i, cells);
 }
 
 } // namespace
@@ -350,9 +353,38 @@ void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, c
 
 namespace {
 
-// The smooth stretch's rows handed to row(i, cells) one by one, called
-// directly (no indirect call per row).
-template <class RowFn> void SmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect, RowFn&& row)
+// The rows of StretchSmoothRows' callback, as cells.
+class CellRows final : public SmoothRowSink {
+public:
+    explicit CellRows(const std::function<void(int, const uint32_t*)>& row) : mRow(row) {}
+    void Cells(int i, const uint32_t* cells) override { mRow(i, cells); }
+
+private:
+    const std::function<void(int, const uint32_t*)>& mRow;
+};
+
+// The cells of a smooth stretch blended into the destination's rows.
+class BlendedRows final : public SmoothRowSink {
+public:
+    BlendedRows(MemoryImage& dest, const Rect& destRect)
+        : mBits(dest.GetBits()), mPitch(size_t(dest.GetBitsWidth())), mRect(destRect), mKernels(StretchRows())
+    {
+    }
+    void Cells(int i, const uint32_t* cells) override
+    {
+        mKernels.mBlendCells(mBits + size_t(mRect.mY + i) * mPitch + size_t(mRect.mX), cells, mRect.mWidth);
+    }
+
+private:
+    uint32_t* mBits;
+    size_t mPitch;
+    Rect mRect;
+    const StretchRowKernels& mKernels;
+};
+
+} // namespace
+
+void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect, SmoothRowSink& sink)
 {
     const ClampedTexels t = ClampedTexelsOf(src);
     const int firstRow = std::max(0, TruncInt(std::floor(srcRect.mY)));
@@ -385,27 +417,21 @@ template <class RowFn> void SmoothRows(MemoryImage& src, int destW, int destH, c
         const auto first = tap;
         while (tap != down.end() && tap->mCell == i + 1)
             ++tap;
-        SumRow(first, tap, rows, cells, n, kernels);
-        row(i, static_cast<const uint32_t*>(cells));
+        SumRow(i, first, tap, rows, cells, n, kernels, sink);
     }
 }
-
-} // namespace
 
 void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect,
                        const std::function<void(int, const uint32_t*)>& row)
 {
-    SmoothRows(src, destW, destH, srcRect, row);
+    CellRows sink(row);
+    StretchSmoothRows(src, destW, destH, srcRect, sink);
 }
 
 void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
 {
-    uint32_t* bits = dest.GetBits();
-    const size_t pitch = size_t(dest.GetBitsWidth());
-    const StretchRowKernels& kernels = StretchRows();
-    SmoothRows(src, destRect.mWidth, destRect.mHeight, srcRect, [&](int i, const uint32_t* in) {
-        kernels.mBlendCells(bits + size_t(destRect.mY + i) * pitch + size_t(destRect.mX), in, destRect.mWidth);
-    });
+    BlendedRows sink(dest, destRect);
+    StretchSmoothRows(src, destRect.mWidth, destRect.mHeight, srcRect, sink);
 }
 
 } // namespace Kova

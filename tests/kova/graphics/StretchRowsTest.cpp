@@ -35,17 +35,27 @@ TEST(StretchRowsTest, VectorKernelsMatchTheScalarOnes)
             // of n + 1 pixels.
             const std::vector<uint32_t> texels = RandomWords(random, size_t(n) + 1);
             for (int perCell = 1; perCell <= 3; ++perCell) {
-                std::vector<SmoothTapPair> pairs(size_t(n * perCell));
-                for (auto& p : pairs) {
-                    const bool small = random() % 4 != 0;
-                    p = SmoothTapPair{uint32_t(random() % (n + 1)), uint32_t(random() % (n + 1)),
-                                      uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1)),
-                                      uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1))};
+                // Texels anywhere in the row, or neighbours (as a stretch
+                // up reads them) up to the row's last texel, now and then
+                // the same one twice (as at a clamped edge).
+                for (const bool neighbours : {false, true}) {
+                    std::vector<SmoothTapPair> pairs(size_t(n * perCell));
+                    for (auto& p : pairs) {
+                        const bool small = random() % 4 != 0;
+                        const uint32_t from = uint32_t(random() % (n + 1));
+                        const uint32_t second = !neighbours ? uint32_t(random() % (n + 1))
+                                                : from == uint32_t(n) || random() % 8 == 0 ? from
+                                                                                           : from + 1;
+                        p = SmoothTapPair{from, second,
+                                          uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1)),
+                                          uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1))};
+                    }
+                    std::vector<uint32_t> a(size_t(n) * 4 + 1, 7u), b = a;
+                    scalar.mAcross(a.data(), texels.data(), pairs.data(), n, perCell);
+                    vector.mAcross(b.data(), texels.data(), pairs.data(), n, perCell);
+                    EXPECT_EQ(a, b) << n << " cells, " << perCell << " pairs each"
+                                    << (neighbours ? " of neighbours" : "");
                 }
-                std::vector<uint32_t> a(size_t(n) * 4 + 1, 7u), b = a;
-                scalar.mAcross(a.data(), texels.data(), pairs.data(), n, perCell);
-                vector.mAcross(b.data(), texels.data(), pairs.data(), n, perCell);
-                EXPECT_EQ(a, b) << n << " cells, " << perCell << " pairs each";
             }
             // Blends of cells onto pixels of every alpha: sums up to the
             // filter's largest, around the 0xF9FFFF alpha step, and past
