@@ -172,6 +172,24 @@ int PairsByCell(const std::vector<Tap>& taps, int destW, SmoothScratch& scratch)
     return perCell;
 }
 
+// Makes every pair of one-pair cells read two neighbouring texels of a row
+// of width texels, where it can without changing a sum: a pair reading one
+// texel twice reads it once at both weights and its neighbour at weight 0.
+// True when every pair now reads neighbours.
+bool NeighbourPairs(std::vector<SmoothTapPair>& pairs, int width)
+{
+    for (SmoothTapPair& p : pairs) {
+        if (p.mFromB == p.mFromA + 1)
+            continue;
+        if (p.mFromA != p.mFromB || p.mWeightA + p.mWeightB > kSmoothMaxWeight || width < 2)
+            return false;
+        const uint32_t weight = p.mWeightA + p.mWeightB;
+        p = int(p.mFromA) + 1 < width ? SmoothTapPair{p.mFromA, p.mFromA + 1, weight, 0}
+                                      : SmoothTapPair{p.mFromA - 1, p.mFromA, 0, weight};
+    }
+    return true;
+}
+
 bool WeightsFit(const std::vector<Tap>& taps)
 {
     return std::all_of(taps.begin(), taps.end(), [](const Tap& t) { return t.mWeight <= kSmoothMaxWeight; });
@@ -186,7 +204,7 @@ public:
     AcrossRows(const ClampedTexels& t, int firstRow, int destW, int slots, const StretchRowKernels& kernels,
                SmoothScratch& scratch)
         : mTexels(t), mFirstRow(firstRow), mDestW(destW), mPerCell(PairsByCell(scratch.mAcross, destW, scratch)),
-          mKernels(kernels), mScratch(scratch)
+          mNeighbours(mPerCell == 1 && NeighbourPairs(scratch.mPairs, t.mWidth)), mKernels(kernels), mScratch(scratch)
     {
         scratch.mRowOf.assign(size_t(slots), -1);
         scratch.mRing.resize(size_t(slots) * size_t(destW) * 4);
@@ -199,7 +217,10 @@ public:
         const size_t slot = size_t(r) % mScratch.mRowOf.size();
         uint32_t* cells = mScratch.mRing.data() + slot * size_t(mDestW) * 4;
         if (mScratch.mRowOf[slot] != r) {
-            mKernels.mAcross(cells, TexelRow(mFirstRow + r), mScratch.mPairs.data(), mDestW, mPerCell);
+            if (mNeighbours)
+                mKernels.mAcrossNeighbours(cells, TexelRow(mFirstRow + r), mScratch.mPairs.data(), mDestW);
+            else
+                mKernels.mAcross(cells, TexelRow(mFirstRow + r), mScratch.mPairs.data(), mDestW, mPerCell);
             mScratch.mRowOf[slot] = r;
         }
         return cells;
@@ -220,6 +241,7 @@ private:
     int mFirstRow;
     int mDestW;
     int mPerCell;
+    bool mNeighbours; // one pair of neighbouring texels per cell
     const StretchRowKernels& mKernels;
     SmoothScratch& mScratch;
 };

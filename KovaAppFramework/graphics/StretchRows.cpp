@@ -23,6 +23,11 @@ void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs,
     }
 }
 
+void AcrossNeighbours(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount)
+{
+    Across(cells, texels, pairs, cellCount, 1);
+}
+
 void ScaleRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight)
 {
     for (int i = 0; i < n; ++i)
@@ -51,9 +56,9 @@ void BlendCells(uint32_t* pixels, const uint32_t* cells, int n)
 
 namespace {
 
-const StretchRowKernels kStretchRowsScalar{StretchRowsScalar::Across, StretchRowsScalar::ScaleRow,
-                                           StretchRowsScalar::AddRow, StretchRowsScalar::MixRows,
-                                           StretchRowsScalar::BlendCells};
+const StretchRowKernels kStretchRowsScalar{StretchRowsScalar::Across,   StretchRowsScalar::AcrossNeighbours,
+                                           StretchRowsScalar::ScaleRow, StretchRowsScalar::AddRow,
+                                           StretchRowsScalar::MixRows,  StretchRowsScalar::BlendCells};
 
 } // namespace
 

@@ -27,6 +27,9 @@ struct StretchRowKernels {
     // the sum over pairs i x perCell .. (i + 1) x perCell - 1 of
     // texel A x weight A + texel B x weight B, channel by channel.
     void (*mAcross)(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount, int perCell);
+    // mAcross of one pair per cell where every pair reads two neighbours
+    // (mFromB = mFromA + 1), as a stretch up does.
+    void (*mAcrossNeighbours)(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount);
     // to[i] = from[i] x weight (32-bit, wrapping).
     void (*mScaleRow)(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
     // to[i] += from[i] x weight (32-bit, wrapping).

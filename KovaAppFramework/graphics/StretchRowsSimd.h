@@ -13,6 +13,7 @@ namespace Kova {
 
 namespace StretchRowsScalar {
 void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount, int perCell);
+void AcrossNeighbours(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount);
 void ScaleRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
 void AddRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
 void MixRows(uint32_t* to, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n);
@@ -46,6 +47,12 @@ void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs,
             sum = _mm_add_epi32(sum, AcrossPair<O>(texels, *pairs++));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), sum);
     }
+}
+
+template <class O>
+void AcrossNeighbours(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount)
+{
+    Across<O>(cells, texels, pairs, cellCount, 1);
 }
 
 // x x weight in every 32-bit lane, wrapping, for a weight below 65536.
@@ -137,7 +144,7 @@ template <class O> void BlendCells(uint32_t* pixels, const uint32_t* cells, int 
 // The table of one instruction set.
 template <class O> constexpr StretchRowKernels Table()
 {
-    return StretchRowKernels{Across<O>, ScaleRow<O>, AddRow<O>, MixRows<O>, BlendCells<O>};
+    return StretchRowKernels{Across<O>, AcrossNeighbours<O>, ScaleRow<O>, AddRow<O>, MixRows<O>, BlendCells<O>};
 }
 
 } // namespace StretchRowsSimd
