@@ -385,19 +385,24 @@ private:
     const std::function<void(int, const uint32_t*)>& mRow;
 };
 
-// The cells of a smooth stretch blended into the destination's rows.
+// The cells of a smooth stretch blended into the destination's rows, a row
+// of two first-pass rows mixed on the way.
 class BlendedRows final : public SmoothRowSink {
 public:
     BlendedRows(MemoryImage& dest, const Rect& destRect)
         : mBits(dest.GetBits()), mPitch(size_t(dest.GetBitsWidth())), mRect(destRect), mKernels(StretchRows())
     {
     }
-    void Cells(int i, const uint32_t* cells) override
+    void Cells(int i, const uint32_t* cells) override { mKernels.mBlendCells(Row(i), cells, mRect.mWidth); }
+    bool Mix(int i, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB) override
     {
-        mKernels.mBlendCells(mBits + size_t(mRect.mY + i) * mPitch + size_t(mRect.mX), cells, mRect.mWidth);
+        mKernels.mBlendMix(Row(i), a, weightA, b, weightB, mRect.mWidth);
+        return true;
     }
 
 private:
+    uint32_t* Row(int i) const { return mBits + size_t(mRect.mY + i) * mPitch + size_t(mRect.mX); }
+
     uint32_t* mBits;
     size_t mPitch;
     Rect mRect;

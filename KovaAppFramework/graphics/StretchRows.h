@@ -39,6 +39,10 @@ struct StretchRowKernels {
     void (*mMixRows)(uint32_t* to, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n);
     // BlendSmoothCell of cells 4i..4i+3 into pixels[i], for i < n.
     void (*mBlendCells)(uint32_t* pixels, const uint32_t* cells, int n);
+    // mBlendCells of the cells a x weightA + b x weightB (MixRows of n
+    // pixels' cells), mixed and blended in one pass.
+    void (*mBlendMix)(uint32_t* pixels, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB,
+                      int n);
 };
 
 // The kernels of one level (a level the processor lacks must not be run).

@@ -91,6 +91,13 @@ TEST(StretchRowsTest, VectorKernelsMatchTheScalarOnes)
                     scalar.mMixRows(a.data() + 1, from.data() + 1, weight, second.data() + 1, other, n);
                     vector.mMixRows(b.data() + 1, from.data() + 1, weight, second.data() + 1, other, n);
                     EXPECT_EQ(a, b) << n << " weights " << weight << ", " << other;
+                    // Mixed and blended in one pass onto pixels of every alpha.
+                    std::vector<uint32_t> pa = RandomWords(random, size_t(n) + 1), pb = pa;
+                    const std::vector<uint32_t> cellsA = RandomWords(random, size_t(n) * 4 + 4);
+                    const std::vector<uint32_t> cellsB = RandomWords(random, size_t(n) * 4 + 4);
+                    scalar.mBlendMix(pa.data() + 1, cellsA.data() + 4, weight, cellsB.data() + 4, other, n);
+                    vector.mBlendMix(pb.data() + 1, cellsA.data() + 4, weight, cellsB.data() + 4, other, n);
+                    EXPECT_EQ(pa, pb) << n << " blended, weights " << weight << ", " << other;
                 }
             }
         }
