@@ -172,6 +172,24 @@ int PairsByCell(const std::vector<Tap>& taps, int destW, SmoothScratch& scratch)
     return perCell;
 }
 
+// Makes every pair of one-pair cells read two neighbouring texels of a row
+// of width texels, where it can without changing a sum: a pair reading one
+// texel twice reads it once at both weights and its neighbour at weight 0.
+// True when every pair now reads neighbours.
+bool NeighbourPairs(std::vector<SmoothTapPair>& pairs, int width)
+{
+    for (SmoothTapPair& p : pairs) {
+        if (p.mFromB == p.mFromA + 1)
+            continue;
+        if (p.mFromA != p.mFromB || p.mWeightA + p.mWeightB > kSmoothMaxWeight || width < 2)
+            return false;
+        const uint32_t weight = p.mWeightA + p.mWeightB;
+        p = int(p.mFromA) + 1 < width ? SmoothTapPair{p.mFromA, p.mFromA + 1, weight, 0}
+                                      : SmoothTapPair{p.mFromA - 1, p.mFromA, 0, weight};
+    }
+    return true;
+}
+
 bool WeightsFit(const std::vector<Tap>& taps)
 {
     return std::all_of(taps.begin(), taps.end(), [](const Tap& t) { return t.mWeight <= kSmoothMaxWeight; });
@@ -186,7 +204,7 @@ public:
     AcrossRows(const ClampedTexels& t, int firstRow, int destW, int slots, const StretchRowKernels& kernels,
                SmoothScratch& scratch)
         : mTexels(t), mFirstRow(firstRow), mDestW(destW), mPerCell(PairsByCell(scratch.mAcross, destW, scratch)),
-          mKernels(kernels), mScratch(scratch)
+          mNeighbours(mPerCell == 1 && NeighbourPairs(scratch.mPairs, t.mWidth)), mKernels(kernels), mScratch(scratch)
     {
         scratch.mRowOf.assign(size_t(slots), -1);
         scratch.mRing.resize(size_t(slots) * size_t(destW) * 4);
@@ -199,7 +217,10 @@ public:
         const size_t slot = size_t(r) % mScratch.mRowOf.size();
         uint32_t* cells = mScratch.mRing.data() + slot * size_t(mDestW) * 4;
         if (mScratch.mRowOf[slot] != r) {
-            mKernels.mAcross(cells, TexelRow(mFirstRow + r), mScratch.mPairs.data(), mDestW, mPerCell);
+            if (mNeighbours)
+                mKernels.mAcrossNeighbours(cells, TexelRow(mFirstRow + r), mScratch.mPairs.data(), mDestW);
+            else
+                mKernels.mAcross(cells, TexelRow(mFirstRow + r), mScratch.mPairs.data(), mDestW, mPerCell);
             mScratch.mRowOf[slot] = r;
         }
         return cells;
@@ -220,6 +241,7 @@ private:
     int mFirstRow;
     int mDestW;
     int mPerCell;
+    bool mNeighbours; // one pair of neighbouring texels per cell
     const StretchRowKernels& mKernels;
     SmoothScratch& mScratch;
 };
@@ -242,25 +264,28 @@ int RingSlots(const std::vector<Tap>& down)
     return slots;
 }
 
-// The cells of one destination row: its taps' first-pass rows summed at
-// their weights (the first two in one pass), or zeros without taps.
+// Row i of the destination: its taps' first-pass rows summed at their
+// weights into cells and handed to the sink (zeros without taps), or the
+// two rows of a two-tap row handed over to be mixed.
 template <class TapIt>
-void SumRow(TapIt first, TapIt last, AcrossRows& rows, uint32_t* cells, int n, const StretchRowKernels& kernels)
+void SumRow(int i, TapIt first, TapIt last, AcrossRows& rows, uint32_t* cells, int n, const StretchRowKernels& kernels,
+            SmoothRowSink& sink)
 {
     if (first == last) {
         std::fill(cells, cells + n, 0u);
-        return;
-    }
-    if (last - first == 1) {
+    } else if (last - first == 1) {
         kernels.mScaleRow(cells, rows.Row(first->mFrom), n, first->mWeight);
-        return;
+    } else {
+        // Both rows stay in the ring while they are read: a row's taps never share a slot.
+        const uint32_t* a = rows.Row(first->mFrom);
+        const uint32_t* b = rows.Row((first + 1)->mFrom);
+        if (last - first == 2 && sink.Mix(i, a, first->mWeight, b, (first + 1)->mWeight))
+            return;
+        kernels.mMixRows(cells, a, first->mWeight, b, (first + 1)->mWeight, n);
+        for (auto tap = first + 2; tap != last; ++tap)
+            kernels.mAddRow(cells, rows.Row(tap->mFrom), n, tap->mWeight);
     }
-    // Both rows stay in the ring while they are read: a row's taps never share a slot.
-    const uint32_t* a = rows.Row(first->mFrom);
-    const uint32_t* b = rows.Row((first + 1)->mFrom);
-    kernels.mMixRows(cells, a, first->mWeight, b, (first + 1)->mWeight, n);
-    for (auto tap = first + 2; tap != last; ++tap)
-        kernels.mAddRow(cells, rows.Row(tap->mFrom), n, tap->mWeight);
+    sink.Cells(i, cells);
 }
 
 } // namespace
@@ -350,9 +375,43 @@ void StretchNearest(MemoryImage& dest, MemoryImage& src, const Rect& destRect, c
 
 namespace {
 
-// The smooth stretch's rows handed to row(i, cells) one by one, called
-// directly (no indirect call per row).
-template <class RowFn> void SmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect, RowFn&& row)
+// The rows of StretchSmoothRows' callback, as cells.
+class CellRows final : public SmoothRowSink {
+public:
+    explicit CellRows(const std::function<void(int, const uint32_t*)>& row) : mRow(row) {}
+    void Cells(int i, const uint32_t* cells) override { mRow(i, cells); }
+
+private:
+    const std::function<void(int, const uint32_t*)>& mRow;
+};
+
+// The cells of a smooth stretch blended into the destination's rows, a row
+// of two first-pass rows mixed on the way.
+class BlendedRows final : public SmoothRowSink {
+public:
+    BlendedRows(MemoryImage& dest, const Rect& destRect)
+        : mBits(dest.GetBits()), mPitch(size_t(dest.GetBitsWidth())), mRect(destRect), mKernels(StretchRows())
+    {
+    }
+    void Cells(int i, const uint32_t* cells) override { mKernels.mBlendCells(Row(i), cells, mRect.mWidth); }
+    bool Mix(int i, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB) override
+    {
+        mKernels.mBlendMix(Row(i), a, weightA, b, weightB, mRect.mWidth);
+        return true;
+    }
+
+private:
+    uint32_t* Row(int i) const { return mBits + size_t(mRect.mY + i) * mPitch + size_t(mRect.mX); }
+
+    uint32_t* mBits;
+    size_t mPitch;
+    Rect mRect;
+    const StretchRowKernels& mKernels;
+};
+
+} // namespace
+
+void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect, SmoothRowSink& sink)
 {
     const ClampedTexels t = ClampedTexelsOf(src);
     const int firstRow = std::max(0, TruncInt(std::floor(srcRect.mY)));
@@ -385,27 +444,21 @@ template <class RowFn> void SmoothRows(MemoryImage& src, int destW, int destH, c
         const auto first = tap;
         while (tap != down.end() && tap->mCell == i + 1)
             ++tap;
-        SumRow(first, tap, rows, cells, n, kernels);
-        row(i, static_cast<const uint32_t*>(cells));
+        SumRow(i, first, tap, rows, cells, n, kernels, sink);
     }
 }
-
-} // namespace
 
 void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect,
                        const std::function<void(int, const uint32_t*)>& row)
 {
-    SmoothRows(src, destW, destH, srcRect, row);
+    CellRows sink(row);
+    StretchSmoothRows(src, destW, destH, srcRect, sink);
 }
 
 void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, const DRect& srcRect)
 {
-    uint32_t* bits = dest.GetBits();
-    const size_t pitch = size_t(dest.GetBitsWidth());
-    const StretchRowKernels& kernels = StretchRows();
-    SmoothRows(src, destRect.mWidth, destRect.mHeight, srcRect, [&](int i, const uint32_t* in) {
-        kernels.mBlendCells(bits + size_t(destRect.mY + i) * pitch + size_t(destRect.mX), in, destRect.mWidth);
-    });
+    BlendedRows sink(dest, destRect);
+    StretchSmoothRows(src, destRect.mWidth, destRect.mHeight, srcRect, sink);
 }
 
 } // namespace Kova

@@ -44,6 +44,27 @@ void StretchSmooth(MemoryImage& dest, MemoryImage& src, const Rect& destRect, co
 void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect,
                        const std::function<void(int, const uint32_t*)>& row);
 
+// Where the smooth stretch's rows go when the receiver can mix two
+// first-pass rows itself: a row read from two source rows (the usual case
+// when scaling up) comes as those rows and their weights, which saves
+// writing the sums out and reading them back.
+class SmoothRowSink {
+public:
+    // The destW cells of row i, as StretchSmoothRows hands them.
+    virtual void Cells(int i, const uint32_t* cells) = 0;
+    // Row i's cells are a[k] x weightA + b[k] x weightB (32-bit, wrapping):
+    // true when the sink took them so; false to be handed the cells instead.
+    virtual bool Mix(int /*i*/, const uint32_t* /*a*/, uint32_t /*weightA*/, const uint32_t* /*b*/,
+                     uint32_t /*weightB*/)
+    {
+        return false;
+    }
+
+protected:
+    ~SmoothRowSink() = default;
+};
+void StretchSmoothRows(MemoryImage& src, int destW, int destH, const DRect& srcRect, SmoothRowSink& sink);
+
 // Blends one resampled cell into a destination pixel; the destination's
 // alpha does not weight the colours.
 void BlendSmoothCell(uint32_t& pixel, const uint32_t* cell);

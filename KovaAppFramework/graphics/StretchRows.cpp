@@ -23,6 +23,11 @@ void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs,
     }
 }
 
+void AcrossNeighbours(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount)
+{
+    Across(cells, texels, pairs, cellCount, 1);
+}
+
 void ScaleRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight)
 {
     for (int i = 0; i < n; ++i)
@@ -47,13 +52,24 @@ void BlendCells(uint32_t* pixels, const uint32_t* cells, int n)
         BlendSmoothCell(pixels[i], cells + size_t(i) * 4);
 }
 
+void BlendMix(uint32_t* pixels, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        uint32_t cell[4];
+        for (size_t c = 0; c < 4; ++c)
+            cell[c] = a[size_t(i) * 4 + c] * weightA + b[size_t(i) * 4 + c] * weightB;
+        BlendSmoothCell(pixels[i], cell);
+    }
+}
+
 } // namespace StretchRowsScalar
 
 namespace {
 
-const StretchRowKernels kStretchRowsScalar{StretchRowsScalar::Across, StretchRowsScalar::ScaleRow,
-                                           StretchRowsScalar::AddRow, StretchRowsScalar::MixRows,
-                                           StretchRowsScalar::BlendCells};
+const StretchRowKernels kStretchRowsScalar{StretchRowsScalar::Across,   StretchRowsScalar::AcrossNeighbours,
+                                           StretchRowsScalar::ScaleRow, StretchRowsScalar::AddRow,
+                                           StretchRowsScalar::MixRows,  StretchRowsScalar::BlendCells,
+                                           StretchRowsScalar::BlendMix};
 
 } // namespace
 

@@ -27,6 +27,9 @@ struct StretchRowKernels {
     // the sum over pairs i x perCell .. (i + 1) x perCell - 1 of
     // texel A x weight A + texel B x weight B, channel by channel.
     void (*mAcross)(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount, int perCell);
+    // mAcross of one pair per cell where every pair reads two neighbours
+    // (mFromB = mFromA + 1), as a stretch up does.
+    void (*mAcrossNeighbours)(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount);
     // to[i] = from[i] x weight (32-bit, wrapping).
     void (*mScaleRow)(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
     // to[i] += from[i] x weight (32-bit, wrapping).
@@ -36,6 +39,10 @@ struct StretchRowKernels {
     void (*mMixRows)(uint32_t* to, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n);
     // BlendSmoothCell of cells 4i..4i+3 into pixels[i], for i < n.
     void (*mBlendCells)(uint32_t* pixels, const uint32_t* cells, int n);
+    // mBlendCells of the cells a x weightA + b x weightB (MixRows of n
+    // pixels' cells), mixed and blended in one pass.
+    void (*mBlendMix)(uint32_t* pixels, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB,
+                      int n);
 };
 
 // The kernels of one level (a level the processor lacks must not be run).

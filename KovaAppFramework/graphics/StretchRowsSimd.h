@@ -13,10 +13,12 @@ namespace Kova {
 
 namespace StretchRowsScalar {
 void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount, int perCell);
+void AcrossNeighbours(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount);
 void ScaleRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
 void AddRow(uint32_t* to, const uint32_t* from, int n, uint32_t weight);
 void MixRows(uint32_t* to, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n);
 void BlendCells(uint32_t* pixels, const uint32_t* cells, int n);
+void BlendMix(uint32_t* pixels, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n);
 } // namespace StretchRowsScalar
 
 // The tables of the vector sets (StretchRowsSse2.cpp, StretchRowsAvx2.cpp).
@@ -46,6 +48,12 @@ void Across(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs,
             sum = _mm_add_epi32(sum, AcrossPair<O>(texels, *pairs++));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), sum);
     }
+}
+
+template <class O>
+void AcrossNeighbours(uint32_t* cells, const uint32_t* texels, const SmoothTapPair* pairs, int cellCount)
+{
+    Across<O>(cells, texels, pairs, cellCount, 1);
 }
 
 // x x weight in every 32-bit lane, wrapping, for a weight below 65536.
@@ -119,25 +127,50 @@ template <class O> typename O::V BlendCellLanes(typename O::V s, typename O::V d
     return O::Select(alphaLanes, alpha, colour);
 }
 
-template <class O> void BlendCells(uint32_t* pixels, const uint32_t* cells, int n)
+// One block of pixels blended with the bytes s of their cells' sums.
+template <class O> [[gnu::always_inline]] inline void BlendBlock(uint32_t* pixels, typename O::V s)
 {
     const typename O::V alphaByte = O::Splat32(0xFF000000u), alphaLanes = O::Channels16(0, 0, 0, 0xFFFF);
+    // An alpha sum above 0xF9FFFF counts as 255.
+    s = O::Or(s, O::And(O::Greater32(O::Shr32(s, 24), O::Splat32(249)), alphaByte));
+    const typename O::V d = O::Load(pixels);
+    O::Store(pixels, O::Pack16(BlendCellLanes<O>(O::Low16(s), O::Low16(d), alphaLanes),
+                               BlendCellLanes<O>(O::High16(s), O::High16(d), alphaLanes)));
+}
+
+template <class O> void BlendCells(uint32_t* pixels, const uint32_t* cells, int n)
+{
+    int i = 0;
+    // The sums' whole parts held to 255.
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        BlendBlock<O>(pixels + i, O::SumsToBytes(cells + size_t(i) * 4));
+    StretchRowsScalar::BlendCells(pixels + i, cells + size_t(i) * 4, n - i);
+}
+
+// The cells are mixed in registers and blended at once: no row of sums is
+// written and read back.
+template <class O>
+void BlendMix(uint32_t* pixels, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n)
+{
+    if (weightA > 0xFFFF || weightB > 0xFFFF)
+        return StretchRowsScalar::BlendMix(pixels, a, weightA, b, weightB, n);
+    const WeightMul<O> wa(weightA), wb(weightB);
     int i = 0;
     for (; i + O::kPixels <= n; i += O::kPixels) {
-        // The sums' whole parts held to 255; an alpha sum above 0xF9FFFF counts as 255.
-        typename O::V s = O::SumsToBytes(cells + size_t(i) * 4);
-        s = O::Or(s, O::And(O::Greater32(O::Shr32(s, 24), O::Splat32(249)), alphaByte));
-        const typename O::V d = O::Load(pixels + i);
-        O::Store(pixels + i, O::Pack16(BlendCellLanes<O>(O::Low16(s), O::Low16(d), alphaLanes),
-                                       BlendCellLanes<O>(O::High16(s), O::High16(d), alphaLanes)));
+        const uint32_t *pa = a + size_t(i) * 4, *pb = b + size_t(i) * 4;
+        const auto mix = [&](int k) {
+            return O::Add32(wa(O::Load(pa + k * O::kPixels)), wb(O::Load(pb + k * O::kPixels)));
+        };
+        BlendBlock<O>(pixels + i, O::SumsToBytes(mix(0), mix(1), mix(2), mix(3)));
     }
-    StretchRowsScalar::BlendCells(pixels + i, cells + size_t(i) * 4, n - i);
+    StretchRowsScalar::BlendMix(pixels + i, a + size_t(i) * 4, weightA, b + size_t(i) * 4, weightB, n - i);
 }
 
 // The table of one instruction set.
 template <class O> constexpr StretchRowKernels Table()
 {
-    return StretchRowKernels{Across<O>, ScaleRow<O>, AddRow<O>, MixRows<O>, BlendCells<O>};
+    return StretchRowKernels{Across<O>,  AcrossNeighbours<O>, ScaleRow<O>, AddRow<O>,
+                             MixRows<O>, BlendCells<O>,       BlendMix<O>};
 }
 
 } // namespace StretchRowsSimd

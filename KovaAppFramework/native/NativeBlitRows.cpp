@@ -22,16 +22,34 @@ void AddSaturate(uint32_t* out, const uint32_t* pre, int n)
         out[i] = AddSaturate888(pre[i], out[i]);
 }
 
+namespace {
+
+void SmoothCell(uint32_t& out, const uint32_t* cell)
+{
+    const uint32_t pixel = SmoothCellOverClear(cell);
+    const uint32_t a = pixel >> 24;
+    if (a == 0)
+        return;
+    const uint32_t rb = (((pixel & 0xFF00FF) * (a + 1)) >> 8) & 0xFF00FF;
+    const uint32_t g = (((pixel & 0xFF00) * (a + 1)) >> 8) & 0xFF00;
+    out = PremulBlend32(out, (a << 24) | rb | g, a);
+}
+
+} // namespace
+
 void SmoothCells(uint32_t* out, const uint32_t* cells, int n)
 {
+    for (int j = 0; j < n; ++j)
+        SmoothCell(out[j], cells + size_t(j) * 4);
+}
+
+void SmoothMix(uint32_t* out, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n)
+{
     for (int j = 0; j < n; ++j) {
-        const uint32_t pixel = SmoothCellOverClear(cells + size_t(j) * 4);
-        const uint32_t a = pixel >> 24;
-        if (a == 0)
-            continue;
-        const uint32_t rb = (((pixel & 0xFF00FF) * (a + 1)) >> 8) & 0xFF00FF;
-        const uint32_t g = (((pixel & 0xFF00) * (a + 1)) >> 8) & 0xFF00;
-        out[j] = PremulBlend32(out[j], (a << 24) | rb | g, a);
+        uint32_t cell[4];
+        for (size_t c = 0; c < 4; ++c)
+            cell[c] = a[size_t(j) * 4 + c] * weightA + b[size_t(j) * 4 + c] * weightB;
+        SmoothCell(out[j], cell);
     }
 }
 
@@ -60,8 +78,9 @@ void AddOver(uint32_t* out, const uint32_t* pre, int n)
 namespace {
 
 const NativeRowKernels kNativeRowsScalar{NativeBlitRowsScalar::PremulBlend, NativeBlitRowsScalar::AddSaturate,
-                                         NativeBlitRowsScalar::SmoothCells, NativeBlitRowsScalar::Gather,
-                                         NativeBlitRowsScalar::PremulOver,  NativeBlitRowsScalar::AddOver};
+                                         NativeBlitRowsScalar::SmoothCells, NativeBlitRowsScalar::SmoothMix,
+                                         NativeBlitRowsScalar::Gather,      NativeBlitRowsScalar::PremulOver,
+                                         NativeBlitRowsScalar::AddOver};
 
 } // namespace
 

@@ -23,6 +23,10 @@ struct NativeRowKernels {
     // premultiplied by (a + 1) >> 8, then the premultiplied blend; alpha 0
     // leaves the pixel.
     void (*mSmoothCells)(uint32_t* out, const uint32_t* cells, int n);
+    // mSmoothCells of the cells a x weightA + b x weightB (32-bit sums,
+    // wrapping): a destination row read from two first-pass rows, mixed
+    // and drawn in one pass.
+    void (*mSmoothMix)(uint32_t* out, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n);
     // The texels a stretched row samples: out[k] = row[(x + k x step) >> 16]
     // (unsigned 16.16 positions, every one inside the row).
     void (*mGather)(uint32_t* out, const uint32_t* row, uint32_t x, uint32_t step, int n);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "KovaAppFramework/graphics/StretchRowsSimd.h"
 #include "KovaAppFramework/native/NativeBlitRows.h"
 #include "KovaAppFramework/raster/RasterBlendRowsSimd.h"
 
@@ -15,6 +16,7 @@ namespace NativeBlitRowsScalar {
 void PremulBlend(uint32_t* out, const uint32_t* pre, int n);
 void AddSaturate(uint32_t* out, const uint32_t* pre, int n);
 void SmoothCells(uint32_t* out, const uint32_t* cells, int n);
+void SmoothMix(uint32_t* out, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n);
 void Gather(uint32_t* out, const uint32_t* row, uint32_t x, uint32_t step, int n);
 void PremulOver(uint32_t* out, const uint32_t* pre, int n);
 void AddOver(uint32_t* out, const uint32_t* pre, int n);
@@ -113,34 +115,58 @@ template <class O> typename O::V Premultiply16(typename O::V t)
     return O::Shr16(O::Mul16(over, O::Add16(a, O::Splat16(1))), 8);
 }
 
-template <class O> void SmoothCells(uint32_t* out, const uint32_t* cells, int n)
+// One block of resampled pixels t (each sum's whole part held to 255) drawn
+// over out.
+template <class O> [[gnu::always_inline]] inline void SmoothBlock(uint32_t* out, typename O::V t)
 {
     const typename O::V colour = O::Splat32(0x00FFFFFFu), alphaByte = O::Splat32(0xFF000000u);
+    // An alpha sum of 0xFA0000 or more counts as fully opaque.
+    t = O::Or(t, O::And(O::Greater32(O::Shr32(t, 24), O::Splat32(249)), alphaByte));
+    // At alpha 255 each channel s becomes (s x 255) >> 8 = s - 1 (0
+    // stays 0), premultiplying by 256 keeps it and the blend keeps
+    // nothing of the destination.
+    if (O::AllOpaque(t)) {
+        O::Store(out, O::Or(O::SubSat8(t, O::Splat32(0x00010101u)), alphaByte));
+        return;
+    }
+    const typename O::V p = O::Or(
+        O::And(O::Pack16(Premultiply16<O>(O::Low16(t)), Premultiply16<O>(O::High16(t))), colour), O::And(t, alphaByte));
+    const typename O::V d = O::Load(out);
+    O::Store(out, O::Select(O::Equal32(O::And(t, alphaByte), O::Zero()), d, PremulBlendBlock<O>(p, d)));
+}
+
+template <class O> void SmoothCells(uint32_t* out, const uint32_t* cells, int n)
+{
+    int i = 0;
+    for (; i + O::kPixels <= n; i += O::kPixels)
+        SmoothBlock<O>(out + i, O::SumsToBytes(cells + 4 * i));
+    NativeBlitRowsScalar::SmoothCells(out + i, cells + 4 * i, n - i);
+}
+
+// The cells are mixed in registers and drawn at once: no row of sums is
+// written and read back.
+template <class O>
+void SmoothMix(uint32_t* out, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB, int n)
+{
+    if (weightA > 0xFFFF || weightB > 0xFFFF)
+        return NativeBlitRowsScalar::SmoothMix(out, a, weightA, b, weightB, n);
+    const StretchRowsSimd::WeightMul<O> wa(weightA), wb(weightB);
     int i = 0;
     for (; i + O::kPixels <= n; i += O::kPixels) {
-        typename O::V t = O::SumsToBytes(cells + 4 * i);
-        // An alpha sum of 0xFA0000 or more counts as fully opaque.
-        t = O::Or(t, O::And(O::Greater32(O::Shr32(t, 24), O::Splat32(249)), alphaByte));
-        // At alpha 255 each channel s becomes (s x 255) >> 8 = s - 1 (0
-        // stays 0), premultiplying by 256 keeps it and the blend keeps
-        // nothing of the destination.
-        if (O::AllOpaque(t)) {
-            O::Store(out + i, O::Or(O::SubSat8(t, O::Splat32(0x00010101u)), alphaByte));
-            continue;
-        }
-        const typename O::V p = O::Or(
-            O::And(O::Pack16(Premultiply16<O>(O::Low16(t)), Premultiply16<O>(O::High16(t))), colour),
-            O::And(t, alphaByte));
-        const typename O::V d = O::Load(out + i);
-        O::Store(out + i, O::Select(O::Equal32(O::And(t, alphaByte), O::Zero()), d, PremulBlendBlock<O>(p, d)));
+        const uint32_t *pa = a + 4 * i, *pb = b + 4 * i;
+        const auto mix = [&](int k) {
+            return O::Add32(wa(O::Load(pa + k * O::kPixels)), wb(O::Load(pb + k * O::kPixels)));
+        };
+        SmoothBlock<O>(out + i, O::SumsToBytes(mix(0), mix(1), mix(2), mix(3)));
     }
-    NativeBlitRowsScalar::SmoothCells(out + i, cells + 4 * i, n - i);
+    NativeBlitRowsScalar::SmoothMix(out + i, a + 4 * i, weightA, b + 4 * i, weightB, n - i);
 }
 
 // The table of one instruction set.
 template <class O> constexpr NativeRowKernels Table()
 {
-    return NativeRowKernels{PremulBlend<O>, AddSaturate<O>, SmoothCells<O>, Gather<O>, PremulOver<O>, AddOver<O>};
+    return NativeRowKernels{PremulBlend<O>, AddSaturate<O>, SmoothCells<O>, SmoothMix<O>,
+                            Gather<O>,      PremulOver<O>,  AddOver<O>};
 }
 
 } // namespace NativeBlitRowsSimd

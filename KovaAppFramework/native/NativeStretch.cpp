@@ -242,6 +242,30 @@ void NativeImage::StretchNativeCopy(NativeImage* src, const Rect& q, const DRect
     Unlock();
 }
 
+namespace {
+
+// The smooth stretch's rows drawn into the native pixels of the rectangle q,
+// a row of two first-pass rows mixed on the way.
+class SmoothPixels final : public SmoothRowSink {
+public:
+    SmoothPixels(const NativeRows& rows, const Rect& q) : mRows(rows), mQ(q), mKernels(NativeBlitRows()) {}
+    void Cells(int i, const uint32_t* cells) override { mKernels.mSmoothCells(Out(i), cells, mQ.mWidth); }
+    bool Mix(int i, const uint32_t* a, uint32_t weightA, const uint32_t* b, uint32_t weightB) override
+    {
+        mKernels.mSmoothMix(Out(i), a, weightA, b, weightB, mQ.mWidth);
+        return true;
+    }
+
+private:
+    uint32_t* Out(int i) const { return mRows.Row<uint32_t>(mQ.mY + i) + mQ.mX; }
+
+    NativeRows mRows;
+    Rect mQ;
+    const NativeRowKernels& mKernels;
+};
+
+} // namespace
+
 // A white, normal smooth stretch onto 8-8-8 pixels without the temporary
 // image: each resampled cell becomes the pixel the temporary image would
 // hold (blended over transparent black), premultiplied as its copy would be
@@ -250,11 +274,8 @@ void NativeImage::StretchSmoothDirect(MemoryImage* src, const Rect& q, const DRe
 {
     if (!EnsureNativeData() || !Lock())
         return;
-    const NativeRows rows(*this);
-    const NativeRowKernels& kernels = NativeBlitRows();
-    StretchSmoothRows(*src, q.mWidth, q.mHeight, s, [&](int i, const uint32_t* cells) {
-        kernels.mSmoothCells(rows.Row<uint32_t>(q.mY + i) + q.mX, cells, q.mWidth);
-    });
+    SmoothPixels sink(NativeRows(*this), q);
+    StretchSmoothRows(*src, q.mWidth, q.mHeight, s, sink);
     Unlock();
     DropSoftwareCopies();
 }

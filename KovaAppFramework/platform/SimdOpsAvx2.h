@@ -43,8 +43,13 @@ struct Avx2Ops {
     {
         // Named loads rather than a loop over an array, which the compiler
         // may keep on the stack and read back.
-        const auto q = [sums](int i) { return _mm256_srli_epi32(Load(sums + 8 * i), 16); };
-        const V bytes = _mm256_packus_epi16(_mm256_packs_epi32(q(0), q(1)), _mm256_packs_epi32(q(2), q(3)));
+        return SumsToBytes(Load(sums), Load(sums + 8), Load(sums + 16), Load(sums + 24));
+    }
+    // The same for sums already in registers, pixel by pixel in order.
+    static V SumsToBytes(V s0, V s1, V s2, V s3)
+    {
+        const auto q = [](V s) { return _mm256_srli_epi32(s, 16); };
+        const V bytes = _mm256_packus_epi16(_mm256_packs_epi32(q(s0), q(s1)), _mm256_packs_epi32(q(s2), q(s3)));
         // The packs work within each 128-bit half: put the pixels back in order.
         return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     }

@@ -49,9 +49,14 @@ struct Sse2Ops {
     {
         // Named loads rather than a loop over an array, which the compiler
         // may keep on the stack and read back.
-        const auto q = [sums](int i) { return _mm_srli_epi32(Load(sums + 4 * i), 16); };
+        return SumsToBytes(Load(sums), Load(sums + 4), Load(sums + 8), Load(sums + 12));
+    }
+    // The same for sums already in registers, pixel by pixel in order.
+    static V SumsToBytes(V s0, V s1, V s2, V s3)
+    {
+        const auto q = [](V s) { return _mm_srli_epi32(s, 16); };
         // Signed 16-bit saturation keeps every value of 255 or more at 255 or more.
-        return _mm_packus_epi16(_mm_packs_epi32(q(0), q(1)), _mm_packs_epi32(q(2), q(3)));
+        return _mm_packus_epi16(_mm_packs_epi32(q(s0), q(s1)), _mm_packs_epi32(q(s2), q(s3)));
     }
     // All ones in the 32-bit lanes where a == b, or a > b (signed).
     static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }

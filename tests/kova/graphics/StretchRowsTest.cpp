@@ -35,17 +35,28 @@ TEST(StretchRowsTest, VectorKernelsMatchTheScalarOnes)
             // of n + 1 pixels.
             const std::vector<uint32_t> texels = RandomWords(random, size_t(n) + 1);
             for (int perCell = 1; perCell <= 3; ++perCell) {
-                std::vector<SmoothTapPair> pairs(size_t(n * perCell));
-                for (auto& p : pairs) {
-                    const bool small = random() % 4 != 0;
-                    p = SmoothTapPair{uint32_t(random() % (n + 1)), uint32_t(random() % (n + 1)),
-                                      uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1)),
-                                      uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1))};
+                // Texels anywhere in the row, or neighbours (as a stretch
+                // up reads them) up to the row's last texel.
+                for (const bool neighbours : {false, true}) {
+                    std::vector<SmoothTapPair> pairs(size_t(n * perCell));
+                    for (auto& p : pairs) {
+                        const bool small = random() % 4 != 0;
+                        const uint32_t from = uint32_t(random() % (neighbours ? n : n + 1));
+                        p = SmoothTapPair{from, neighbours ? from + 1 : uint32_t(random() % (n + 1)),
+                                          uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1)),
+                                          uint32_t(small ? random() % 258 : random() % (kSmoothMaxWeight + 1))};
+                    }
+                    std::vector<uint32_t> a(size_t(n) * 4 + 1, 7u), b = a;
+                    scalar.mAcross(a.data(), texels.data(), pairs.data(), n, perCell);
+                    vector.mAcross(b.data(), texels.data(), pairs.data(), n, perCell);
+                    EXPECT_EQ(a, b) << n << " cells, " << perCell << " pairs each"
+                                    << (neighbours ? " of neighbours" : "");
+                    if (neighbours && perCell == 1) {
+                        std::vector<uint32_t> c(a.size(), 7u);
+                        vector.mAcrossNeighbours(c.data(), texels.data(), pairs.data(), n);
+                        EXPECT_EQ(a, c) << n << " cells of neighbours";
+                    }
                 }
-                std::vector<uint32_t> a(size_t(n) * 4 + 1, 7u), b = a;
-                scalar.mAcross(a.data(), texels.data(), pairs.data(), n, perCell);
-                vector.mAcross(b.data(), texels.data(), pairs.data(), n, perCell);
-                EXPECT_EQ(a, b) << n << " cells, " << perCell << " pairs each";
             }
             // Blends of cells onto pixels of every alpha: sums up to the
             // filter's largest, around the 0xF9FFFF alpha step, and past
@@ -80,6 +91,13 @@ TEST(StretchRowsTest, VectorKernelsMatchTheScalarOnes)
                     scalar.mMixRows(a.data() + 1, from.data() + 1, weight, second.data() + 1, other, n);
                     vector.mMixRows(b.data() + 1, from.data() + 1, weight, second.data() + 1, other, n);
                     EXPECT_EQ(a, b) << n << " weights " << weight << ", " << other;
+                    // Mixed and blended in one pass onto pixels of every alpha.
+                    std::vector<uint32_t> pa = RandomWords(random, size_t(n) + 1), pb = pa;
+                    const std::vector<uint32_t> cellsA = RandomWords(random, size_t(n) * 4 + 4);
+                    const std::vector<uint32_t> cellsB = RandomWords(random, size_t(n) * 4 + 4);
+                    scalar.mBlendMix(pa.data() + 1, cellsA.data() + 4, weight, cellsB.data() + 4, other, n);
+                    vector.mBlendMix(pb.data() + 1, cellsA.data() + 4, weight, cellsB.data() + 4, other, n);
+                    EXPECT_EQ(pa, pb) << n << " blended, weights " << weight << ", " << other;
                 }
             }
         }
@@ -94,6 +112,46 @@ std::vector<uint32_t> SmoothCells(MemoryImage& src, int destW, int destH, const 
         std::copy(row, row + size_t(destW) * 4, cells.begin() + std::ptrdiff_t(i) * destW * 4);
     });
     return cells;
+}
+
+// A row of three texels stretched up to five cells, worked out by hand:
+// each cell weighs two neighbouring texels (out of 257) and the one row
+// weighs 256; a cell whose sample falls left of the first texel or on the
+// last reads that texel at the whole weight.
+TEST(StretchRowsTest, SmoothStretchUpWeighsNeighbouringTexels)
+{
+    const uint32_t texels[3] = {0x01020304u, 0x10203040u, 0x7F8090A0u};
+    MemoryImage row;
+    auto bits = std::make_unique<uint32_t[]>(3 + 1); // and the guard word
+    std::copy(texels, texels + 3, bits.get());
+    row.SetBits(std::move(bits), 3, 1);
+    struct Tap {
+        int mFrom;
+        uint32_t mWeight;
+    };
+    struct Case {
+        double mStart;
+        Tap mCells[5][2];
+    } cases[] = {
+        {0, {{{0, 257}, {1, 0}}, {{0, 128}, {1, 129}}, {{1, 257}, {2, 0}}, {{1, 128}, {2, 129}}, {{2, 257}, {2, 0}}}},
+        {-0.5,
+         {{{0, 128}, {0, 129}}, {{0, 257}, {1, 0}}, {{0, 128}, {1, 129}}, {{1, 257}, {2, 0}}, {{1, 128}, {2, 129}}}},
+    };
+    const SimdLevel before = ActiveSimdLevel();
+    for (const Case& c : cases) {
+        std::vector<uint32_t> expected;
+        for (const auto& cell : c.mCells)
+            for (int channel = 0; channel < 4; ++channel) {
+                const auto byte = [&](const Tap& t) { return (texels[t.mFrom] >> (8 * channel)) & 0xFF; };
+                expected.push_back((byte(cell[0]) * cell[0].mWeight + byte(cell[1]) * cell[1].mWeight) * 256);
+            }
+        for (int level = 0; level <= int(DetectedSimdLevel()); ++level) {
+            ForceSimdLevel(SimdLevel(level));
+            EXPECT_EQ(SmoothCells(row, 5, 1, DRect{c.mStart, 0, 3, 1}), expected)
+                << "from " << c.mStart << " at " << SimdLevelName(SimdLevel(level));
+        }
+    }
+    ForceSimdLevel(before);
 }
 
 TEST(StretchRowsTest, SmoothStretchGivesTheSameCellsAtEveryLevel)

@@ -318,6 +318,18 @@ TEST(NativeBlitTest, VectorRowKernelsMatchTheScalarOnes)
             scalar.mSmoothCells(a.data() + 1, cells.data() + 4, n);
             vector.mSmoothCells(b.data() + 1, cells.data() + 4, n);
             EXPECT_EQ(a, b) << n;
+            // The same cells mixed from two rows: the filter's weights
+            // (summing to 256), and weights past 16 bits whose sums wrap.
+            std::vector<uint32_t> other(cells.size());
+            for (auto& c : other)
+                c = random() >> (random() % 16);
+            const uint32_t weights[][2] = {{256, 0}, {0, 256}, {97, 159}, {1, 0xFFFF}, {0x10000, 3}, {0x123456, 0x777}};
+            for (const auto& w : weights) {
+                std::vector<uint32_t> mixedA = dest, mixedB = dest;
+                scalar.mSmoothMix(mixedA.data() + 1, cells.data() + 4, w[0], other.data() + 4, w[1], n);
+                vector.mSmoothMix(mixedB.data() + 1, cells.data() + 4, w[0], other.data() + 4, w[1], n);
+                EXPECT_EQ(mixedA, mixedB) << n << " weights " << w[0] << ", " << w[1];
+            }
             // Texels sampled at 16.16 steps up, down and backwards over a
             // row of exactly the reach of the positions.
             for (const int32_t step : {0x8000, 0x10000, 0x1C000, -0x14000}) {

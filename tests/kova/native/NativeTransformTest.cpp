@@ -320,35 +320,43 @@ TEST_F(NativeTransformTest, SmoothStretchFiltersThenBlits)
 }
 
 // The white smooth stretch draws straight into the native pixels; it must
-// give what filtering into a transparent image and blitting that gives.
+// give what filtering into a transparent image and blitting that gives, at
+// every level.
 TEST_F(NativeTransformTest, DirectSmoothStretchMatchesFilterThenBlit)
 {
     struct Case {
         int sw, sh, dw, dh;
-    } cases[] = {{5, 4, 23, 17}, {24, 20, 7, 9}, {6, 20, 19, 5}, {8, 8, 8, 8}, {1, 1, 3, 2}, {9, 3, 1, 1}};
+    } cases[] = {{5, 4, 23, 17}, {24, 20, 7, 9}, {6, 20, 19, 5},  {8, 8, 8, 8},
+                 {1, 1, 3, 2},   {9, 3, 1, 1},   {16, 12, 40, 29}};
+    const SimdLevel before = ActiveSimdLevel();
     uint32_t seed = 12345;
-    for (const Case& c : cases) {
-        std::vector<uint32_t> pixels;
-        for (int i = 0; i < c.sw * c.sh; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            const uint32_t alpha = i % 5 == 0 ? 0 : i % 3 == 0 ? 255 : seed >> 24;
-            pixels.push_back((alpha << 24) | (seed >> 8 & 0xFFFFFF));
+    for (int level = 0; level <= int(DetectedSimdLevel()); ++level) {
+        ForceSimdLevel(SimdLevel(level));
+        for (const Case& c : cases) {
+            std::vector<uint32_t> pixels;
+            for (int i = 0; i < c.sw * c.sh; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                const uint32_t alpha = i % 5 == 0 ? 0 : i % 3 == 0 ? 255 : seed >> 24;
+                pixels.push_back((alpha << 24) | (seed >> 8 & 0xFFFFFF));
+            }
+            auto src = MakeSource(c.sw, c.sh, pixels);
+            auto direct = MakeSDLImage(NativeFormat(), c.dw + 4, c.dh + 4, 0xFF336699);
+            auto viaImage = MakeSDLImage(NativeFormat(), c.dw + 4, c.dh + 4, 0xFF336699);
+            direct->BlitStretched(src.get(), Rect(2, 1, c.dw, c.dh), Rect(0, 0, c.sw, c.sh),
+                                  Rect(0, 0, c.dw + 4, c.dh + 4), Color::White, 0, false);
+            MemoryImage filtered;
+            filtered.Create(c.dw, c.dh);
+            filtered.BlitStretched(src.get(), Rect(0, 0, c.dw, c.dh), Rect(0, 0, c.sw, c.sh), Rect(0, 0, c.dw, c.dh),
+                                   Color::White, 0, false);
+            viaImage->Blit(&filtered, 2, 1, Rect(0, 0, c.dw, c.dh), Color::White, 0);
+            for (int y = 0; y < c.dh + 4; ++y)
+                for (int x = 0; x < c.dw + 4; ++x)
+                    ASSERT_EQ(NativeAt(*direct, x, y), NativeAt(*viaImage, x, y))
+                        << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x << "," << y << ", "
+                        << SimdLevelName(SimdLevel(level));
         }
-        auto src = MakeSource(c.sw, c.sh, pixels);
-        auto direct = MakeSDLImage(NativeFormat(), c.dw + 4, c.dh + 4, 0xFF336699);
-        auto viaImage = MakeSDLImage(NativeFormat(), c.dw + 4, c.dh + 4, 0xFF336699);
-        direct->BlitStretched(src.get(), Rect(2, 1, c.dw, c.dh), Rect(0, 0, c.sw, c.sh), Rect(0, 0, c.dw + 4, c.dh + 4),
-                              Color::White, 0, false);
-        MemoryImage filtered;
-        filtered.Create(c.dw, c.dh);
-        filtered.BlitStretched(src.get(), Rect(0, 0, c.dw, c.dh), Rect(0, 0, c.sw, c.sh), Rect(0, 0, c.dw, c.dh),
-                               Color::White, 0, false);
-        viaImage->Blit(&filtered, 2, 1, Rect(0, 0, c.dw, c.dh), Color::White, 0);
-        for (int y = 0; y < c.dh + 4; ++y)
-            for (int x = 0; x < c.dw + 4; ++x)
-                ASSERT_EQ(NativeAt(*direct, x, y), NativeAt(*viaImage, x, y))
-                    << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " at " << x << "," << y;
     }
+    ForceSimdLevel(before);
 }
 
 // The nearest loops of white and additive stretches onto 8-8-8 pixels run
