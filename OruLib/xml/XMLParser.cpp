@@ -20,12 +20,6 @@ bool IsSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void Unescape(DualString& text)
-{
-    if (text.Find(static_cast<uint32_t>('&')) >= 0)
-        XmlUnescape(text);
-}
-
 // Collects characters one byte each until a wider one arrives, so that the
 // common all-Latin-1 text costs no more than a byte string.
 class TextAccum {
@@ -64,7 +58,8 @@ public:
     void Clear()
     {
         mNarrow.clear();
-        mWideText.Clear();
+        if (mWide) // the wide text is empty while the text is narrow
+            mWideText.Clear();
         mWide = false;
     }
     bool Empty() const { return mWide ? mWideText.IsEmpty() : mNarrow.empty(); }
@@ -108,7 +103,7 @@ public:
             out.mWide = 0;
             mNarrow.clear();
         }
-        Unescape(out);
+        XmlUnescape(out);
     }
 
 private:
@@ -246,6 +241,10 @@ private:
     void BeginAttrContent();
     void FlushSpace();
     void StoreAttr();
+    template <class Iter> void StoreQuotedAttr(Iter name, Iter nameEnd, Iter value, Iter valueEnd);
+    void StoreQuotedAttr(const uint8_t* name, const uint8_t* nameEnd, const uint8_t* value, const uint8_t* valueEnd);
+    XMLAttrMap::node_type SpareEntry();
+    void InsertAttr(XMLAttrMap::node_type entry);
     static std::string DecodedNarrow(const TextAccum& text);
     Step CloseStartTag();
     Step CloseByteStartTag(bool selfClose);
@@ -416,9 +415,7 @@ template <class Iter> bool XMLParser::Scanner::TakeQuotedAttr(Iter& p, Iter end)
         ++q;
     if (q == end || *q != '"')
         return false;
-    mAttrName.Append(p, nameEnd);
-    mAttrValue.Append(valueBegin, q);
-    StoreAttr();
+    StoreQuotedAttr(p, nameEnd, valueBegin, q);
     mMode = Mode::TagName; // as after any closing quote
     mAfterSpace = false;
     p = ++q;
@@ -436,8 +433,15 @@ template <class Iter> Iter XMLParser::Scanner::TakeRun(Iter begin, Iter end)
     TextAccum* target = nullptr;
     while (p != end && RunState(stop, target)) {
         const Iter from = p;
-        while (p != end && !EndsRun(*p, stop))
-            ++p;
+        for (;;) {
+            while (p != end && !EndsRun(*p, stop))
+                ++p;
+            // A lone space between words of text is what the white space
+            // rules would make of it anyway: the run goes on over it.
+            if (stop != kStopText || p == from || end - p < 2 || *p != ' ' || EndsRun(p[1], kStopText))
+                break;
+            p += 2;
+        }
         if (p != from && mMode != Mode::Before)
             Collect(from, p, target);
         if (p == end || !TakeSpace(p, end))
@@ -699,14 +703,7 @@ void XMLParser::Scanner::FlushSpace()
 // their room). A repeated name keeps its first spelling and takes the value.
 void XMLParser::Scanner::StoreAttr()
 {
-    XMLAttrMap::node_type entry;
-    if (mSpareEntries.empty()) {
-        XMLAttrMap fresh;
-        entry = fresh.extract(fresh.emplace().first);
-    } else {
-        entry = std::move(mSpareEntries.back());
-        mSpareEntries.pop_back();
-    }
+    XMLAttrMap::node_type entry = SpareEntry();
     if (mAttrName.IsPlain())
         entry.key() = mAttrName.Narrow();
     else
@@ -715,6 +712,47 @@ void XMLParser::Scanner::StoreAttr()
         entry.mapped() = mAttrValue.Narrow();
     else
         entry.mapped() = DecodedNarrow(mAttrValue);
+    InsertAttr(std::move(entry));
+}
+
+// A whole quoted attribute read from the input: collected, then stored.
+template <class Iter> void XMLParser::Scanner::StoreQuotedAttr(Iter name, Iter nameEnd, Iter value, Iter valueEnd)
+{
+    mAttrName.Append(name, nameEnd);
+    mAttrValue.Append(value, valueEnd);
+    StoreAttr();
+}
+
+// The same for byte input: without an entity to decode, the bytes go
+// straight into the map entry, with no copy in between.
+void XMLParser::Scanner::StoreQuotedAttr(const uint8_t* name, const uint8_t* nameEnd, const uint8_t* value,
+                                         const uint8_t* valueEnd)
+{
+    const std::string_view nameText(reinterpret_cast<const char*>(name), static_cast<size_t>(nameEnd - name));
+    const std::string_view valueText(reinterpret_cast<const char*>(value), static_cast<size_t>(valueEnd - value));
+    if (nameText.find('&') != std::string_view::npos || valueText.find('&') != std::string_view::npos) {
+        StoreQuotedAttr<const uint8_t*>(name, nameEnd, value, valueEnd);
+        return;
+    }
+    XMLAttrMap::node_type entry = SpareEntry();
+    entry.key() = nameText;
+    entry.mapped() = valueText;
+    InsertAttr(std::move(entry));
+}
+
+XMLAttrMap::node_type XMLParser::Scanner::SpareEntry()
+{
+    if (mSpareEntries.empty()) {
+        XMLAttrMap fresh;
+        return fresh.extract(fresh.emplace().first);
+    }
+    XMLAttrMap::node_type entry = std::move(mSpareEntries.back());
+    mSpareEntries.pop_back();
+    return entry;
+}
+
+void XMLParser::Scanner::InsertAttr(XMLAttrMap::node_type entry)
+{
     auto result = mNode->mAttributes.insert(std::move(entry));
     if (!result.inserted) {
         result.position->second.swap(result.node.mapped());
@@ -735,7 +773,7 @@ void XMLParser::Scanner::Recycle(XMLAttrMap& attributes)
 std::string XMLParser::Scanner::DecodedNarrow(const TextAccum& text)
 {
     DualString decoded = text.Text();
-    Unescape(decoded);
+    XmlUnescape(decoded);
     return decoded.ToNarrow();
 }
 
@@ -753,7 +791,7 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseStartTag()
         const std::string& stored = mLastStored->second;
         if (!stored.empty() && stored.back() == '/') {
             DualString value(stored.substr(0, stored.size() - 1));
-            Unescape(value);
+            XmlUnescape(value);
             mNode->SetAttribute(mLastStored->first, value.ToNarrow());
             selfClose = true;
         }

@@ -78,6 +78,7 @@ const TextCase kTextCases[] = {
     {"RepeatedNameKeepsLast", "<a k=1 K=2>", "S a k=\"2\"\nEND"},
     {"TextCollapsed", "<a>  two   words  </a>", "S a\nT \"two words\"\nE a\nEND"},
     {"TextMixedRun", "<a>x \t y</a>", "S a\nT \"x y\"\nE a\nEND"},
+    {"TextLoneSpaces", "<a>one two  three \tfour five</a>", "S a\nT \"one two three four five\"\nE a\nEND"},
     {"QuoteInTextIsText", "<a>say \"hi\"</a>", "S a\nT \"say \\\"hi\\\"\"\nE a\nEND"},
     {"EndTagNameLikeText", "<a b><  / a b  >", "S a b=\"\"\nERROR: End 'a b' Doesn't Match Start 'a' @1"},
     {"EndTagSpacesBeforeName", "<a></ a >", "S a\nE a\nEND"},
@@ -89,6 +90,7 @@ const TextCase kTextCases[] = {
     {"EntityTable", "<a>&lt;&amp;&gt;&quot;&apos;&cr;&crlf;&nbsp;&ndash;</a>",
      "S a\nT \"<&>\\\"'\\x0A\\x0A\\xA0\\x01\"\nE a\nEND"},
     {"UnknownEntity", "<a>&what;x</a>", "S a\nT \"&x\"\nE a\nEND"},
+    {"EntityInQuotedValues", "<a v=\"x&lt;y\" w=\"z\">", "S a v=\"x<y\" w=\"z\"\nEND"},
     {"AmpersandWithoutSemicolon", "<a v=\"a & b\">", "S a v=\"a & b\"\nEND"},
     {"EntityInNames", "<a&amp;b c&lt;=1>", "S a&b c<=\"1\"\nEND"},
     {"EntityNameClosingSelf", "<a&amp;b/>", "S a&b\nE a&b\nEND"},
@@ -110,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Dialect, XMLParserTextTest, testing::ValuesIn(kTextCase
 
 TEST(XMLParserTest, PreservedSpacesKeepPlainRuns)
 {
+    EXPECT_EQ(ReadText("<a>a b  c d</a>", true), "S a\nT \"a b  c d\"\nE a\nEND");
     EXPECT_EQ(ReadText("<a>  two   words  </a>", true), "S a\nT \"two   words\"\nE a\nEND");
     EXPECT_EQ(ReadText("<a>x \t y</a>", true), "S a\nT \"x y\"\nE a\nEND");
 }
