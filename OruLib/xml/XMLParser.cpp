@@ -20,6 +20,12 @@ bool IsSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+void Unescape(DualString& text)
+{
+    if (text.Find(static_cast<uint32_t>('&')) >= 0)
+        XmlUnescape(text);
+}
+
 // Collects characters one byte each until a wider one arrives, so that the
 // common all-Latin-1 text costs no more than a byte string.
 class TextAccum {
@@ -103,7 +109,7 @@ public:
             out.mWide = 0;
             mNarrow.clear();
         }
-        XmlUnescape(out);
+        Unescape(out);
     }
 
 private:
@@ -773,7 +779,7 @@ void XMLParser::Scanner::Recycle(XMLAttrMap& attributes)
 std::string XMLParser::Scanner::DecodedNarrow(const TextAccum& text)
 {
     DualString decoded = text.Text();
-    XmlUnescape(decoded);
+    Unescape(decoded);
     return decoded.ToNarrow();
 }
 
@@ -791,7 +797,7 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseStartTag()
         const std::string& stored = mLastStored->second;
         if (!stored.empty() && stored.back() == '/') {
             DualString value(stored.substr(0, stored.size() - 1));
-            XmlUnescape(value);
+            Unescape(value);
             mNode->SetAttribute(mLastStored->first, value.ToNarrow());
             selfClose = true;
         }
