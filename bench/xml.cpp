@@ -6,8 +6,9 @@
 // Every reader is measured the same two ways: from the text in memory (one
 // string made before the timing, read in place by all three; what each
 // reader then copies or allocates is its own cost), and from the file on disk (each
-// reads the file itself, the page cache warm for all). Each run makes a new
-// parser, as a program reading one file would.
+// reads the file itself, the page cache warm for all). Our reader and expat
+// are each made once and reset for every document, as a program reading
+// many files would keep them; pugixml builds a new tree each time.
 #include "OruLib/xml/XMLParser.h"
 
 #include <benchmark/benchmark.h>
@@ -74,8 +75,7 @@ void Finish(benchmark::State& state, size_t elements)
 // Counts elements as they start and end: the parser made once and reset
 // for each document, as a program reading many files would keep it (reset
 // clears the handlers, so they are set again). Expat keeps its buffer and
-// name pools across the reset; our reader starts afresh each time, so the
-// comparison leans, if anything, to expat's side.
+// name pools across the reset, as our reader keeps its buffers.
 void ResetExpat(XML_Parser parser, size_t& elements)
 {
     XML_ParserReset(parser, nullptr);
@@ -101,8 +101,8 @@ void BM_OruXmlMemory(benchmark::State& state)
 {
     const std::string& text = Doc().mText;
     size_t elements = 0;
+    Kova::XMLParser parser;
     for (auto _ : state) {
-        Kova::XMLParser parser;
         parser.SetTextInPlace(text);
         elements = ReadOru(state, parser);
     }
@@ -142,8 +142,8 @@ BENCHMARK(BM_PugixmlMemory)->Unit(benchmark::kMillisecond);
 void BM_OruXmlFile(benchmark::State& state)
 {
     size_t elements = 0;
+    Kova::XMLParser parser;
     for (auto _ : state) {
-        Kova::XMLParser parser;
         if (!parser.OpenXmlFile(Doc().mPath, false))
             state.SkipWithError("cannot open");
         elements = ReadOru(state, parser);

@@ -206,6 +206,16 @@ void FileReader::PushBackText(std::string_view bytes)
         *--out = static_cast<unsigned char>(c);
 }
 
+void FileReader::PushBackUnder(std::string_view bytes)
+{
+    mPushBack.insert(mPushBack.begin(), bytes.size(), 0);
+    uint16_t* out = mPushBack.data() + bytes.size();
+    for (const char c : bytes)
+        *--out = static_cast<unsigned char>(c);
+    for (ExpansionMark& mark : mExpansions)
+        mark.mBase += bytes.size(); // the bodies now lie above the bytes
+}
+
 void FileReader::PushBackExpansion(const DualString& text, int depth)
 {
     ExpansionDepth(); // drop marks of bodies already read

@@ -80,6 +80,8 @@ public:
     void PushBackText(const DualString& text);
     // The same for Latin-1 bytes.
     void PushBackText(std::string_view bytes);
+    // Pushes Latin-1 bytes to be read after every character now pushed back.
+    void PushBackUnder(std::string_view bytes);
     // Pushes a replayed macro body that was itself found at the given
     // expansion depth, so that nested replays can be counted.
     void PushBackExpansion(const DualString& text, int depth);

@@ -6,6 +6,7 @@
 #include "OruLib/PFile.h"
 #include "OruLib/TextUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <memory>
@@ -64,7 +65,8 @@ public:
     void Clear()
     {
         mNarrow.clear();
-        mWideText.Clear();
+        if (mWide) // the wide text is empty while the text is narrow
+            mWideText.Clear();
         mWide = false;
     }
     bool Empty() const { return mWide ? mWideText.IsEmpty() : mNarrow.empty(); }
@@ -194,6 +196,30 @@ bool IsRunSpace(uint16_t c)
     return c < 256 && (kRunStops[c] & kSpace) != 0;
 }
 
+// Skips white space, counting its line feeds.
+const uint8_t* SkipSpace(const uint8_t* p, const uint8_t* end, int& lines)
+{
+    for (; p != end && IsRunSpace(*p); ++p)
+        lines += *p == '\n';
+    return p;
+}
+
+// A comment at p, just after its "<!": "--" and one white space character,
+// then anything up to the first "-->". Returns where it ends, or null when
+// the bytes take another form or end before the comment does.
+const uint8_t* SkipComment(const uint8_t* p, const uint8_t* end, int& lines)
+{
+    if (end - p < 3 || p[0] != '-' || p[1] != '-' || !IsRunSpace(p[2]))
+        return nullptr;
+    const std::string_view body(reinterpret_cast<const char*>(p + 3), static_cast<size_t>(end - p - 3));
+    const size_t close = body.find("-->");
+    if (close == std::string_view::npos)
+        return nullptr;
+    const uint8_t* const after = p + 3 + close + 3;
+    lines += static_cast<int>(std::count(p + 2, after, '\n'));
+    return after;
+}
+
 // Characters pushed back are read from the top of the stack down.
 using PushedBackIter = std::reverse_iterator<const uint16_t*>;
 
@@ -219,12 +245,15 @@ public:
     bool Run(XMLNode& node);
     // Empties the map, keeping its entries for the next elements.
     void Recycle(XMLAttrMap& attributes);
+    // Forgets the input read so far: a new one begins.
+    void Forget() { mEndDue = false; }
 
 private:
     enum class Mode { Before, Text, TagName, Attrs, EndName, Instruction, Comment };
     enum class Step { Continue, Done, Stop };
 
     void Begin(XMLNode& node);
+    bool TakeDueEnd();
     bool TakePushedBackEndTag();
     Step FeedPushedBack();
     template <class Iter> Step FeedAhead(Iter begin, Iter end);
@@ -232,6 +261,10 @@ private:
     template <class Iter> bool TakeQuotedAttr(Iter& p, Iter end);
     template <class Iter> void Collect(Iter from, Iter to, TextAccum* target);
     template <class Iter> bool TakeSpace(Iter& p, Iter end);
+    bool TakeByteElement(Step& step);
+    const uint8_t* TakeByteStartTag(const uint8_t* p, const uint8_t* end, int& lines, Step& step);
+    const uint8_t* TakeByteEndTag(const uint8_t* p, const uint8_t* end, Step& step);
+    const uint8_t* TakeByteText(const uint8_t* p, const uint8_t* end, int& lines, Step& step);
     bool RunState(RunStop& stop, TextAccum*& target);
     Step Feed(int c);
     Step FeedQuoted(int c);
@@ -246,8 +279,15 @@ private:
     void BeginAttrContent();
     void FlushSpace();
     void StoreAttr();
+    template <class Iter> void StoreQuotedAttr(Iter name, Iter nameEnd, Iter value, Iter valueEnd);
+    void StoreQuotedAttr(const uint8_t* name, const uint8_t* nameEnd, const uint8_t* value, const uint8_t* valueEnd);
+    struct ByteAttr;
+    void StoreByteAttr(const ByteAttr& attr);
+    XMLAttrMap::node_type SpareEntry();
+    void InsertAttr(XMLAttrMap::node_type entry);
     static std::string DecodedNarrow(const TextAccum& text);
     Step CloseStartTag();
+    Step EndStartTag(bool selfClose);
     Step CloseByteStartTag(bool selfClose);
     Step CloseEndTag();
     Step Finish();
@@ -269,13 +309,30 @@ private:
     TextAccum mAttrValue;
     const std::pair<const std::string, std::string>* mLastStored = nullptr; // the attribute stored last
     std::vector<XMLAttrMap::node_type> mSpareEntries; // map entries of earlier elements, for reuse
+    // The quoted attributes of a start tag read in one pass: found before
+    // any is stored, so that a tag of another form leaves nothing behind
+    // when the character rules read it instead.
+    struct ByteAttr {
+        const uint8_t* mName;
+        const uint8_t* mNameEnd;
+        const uint8_t* mValue;
+        const uint8_t* mValueEnd;
+        bool mEntity; // an '&' in the name or the value
+    };
+    std::vector<ByteAttr> mByteAttrs;
+    // A self-closing element read in one pass: its end is due next, and is
+    // handed out without a trip through the pushed-back characters.
+    bool mEndDue = false;
+    std::string mDueName;
 };
 
 bool XMLParser::Scanner::Run(XMLNode& node)
 {
     Begin(node);
-    if (TakePushedBackEndTag())
+    if ((mEndDue && TakeDueEnd()) || TakePushedBackEndTag())
         return CloseEndTag() == Step::Done;
+    if (Step step; mParser.mPushBack.empty() && TakeByteElement(step))
+        return step == Step::Done;
     for (;;) {
         Step step;
         if (!mParser.mPushBack.empty())
@@ -293,6 +350,23 @@ bool XMLParser::Scanner::Run(XMLNode& node)
         if (step != Step::Continue)
             return step == Step::Done;
     }
+}
+
+// The due end of a self-closing element, when nothing was pushed back since
+// its start; otherwise the end goes under what was pushed, to be read after
+// it, where pushing the end back at once would have put it.
+bool XMLParser::Scanner::TakeDueEnd()
+{
+    mEndDue = false;
+    if (!mParser.mPushBack.empty()) {
+        mParser.PushBackUnder("</" + mDueName + ">");
+        return false;
+    }
+    mParser.mElementDepth = mParser.ExpansionDepth();
+    mType = XML_END;
+    const auto* const name = reinterpret_cast<const uint8_t*>(mDueName.data());
+    mValue.Append(name, name + mDueName.size());
+    return true;
 }
 
 // An end tag of a plain byte name on top of the pushed-back characters (what
@@ -358,6 +432,152 @@ template <class Iter> XMLParser::Scanner::Step XMLParser::Scanner::FeedAhead(Ite
     }
 }
 
+// The common forms of element in read-ahead bytes with nothing pushed
+// back, each taken in one pass with the outcome the character rules give:
+// plain text, a plain end tag, a start tag whose attributes are all
+// name="value"; comments before them are skipped. False where the bytes
+// take another form or run out first: the character rules then read on
+// from there, always a place between elements.
+bool XMLParser::Scanner::TakeByteElement(Step& step)
+{
+    const uint8_t* const end = mParser.AheadBytesEnd();
+    for (;;) {
+        int lines = 0;
+        const uint8_t* const p = SkipSpace(mParser.AheadBytesBegin(), end, lines);
+        mParser.mLineNum += lines;
+        mParser.SkipAhead(p);
+        if (end - p < 2)
+            return false;
+        mParser.mElementDepth = mParser.ExpansionDepth(); // where the element begins
+        lines = 0;
+        step = Step::Continue;
+        const uint8_t* next;
+        if (*p != '<')
+            next = TakeByteText(p, end, lines, step);
+        else if (p[1] == '/')
+            next = TakeByteEndTag(p + 2, end, step);
+        else if (p[1] == '!')
+            next = SkipComment(p + 2, end, lines);
+        else
+            next = TakeByteStartTag(p + 1, end, lines, step);
+        if (!next)
+            return false;
+        mParser.mLineNum += lines;
+        mParser.SkipAhead(next);
+        if (step != Step::Continue)
+            return true;
+    }
+}
+
+// Text at p up to the next '<', which is left unread as if pushed back,
+// its white space collapsed as FeedSpace and FlushSpace do; null (nothing
+// kept) when no '<' follows in the bytes or a character has a rule of its
+// own ('>' and control characters are errors).
+const uint8_t* XMLParser::Scanner::TakeByteText(const uint8_t* p, const uint8_t* end, int& lines, Step& step)
+{
+    for (;;) {
+        const uint8_t* const from = p;
+        for (;;) {
+            while (p != end && !EndsRun(*p, kStopText))
+                ++p;
+            if (end - p < 2 || *p != ' ' || EndsRun(p[1], kStopText))
+                break; // a lone space between words needs no rule
+            p += 2;
+        }
+        mValue.Append(from, p);
+        const uint8_t* const space = p;
+        bool mixed = false;
+        for (; p != end && IsRunSpace(*p); ++p) {
+            lines += *p == '\n';
+            mixed = mixed || *p != ' ';
+        }
+        if (p == end || *p == '>' || *p < 0x20) {
+            mValue.Clear();
+            return nullptr;
+        }
+        if (*p == '<')
+            break; // white space before the tag is dropped
+        const auto count = (mParser.mPreserveSpaces && !mixed) ? p - space : 1;
+        for (auto i = count; i > 0; --i)
+            mValue.Add(' ');
+    }
+    mType = XML_TEXT;
+    step = Finish();
+    return p;
+}
+
+// An end tag at p, just after its "</": a name directly followed by '>'.
+const uint8_t* XMLParser::Scanner::TakeByteEndTag(const uint8_t* p, const uint8_t* end, Step& step)
+{
+    const uint8_t* q = p;
+    while (q != end && !EndsRun(*q, kStopName))
+        ++q;
+    if (q == p || q == end || *q != '>' || *p == '?' || *p == '/')
+        return nullptr;
+    mType = XML_END;
+    mValue.Append(p, q);
+    step = CloseEndTag();
+    return q + 1;
+}
+
+// A start tag at p, just after its '<': a name, then attributes of the form
+// name="value" each after white space, closed by '>' or "/>". A "/>" closes
+// the element whether white space or a closing quote comes before it, and a
+// name that ends in '/' closes it too.
+const uint8_t* XMLParser::Scanner::TakeByteStartTag(const uint8_t* p, const uint8_t* end, int& lines, Step& step)
+{
+    const uint8_t* q = p;
+    while (q != end && !EndsRun(*q, kStopName))
+        ++q;
+    const uint8_t* const nameEnd = q;
+    if (q == p || *p == '?' || *p == '!')
+        return nullptr;
+    bool selfClose = false;
+    mByteAttrs.clear();
+    bool entity = false;
+    for (;;) {
+        const uint8_t* const gap = q;
+        q = SkipSpace(q, end, lines);
+        if (end - q < 2)
+            return nullptr;
+        if (*q == '>')
+            break;
+        if (q[0] == '/' && q[1] == '>') {
+            selfClose = true;
+            ++q;
+            break;
+        }
+        const uint8_t* const name = q;
+        for (; q != end && !EndsRun(*q, kStopAttr); ++q)
+            entity = entity || *q == '&';
+        if (name == gap || q == name || end - q < 2 || q[0] != '=' || q[1] != '"')
+            return nullptr;
+        const uint8_t* const attrNameEnd = q;
+        q += 2;
+        const uint8_t* const value = q;
+        for (; q != end && !EndsRun(*q, kStopQuotedAttr); ++q)
+            entity = entity || *q == '&';
+        if (q == end || *q != '"')
+            return nullptr;
+        mByteAttrs.push_back({name, attrNameEnd, value, q, entity});
+        entity = false;
+        ++q;
+    }
+    mType = XML_START;
+    for (const ByteAttr& attr : mByteAttrs)
+        StoreByteAttr(attr);
+    mValue.Append(p, nameEnd);
+    if (!selfClose && nameEnd[-1] == '/') {
+        mValue.DropTail(1);
+        selfClose = true;
+    }
+    if (selfClose)
+        mDueName = mValue.Narrow();
+    mEndDue = selfClose;
+    step = EndStartTag(false);
+    return q + 1;
+}
+
 void XMLParser::Scanner::Begin(XMLNode& node)
 {
     mNode = &node;
@@ -416,9 +636,7 @@ template <class Iter> bool XMLParser::Scanner::TakeQuotedAttr(Iter& p, Iter end)
         ++q;
     if (q == end || *q != '"')
         return false;
-    mAttrName.Append(p, nameEnd);
-    mAttrValue.Append(valueBegin, q);
-    StoreAttr();
+    StoreQuotedAttr(p, nameEnd, valueBegin, q);
     mMode = Mode::TagName; // as after any closing quote
     mAfterSpace = false;
     p = ++q;
@@ -436,8 +654,15 @@ template <class Iter> Iter XMLParser::Scanner::TakeRun(Iter begin, Iter end)
     TextAccum* target = nullptr;
     while (p != end && RunState(stop, target)) {
         const Iter from = p;
-        while (p != end && !EndsRun(*p, stop))
-            ++p;
+        for (;;) {
+            while (p != end && !EndsRun(*p, stop))
+                ++p;
+            // A lone space between words of text is what the white space
+            // rules would make of it anyway: the run goes on over it.
+            if (stop != kStopText || p == from || end - p < 2 || *p != ' ' || EndsRun(p[1], kStopText))
+                break;
+            p += 2;
+        }
         if (p != from && mMode != Mode::Before)
             Collect(from, p, target);
         if (p == end || !TakeSpace(p, end))
@@ -699,14 +924,7 @@ void XMLParser::Scanner::FlushSpace()
 // their room). A repeated name keeps its first spelling and takes the value.
 void XMLParser::Scanner::StoreAttr()
 {
-    XMLAttrMap::node_type entry;
-    if (mSpareEntries.empty()) {
-        XMLAttrMap fresh;
-        entry = fresh.extract(fresh.emplace().first);
-    } else {
-        entry = std::move(mSpareEntries.back());
-        mSpareEntries.pop_back();
-    }
+    XMLAttrMap::node_type entry = SpareEntry();
     if (mAttrName.IsPlain())
         entry.key() = mAttrName.Narrow();
     else
@@ -715,6 +933,52 @@ void XMLParser::Scanner::StoreAttr()
         entry.mapped() = mAttrValue.Narrow();
     else
         entry.mapped() = DecodedNarrow(mAttrValue);
+    InsertAttr(std::move(entry));
+}
+
+// A whole quoted attribute read from the input: collected, then stored.
+template <class Iter> void XMLParser::Scanner::StoreQuotedAttr(Iter name, Iter nameEnd, Iter value, Iter valueEnd)
+{
+    mAttrName.Append(name, nameEnd);
+    mAttrValue.Append(value, valueEnd);
+    StoreAttr();
+}
+
+// The same for byte input: without an entity to decode, the bytes go
+// straight into the map entry, with no copy in between.
+void XMLParser::Scanner::StoreQuotedAttr(const uint8_t* name, const uint8_t* nameEnd, const uint8_t* value,
+                                         const uint8_t* valueEnd)
+{
+    const bool entity = std::find(name, nameEnd, '&') != nameEnd || std::find(value, valueEnd, '&') != valueEnd;
+    StoreByteAttr({name, nameEnd, value, valueEnd, entity});
+}
+
+void XMLParser::Scanner::StoreByteAttr(const ByteAttr& attr)
+{
+    if (attr.mEntity) {
+        StoreQuotedAttr<const uint8_t*>(attr.mName, attr.mNameEnd, attr.mValue, attr.mValueEnd);
+        return;
+    }
+    XMLAttrMap::node_type entry = SpareEntry();
+    entry.key().assign(reinterpret_cast<const char*>(attr.mName), static_cast<size_t>(attr.mNameEnd - attr.mName));
+    entry.mapped().assign(reinterpret_cast<const char*>(attr.mValue),
+                          static_cast<size_t>(attr.mValueEnd - attr.mValue));
+    InsertAttr(std::move(entry));
+}
+
+XMLAttrMap::node_type XMLParser::Scanner::SpareEntry()
+{
+    if (mSpareEntries.empty()) {
+        XMLAttrMap fresh;
+        return fresh.extract(fresh.emplace().first);
+    }
+    XMLAttrMap::node_type entry = std::move(mSpareEntries.back());
+    mSpareEntries.pop_back();
+    return entry;
+}
+
+void XMLParser::Scanner::InsertAttr(XMLAttrMap::node_type entry)
+{
     auto result = mNode->mAttributes.insert(std::move(entry));
     if (!result.inserted) {
         result.position->second.swap(result.node.mapped());
@@ -762,6 +1026,13 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseStartTag()
         mValue.DropTail(1);
         selfClose = true;
     }
+    return EndStartTag(selfClose);
+}
+
+// Pushes back the end of a self-closing element and adds the name to the
+// path of open elements.
+XMLParser::Scanner::Step XMLParser::Scanner::EndStartTag(bool selfClose)
+{
     if (!mValue.IsWide() && !mParser.mSection.IsWide())
         return CloseByteStartTag(selfClose);
     const DualString name = mValue.Text();
@@ -784,11 +1055,15 @@ XMLParser::Scanner::Step XMLParser::Scanner::CloseStartTag()
 XMLParser::Scanner::Step XMLParser::Scanner::CloseByteStartTag(bool selfClose)
 {
     const std::string& name = mValue.Narrow();
-    if (selfClose) {
-        using namespace std::string_view_literals;
-        mParser.PushBackText(">"sv);
-        mParser.PushBackText(std::string_view(name));
-        mParser.PushBackText("</"sv);
+    if (selfClose) { // "</name>", read from the top of the stack down
+        std::vector<uint16_t>& pushed = mParser.mPushBack;
+        pushed.resize(pushed.size() + name.size() + 3);
+        uint16_t* out = pushed.data() + pushed.size();
+        *--out = '<';
+        *--out = '/';
+        for (const char c : name)
+            *--out = static_cast<unsigned char>(c);
+        *--out = '>';
     }
     if (!mParser.mBinarySource) {
         std::string& section = mParser.mSection.mData;
@@ -882,6 +1157,7 @@ void XMLParser::CloseFile()
 {
     FileReader::CloseFile();
     mBinarySource.reset();
+    mScanner->Forget();
 }
 
 bool XMLParser::OpenXmlFile(const std::string& path, bool allowBinary)

@@ -78,6 +78,7 @@ const TextCase kTextCases[] = {
     {"RepeatedNameKeepsLast", "<a k=1 K=2>", "S a k=\"2\"\nEND"},
     {"TextCollapsed", "<a>  two   words  </a>", "S a\nT \"two words\"\nE a\nEND"},
     {"TextMixedRun", "<a>x \t y</a>", "S a\nT \"x y\"\nE a\nEND"},
+    {"TextLoneSpaces", "<a>one two  three \tfour five</a>", "S a\nT \"one two three four five\"\nE a\nEND"},
     {"QuoteInTextIsText", "<a>say \"hi\"</a>", "S a\nT \"say \\\"hi\\\"\"\nE a\nEND"},
     {"EndTagNameLikeText", "<a b><  / a b  >", "S a b=\"\"\nERROR: End 'a b' Doesn't Match Start 'a' @1"},
     {"EndTagSpacesBeforeName", "<a></ a >", "S a\nE a\nEND"},
@@ -89,6 +90,7 @@ const TextCase kTextCases[] = {
     {"EntityTable", "<a>&lt;&amp;&gt;&quot;&apos;&cr;&crlf;&nbsp;&ndash;</a>",
      "S a\nT \"<&>\\\"'\\x0A\\x0A\\xA0\\x01\"\nE a\nEND"},
     {"UnknownEntity", "<a>&what;x</a>", "S a\nT \"&x\"\nE a\nEND"},
+    {"EntityInQuotedValues", "<a v=\"x&lt;y\" w=\"z\">", "S a v=\"x<y\" w=\"z\"\nEND"},
     {"AmpersandWithoutSemicolon", "<a v=\"a & b\">", "S a v=\"a & b\"\nEND"},
     {"EntityInNames", "<a&amp;b c&lt;=1>", "S a&b c<=\"1\"\nEND"},
     {"EntityNameClosingSelf", "<a&amp;b/>", "S a&b\nE a&b\nEND"},
@@ -103,6 +105,23 @@ const TextCase kTextCases[] = {
     {"TagAtEndOfInput", "<a x=\"1", "ERROR: Unexpected End of File @1"},
     {"NestedPathClosesInOrder", "<a><b></b></a>", "S a\nS b\nE b\nE a\nEND"},
     {"LineCountIncludesQuotedLines", "<a v=\"\n\n\">\x01", "S a v=\"\\x0A\\x0A\"\nERROR: Illegal Character @3"},
+    {"LineCountInTagsCommentsAndText", "<a\n x=\"1\"\n\n y=\"2\"\n><!--\n\n-->\nt\nu\n<b>\x01",
+     "S a x=\"1\" y=\"2\"\nT \"t u\"\nS b\nERROR: Illegal Character @10"},
+    {"LoneSlashAfterQuotedAttribute", "<a x=\"1\" />", "S a x=\"1\"\nE a\nEND"},
+    {"NameEndingInSlashBeforeAttributes", "<a/ x=\"1\">", "S a x=\"1\"\nE a\nEND"},
+    {"LoneSlashKeepsNameEndingInSlash", "<a/ x=\"1\" />", "S a/ x=\"1\"\nERROR: End 'a/' Doesn't Match Start '' @1"},
+    {"SlashAfterQuoteKeepsNameEndingInSlash", "<a/ x=\"1\"/>",
+     "S a/ x=\"1\"\nERROR: End 'a/' Doesn't Match Start '' @1"},
+    {"RepeatedQuotedNameKeepsLast", "<a k=\"1\" K=\"2\"/>", "S a k=\"2\"\nE a\nEND"},
+    {"EntityInQuotedNameAndValue", "<a b&amp;c=\"&lt;\"/>", "S a b&c=\"<\"\nE a\nEND"},
+    {"HighBytesInTags", "<\xE9 \xE8=\"\xFF\"/>", "S \\xE9 \\xE8=\"\\xFF\"\nE \\xE9\nEND"},
+    {"ElementsAfterSelfClosing", "<a><b/>tail<c/><d/></a>", "S a\nS b\nE b\nT \"tail\"\nS c\nE c\nS d\nE d\nE a\nEND"},
+    {"CommentEndsAtFirstMark", "<!-- --->x<!-- a -- b -->", "T \"x\"\nEND"},
+    {"SelfClosingMismatchesOpenPath", "<a></b/>", "S a\nERROR: End 'b/' Doesn't Match Start 'a' @1"},
+    {"AttributeAfterQuoteWithoutSpace", "<a x=\"1\"y=\"2\">", "S ay=2 x=\"1\"\nEND"},
+    {"QuoteRightAfterName", "<a\"b\" x=\"1\">", "S ab x=\"1\"\nEND"},
+    {"TagCutAfterName", "<abc", "ERROR: Unexpected End of File @1"},
+    {"TextCutBeforeTag", "<a>x y", "S a\nERROR: Unexpected End of File @1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialect, XMLParserTextTest, testing::ValuesIn(kTextCases),
@@ -110,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Dialect, XMLParserTextTest, testing::ValuesIn(kTextCase
 
 TEST(XMLParserTest, PreservedSpacesKeepPlainRuns)
 {
+    EXPECT_EQ(ReadText("<a>a b  c d</a>", true), "S a\nT \"a b  c d\"\nE a\nEND");
     EXPECT_EQ(ReadText("<a>  two   words  </a>", true), "S a\nT \"two   words\"\nE a\nEND");
     EXPECT_EQ(ReadText("<a>x \t y</a>", true), "S a\nT \"x y\"\nE a\nEND");
 }
@@ -136,6 +156,69 @@ TEST(XMLParserTest, WideCharactersInTextAndAttributes)
     Kova::XMLParser parser;
     parser.SetText(text);
     EXPECT_EQ(ReadAll(parser), "S a v=\"?\"\nT \"x\\u263B\"\nE a\nEND");
+}
+
+// Each element with how many replayed bodies it began in, after a body is
+// pushed back right after the first element, as a replayed macro is.
+std::string ReadWithBodyPushedAfterFirst(Kova::XMLParser& parser)
+{
+    std::string out;
+    Kova::XMLNode node;
+    for (bool first = true; parser.NextElement(node); first = false) {
+        out += DumpNode(node) + " @" + std::to_string(parser.ElementDepth()) + "\n";
+        if (first)
+            parser.PushBackExpansion(Kova::DualString("<b/>y"), 2);
+    }
+    return out + (parser.HasFailed() ? "ERROR" : "END");
+}
+
+// A self-closing element's end comes after a body pushed back once its start
+// is read, whether the tag was read from bytes or from 16-bit characters.
+TEST(XMLParserTest, SelfClosingEndFollowsTextPushedAfterItsStart)
+{
+    const std::string input = "<a/><c/>";
+    const char* const expected = "S a @0\nS b @2\nE b @2\nT \"y\" @0\nE a @0\nS c @0\nE c @0\nEND";
+    Kova::XMLParser bytes;
+    bytes.SetTextInPlace(input);
+    EXPECT_EQ(ReadWithBodyPushedAfterFirst(bytes), expected);
+    Kova::DualString wide(input);
+    wide.Widen();
+    Kova::XMLParser wideParser;
+    wideParser.SetText(wide);
+    EXPECT_EQ(ReadWithBodyPushedAfterFirst(wideParser), expected);
+}
+
+// A long document read from bytes in memory, from 16-bit characters and from
+// a file read in blocks gives the same elements and line count, wherever
+// the blocks cut its tags, texts and comments.
+TEST(XMLParserTest, LongDocumentReadsAlikeFromEverySource)
+{
+    std::string doc = "<Root>\n";
+    for (int i = 0; i < 600; ++i) {
+        const std::string n = std::to_string(i);
+        doc += "<!-- item " + n + " -->\n<Item id=\"" + n + "\" name=\"x&amp;" + n + "\"\n   kind=\"k\">";
+        doc += "text " + n + "   &lt;more&gt;\n</Item>";
+        doc += i % 3 == 0 ? "<Leaf/>\n" : i % 3 == 1 ? "<Leaf v=\"1\" />\n" : "<Leaf w=2/>\n";
+    }
+    doc += "</Root>\n\x01";
+    Kova::XMLParser bytes;
+    bytes.SetTextInPlace(doc);
+    const std::string expected = ReadAll(bytes);
+    EXPECT_NE(expected.find("S Item id=\"599\" kind=\"k\" name=\"x&599\"\nT \"text 599 <more>\"\nE Item\n"),
+              std::string::npos);
+    EXPECT_NE(expected.find("E Root\nERROR: Illegal Character @2403"), std::string::npos);
+
+    Kova::DualString wide(doc);
+    wide.Widen();
+    Kova::XMLParser wideParser;
+    wideParser.SetText(wide);
+    EXPECT_EQ(ReadAll(wideParser), expected);
+
+    TempDir dir;
+    WriteWholeFile(dir.Path() + "long.xml", doc);
+    Kova::XMLParser file;
+    ASSERT_TRUE(file.OpenXmlFile(dir.Path() + "long.xml", false));
+    EXPECT_EQ(ReadAll(file), expected);
 }
 
 TEST(XMLParserTest, StaysFailedAfterAnError)
