@@ -68,12 +68,6 @@ public:
     // nothing is pushed back.
     void SkipAhead(const uint8_t* to) { mByteAhead = to; }
     void SkipAhead(const uint16_t* to) { mAhead = to; }
-    // True while characters remain, pushed back or not yet read.
-    bool HasPendingText() const
-    {
-        return !mPushBack.empty() || mByteAhead != mByteAheadEnd || mAhead != mAheadEnd || // taken or read ahead
-               mTextPos < mText.Length();
-    }
     // Pushes one character; it is the next one read.
     void PushBackChar(int c) { mPushBack.push_back(static_cast<uint16_t>(c)); }
     // Pushes a text so that its first character is read next.
