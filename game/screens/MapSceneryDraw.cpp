@@ -456,7 +456,10 @@ void MapScreen::DrawBillboard(Graphics* g)
     DrawSign(g, 0, IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37);
     DrawSign(g, 1, IMAGE_MAP_BILLBOARD_VARNO, 125, 35);
     DrawSign(g, 2, IMAGE_MAP_BILLBOARD_2, 184, 38);
-    DrawBillboardTexts(g);
+    // Laid out only where they may show: a part of the screen drawn again
+    // elsewhere skips them.
+    if (g->IsRectVisible(0, 20, 210, 200))
+        DrawBillboardTexts(g);
 }
 
 void MapScreen::DrawBillboardTexts(Graphics* g)

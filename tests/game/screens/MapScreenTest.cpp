@@ -382,6 +382,31 @@ TEST_F(MapScreenTest, TheDialogTakesClicksOnlyOnItsSolidOval)
             EXPECT_EQ(dialog.IsHitAt(x, y), (GetImagePixel(picture, x, y) >> 24) > 0xC0) << x << "," << y;
 }
 
+TEST_F(MapScreenTest, TheDialogDrawsOnlyWhereItOrItsTailMayShow)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    const MapDialog& dialog = *map->mDialog;
+    ASSERT_TRUE(dialog.mPointerValid);
+    MemoryImage screen;
+    screen.Create(800, 600);
+    const auto showsIn = [&](const Rect& clip) {
+        Graphics g(&screen);
+        g.SetClip(clip);
+        g.Translate(float(dialog.mX), float(dialog.mY));
+        return dialog.ShowsIn(g);
+    };
+    const Point tip = dialog.mPointer[0];
+    const bool dialogLeft = dialog.mX + dialog.mWidth / 2 < 400;
+    const bool dialogHigh = dialog.mY + dialog.mHeight / 2 < 300;
+    const Rect farCorner(dialogLeft ? 790 : 0, dialogHigh ? 590 : 0, 10, 10);
+    ASSERT_TRUE(farCorner.Intersection(Rect(tip.mX - 5, tip.mY - 5, 10, 10)).IsEmpty());
+    EXPECT_TRUE(showsIn(Rect(dialog.mX + dialog.mWidth / 2, dialog.mY + dialog.mHeight / 2, 4, 4))) << "its oval";
+    EXPECT_TRUE(showsIn(Rect(tip.mX - 1, tip.mY - 1, 2, 2))) << "its tail's tip at the marker";
+    EXPECT_FALSE(showsIn(farCorner)) << "a part of the screen far from both";
+}
+
 TEST_F(MapScreenTest, TheChoicesReportGoesToTheUserFolder)
 {
     MapScreen* map = Begin(44);
