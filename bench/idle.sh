@@ -12,6 +12,9 @@
 # it, as for a player whose driver has none: SDL is pointed at a GL library
 # that does not exist. Takes about ten minutes; not part of the test command.
 #   bash bench/idle.sh [build-dir] [settle-seconds] [measure-seconds]
+# IDLE_SCREENS (e.g. "map|main menu") measures only the screens it matches and
+# IDLE_DISPLAYS ("opengl", "software") only those displays; the game inherits
+# the script's cores, so `taskset -c 4,5 bash bench/idle.sh` pins it.
 # The build needs -DKOVA_BENCH=ON for idle_player.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -76,6 +79,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
 # Settles, measures and prints one row of the table.
 measure_row() {
   local screen="$1" kind="$2" cpu0 cpu1 t0 t1
+  [[ "$screen" =~ ^(${IDLE_SCREENS:-.*})$ ]] || return 0
   park_mouse
   sleep "$settle"
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
@@ -132,5 +136,6 @@ run_kind() {
 }
 
 printf "%-22s %-9s %6s\n" "screen" "display" "% core"
-run_kind opengl
-run_kind software
+for kind in ${IDLE_DISPLAYS:-opengl software}; do
+  run_kind "$kind"
+done

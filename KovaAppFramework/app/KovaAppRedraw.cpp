@@ -12,7 +12,7 @@
 #include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace Kova {
 
@@ -22,24 +22,17 @@ namespace {
 constexpr int kMaxDisplayRecoveries = 3;
 constexpr int kRecoveryIntervalMs = 1000;
 
-/// The part of the screen (display pixels) to draw when only dirty
-/// rectangles wait and no widget is to be drawn whole; empty otherwise.
-Rect DirtyPartsOnly(WidgetManager& manager)
+/// The parts of the screen (display pixels) to draw when only dirty
+/// rectangles wait and no widget is to be drawn whole; none otherwise.
+std::vector<Rect> DirtyPartsOnly(WidgetManager& manager)
 {
-    const std::vector<Rect>& rects = manager.GetDirtyRects();
-    if (rects.empty())
-        return Rect();
     for (Widget* widget : manager.mChildren)
         if (widget->mVisible && widget->mDirty)
-            return Rect();
-    int left = rects[0].mX, top = rects[0].mY, right = left, bottom = top;
-    for (const Rect& r : rects) {
-        left = std::min(left, r.mX);
-        top = std::min(top, r.mY);
-        right = std::max(right, r.mX + r.mWidth);
-        bottom = std::max(bottom, r.mY + r.mHeight);
-    }
-    return Rect(left - manager.mAppRect.mX, top - manager.mAppRect.mY, right - left, bottom - top);
+            return {};
+    std::vector<Rect> parts;
+    for (const Rect& r : manager.GetDirtyRects())
+        parts.emplace_back(r.mX - manager.mAppRect.mX, r.mY - manager.mAppRect.mY, r.mWidth, r.mHeight);
+    return parts;
 }
 } // namespace
 
@@ -65,8 +58,8 @@ bool KovaAppBase::Redraw(bool forceAll)
     // when nothing else is to be drawn and the frame is presented now.
     if (!partial && !forceAll && !mNoPartialRedraw && !softCursor && mDisplay &&
         TickDiff(start, mNextPresentTime) >= 0) {
-        const Rect parts = DirtyPartsOnly(*mWidgetManager);
-        partial = !parts.IsEmpty() && mDisplay->BeginPartialFrame(parts);
+        const std::vector<Rect> parts = DirtyPartsOnly(*mWidgetManager);
+        partial = !parts.empty() && mDisplay->BeginPartialFrame(parts);
     }
     if (forceAll || (!partial && mWidgetManager->HasDirtyWidget()))
         mWidgetManager->MarkTreeDirty();

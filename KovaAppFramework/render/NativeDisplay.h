@@ -41,9 +41,9 @@ public:
     virtual void SetViewport(int width, int height);
     /// The image the widget manager draws on.
     virtual Image* GetScreenImage() { return nullptr; }
-    /// The next frame draws only inside area (application pixels) over the
-    /// last one, which the display keeps; false when it must be whole.
-    [[nodiscard]] virtual bool BeginPartialFrame(const Rect& /*area*/) { return false; }
+    /// The next frame draws only inside the parts (application pixels) over
+    /// the last one, which the display keeps; false when it must be whole.
+    [[nodiscard]] virtual bool BeginPartialFrame(const std::vector<Rect>& /*parts*/) { return false; }
     /// True unless the display changed the screen's resolution (exclusive full screen).
     virtual bool UsesDesktopResolution() { return false; }
     /// True when the picture can be presented scaled to another size.

@@ -309,12 +309,12 @@ void SDLDisplay::CenterWindow()
     SDL_GetWindowSize(mWindow, &mWindowWidth, &mWindowHeight);
 }
 
-bool SDLDisplay::BeginPartialFrame(const Rect& area)
+bool SDLDisplay::BeginPartialFrame(const std::vector<Rect>& parts)
 {
     // The software screen image keeps every frame; a 3D device may.
     if (!mScreenImage)
         return mSoftwareScreen != nullptr;
-    return mX3DInterface && mX3DInterface->BeginPartialFrame(area);
+    return mX3DInterface && mX3DInterface->BeginPartialFrame(parts);
 }
 
 bool SDLDisplay::Present()

@@ -63,7 +63,7 @@ public:
     void SetupDeviceState() override;
     void SetViewport(int width, int height) override;
     Image* GetScreenImage() override;
-    [[nodiscard]] bool BeginPartialFrame(const Rect& area) override;
+    [[nodiscard]] bool BeginPartialFrame(const std::vector<Rect>& parts) override;
     bool UsesDesktopResolution() override;
     bool CanRenderScaled() override;
 

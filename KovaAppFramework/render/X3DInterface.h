@@ -118,9 +118,9 @@ public:
     // device that draws frames late (damage drawing) draws it now; Present
     // does it too.
     virtual void FinishFrame() {}
-    // The next frame draws only inside area, over the last frame, which the
-    // device keeps; false when it must be a whole frame instead.
-    [[nodiscard]] virtual bool BeginPartialFrame(const Rect& /*area*/) { return false; }
+    // The next frame draws only inside the parts, over the last frame, which
+    // the device keeps; false when it must be a whole frame instead.
+    [[nodiscard]] virtual bool BeginPartialFrame(const std::vector<Rect>& /*parts*/) { return false; }
     // Shows the frame; false when the device is lost and must be re-created.
     [[nodiscard]] virtual bool Present() { return true; }
     // Drops the image's texture data.

@@ -29,6 +29,8 @@ public:
     /// The rectangles to draw again for the states set since the last call,
     /// which become the drawn ones.
     [[nodiscard]] std::vector<Rect> TakeChanges();
+    /// Whether no state was set yet: the first changes are every slot.
+    [[nodiscard]] bool IsEmpty() const { return mSlots.empty(); }
     /// Whether the two lists of states show the same keys.
     [[nodiscard]] static bool SameKeys(const std::vector<State>& a, const std::vector<State>& b);
 

@@ -231,9 +231,29 @@ bool MapDialog::IsHitAt(int x, int y)
     return (GetImagePixel(picture, px, py) >> 24) > kHitAlpha;
 }
 
+bool MapDialog::ShowsIn(const Graphics& g) const
+{
+    // Zooming, it is drawn round the marker instead of its bounds.
+    if (IsZoomingIn() || g.IsRectVisible(0, 0, mWidth, mHeight))
+        return true;
+    if (!mPointerValid)
+        return false;
+    int minX = mPointer[0].mX, maxX = minX, minY = mPointer[0].mY, maxY = minY;
+    for (const Point& p : mPointer) {
+        minX = std::min(minX, p.mX);
+        maxX = std::max(maxX, p.mX);
+        minY = std::min(minY, p.mY);
+        maxY = std::max(maxY, p.mY);
+    }
+    // The tail's smoothed edge reaches a pixel or two past its corners.
+    constexpr int kEdge = 3;
+    return g.IsRectVisible(minX - mX - kEdge, minY - mY - kEdge, maxX - minX + 2 * kEdge, maxY - minY + 2 * kEdge);
+}
+
 void MapDialog::Draw(Graphics* g)
 {
-    if (mScreen->mRevealTicks > 0)
+    // A part of the screen drawn again elsewhere skips its layout and texts.
+    if (mScreen->mRevealTicks > 0 || !ShowsIn(*g))
         return;
     DrawPointer(g);
     SimpleDialog::Draw(g);

@@ -45,6 +45,8 @@ public:
     void ZoomFromMarker();
     /// Whether the zoom-in runs.
     [[nodiscard]] bool IsZoomingIn() const { return mAnimDir > 0 && !mAnimFade; }
+    /// Whether the dialog or its tail may show inside the clip of g.
+    [[nodiscard]] bool ShowsIn(const Graphics& g) const;
 
     std::unique_ptr<SimpleLabelButton> mPlayButton;
     std::unique_ptr<SimpleLabelButton> mReplayButton;

@@ -27,6 +27,11 @@ double CloudPhase(int clock, double speed, double offset)
     return std::fmod(offset + clock * (speed * 0.5), kArcLength);
 }
 
+double CloudPlace(int clock, double speed, double offset)
+{
+    return std::floor(CloudPhase(clock, speed, offset));
+}
+
 Transform2D CloudTransform(double phase, int height)
 {
     Transform2D t;

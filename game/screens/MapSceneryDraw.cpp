@@ -28,8 +28,6 @@ namespace {
 constexpr uint32_t kBillboardTextColor = 0x454442;
 /// The mountains' peaks stand in front of the clouds above this line.
 constexpr int kPeakLine = 110;
-/// Updates between the clouds' redraws: the fastest moves 0.88 pixels in them.
-constexpr int kCloudStepUpdates = 8;
 /// The 76th marker, the first of the sports bar's stage, lies on its roof.
 constexpr size_t kSportsBarMarker = 75;
 
@@ -152,9 +150,10 @@ bool MapScreen::DrawClosedBuilding(Graphics* g, int stage, int x, int y)
     Image* picture = kBuildings[stage - 1].mClosed ? *kBuildings[stage - 1].mClosed : nullptr;
     if (picture)
         g->DrawImage(picture, x, y);
-    if (!mDustOrder.empty() && mDustOrder.front() == stage && mDustTicks < 200 && IMAGE_MAP_DUST && picture) {
-        const int alpha = MapScenery::DustAlpha(mDustTicks);
-        const int cell = (mDustTicks / 10) % std::max(IMAGE_MAP_DUST->GetCellCount(), 1);
+    const int dustTicks = ShownDustTicks(0);
+    if (!mDustOrder.empty() && mDustOrder.front() == stage && dustTicks < 200 && IMAGE_MAP_DUST && picture) {
+        const int alpha = MapScenery::DustAlpha(dustTicks);
+        const int cell = (dustTicks / 10) % std::max(IMAGE_MAP_DUST->GetCellCount(), 1);
         const int dx = x + (picture->GetWidth() - IMAGE_MAP_DUST->GetCellWidth()) / 2;
         const int dy = y + (picture->GetHeight() - IMAGE_MAP_DUST->GetCellHeight()) / 2;
         DrawFaded(g, IMAGE_MAP_DUST, dx, dy, cell, alpha);
@@ -215,8 +214,8 @@ void MapScreen::DrawClouds(Graphics* g)
         Image* image = *layer.mImage;
         if (!image)
             continue;
-        Transform2D t = MapScenery::CloudTransform(MapScenery::CloudPhase(mClock, layer.mSpeed, layer.mOffset),
-                                                   layer.mHeight);
+        Transform2D t = MapScenery::CloudTransform(
+            MapScenery::CloudPlace(SceneryClock(0), layer.mSpeed, layer.mOffset), layer.mHeight);
         g->DrawImageTransformFloat(image, t, 0.0f, 0.0f);
         mSunAlpha = MapScenery::CoverSun(mSunAlpha, t, image->GetWidth(), image->GetHeight());
     }
@@ -251,8 +250,7 @@ void MapScreen::DrawStages(Graphics* g)
 void MapScreen::DrawSign(Graphics* g, int timer, Image* image, int x, int y)
 {
     // A sign is dark in the off moments of its flicker burst.
-    const FlickerTimer& t = mSignTimers[size_t(timer)];
-    if (image && !(t.mFlickerLeft > 0 && !t.mOn))
+    if (image && (mSignsDark & (1u << timer)) == 0)
         g->DrawImage(image, x, y);
 }
 
@@ -268,21 +266,23 @@ void MapScreen::DrawDiner(Graphics* g)
 
 void MapScreen::DrawBoardwalk(Graphics* g)
 {
+    const int clock = SceneryClock(0);
     if (DrawClosedBuilding(g, 2, 640, 245))
         return;
     DrawBuilding(g, 2, false);
     if (!IsRevealing(2) && IMAGE_MAP_BOAT)
-        DrawCell(g, IMAGE_MAP_BOAT, 725, 330, (mClock / 10) % IMAGE_MAP_BOAT->GetCellCount());
+        DrawCell(g, IMAGE_MAP_BOAT, 725, 330, (clock / 10) % IMAGE_MAP_BOAT->GetCellCount());
 }
 
 void MapScreen::DrawSaloon(Graphics* g)
 {
+    const int clock = SceneryClock(0);
     if (DrawClosedBuilding(g, 3, 378, 156))
         return;
     DrawBuilding(g, 3, false);
     if (IsRevealing(3))
         return;
-    const MapScenery::Tumbleweed w = MapScenery::TumbleweedAt(mClock);
+    const MapScenery::Tumbleweed w = MapScenery::TumbleweedAt(clock);
     if (!w.mVisible || !IMAGE_MAP_TUMBLEWEED)
         return;
     g->PushState();
@@ -302,12 +302,13 @@ void MapScreen::DrawSaloon(Graphics* g)
 
 void MapScreen::DrawCity(Graphics* g)
 {
+    const int clock = SceneryClock(0);
     if (DrawClosedBuilding(g, 4, 243, 181))
         return;
     DrawBuilding(g, 4, false);
     if (IsRevealing(4) || !IMAGE_MAP_CITY_LIGHTS)
         return;
-    const MapScenery::CityLights l = MapScenery::CityLightsAt(mClock);
+    const MapScenery::CityLights l = MapScenery::CityLightsAt(clock);
     if (l.mFade > 0) {
         DrawFaded(g, IMAGE_MAP_CITY_LIGHTS, 258, 189, l.mCell, 255 - l.mFade);
         DrawFaded(g, IMAGE_MAP_CITY_LIGHTS, 258, 189, 1 - l.mCell, l.mFade);
@@ -318,6 +319,7 @@ void MapScreen::DrawCity(Graphics* g)
 
 void MapScreen::DrawCircus(Graphics* g)
 {
+    const int clock = SceneryClock(0);
     if (DrawClosedBuilding(g, 5, 309, 288))
         return;
     if (IsRevealing(5)) {
@@ -329,7 +331,7 @@ void MapScreen::DrawCircus(Graphics* g)
         int mX;
         int mDelay;
     };
-    const int b = mClock % 700;
+    const int b = clock % 700;
     const Balloon balloons[] = {{IMAGE_MAP_BALLOON_PURPLE, 363, 0},
                                 {IMAGE_MAP_BALLOON_GREEN, 406, 100},
                                 {IMAGE_MAP_BALLOON_YELLOW, 415, 250},
@@ -345,11 +347,11 @@ void MapScreen::DrawCircus(Graphics* g)
                  cell);
     }
     if (IMAGE_MAP_FLAG_ORANGE)
-        DrawCell(g, IMAGE_MAP_FLAG_ORANGE, 391, 289, (mClock / 8) % IMAGE_MAP_FLAG_ORANGE->GetCellCount());
+        DrawCell(g, IMAGE_MAP_FLAG_ORANGE, 391, 289, (clock / 8) % IMAGE_MAP_FLAG_ORANGE->GetCellCount());
     DrawBuilding(g, 5, false);
     if (!IMAGE_MAP_CIRCUS_BALL)
         return;
-    const MapScenery::Ball ball = MapScenery::BallAt(mClock, IMAGE_MAP_CIRCUS_BALL->GetCellCount());
+    const MapScenery::Ball ball = MapScenery::BallAt(clock, IMAGE_MAP_CIRCUS_BALL->GetCellCount());
     DrawFaded(g, IMAGE_MAP_TUMBLEWEED_SHADOW, 440, 359, 0, MapScenery::ShadowAlpha(ball.mHeight));
     DrawCell(g, IMAGE_MAP_CIRCUS_BALL, 440, int(355.0f - 25.0f * ball.mHeight), ball.mCell);
 }
@@ -371,12 +373,13 @@ void MapScreen::DrawFish(Graphics* g, int time, int x, int y)
 
 void MapScreen::DrawSportsBar(Graphics* g)
 {
-    DrawWave(g, *mWaveAnimLong, mClock % 420, 477, 390);
+    const int clock = SceneryClock(0);
+    DrawWave(g, *mWaveAnimLong, clock % 420, 477, 390);
     if (!DrawClosedBuilding(g, 6, 183, 366)) {
         if (!IsRevealing(6) && IMAGE_MAP_FLAG_WHITE && IMAGE_MAP_FLAG_ORANGE) {
-            DrawCell(g, IMAGE_MAP_FLAG_WHITE, 300, 354, (mClock / 8) % IMAGE_MAP_FLAG_WHITE->GetCellCount());
-            DrawCell(g, IMAGE_MAP_FLAG_ORANGE, 255, 340, (mClock / 8) % IMAGE_MAP_FLAG_ORANGE->GetCellCount());
-            DrawCell(g, IMAGE_MAP_FLAG_WHITE, 210, 354, (mClock / 8) % IMAGE_MAP_FLAG_WHITE->GetCellCount());
+            DrawCell(g, IMAGE_MAP_FLAG_WHITE, 300, 354, (clock / 8) % IMAGE_MAP_FLAG_WHITE->GetCellCount());
+            DrawCell(g, IMAGE_MAP_FLAG_ORANGE, 255, 340, (clock / 8) % IMAGE_MAP_FLAG_ORANGE->GetCellCount());
+            DrawCell(g, IMAGE_MAP_FLAG_WHITE, 210, 354, (clock / 8) % IMAGE_MAP_FLAG_WHITE->GetCellCount());
         }
         DrawBuilding(g, 6, false);
     }
@@ -387,18 +390,19 @@ void MapScreen::DrawSportsBar(Graphics* g)
 
 void MapScreen::DrawBeachHut(Graphics* g)
 {
+    const int clock = SceneryClock(0);
     if (mOpenStages >= 2)
-        DrawFish(g, (mClock + 50) % 400, 700, 370);
+        DrawFish(g, (clock + 50) % 400, 700, 370);
     if (mOpenStages >= 7)
-        DrawFish(g, (mClock + 300) % 450, 580, 455);
-    DrawWave(g, *mWaveAnimShort, mClock % 400, 647, 486);
+        DrawFish(g, (clock + 300) % 450, 580, 455);
+    DrawWave(g, *mWaveAnimShort, clock % 400, 647, 486);
     if (DrawClosedBuilding(g, 7, 674, 405))
         return;
     if (IMAGE_MAP_TIKI_PALM)
-        DrawCell(g, IMAGE_MAP_TIKI_PALM, 710, 380, MapScenery::PalmCell(mClock, IMAGE_MAP_TIKI_PALM->GetCellCount()));
+        DrawCell(g, IMAGE_MAP_TIKI_PALM, 710, 380, MapScenery::PalmCell(clock, IMAGE_MAP_TIKI_PALM->GetCellCount()));
     DrawBuilding(g, 7, false);
     if (!IsRevealing(7) && IMAGE_MAP_TIKI_FLAME) {
-        const int cell = (mClock / 10) % IMAGE_MAP_TIKI_FLAME->GetCellCount();
+        const int cell = (clock / 10) % IMAGE_MAP_TIKI_FLAME->GetCellCount();
         DrawCell(g, IMAGE_MAP_TIKI_FLAME, 694, 437, cell);
         DrawCell(g, IMAGE_MAP_TIKI_FLAME, 761, 423, cell);
     }
@@ -406,18 +410,19 @@ void MapScreen::DrawBeachHut(Graphics* g)
 
 void MapScreen::DrawPagoda(Graphics* g)
 {
-    DrawWave(g, *mWaveAnimShort, mClock % 450, 267, 541);
+    const int clock = SceneryClock(0);
+    DrawWave(g, *mWaveAnimShort, clock % 450, 267, 541);
     if (mOpenStages >= 8)
-        DrawFish(g, (mClock + 200) % 510, 470, 500);
+        DrawFish(g, (clock + 200) % 510, 470, 500);
     if (DrawClosedBuilding(g, 8, 240, 451))
         return;
     DrawBuilding(g, 8, false);
     if (IsRevealing(8))
         return;
-    DrawLantern(g, IMAGE_MAP_LANTERN_MEDIUM, 258, 484, mClock, 310, 19);
-    DrawLantern(g, IMAGE_MAP_LANTERN_BIG, 290, 499, mClock + 30, 320, 20);
-    DrawLantern(g, IMAGE_MAP_LANTERN_MEDIUM, 318, 503, mClock + 50, 330, 21);
-    DrawLantern(g, IMAGE_MAP_LANTERN_SMALL, 344, 496, mClock + 70, 340, 22);
+    DrawLantern(g, IMAGE_MAP_LANTERN_MEDIUM, 258, 484, clock, 310, 19);
+    DrawLantern(g, IMAGE_MAP_LANTERN_BIG, 290, 499, clock + 30, 320, 20);
+    DrawLantern(g, IMAGE_MAP_LANTERN_MEDIUM, 318, 503, clock + 50, 330, 21);
+    DrawLantern(g, IMAGE_MAP_LANTERN_SMALL, 344, 496, clock + 70, 340, 22);
 }
 
 void MapScreen::DrawLantern(Graphics* g, Image* image, int x, int y, int time, int period, int frameTime)
@@ -432,6 +437,7 @@ void MapScreen::DrawLantern(Graphics* g, Image* image, int x, int y, int time, i
 
 void MapScreen::DrawBillboard(Graphics* g)
 {
+    const int clock = SceneryClock(0);
     if (IMAGE_MAP_BILLBOARD) {
         g->DrawImage(IMAGE_MAP_BILLBOARD, 11, 26);
         BuildingButton* button = GetBuildingButton(8);
@@ -444,13 +450,16 @@ void MapScreen::DrawBillboard(Graphics* g)
         const bool finished = mProfile && mProfile->GetCurrentLevel() >= kFinishedLevel;
         const auto& lights = BillboardLights();
         for (size_t i = 0; i < lights.size(); ++i)
-            if (MapScenery::BillboardLightOn(int(i), mClock, finished))
+            if (MapScenery::BillboardLightOn(int(i), clock, finished))
                 g->DrawImage(IMAGE_MAP_BILLBOARD_LIGHT, lights[i].mX, lights[i].mY);
     }
     DrawSign(g, 0, IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37);
     DrawSign(g, 1, IMAGE_MAP_BILLBOARD_VARNO, 125, 35);
     DrawSign(g, 2, IMAGE_MAP_BILLBOARD_2, 184, 38);
-    DrawBillboardTexts(g);
+    // Laid out only where they may show: a part of the screen drawn again
+    // elsewhere skips them.
+    if (g->IsRectVisible(0, 20, 210, 200))
+        DrawBillboardTexts(g);
 }
 
 void MapScreen::DrawBillboardTexts(Graphics* g)
@@ -532,8 +541,8 @@ uint64_t CellKey(bool drawn, int cell)
 
 std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
 {
-    const int clock = mClock + ahead;
-    const int dustTicks = mDustTicks - ahead;
+    const int clock = SceneryClock(ahead);
+    const int dustTicks = ShownDustTicks(ahead);
     std::vector<ChangeWatch::State> parts;
     parts.reserve(48);
     const auto add = [&](uint64_t key, uint64_t exact, const Rect& box) { parts.push_back({key, exact, box}); };
@@ -550,7 +559,7 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
                                        mOpenStages >= 7 && !IsRevealing(7),
                                        mOpenStages >= 8 && !IsRevealing(8)};
 
-    // The clouds move a fraction of a pixel an update: redrawn when their whole-pixel place changes.
+    // A cloud is drawn again when it reaches another whole pixel of its arc.
     int sun = 255;
     for (const CloudLayer& layer : kClouds) {
         Image* image = *layer.mImage;
@@ -558,15 +567,9 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
             add1(0, Rect());
             continue;
         }
-        Transform2D t = MapScenery::CloudTransform(MapScenery::CloudPhase(clock, layer.mSpeed, layer.mOffset),
-                                                   layer.mHeight);
-        // Their steps are taken together every few updates (each still at
-        // most a pixel): one redraw for several clouds.
-        Transform2D step = MapScenery::CloudTransform(
-            MapScenery::CloudPhase(clock - clock % kCloudStepUpdates, layer.mSpeed, layer.mOffset), layer.mHeight);
-        const FPoint centre = step.GetMatrix().TransformPoint(FPoint(0.0f, 0.0f));
-        const uint64_t place = MixKey(uint64_t(std::lround(centre.mX)), uint64_t(std::lround(centre.mY)));
-        add(place, uint64_t(clock), TransformedBox(t, image->GetWidth(), image->GetHeight()));
+        const double place = MapScenery::CloudPlace(clock, layer.mSpeed, layer.mOffset);
+        Transform2D t = MapScenery::CloudTransform(place, layer.mHeight);
+        add1(uint64_t(place) + 1, TransformedBox(t, image->GetWidth(), image->GetHeight()));
         sun = MapScenery::CoverSun(sun, t, image->GetWidth(), image->GetHeight());
     }
     add1(uint64_t(std::max(sun, 0)), IMAGE_MAP_SUNBEAM ? CellBox(IMAGE_MAP_SUNBEAM, 289, 16) : Rect());
@@ -582,10 +585,8 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
     } kSigns[] = {{0, &IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37}, {1, &IMAGE_MAP_BILLBOARD_VARNO, 125, 35},
                   {2, &IMAGE_MAP_BILLBOARD_2, 184, 38},     {3, &IMAGE_MAP_DINER_TOZZLE, 441, 80},
                   {4, &IMAGE_MAP_DINER_VARNO, 473, 77},     {5, &IMAGE_MAP_DINER_2, 494, 76}};
-    for (const auto& sign : kSigns) {
-        const FlickerTimer& t = mSignTimers[size_t(sign.mTimer)];
-        cell(true, t.mFlickerLeft > 0 && !t.mOn ? 0 : 1, CellBox(*sign.mImage, sign.mX, sign.mY));
-    }
+    for (const auto& sign : kSigns)
+        cell(true, (mSignsDark & (1u << sign.mTimer)) != 0 ? 0 : 1, CellBox(*sign.mImage, sign.mX, sign.mY));
 
     // The dust over the closed building whose turn it is.
     const int dustStage = mDustOrder.empty() ? 0 : mDustOrder.front();

@@ -341,12 +341,47 @@ void MapScreen::UpdateDust()
 void MapScreen::UpdateBlink()
 {
     ++mBlinkCounter;
-    mBlinkOn = BlinkOnAt(0);
 }
 
 bool MapScreen::BlinkOnAt(int ahead) const
 {
-    return ((mBlinkCounter + ahead) / kBlinkTicks) % 2 == 1;
+    // Negative before the selection's first step: off, as at its start.
+    return ((mBlinkCounter + ahead - SinceSceneryStep(ahead)) / kBlinkTicks) % 2 == 1;
+}
+
+int MapScreen::SceneryClock(int ahead) const
+{
+    return mClock + ahead - SinceSceneryStep(ahead);
+}
+
+int MapScreen::SinceSceneryStep(int ahead) const
+{
+    return (mClock + ahead) % kSceneryBeat;
+}
+
+int MapScreen::ShownDustTicks(int ahead) const
+{
+    return mDustTicks - ahead + SinceSceneryStep(ahead);
+}
+
+unsigned MapScreen::DarkSigns() const
+{
+    unsigned dark = 0;
+    for (size_t i = 0; i < mSignTimers.size(); ++i)
+        if (mSignTimers[i].mFlickerLeft > 0 && !mSignTimers[i].mOn)
+            dark |= 1u << i;
+    return dark;
+}
+
+int MapScreen::SignIdleUpdates() const
+{
+    // A burst's lights show at the scenery's steps; the tick that ends a
+    // wait starts a burst and its buzz.
+    const int untilStep = kSceneryBeat - 1 - SinceSceneryStep(0);
+    int idle = kIdleForever;
+    for (const FlickerTimer& timer : mSignTimers)
+        idle = std::min(idle, timer.mFlickerLeft > 0 ? untilStep : timer.GetIdleUpdates());
+    return idle;
 }
 
 bool MapScreen::IsAnimating() const
@@ -378,6 +413,9 @@ void MapScreen::Update()
     UpdateDust();
     UpdateBlink();
     mClock = std::max(mClock + 1, 0);
+    mBlinkOn = BlinkOnAt(0);
+    if (SinceSceneryStep(0) == 0)
+        mSignsDark = DarkSigns();
     if (mRevealTicks > 0) {
         if (--mRevealTicks == 0) {
             mDialog->UpdateButtons();
@@ -394,7 +432,8 @@ int MapScreen::GetIdleUpdates()
         return 0;
     if (!IsAnimating())
         return kIdleForever;
-    if (mRevealTicks > 0)
+    // The first update marks every part of the scenery it watches.
+    if (mRevealTicks > 0 || mWatch.IsEmpty())
         return 0;
     if (mSceneryStill < 0) {
         // Looks ahead no further than the dust's next turn (a random pick)
@@ -408,13 +447,7 @@ int MapScreen::GetIdleUpdates()
                 break;
             }
     }
-    // A sign here is dark only in the off moments of a burst: the tick that
-    // ends a burst lights it whatever the timer shows.
-    int signs = LeastIdleUpdates(mSignTimers.data(), mSignTimers.size());
-    for (const FlickerTimer& timer : mSignTimers)
-        if (timer.mFlickerLeft > 0)
-            signs = std::min(signs, timer.mFlickerLeft - 1);
-    return std::min({mSceneryStill, signs, mSoundMgr->GetIdleUpdates()});
+    return std::min({mSceneryStill, SignIdleUpdates(), mSoundMgr->GetIdleUpdates()});
 }
 
 void MapScreen::TouchBegan(int /*index*/, int x, int y)

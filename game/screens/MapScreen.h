@@ -54,6 +54,12 @@ public:
     static constexpr int kFinishedLevel = 120;
     /// Updates a building takes to zoom into view.
     static constexpr int kRevealTicks = 50;
+    /// The living scenery moves on every fifth update only, all of it on the
+    /// same ones: the screen is drawn again at most 20 times a second. Every
+    /// cell time of the map is a multiple of it but the flags' and the
+    /// waves' quickest (8 and 4 updates), and each cloud moves at most a
+    /// pixel a step.
+    static constexpr int kSceneryBeat = 5;
 
     /// Loads the "Map" pictures, builds the markers, buttons and dialog and
     /// opens what the profile has reached.
@@ -147,6 +153,15 @@ public:
     ChangeWatch mWatch;
     /// Coming updates that change no part of the scenery (-1: not yet known).
     int mSceneryStill = -1;
+    /// The signs dark at the scenery's last step (bit i: sign timer i).
+    unsigned mSignsDark = 0;
+
+    /// The clock the scenery shows that many updates ahead: the clock of its last step.
+    [[nodiscard]] int SceneryClock(int ahead) const;
+    /// Updates since the scenery's last step, that many updates ahead.
+    [[nodiscard]] int SinceSceneryStep(int ahead) const;
+    /// The dust's countdown as shown that many updates ahead (as of the last step).
+    [[nodiscard]] int ShownDustTicks(int ahead) const;
 
 private:
     void MakeMarkers();
@@ -163,6 +178,10 @@ private:
     [[nodiscard]] std::vector<ChangeWatch::State> SceneryAt(int ahead) const;
     /// Whether the selected marker shows its lit cell that many updates ahead.
     [[nodiscard]] bool BlinkOnAt(int ahead) const;
+    /// The signs in the off moments of a burst, one bit per sign timer.
+    [[nodiscard]] unsigned DarkSigns() const;
+    /// Coming updates in which no sign's light shows a change or starts a burst.
+    [[nodiscard]] int SignIdleUpdates() const;
     [[nodiscard]] bool IsAnimating() const;
     void DrawMarker(Graphics* g, const MapMarker* marker, const MapMarker* selected, const MapMarker* hovered);
     void DrawMapBackground(Graphics* g);

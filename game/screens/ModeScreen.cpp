@@ -379,15 +379,11 @@ int ModeScreen::GetIdleUpdates()
 
 void ModeScreen::UpdateLights()
 {
-    // The lights stand still while any dialog is up.
-    bool changed = false;
-    for (FlickerTimer& timer : mLightTimers) {
-        if (!mApp->mDialogMap.empty())
-            break;
-        changed |= timer.Update();
-    }
-    if (changed)
-        MarkDirty();
+    // The lights stand still while any dialog is up; a light that blinked
+    // draws only itself again, not the whole screen.
+    for (int i = 0; i < 2 && mApp->mDialogMap.empty(); ++i)
+        if (mLightTimers[size_t(i)].Update())
+            MarkDirtyRect(LightRect(i));
 }
 
 // --- Developer keys ---

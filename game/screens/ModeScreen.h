@@ -105,6 +105,11 @@ public:
     std::unique_ptr<Font> mSmallFont;
     std::unique_ptr<Font> mMediumFont;
 
+    /// A title light's lit picture (0: the mode's name, 1: the word "mode").
+    [[nodiscard]] Image* LightImage(int index) const;
+    /// Where a title light's lit picture is drawn.
+    [[nodiscard]] Rect LightRect(int index) const;
+
 private:
     void LayoutChallenge();
     void LayoutRelax();

@@ -80,17 +80,32 @@ void ModeScreen::DrawTitle(Graphics* g)
                  GameStrings::GetInt(title, "y", 0));
     if (!mLightsOn)
         return;
-    Point first = mMode ? Point(140, 13) : Point(194, 16);
-    Point second = mMode ? Point(451, 18) : Point(394, 16);
-    if (gLocalize) {
-        first = Point(GameStrings::GetInt(title, "x1", first.mX), GameStrings::GetInt(title, "y1", first.mY));
-        second = Point(GameStrings::GetInt(title, "x2", second.mX), GameStrings::GetInt(title, "y2", second.mY));
-    }
     // A timer that is on is in the dark moment of its flicker.
-    if (!mLightTimers[0].mOn)
-        g->DrawImage(mMode ? IMAGE_MODE_CHALLENGE_ON : IMAGE_MODE_RELAX_ON, first.mX, first.mY);
-    if (!mLightTimers[1].mOn)
-        g->DrawImage(mMode ? IMAGE_MODE_CHALLENGEMODE_ON : IMAGE_MODE_RELAXMODE_ON, second.mX, second.mY);
+    for (int i = 0; i < 2; ++i) {
+        const Rect r = LightRect(i);
+        if (!mLightTimers[size_t(i)].mOn && LightImage(i))
+            g->DrawImage(LightImage(i), r.mX, r.mY);
+    }
+}
+
+Image* ModeScreen::LightImage(int index) const
+{
+    if (index == 0)
+        return mMode ? IMAGE_MODE_CHALLENGE_ON : IMAGE_MODE_RELAX_ON;
+    return mMode ? IMAGE_MODE_CHALLENGEMODE_ON : IMAGE_MODE_RELAXMODE_ON;
+}
+
+Rect ModeScreen::LightRect(int index) const
+{
+    const int title = mMode ? StringId::kModeChallengeTitle : StringId::kModeRelaxTitle;
+    Point at = index == 0 ? (mMode ? Point(140, 13) : Point(194, 16)) : (mMode ? Point(451, 18) : Point(394, 16));
+    if (gLocalize) {
+        const char* x = index == 0 ? "x1" : "x2";
+        const char* y = index == 0 ? "y1" : "y2";
+        at = Point(GameStrings::GetInt(title, x, at.mX), GameStrings::GetInt(title, y, at.mY));
+    }
+    const Image* image = LightImage(index);
+    return image ? Rect(at.mX, at.mY, image->mWidth, image->mHeight) : Rect(at.mX, at.mY, 0, 0);
 }
 
 void ModeScreen::DrawChallengeBox(Graphics* g, int index)

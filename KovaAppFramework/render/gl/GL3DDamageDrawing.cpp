@@ -51,12 +51,15 @@ void GL3DInterface::FlushFrameDrawsUsing(const GL3DTextureDataPiece* piece)
             return FlushFrameDraws();
 }
 
-bool GL3DInterface::BeginPartialFrame(const Rect& area)
+bool GL3DInterface::BeginPartialFrame(const std::vector<Rect>& parts)
 {
     if (!mDamageDrawing || mFrameOpen || mShowWhole || mRenderFboDepth > 0)
         return false;
     mPartialFrame = true;
-    mPartialArea = UnionRect(mPartialArea, area);
+    for (const Rect& part : parts) {
+        mPartialArea = UnionRect(mPartialArea, part);
+        mPartialParts.push_back(part);
+    }
     // The draws are clipped to their rectangles already; the scissor makes
     // sure nothing lands outside the area the present shows.
     ScissorPartialFrame(true);
@@ -82,7 +85,9 @@ void GL3DInterface::FinishFrame()
     if (mPartialFrame) {
         mPartialFrame = false;
         ScissorPartialFrame(false);
-        mUnshown = mShowWhole ? screen : UnionRect(mUnshown, mPartialArea);
+        for (const Rect& part : mPartialParts)
+            AddUnshown(mShowWhole ? screen : part);
+        mPartialParts.clear();
         mStale = UnionRect(mStale, mPartialArea);
         mLastDamage = std::exchange(mPartialArea, Rect());
         mShowWhole = false;
@@ -99,8 +104,18 @@ void GL3DInterface::FinishFrame()
         mFrameOpen = mDeferring = false;
     }
     mLastDamage = box;
-    mUnshown = mShowWhole ? screen : UnionRect(mUnshown, box);
+    AddUnshown(mShowWhole ? screen : box);
     mShowWhole = false;
+}
+
+void GL3DInterface::AddUnshown(const Rect& box)
+{
+    if (box.IsEmpty())
+        return;
+    if (box == Rect(0, 0, mScreenWidth, mScreenHeight))
+        mUnshownParts.clear();
+    mUnshown = UnionRect(mUnshown, box);
+    mUnshownParts.push_back(box);
 }
 
 void GL3DInterface::DrawWholeNext()

@@ -155,6 +155,7 @@ void GL3DInterface::ReleaseDeviceObjects()
     mFrameDamage.Forget();
     mFrameOpen = mDeferring = mDamageDrawing = mPartialFrame = false;
     mPartialArea = mStale = Rect();
+    mPartialParts.clear();
     if (mRenderFbo)
         GL().mDeleteFramebuffers(1, &mRenderFbo);
     mRenderFbo = 0;

@@ -79,8 +79,9 @@ public:
     // present, drawn again inside the rectangle that changed, over the last
     // frame, which the back buffer still holds.
     bool mDamageDrawing = false;
-    Rect mLastDamage; // the rectangle the last finished frame changed
-    Rect mUnshown;    // what changed in the back buffer since the last present
+    Rect mLastDamage;                // the rectangle the last finished frame changed
+    Rect mUnshown;                   // what changed in the back buffer since the last present
+    std::vector<Rect> mUnshownParts; // the rectangles mUnshown joins, each drawn since the last present
 
     explicit GL3DInterface(X3DHost* host);
     ~GL3DInterface() override;
@@ -117,7 +118,7 @@ public:
     // Damage drawing keeps the last frame in the back buffer: a partial frame
     // draws at once, unrecorded, and its area joins what the next whole
     // frame draws again (the recorded frame no longer shows there).
-    [[nodiscard]] bool BeginPartialFrame(const Rect& area) override;
+    [[nodiscard]] bool BeginPartialFrame(const std::vector<Rect>& parts) override;
     // Damage drawing: texels, the viewport or the projection are about to
     // change, which the recorded draws must not see: they are drawn now.
     void FlushFrameDraws();
@@ -148,6 +149,8 @@ private:
     void ClearAndReplay(const Rect& box);
     // Keeps a partial frame's draws inside its area (on), or lets go (off).
     void ScissorPartialFrame(bool on);
+    // The present shows the box too (the whole screen replaces every part).
+    void AddUnshown(const Rect& box);
     [[nodiscard]] bool CreateScreenTexture();
     void DrawScreenTexture();
     void BindRenderFbo();
@@ -161,8 +164,9 @@ private:
     bool mShowWhole = false;                                      // the next present shows everything
     int mAppliedBlend = 0;                                        // the last blend mode the device applied
     float mModelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    bool mPartialFrame = false; // the frame draws only mPartialArea
+    bool mPartialFrame = false; // the frame draws only mPartialParts, within mPartialArea
     Rect mPartialArea;
+    std::vector<Rect> mPartialParts;
     Rect mStale; // drawn by partial frames since the last whole frame
 };
 

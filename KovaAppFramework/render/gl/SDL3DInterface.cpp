@@ -4,6 +4,8 @@
 #include <GL/glx.h>
 #include <SDL.h>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -14,6 +16,9 @@ namespace Kova {
 namespace {
 
 using CopySubBufferProc = void (*)(Display*, GLXDrawable, int, int, int, int);
+
+/// The most rectangles a present copies one by one.
+constexpr size_t kMaxShownParts = 16;
 
 bool IsSoftwareRenderer()
 {
@@ -41,12 +46,16 @@ bool SDL3DInterface::Present()
         return true;
     }
     FinishFrame();
-    const Rect box = mUnshown;
-    mUnshown = Rect();
-    if (!box.IsEmpty())
-        reinterpret_cast<CopySubBufferProc>(mCopySubBuffer)(glXGetCurrentDisplay(), glXGetCurrentDrawable(), box.mX,
-                                                            mScreenHeight - box.mY - box.mHeight, box.mWidth,
-                                                            box.mHeight);
+    const Rect box = std::exchange(mUnshown, Rect());
+    std::vector<Rect> parts = std::exchange(mUnshownParts, {});
+    // Parts far apart are shown one by one, as a copy costs its area; many
+    // small ones as the box round them.
+    if (parts.size() > kMaxShownParts)
+        parts.assign(1, box);
+    for (const Rect& part : parts)
+        reinterpret_cast<CopySubBufferProc>(mCopySubBuffer)(glXGetCurrentDisplay(), glXGetCurrentDrawable(), part.mX,
+                                                            mScreenHeight - part.mY - part.mHeight, part.mWidth,
+                                                            part.mHeight);
     return true;
 }
 

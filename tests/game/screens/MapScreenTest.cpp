@@ -301,24 +301,8 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
     MapScreen* map = Begin(kFinishedLevelForTest);
     if (!map)
         return;
-    // A cloud is drawn again when it reaches another whole pixel, so the
-    // screen lags it by a fraction of a pixel; without the clouds the screen
-    // drawn part by part must be the whole frame exactly.
-    Image** clouds[] = {&IMAGE_MAP_CLOUD_BACKGROUND1, &IMAGE_MAP_CLOUD_BACKGROUND2, &IMAGE_MAP_CLOUD_BACKGROUND3,
-                        &IMAGE_MAP_CLOUD_BACKGROUND4, &IMAGE_MAP_CLOUD_BACKGROUND5, &IMAGE_MAP_CLOUD_FOREGROUND1,
-                        &IMAGE_MAP_CLOUD_FOREGROUND2, &IMAGE_MAP_CLOUD_FOREGROUND3, &IMAGE_MAP_CLOUD_FOREGROUND4,
-                        &IMAGE_MAP_CLOUD_FOREGROUND5};
-    struct CloudsHidden {
-        Image** (&mClouds)[10];
-        Image* mSaved[10];
-        ~CloudsHidden()
-        {
-            for (int i = 0; i < 10; ++i)
-                *mClouds[i] = mSaved[i];
-        }
-    } hidden{clouds, {}};
-    for (int i = 0; i < 10; ++i)
-        hidden.mSaved[i] = std::exchange(*clouds[i], nullptr);
+    // Everything, the clouds too, is drawn as it stands at the scenery's
+    // last step: the screen drawn part by part must be the whole frame.
     WidgetManager& manager = *mApp->mWidgetManager;
     MemoryImage screen;
     screen.Create(800, 600);
@@ -332,6 +316,7 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
     constexpr int kUpdates = 600;
     int64_t area = 0;
     int slept = 0;
+    int drawn = 0;
     for (int i = 0; i < kUpdates; ++i) {
         // The updates the loop would sleep through draw nothing.
         const int idle = std::min(map->GetIdleUpdates(), kUpdates - i);
@@ -346,11 +331,18 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
         ASSERT_TRUE(RunUpdates(*mApp, 1));
         for (Widget* widget : manager.mChildren)
             ASSERT_FALSE(widget->mVisible && widget->mDirty) << "drawn whole at update " << i;
+        // The first update marks all it watches.
+        if (i > 0 && !manager.GetDirtyRects().empty()) {
+            ++drawn;
+            EXPECT_EQ(map->mClock % MapScreen::kSceneryBeat, 0) << "the scenery moves on its steps only, not at "
+                                                                 << map->mClock;
+        }
         for (const Rect& r : manager.GetDirtyRects())
             area += int64_t(r.mWidth) * r.mHeight;
         (void)manager.DrawScreen();
     }
     EXPECT_GT(slept, 0) << "the loop may sleep between the scenery's steps";
+    EXPECT_LE(drawn, kUpdates / MapScreen::kSceneryBeat + 1) << "one drawing a step at most";
     const auto whole = KovaTest::Screenshot(*mApp);
     // A picture blended in a narrower clip may take another row kernel,
     // which can round a channel one apart; nothing else may differ.
@@ -388,6 +380,31 @@ TEST_F(MapScreenTest, TheDialogTakesClicksOnlyOnItsSolidOval)
     for (int y = 0; y < picture->GetHeight(); y += 7)
         for (int x = 0; x < picture->GetWidth(); x += 7)
             EXPECT_EQ(dialog.IsHitAt(x, y), (GetImagePixel(picture, x, y) >> 24) > 0xC0) << x << "," << y;
+}
+
+TEST_F(MapScreenTest, TheDialogDrawsOnlyWhereItOrItsTailMayShow)
+{
+    MapScreen* map = Begin(44);
+    if (!map)
+        return;
+    const MapDialog& dialog = *map->mDialog;
+    ASSERT_TRUE(dialog.mPointerValid);
+    MemoryImage screen;
+    screen.Create(800, 600);
+    const auto showsIn = [&](const Rect& clip) {
+        Graphics g(&screen);
+        g.SetClip(clip);
+        g.Translate(float(dialog.mX), float(dialog.mY));
+        return dialog.ShowsIn(g);
+    };
+    const Point tip = dialog.mPointer[0];
+    const bool dialogLeft = dialog.mX + dialog.mWidth / 2 < 400;
+    const bool dialogHigh = dialog.mY + dialog.mHeight / 2 < 300;
+    const Rect farCorner(dialogLeft ? 790 : 0, dialogHigh ? 590 : 0, 10, 10);
+    ASSERT_TRUE(farCorner.Intersection(Rect(tip.mX - 5, tip.mY - 5, 10, 10)).IsEmpty());
+    EXPECT_TRUE(showsIn(Rect(dialog.mX + dialog.mWidth / 2, dialog.mY + dialog.mHeight / 2, 4, 4))) << "its oval";
+    EXPECT_TRUE(showsIn(Rect(tip.mX - 1, tip.mY - 1, 2, 2))) << "its tail's tip at the marker";
+    EXPECT_FALSE(showsIn(farCorner)) << "a part of the screen far from both";
 }
 
 TEST_F(MapScreenTest, TheChoicesReportGoesToTheUserFolder)

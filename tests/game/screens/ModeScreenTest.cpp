@@ -21,6 +21,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -357,19 +359,31 @@ TEST_F(ModeScreenTest, IdleScreenRepaintsOnlyWhenALightChanges)
         return;
     ModeScreen* screen = Open(true);
     ASSERT_NE(screen, nullptr);
+    // What an update left to draw; drawing it clears that for the next.
+    WidgetManager& manager = *mApp->mWidgetManager;
+    MemoryImage picture;
+    picture.Create(800, 600);
+    struct ScreenSwap {
+        WidgetManager& mManager;
+        Image* mSaved;
+        ~ScreenSwap() { mManager.mScreenImage = mSaved; }
+    } swap{manager, std::exchange(manager.mScreenImage, &picture)};
+    (void)manager.DrawScreen();
     int changes = 0;
     int repaints = 0;
     for (int i = 0; i < 3000; ++i) {
         const bool before[] = {screen->mLightTimers[0].mOn, screen->mLightTimers[1].mOn};
-        screen->mDirty = false;
         ASSERT_TRUE(RunUpdates(*mApp, 1));
         const bool changed =
             before[0] != screen->mLightTimers[0].mOn || before[1] != screen->mLightTimers[1].mOn;
         changes += changed;
-        repaints += screen->mDirty;
-        EXPECT_EQ(screen->mDirty, changed) << "update " << i;
-        if (screen->mDirty != changed)
-            break;
+        const std::vector<Rect> parts = manager.GetDirtyRects();
+        repaints += !parts.empty();
+        ASSERT_FALSE(screen->mDirty) << "a blinking light draws only itself, update " << i;
+        ASSERT_EQ(!parts.empty(), changed) << "update " << i;
+        for (const Rect& part : parts)
+            EXPECT_TRUE(part == screen->LightRect(0) || part == screen->LightRect(1)) << "update " << i;
+        (void)manager.DrawScreen();
     }
     EXPECT_GT(changes, 0);
     EXPECT_EQ(repaints, changes);

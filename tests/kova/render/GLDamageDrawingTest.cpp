@@ -190,7 +190,7 @@ TEST_F(GLDamageDrawingTest, APartialFrameDrawsOverTheKeptFrameUntilTheNextWholeO
     mDevice->FinishFrame();
     const std::vector<uint32_t> first = ReadBack();
     const Rect part(40, 30, 20, 20);
-    ASSERT_TRUE(mDevice->BeginPartialFrame(part));
+    ASSERT_TRUE(mDevice->BeginPartialFrame({part}));
     mDevice->FillRect(part, Color(10, 200, 30), 0);
     mDevice->EndScene();
     mDevice->FinishFrame();
@@ -203,7 +203,29 @@ TEST_F(GLDamageDrawingTest, APartialFrameDrawsOverTheKeptFrameUntilTheNextWholeO
     mDevice->FinishFrame();
     EXPECT_EQ(ReadBack(), first) << "the whole frame's calls did not change, its picture did";
     mDevice->DrawWholeNext();
-    EXPECT_FALSE(mDevice->BeginPartialFrame(part)) << "nothing is kept to draw over";
+    EXPECT_FALSE(mDevice->BeginPartialFrame({part})) << "nothing is kept to draw over";
+}
+
+// Parts far apart are shown one by one, not as the box round them; a whole
+// frame is shown whole.
+TEST_F(GLDamageDrawingTest, APartialFrameShowsEachOfItsParts)
+{
+    OpenDevice();
+    DrawFrame(0);
+    mDevice->FinishFrame();
+    mDevice->mUnshownParts.clear();
+    const Rect a(2, 3, 10, 10), b(100, 90, 20, 8);
+    ASSERT_TRUE(mDevice->BeginPartialFrame({a, b}));
+    mDevice->FillRect(a, Color(10, 200, 30), 0);
+    mDevice->FillRect(b, Color(10, 200, 30), 0);
+    mDevice->EndScene();
+    mDevice->FinishFrame();
+    EXPECT_EQ(mDevice->mUnshownParts, (std::vector<Rect>{a, b}));
+    EXPECT_EQ(mDevice->mLastDamage, UnionRect(a, b)) << "the next whole frame draws both again";
+    mDevice->DrawWholeNext();
+    DrawFrame(0);
+    mDevice->FinishFrame();
+    EXPECT_EQ(mDevice->mUnshownParts, (std::vector<Rect>{Rect(0, 0, kSize, kSize)}));
 }
 
 // Presenting copies the changed rectangle into the window: what the window
