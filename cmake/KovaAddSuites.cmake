@@ -67,8 +67,11 @@ foreach(suite ${suites})
   # costliest first: roughly the number of cases, and a window test costs
   # as much as many.
   set(cost ${cases_of_${suite}})
+  # A suite that opens real windows runs on an X server of its own.
+  set(launcher "")
   if("gl" IN_LIST labels)
     math(EXPR cost "${cost} * 50")
+    set(launcher "[==[${SUITE_OWN_X_SERVER}]==] ")
   endif()
   # Each suite gets a temporary folder of its own: suites run side by side,
   # and two writing the same file name under one shared folder would race.
@@ -79,7 +82,7 @@ foreach(suite ${suites})
   # Not --gtest_brief: a case that crashes the process is named only by its
   # "[ RUN      ]" line.
   string(APPEND script
-    "add_test([==[${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "add_test([==[${suite}]==] ${launcher}[==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${SUITE_WORKING_DIR}]==]"
     " ENVIRONMENT [==[${environment}]==] LABELS [==[${labels}]==] COST ${cost})\n")
   math(EXPR count "${count} + 1")
