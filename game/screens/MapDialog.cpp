@@ -238,6 +238,15 @@ bool MapDialog::ShowsIn(const Graphics& g) const
         return true;
     if (!mPointerValid)
         return false;
+    const Rect tail = PointerBounds();
+    // The tail's smoothed edge reaches a pixel or two past its corners.
+    constexpr int kEdge = 3;
+    return g.IsRectVisible(tail.mX - mX - kEdge, tail.mY - mY - kEdge, tail.mWidth + 2 * kEdge,
+                           tail.mHeight + 2 * kEdge);
+}
+
+Rect MapDialog::PointerBounds() const
+{
     int minX = mPointer[0].mX, maxX = minX, minY = mPointer[0].mY, maxY = minY;
     for (const Point& p : mPointer) {
         minX = std::min(minX, p.mX);
@@ -245,9 +254,7 @@ bool MapDialog::ShowsIn(const Graphics& g) const
         minY = std::min(minY, p.mY);
         maxY = std::max(maxY, p.mY);
     }
-    // The tail's smoothed edge reaches a pixel or two past its corners.
-    constexpr int kEdge = 3;
-    return g.IsRectVisible(minX - mX - kEdge, minY - mY - kEdge, maxX - minX + 2 * kEdge, maxY - minY + 2 * kEdge);
+    return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 void MapDialog::Draw(Graphics* g)
@@ -273,24 +280,18 @@ void MapDialog::DrawPointer(Graphics* g)
     g->PushState();
     g->Translate(-mX, -mY);
     if (!mPointerImage) {
-        int minX = mPointer[0].mX, maxX = minX, minY = mPointer[0].mY, maxY = minY;
-        for (const Point& p : mPointer) {
-            minX = std::min(minX, p.mX);
-            maxX = std::max(maxX, p.mX);
-            minY = std::min(minY, p.mY);
-            maxY = std::max(maxY, p.mY);
-        }
-        if (maxX - minX < 2 || maxY - minY < 2) {
+        const Rect tail = PointerBounds();
+        if (tail.mWidth < 2 || tail.mHeight < 2) {
             g->PopState();
             return;
         }
         mPointerImage = std::make_unique<MemoryImage>();
-        mPointerImage->Create(maxX - minX + 1, maxY - minY + 1);
+        mPointerImage->Create(tail.mWidth + 1, tail.mHeight + 1);
         Graphics pg(mPointerImage.get());
-        pg.Translate(-minX, -minY);
+        pg.Translate(-tail.mX, -tail.mY);
         pg.SetColor(Color(255, 255, 255, kPointerAlpha));
         pg.FillPolygonAA(mPointer.data(), 3, true);
-        mPointerImagePos = Point(minX, minY);
+        mPointerImagePos = Point(tail.mX, tail.mY);
     }
     g->DrawImage(mPointerImage.get(), mPointerImagePos.mX, mPointerImagePos.mY);
     g->PopState();

@@ -5,6 +5,7 @@
 // current level) or a replay button (an earlier one).
 
 #include "KovaAppFramework/graphics/Point.h"
+#include "KovaAppFramework/graphics/Rect.h"
 #include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 
 #include "KovaAppFramework/graphics/fonts/Font.h"
@@ -81,6 +82,9 @@ private:
     void MakeButtons();
     void PlaceButtons();
     void DrawPointer(Graphics* g);
+    /// The box round the tail's three points, in screen coordinates (its
+    /// width and height are the distances between its extreme points).
+    [[nodiscard]] Rect PointerBounds() const;
     void DrawLevelTexts(Graphics* g);
     void DrawDescription(Graphics* g, const DualString& text, bool scored);
 };
