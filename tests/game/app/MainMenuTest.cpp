@@ -270,12 +270,7 @@ TEST_F(MainMenuTest, UpdatesCalledIdleChangeNothingDrawnOrHeard)
     Kova::WidgetManager& manager = *mApp->mWidgetManager;
     Kova::MemoryImage screen;
     screen.Create(800, 600);
-    struct ScreenSwap
-    {
-        Kova::WidgetManager& mManager;
-        Kova::Image* mSaved;
-        ~ScreenSwap() { mManager.mScreenImage = mSaved; }
-    } swap{manager, std::exchange(manager.mScreenImage, &screen)};
+    const KovaTest::ScreenImageSwap swap(manager, screen);
     const auto drawn = [&] {
         const bool any = TheMenu()->mDirty || !manager.GetDirtyRects().empty();
         (void)manager.DrawScreen();

@@ -24,8 +24,26 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace KovaTest {
+
+/// Points the widget manager's screen at another picture until the end of the scope.
+class ScreenImageSwap
+{
+public:
+    ScreenImageSwap(Kova::WidgetManager& manager, Kova::Image& picture)
+        : mManager(manager), mSaved(std::exchange(manager.mScreenImage, &picture))
+    {
+    }
+    ~ScreenImageSwap() { mManager.mScreenImage = mSaved; }
+    ScreenImageSwap(const ScreenImageSwap&) = delete;
+    ScreenImageSwap& operator=(const ScreenImageSwap&) = delete;
+
+private:
+    Kova::WidgetManager& mManager;
+    Kova::Image* mSaved;
+};
 
 /// Gives this test process a user-data folder of its own, empty, so the game
 /// starts as on a new installation and parallel test processes never share

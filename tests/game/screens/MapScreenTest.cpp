@@ -306,11 +306,7 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
     WidgetManager& manager = *mApp->mWidgetManager;
     MemoryImage screen;
     screen.Create(800, 600);
-    struct ScreenSwap {
-        WidgetManager& mManager;
-        Image* mSaved;
-        ~ScreenSwap() { mManager.mScreenImage = mSaved; }
-    } swap{manager, std::exchange(manager.mScreenImage, &screen)};
+    const KovaTest::ScreenImageSwap swap(manager, screen);
     manager.MarkTreeDirty();
     (void)manager.DrawScreen();
     constexpr int kUpdates = 600;

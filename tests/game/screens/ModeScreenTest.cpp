@@ -363,11 +363,7 @@ TEST_F(ModeScreenTest, IdleScreenRepaintsOnlyWhenALightChanges)
     WidgetManager& manager = *mApp->mWidgetManager;
     MemoryImage picture;
     picture.Create(800, 600);
-    struct ScreenSwap {
-        WidgetManager& mManager;
-        Image* mSaved;
-        ~ScreenSwap() { mManager.mScreenImage = mSaved; }
-    } swap{manager, std::exchange(manager.mScreenImage, &picture)};
+    const KovaTest::ScreenImageSwap swap(manager, picture);
     (void)manager.DrawScreen();
     int changes = 0;
     int repaints = 0;
