@@ -180,4 +180,35 @@ void FreeGrayImageCache()
         image.reset();
 }
 
+Rect VisibleArea(Image* image, int margin)
+{
+    auto* memory = dynamic_cast<MemoryImage*>(image);
+    if (!memory)
+        return image ? Rect(0, 0, image->GetWidth(), image->GetHeight()) : Rect();
+    const int w = memory->GetBitsWidth(), h = memory->GetBitsHeight();
+    const bool palettised = memory->mColorIndices && memory->mColorTable;
+    const uint32_t* bits = palettised ? nullptr : memory->GetBits();
+    if (!palettised && !bits)
+        return Rect(0, 0, memory->GetWidth(), memory->GetHeight());
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const uint32_t argb = palettised ? memory->mColorTable[memory->mColorIndices[i]] : bits[i];
+            if ((argb >> 24) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (right < 0)
+        return Rect();
+    left = std::max(left - margin, 0);
+    top = std::max(top - margin, 0);
+    right = std::min(right + margin, w - 1);
+    bottom = std::min(bottom + margin, h - 1);
+    return Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
 } // namespace Kova

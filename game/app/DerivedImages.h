@@ -31,5 +31,10 @@ std::unique_ptr<MemoryImage> CreateGrayCopy(MemoryImage& source);
 Image* GetGrayImage(ResourceId id, bool grey);
 // Deletes every grey copy.
 void FreeGrayImageCache();
+// The part of the picture holding every pixel that is not wholly transparent,
+// grown by the margin within the picture: drawing only that part leaves the
+// same pixels. The whole picture when its pixels cannot be read; empty when
+// every pixel is transparent or for a null picture.
+Rect VisibleArea(Image* image, int margin);
 
 } // namespace Kova

@@ -32,10 +32,10 @@ double CloudPlace(int clock, double speed, double offset)
     return std::floor(CloudPhase(clock, speed, offset));
 }
 
-Transform2D CloudTransform(double phase, int height)
+Transform2D CloudTransform(double phase, int height, float dx, float dy)
 {
     Transform2D t;
-    t.Translate(0.0f, -kArcRadius);
+    t.Translate(dx, dy - kArcRadius);
     t.Rotate(float((2.0 * phase / kArcLength - 1.0) * -0.2));
     t.Translate(400.0f, float(height) + kArcRadius);
     return t;

@@ -20,8 +20,10 @@ namespace MapScenery {
 /// along the arc, so a cloud looks the same until it has moved a pixel on.
 [[nodiscard]] double CloudPlace(int clock, double speed, double offset);
 /// The transform that puts a cloud's centre on its arc of radius 3000 whose
-/// top is (400, height).
-[[nodiscard]] Transform2D CloudTransform(double phase, int height);
+/// top is (400, height). A part of the cloud's picture centred (dx, dy) off
+/// the picture's centre is drawn in its place through CloudTransform(phase,
+/// height, dx, dy).
+[[nodiscard]] Transform2D CloudTransform(double phase, int height, float dx = 0.0f, float dy = 0.0f);
 /// The sunbeam's opacity after a cloud of this size drawn through the
 /// transform passes over the sun at x 700..720, y 0..60 (unchanged when it
 /// misses; a full cover takes 255 off).

@@ -7,6 +7,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "OruLib/Tween.h"
+#include "game/app/DerivedImages.h"
 #include "game/app/DrawUtils.h"
 #include "game/app/GameTexts.h"
 #include "game/app/NumberFormats.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <iterator>
 
 namespace Kova {
 
@@ -45,6 +48,15 @@ const CloudLayer kClouds[] = {
     {&IMAGE_MAP_CLOUD_FOREGROUND2, 0.19, 500, 40},  {&IMAGE_MAP_CLOUD_FOREGROUND3, 0.2, 1000, 50},
     {&IMAGE_MAP_CLOUD_FOREGROUND4, 0.21, 1500, 30}, {&IMAGE_MAP_CLOUD_FOREGROUND5, 0.22, 2000, 40},
 };
+static_assert(std::size(kClouds) == MapScreen::kCloudLayers);
+
+/// The transform that draws the part of the layer's picture where it stands at the place.
+Transform2D CloudPartTransform(const CloudLayer& layer, Image* image, const Rect& part, double place)
+{
+    const float dx = float(part.mX) + float(part.mWidth) / 2.0f - float(image->GetWidth()) / 2.0f;
+    const float dy = float(part.mY) + float(part.mHeight) / 2.0f - float(image->GetHeight()) / 2.0f;
+    return MapScenery::CloudTransform(place, layer.mHeight, dx, dy);
+}
 
 struct Building {
     Image** mClosed;
@@ -208,16 +220,27 @@ void MapScreen::PlaceBubble(const Widget& button)
     mBubblePending = true;
 }
 
+void MapScreen::MeasureClouds()
+{
+    // Bilinear drawing reads a texel beyond the visible ones.
+    for (size_t i = 0; i < kCloudLayers; ++i)
+        mCloudParts[i] = VisibleArea(*kClouds[i].mImage, 2);
+}
+
 void MapScreen::DrawClouds(Graphics* g)
 {
-    for (const CloudLayer& layer : kClouds) {
+    for (size_t i = 0; i < kCloudLayers; ++i) {
+        const CloudLayer& layer = kClouds[i];
         Image* image = *layer.mImage;
         if (!image)
             continue;
-        Transform2D t = MapScenery::CloudTransform(
-            MapScenery::CloudPlace(SceneryClock(0), layer.mSpeed, layer.mOffset), layer.mHeight);
-        g->DrawImageTransformFloat(image, t, 0.0f, 0.0f);
-        mSunAlpha = MapScenery::CoverSun(mSunAlpha, t, image->GetWidth(), image->GetHeight());
+        const double place = MapScenery::CloudPlace(SceneryClock(0), layer.mSpeed, layer.mOffset);
+        if (!mCloudParts[i].IsEmpty()) {
+            Transform2D part = CloudPartTransform(layer, image, mCloudParts[i], place);
+            g->DrawImageTransformFloat(image, part, 0.0f, 0.0f, mCloudParts[i]);
+        }
+        Transform2D whole = MapScenery::CloudTransform(place, layer.mHeight);
+        mSunAlpha = MapScenery::CoverSun(mSunAlpha, whole, image->GetWidth(), image->GetHeight());
     }
 }
 
@@ -561,16 +584,19 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
 
     // A cloud is drawn again when it reaches another whole pixel of its arc.
     int sun = 255;
-    for (const CloudLayer& layer : kClouds) {
+    for (size_t i = 0; i < kCloudLayers; ++i) {
+        const CloudLayer& layer = kClouds[i];
         Image* image = *layer.mImage;
         if (!image) {
             add1(0, Rect());
             continue;
         }
         const double place = MapScenery::CloudPlace(clock, layer.mSpeed, layer.mOffset);
-        Transform2D t = MapScenery::CloudTransform(place, layer.mHeight);
-        add1(uint64_t(place) + 1, TransformedBox(t, image->GetWidth(), image->GetHeight()));
-        sun = MapScenery::CoverSun(sun, t, image->GetWidth(), image->GetHeight());
+        const Rect& drawn = mCloudParts[i];
+        Transform2D part = CloudPartTransform(layer, image, drawn, place);
+        add1(uint64_t(place) + 1, drawn.IsEmpty() ? Rect() : TransformedBox(part, drawn.mWidth, drawn.mHeight));
+        Transform2D whole = MapScenery::CloudTransform(place, layer.mHeight);
+        sun = MapScenery::CoverSun(sun, whole, image->GetWidth(), image->GetHeight());
     }
     add1(uint64_t(std::max(sun, 0)), IMAGE_MAP_SUNBEAM ? CellBox(IMAGE_MAP_SUNBEAM, 289, 16) : Rect());
 

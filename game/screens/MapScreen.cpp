@@ -78,6 +78,7 @@ MapScreen::MapScreen(MyApp* app) : mApp(app)
     MakeMarkers();
     MakeBuildingButtons();
     MakeWaveAnims();
+    MeasureClouds();
     Refresh(-1);
 }
 
@@ -403,6 +404,7 @@ void MapScreen::Update()
         MakeMenuButton();
         MakeBuildingButtons();
         MakeWaveAnims();
+        MeasureClouds();
         SelectMarker(mSelected);
     }
     if (!IsAnimating())

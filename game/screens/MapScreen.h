@@ -60,6 +60,8 @@ public:
     /// waves' quickest (8 and 4 updates), and each cloud moves at most a
     /// pixel a step.
     static constexpr int kSceneryBeat = 5;
+    /// The cloud layers crossing the sky.
+    static constexpr size_t kCloudLayers = 10;
 
     /// Loads the "Map" pictures, builds the markers, buttons and dialog and
     /// opens what the profile has reached.
@@ -146,6 +148,9 @@ public:
     int mSunAlpha = 255;
     std::unique_ptr<ImageAnim> mWaveAnimShort;
     std::unique_ptr<ImageAnim> mWaveAnimLong;
+    /// The part of each cloud layer's picture that is drawn: its transparent
+    /// margins would only add pixels to every redraw of a moving cloud.
+    std::array<Rect, kCloudLayers> mCloudParts;
     /// The billboard's fonts with a white rim, for its dark texts on the cream board.
     std::unique_ptr<Font> mInkMedium;
     std::unique_ptr<Font> mInkTiny;
@@ -168,6 +173,7 @@ private:
     void MakeMenuButton();
     void MakeBuildingButtons();
     void MakeWaveAnims();
+    void MeasureClouds();
     void BuildingClicked(int index);
     void PickNextDustBuilding();
     void UpdateDust();

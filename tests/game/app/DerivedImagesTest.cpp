@@ -164,4 +164,33 @@ TEST(ResizeMemoryImageTest, NewBitsAtTheSize)
     EXPECT_EQ(GetImagePixel(image.get(), 6, 2), 0u);
 }
 
+struct VisibleCase
+{
+    const char* mName;
+    Rect mPixels; // set to a faint alpha, the rest transparent
+    int mMargin;
+    Rect mVisible;
+};
+
+const VisibleCase kVisibleCases[] = {
+    {"inside", Rect(5, 6, 3, 2), 0, Rect(5, 6, 3, 2)},
+    {"grown by the margin", Rect(5, 6, 3, 2), 2, Rect(3, 4, 7, 6)},
+    {"margin stops at the edges", Rect(0, 0, 2, 20), 3, Rect(0, 0, 5, 20)},
+    {"nothing visible", Rect(), 2, Rect()},
+};
+
+TEST(VisibleAreaTest, PixelsThatAreNotWhollyTransparent)
+{
+    for (const VisibleCase& c : kVisibleCases) {
+        auto image = MakeSolidImage(20, 20, 0x00FFFFFFu);
+        for (int y = c.mPixels.mY; y < c.mPixels.mY + c.mPixels.mHeight; ++y)
+            for (int x = c.mPixels.mX; x < c.mPixels.mX + c.mPixels.mWidth; ++x)
+                image->GetBits()[y * 20 + x] = 0x01000000u;
+        EXPECT_EQ(VisibleArea(image.get(), c.mMargin), c.mVisible) << c.mName;
+        ASSERT_TRUE(image->ConvertToPalette()) << c.mName;
+        EXPECT_EQ(VisibleArea(image.get(), c.mMargin), c.mVisible) << c.mName << ", palettised";
+    }
+    EXPECT_EQ(VisibleArea(nullptr, 2), Rect());
+}
+
 } // namespace
