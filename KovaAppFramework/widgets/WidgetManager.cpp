@@ -521,6 +521,8 @@ namespace {
 
 /// At most this many dirty rectangles wait; more join the one they grow least.
 constexpr size_t kMaxDirtyRects = 16;
+/// A pass through the widgets costs about as much as drawing this many pixels.
+constexpr int64_t kPassPixels = 4096;
 
 Rect Bounding(const Rect& a, const Rect& b)
 {
@@ -548,10 +550,14 @@ void WidgetManager::AddDirtyRect(const Rect& rect)
     if (rect.IsEmpty())
         return;
     Rect added = rect;
-    // Rectangles that overlap or nearly touch are drawn as one: each costs a
-    // pass through the widgets.
+    // Rectangles that nearly touch are drawn as one: each costs a pass
+    // through the widgets. So are overlapping ones, unless their box adds more
+    // pixels than a pass costs: each pass draws its rectangle whole, so their
+    // common part comes out the same twice, and a small cloud crossing a large
+    // sunbeam does not redraw the box round both.
     for (size_t i = 0; i < mDirtyRects.size();) {
-        if (JoinCost(mDirtyRects[i], added) <= 0 || !mDirtyRects[i].Intersection(added).IsEmpty()) {
+        const int64_t cost = JoinCost(mDirtyRects[i], added);
+        if (cost <= 0 || (cost <= kPassPixels && !mDirtyRects[i].Intersection(added).IsEmpty())) {
             added = Bounding(mDirtyRects[i], added);
             mDirtyRects.erase(mDirtyRects.begin() + std::ptrdiff_t(i));
             i = 0;

@@ -128,4 +128,21 @@ TEST_F(DirtyRectTest, OverlappingOrAdjacentRectanglesJoinAndTheirNumberIsBounded
     }
 }
 
+TEST_F(DirtyRectTest, OverlappingRectanglesWhoseBoxCostsMoreStayApartAndDrawTheirCommonPartOnce)
+{
+    // A small rectangle crossing the corner of a large one: their box would
+    // add far more pixels than the part drawn twice.
+    mFront.mColor = 0x80445566;
+    Manager().MarkTreeDirty();
+    EXPECT_TRUE(Manager().DrawScreen());
+    const uint32_t blended = At(150, 150);
+    mBack.MarkDirtyRect(Rect(120, 0, 440, 300));
+    mBack.MarkDirtyRect(Rect(20, 100, 130, 60));
+    EXPECT_EQ(Manager().GetDirtyRects(), (std::vector<Rect>{Rect(120, 0, 440, 300), Rect(20, 100, 130, 60)}));
+    EXPECT_TRUE(Manager().DrawScreen());
+    EXPECT_EQ(At(130, 130), blended) << "each pass draws from the back: the translucent front is blended once";
+    EXPECT_EQ(At(110, 130), blended);
+    EXPECT_EQ(At(200, 200), blended);
+}
+
 } // namespace
