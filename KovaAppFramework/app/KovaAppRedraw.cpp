@@ -63,10 +63,15 @@ bool KovaAppBase::Redraw(bool forceAll)
     }
     if (forceAll || (!partial && mWidgetManager->HasDirtyWidget()))
         mWidgetManager->MarkTreeDirty();
+    // What this draw changes, for the display's present: the dirty
+    // rectangles, or with a widget to draw whole anywhere.
+    const std::vector<Rect> drawnParts = DirtyPartsOnly(*mWidgetManager);
     mDrawing = true;
     gFrameNumber = mUpdateCount.load();
     bool drew = mWidgetManager->DrawScreen();
     mDrawing = false;
+    if (drew && mDisplay)
+        mDisplay->NoteDrawn(drawnParts.empty() ? nullptr : &drawnParts);
     uint32_t now = mPlatform->GetTicks();
     bool wanted = drew || TickDiff(now, mLastPresentTime) > 999 || mCustomCursorDirty;
     if (!forceAll && !(wanted && TickDiff(now, mNextPresentTime) >= 0)) {
@@ -86,6 +91,8 @@ void KovaAppBase::PresentFrame(bool partial, bool drew, uint32_t start)
         mDrawing = true;
         mWidgetManager->DrawScreen();
         mDrawing = false;
+        if (mDisplay)
+            mDisplay->NoteDrawn(nullptr);
     }
     DrawOverlayOnScreen();
     if (mCustomCursorsEnabled || mPlayingDemo) {
@@ -114,10 +121,11 @@ void KovaAppBase::PresentFrame(bool partial, bool drew, uint32_t start)
 void KovaAppBase::DrawOverlayOnScreen()
 {
     Image* screen = mDisplay ? mDisplay->GetScreenImage() : nullptr;
-    if (!screen)
+    if (!screen || !GetOverlayImage(0))
         return;
     Graphics g(screen);
     DrawStatusOverlay(g);
+    mDisplay->NoteDrawn(nullptr);
 }
 
 void KovaAppBase::DrawSoftwareCursor()
@@ -131,6 +139,7 @@ void KovaAppBase::DrawSoftwareCursor()
     Graphics g(screen);
     g.DrawImage(cursor, mWidgetManager->mLastMouseX - cursor->GetWidth() / 2,
                 mWidgetManager->mLastMouseY - cursor->GetHeight() / 2);
+    mDisplay->NoteDrawn(nullptr);
 }
 
 void KovaAppBase::CheckDisplayLost(int flag)

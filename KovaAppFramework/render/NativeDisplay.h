@@ -44,6 +44,9 @@ public:
     /// The next frame draws only inside the parts (application pixels) over
     /// the last one, which the display keeps; false when it must be whole.
     [[nodiscard]] virtual bool BeginPartialFrame(const std::vector<Rect>& /*parts*/) { return false; }
+    /// What was drawn on the screen image since the last present: only
+    /// inside the parts (application pixels), or with null anywhere.
+    virtual void NoteDrawn(const std::vector<Rect>* /*parts*/) {}
     /// True unless the display changed the screen's resolution (exclusive full screen).
     virtual bool UsesDesktopResolution() { return false; }
     /// True when the picture can be presented scaled to another size.

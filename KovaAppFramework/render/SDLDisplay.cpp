@@ -317,6 +317,13 @@ bool SDLDisplay::BeginPartialFrame(const std::vector<Rect>& parts)
     return mX3DInterface && mX3DInterface->BeginPartialFrame(parts);
 }
 
+void SDLDisplay::NoteDrawn(const std::vector<Rect>* parts)
+{
+    // The software presenter compares only where something was drawn.
+    if (!mScreenImage)
+        mPresenter.NoteDrawn(parts);
+}
+
 bool SDLDisplay::Present()
 {
     if (!mInitialized)

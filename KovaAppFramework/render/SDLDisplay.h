@@ -64,6 +64,7 @@ public:
     void SetViewport(int width, int height) override;
     Image* GetScreenImage() override;
     [[nodiscard]] bool BeginPartialFrame(const std::vector<Rect>& parts) override;
+    void NoteDrawn(const std::vector<Rect>* parts) override;
     bool UsesDesktopResolution() override;
     bool CanRenderScaled() override;
 

@@ -140,7 +140,24 @@ int SoftwarePresenter::WatchWindowEvents(void* self, SDL_Event* event)
     return 0;
 }
 
+void SoftwarePresenter::NoteDrawn(const std::vector<Rect>* parts)
+{
+    mDrawnNoted = true;
+    if (!parts)
+        mDrawnAnywhere = true;
+    else if (!mDrawnAnywhere)
+        mDrawnParts.insert(mDrawnParts.end(), parts->begin(), parts->end());
+}
+
 bool SoftwarePresenter::Present(MemoryImage& image, const Rect& rect, int windowWidth, int windowHeight)
+{
+    const bool presented = PresentImage(image, rect, windowWidth, windowHeight);
+    mDrawnNoted = mDrawnAnywhere = false;
+    mDrawnParts.clear();
+    return presented;
+}
+
+bool SoftwarePresenter::PresentImage(MemoryImage& image, const Rect& rect, int windowWidth, int windowHeight)
 {
     const int width = image.GetBitsWidth();
     const int height = image.GetBitsHeight();
@@ -211,10 +228,30 @@ bool SoftwarePresenter::BlitWhole(MemoryImage& image, SDL_Surface* surface, cons
     return copied;
 }
 
+void SoftwarePresenter::RowsToCompare(int width, int height, std::vector<int>& lo, std::vector<int>& hi) const
+{
+    if (!mDrawnNoted || mDrawnAnywhere) {
+        lo.assign(size_t(height), 0);
+        hi.assign(size_t(height), width);
+        return;
+    }
+    lo.assign(size_t(height), width);
+    hi.assign(size_t(height), 0);
+    for (const Rect& part : mDrawnParts) {
+        const int left = std::max(part.mX, 0), right = std::min(part.mX + part.mWidth, width);
+        for (int y = std::max(part.mY, 0); y < std::min(part.mY + part.mHeight, height) && left < right; ++y) {
+            lo[size_t(y)] = std::min(lo[size_t(y)], left);
+            hi[size_t(y)] = std::max(hi[size_t(y)], right);
+        }
+    }
+}
+
 bool SoftwarePresenter::PresentChanges(MemoryImage& image, SDL_Surface* surface, const Rect& target)
 {
     mLastUpdate.clear();
     const int width = image.GetBitsWidth(), height = image.GetBitsHeight();
+    std::vector<int> first, last;
+    RowsToCompare(width, height, first, last);
     {
         SurfaceLock lock(surface);
         if (lock.Failed())
@@ -222,14 +259,18 @@ bool SoftwarePresenter::PresentChanges(MemoryImage& image, SDL_Surface* surface,
         const uint32_t* from = image.GetBits();
         auto* rows = static_cast<uint8_t*>(surface->pixels);
         for (int y = 0; y < height; ++y) {
-            const uint32_t* in = from + size_t(y) * size_t(width);
-            auto* out = reinterpret_cast<uint32_t*>(rows + size_t(target.mY + y) * size_t(surface->pitch)) + target.mX;
+            const int start = first[size_t(y)], end = last[size_t(y)];
+            if (start >= end)
+                continue;
+            const uint32_t* in = from + size_t(y) * size_t(width) + start;
+            auto* out = reinterpret_cast<uint32_t*>(rows + size_t(target.mY + y) * size_t(surface->pitch)) + target.mX +
+                        start;
             int lo = 0, hi = 0;
-            ChangedSpan(in, out, width, lo, hi);
+            ChangedSpan(in, out, end - start, lo, hi);
             if (lo == hi)
                 continue;
             std::memcpy(out + lo, in + lo, size_t(hi - lo) * sizeof(uint32_t));
-            AddChangedRow(mLastUpdate, target.mX, target.mY + y, lo, hi);
+            AddChangedRow(mLastUpdate, target.mX + start, target.mY + y, lo, hi);
         }
     }
     if (mLastUpdate.empty())

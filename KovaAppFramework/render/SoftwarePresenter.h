@@ -38,13 +38,21 @@ public:
     [[nodiscard]] bool Present(MemoryImage& image, const Rect& rect, int windowWidth, int windowHeight);
     /// Rectangles (surface pixels) the last present sent to the window.
     const std::vector<Rect>& GetLastUpdate() const { return mLastUpdate; }
+    /// What was drawn on the image since the last present: only inside the
+    /// parts (image pixels), or with null anywhere. The next present looks
+    /// for changes only where something was drawn; without a note, anywhere.
+    void NoteDrawn(const std::vector<Rect>* parts);
 
 private:
     static int WatchWindowEvents(void* self, SDL_Event* event);
+    [[nodiscard]] bool PresentImage(MemoryImage& image, const Rect& rect, int windowWidth, int windowHeight);
     [[nodiscard]] bool PresentWhole(MemoryImage& image, SDL_Surface* surface, const Rect& target);
     /// Scales (or converts) the image into target through SDL's blitter.
     [[nodiscard]] bool BlitWhole(MemoryImage& image, SDL_Surface* surface, const Rect& target);
     [[nodiscard]] bool PresentChanges(MemoryImage& image, SDL_Surface* surface, const Rect& target);
+    /// The columns [lo, hi) of each row of the image of width x height where
+    /// something may have changed since the last present.
+    void RowsToCompare(int width, int height, std::vector<int>& lo, std::vector<int>& hi) const;
 
     SDL_Window* mWindow = nullptr;
     /// The surface the last whole present went to, and its size: a surface
@@ -57,6 +65,10 @@ private:
     /// window was exposed or resized: its pixels on screen are gone.
     std::atomic<bool> mWholeNeeded{true};
     std::vector<Rect> mLastUpdate;
+    /// What NoteDrawn told since the last present.
+    bool mDrawnNoted = false;
+    bool mDrawnAnywhere = false;
+    std::vector<Rect> mDrawnParts;
 };
 
 } // namespace Kova

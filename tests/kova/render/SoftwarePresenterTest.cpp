@@ -121,6 +121,34 @@ TEST_F(SoftwarePresenterTest, SendsOnlyWhatChanged)
     }
 }
 
+TEST_F(SoftwarePresenterTest, LooksForChangesOnlyWhereDrawingWasNoted)
+{
+    Open(kWidth, kHeight);
+    const Rect whole(0, 0, kWidth, kHeight);
+    ASSERT_TRUE(Present(whole));
+    // Two frames drawn before a present: both notes count.
+    Paint(Rect(2, 2, 4, 4), 0xFF112233u);
+    Paint(Rect(30, 20, 5, 5), 0xFF445566u);
+    Paint(Rect(50, 40, 3, 3), 0xFF778899u);
+    const std::vector<Rect> first{Rect(0, 0, 8, 8)}, second{Rect(28, 18, 10, 10)};
+    mPresenter.NoteDrawn(&first);
+    mPresenter.NoteDrawn(&second);
+    ASSERT_TRUE(Present(whole));
+    EXPECT_EQ(mPresenter.GetLastUpdate(), (std::vector<Rect>{Rect(2, 2, 4, 4), Rect(30, 20, 5, 5)}))
+        << "the block drawn outside the notes is not looked for";
+    // Drawn anywhere: everything is compared again.
+    const std::vector<Rect> elsewhere{Rect(0, 0, 1, 1)};
+    mPresenter.NoteDrawn(&elsewhere);
+    mPresenter.NoteDrawn(nullptr);
+    ASSERT_TRUE(Present(whole));
+    EXPECT_EQ(mPresenter.GetLastUpdate(), std::vector<Rect>{Rect(50, 40, 3, 3)});
+    EXPECT_TRUE(ShowsImageAt(0, 0));
+    // Notes last one present: without any, everything is compared.
+    Paint(Rect(10, 30, 2, 2), 0xFF001122u);
+    ASSERT_TRUE(Present(whole));
+    EXPECT_EQ(mPresenter.GetLastUpdate(), std::vector<Rect>{Rect(10, 30, 2, 2)});
+}
+
 TEST_F(SoftwarePresenterTest, AnExposedWindowGetsTheWholePicture)
 {
     Open(kWidth, kHeight);
