@@ -228,8 +228,10 @@ bool SoftwarePresenter::BlitWhole(MemoryImage& image, SDL_Surface* surface, cons
     return copied;
 }
 
-void SoftwarePresenter::RowsToCompare(int width, int height, std::vector<int>& lo, std::vector<int>& hi) const
+void SoftwarePresenter::RowsToCompare(int width, int height)
 {
+    std::vector<int>& lo = mCompareFrom;
+    std::vector<int>& hi = mCompareTo;
     if (!mDrawnNoted || mDrawnAnywhere) {
         lo.assign(size_t(height), 0);
         hi.assign(size_t(height), width);
@@ -250,8 +252,7 @@ bool SoftwarePresenter::PresentChanges(MemoryImage& image, SDL_Surface* surface,
 {
     mLastUpdate.clear();
     const int width = image.GetBitsWidth(), height = image.GetBitsHeight();
-    std::vector<int> first, last;
-    RowsToCompare(width, height, first, last);
+    RowsToCompare(width, height);
     {
         SurfaceLock lock(surface);
         if (lock.Failed())
@@ -259,7 +260,7 @@ bool SoftwarePresenter::PresentChanges(MemoryImage& image, SDL_Surface* surface,
         const uint32_t* from = image.GetBits();
         auto* rows = static_cast<uint8_t*>(surface->pixels);
         for (int y = 0; y < height; ++y) {
-            const int start = first[size_t(y)], end = last[size_t(y)];
+            const int start = mCompareFrom[size_t(y)], end = mCompareTo[size_t(y)];
             if (start >= end)
                 continue;
             const uint32_t* in = from + size_t(y) * size_t(width) + start;

@@ -50,9 +50,10 @@ private:
     /// Scales (or converts) the image into target through SDL's blitter.
     [[nodiscard]] bool BlitWhole(MemoryImage& image, SDL_Surface* surface, const Rect& target);
     [[nodiscard]] bool PresentChanges(MemoryImage& image, SDL_Surface* surface, const Rect& target);
-    /// The columns [lo, hi) of each row of the image of width x height where
-    /// something may have changed since the last present.
-    void RowsToCompare(int width, int height, std::vector<int>& lo, std::vector<int>& hi) const;
+    /// Sets mCompareFrom and mCompareTo: the columns [from, to) of each row of
+    /// the image of width x height where something may have changed since the
+    /// last present.
+    void RowsToCompare(int width, int height);
 
     SDL_Window* mWindow = nullptr;
     /// The surface the last whole present went to, and its size: a surface
@@ -69,6 +70,9 @@ private:
     bool mDrawnNoted = false;
     bool mDrawnAnywhere = false;
     std::vector<Rect> mDrawnParts;
+    /// RowsToCompare's spans, kept to spare an allocation per present.
+    std::vector<int> mCompareFrom;
+    std::vector<int> mCompareTo;
 };
 
 } // namespace Kova
