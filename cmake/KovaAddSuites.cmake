@@ -71,7 +71,7 @@ foreach(suite ${suites})
   set(launcher "")
   if("gl" IN_LIST labels)
     math(EXPR cost "${cost} * 50")
-    set(launcher "[==[${SUITE_OWN_X_SERVER}]==] ")
+    set(launcher "${SUITE_WINDOW_LAUNCHER} ")
   endif()
   # Each suite gets a temporary folder of its own: suites run side by side,
   # and two writing the same file name under one shared folder would race.
