@@ -56,8 +56,8 @@ TEST(Sounds, LoopsAreSeamlessAndNeverSilent)
         if (DataCheck::ToDb(stats.mPeak) < -3.1) {
             EXPECT_NEAR(stats.mLoudnessDb, AudioGen::kSoundLoudnessDb, 0.1) << kind;
         }
-        EXPECT_GT(stats.mHeadDb, stats.mLoudnessDb - 20) << kind;
-        EXPECT_GT(stats.mTailDb, stats.mLoudnessDb - 20) << kind;
+        EXPECT_GT(stats.mHeadDb, stats.mRmsDb - 20) << kind;
+        EXPECT_GT(stats.mTailDb, stats.mRmsDb - 20) << kind;
         EXPECT_LE(stats.mLoopJump, std::max(0.01, 4 * stats.mSeamStep)) << kind;
         EXPECT_LE(stats.mSeamFallDb, 15.0) << kind;
     }
