@@ -272,10 +272,14 @@ private:
 void AddReverb(Mix& mix)
 {
     Reverb left(0), right(23);
+    // The room's damped combs keep their lowest modes longest: what is sent
+    // loses its lows first, or the tail of every bright attack booms.
+    Biquad lowCut(Biquad::Type::HighPass, kSongRate, 300, 0.7);
     const size_t n = mix.mSend.size();
     for (int pass = mix.mWraps ? 0 : 1; pass < 2; ++pass)
         for (size_t i = 0; i < n; ++i) {
-            const float l = left.Process(mix.mSend[i]), r = right.Process(mix.mSend[i]);
+            const float sent = lowCut.Process(mix.mSend[i]);
+            const float l = left.Process(sent), r = right.Process(sent);
             if (pass == 1)
                 mix.mLeft[i] += l, mix.mRight[i] += r;
         }
