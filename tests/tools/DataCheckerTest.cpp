@@ -128,6 +128,9 @@ TEST_F(DataCheckerTest, EachFaultIsNamedWithFileAndId)
         "sounds/loud.wav: SOUND_L: DC offset 1.92% (below 0.5%)",
         "sounds/good.wav: SOUND_G: sounds almost the same as SOUND_T (spectra correlate 1.000); change one, or mark "
         "the pair match=SOUND_T if meant",
+        // A tone at 440 Hz sounds 12 dB quieter than a louder one at 3 kHz.
+        "sounds/good.wav: SOUND_G: loudness -13.3 dB(A) is more than 10 dB below SOUND_L (-1.5 dB(A))",
+        "sounds/twin.wav: SOUND_T: loudness -13.3 dB(A) is more than 10 dB below SOUND_L (-1.5 dB(A))",
     }));
 }
 
@@ -167,19 +170,19 @@ TEST_F(DataCheckerTest, SoundsThatPlayBadlyAreNamed)
 {
     const auto ramp = [](double t, double seconds) { return std::min({1.0, t / 0.001, (seconds - t) / 0.02}); };
     // Starts 20 ms late.
-    WriteSamples("sounds/late.wav", Tone(0.5, 600, [&](double t) { return t < 0.02 ? 0.0 : 0.3 * ramp(t - 0.02, 0.48); }), 1, 22050);
+    WriteSamples("sounds/late.wav", Tone(0.5, 600, [&](double t) { return t < 0.02 ? 0.0 : 0.2 * ramp(t - 0.02, 0.48); }), 1, 22050);
     // Cut off at 0.25 s in a tenth of a millisecond, then on again.
     WriteSamples("sounds/click.wav", Tone(0.5, 800, [&](double t) {
-        return 0.3 * ramp(t, 0.5) * std::clamp(std::fabs(t - 0.2502) / 0.0001 - 1, 0.0, 1.0) * (t > 0.2502 && t < 0.3 ? 0.0 : 1.0);
+        return 0.2 * ramp(t, 0.5) * std::clamp(std::fabs(t - 0.2502) / 0.0001 - 1, 0.0, 1.0) * (t > 0.2502 && t < 0.3 ? 0.0 : 1.0);
     }), 1, 22050);
     // 25 dB quieter than the rest.
     WriteSamples("sounds/quiet.wav", Tone(0.5, 1200, [&](double t) { return 0.017 * ramp(t, 0.5); }), 1, 22050);
     // A loop that fades in and out: a hole at the loop point.
-    WriteSamples("sounds/hole.wav", Tone(0.5, 1800, [&](double t) { return 0.3 * std::min({1.0, t / 0.05, (0.5 - t) / 0.05}); }), 1, 22050);
+    WriteSamples("sounds/hole.wav", Tone(0.5, 1800, [&](double t) { return 0.1 * std::min({1.0, t / 0.05, (0.5 - t) / 0.05}); }), 1, 22050);
     // A loop whose tone ends half a cycle off: a jump at the loop point.
-    WriteSamples("sounds/jump.wav", Tone(0.5, 150.5, [&](double) { return 0.3; }), 1, 22050);
-    // An alert (-12 dBFS) quieter than SOUND_G (-9 dBFS); the others sit at -13.5 dBFS, below it.
-    WriteSamples("sounds/alert.wav", Tone(0.5, 3800, [&](double t) { return 0.35 * ramp(t, 0.5); }), 1, 22050);
+    WriteSamples("sounds/jump.wav", Tone(0.5, 1000.5, [&](double) { return 0.1; }), 1, 22050);
+    // An alert (-14.8 dB(A)) quieter than SOUND_G (-13.3 dB(A)); the others sit below it.
+    WriteSamples("sounds/alert.wav", Tone(0.5, 3800, [&](double t) { return 0.22 * ramp(t, 0.5); }), 1, 22050);
     EXPECT_EQ(Check("SOUND_G\tInit\tsound\tsounds/good.wav\tsynth=x\n"
                     "SOUND_LATE\tInit\tsound\tsounds/late.wav\tsynth=x\n"
                     "SOUND_CLICK\tInit\tsound\tsounds/click.wav\tsynth=x\n"
@@ -189,49 +192,95 @@ TEST_F(DataCheckerTest, SoundsThatPlayBadlyAreNamed)
                     "SOUND_ALERT\tInit\tsound\tsounds/alert.wav\tsynth=x alert=1\n"),
               (std::vector<std::string>{
                   "sounds/late.wav: SOUND_LATE: starts late: first sample above -40 dBFS at 20.1 ms (within 2 ms)",
-                  "sounds/click.wav: SOUND_CLICK: clicks: falls 35.1 dB within 1 ms at 0.250 s (at most 20)",
-                  "sounds/jump.wav: SOUND_JUMP: jumps at the loop point: 29.97% of full scale (steps beside it 1.11%), "
-                  "falls 5.8 dB across it",
-                  "sounds/good.wav: SOUND_G: loudness -9.2 dBFS is above the alert SOUND_ALERT (-12.2 dBFS): alerts are "
-                  "the loudest",
-                  "sounds/quiet.wav: SOUND_QUIET: loudness -38.5 dBFS is more than 10 dB below SOUND_ALERT (-12.2 dBFS)",
+                  "sounds/click.wav: SOUND_CLICK: clicks: falls 31.6 dB within 1 ms at 0.250 s (at most 20)",
+                  "sounds/jump.wav: SOUND_JUMP: jumps at the loop point: 9.59% of full scale (steps beside it 2.02%), "
+                  "falls 0.5 dB across it",
+                  "sounds/good.wav: SOUND_G: loudness -13.3 dB(A) is above the alert SOUND_ALERT (-14.8 dB(A)): alerts "
+                  "are the loudest",
+                  "sounds/quiet.wav: SOUND_QUIET: loudness -38.0 dB(A) is more than 10 dB below SOUND_ALERT (-14.8 dB(A))",
               }));
 }
 
-// Songs: one that is a piece (starts on the beat, stereo, ends in a tail),
-// one that is stereo in name only and stops dead, and a loop with a hole.
+// What small speakers leave out, and a running sound as loud as the rest:
+// an alert and a sound played once that are mostly a low hum, a loop above
+// the sounds played once; beside them an alert, sounds played once and a
+// quiet loop that pass.
+TEST_F(DataCheckerTest, SoundsSmallSpeakersMissAndLoudLoopsAreNamed)
+{
+    const auto ramp = [](double t, double seconds) { return std::min({1.0, t / 0.001, (seconds - t) / 0.02}); };
+    const auto once = [&](const char* name, double freq, double level) {
+        WriteSamples(name, Tone(0.5, freq, [&](double t) { return level * ramp(t, 0.5); }), 1, 22050);
+    };
+    once("sounds/alert.wav", 2000, 0.3);    // -12.3 dB(A)
+    once("sounds/lowalert.wav", 200, 0.85); // -15.3 dB(A), most of it below 250 Hz
+    once("sounds/once1.wav", 1000, 0.2);    // -17.0 dB(A)
+    once("sounds/once2.wav", 3000, 0.17);   // -17.2 dB(A)
+    once("sounds/hum.wav", 180, 0.6);       // -19.6 dB(A), most of it below 250 Hz
+    // Loops of whole cycles: seamless.
+    WriteSamples("sounds/loudloop.wav", Tone(1.0, 1500, [](double) { return 0.2; }), 1, 22050);  // -16.0 dB(A)
+    WriteSamples("sounds/quietloop.wav", Tone(1.0, 2500, [](double) { return 0.1; }), 1, 22050); // -21.7 dB(A)
+    EXPECT_EQ(Check("SOUND_ALERT\tInit\tsound\tsounds/alert.wav\tsynth=x alert=1\n"
+                    "SOUND_LOWALERT\tInit\tsound\tsounds/lowalert.wav\tsynth=x alert=1\n"
+                    "SOUND_ONCE1\tInit\tsound\tsounds/once1.wav\tsynth=x\n"
+                    "SOUND_ONCE2\tInit\tsound\tsounds/once2.wav\tsynth=x\n"
+                    "SOUND_HUM\tInit\tsound\tsounds/hum.wav\tsynth=x\n"
+                    "SOUND_LOUDLOOP\tInit\tsound\tsounds/loudloop.wav\tsynth=x loop=1\n"
+                    "SOUND_QUIETLOOP\tInit\tsound\tsounds/quietloop.wav\tsynth=x loop=1\n"),
+              (std::vector<std::string>{
+                  "sounds/hum.wav: SOUND_HUM: 93% of its energy is below 250 Hz, which small speakers barely play "
+                  "(at most 50%)",
+                  "sounds/loudloop.wav: SOUND_LOUDLOOP: loops at -16.0 dB(A), less than 2 dB below the sounds played "
+                  "once (median -17.1 dB(A)): a running sound sits under the rest",
+                  "sounds/lowalert.wav: SOUND_LOWALERT: 86% of its energy is below 250 Hz, which small speakers "
+                  "barely play (at most 20% for an alert)",
+              }));
+}
+
+// Songs: one that is a piece (starts on the beat, stereo, sections 10 dB
+// apart, ends ringing out), one that is stereo in name only, holds one
+// level and stops dead, one whose ending is faded out in half a second, and
+// a loop with a hole.
 TEST_F(DataCheckerTest, SongsThatPlayBadlyAreNamed)
 {
     fs::create_directories(mFolder / "music");
     const int rate = 8000;
-    const auto song = [&](double seconds, double level, double tail, bool wide) {
+    // `sections`: 10 s soft, 10 s full, then 60%; `fall`: the ending's dB a second after `tail` s from the end.
+    const auto song = [&](double seconds, double level, double tail, double fall, bool wide, bool sections) {
         std::vector<double> s;
         for (int i = 0; i < int(seconds * rate); ++i) {
             const double t = double(i) / rate, end = seconds - tail;
-            const double env = level * std::min(1.0, t / 0.001) *
-                               (tail <= 0 || t < end ? 1.0 : std::exp(-(t - end) * 8) * std::min(1.0, (seconds - t) / 0.2));
+            const double section = !sections ? 1.0 : t < 10 ? 0.3 : t < 20 ? 1.0 : 0.6;
+            const double ending = tail <= 0 || t < end ? 1.0 : std::pow(10.0, -fall * (t - end) / 20) * std::min(1.0, (seconds - t) / 0.2);
+            const double env = level * section * std::min(1.0, t / 0.001) * ending;
             s.push_back(env * std::sin(2 * M_PI * 300 * t));
             s.push_back(env * (wide ? std::sin(2 * M_PI * 470 * t) : std::sin(2 * M_PI * 300 * t)));
         }
         return s;
     };
-    WriteSamples("music/piece.wav", song(31, 0.2, 1.5, true), 2, rate);
-    WriteSamples("music/flat.wav", song(31, 0.08, 0, false), 2, rate);
-    std::vector<double> hole = song(31, 0.2, 0, true);
+    WriteSamples("music/piece.wav", song(34, 0.28, 5, 10, true, true), 2, rate);
+    WriteSamples("music/cut.wav", song(31, 0.28, 1.5, 45, true, true), 2, rate);
+    WriteSamples("music/flat.wav", song(31, 0.08, 0, 0, false, false), 2, rate);
+    std::vector<double> hole = song(31, 0.2, 0, 0, true, false);
     for (size_t i = 0; i < 800; ++i)
         hole[i] *= double(i / 2) / 400, hole[hole.size() - 1 - i] *= double(i / 2) / 400;
     WriteSamples("music/loading.wav", hole, 2, rate);
     DataTable::ResourceTable table;
     DataCheck::DataChecker checker(table, mFolder.string());
-    checker.CheckSongs({"music/piece.wav", "music/flat.wav", "music/loading.wav"});
+    checker.CheckSongs({"music/piece.wav", "music/cut.wav", "music/flat.wav", "music/loading.wav"});
     EXPECT_EQ(checker.Failures(),
               (std::vector<std::string>{
+                  "music/cut.wav: song: has no ending: it falls from 10 to 40 dB below its loudness in 0.65 s (a "
+                  "ring-out of at least 2 s), then lasts 0.6 s more (at most 8 s in all), its last 10 ms at -200.0 "
+                  "dBFS (below -50)",
                   "music/flat.wav: song: is stereo in name only: left and right correlate 1.000 (below 0.9)",
-                  "music/flat.wav: song: has no ending: its last 0.00 s are more than 10 dB below its loudness (a tail "
-                  "of at most 2 s), its last 10 ms at -24.9 dBFS (below -50)",
+                  "music/flat.wav: song: has no ending: it falls from 10 to 40 dB below its loudness in 0.00 s (a "
+                  "ring-out of at least 2 s), then lasts 0.0 s more (at most 8 s in all), its last 10 ms at -24.9 "
+                  "dBFS (below -50)",
+                  "music/flat.wav: song: holds one level: its 2 s windows before the ending span 0.0 dB from the 10th "
+                  "to the 90th percentile (at least 8)",
                   "music/loading.wav: song: loops with a hole: its first 10 ms are at -40.0 dBFS, its last at -40.0, its "
-                  "loudness -17.0 (at most 20 dB below)",
-                  "music/flat.wav: song: loudness -24.9 dBFS is more than 2 dB below music/loading.wav (-17.0 dBFS)",
+                  "level -17.0 dBFS (at most 20 dB below)",
+                  "music/flat.wav: song: loudness -32.3 dB(A) is more than 2 dB below music/loading.wav (-22.3 dB(A))",
               }));
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tools/audiogen/Loudness.h"
+#include "tools/audiogen/Synth.h"
 #include "tools/datacheck/SoundMeasure.h"
 
 namespace {
@@ -72,7 +74,7 @@ TEST(SoundMeasure, LowNotesAreNoClicksButACutIs)
     const DataCheck::SoundStats cut = DataCheck::Measure(low);
     EXPECT_GT(cut.mWorstFallDb, 25.0);
     EXPECT_NEAR(cut.mWorstFallAt, 0.5, 0.002);
-    EXPECT_NEAR(cut.mLoudnessDb, -9.0, 0.3);
+    EXPECT_NEAR(cut.mRmsDb, -9.0, 0.3);
     EXPECT_DOUBLE_EQ(cut.mOnset, 2 / 22050.0); // the sine's third sample is the first above -40 dBFS
 }
 
@@ -83,6 +85,94 @@ TEST(SoundMeasure, SectionsStartWhereTheOctavesChange)
         s.mSamples[i] = int16_t(s.mSamples[i] + std::lround(6000 * std::sin(2 * M_PI * 2000 * double(i) / 22050)));
     EXPECT_EQ(DataCheck::SectionStarts(s), (std::vector<double>{0, 10}));
     EXPECT_EQ(DataCheck::SectionStarts(Tone(300, 0.2, 0, 22050 * 20)), std::vector<double>{0});
+}
+
+} // namespace
+
+namespace {
+
+// A sine of the given frequency and level at the given rate, as floats.
+std::vector<float> Sine(double freq, double level, int rate, double seconds = 1.0)
+{
+    std::vector<float> s(size_t(seconds * rate));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = float(level * std::sin(2 * M_PI * freq * double(i) / rate));
+    return s;
+}
+
+struct WeightCase {
+    double mFreq;
+    int mRate;
+    double mTolerance; // the matched poles above 12 kHz leave up to 1 dB near 10 kHz
+};
+
+// The A-weighting curve's value at f, from its defining formula.
+double CurveDb(double f)
+{
+    const double f2 = f * f;
+    const double r = 12194.0 * 12194.0 * f2 * f2 /
+                     ((f2 + 20.6 * 20.6) * std::sqrt((f2 + 107.7 * 107.7) * (f2 + 737.9 * 737.9)) * (f2 + 12194.0 * 12194.0));
+    return 20 * std::log10(r) + 2.0;
+}
+
+class AWeighting : public testing::TestWithParam<WeightCase> {};
+
+// The perceived loudness of a tone is its level plus the curve's value there:
+// a low hum counts for little, the ear's most sensitive band a little more.
+TEST_P(AWeighting, FollowsTheCurve)
+{
+    const WeightCase c = GetParam();
+    const std::vector<float> tone = Sine(c.mFreq, 0.5, c.mRate);
+    const double plain = AudioGen::ActiveLoudnessDb(tone, 1, c.mRate);
+    EXPECT_NEAR(AudioGen::PerceivedLoudnessDb(tone, 1, c.mRate) - plain, CurveDb(c.mFreq), c.mTolerance) << c.mFreq << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AWeighting,
+                         testing::Values(WeightCase{1000, 22050, 0.1}, WeightCase{1000, 44100, 0.1},
+                                         WeightCase{60, 22050, 0.2}, WeightCase{125, 44100, 0.2},
+                                         WeightCase{250, 22050, 0.2}, WeightCase{2500, 22050, 0.3},
+                                         WeightCase{8000, 44100, 1.0}, WeightCase{100, 8000, 0.5}));
+
+TEST(SoundMeasure, ShareBelowSplitsLowFromHigh)
+{
+    const std::vector<float> low = Sine(100, 0.5, 22050), high = Sine(1000, 0.5, 22050);
+    std::vector<float> both(low.size());
+    for (size_t i = 0; i < both.size(); ++i)
+        both[i] = low[i] + high[i];
+    EXPECT_GT(AudioGen::ShareBelow(low, 1, 22050, 250), 0.95);
+    EXPECT_LT(AudioGen::ShareBelow(high, 1, 22050, 250), 0.01);
+    EXPECT_NEAR(AudioGen::ShareBelow(both, 1, 22050, 250), 0.5, 0.05);
+    EXPECT_EQ(AudioGen::ShareBelow(std::vector<float>(100, 0.0f), 1, 22050, 250), 0.0);
+}
+
+// An ending that rings out (about 10 dB a second) against one faded out in
+// half a second, as the songs once ended.
+TEST(SoundMeasure, RingOutTellsARingFromACut)
+{
+    const auto ending = [](double fallDbPerSecond) {
+        Kova::PcmSound s;
+        s.mFrequency = 22050;
+        s.mChannels = 1;
+        for (int i = 0; i < 22050 * 9; ++i) {
+            const double t = i / 22050.0, level = 0.3 * (t < 3 ? 1.0 : std::pow(10.0, -fallDbPerSecond * (t - 3) / 20));
+            s.mSamples.push_back(int16_t(std::lround(32767 * level * std::sin(2 * M_PI * 1000 * t))));
+        }
+        return DataCheck::Measure(s);
+    };
+    const DataCheck::SoundStats ring = ending(10), cut = ending(45);
+    // The loudness counts the steady part and the first 20 dB of the fall: 1.6 dB below the steady level.
+    EXPECT_NEAR(ring.mRingOutFrom, 4.16, 0.06);
+    EXPECT_NEAR(ring.mRingOut, 3.0, 0.06);
+    EXPECT_NEAR(cut.mRingOut, 0.67, 0.06);
+}
+
+TEST(SoundMeasure, SectionSpreadLeavesOutTheOddWindowAndTheEnding)
+{
+    // Ten windows of 2 s: one odd loud hit, the rest at two levels 6 dB apart, then the ending.
+    const std::vector<double> windows = {-20, -20, -20, -20, -20, -26, -26, -26, -26, -5, -60, -70};
+    EXPECT_DOUBLE_EQ(DataCheck::SectionSpreadDb(windows, 2.0, 20.0), 6.0);
+    EXPECT_DOUBLE_EQ(DataCheck::SectionSpreadDb(windows, 2.0, 24.0), 40.0);
+    EXPECT_DOUBLE_EQ(DataCheck::SectionSpreadDb(windows, 2.0, 1.0), 0.0);
 }
 
 } // namespace

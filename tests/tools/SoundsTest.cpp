@@ -56,8 +56,8 @@ TEST(Sounds, LoopsAreSeamlessAndNeverSilent)
         if (DataCheck::ToDb(stats.mPeak) < -3.1) {
             EXPECT_NEAR(stats.mLoudnessDb, AudioGen::kSoundLoudnessDb, 0.1) << kind;
         }
-        EXPECT_GT(stats.mHeadDb, stats.mLoudnessDb - 20) << kind;
-        EXPECT_GT(stats.mTailDb, stats.mLoudnessDb - 20) << kind;
+        EXPECT_GT(stats.mHeadDb, stats.mRmsDb - 20) << kind;
+        EXPECT_GT(stats.mTailDb, stats.mRmsDb - 20) << kind;
         EXPECT_LE(stats.mLoopJump, std::max(0.01, 4 * stats.mSeamStep)) << kind;
         EXPECT_LE(stats.mSeamFallDb, 15.0) << kind;
     }
@@ -187,7 +187,45 @@ TEST(Songs, MalformedMelodyIsRefused)
     song.mForm = "AXB";
     EXPECT_FALSE(AudioGen::RenderSong(song, stereo, error));
     EXPECT_EQ(error, "loading: the form 'AXB' holds a letter other than I, A, B, a, b, + and E");
+    song.mForm = "AB";
+    song.mDynamics = "35";
+    EXPECT_FALSE(AudioGen::RenderSong(song, stereo, error));
+    EXPECT_EQ(error, "loading: the dynamics '35' are not one digit 1..4 for each of the form's 2 sections");
+    song.mDynamics = "3";
+    EXPECT_FALSE(AudioGen::RenderSong(song, stereo, error));
+    EXPECT_EQ(error, "loading: the dynamics '3' are not one digit 1..4 for each of the form's 2 sections");
     EXPECT_EQ(AudioGen::FindSong("music7"), nullptr);
+}
+
+// A note held for seconds keeps its pitch: the vibrato sways it by half a
+// percent, no wider the longer it is held. The song is one held flute note
+// two octaves above its chords, the rest of the band far below it.
+TEST(Songs, AHeldNoteKeepsItsPitch)
+{
+    AudioGen::SongSpec song = *AudioGen::FindSong("loading");
+    song.mBpm = 30; // a bar of 8 s
+    song.mChordsA = song.mChordsB = {1};
+    song.mIntroBars = 1;
+    song.mMelodyA = song.mMelodyB = "15:8";
+    song.mLead = song.mLead2 = AudioGen::Instrument::Flute;
+    song.mDrums = song.mDrums2 = 0;
+    std::vector<float> stereo;
+    std::string error;
+    ASSERT_TRUE(AudioGen::RenderSong(song, stereo, error)) << error;
+    // Seconds 3 to 7 of the second bar's note.
+    Kova::PcmSound held;
+    held.mFrequency = AudioGen::kMusicRate;
+    held.mChannels = 1;
+    for (size_t f = size_t(11 * AudioGen::kMusicRate); f < size_t(15 * AudioGen::kMusicRate); ++f)
+        held.mSamples.push_back(int16_t(std::lround(16000 * stereo[2 * f + 1])));
+    const std::vector<double> bands = DataCheck::BandSpectrum(held);
+    // The note's band (log-spaced, 12% apart, from 40 Hz to half the rate) and its neighbours against a tritone either side.
+    const double note = AudioGen::NoteFreq(song.mTonic + 24);
+    const int at = int(48 * std::log(note / 40) / std::log(AudioGen::kMusicRate / 2.0 / 40));
+    double near = 0, around = 0;
+    for (int k = at - 4; k <= at + 4; ++k)
+        (std::abs(k - at) <= 1 ? near : around) += bands[size_t(k)] * bands[size_t(k)];
+    EXPECT_GT(near / (near + around), 0.8);
 }
 
 } // namespace

@@ -67,6 +67,9 @@ void Pluck(Samples& out, double freq, uint32_t seed)
     Noise noise(seed);
     for (float& v : line)
         v = noise.Next();
+    // The string starts at rest on average: the noise's own mean would stay in
+    // the loop as an offset thumping under every note.
+    RemoveDc(line);
     for (size_t i = 0; i < out.size(); ++i) {
         const size_t at = i % period;
         const float next = line[(at + 1) % period];
@@ -91,9 +94,13 @@ Samples RenderNote(Instrument ins, double freq, double hold, uint32_t seed)
     }
     Noise breath(seed);
     Biquad filter(Biquad::Type::LowPass, kSongRate, ins == Instrument::SynthBass ? 1200 : 2500, 0.9);
+    double sung = 0; // the phase of the instruments that have a vibrato
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = double(i) / kSongRate, p = freq * t;
+        // The vibrato moves the frequency, so the phase is its running sum
+        // (freq * vib * t would swing wider the longer the note is held).
         const double vib = 1 + 0.005 * FastSin(5.2 * t) * std::min(1.0, t * 3);
+        sung += freq * vib / kSongRate;
         double v = 0;
         switch (ins) {
         case Instrument::Piano: {
@@ -125,17 +132,17 @@ Samples RenderNote(Instrument ins, double freq, double hold, uint32_t seed)
             v = filter.Process(float(v));
             break;
         case Instrument::Strings:
-            v = Adsr(t, 0.12, 0.2, 0.85, tail, hold) * Harmonics(p * vib, 8, false);
+            v = Adsr(t, 0.12, 0.2, 0.85, tail, hold) * Harmonics(sung, 8, false);
             v = filter.Process(float(v));
             break;
         case Instrument::Square:
-            v = Adsr(t, 0.01, 0.1, 0.7, tail, hold) * Harmonics(freq * vib * t, 7, true);
+            v = Adsr(t, 0.01, 0.1, 0.7, tail, hold) * Harmonics(sung, 7, true);
             break;
         case Instrument::Saw:
-            v = filter.Process(float(Adsr(t, 0.01, 0.1, 0.75, tail, hold) * Harmonics(freq * vib * t, 10, false)));
+            v = filter.Process(float(Adsr(t, 0.01, 0.1, 0.75, tail, hold) * Harmonics(sung, 10, false)));
             break;
         case Instrument::Flute:
-            v = Adsr(t, 0.05, 0.1, 0.85, tail, hold) * (FastSin(freq * vib * t) + 0.15 * FastSin(2 * freq * vib * t) + 0.04 * breath.Next());
+            v = Adsr(t, 0.05, 0.1, 0.85, tail, hold) * (FastSin(sung) + 0.15 * FastSin(2 * sung) + 0.04 * breath.Next());
             break;
         case Instrument::Bass:
             v = StruckLevel(t, hold, 0.6, 0.06) * (FastSin(p) + 0.3 * FastSin(2 * p) + 0.1 * FastSin(3 * p));
@@ -164,8 +171,9 @@ Samples RenderDrum(char kind, uint32_t seed)
         const double t = double(i) / kSongRate;
         switch (kind) {
         case 'k':
+            // The drum's boom, and the beater's knock that small speakers play of it.
             phase += (50 + 100 * std::exp(-t * 30)) / kSongRate;
-            s[i] = float(Perc(t, 0.002, 0.12) * FastSin(phase));
+            s[i] = float(0.8 * Perc(t, 0.002, 0.1) * FastSin(phase) + 0.5 * Perc(t, 0.0005, 0.006) * hp.Process(noise.Next()));
             break;
         case 'n':
             s[i] = float(0.6 * Perc(t, 0.001, 0.08) * hp.Process(noise.Next()) + 0.4 * Perc(t, 0.001, 0.05) * FastSin(185 * t));
@@ -197,9 +205,11 @@ Samples RenderDrum(char kind, uint32_t seed)
 struct Mix {
     std::vector<float> mLeft, mRight, mSend;
     bool mWraps = false;
+    double mGain = 1; // the section's strength, on everything added
 
     void Add(double start, const Samples& note, double level, double pan, double send)
     {
+        level *= mGain;
         const size_t n = mLeft.size(), at = size_t(start * kSongRate);
         const float l = float(level * std::cos((pan + 1) * kPi / 4)), r = float(level * std::sin((pan + 1) * kPi / 4));
         const float toReverb = float(level * send);
@@ -262,10 +272,14 @@ private:
 void AddReverb(Mix& mix)
 {
     Reverb left(0), right(23);
+    // The room's damped combs keep their lowest modes longest: what is sent
+    // loses its lows first, or the tail of every bright attack booms.
+    Biquad lowCut(Biquad::Type::HighPass, kSongRate, 300, 0.7);
     const size_t n = mix.mSend.size();
     for (int pass = mix.mWraps ? 0 : 1; pass < 2; ++pass)
         for (size_t i = 0; i < n; ++i) {
-            const float l = left.Process(mix.mSend[i]), r = right.Process(mix.mSend[i]);
+            const float sent = lowCut.Process(mix.mSend[i]);
+            const float l = left.Process(sent), r = right.Process(sent);
             if (pass == 1)
                 mix.mLeft[i] += l, mix.mRight[i] += r;
         }
@@ -342,16 +356,34 @@ int Voice(int tonic, int semis, int low)
 }
 
 // Where each part sits in the mix, and how much of it goes to the room.
-constexpr double kBassLevel = 0.5, kLeadLevel = 0.42, kLeadSend = 0.35, kCompSend = 0.3, kDrumSend = 0.12;
+constexpr double kBassLevel = 0.4, kLeadLevel = 0.42, kLeadSend = 0.35, kCompSend = 0.3, kDrumSend = 0.12;
 
-// Which texture a section is played in, and at what key.
+// Which texture a section is played in, at what key and how strongly (1..4, see SongSpec::mDynamics).
 struct Texture {
     Instrument mLead, mComp;
     std::string mPattern;
     int mDrums = 0;
     double mLeadPan = 0;
     int mLift = 0;
+    int mStrength = 3;
 };
+
+// The gain of each strength: about 4, 3 and 2 dB between the steps.
+double StrengthGain(int strength)
+{
+    static const double kGains[5] = {1.0, 0.35, 0.56, 0.8, 1.0};
+    return kGains[std::clamp(strength, 1, 4)];
+}
+
+// A copy of the note that rings out: from `from` seconds on it falls by
+// the time constant `tau` (about 8.7 dB a second for 1 s).
+Samples RingingOut(const Samples& note, double from, double tau)
+{
+    Samples out = note;
+    for (size_t i = size_t(from * kSongRate); i < out.size(); ++i)
+        out[i] *= float(std::exp(-(double(i) / kSongRate - from) / tau));
+    return out;
+}
 
 struct Writer {
     const SongSpec& mSong;
@@ -391,8 +423,11 @@ struct Writer {
             if (!n.mRest) {
                 const double freq = NoteFreq(mSong.mTonic + x.mLift + DegreeSemis(n.mDegree));
                 const double accent = std::fmod(at - start, 2 * mEighth) < 1e-6 ? 1.0 : 0.85;
-                mMix.Add(at, Rendered(x.mLead, freq, n.mEighths * mEighth * 0.92), kLeadLevel * accent,
-                         x.mLeadPan, kLeadSend);
+                const double hold = n.mEighths * mEighth * 0.92;
+                mMix.Add(at, Rendered(x.mLead, freq, hold), kLeadLevel * accent, x.mLeadPan, kLeadSend);
+                // At the peak the tune is doubled an octave up, on the other side.
+                if (x.mStrength >= 4)
+                    mMix.Add(at, Rendered(x.mLead, 2 * freq, hold), 0.4 * kLeadLevel * accent, -x.mLeadPan, kLeadSend);
             }
             at += n.mEighths * mEighth;
         }
@@ -404,7 +439,8 @@ struct Writer {
         static const std::vector<std::pair<int, int>> kWhole = {{0, 8}}, kHalf = {{0, 4}, {4, 4}},
             kOff = {{1, 1}, {3, 1}, {5, 1}, {7, 1}}, kPulse = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}},
             kCharleston = {{0, 3}, {3, 5}};
-        const std::string& p = x.mPattern;
+        // Soft, the band only holds the chords.
+        const std::string& p = x.mStrength <= 1 ? std::string("whole") : x.mPattern;
         const auto& hits = p == "half" ? kHalf : p == "offbeat" ? kOff : p == "pulse" ? kPulse : p == "charleston" ? kCharleston : kWhole;
         for (const auto& [eighth, length] : hits)
             if (eighth < eighths)
@@ -466,7 +502,8 @@ struct Writer {
     }
 
     // The ending: a cadence bar (IV, then V, the melody falling to the
-    // leading note) and the tonic struck together by everyone.
+    // leading note) and the tonic chord struck together by everyone and
+    // held under a pad, ringing out over a few seconds.
     void Ending(double start, const Texture& x)
     {
         std::vector<Note> cadence;
@@ -478,15 +515,24 @@ struct Writer {
         Bass(start, 4, x, 4);
         Bass(start + 4 * mEighth, 5, x, 4);
         Drums(start, x.mDrums, false, true);
-        const double last = start + 8 * mEighth, ring = 0.7; // held briefly: the tail is the instruments' own decay
-        mMix.Add(last, Rendered(x.mLead, NoteFreq(mSong.mTonic + x.mLift + 12), ring), kLeadLevel, x.mLeadPan,
-                 kLeadSend);
-        for (int k = 0; k < 3; ++k)
-            ChordNote(last, 1 + 2 * k, k, ring, x, 0.16);
-        BassNote(last, 1, ring, x);
+        const double last = start + 8 * mEighth;
+        const auto ring = [&](Instrument ins, int note, double level, double pan, double send) {
+            mMix.Add(last, RingingOut(Rendered(ins, NoteFreq(note), kRingHold), kRingFrom, kRingTau), level, pan, send);
+        };
+        const int tonic = mSong.mTonic + x.mLift;
+        ring(x.mLead, tonic + 12, kLeadLevel, x.mLeadPan, kLeadSend);
+        for (int k = 0; k < 3; ++k) {
+            const int note = Voice(tonic, DegreeSemis(1 + 2 * k), mSong.mTonic - 7);
+            ring(x.mComp, note, 0.16, mSong.mCompPan + 0.35 * (k - 1), kCompSend);
+            ring(Instrument::Pad, note, 0.12, 0.35 * (k - 1), kCompSend);
+        }
+        ring(mSong.mBass, Voice(tonic, 0, mSong.mTonic - 26), kBassLevel, 0.0, 0.0);
         mMix.Add(last, Hit('k'), 0.55, 0.0, 0.0);
         mMix.Add(last, Hit('c'), 0.2, 0.3, kDrumSend);
     }
+
+    // The last chord: held this long, falling from kRingFrom on by kRingTau.
+    static constexpr double kRingHold = 4.6, kRingFrom = 0.25, kRingTau = 1.0;
 };
 
 size_t SectionBars(const SongSpec& song, char section)
@@ -510,7 +556,7 @@ size_t SectionBars(const SongSpec& song, char section)
 // A gentle limiter for the rare peak: the level below `knee` is untouched.
 void SoftLimit(std::vector<float>& samples)
 {
-    constexpr float kKnee = 0.5f, kRoom = 0.3f;
+    constexpr float kKnee = 0.5f, kRoom = 0.25f;
     for (float& v : samples) {
         const float a = std::fabs(v);
         if (a > kKnee)
@@ -529,6 +575,13 @@ bool CheckForm(const SongSpec& song, std::string& why)
         why = "the intro's bars are not among A's chords";
         return false;
     }
+    const size_t letters = song.mForm.size() - size_t(std::count(song.mForm.begin(), song.mForm.end(), '+'));
+    if (!song.mDynamics.empty() &&
+        (song.mDynamics.size() != letters || song.mDynamics.find_first_not_of("1234") != std::string::npos)) {
+        why = "the dynamics '" + song.mDynamics + "' are not one digit 1..4 for each of the form's " +
+              std::to_string(letters) + " sections";
+        return false;
+    }
     return true;
 }
 
@@ -545,10 +598,11 @@ std::string DescribeSong(const SongSpec& song)
 {
     char text[600];
     std::snprintf(text, sizeof text,
-                  "%-8s %-13s %3.0f BPM  form %-8s %s, melody at %.1f s%s%s; lead %s (pan %+.2f), then %s "
+                  "%-8s %-13s %3.0f BPM  form %-8s dynamics %-7s %s, melody at %.1f s%s%s; lead %s (pan %+.2f), then %s "
                   "(pan %+.2f); chords %s %s, then %s %s (centre %+.2f, voices 0.35 apart); bass %s %s (centre); "
                   "drums style %d, then %d (kick centre, hats %+.2f, shaker %+.2f)",
                   song.mName.c_str(), song.mKey.c_str(), song.mBpm, song.mForm.c_str(),
+                  song.mDynamics.empty() ? "3" : song.mDynamics.c_str(),
                   song.mLoops ? "a seamless loop" : ("intro " + std::to_string(song.mIntroBars) + " bars").c_str(),
                   MelodyEntry(song), song.mLift ? ", key change +" : "", song.mLift ? std::to_string(song.mLift).c_str() : "",
                   InstrumentName(song.mLead), song.mLeadPan, InstrumentName(song.mLead2), song.mLead2Pan,
@@ -581,8 +635,8 @@ bool RenderSong(const SongSpec& song, std::vector<float>& stereo, std::string& e
     size_t bars = 0;
     for (char section : song.mForm)
         bars += SectionBars(song, section);
-    // A song played once ends on its last bar's downbeat and the tail after it.
-    constexpr double kTail = 1.9;
+    // A song played once ends on its last bar's downbeat and the chord ringing out after it.
+    constexpr double kTail = 5.2;
     const bool ends = song.mForm.find('E') != std::string::npos;
     Mix mix;
     mix.mWraps = song.mLoops;
@@ -593,9 +647,16 @@ bool RenderSong(const SongSpec& song, std::vector<float>& stereo, std::string& e
     const Texture second{song.mLead2, song.mComp2, song.mCompPattern2, song.mDrums2, song.mLead2Pan, 0};
     int lift = 0;
     double at = 0;
+    size_t index = 0; // the section's place among the letters that have a strength
     for (char section : song.mForm) {
         Texture x = section == 'a' || section == 'b' ? second : first;
         x.mLift = lift;
+        if (section != '+') {
+            x.mStrength = song.mDynamics.empty() ? 3 : song.mDynamics[index++] - '0';
+            mix.mGain = StrengthGain(x.mStrength);
+        }
+        if (x.mStrength >= 4 && section != '+')
+            mix.Add(at, w.Hit('c'), 0.2, 0.3, kDrumSend);
         if (section == '+')
             lift += song.mLift;
         else if (section == 'E')
@@ -607,7 +668,7 @@ bool RenderSong(const SongSpec& song, std::vector<float>& stereo, std::string& e
             for (size_t k = 0; k < SectionBars(song, section); ++k) {
                 w.Chord(at + double(k) * bar, chords[k], x);
                 w.Bass(at + double(k) * bar, chords[k], x);
-                w.Drums(at + double(k) * bar, x.mDrums, section == 'I');
+                w.Drums(at + double(k) * bar, x.mDrums, section == 'I' || x.mStrength <= 2);
             }
         }
         at += double(SectionBars(song, section)) * bar;

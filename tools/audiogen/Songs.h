@@ -27,9 +27,16 @@ struct SongSpec {
     // The sections in order: I the intro (A's first mIntroBars chords, the
     // band without the melody), A and B (melody and full band), a and b (the
     // same in the second texture), '+' lifts what follows by mLift semitones
-    // (a key change), E the ending (a cadence, IV V | I, and the tonic struck
-    // once, its tail decaying to silence).
+    // (a key change), E the ending (a cadence, IV V | I, and the tonic chord
+    // held by the whole band, ringing out over a few seconds to silence).
     std::string mForm;
+    // How strongly each section is played: one digit per letter of mForm
+    // ('+' has none), empty for 3 throughout. 1 soft (the band held back:
+    // chords held, drums reduced to the hats and the kick's downbeat), 2
+    // gentle (the texture's own comping over the reduced drums), 3 full, 4
+    // the peak (full, the lead doubled an octave up, a crash on the first
+    // beat). Each step is a few decibels louder than the one before.
+    std::string mDynamics;
     int mIntroBars = 2;
     int mLift = 0;
     bool mLoops = false;          // played looping (the loading screen): no intro, no ending
@@ -56,7 +63,7 @@ struct SongSpec {
 [[nodiscard]] std::string DescribeSong(const SongSpec& song);
 // Seconds from the start to the melody's first section.
 [[nodiscard]] double MelodyEntry(const SongSpec& song);
-// Loudness of every song (RMS over the active part, dBFS).
+// Loudness of every song (A-weighted RMS over the active part, dB(A)).
 constexpr double kSongLoudnessDb = -20.0;
 // Renders the song as interleaved stereo; false with the reason for a
 // malformed melody (a bar that is not eight eighths long, a bad word) or form.

@@ -88,12 +88,14 @@ Samples Pop(Params& p)
 
 Samples Boing(Params& p)
 {
-    const double len = p.Len(0.7), f = p.Num("freq", 110, 20, 20000);
+    const double len = p.Len(0.7), f = p.Num("freq", 220, 20, 20000);
     Samples s = Blank(len);
     AddSweep(s, 0, [&](double t) { return f * (1.6 - 0.6 * std::exp(-t * 8)) * (1 + 0.12 * std::sin(2 * kPi * 11 * t) * std::exp(-t * 3)); },
              [&](double t) { return Perc(t, 0.004, len / 3); });
-    AddSweep(s, 0, [&](double t) { return 2.01 * f * (1.6 - 0.6 * std::exp(-t * 8)); },
-             [&](double t) { return 0.3 * Perc(t, 0.004, len / 6); });
+    // The spring's twang: overtones that die before the note.
+    for (int k = 2; k <= 4; ++k)
+        AddSweep(s, 0, [&](double t) { return (k + 0.01 * k) * f * (1.6 - 0.6 * std::exp(-t * 8)); },
+                 [&](double t) { return 0.6 / k * Perc(t, 0.004, len / (2 + 2 * k)); });
     return s;
 }
 
@@ -135,7 +137,7 @@ Samples Pour(Params& p)
         AddBubble(s, at, 1200 + 2800 * n.Unit(), 25, 0.006, 0.35 * level(at) * (0.4 + 0.6 * n.Unit()));
     // Glugs: the slow, deep gulps of a thick liquid.
     for (double at = 0.05; glug > 0 && at < len - 0.2; at += (0.7 + 0.6 * n.Unit()) / glug)
-        AddBubble(s, at, f * (0.45 + 0.2 * n.Unit()), 3, 0.05, 1.2 * level(at));
+        AddBubble(s, at, f * (0.9 + 0.3 * n.Unit()), 3, 0.05, 1.2 * level(at));
     return s;
 }
 
@@ -308,7 +310,7 @@ Samples Squirt(Params& p)
     Samples s = Blank(len);
     AddNoiseBand(s, 13, 4, [&](double t) { return f * (1 + 0.5 * std::sin(2 * kPi * 3 * t / len)); },
                  [&](double t) { return 2.5 * Adsr(t, 0.02, 0.1, 0.7, 0.1, len - 0.12) * (0.7 + 0.3 * std::sin(2 * kPi * 23 * t)); });
-    AddSweep(s, 0, [&](double t) { return f * 0.3 * (1 + t); }, [&](double t) { return 0.2 * Adsr(t, 0.02, 0.1, 0.7, 0.1, len - 0.12); });
+    AddSweep(s, 0, [&](double t) { return f * 0.3 * (1 + t); }, [&](double t) { return 0.1 * Adsr(t, 0.02, 0.1, 0.7, 0.1, len - 0.12); });
     return s;
 }
 
@@ -318,17 +320,19 @@ Samples Blender(Params& p)
     Samples s = Blank(len);
     auto level = [&](double t) { return Adsr(t, 0.1, 0.1, 0.9, 0.15, len - 0.15); };
     double phase = 0;
+    // The motor heard through the jug: its low fundamental thinned out.
+    Biquad jug(Biquad::Type::HighPass, R, 3 * f, 0.7);
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = T(i), spin = f * (1 + 0.5 * std::min(1.0, t * 4)) * (1 + 0.03 * std::sin(2 * kPi * 4 * t));
         phase += spin / R;
-        s[i] = float(0.5 * level(t) * SoftSquare(phase, 9));
+        s[i] = float(0.5 * level(t)) * jug.Process(float(SoftSquare(phase, 9)));
     }
     AddNoiseBand(s, 17, 1.5, [](double) { return 1500; }, [&](double t) { return 0.8 * level(t); });
     // A thick shake being drawn up: formants that slide down, over deep gulps.
     for (double at = 0.1; slurps > 0 && at < len - 0.3; at += 1 / slurps) {
         AddNoiseBand(s, uint32_t(at * 1000) + 19, 6, [](double t) { return 1400 * std::exp(-t * 6); },
                      [](double t) { return 4 * Adsr(t, 0.03, 0.05, 0.8, 0.08, 0.15); }, at);
-        AddBubble(s, at + 0.1, 160, 2, 0.06, 0.8);
+        AddBubble(s, at + 0.1, 320, 2, 0.06, 0.8);
     }
     return s;
 }
@@ -338,12 +342,15 @@ Samples Motor(Params& p)
     const double len = p.Len(1.5), f = p.Num("freq", 60, 20, 20000);
     Samples s = Blank(len);
     auto level = [&](double t) { return Adsr(t, 0.15, 0.1, 0.9, 0.2, len - 0.2); };
-    AddSweep(s, 0, [&](double) { return f; }, [&](double t) { return 0.5 * level(t); });
-    AddSweep(s, 0, [&](double) { return 2 * f; }, [&](double t) { return 0.3 * level(t); });
-    // The belt's rollers: a clack per link.
+    // The motor's hum, under its gears' whine (what a small speaker plays of it).
+    AddSweep(s, 0, [&](double) { return f; }, [&](double t) { return 0.08 * level(t); });
+    AddSweep(s, 0, [&](double) { return 2 * f; }, [&](double t) { return 0.06 * level(t); });
+    AddSweep(s, 0, [&](double) { return 7.5 * f; }, [&](double t) { return 0.12 * level(t) * (1 + 0.3 * std::sin(2 * kPi * 8 * t)); });
+    // The belt running over its rollers: a soft rush, and a clack per link.
+    AddNoiseBand(s, 2, 1.2, [](double) { return 1400; }, [&](double t) { return 0.25 * level(t); });
     for (double at = 0.05; at < len - 0.1; at += 0.125)
         AddNoiseBand(s, uint32_t(at * 977) + 3, 5, [](double) { return 900; },
-                     [&](double t) { return 1.5 * level(at) * Perc(t, 0.001, 0.008); }, at);
+                     [&](double t) { return 2.5 * level(at) * Perc(t, 0.001, 0.008); }, at);
     return s;
 }
 
@@ -353,11 +360,15 @@ Samples Buzz(Params& p)
     Samples s = Blank(len);
     const double piece = len / pulses;
     double phase = 0;
+    // The low tone itself goes (small speakers do not play it): its harmonics
+    // carry the buzz, and the ear still hears its pitch in them.
+    Biquad low(Biquad::Type::HighPass, R, 2.5 * f, 0.54), lower(Biquad::Type::HighPass, R, 2.5 * f, 1.31);
     // Saturated first, shaped after: a clipped tone cut by its envelope would click.
     for (size_t i = 0; i < s.size(); ++i) {
         const double local = std::fmod(T(i), piece);
         phase += f / R;
-        s[i] = float(0.6 * std::tanh(4 * std::sin(2 * kPi * phase)) * Adsr(local, 0.004, 0.02, 0.8, 0.03, piece * 0.65));
+        const float tone = lower.Process(low.Process(float(std::tanh(4 * std::sin(2 * kPi * phase)))));
+        s[i] = float(0.6 * tone * Adsr(local, 0.004, 0.02, 0.8, 0.03, piece * 0.65));
     }
     return s;
 }

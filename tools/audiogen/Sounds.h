@@ -11,8 +11,9 @@
 namespace AudioGen {
 
 constexpr int kSoundRate = 22050;
-// Loudness (RMS over the active part, dBFS) of every sound; a recipe's
-// loud=-6..0 sets one quieter. Alerts (alert=1) stand above them all.
+// Loudness (A-weighted RMS over the active part, dB(A); see Loudness.h) of
+// every sound; a recipe's loud=-6..0 sets one quieter (the loops that run
+// under the rest take loud=-4). Alerts (alert=1) stand above them all.
 constexpr double kSoundLoudnessDb = -20.0;
 constexpr double kAlertLoudnessDb = -16.0;
 // A looping sound (loop=1) is rendered this much longer at each end and

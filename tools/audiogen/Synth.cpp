@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Loudness.h"
+
 namespace AudioGen {
 
 float Noise::Next()
@@ -163,7 +165,7 @@ double ActiveLoudnessDb(const std::vector<float>& interleaved, int channels, int
 
 void NormaliseLoudness(Samples& s, int channels, int rate, double targetDb, double peakCapDb)
 {
-    const double loudness = ActiveLoudnessDb(s, channels, rate);
+    const double loudness = PerceivedLoudnessDb(s, channels, rate);
     float top = 0;
     for (float v : s)
         top = std::max(top, std::fabs(v));

@@ -61,9 +61,11 @@ void FadeEnds(Samples& s, int channels, int fadeIn, int fadeOut);
 void Normalise(Samples& s, double peak);
 // Loudness in dBFS: the RMS of the interleaved samples over their active
 // part, the 10 ms windows within 20 dB of the loudest one (-200 for silence).
-// The generator normalises by it and the data checker measures it.
+// Taken of A-weighted samples it is the loudness the generator sets and the
+// data checker measures (PerceivedLoudnessDb).
 [[nodiscard]] double ActiveLoudnessDb(const std::vector<float>& interleaved, int channels, int rate);
-// Scales to the loudness `targetDb`, less when the peak would pass `peakCapDb`.
+// Scales to the A-weighted loudness `targetDb` (dB(A)), less when the peak
+// would pass `peakCapDb`.
 void NormaliseLoudness(Samples& s, int channels, int rate, double targetDb, double peakCapDb);
 // The finishing of a sound played once: DC removed, normalised to the
 // loudness, the quiet lead-in cut so it starts within a millisecond, the

@@ -282,6 +282,7 @@ void DataChecker::CheckSound(const DataTable::Row& row)
     CheckShape(row.mPath, row.mName, s, loops);
     mSpectra[row.mName] = BandSpectrum(sound);
     mLoudness[row.mName] = s.mLoudnessDb;
+    mLowShare[row.mName] = s.mShareBelow250;
 }
 
 void DataChecker::CheckShape(const std::string& file, const std::string& id, const SoundStats& s, bool loops)
@@ -302,11 +303,12 @@ void DataChecker::CheckShape(const std::string& file, const std::string& id, con
         }
         return;
     }
-    const double floor = s.mLoudnessDb - kMaxLoopEdgeBelowDb;
+    // Levels of the same kind: the edges' plain RMS against the sound's own.
+    const double floor = s.mRmsDb - kMaxLoopEdgeBelowDb;
     if (s.mHeadDb < floor || s.mTailDb < floor) {
         std::snprintf(text, sizeof text,
-                      "loops with a hole: its first 10 ms are at %.1f dBFS, its last at %.1f, its loudness %.1f (at most "
-                      "%.0f dB below)", s.mHeadDb, s.mTailDb, s.mLoudnessDb, kMaxLoopEdgeBelowDb);
+                      "loops with a hole: its first 10 ms are at %.1f dBFS, its last at %.1f, its level %.1f dBFS (at "
+                      "most %.0f dB below)", s.mHeadDb, s.mTailDb, s.mRmsDb, kMaxLoopEdgeBelowDb);
         Fail(file, id, text);
     }
     // A seam is continuous when the jump across it is no larger than the steps next to it.
@@ -323,10 +325,14 @@ void DataChecker::CheckSoundBalance()
     // The band hangs from the loudest alert, or from the loudest sound when none is marked.
     double top = -200, topAlert = -200, quietestAlert = 200;
     std::string topId, topAlertId;
+    std::vector<double> onceLevels;
     for (const auto& [id, loudness] : mLoudness) {
         if (loudness > top)
             top = loudness, topId = id;
-        if (!IsSet(*mTable.Find(id), "alert"))
+        const DataTable::Row& row = *mTable.Find(id);
+        if (!IsSet(row, "alert") && !IsSet(row, "loop"))
+            onceLevels.push_back(loudness);
+        if (!IsSet(row, "alert"))
             continue;
         quietestAlert = std::min(quietestAlert, loudness);
         if (loudness > topAlert)
@@ -335,22 +341,41 @@ void DataChecker::CheckSoundBalance()
     const bool alerts = !topAlertId.empty();
     if (alerts)
         top = topAlert, topId = topAlertId;
+    std::sort(onceLevels.begin(), onceLevels.end());
+    const double onceMedian = onceLevels.empty() ? 200 : onceLevels[onceLevels.size() / 2];
     for (const auto& [id, loudness] : mLoudness) {
         const DataTable::Row* row = mTable.Find(id);
         char text[200];
         if (loudness < top - kLoudnessBandDb) {
-            std::snprintf(text, sizeof text, "loudness %.1f dBFS is more than %.0f dB below %s (%.1f dBFS)", loudness,
+            std::snprintf(text, sizeof text, "loudness %.1f dB(A) is more than %.0f dB below %s (%.1f dB(A))", loudness,
                           kLoudnessBandDb, topId.c_str(), top);
             Fail(row->mPath, id, text);
         } else if (loudness > top) {
-            std::snprintf(text, sizeof text, "loudness %.1f dBFS is above the alert %s (%.1f dBFS): alerts are the loudest",
+            std::snprintf(text, sizeof text, "loudness %.1f dB(A) is above the alert %s (%.1f dB(A)): alerts are the loudest",
                           loudness, topId.c_str(), top);
             Fail(row->mPath, id, text);
         } else if (alerts && !IsSet(*row, "alert") && loudness > quietestAlert) {
-            std::snprintf(text, sizeof text, "loudness %.1f dBFS is above the quietest alert (%.1f dBFS)", loudness,
+            std::snprintf(text, sizeof text, "loudness %.1f dB(A) is above the quietest alert (%.1f dB(A))", loudness,
                           quietestAlert);
             Fail(row->mPath, id, text);
         }
+        CheckLoopAndSpeakerShare(*row, loudness, onceMedian);
+    }
+}
+
+void DataChecker::CheckLoopAndSpeakerShare(const DataTable::Row& row, double loudness, double onceMedian)
+{
+    char text[200];
+    if (IsSet(row, "loop") && loudness > onceMedian - kLoopBelowDb) {
+        std::snprintf(text, sizeof text, "loops at %.1f dB(A), less than %.0f dB below the sounds played once (median "
+                      "%.1f dB(A)): a running sound sits under the rest", loudness, kLoopBelowDb, onceMedian);
+        Fail(row.mPath, row.mName, text);
+    }
+    const double share = mLowShare[row.mName], most = IsSet(row, "alert") ? kMaxAlertLowShare : kMaxLowShare;
+    if (share > most) {
+        std::snprintf(text, sizeof text, "%.0f%% of its energy is below 250 Hz, which small speakers barely play (at "
+                      "most %.0f%%%s)", share * 100, most * 100, IsSet(row, "alert") ? " for an alert" : "");
+        Fail(row.mPath, row.mName, text);
     }
 }
 
@@ -441,21 +466,35 @@ void DataChecker::CheckSongs(const std::vector<std::string>& paths)
                           s.mCorrelation, kMaxSongCorrelation);
             Fail(path, "song", text);
         }
-        if (!loops && (s.mDecay > kMaxSongDecaySeconds || s.mTailDb > kSilenceDb)) {
-            std::snprintf(text, sizeof text,
-                          "has no ending: its last %.2f s are more than 10 dB below its loudness (a tail of at most "
-                          "%.0f s), its last 10 ms at %.1f dBFS (below %.0f)", s.mDecay, kMaxSongDecaySeconds,
-                          s.mTailDb, kSilenceDb);
-            Fail(path, "song", text);
-        }
+        if (!loops)
+            CheckSongEnding(path, sound, s);
         CheckShape(path, "song", s, loops);
         loudness.emplace(s.mLoudnessDb, path);
     }
     if (loudness.size() > 1 && loudness.rbegin()->first - loudness.begin()->first > kSongBandDb) {
         char text[200];
-        std::snprintf(text, sizeof text, "loudness %.1f dBFS is more than %.0f dB below %s (%.1f dBFS)",
+        std::snprintf(text, sizeof text, "loudness %.1f dB(A) is more than %.0f dB below %s (%.1f dB(A))",
                       loudness.begin()->first, kSongBandDb, loudness.rbegin()->second.c_str(), loudness.rbegin()->first);
         Fail(loudness.begin()->second, "song", text);
+    }
+}
+
+void DataChecker::CheckSongEnding(const std::string& path, const Kova::PcmSound& sound, const SoundStats& s)
+{
+    char text[240];
+    if (s.mRingOut < kMinRingOutSeconds || s.mDecay > kMaxSongTailSeconds || s.mTailDb > kSilenceDb) {
+        std::snprintf(text, sizeof text,
+                      "has no ending: it falls from 10 to 40 dB below its loudness in %.2f s (a ring-out of at least "
+                      "%.0f s), then lasts %.1f s more (at most %.0f s in all), its last 10 ms at %.1f dBFS (below %.0f)",
+                      s.mRingOut, kMinRingOutSeconds, s.mDecay - s.mRingOut, kMaxSongTailSeconds, s.mTailDb, kSilenceDb);
+        Fail(path, "song", text);
+    }
+    const double spread = SectionSpreadDb(WindowLevels(sound, kSongWindowSeconds), kSongWindowSeconds, s.mRingOutFrom);
+    if (spread < kMinSectionSpreadDb) {
+        std::snprintf(text, sizeof text,
+                      "holds one level: its %.0f s windows before the ending span %.1f dB from the 10th to the 90th "
+                      "percentile (at least %.0f)", kSongWindowSeconds, spread, kMinSectionSpreadDb);
+        Fail(path, "song", text);
     }
 }
 

@@ -26,9 +26,24 @@ constexpr double kMaxOnsetSeconds = 0.002;
 constexpr double kMaxFallDb = 20.0;
 constexpr double kLoudnessBandDb = 10.0;
 constexpr double kSongBandDb = 2.0;
-constexpr double kMaxLoopEdgeBelowDb = 20.0; // a loop's first and last 10 ms against its loudness
+constexpr double kMaxLoopEdgeBelowDb = 20.0; // a loop's first and last 10 ms against its plain level
 constexpr double kMaxSongCorrelation = 0.9;
-constexpr double kMaxSongDecaySeconds = 2.0;
+// A song's ending rings out: from its last moment near full level to 40 dB
+// below it takes this long at least (a cut takes half a second), and the
+// silence after is short.
+constexpr double kMinRingOutSeconds = 2.0;
+constexpr double kMaxSongTailSeconds = 8.0;
+// A song's sections differ in level by what a listener hears: its 2 s
+// windows before the ending span this much (10th to 90th percentile).
+constexpr double kSongWindowSeconds = 2.0;
+constexpr double kMinSectionSpreadDb = 8.0;
+// Small speakers play little below 250 Hz: an alert keeps most of its
+// energy above, and every other sound at least half of it.
+constexpr double kMaxAlertLowShare = 0.2;
+constexpr double kMaxLowShare = 0.5;
+// Sounds that loop (ambient: machines running, the room) sit below the
+// sounds played once, by at least this much against their median.
+constexpr double kLoopBelowDb = 2.0;
 constexpr double kSilenceDb = -50.0;
 
 // An item type as the game draws it: its container behind, the item, the
@@ -51,7 +66,9 @@ public:
     void CheckFiles();
     // No two sounds have near-identical spectra unless the table pairs them with match=.
     void CheckSoundPairs();
-    // Sounds sit in one band of loudness, the alerts (alert=1) at its top.
+    // Sounds sit in one band of loudness (A-weighted), the alerts (alert=1)
+    // at its top, the loops below the sounds played once; each keeps enough
+    // of its energy where small speakers play.
     void CheckSoundBalance();
     // The songs (paths below the data folder): they decode, start on the
     // beat, have no clicks, are stereo and equally loud; a looping song
@@ -80,12 +97,17 @@ private:
     void CheckSound(const DataTable::Row& row);
     // The rules every sound and song keeps: no clicks, and a start on time or a seamless loop.
     void CheckShape(const std::string& file, const std::string& id, const struct SoundStats& s, bool loops);
+    // A loop sits below the sounds played once; the sound is not mostly below what small speakers play.
+    void CheckLoopAndSpeakerShare(const DataTable::Row& row, double loudness, double onceMedian);
+    // A song played once rings out at its end, and its sections differ in level.
+    void CheckSongEnding(const std::string& path, const Kova::PcmSound& sound, const struct SoundStats& s);
 
     const DataTable::ResourceTable& mTable;
     std::string mFolder;
     std::vector<std::string> mFailures;
     std::map<std::string, std::vector<double>> mSpectra; // sound id -> band spectrum
-    std::map<std::string, double> mLoudness;             // sound id -> loudness, dBFS
+    std::map<std::string, double> mLoudness;             // sound id -> loudness, dB(A)
+    std::map<std::string, double> mLowShare;             // sound id -> share of its energy below 250 Hz
     std::vector<Kova::DualString> mStringTexts;          // the string table's entries, in order
     int mPending = 0;
     std::vector<PicturePrint> mPrints; // every picture checked, for CheckCopies

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 
+#include "tools/audiogen/Loudness.h"
 #include "tools/audiogen/Synth.h"
 
 namespace DataCheck {
@@ -137,6 +138,44 @@ double StereoCorrelation(const Kova::PcmSound& sound)
     return vl > 0 && vr > 0 ? cov / std::sqrt(vl * vr) : 1;
 }
 
+// The mean square of each whole window of `window` samples.
+std::vector<double> WindowPowers(const std::vector<float>& mono, size_t window)
+{
+    std::vector<double> powers;
+    for (size_t at = 0; window > 0 && at + window <= mono.size(); at += window) {
+        double sum = 0;
+        for (size_t i = at; i < at + window; ++i)
+            sum += double(mono[i]) * mono[i];
+        powers.push_back(sum / double(window));
+    }
+    return powers;
+}
+
+std::vector<float> WeightedMono(const Kova::PcmSound& sound)
+{
+    const std::vector<double> mono = MonoMix(sound);
+    return AudioGen::AWeighted(std::vector<float>(mono.begin(), mono.end()), 1, std::max(1, sound.mFrequency));
+}
+
+// Where the ending rings out from, and for how long: from the last 50 ms
+// within 10 dB of the loudness to the first 50 ms after it 40 dB below it.
+void MeasureRingOut(const Kova::PcmSound& sound, SoundStats& s)
+{
+    const size_t window = size_t(std::max(1, sound.mFrequency / 20));
+    const std::vector<double> powers = WindowPowers(WeightedMono(sound), window);
+    const double body = std::pow(10.0, (s.mLoudnessDb - 10) / 10), gone = std::pow(10.0, (s.mLoudnessDb - 40) / 10);
+    size_t from = 0;
+    for (size_t k = 0; k < powers.size(); ++k)
+        if (powers[k] >= body)
+            from = k + 1;
+    size_t to = from;
+    while (to < powers.size() && powers[to] >= gone)
+        ++to;
+    const double seconds = double(window) / std::max(1, sound.mFrequency);
+    s.mRingOutFrom = double(from) * seconds;
+    s.mRingOut = double(to - from) * seconds;
+}
+
 // The measures over time: onset, loudness, falls, ends, loop point.
 void MeasureShape(const Kova::PcmSound& sound, SoundStats& s)
 {
@@ -145,7 +184,10 @@ void MeasureShape(const Kova::PcmSound& sound, SoundStats& s)
     std::vector<float> all(sound.mSamples.size());
     for (size_t i = 0; i < all.size(); ++i)
         all[i] = float(sound.mSamples[i] / kFull);
-    s.mLoudnessDb = AudioGen::ActiveLoudnessDb(all, sound.mChannels, rate);
+    s.mLoudnessDb = AudioGen::PerceivedLoudnessDb(all, sound.mChannels, rate);
+    s.mRmsDb = AudioGen::ActiveLoudnessDb(all, sound.mChannels, rate);
+    s.mShareBelow250 = AudioGen::ShareBelow(all, sound.mChannels, rate, 250);
+    s.mShareBelow125 = AudioGen::ShareBelow(all, sound.mChannels, rate, 125);
     const double onset = std::pow(10.0, kOnsetLevelDb / 20) * kFull;
     for (size_t i = 0; i < sound.mSamples.size() && s.mOnset < 0; ++i)
         if (std::abs(int(sound.mSamples[i])) > onset)
@@ -173,6 +215,7 @@ void MeasureShape(const Kova::PcmSound& sound, SoundStats& s)
             last = from + edge;
     }
     s.mDecay = double(mono.size() - last) / rate;
+    MeasureRingOut(sound, s);
     s.mCorrelation = StereoCorrelation(sound);
 }
 
@@ -252,6 +295,26 @@ std::vector<double> SectionStarts(const Kova::PcmSound& sound)
             double(k) * kWindow - starts.back() >= kMinSection)
             starts.push_back(double(k) * kWindow);
     return starts;
+}
+
+std::vector<double> WindowLevels(const Kova::PcmSound& sound, double seconds)
+{
+    std::vector<double> levels;
+    for (double power : WindowPowers(WeightedMono(sound), size_t(std::max(0.0, seconds * sound.mFrequency))))
+        levels.push_back(power > 0 ? 10 * std::log10(power) : -200.0);
+    return levels;
+}
+
+double SectionSpreadDb(const std::vector<double>& windowDb, double windowSeconds, double ringOutStart)
+{
+    std::vector<double> body;
+    for (size_t k = 0; k < windowDb.size() && double(k + 1) * windowSeconds <= ringOutStart; ++k)
+        body.push_back(windowDb[k]);
+    if (body.empty())
+        return 0;
+    std::sort(body.begin(), body.end());
+    const size_t trim = body.size() / 10;
+    return body[body.size() - 1 - trim] - body[trim];
 }
 
 double Correlation(const std::vector<double>& a, const std::vector<double>& b)

@@ -21,7 +21,10 @@ struct SoundStats {
     double mLast = 0;       // largest magnitude in the last frame
     double mLoopJump = 0;   // largest change from the last frame to the first
     double mSeamStep = 0;   // the typical (RMS) change between frames next to the loop point
-    double mLoudnessDb = -200;  // RMS over the active part, dBFS (as the generator normalises)
+    double mLoudnessDb = -200;  // A-weighted RMS over the active part, dB(A) (as the generator normalises)
+    double mRmsDb = -200;       // the same without the weighting, dBFS
+    double mShareBelow250 = 0;  // share of the energy below 250 Hz (what small speakers barely play)
+    double mShareBelow125 = 0;  // share of the energy below 125 Hz (what they do not play)
     double mOnset = -1;         // seconds to the first sample above -40 dBFS, -1 when none is
     double mWorstFallDb = 0;    // largest fall of the 1 ms level within 1 ms (to the loudest 1 ms of the next 10, floored at -50 dBFS)
     double mWorstFallAt = 0;    // where that fall starts, seconds
@@ -29,6 +32,8 @@ struct SoundStats {
     double mHeadDb = -200;      // RMS level of the first 10 ms, dBFS
     double mTailDb = -200;      // RMS level of the last 10 ms, dBFS
     double mDecay = 0;          // seconds from the last 10 ms within 10 dB of the loudness to the end
+    double mRingOutFrom = 0;    // where the ending rings out from: the end of the last 50 ms within 10 dB of the loudness, seconds
+    double mRingOut = 0;        // seconds from there to the first 50 ms 40 dB below the loudness (or the end)
     double mCorrelation = 1;    // left/right correlation (1 for mono)
 
     // Length in seconds.
@@ -50,6 +55,12 @@ constexpr double kFallFloorDb = -50.0;
 // the octaves changes by more than 2 dB (RMS) from the 4 s before to the 4 s
 // after, most there (the first section starts at 0, sections last 6 s or more).
 [[nodiscard]] std::vector<double> SectionStarts(const Kova::PcmSound& sound);
+// The A-weighted level (dB(A)) of each whole window of the given length.
+[[nodiscard]] std::vector<double> WindowLevels(const Kova::PcmSound& sound, double seconds);
+// How far a song's sections differ in level: the range of its window
+// levels before its ring-out (`ringOutStart` seconds from the start) from
+// the 10th to the 90th percentile, so a short intro or one loud hit does not count.
+[[nodiscard]] double SectionSpreadDb(const std::vector<double>& windowDb, double windowSeconds, double ringOutStart);
 // Pearson correlation of two spectra of the same length (0 when either is flat).
 [[nodiscard]] double Correlation(const std::vector<double>& a, const std::vector<double>& b);
 

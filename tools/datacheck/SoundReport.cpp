@@ -32,26 +32,33 @@ void AppendToReel(const Kova::PcmSound& sound, std::vector<float>& reel)
 
 namespace {
 
-// A sound's line of the table; `sections` for songs only.
-std::string ReportLine(const std::string& id, const std::string& path, const Kova::PcmSound& sound, bool sections)
+// A sound's line of the table; for songs also the sections, the range of
+// the 2 s window levels before the ending, and the ending's ring-out.
+std::string ReportLine(const std::string& id, const std::string& path, const Kova::PcmSound& sound, bool song)
 {
     const SoundStats s = Measure(sound);
-    std::string starts;
-    if (sections) {
-        const std::vector<double> at = SectionStarts(sound);
-        starts = std::to_string(at.size()) + " at";
+    std::string songText;
+    if (song) {
+        const std::vector<double> at = SectionStarts(sound), windows = WindowLevels(sound, kSongWindowSeconds);
+        double low = 0, high = -200;
+        for (size_t k = 0; k < windows.size() && double(k + 1) * kSongWindowSeconds <= s.mRingOutFrom; ++k)
+            low = std::min(low, windows[k]), high = std::max(high, windows[k]);
+        char text[96];
+        std::snprintf(text, sizeof text, "windows %.1f..%.1f (spread %.1f)  ring-out %.2f s  sections %zu at", low, high,
+                      SectionSpreadDb(windows, kSongWindowSeconds, s.mRingOutFrom), s.mRingOut, at.size());
+        songText = text;
         for (double t : at) {
-            char word[16];
-            std::snprintf(word, sizeof word, " %.0f", t);
-            starts += word;
+            std::snprintf(text, sizeof text, " %.0f", t);
+            songText += text;
         }
     }
     char correlation[16] = "mono";
     if (s.mChannels == 2)
         std::snprintf(correlation, sizeof correlation, "%.3f", s.mCorrelation);
-    char line[512];
-    std::snprintf(line, sizeof line, "%-28s %-36s %7.3f  %8.1f  %6.1f  %8.1f  %-6s  %s\n", id.c_str(), path.c_str(),
-                  s.Seconds(), s.mLoudnessDb, ToDb(s.mPeak), s.mOnset * 1000, correlation, starts.c_str());
+    char line[600];
+    std::snprintf(line, sizeof line, "%-28s %-36s %7.3f  %7.1f  %7.1f  %6.1f  %5.0f%%  %5.0f%%  %8.1f  %-6s  %s\n",
+                  id.c_str(), path.c_str(), s.Seconds(), s.mLoudnessDb, s.mRmsDb, ToDb(s.mPeak), s.mShareBelow250 * 100,
+                  s.mShareBelow125 * 100, s.mOnset * 1000, correlation, songText.c_str());
     return line;
 }
 
@@ -72,10 +79,13 @@ bool WriteSoundReport(const DataTable::ResourceTable& table, const std::string& 
                       const std::vector<std::string>& songs, const std::string& reportPath,
                       const std::string& reelPath, std::string& error)
 {
-    const std::string header = "# id                         file                                 seconds  loudness    peak  "
-                               "first ms  L/R     sections (start s)\n";
-    std::string text = "# Loudness: RMS over the active part, dBFS. First: the first sample above -40 dBFS.\n"
-                       "# Sections: where the octaves' levels change between 2 s windows.\n# Songs\n" + header;
+    const std::string header = "# id                         file                                 seconds    dB(A)     dBFS    peak   "
+                               "<250Hz <125Hz  first ms  L/R     (songs) windows dB(A), ring-out, sections (start s)\n";
+    std::string text = "# Loudness: RMS over the active part, A-weighted (dB(A)) and not (dBFS). <250Hz, <125Hz: shares\n"
+                       "# of the energy below, which small speakers barely or do not play. First: the first sample\n"
+                       "# above -40 dBFS. Windows: the 2 s windows' levels before the ending (their spread from the 10th\n"
+                       "# to the 90th percentile). Ring-out: from 10 to 40 dB below the loudness at the end. Sections:\n"
+                       "# where the octaves' levels change between 2 s windows.\n# Songs\n" + header;
     std::vector<float> reel(kReelRate / 2, 0.0f);
     for (const std::string& path : songs) {
         Kova::PcmSound sound;
@@ -106,6 +116,13 @@ bool WriteSoundReport(const DataTable::ResourceTable& table, const std::string& 
             AppendToReel(sound, reel);
         }
         text += line;
+    }
+    if (!byLoudness.empty()) {
+        char spread[120];
+        std::snprintf(spread, sizeof spread, "# The sounds span %.1f dB(A), %.1f to %.1f\n",
+                      byLoudness.rbegin()->first - byLoudness.begin()->first, byLoudness.begin()->first,
+                      byLoudness.rbegin()->first);
+        text += spread;
     }
     text += "# The ten loudest sounds\n" + header;
     int count = 0;
