@@ -3,6 +3,7 @@
 // failure is one line naming the file and the id.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,13 +64,16 @@ public:
     // No two picture files hold the same pixels unless their rows share one
     // on purpose (run after CheckFiles).
     void CheckCopies();
-    // Every two items a player must tell apart differ in enough of their
-    // pixels or in their mean colour.
-    void CheckItemPairs(const std::vector<ItemPicture>& items);
+    // Every two items a customer can order in the same meal's levels (both
+    // in one of the sets) look different at a glance: in their mean colour
+    // and in a share of clearly different pixels (ItemLook.h).
+    void CheckItemPairs(const std::vector<ItemPicture>& items, const std::vector<std::set<int>>& meals);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
     // Picture rows that have no file yet (placeholders in the manifest).
     [[nodiscard]] int PendingPictures() const { return mPending; }
+    // Item pairs that still look alike while they wait for new pictures.
+    [[nodiscard]] int WaitingItemPairs() const { return mWaitingItemPairs; }
 
 private:
     void Fail(const std::string& file, const std::string& id, const std::string& why);
@@ -88,6 +92,7 @@ private:
     std::map<std::string, double> mLoudness;             // sound id -> loudness, dBFS
     std::vector<Kova::DualString> mStringTexts;          // the string table's entries, in order
     int mPending = 0;
+    int mWaitingItemPairs = 0;
     std::vector<PicturePrint> mPrints; // every picture checked, for CheckCopies
 };
 
