@@ -19,6 +19,7 @@
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "OruLib/xml/XMLNode.h"
 #include "OruLib/xml/XMLParser.h"
+#include "FrameChecks.h"
 #include "ItemLook.h"
 #include "PictureChecks.h"
 #include "SoundMeasure.h"
@@ -209,12 +210,24 @@ void DataChecker::CheckImage(const DataTable::Row& row)
 void DataChecker::CheckPicturePixels(const DataTable::Row& row, const Pixels& pixels, int cols, int rows)
 {
     mPrints.push_back({&row, PictureHash(pixels)});
+    if (row.Word("art") == "customer")
+        CheckFrames(row, pixels, cols, rows);
     if (!KeepsInsideEdges(row))
         return;
     const int edge = EdgePixels(pixels, cols, rows, EdgesItMayTouch(row));
     if (edge > 0)
         Fail(row.mPath, row.mName,
              "the drawing is cut off: " + std::to_string(edge) + " drawn pixels on the edges of its cells");
+}
+
+void DataChecker::CheckFrames(const DataTable::Row& row, const Pixels& pixels, int cols, int rows)
+{
+    const std::string frames = row.Word("moods");
+    for (const CopiedFrame& copy : FindCopiedFrames(pixels, cols, rows, frames))
+        Fail(row.mPath, row.mName,
+             "frame " + std::to_string(copy.mFrame + 1) + " (" + FrameName(frames, copy.mFrame) + ") is a copy of frame " +
+                 std::to_string(copy.mSameAs + 1) + " (" + FrameName(frames, copy.mSameAs) +
+                 "): draw what its name says, or mark it '=' in moods=");
 }
 
 void DataChecker::CheckCopies()

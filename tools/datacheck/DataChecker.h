@@ -79,6 +79,8 @@ private:
     void Fail(const std::string& file, const std::string& id, const std::string& why);
     void CheckImage(const DataTable::Row& row);
     void CheckPicturePixels(const DataTable::Row& row, const Pixels& pixels, int cols, int rows);
+    // A customer's strip: no frame copies another unless its moods= letter is '='.
+    void CheckFrames(const DataTable::Row& row, const Pixels& pixels, int cols, int rows);
     void CheckFont(const DataTable::Row& row);
     void LoadStringTexts();
     void CheckSound(const DataTable::Row& row);
