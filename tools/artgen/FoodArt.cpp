@@ -244,19 +244,21 @@ void CerealBowl(cairo_t* cr, const Box& b, const std::string& cereal, bool milk,
     if (cereal == "oatmeal") {
         // A smooth mound of pale oats, taller than a heap of pieces can stand.
         const double moundTop = milk ? heapTop : ty - ry * 1.5;
-        Dome(cr, b.cx(), ty + ry * 0.4, heapRx, ty + ry * 0.4 - moundTop, Hex(0xF2ECDC), false);
-        Speckle(cr, b.cx(), ty - ry * 1.0, heapRx * 0.65, ry * 0.55, 16, b.w * 0.05, Hex(0x5A2434), d);
+        Dome(cr, b.cx(), ty + ry * 0.4, heapRx, ty + ry * 0.4 - moundTop, Hex(0xF4F0E4), false);
+        // Pale oats dotted with raisins, beside golden flakes and deep-coloured loops.
+        Speckle(cr, b.cx(), ty - ry * 0.8, heapRx * 0.6, ry * 0.6, 8, b.w * 0.045, Hex(0x4A1A2A), d);
         if (milk)
             Drizzle(cr, b.cx() + rx * 0.1, ty - ry * 0.5, heapRx * 0.35, ry * 0.4, kMilk, d);
         return;
     }
     // Pieces from the back row to the front, so nearer pieces overlap farther ones.
-    const int rows = 4;
+    // A dry heap is fuller: more pieces, packed closer.
+    const int rows = milk ? 4 : 5;
     for (int row = 0; row < rows; ++row) {
         const double t = double(row) / (rows - 1);
         const double y = heapTop + (ty + ry * 0.3 - heapTop) * t;
         const double half = heapRx * (0.45 + 0.55 * t);
-        const int count = 3 + row;
+        const int count = (milk ? 3 : 4) + row;
         for (int i = 0; i < count; ++i) {
             const double x = b.cx() - half + 2 * half * (i + 0.5) / count + d.Range(-1.5, 1.5);
             if (cereal == "flakes") {
@@ -264,11 +266,11 @@ void CerealBowl(cairo_t* cr, const Box& b, const std::string& cereal, bool milk,
                 cairo_translate(cr, x, y + d.Range(-1, 1));
                 cairo_rotate(cr, d.Range(-0.8, 0.8));
                 auto flake = [=](cairo_t* p) { Ellipse(p, 0, 0, b.w * 0.075, b.h * 0.085); };
-                FoodBody(cr, flake, Hex(0xF49418), 0);
+                FoodBody(cr, flake, Hex(0xE07410), 0);
                 cairo_restore(cr);
             } else {
-                // Cool, bright loops: nothing like the golden flakes or pale oats.
-                static const unsigned kLoops[] = {0xFF4A9A, 0x4AB8FF, 0xA86AFF, 0x3AD0A0, 0xFF4A9A, 0x5A7AFF};
+                // Deep, cool loops: nothing like the golden flakes or pale oats.
+                static const unsigned kLoops[] = {0xE8207A, 0x2A80E8, 0x8A3AE8, 0x18A888, 0xE8207A, 0x3A50E0};
                 const Rgb ring = Hex(kLoops[(row * 5 + i) % 6]);
                 auto loop = [=](cairo_t* p) {
                     Ellipse(p, x, y, b.w * 0.065, b.h * 0.085);

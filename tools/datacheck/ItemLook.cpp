@@ -181,7 +181,6 @@ bool WaitingForPictures(const std::string& nameA, const std::string& nameB)
         {"LargeFries", "LargeCurlyFries"},
         {"SmallOnionRings", "SmallCurlyFries"},
         {"LargeOnionRings", "LargeCurlyFries"},
-        {"FruityOsMilkBowl", "OatmealMilkBowl"},
         {"MilkGlass", "WhipCream_Mug"},
         {"Toast", "Jam_Toast"},
         {"PotatoBaked", "BaconBits_Potato"},
