@@ -89,7 +89,7 @@ TEST(ItemLook, WaitingPairsAndDishPictures)
     ASSERT_TRUE(table.Parse("", "t.tsv", error)) << error;
     const Pixels fries = Picture(30, 30, 5, 5, 10, 10, kRed);
     const Pixels rings = Picture(30, 30, 6, 5, 10, 10, kRed);
-    const Pixels curly = Picture(30, 30, 5, 5, 10, 10, 0xFF30E040u);
+    const Pixels green = Picture(30, 30, 5, 5, 10, 10, 0xFF30E040u);
     {
         DataCheck::DataChecker checker(table, testing::TempDir());
         const Pixels egg = Picture(30, 30, 3, 3, 22, 22, 0xFFFFE040u);
@@ -102,10 +102,10 @@ TEST(ItemLook, WaitingPairsAndDishPictures)
         EXPECT_EQ(checker.Failures(), std::vector<std::string>());
     }
     DataCheck::DataChecker checker(table, testing::TempDir());
-    checker.CheckItemPairs({{100, "SmallFries", fries}, {104, "SmallCurlyFries", curly}}, {{100, 104}});
+    checker.CheckItemPairs({{101, "LargeFries", fries}, {103, "LargeOnionRings", green}}, {{101, 103}});
     EXPECT_EQ(checker.WaitingItemPairs(), 0);
     EXPECT_EQ(checker.Failures(),
-              (std::vector<std::string>{"item 100: SmallFries: tells apart from SmallCurlyFries now: "
+              (std::vector<std::string>{"item 101: LargeFries: tells apart from LargeOnionRings now: "
                                         "take the pair off the waiting list (ItemLook.cpp)"}));
 }
 

@@ -516,36 +516,40 @@ void Saucer(cairo_t* cr, const Box& b)
     Disc(cr, m.cx() + 2, m.bottom - 4, b.w * 0.48, b.h * 0.1, 2.5, Hex(0x2E3A50), Hex(0x1A2232));
 }
 
-// A paper carton of fried sides: red box with a fan of pieces.
+// A paper carton of fried sides: red box with a fan of pieces heaped high
+// enough above it to read: pale straight fries, dark battered onion rings
+// with their white onion, red-orange seasoned curls.
 void SideBox(cairo_t* cr, const Box& b, const std::string& piece, Dice& d)
 {
     const double top = b.y + b.h * 0.4, bottom = b.bottom() - 2;
     if (piece != "none") {
         for (int i = 0; i < 9; ++i) {
-            const double x = b.x + b.w * (0.22 + 0.56 * i / 8), y = b.y + b.h * (0.12 + 0.1 * ((i * 7) % 3));
+            const double x = b.x + b.w * (0.22 + 0.56 * i / 8), y = b.y + b.h * (0.06 + 0.08 * ((i * 7) % 3));
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_rotate(cr, (i - 4) * 0.07);
             if (piece == "fries") {
-                auto f = [=](cairo_t* p) { RoundRect(p, -b.w * 0.045, 0, b.w * 0.09, b.h * 0.55, 1.5); };
-                FoodBody(cr, f, kFries, 0);
+                auto f = [=](cairo_t* p) { RoundRect(p, -b.w * 0.05, 0, b.w * 0.1, b.h * 0.55, 1.5); };
+                FoodBody(cr, f, Hex(0xFFEE80), 0);
             } else if (piece == "rings") {
+                const double rx = b.w * 0.13, ry = b.h * 0.12;
                 auto f = [=](cairo_t* p) {
-                    Ellipse(p, 0, b.h * 0.14, b.w * 0.12, b.h * 0.12);
-                    Ellipse(p, 0, b.h * 0.14, b.w * 0.06, b.h * 0.06);
+                    Ellipse(p, 0, b.h * 0.16, rx, ry);
+                    Ellipse(p, 0, b.h * 0.16, rx * 0.5, ry * 0.5);
                 };
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                FoodBody(cr, f, kRing, 0);
+                FoodBody(cr, f, Hex(0x8C4816), 0);
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                Stroke(cr, [=](cairo_t* p) { Ellipse(p, 0, b.h * 0.16, rx * 0.58, ry * 0.58); }, Hex(0xFFF6E0), 1.4);
             } else {
                 cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                SetRgb(cr, Shade(Hex(0xE08A30), -0.55));
-                cairo_set_line_width(cr, b.w * 0.07 + 2);
-                cairo_arc(cr, 0, b.h * 0.12, b.w * 0.06, 0, 1.7 * M_PI);
+                SetRgb(cr, Shade(Hex(0xE0502A), -0.55));
+                cairo_set_line_width(cr, b.w * 0.08 + 2);
+                cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
                 cairo_stroke(cr);
-                SetRgb(cr, Hex(0xE8962E));
-                cairo_set_line_width(cr, b.w * 0.07);
-                cairo_arc(cr, 0, b.h * 0.12, b.w * 0.06, 0, 1.7 * M_PI);
+                SetRgb(cr, Hex(0xE8582A));
+                cairo_set_line_width(cr, b.w * 0.08);
+                cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
                 cairo_stroke(cr);
             }
             cairo_restore(cr);

@@ -176,11 +176,8 @@ bool WaitingForPictures(const std::string& nameA, const std::string& nameB)
         {"LargeCola", "LargeChocolateShake"},
         {"LargeVanillaColaFloat", "LargeChocolateShake"},
         {"SmallFries", "SmallOnionRings"},
-        {"SmallFries", "SmallCurlyFries"},
         {"LargeFries", "LargeOnionRings"},
-        {"LargeFries", "LargeCurlyFries"},
-        {"SmallOnionRings", "SmallCurlyFries"},
-        {"LargeOnionRings", "LargeCurlyFries"},
+
         {"MilkGlass", "WhipCream_Mug"},
         {"Toast", "Jam_Toast"},
         {"PotatoBaked", "BaconBits_Potato"},
