@@ -162,7 +162,6 @@ bool WaitingForPictures(const std::string& nameA, const std::string& nameB)
     static const std::set<std::pair<std::string, std::string>> kWaiting = {
         {"BottomBun", "ChickenPatty"},
         {"BottomBun", "TopBun"},
-        {"Pancake", "Syrup_Pancake"},
         {"WhipCream", "Sugar"},
         {"Sugar", "MilkGlass"},
         {"Sugar", "WhipCream_Mug"},
@@ -179,9 +178,6 @@ bool WaitingForPictures(const std::string& nameA, const std::string& nameB)
         {"LargeFries", "LargeOnionRings"},
 
         {"MilkGlass", "WhipCream_Mug"},
-        {"Toast", "Jam_Toast"},
-        {"PotatoBaked", "BaconBits_Potato"},
-        {"PotatoBaked", "GreenOnions_Potato"},
         {"PotatoMashed", "WhipCream_Mug"},
         {"RibSteakGrilled", "Gravy_RibSteak"},
     };
