@@ -32,34 +32,6 @@ Pixels Picture(int w, int h, uint32_t back, int rx, int ry, int rw, int rh, uint
     return p;
 }
 
-TEST(PictureChecks, ItemsTellApartByShareOrMeanColour)
-{
-    // A 10x10 red square; variants recolour or move part of it.
-    const Pixels base = Picture(20, 20, kClear, 5, 5, 10, 10, kRed);
-    struct Case {
-        const char* what;
-        Pixels other;
-        bool apart;
-    };
-    Pixels slightlyDarker = base;
-    for (uint32_t& p : slightlyDarker.mArgb)
-        if (p == kRed)
-            p = 0xFFB81010u; // 24 darker: within the tolerance of a pixel
-    Pixels fewRecoloured = Picture(20, 20, kClear, 5, 5, 10, 10, kRed);
-    for (int x = 5; x < 15; ++x)
-        fewRecoloured.mArgb[size_t(5) * 20 + size_t(x)] = kBlue; // 10 of 100 pixels
-    const Case cases[] = {
-        {"the same picture", base, false},
-        {"a shade darker everywhere", slightlyDarker, false},
-        {"one row of ten recoloured", fewRecoloured, false},
-        {"moved by two pixels", Picture(20, 20, kClear, 7, 5, 10, 10, kRed), true},
-        {"a blue square", Picture(20, 20, kClear, 5, 5, 10, 10, kBlue), true},
-        {"a larger square", Picture(20, 20, kClear, 4, 4, 12, 12, kRed), true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DataCheck::CompareItemPictures(base, c.other).TellsApart(), c.apart) << c.what;
-}
-
 TEST(PictureChecks, EdgePixelsCountPerCell)
 {
     // Two cells of 8x6; a drawing inside the cells touches no edge.
@@ -163,12 +135,15 @@ TEST(PictureChecks, LookAlikeItemsFail)
     const Pixels cola = Picture(20, 20, kClear, 5, 5, 10, 10, kRed);
     std::vector<DataCheck::ItemPicture> items = {
         {92, "SmallCola", cola},
-        {94, "SmallOrangeSoda", cola},
+        {94, "SmallOrangeSoda", Picture(20, 20, kClear, 8, 6, 10, 10, kRed)},
         {96, "SmallLemonLimeSoda", Picture(20, 20, kClear, 5, 5, 10, 10, kBlue)},
+        {98, "Ketchup", cola},
     };
-    checker.CheckItemPairs(items);
-    EXPECT_EQ(checker.Failures(), (std::vector<std::string>{"item 92: SmallCola: looks like item 94 SmallOrangeSoda: "
-                                                            "0.0% of the pixels differ, mean colours 0 apart"}));
+    // The ketchup is never ordered in a level with the cola, so it may look like it.
+    checker.CheckItemPairs(items, {{92, 94, 96}, {98, 96}});
+    EXPECT_EQ(checker.Failures(),
+              (std::vector<std::string>{"item 92: SmallCola: looks like item 94 SmallOrangeSoda: mean colours 0.0 apart "
+                                        "(Delta E), 0.0% of the pixels clearly differ"}));
 }
 
 } // namespace

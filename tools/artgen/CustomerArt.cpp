@@ -2,11 +2,15 @@
 // each cell (calm, blinking, impatient, angry, happy, sad, reading). The
 // recipe's "moods" word gives one letter per cell:
 //   n calm  b blink  l look aside  i impatient  a angry  h happy  j joy
-//   (arms up)  s sad  r reading the menu  w waving
+//   (arms up)  s sad  r reading the menu  w waving  = the same as the cell before
+// A letter's second, third ... cell in a strip is the next step of that mood
+// (a look to the other side, a half-closed blink, a breath), so every cell
+// of an animation moves.
 #include "FoodShapes.h"
 #include "Kinds.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace ArtGen {
@@ -53,11 +57,33 @@ const std::map<std::string, Look>& Looks()
     return looks;
 }
 
-void Face(cairo_t* cr, double cx, double cy, double r, char mood, const Look& look)
+// Where the pupils point, as fractions of the head's radius, for the step of
+// a mood: a look turns left, right, then up to each side; calm and impatient
+// faces glance a little; a reader's eyes run along the menu's lines.
+void PupilOffset(char mood, int step, double r, double& dx, double& dy)
+{
+    static const double kLook[][2] = {{-0.2, 0}, {0.2, 0}, {-0.18, -0.08}, {0.18, -0.08}};
+    static const double kGlance[] = {0, -0.08, 0.08};
+    dx = dy = 0;
+    if (mood == 'l') {
+        dx = kLook[step % 4][0] * r;
+        dy = kLook[step % 4][1] * r;
+    } else if (mood == 'n' || mood == 'i') {
+        dx = kGlance[step % 3] * r;
+    } else if (mood == 'r') {
+        dx = (-0.16 + 0.08 * (step % 5)) * r;
+        dy = 0.07 * r;
+    }
+}
+
+void Face(cairo_t* cr, double cx, double cy, double r, char mood, int step, const Look& look)
 {
     const Rgb ink = Hex(0x2A1A14);
     const double eyeY = cy - r * 0.08, eyeDx = r * 0.36;
-    const double lookDx = mood == 'l' ? r * 0.12 : 0;
+    double lookDx = 0, lookDy = 0;
+    PupilOffset(mood, step, r, lookDx, lookDy);
+    // Happy faces close their eyes in a smile, then open them wide.
+    const bool eyesClosed = mood == 'b' || ((mood == 'h' || mood == 'j') && step % 2 == 0);
     // Brows first: angry and impatient slant inward.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     SetRgb(cr, look.extra == 6 ? Hex(0x2A5A1A) : ink);
@@ -72,7 +98,26 @@ void Face(cairo_t* cr, double cx, double cy, double r, char mood, const Look& lo
     // Eyes.
     for (int side = -1; side <= 1; side += 2) {
         const double ex = cx + side * eyeDx;
-        if (mood == 'b' || mood == 'h' || mood == 'j') {
+        if (mood == 'b' && step % 2 == 1) {
+            // Half way through a blink: the lids cover the eyes' upper half.
+            Ellipse(cr, ex, eyeY, r * 0.15, r * 0.19);
+            SetRgb(cr, Hex(0xFFFFFF));
+            cairo_fill(cr);
+            Ellipse(cr, ex, eyeY + r * 0.06, r * 0.08, r * 0.08);
+            SetRgb(cr, ink);
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_rectangle(cr, ex - r * 0.2, eyeY - r * 0.25, r * 0.4, r * 0.25);
+            cairo_clip(cr);
+            Ellipse(cr, ex, eyeY, r * 0.17, r * 0.21);
+            SetRgb(cr, Shade(Hex(look.skin), -0.12));
+            cairo_fill(cr);
+            cairo_restore(cr);
+            cairo_move_to(cr, ex - r * 0.16, eyeY);
+            cairo_line_to(cr, ex + r * 0.16, eyeY);
+            SetRgb(cr, ink);
+            cairo_stroke(cr);
+        } else if (eyesClosed) {
             cairo_arc(cr, ex, eyeY + r * 0.05, r * 0.14, M_PI * 1.1, M_PI * 1.9);
             SetRgb(cr, ink);
             cairo_stroke(cr);
@@ -83,7 +128,7 @@ void Face(cairo_t* cr, double cx, double cy, double r, char mood, const Look& lo
             SetRgb(cr, ink, 0.8);
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
-            Ellipse(cr, ex + lookDx, eyeY + r * 0.03, r * 0.08, r * 0.1);
+            Ellipse(cr, ex + lookDx, eyeY + r * 0.03 + lookDy, r * 0.08, r * 0.1);
             SetRgb(cr, ink);
             cairo_fill(cr);
         }
@@ -125,7 +170,7 @@ void Face(cairo_t* cr, double cx, double cy, double r, char mood, const Look& lo
         cairo_move_to(cr, cx - r * 0.2, my + r * 0.1);
         cairo_curve_to(cr, cx - r * 0.1, my - r * 0.02, cx + r * 0.1, my - r * 0.02, cx + r * 0.2, my + r * 0.1);
         cairo_stroke(cr);
-        Ellipse(cr, cx + eyeDx + r * 0.05, eyeY + r * 0.3, r * 0.06, r * 0.1);
+        Ellipse(cr, cx + eyeDx + r * 0.05, eyeY + r * (0.3 + 0.1 * (step % 3)), r * 0.06, r * 0.1);
         SetRgb(cr, Hex(0x5AB8FF));
         cairo_fill(cr);
         break;
@@ -224,7 +269,7 @@ void Hair(cairo_t* cr, double cx, double cy, double r, const Look& look, bool ba
     }
 }
 
-void Hat(cairo_t* cr, double cx, double cy, double r, const Look& look)
+void Hat(cairo_t* cr, double cx, double cy, double r, const Look& look, char mood)
 {
     switch (look.hat) {
     case 1: {
@@ -241,11 +286,20 @@ void Hat(cairo_t* cr, double cx, double cy, double r, const Look& look)
         }, Hex(look.shirt == 0xF0F0F0 ? 0x2A6AD0 : look.shirt), 0);
         break;
     case 3:
+        // A mask with an open slot, so the eyes blink and look; a smile shows
+        // as a crease in the cloth.
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         FoodBody(cr, [=](cairo_t* q) {
             cairo_arc(q, cx, cy, r * 1.04, 0, 2 * M_PI);
             cairo_new_sub_path(q);
             RoundRect(q, cx - r * 0.8, cy - r * 0.35, r * 1.6, r * 0.5, r * 0.2);
         }, Hex(0x22222A), 0);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        if (mood == 'h' || mood == 'j')
+            Stroke(cr, [=](cairo_t* q) {
+                cairo_move_to(q, cx - r * 0.35, cy + r * 0.45);
+                cairo_curve_to(q, cx - r * 0.15, cy + r * 0.75, cx + r * 0.15, cy + r * 0.75, cx + r * 0.35, cy + r * 0.45);
+            }, Hex(0x6A6A7A), std::max(1.5, r * 0.1));
         break;
     case 4:
         FoodBody(cr, [=](cairo_t* q) {
@@ -287,17 +341,34 @@ void Hat(cairo_t* cr, double cx, double cy, double r, const Look& look)
 
 // A person: body, arms by mood, head, face and hair. (x0, w) is the figure's
 // horizontal span, headY the top of the head, bottom the cell's bottom.
-void Person(cairo_t* cr, const Look& look, double cx, double headTop, double bottom, char mood, double phase)
+// How far a mood's step lifts the head: a breath, an impatient bounce, a
+// jump for joy; an angry head shakes from side to side.
+double HeadBob(char mood, int step)
 {
+    // Happy and joyful steps alternate the eyes (Face), so they bob every
+    // second step, giving four different steps before one repeats.
+    if (mood == 'j')
+        return step % 4 >= 2 ? -6 : -4;
+    if (mood == 'h')
+        return step % 4 >= 2 ? -1.5 : 0;
+    if (mood == 'n' || mood == 'i' || mood == 'r')
+        return step % 2 ? -1.5 : 0;
+    return 0;
+}
+
+void Person(cairo_t* cr, const Look& look, double cx, double headTop, double bottom, char mood, int step)
+{
+    static const double kShake[] = {0, 1.5, -1.5};
     const double r = 19 * look.size;
-    const double bob = (mood == 'j') ? -4 : (mood == 'i' ? std::sin(phase * 6.28) * 1.5 : 0);
-    const double hcx = cx, hcy = headTop + r + bob;
+    const double bob = HeadBob(mood, step);
+    const double hcx = cx + (mood == 'a' ? kShake[step % 3] : 0), hcy = headTop + r + bob;
     const double shoulder = hcy + r * 1.05, bw = r * (look.hairStyle == 4 && look.size > 1.3 ? 1.8 : 1.25);
     const Rgb shirt = Hex(look.shirt), skin = Hex(look.skin);
     // Arms behind for joy (raised), in front otherwise.
     auto arm = [&](int side, bool raised) {
         const double sx = cx + side * bw * 0.85, sy = shoulder + r * 0.3;
-        const double ex = raised ? sx + side * r * 0.5 : sx + side * r * 0.25, ey = raised ? sy - r * 1.5 : sy + r * 1.6;
+        const double lift = (mood == 'j' || mood == 'w') && step % 2 ? r * 0.25 : 0;
+        const double ex = raised ? sx + side * (r * 0.5 + lift) : sx + side * r * 0.25, ey = raised ? sy - r * 1.5 - lift : sy + r * 1.6;
         Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, sx, sy); cairo_line_to(q, ex, ey); }, Shade(shirt, -0.6), r * 0.55 + 3);
         Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, sx, sy); cairo_line_to(q, ex, ey); }, shirt, r * 0.55);
         FoodBody(cr, [=](cairo_t* q) { Ellipse(q, ex, ey, r * 0.3, r * 0.3); }, skin, 0);
@@ -373,45 +444,59 @@ void Person(cairo_t* cr, const Look& look, double cx, double headTop, double bot
     for (int side = -1; side <= 1; side += 2)
         FoodBody(cr, [=](cairo_t* q) { Ellipse(q, hcx + side * r, hcy + r * 0.05, r * 0.18, r * 0.26); }, face, 0);
     Hair(cr, hcx, hcy, r, look, false);
-    Face(cr, hcx, hcy + r * 0.1, r, mood, look);
-    Hat(cr, hcx, hcy, r, look);
+    Face(cr, hcx, hcy + r * 0.1, r, mood, step, look);
+    Hat(cr, hcx, hcy, r, look, mood);
     if (mood == 'a') {
-        // An anger mark beside the head.
+        // An anger mark beside the head, throbbing from step to step.
+        const double pulse = step % 2 ? 1.25 : 1.0;
         Stroke(cr, [=](cairo_t* q) {
             const double ax = hcx + r * 1.1, ay = hcy - r * 0.9;
             for (int i = 0; i < 4; ++i) {
                 const double a = i * M_PI / 2 + M_PI / 4;
-                cairo_move_to(q, ax + r * 0.1 * std::cos(a), ay + r * 0.1 * std::sin(a));
-                cairo_line_to(q, ax + r * 0.35 * std::cos(a), ay + r * 0.35 * std::sin(a));
+                cairo_move_to(q, ax + r * 0.1 * pulse * std::cos(a), ay + r * 0.1 * pulse * std::sin(a));
+                cairo_line_to(q, ax + r * 0.35 * pulse * std::cos(a), ay + r * 0.35 * pulse * std::sin(a));
             }
         }, Hex(0xE01A1A), 2.5);
     }
 }
 
-void Dog(cairo_t* cr, double cx, double baseY, char mood, double phase)
+void Dog(cairo_t* cr, double cx, double baseY, char mood, int step, double phase)
 {
     const Rgb fur = Hex(0xE0B070);
     const double wag = std::sin(phase * 6.28 * 2) * 4;
+    // The head turns with a look and bobs with a calm breath.
+    double turn = 0, tilt = 0;
+    PupilOffset(mood, step, 10, turn, tilt);
+    turn *= 1.5;
+    const double breath = mood == 'n' && step % 2 ? -1.5 : 0;
     Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx + 14, baseY - 14); cairo_line_to(q, cx + 22 + wag, baseY - 26); }, Shade(fur, -0.5), 5);
     FoodBody(cr, [=](cairo_t* q) { Ellipse(q, cx, baseY - 16, 16, 12); }, fur, 0.2);
-    const double hy = baseY - 30 + (mood == 'j' ? -4 : 0);
-    FoodBody(cr, [=](cairo_t* q) { Ellipse(q, cx - 12, hy, 11, 10); }, fur, 0);
-    FoodBody(cr, [=](cairo_t* q) { Ellipse(q, cx - 20, hy - 4, 5, 8); }, Hex(0x8A5A2A), 0);
-    FoodBody(cr, [=](cairo_t* q) { Ellipse(q, cx - 4, hy - 4, 5, 8); }, Hex(0x8A5A2A), 0);
-    Ellipse(cr, cx - 16, hy - 1, 1.6, 2);
-    Ellipse(cr, cx - 9, hy - 1, 1.6, 2);
-    Ellipse(cr, cx - 12, hy + 4, 2.4, 1.8);
+    const double hy = baseY - 30 + (mood == 'j' ? -4 : 0) + breath + tilt;
+    const double hx = cx - 12 + turn;
+    FoodBody(cr, [=](cairo_t* q) { Ellipse(q, hx, hy, 11, 10); }, fur, 0);
+    FoodBody(cr, [=](cairo_t* q) { Ellipse(q, hx - 8, hy - 4, 5, 8); }, Hex(0x8A5A2A), 0);
+    FoodBody(cr, [=](cairo_t* q) { Ellipse(q, hx + 8, hy - 4, 5, 8); }, Hex(0x8A5A2A), 0);
+    const bool closed = mood == 'b' || ((mood == 'h' || mood == 'j') && step % 2 == 0);
+    if (closed) {
+        for (int side = -1; side <= 1; side += 2)
+            Stroke(cr, [=](cairo_t* q) { cairo_arc(q, hx + side * 3.5 - 0.5, hy, 2, M_PI * 1.1, M_PI * 1.9); }, Hex(0x1A1A1A), 1.4);
+    } else {
+        Ellipse(cr, hx - 4 + turn * 0.3, hy - 1, 1.6, 2);
+        Ellipse(cr, hx + 3 + turn * 0.3, hy - 1, 1.6, 2);
+    }
+    Ellipse(cr, hx, hy + 4, 2.4, 1.8);
     SetRgb(cr, Hex(0x1A1A1A));
     cairo_fill(cr);
     if (mood == 'h' || mood == 'j') {
-        FoodBody(cr, [=](cairo_t* q) { Ellipse(q, cx - 12, hy + 8, 2.5, 3.5); }, Hex(0xFF6A8A), 0);
+        const double tongue = step % 2 ? 4.5 : 3.5;
+        FoodBody(cr, [=](cairo_t* q) { Ellipse(q, hx, hy + 8, 2.5, tongue); }, Hex(0xFF6A8A), 0);
     }
 }
 
-void Alien(cairo_t* cr, double cx, double headTop, double bottom, char mood, double phase)
+void Alien(cairo_t* cr, double cx, double headTop, double bottom, char mood, int step)
 {
     Look look = Looks().at("alien");
-    Person(cr, look, cx, headTop + 8, bottom, mood, phase);
+    Person(cr, look, cx, headTop + 8, bottom, mood, step);
     // Saucer-pilot collar.
     FoodBody(cr, [=](cairo_t* q) { Ellipse(q, cx, headTop + 8 + 17 * 1.1 * 2.1, 26, 6); }, Hex(0xC0C8D8), 0);
 }
@@ -422,6 +507,7 @@ void DrawCustomerFigure(cairo_t* cr, const std::string& who, const std::string& 
                         double h, double phase)
 {
     const char m = mood.empty() ? 'n' : mood[0];
+    const int step = mood.size() > 1 ? std::atoi(mood.c_str() + 1) : 0;
     const auto& looks = Looks();
     const auto it = looks.find(who);
     const Look look = it == looks.end() ? looks.at("red") : it->second;
@@ -430,25 +516,49 @@ void DrawCustomerFigure(cairo_t* cr, const std::string& who, const std::string& 
         Look b = look;
         b.shirt = 0xE07AA0;
         b.hair = 0xE8C040;
-        Person(cr, b, x + w * 0.32, y + 12, bottom, m, phase);
-        Person(cr, look, x + w * 0.68, y + 4, bottom, m, phase + 0.3);
+        Person(cr, b, x + w * 0.32, y + 12, bottom, m, step);
+        Person(cr, look, x + w * 0.68, y + 4, bottom, m, step + 1);
     } else if (who == "momandkid") {
-        Person(cr, look, x + w * 0.42, y + 4, bottom, m, phase);
+        Person(cr, look, x + w * 0.42, y + 4, bottom, m, step);
         Look kid = look;
         kid.size = 0.7;
         kid.shirt = 0x4AB0E0;
         kid.hairStyle = 6;
-        Person(cr, kid, x + w * 0.78, y + h * 0.42, bottom, m, phase + 0.5);
+        Person(cr, kid, x + w * 0.78, y + h * 0.42, bottom, m, step + 1);
     } else if (who == "alien") {
-        Alien(cr, cx, y + 4, bottom, m, phase);
+        Alien(cr, cx, y + 4, bottom, m, step);
     } else if (who == "dog") {
-        Dog(cr, cx, bottom - 2, m, phase);
+        Dog(cr, cx, bottom - 2, m, step, phase);
     } else {
-        Person(cr, look, cx, y + 4, bottom, m, phase);
+        Person(cr, look, cx, y + 4, bottom, m, step);
     }
 }
 
 namespace {
+
+char MoodLetter(const std::string& moods, int cell)
+{
+    return moods[std::min<size_t>(size_t(cell), moods.size() - 1)];
+}
+
+// The cell a cell shows: itself, or for a '=' cell the one before it.
+int ShownCell(const std::string& moods, int cell)
+{
+    while (cell > 0 && MoodLetter(moods, cell) == '=')
+        --cell;
+    return cell;
+}
+
+// A cell's mood letter and its step: how many cells before it in the strip
+// show the same mood ("l1" is the second look).
+std::string MoodStep(const std::string& moods, int cell)
+{
+    auto letter = [&](int i) { return MoodLetter(moods, i); };
+    int step = 0;
+    for (int i = 0; i < cell; ++i)
+        step += letter(i) == letter(cell) ? 1 : 0;
+    return std::string(1, letter(cell)) + std::to_string(step);
+}
 
 void DrawCustomer(cairo_t* cr, const Recipe& r, const Cell& cell)
 {
@@ -458,12 +568,13 @@ void DrawCustomer(cairo_t* cr, const Recipe& r, const Cell& cell)
         r.Fail("unknown customer '" + who + "'");
         return;
     }
-    const char mood = moods[std::min<size_t>(cell.index, moods.size() - 1)];
+    const int shown = ShownCell(moods, cell.index);
+    const std::string mood = MoodStep(moods, shown);
     const double headX = r.Num("headx", cell.w / 2);
     const double headY = r.Num("heady", 4);
     const double span = std::min(headX, cell.w - headX) * 2;
-    DrawCustomerFigure(cr, who, std::string(1, mood), headX - span / 2, headY, span, cell.h - headY,
-                       double(cell.index) / std::max(1, cell.count));
+    DrawCustomerFigure(cr, who, mood, headX - span / 2, headY, span, cell.h - headY,
+                       double(shown) / std::max(1, cell.count));
 }
 
 // Several customers side by side in one picture, one per cell (the small

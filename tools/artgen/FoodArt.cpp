@@ -19,13 +19,13 @@ using ShapeFn = std::function<void(cairo_t*, const Box&, Dice&)>;
 const Rgb kBun = Hex(0xE2A04A), kPatty = Hex(0x6E3A20), kChicken = Hex(0xDDA24C), kCheese = Hex(0xFFC629);
 const Rgb kLettuce = Hex(0x72C23E), kTomato = Hex(0xE23A26), kBacon = Hex(0xB8412E), kOnion = Hex(0xF3E6F0);
 const Rgb kOlive = Hex(0x3A3632), kCrouton = Hex(0xD9A24E), kPlate = Hex(0xF4F4F0), kKetchup = Hex(0xD8201A);
-const Rgb kMustard = Hex(0xF2C21A), kRanch = Hex(0xF4F0E2), kFudge = Hex(0x5A2E14), kSyrup = Hex(0xB0621A);
+const Rgb kMustard = Hex(0xF2C21A), kRanch = Hex(0xDCE8B4), kFudge = Hex(0x5A2E14), kSyrup = Hex(0x8E3A0C);
 const Rgb kCream = Hex(0xFFFBF0), kBread = Hex(0xEBC27E), kCrust = Hex(0xB8742E), kEggWhite = Hex(0xFCFCF6);
 const Rgb kYolk = Hex(0xFFB81C), kSausage = Hex(0x9A4A2A), kWaffle = Hex(0xE4A646), kPancake = Hex(0xE8B060);
-const Rgb kMilk = Hex(0xFAFAF6), kCoffee = Hex(0x5A3418), kOJ = Hex(0xFF9A1A), kCola = Hex(0x4A2414);
+const Rgb kMilk = Hex(0xFAFAF6), kCoffee = Hex(0x24140C), kOJ = Hex(0xFF9A1A), kCola = Hex(0x4A2414);
 const Rgb kOrangeSoda = Hex(0xFF7A1A), kLime = Hex(0xB8E040), kVanilla = Hex(0xFFF0C8), kChoc = Hex(0x6A3A1E);
 const Rgb kStrawberry = Hex(0xFF8AAA), kFries = Hex(0xFFD050), kRing = Hex(0xE0A050), kCup = Hex(0xE8382E);
-const Rgb kHotChocolate = Hex(0x7A4A2A);
+const Rgb kHotChocolate = Hex(0xB06E40);
 const Rgb kBowl = Hex(0xF2F4FA), kDonut = Hex(0xD89A50), kGreen = Hex(0x4AA83A), kCarrot = Hex(0xFF8A1C);
 
 void PlainPath(cairo_t* cr, const PathFn& p, const Rgb& c, double shadow = 0.3)
@@ -240,32 +240,37 @@ void CerealBowl(cairo_t* cr, const Box& b, const std::string& cereal, bool milk,
     const double rx = b.w * 0.45, ty = b.y + b.h * 0.35, ry = b.h * 0.18;
     const Rgb dry = Hex(0xB8C0D0);
     Bowl(cr, b, kBowl, milk ? &kMilk : &dry, d, false);
-    const double heapRx = milk ? rx * 0.62 : rx * 0.8, heapTop = ty - ry * (milk ? 0.9 : 1.25);
+    const double heapRx = milk ? rx * 0.62 : rx * 0.86, heapTop = ty - ry * (milk ? 0.9 : 1.3);
     if (cereal == "oatmeal") {
-        Dome(cr, b.cx(), ty + ry * 0.4, heapRx, ty + ry * 0.4 - heapTop, Hex(0xD8C090), false);
-        Speckle(cr, b.cx(), ty - ry * 0.3, heapRx * 0.7, ry * 0.6, 14, b.w * 0.03, Hex(0xA88A50), d);
+        // A smooth mound of pale oats, taller than a heap of pieces can stand.
+        const double moundTop = milk ? heapTop : ty - ry * 1.5;
+        Dome(cr, b.cx(), ty + ry * 0.4, heapRx, ty + ry * 0.4 - moundTop, Hex(0xF4F0E4), false);
+        // Pale oats dotted with raisins, beside golden flakes and deep-coloured loops.
+        Speckle(cr, b.cx(), ty - ry * 0.8, heapRx * 0.6, ry * 0.6, 8, b.w * 0.045, Hex(0x4A1A2A), d);
         if (milk)
             Drizzle(cr, b.cx() + rx * 0.1, ty - ry * 0.5, heapRx * 0.35, ry * 0.4, kMilk, d);
         return;
     }
     // Pieces from the back row to the front, so nearer pieces overlap farther ones.
-    const int rows = 4;
+    // A dry heap is fuller: more pieces, packed closer.
+    const int rows = milk ? 4 : 5;
     for (int row = 0; row < rows; ++row) {
         const double t = double(row) / (rows - 1);
         const double y = heapTop + (ty + ry * 0.3 - heapTop) * t;
         const double half = heapRx * (0.45 + 0.55 * t);
-        const int count = 3 + row;
+        const int count = (milk ? 3 : 4) + row;
         for (int i = 0; i < count; ++i) {
             const double x = b.cx() - half + 2 * half * (i + 0.5) / count + d.Range(-1.5, 1.5);
             if (cereal == "flakes") {
                 cairo_save(cr);
                 cairo_translate(cr, x, y + d.Range(-1, 1));
                 cairo_rotate(cr, d.Range(-0.8, 0.8));
-                auto flake = [=](cairo_t* p) { Ellipse(p, 0, 0, b.w * 0.06, b.h * 0.07); };
-                FoodBody(cr, flake, Hex(0xE8A838), 0);
+                auto flake = [=](cairo_t* p) { Ellipse(p, 0, 0, b.w * 0.075, b.h * 0.085); };
+                FoodBody(cr, flake, Hex(0xE07410), 0);
                 cairo_restore(cr);
             } else {
-                static const unsigned kLoops[] = {0xFF5A8A, 0xFFD23A, 0x5AC8FF, 0x8AE04A, 0xFF9A2A, 0xB07AFF};
+                // Deep, cool loops: nothing like the golden flakes or pale oats.
+                static const unsigned kLoops[] = {0xE8207A, 0x2A80E8, 0x8A3AE8, 0x18A888, 0xE8207A, 0x3A50E0};
                 const Rgb ring = Hex(kLoops[(row * 5 + i) % 6]);
                 auto loop = [=](cairo_t* p) {
                     Ellipse(p, x, y, b.w * 0.065, b.h * 0.085);
@@ -430,7 +435,7 @@ struct MugFrame {
 
 MugFrame MugGeometry(const Box& b)
 {
-    return {b.x + b.w * 0.12, b.x + b.w * 0.74, b.y + b.h * 0.34, b.bottom() - 4, b.h * 0.16};
+    return {b.x + b.w * 0.12, b.x + b.w * 0.74, b.y + b.h * 0.38, b.bottom() - 4, b.h * 0.22};
 }
 
 void Mug(cairo_t* cr, const Box& b, const Rgb* liquid, bool frontOnly = false, const Rgb& body = Hex(0xF4F2EC))
@@ -456,48 +461,50 @@ void Mug(cairo_t* cr, const Box& b, const Rgb* liquid, bool frontOnly = false, c
         cairo_fill(cr);
         cairo_restore(cr);
     } else {
-        GradientFill(cr, rim, liquid ? Shade(*liquid, -0.1) : Shade(body, -0.3),
-                     liquid ? Shade(*liquid, 0.12) : Shade(body, -0.12));
+        // An empty mug shows its deep, shadowed inside.
+        GradientFill(cr, rim, liquid ? Shade(*liquid, -0.1) : Shade(body, -0.8),
+                     liquid ? Shade(*liquid, 0.12) : Shade(body, -0.6));
     }
     Stroke(cr, lip, Shade(body, -0.6), 1.2);
     Stroke(cr, rim, Shade(body, -0.45), 1);
 }
 
-// What sits in a mug's opening besides the drink: a ring of crema on coffee,
-// cream and marshmallows on hot chocolate, a swirl of fudge in milk.
+// What sits in a mug's opening besides the drink, each big enough to read at
+// a glance: black coffee on its saucer, marshmallows standing in cocoa, a ribbon
+// of fudge pouring into milk, a blue rim on milk.
 void MugTopping(cairo_t* cr, const Box& b, const std::string& flavour)
 {
     const MugFrame m = MugGeometry(b);
     const double cy = m.top + 1;
     if (flavour == "coffee") {
-        // Steam rising from the cup.
-        for (int i = 0; i < 2; ++i) {
-            const double x = m.cx() + (i ? 4 : -4);
-            auto wisp = [=](cairo_t* p) {
-                cairo_move_to(p, x, cy - 3);
-                cairo_curve_to(p, x - 4, cy - 7, x + 4, cy - 10, x, b.y + 2);
-            };
-            Stroke(cr, wisp, Hex(0xFFFFFF), 2.4, 0.85);
-        }
+        // Black coffee to the brim, a thin ring of crema (the steam rises
+        // from the game's own effect).
+        Stroke(cr, [=](cairo_t* p) { Ellipse(p, m.cx(), cy, m.openRx() - 3, m.openRy - 2.5); }, Hex(0x6A3E1E), 1.4);
     } else if (flavour == "hotchocolate") {
-        Lumpy(cr, m.cx(), cy - m.openRy * 0.9, m.openRx() * 0.8, m.openRy * 1.3, 6, 0.2, kCream, false);
-        for (int i = 0; i < 3; ++i) {
-            const double x = m.cx() + (i - 1) * m.openRx() * 0.45, y = cy - m.openRy * (i == 1 ? 1.6 : 0.8);
-            auto piece = [=](cairo_t* p) { RoundRect(p, x - 3, y - 2.5, 6, 5, 1.4); };
-            FoodBody(cr, piece, i == 1 ? Hex(0xFF9AB8) : Hex(0xFFE0EA), 0);
+        // Three big marshmallows standing out of the cocoa.
+        static const unsigned kMallows[] = {0xFF4A8E, 0xFF8AB8, 0xFF4A8E, 0xFF8AB8, 0xFF3A80};
+        static const double kAt[][2] = {{-0.5, 0.1}, {0.45, 0.0}, {0.05, -0.55}, {-0.05, 0.45}, {0.0, -0.45}};
+        for (int i = 0; i < 5; ++i) {
+            const double x = m.cx() + kAt[i][0] * m.openRx(), y = cy + kAt[i][1] * m.openRy * 1.6 - 3;
+            auto piece = [=](cairo_t* p) { RoundRect(p, x - 6, y - 5, 12, 10, 3); };
+            FoodBody(cr, piece, Hex(kMallows[i]), 0);
         }
     } else if (flavour == "fudge") {
-        Dice d("fudgemug");
-        Drizzle(cr, m.cx(), cy, m.openRx() * 0.75, m.openRy * 0.7, kFudge, d);
-        // A stirring spoon standing in the mug.
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        for (int pass = 0; pass < 2; ++pass) {
-            SetRgb(cr, pass ? Hex(0xD8DEE6) : Hex(0x4A5260));
-            cairo_set_line_width(cr, pass ? 2.4 : 4.4);
-            cairo_move_to(cr, m.cx() + 3, cy);
-            cairo_line_to(cr, m.cx() + 9, b.y + 3);
-            cairo_stroke(cr);
-        }
+        // Fudge pours in from above and swirls through the milk.
+        const Rgb fudge = Hex(0xD87A1E);
+        Lumpy(cr, m.cx(), cy - 2, m.openRx() * 0.95, m.openRy * 1.1, 6, 0.2, kMilk, false);
+        Lumpy(cr, m.cx() + 2, cy - 2, m.openRx() * 0.8, m.openRy * 0.85, 5, 0.25, fudge, false);
+        auto ribbon = [=](cairo_t* p) {
+            cairo_move_to(p, m.cx() - 7, b.y + 6);
+            cairo_curve_to(p, m.cx() - 7, b.y, m.cx() + 9, b.y, m.cx() + 9, b.y + 6);
+            cairo_curve_to(p, m.cx() + 6, cy - 6, m.cx() + 6, cy - 3, m.cx() + 6, cy);
+            cairo_line_to(p, m.cx() - 2, cy);
+            cairo_curve_to(p, m.cx() - 2, cy - 4, m.cx() - 5, cy - 8, m.cx() - 7, b.y + 6);
+            cairo_close_path(p);
+        };
+        FoodBody(cr, ribbon, fudge, 0);
+    } else if (flavour == "milk") {
+        Stroke(cr, [=](cairo_t* p) { Ellipse(p, m.cx(), cy, m.openRx() - 1.5, m.openRy - 1.2); }, Hex(0x4A98F0), 3.4);
     }
 }
 
@@ -505,39 +512,44 @@ void MugTopping(cairo_t* cr, const Box& b, const std::string& flavour)
 void Saucer(cairo_t* cr, const Box& b)
 {
     const MugFrame m = MugGeometry(b);
-    Disc(cr, m.cx() + 2, m.bottom - 4, b.w * 0.46, b.h * 0.08, 2, Hex(0xF4F2EC), Hex(0xC8C4BC));
+    // A dark diner saucer: coffee is the one drink served on one.
+    Disc(cr, m.cx() + 2, m.bottom - 4, b.w * 0.48, b.h * 0.1, 2.5, Hex(0x2E3A50), Hex(0x1A2232));
 }
 
-// A paper carton of fried sides: red box with a fan of pieces.
+// A paper carton of fried sides: red box with a fan of pieces heaped high
+// enough above it to read: pale straight fries, dark battered onion rings
+// with their white onion, red-orange seasoned curls.
 void SideBox(cairo_t* cr, const Box& b, const std::string& piece, Dice& d)
 {
     const double top = b.y + b.h * 0.4, bottom = b.bottom() - 2;
     if (piece != "none") {
         for (int i = 0; i < 9; ++i) {
-            const double x = b.x + b.w * (0.22 + 0.56 * i / 8), y = b.y + b.h * (0.12 + 0.1 * ((i * 7) % 3));
+            const double x = b.x + b.w * (0.22 + 0.56 * i / 8), y = b.y + b.h * (0.06 + 0.08 * ((i * 7) % 3));
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_rotate(cr, (i - 4) * 0.07);
             if (piece == "fries") {
-                auto f = [=](cairo_t* p) { RoundRect(p, -b.w * 0.045, 0, b.w * 0.09, b.h * 0.55, 1.5); };
-                FoodBody(cr, f, kFries, 0);
+                auto f = [=](cairo_t* p) { RoundRect(p, -b.w * 0.05, 0, b.w * 0.1, b.h * 0.55, 1.5); };
+                FoodBody(cr, f, Hex(0xFFEE80), 0);
             } else if (piece == "rings") {
+                const double rx = b.w * 0.13, ry = b.h * 0.12;
                 auto f = [=](cairo_t* p) {
-                    Ellipse(p, 0, b.h * 0.14, b.w * 0.12, b.h * 0.12);
-                    Ellipse(p, 0, b.h * 0.14, b.w * 0.06, b.h * 0.06);
+                    Ellipse(p, 0, b.h * 0.16, rx, ry);
+                    Ellipse(p, 0, b.h * 0.16, rx * 0.5, ry * 0.5);
                 };
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                FoodBody(cr, f, kRing, 0);
+                FoodBody(cr, f, Hex(0x8C4816), 0);
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+                Stroke(cr, [=](cairo_t* p) { Ellipse(p, 0, b.h * 0.16, rx * 0.58, ry * 0.58); }, Hex(0xFFF6E0), 1.4);
             } else {
                 cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                SetRgb(cr, Shade(Hex(0xE08A30), -0.55));
-                cairo_set_line_width(cr, b.w * 0.07 + 2);
-                cairo_arc(cr, 0, b.h * 0.12, b.w * 0.06, 0, 1.7 * M_PI);
+                SetRgb(cr, Shade(Hex(0xE0502A), -0.55));
+                cairo_set_line_width(cr, b.w * 0.08 + 2);
+                cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
                 cairo_stroke(cr);
-                SetRgb(cr, Hex(0xE8962E));
-                cairo_set_line_width(cr, b.w * 0.07);
-                cairo_arc(cr, 0, b.h * 0.12, b.w * 0.06, 0, 1.7 * M_PI);
+                SetRgb(cr, Hex(0xE8582A));
+                cairo_set_line_width(cr, b.w * 0.08);
+                cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
                 cairo_stroke(cr);
             }
             cairo_restore(cr);
@@ -795,14 +807,45 @@ void Steak(cairo_t* cr, const Box& b, const Rgb& c, bool grill, bool bone)
     }
 }
 
-// The rib of a rib steak, sticking out to the left under the meat.
-void RibBone(cairo_t* cr, const Box& b)
+// A rib steak: a dark chop with a rim of fat along its back and a long
+// white rib running out to the left, so it never reads as a plain steak.
+void RibSteak(cairo_t* cr, const Box& b, const Rgb& c, bool grill)
 {
-    auto bone = [=](cairo_t* p) {
-        RoundRect(p, b.x, b.cy() - b.h * 0.2, b.w * 0.45, b.h * 0.16, b.h * 0.08);
-        Ellipse(p, b.x + b.w * 0.05, b.cy() - b.h * 0.12, b.w * 0.05, b.h * 0.12);
+    auto meat = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.x + b.w * 0.3, b.y + b.h * 0.3);
+        cairo_curve_to(p, b.x + b.w * 0.45, b.y + b.h * 0.02, b.x + b.w * 0.92, b.y + b.h * 0.0, b.x + b.w * 0.97, b.y + b.h * 0.45);
+        cairo_curve_to(p, b.x + b.w * 1.0, b.bottom() - b.h * 0.05, b.x + b.w * 0.55, b.bottom(), b.x + b.w * 0.34, b.bottom() - b.h * 0.15);
+        cairo_curve_to(p, b.x + b.w * 0.24, b.bottom() - b.h * 0.3, b.x + b.w * 0.24, b.y + b.h * 0.45, b.x + b.w * 0.3, b.y + b.h * 0.3);
+        cairo_close_path(p);
     };
-    FoodBody(cr, bone, Hex(0xF6EEDC), 0.2);
+    PlainPath(cr, meat, c);
+    Stroke(cr, [=](cairo_t* p) {
+        cairo_move_to(p, b.x + b.w * 0.33, b.y + b.h * 0.26);
+        cairo_curve_to(p, b.x + b.w * 0.47, b.y + b.h * 0.06, b.x + b.w * 0.88, b.y + b.h * 0.04, b.x + b.w * 0.93, b.y + b.h * 0.42);
+    }, Hex(0xFFF2DC), b.h * 0.14);
+    if (!grill)
+        for (int i = 0; i < 3; ++i)
+            Stroke(cr, [=](cairo_t* p) {
+                cairo_move_to(p, b.x + b.w * (0.45 + 0.14 * i), b.y + b.h * 0.35);
+                cairo_curve_to(p, b.x + b.w * (0.5 + 0.14 * i), b.cy(), b.x + b.w * (0.42 + 0.14 * i), b.cy() + b.h * 0.1,
+                               b.x + b.w * (0.48 + 0.14 * i), b.bottom() - b.h * 0.25);
+            }, Hex(0xFFE6E0), 1.4, 0.9);
+    else {
+        SetRgb(cr, Shade(c, -0.6), 0.9);
+        cairo_set_line_width(cr, std::max(1.5, b.h * 0.06));
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, b.x + b.w * (0.45 + 0.15 * i), b.y + b.h * 0.3);
+            cairo_line_to(cr, b.x + b.w * (0.53 + 0.15 * i), b.bottom() - b.h * 0.25);
+        }
+        cairo_stroke(cr);
+    }
+    auto bone = [=](cairo_t* p) {
+        RoundRect(p, b.x + b.w * 0.04, b.cy() - b.h * 0.1, b.w * 0.42, b.h * 0.2, b.h * 0.1);
+        Ellipse(p, b.x + b.w * 0.06, b.cy() - b.h * 0.12, b.w * 0.06, b.h * 0.14);
+        Ellipse(p, b.x + b.w * 0.06, b.cy() + b.h * 0.12, b.w * 0.06, b.h * 0.14);
+    };
+    FoodBody(cr, bone, Hex(0xFAF4E6), 0.2);
 }
 
 void Fish(cairo_t* cr, const Box& b, const Rgb& c, bool grill)
@@ -864,10 +907,36 @@ void Peas(cairo_t* cr, const Box& b, Dice& d, const Rgb& c, int count)
     }
 }
 
-void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d)
+// A bowl of soup and what floats in it: the chicken soup a golden broth with
+// noodles and carrot, the potato soup a thick cream heaped with potato
+// chunks, the tomato soup a red puree.
+void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d, const std::string& kind)
 {
     Bowl(cr, b, kBowl, &c, d, false);
-    Speckle(cr, b.cx(), b.y + b.h * 0.36, b.w * 0.3, b.h * 0.1, 8, b.w * 0.03, Shade(c, -0.3), d);
+    const double cy = b.y + b.h * 0.36;
+    if (kind == "chicken") {
+        // Noodles heaped in the broth.
+        Lumpy(cr, b.cx(), cy - b.h * 0.06, b.w * 0.34, b.h * 0.14, 7, 0.15, Hex(0xF0A818), false);
+        for (int i = 0; i < 3; ++i)
+            Stroke(cr, [=](cairo_t* p) {
+                const double y = cy - b.h * 0.1 + i * b.h * 0.05;
+                cairo_move_to(p, b.cx() - b.w * 0.26, y);
+                cairo_curve_to(p, b.cx() - b.w * 0.1, y - 3, b.cx() + b.w * 0.05, y + 3, b.cx() + b.w * 0.25, y - 1);
+            }, Hex(0xFFF0A0), 1.6);
+        for (int i = 0; i < 4; ++i) {
+            const double x = b.cx() + (i - 1.5) * b.w * 0.14, y = cy + ((i % 2) ? -2 : 2);
+            FoodBody(cr, [=](cairo_t* p) { Ellipse(p, x, y, 3.2, 2.2); }, kCarrot, 0);
+        }
+        Speckle(cr, b.cx(), cy, b.w * 0.28, b.h * 0.08, 6, b.w * 0.03, kGreen, d);
+    } else if (kind == "potato") {
+        // Thick enough to stand in a mound over the rim.
+        Lumpy(cr, b.cx(), cy - b.h * 0.08, b.w * 0.36, b.h * 0.17, 7, 0.15, c, false);
+        Cubes(cr, Box{b.cx() - b.w * 0.3, cy - b.h * 0.22, b.w * 0.6, b.h * 0.2}, d, Hex(0xEEE2C4), 5, b.h * 0.15);
+    } else {
+        Lumpy(cr, b.cx(), cy - b.h * 0.06, b.w * 0.34, b.h * 0.14, 7, 0.12, c, false);
+        Speckle(cr, b.cx(), cy - b.h * 0.06, b.w * 0.26, b.h * 0.08, 8, b.w * 0.03, Shade(c, -0.3), d);
+        FoodBody(cr, [=](cairo_t* p) { Ellipse(p, b.cx() + b.w * 0.08, cy - b.h * 0.14, b.w * 0.07, b.h * 0.05); }, kGreen, 0);
+    }
 }
 
 // A curled shrimp with its tail; pose 1..5 turns and curls it differently.
@@ -917,7 +986,18 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["giantbunbottom"] = [](cairo_t* c, const Box& b, Dice&) {
         Disc(c, b.cx(), b.y + b.h * 0.3, b.w * 0.5, b.h * 0.28, b.h * 0.4, Mix(kBun, Hex(0xF6DCA8), 0.6), kBun);
     };
-    s["roll"] = [](cairo_t* c, const Box& b, Dice& d) { BunTop(c, b, d, Hex(0xD08A3A), false); };
+    // A split-top roll is a long pale loaf opened along its top; the house
+    // roll a small round dark roll under white seeds.
+    s["roll"] = [](cairo_t* c, const Box& b, Dice&) {
+        auto loaf = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.03, b.y + b.h * 0.3, b.w * 0.94, b.h * 0.62, b.h * 0.3); };
+        FoodBody(c, loaf, Hex(0xF4CC7A));
+        auto split = [=](cairo_t* q) { Ellipse(q, b.cx(), b.y + b.h * 0.42, b.w * 0.36, b.h * 0.1); };
+        FoodBody(c, split, Hex(0xFFF6DC), 0);
+    };
+    s["houseroll"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Dome(c, b.cx(), b.bottom() - b.h * 0.1, b.w * 0.34, b.h * 0.62, Hex(0x7E3E16));
+        Speckle(c, b.cx(), b.y + b.h * 0.42, b.w * 0.22, b.h * 0.16, 12, b.w * 0.04, Hex(0xFFFCEA), d);
+    };
     s["kaiser"] = [](cairo_t* c, const Box& b, Dice& d) {
         BunTop(c, b, d, Hex(0xC98036), false);
         Stroke(c, [=](cairo_t* p) { StarPath(p, b.cx(), b.cy() - b.h * 0.05, b.w * 0.25, b.w * 0.08, 5); },
@@ -965,18 +1045,31 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         s[cereal + "bowl"] = [cereal](cairo_t* c, const Box& b, Dice& d) { CerealBowl(c, b, cereal, false, d); };
         s[cereal + "milkbowl"] = [cereal](cairo_t* c, const Box& b, Dice& d) { CerealBowl(c, b, cereal, true, d); };
     }
-    s["soup_chicken"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xF0C850), d); };
-    s["soup_potato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xF0E4C0), d); };
-    s["soup_tomato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xD8402A), d); };
-    s["gravy"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.32, b.h * 0.22, Hex(0x8A5222), d); };
+    s["soup_chicken"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xE08A10), d, "chicken"); };
+    s["soup_potato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xFCFAF4), d, "potato"); };
+    s["soup_tomato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xD8402A), d, "tomato"); };
+    // Gravy is dark and glossy so it stands out on grilled meat.
+    s["gravy"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.26, Hex(0x4A2410), d); };
     s["ketchup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kKetchup, d); };
     s["mustard"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kMustard, d); };
-    s["ranch"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kRanch, d); };
+    // Ranch: a flat pale-green pool thick with herbs; whipped cream stands up
+    // as a white piped swirl.
+    s["ranch"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, kRanch, d);
+        Speckle(c, b.cx(), b.cy() + b.h * 0.04, b.w * 0.26, b.h * 0.14, 16, b.w * 0.04, Hex(0x2E8A2A), d);
+    };
     s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kSyrup, d); };
     s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kFudge, d); };
     s["jam"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, Hex(0xA01040), d); };
     s["tomatosauce"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, Hex(0xD03018), d); };
-    s["whip"] = [](cairo_t* c, const Box& b, Dice&) { Lumpy(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.3, 6, 0.2, kCream); };
+    s["whip"] = [](cairo_t* c, const Box& b, Dice&) {
+        Lumpy(c, b.cx(), b.cy() + b.h * 0.12, b.w * 0.3, b.h * 0.22, 6, 0.2, kCream);
+        Dome(c, b.cx(), b.cy() + b.h * 0.05, b.w * 0.2, b.h * 0.32, kCream, false);
+        Stroke(c, [=](cairo_t* p) {
+            cairo_move_to(p, b.cx() - b.w * 0.16, b.cy() + b.h * 0.02);
+            cairo_curve_to(p, b.cx(), b.cy() - b.h * 0.08, b.cx() + b.w * 0.1, b.cy() - b.h * 0.12, b.cx() + b.w * 0.12, b.cy() - b.h * 0.22);
+        }, Hex(0xC8C0B0), 1.2);
+    };
     s["butter"] = [](cairo_t* c, const Box& b, Dice&) {
         auto p = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.cy() - b.h * 0.2, b.w * 0.4, b.h * 0.34, 2); };
         FoodBody(c, p, Hex(0xFFE98A));
@@ -1124,16 +1217,11 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["chickengrilled"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8782A)); };
     s["hamraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xF49AA0), false, true); };
     s["hamgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xD8666A), true, true); };
-    s["ribsteakraw"] = [](cairo_t* c, const Box& b, Dice&) {
-        RibBone(c, b);
-        Steak(c, b, Hex(0xD83A40), false, false);
-    };
-    s["ribsteakgrilled"] = [](cairo_t* c, const Box& b, Dice&) {
-        RibBone(c, b);
-        Steak(c, b, Hex(0x7A3A20), true, false);
-    };
-    s["steakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xD83A40), false, false); };
-    s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0x8A4024), true, false); };
+    // A steak is a bright, plain cut; a rib steak a dark chop with its bone.
+    s["ribsteakraw"] = [](cairo_t* c, const Box& b, Dice&) { RibSteak(c, b, Hex(0x9A2038), false); };
+    s["ribsteakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { RibSteak(c, b, Hex(0x4E2212), true); };
+    s["steakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xF25A66), false, false); };
+    s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xB0602E), true, false); };
     s["salmonraw"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xFF9A78), false); };
     s["salmongrilled"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xE07848), true); };
     s["chickenstrip"] = [](cairo_t* c, const Box& b, Dice&) {

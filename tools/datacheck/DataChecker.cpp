@@ -1,5 +1,6 @@
 #include "DataChecker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "OruLib/xml/XMLNode.h"
 #include "OruLib/xml/XMLParser.h"
+#include "FrameChecks.h"
+#include "ItemLook.h"
 #include "PictureChecks.h"
 #include "SoundMeasure.h"
 #include "tools/audiogen/Songs.h"
@@ -207,12 +210,24 @@ void DataChecker::CheckImage(const DataTable::Row& row)
 void DataChecker::CheckPicturePixels(const DataTable::Row& row, const Pixels& pixels, int cols, int rows)
 {
     mPrints.push_back({&row, PictureHash(pixels)});
+    if (row.Word("art") == "customer")
+        CheckFrames(row, pixels, cols, rows);
     if (!KeepsInsideEdges(row))
         return;
     const int edge = EdgePixels(pixels, cols, rows, EdgesItMayTouch(row));
     if (edge > 0)
         Fail(row.mPath, row.mName,
              "the drawing is cut off: " + std::to_string(edge) + " drawn pixels on the edges of its cells");
+}
+
+void DataChecker::CheckFrames(const DataTable::Row& row, const Pixels& pixels, int cols, int rows)
+{
+    const std::string frames = row.Word("moods");
+    for (const CopiedFrame& copy : FindCopiedFrames(pixels, cols, rows, frames))
+        Fail(row.mPath, row.mName,
+             "frame " + std::to_string(copy.mFrame + 1) + " (" + FrameName(frames, copy.mFrame) + ") is a copy of frame " +
+                 std::to_string(copy.mSameAs + 1) + " (" + FrameName(frames, copy.mSameAs) +
+                 "): draw what its name says, or mark it '=' in moods=");
 }
 
 void DataChecker::CheckCopies()
@@ -225,16 +240,30 @@ void DataChecker::CheckCopies()
     }
 }
 
-void DataChecker::CheckItemPairs(const std::vector<ItemPicture>& items)
+void DataChecker::CheckItemPairs(const std::vector<ItemPicture>& items, const std::vector<std::set<int>>& meals)
 {
+    auto together = [&](int a, int b) {
+        return std::any_of(meals.begin(), meals.end(), [&](const auto& m) { return m.count(a) && m.count(b); });
+    };
     for (size_t i = 0; i < items.size(); ++i)
         for (size_t j = i + 1; j < items.size(); ++j) {
-            const ItemLook look = CompareItemPictures(items[i].mPixels, items[j].mPixels);
-            if (look.TellsApart() || MeantToLookAlike(items[i].mType, items[j].mType))
+            const std::string &a = items[i].mName, &b = items[j].mName;
+            if (!together(items[i].mType, items[j].mType) || MeantToLookAlike(items[i].mType, items[j].mType) ||
+                SameFoodInADish(a, b))
                 continue;
-            char why[160];
-            std::snprintf(why, sizeof why, "looks like item %d %s: %.1f%% of the pixels differ, mean colours %.0f apart",
-                          items[j].mType, items[j].mName.c_str(), look.mDifferentShare * 100, look.mMeanColourGap);
+            const ItemLook look = CompareItemPictures(items[i].mPixels, items[j].mPixels);
+            const bool waiting = WaitingForPictures(a, b);
+            if (waiting && look.TellsApart())
+                Fail("item " + std::to_string(items[i].mType), a,
+                     "tells apart from " + b + " now: take the pair off the waiting list (ItemLook.cpp)");
+            if (waiting)
+                mWaitingItemPairs += look.TellsApart() ? 0 : 1;
+            if (waiting || look.TellsApart())
+                continue;
+            char why[200];
+            std::snprintf(why, sizeof why,
+                          "looks like item %d %s: mean colours %.1f apart (Delta E), %.1f%% of the pixels clearly differ",
+                          items[j].mType, items[j].mName.c_str(), look.mMeanDeltaE, look.mClearShare * 100);
             Fail("item " + std::to_string(items[i].mType), items[i].mName, why);
         }
 }

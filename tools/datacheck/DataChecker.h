@@ -3,6 +3,7 @@
 // failure is one line naming the file and the id.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,18 +81,23 @@ public:
     // No two picture files hold the same pixels unless their rows share one
     // on purpose (run after CheckFiles).
     void CheckCopies();
-    // Every two items a player must tell apart differ in enough of their
-    // pixels or in their mean colour.
-    void CheckItemPairs(const std::vector<ItemPicture>& items);
+    // Every two items a customer can order in the same meal's levels (both
+    // in one of the sets) look different at a glance: in their mean colour
+    // and in a share of clearly different pixels (ItemLook.h).
+    void CheckItemPairs(const std::vector<ItemPicture>& items, const std::vector<std::set<int>>& meals);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
     // Picture rows that have no file yet (placeholders in the manifest).
     [[nodiscard]] int PendingPictures() const { return mPending; }
+    // Item pairs that still look alike while they wait for new pictures.
+    [[nodiscard]] int WaitingItemPairs() const { return mWaitingItemPairs; }
 
 private:
     void Fail(const std::string& file, const std::string& id, const std::string& why);
     void CheckImage(const DataTable::Row& row);
     void CheckPicturePixels(const DataTable::Row& row, const Pixels& pixels, int cols, int rows);
+    // A customer's strip: no frame copies another unless its moods= letter is '='.
+    void CheckFrames(const DataTable::Row& row, const Pixels& pixels, int cols, int rows);
     void CheckFont(const DataTable::Row& row);
     void LoadStringTexts();
     void CheckSound(const DataTable::Row& row);
@@ -110,6 +116,7 @@ private:
     std::map<std::string, double> mLowShare;             // sound id -> share of its energy below 250 Hz
     std::vector<Kova::DualString> mStringTexts;          // the string table's entries, in order
     int mPending = 0;
+    int mWaitingItemPairs = 0;
     std::vector<PicturePrint> mPrints; // every picture checked, for CheckCopies
 };
 

@@ -2,6 +2,7 @@
 // The items of the data set drawn as the game draws them, through the item
 // sheet's code path: the container behind, the item, the container in front.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,24 @@
 namespace DataCheck {
 
 // Every basic item type (the ones an order or a hand can hold) that has a
-// picture, each drawn at the same anchor on a transparent picture of one
-// size. False with the reason when the pictures or levels/Coords.xml fail to load.
+// picture, and the pictures that show one in a dish (Gravy_Steak), each
+// drawn at the same anchor on a transparent picture of one size. False with the reason when the pictures or levels/Coords.xml fail to load.
 [[nodiscard]] bool DrawOrderableItems(const DataTable::ResourceTable& table, const std::string& dataFolder,
                                       std::vector<ItemPicture>& out, std::string& error);
+
+// The item types a customer can order in one meal's levels, one set per
+// meal: every item the meal's menu files name (levels/cust/menu_*.xml, and
+// the named dishes of keyed_dishes.xml at lunch), with the pictures that
+// show it in a dish (its NAME_* display types). False with the reason when
+// a menu file does not parse. Call after DrawOrderableItems, which loads the
+// item names.
+[[nodiscard]] bool ReadMealMenus(const std::string& dataFolder, std::vector<std::set<int>>& meals, std::string& error);
+
+// For the person who judges the items: how far apart each named pair looks
+// (names as in the item database, two at a time), printed one line a pair,
+// and each named item's picture as NAME.png in outFolder.
+[[nodiscard]] bool ReportItemPairs(const DataTable::ResourceTable& table, const std::string& dataFolder,
+                                   const std::vector<std::string>& names, const std::string& outFolder,
+                                   std::string& error);
 
 } // namespace DataCheck

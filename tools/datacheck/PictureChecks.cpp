@@ -15,40 +15,10 @@ int Alpha(uint32_t p)
     return int(p >> 24);
 }
 
-int Channel(uint32_t p, int c)
-{
-    return int((p >> (16 - 8 * c)) & 0xFF);
-}
-
 bool Drawn(uint32_t p)
 {
     return Alpha(p) > kOpaqueAlpha;
 }
-
-bool PixelsDiffer(uint32_t p, uint32_t q)
-{
-    if (Drawn(p) != Drawn(q))
-        return true;
-    if (!Drawn(p))
-        return false;
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(Channel(p, c) - Channel(q, c)) > kPixelTolerance)
-            return true;
-    return std::abs(Alpha(p) - Alpha(q)) > kPixelTolerance;
-}
-
-struct MeanColour {
-    double mSum[3] = {0, 0, 0};
-    int mCount = 0;
-
-    void Add(uint32_t p)
-    {
-        for (int c = 0; c < 3; ++c)
-            mSum[c] += Channel(p, c);
-        ++mCount;
-    }
-    [[nodiscard]] double Of(int c) const { return mCount ? mSum[c] / mCount : 0; }
-};
 
 // The name under which the table shares one picture between rows, or "".
 std::string SharedName(const DataTable::Row& row)
@@ -57,32 +27,6 @@ std::string SharedName(const DataTable::Row& row)
 }
 
 } // namespace
-
-ItemLook CompareItemPictures(const Pixels& a, const Pixels& b)
-{
-    ItemLook look;
-    if (a.mWidth != b.mWidth || a.mHeight != b.mHeight) {
-        look.mDifferentShare = 1;
-        return look;
-    }
-    int drawn = 0, differ = 0;
-    MeanColour meanA, meanB;
-    for (size_t i = 0; i < a.mArgb.size(); ++i) {
-        const uint32_t p = a.mArgb[i], q = b.mArgb[i];
-        if (Drawn(p))
-            meanA.Add(p);
-        if (Drawn(q))
-            meanB.Add(q);
-        if (Drawn(p) || Drawn(q))
-            ++drawn;
-        if (PixelsDiffer(p, q))
-            ++differ;
-    }
-    look.mDifferentShare = drawn ? double(differ) / drawn : 0;
-    for (int c = 0; c < 3; ++c)
-        look.mMeanColourGap = std::max(look.mMeanColourGap, std::fabs(meanA.Of(c) - meanB.Of(c)));
-    return look;
-}
 
 int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed)
 {
@@ -174,7 +118,9 @@ std::vector<std::vector<std::string>> FindCopies(const std::vector<PicturePrint>
 
 bool MeantToLookAlike(int typeA, int typeB)
 {
-    static const std::set<std::pair<int, int>> kAlike = {};
+    // The fried egg and the sausage patty on a plate and in a sandwich: one
+    // food in two places.
+    static const std::set<std::pair<int, int>> kAlike = {{234, 235}, {236, 237}};
     return kAlike.count({std::min(typeA, typeB), std::max(typeA, typeB)}) != 0;
 }
 

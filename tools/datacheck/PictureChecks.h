@@ -22,27 +22,6 @@ struct Pixels {
 
 // A pixel counts as drawn above this alpha.
 constexpr int kOpaqueAlpha = 32;
-// Two drawn pixels differ when a channel differs by more than this.
-constexpr int kPixelTolerance = 24;
-// Two items read as different when this share of their drawn pixels differs...
-constexpr double kMinDifferentShare = 0.15;
-// ...or the mean colour of their drawn pixels differs this much in one channel.
-constexpr double kMinMeanColourGap = 40;
-
-// How far apart two item pictures drawn the same way (same size, same anchor) are.
-struct ItemLook {
-    double mDifferentShare = 0; // differing pixels over pixels drawn in either picture
-    double mMeanColourGap = 0;  // largest difference of the mean colours' channels (0..255)
-
-    [[nodiscard]] bool TellsApart() const
-    {
-        return mDifferentShare >= kMinDifferentShare || mMeanColourGap >= kMinMeanColourGap;
-    }
-};
-
-// Compares two pictures of the same size pixel by pixel.
-[[nodiscard]] ItemLook CompareItemPictures(const Pixels& a, const Pixels& b);
-
 // The sides of a cell, as bits.
 enum EdgeSide : unsigned { kTopEdge = 1, kBottomEdge = 2, kLeftEdge = 4, kRightEdge = 8, kAllEdges = 15 };
 
@@ -74,7 +53,7 @@ struct PicturePrint {
 [[nodiscard]] std::vector<std::vector<std::string>> FindCopies(const std::vector<PicturePrint>& prints);
 
 // Item types a player must tell apart whose pictures are allowed to look
-// alike: the one exception to the item rule (none are meant to).
+// alike: one food shown in two places.
 [[nodiscard]] bool MeantToLookAlike(int typeA, int typeB);
 
 } // namespace DataCheck

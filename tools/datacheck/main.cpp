@@ -5,6 +5,8 @@
 //       song paths are relative to the data folder; exit 1 on any failure.
 //   datacheck report <resource_table.tsv> <data folder> <report.txt> <reel.ogg>
 //       every sound of the table and every song the composer knows (music/NAME.ogg).
+//   datacheck look <resource_table.tsv> <data folder> <out folder> ITEM ITEM [ITEM ITEM ...]
+//       how far apart each pair of items looks, and their pictures as PNG files.
 
 #include <cstdio>
 #include <string>
@@ -28,8 +30,9 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
     checker.CheckCopies();
     std::vector<DataCheck::ItemPicture> items;
     std::string error;
-    if (DataCheck::DrawOrderableItems(table, folder, items, error))
-        checker.CheckItemPairs(items);
+    std::vector<std::set<int>> meals;
+    if (DataCheck::DrawOrderableItems(table, folder, items, error) && DataCheck::ReadMealMenus(folder, meals, error))
+        checker.CheckItemPairs(items, meals);
     else
         std::fprintf(stderr, "datacheck: cannot draw the items: %s\n", error.c_str());
     for (const std::string& failure : checker.Failures())
@@ -37,6 +40,9 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
     if (checker.PendingPictures() > 0)
         std::printf("datacheck: %d pictures have no file yet (placeholders until the picture generator makes them)\n",
                     checker.PendingPictures());
+    if (checker.WaitingItemPairs() > 0)
+        std::printf("datacheck: %d item pairs ordered in one meal still look alike (waiting for their pictures)\n",
+                    checker.WaitingItemPairs());
     std::printf("datacheck: %d resources, %zu songs, %zu items checked, %zu failures\n", table.IdCount(), songs.size(),
                 items.size(), checker.Failures().size());
     return checker.Failures().empty() && error.empty() ? 0 : 1;
@@ -47,6 +53,16 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "look" && argc >= 7) {
+        DataTable::ResourceTable table;
+        std::string error;
+        if (!table.Load(argv[2], error) ||
+            !DataCheck::ReportItemPairs(table, argv[3], std::vector<std::string>(argv + 5, argv + argc), argv[4], error)) {
+            std::fprintf(stderr, "datacheck: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if ((command != "check" || argc < 4) && (command != "report" || argc != 6)) {
         std::fprintf(stderr, "usage: datacheck check <table> <data folder> [song ...]\n"
                              "       datacheck report <table> <data folder> <report.txt> <reel.ogg>\n");

@@ -1,0 +1,187 @@
+#include "tools/datacheck/ItemLook.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace DataCheck {
+
+namespace {
+
+using Lab = std::array<double, 3>;
+
+double Linear(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double LabCurve(double t)
+{
+    return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+}
+
+// sRGB (0..255 per channel) to CIE Lab under D65.
+Lab ToLab(double r, double g, double b)
+{
+    const double R = Linear(r / 255), G = Linear(g / 255), B = Linear(b / 255);
+    const double x = (0.4124 * R + 0.3576 * G + 0.1805 * B) / 0.95047;
+    const double y = 0.2126 * R + 0.7152 * G + 0.0722 * B;
+    const double z = (0.0193 * R + 0.1192 * G + 0.9505 * B) / 1.08883;
+    const double fx = LabCurve(x), fy = LabCurve(y), fz = LabCurve(z);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+double DeltaE2(const Lab& p, const Lab& q)
+{
+    return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
+}
+
+// A picture laid over the board's grey, in Lab, with its drawn shape.
+struct Seen {
+    int mWidth = 0, mHeight = 0;
+    std::vector<Lab> mLab;
+    std::vector<bool> mDrawn;
+    Lab mMean{0, 0, 0};
+    double mCentreX = 0, mCentreY = 0;
+    Lab mGrey{0, 0, 0};
+
+    [[nodiscard]] bool DrawnAt(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < mWidth && y < mHeight && mDrawn[size_t(y) * size_t(mWidth) + size_t(x)];
+    }
+    [[nodiscard]] const Lab& At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+            return mGrey;
+        return mLab[size_t(y) * size_t(mWidth) + size_t(x)];
+    }
+};
+
+bool Drawn(uint32_t argb)
+{
+    return int(argb >> 24) > kOpaqueAlpha;
+}
+
+// The picture cut to the box round its drawn pixels, laid over grey.
+Seen Look(const Pixels& p)
+{
+    int left = p.mWidth, top = p.mHeight, right = -1, bottom = -1;
+    for (int y = 0; y < p.mHeight; ++y)
+        for (int x = 0; x < p.mWidth; ++x)
+            if (Drawn(p.At(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    Seen s;
+    s.mGrey = ToLab(kBoardGrey, kBoardGrey, kBoardGrey);
+    if (right < 0)
+        return s;
+    s.mWidth = right - left + 1;
+    s.mHeight = bottom - top + 1;
+    s.mLab.resize(size_t(s.mWidth) * size_t(s.mHeight));
+    s.mDrawn.resize(s.mLab.size());
+    double weight = 0;
+    for (int y = 0; y < s.mHeight; ++y)
+        for (int x = 0; x < s.mWidth; ++x) {
+            const uint32_t argb = p.At(x + left, y + top);
+            const double a = double(argb >> 24) / 255;
+            auto over = [&](int shift) { return double((argb >> shift) & 0xFF) * a + kBoardGrey * (1 - a); };
+            const size_t i = size_t(y) * size_t(s.mWidth) + size_t(x);
+            s.mLab[i] = ToLab(over(16), over(8), over(0));
+            s.mDrawn[i] = Drawn(argb);
+            if (!s.mDrawn[i])
+                continue;
+            for (int c = 0; c < 3; ++c)
+                s.mMean[size_t(c)] += s.mLab[i][size_t(c)];
+            s.mCentreX += x;
+            s.mCentreY += y;
+            weight += 1;
+        }
+    if (weight > 0) {
+        for (double& c : s.mMean)
+            c /= weight;
+        s.mCentreX /= weight;
+        s.mCentreY /= weight;
+    }
+    return s;
+}
+
+struct Overlap {
+    int mDrawn = 0, mClear = 0;
+};
+
+// a against b moved by (dx, dy).
+Overlap CompareAt(const Seen& a, const Seen& b, int dx, int dy)
+{
+    Overlap o;
+    const int x0 = std::min(0, dx), y0 = std::min(0, dy);
+    const int x1 = std::max(a.mWidth, b.mWidth + dx), y1 = std::max(a.mHeight, b.mHeight + dy);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (!a.DrawnAt(x, y) && !b.DrawnAt(x - dx, y - dy))
+                continue;
+            ++o.mDrawn;
+            if (DeltaE2(a.At(x, y), b.At(x - dx, y - dy)) >= kClearPixelDeltaE * kClearPixelDeltaE)
+                ++o.mClear;
+        }
+    return o;
+}
+
+} // namespace
+
+ItemLook CompareItemPictures(const Pixels& a, const Pixels& b)
+{
+    const Seen sa = Look(a), sb = Look(b);
+    const int cx = int(std::lround(sa.mCentreX - sb.mCentreX)), cy = int(std::lround(sa.mCentreY - sb.mCentreY));
+    // Two empty pictures do not differ at all.
+    Overlap best{1, sa.mWidth == 0 && sb.mWidth == 0 ? 0 : 1};
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const Overlap o = CompareAt(sa, sb, cx + dx, cy + dy);
+            if (o.mDrawn > 0 && double(o.mClear) / o.mDrawn < double(best.mClear) / best.mDrawn)
+                best = o;
+        }
+    ItemLook look;
+    look.mMeanDeltaE = std::sqrt(DeltaE2(sa.mMean, sb.mMean));
+    look.mClearShare = double(best.mClear) / best.mDrawn;
+    return look;
+}
+
+bool SameFoodInADish(const std::string& nameA, const std::string& nameB)
+{
+    auto shows = [](const std::string& dish, const std::string& food) { return dish.rfind(food + "_", 0) == 0; };
+    return shows(nameA, nameB) || shows(nameB, nameA);
+}
+
+bool WaitingForPictures(const std::string& nameA, const std::string& nameB)
+{
+    static const std::set<std::pair<std::string, std::string>> kWaiting = {
+        {"BottomBun", "ChickenPatty"},
+        {"BottomBun", "TopBun"},
+        {"WhipCream", "Sugar"},
+        {"Sugar", "MilkGlass"},
+        {"Sugar", "WhipCream_Mug"},
+        {"Bowl", "PotatoSoup"},
+        {"Kaiserroll", "Waffle"},
+        {"ChickenStrip", "ApplePie"},
+        {"ApplePie", "CarrotCake"},
+        {"ApplePie", "ChickenGrilled"},
+        {"CheeseCake", "PotatoMashed"},
+        {"LargeCola", "LargeVanillaColaFloat"},
+        {"LargeCola", "LargeChocolateShake"},
+        {"LargeVanillaColaFloat", "LargeChocolateShake"},
+        {"SmallFries", "SmallOnionRings"},
+        {"LargeFries", "LargeOnionRings"},
+
+        {"MilkGlass", "WhipCream_Mug"},
+        {"PotatoMashed", "WhipCream_Mug"},
+        {"RibSteakGrilled", "Gravy_RibSteak"},
+    };
+    return kWaiting.count({nameA, nameB}) != 0 || kWaiting.count({nameB, nameA}) != 0;
+}
+
+} // namespace DataCheck

@@ -1,0 +1,53 @@
+#pragma once
+// How far apart two item pictures look to a player: each picture laid over
+// the board's grey, the two aligned on their own shapes (so a shape that only
+// sits elsewhere in its picture does not count as different), compared in
+// CIE Lab, where a distance (Delta E) of about 2 is the smallest difference a
+// person notices side by side and 10 or more reads at a glance.
+
+#include <string>
+
+#include "tools/datacheck/PictureChecks.h"
+
+namespace DataCheck {
+
+// Two items a customer can order in the same level read as different when
+// their mean colours are this far apart in Delta E...
+constexpr double kMinMeanDeltaE = 10.0;
+// ...and this share of their drawn pixels differs clearly...
+constexpr double kMinClearShare = 0.2;
+// ...where a pixel differs clearly at this Delta E or more.
+constexpr double kClearPixelDeltaE = 20.0;
+// The grey the items are laid over: the board's counters and belt are mid tones.
+constexpr int kBoardGrey = 128;
+
+// A pair whose outlines alone differ in this share of their pixels reads
+// apart by shape even in one colour: a small and a large cup of one drink.
+constexpr double kMinShapeAloneShare = 0.4;
+
+struct ItemLook {
+    double mMeanDeltaE = 0; // Delta E between the mean colours of the drawn pixels
+    double mClearShare = 0; // clearly different pixels over pixels drawn in either picture
+
+    [[nodiscard]] bool TellsApart() const
+    {
+        return (mMeanDeltaE >= kMinMeanDeltaE && mClearShare >= kMinClearShare) || mClearShare >= kMinShapeAloneShare;
+    }
+};
+
+// Whether one item is the other shown in a dish (EggFried and EggFried_Plate,
+// named BASE_PLACE): the same food, never two different orders.
+[[nodiscard]] bool SameFoodInADish(const std::string& nameA, const std::string& nameB);
+
+// Pairs ordered in one meal whose pictures do not tell them apart yet: fries
+// and onion rings, the large cola, float and shake, toppings on their dish
+// and a few parts. The checker counts them instead of failing, and fails when one
+// tells apart and should leave the list. Nothing may join it.
+[[nodiscard]] bool WaitingForPictures(const std::string& nameA, const std::string& nameB);
+
+// Compares two pictures of any sizes, aligned on the centres of their drawn
+// shapes and then on the nearby offset (up to two pixels each way) at which
+// they look most alike.
+[[nodiscard]] ItemLook CompareItemPictures(const Pixels& a, const Pixels& b);
+
+} // namespace DataCheck
