@@ -11,17 +11,19 @@
 // other, so every glyph is drawn).
 //
 // The peer: the same lines laid out and drawn from DejaVu Sans at the same
-// pixel size by FreeType, as a text renderer built on it works: glyph masks
-// rendered once and cached as pixman a8 images (with their bearings,
-// advances and kerning), then per character a kerned pen step and pixman's
-// solid-through-mask OVER composite into the x8r8g8b8 destination, layer by
-// layer as our font orders them: the shadow (the fill mask at the layer's
-// offset, half-transparent black), the outline (the fill mask grown by the
-// same radius, black) and the fill (white). Why the work is the same: both
-// sides lay out every character from the first until the pen passes the
-// right edge, drop glyphs wholly outside the image, and blend each remaining
-// glyph's coverage once per layer; neither renders outlines while timed. A
-// glyph is one glyph mask drawn (one per layer).
+// pixel size by FreeType, as a text renderer built on pixman works: glyph
+// masks rendered once (with their bearings, advances and kerning) and put
+// into a pixman glyph cache as a8 images, one font key per layer; then per
+// line a kerned pen step for each character, and per layer one
+// pixman_composite_glyphs_no_mask call with a solid source into the
+// x8r8g8b8 destination, layer by layer as our font orders them: the shadow
+// (the fill mask at the layer's offset, half-transparent black), the outline
+// (the fill mask grown by the same radius, black) and the fill (white). Why
+// the work is the same: both sides lay out every character from the first
+// until the pen passes the right edge, drop glyphs wholly outside the image,
+// and blend each remaining glyph's coverage once per layer, batched per line
+// and layer; neither renders outlines while timed. A glyph is one glyph mask
+// drawn (one per layer).
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -37,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -196,10 +199,9 @@ void OurText(benchmark::State& state, const BenchFont* bench, PageKind kind)
 
 // --- The FreeType peer ---
 
-// One cached glyph mask of a layer.
+// One glyph mask of a layer, as put into the glyph cache.
 struct PeerGlyph {
-    pixman_image_t* mMask = nullptr; // null for a glyph without ink
-    std::vector<uint8_t> mStore;
+    const void* mCached = nullptr; // null for a glyph without ink
     int mLeft = 0, mTop = 0, mWidth = 0, mHeight = 0;
 };
 
@@ -242,20 +244,20 @@ public:
                             coverage[size_t(code)].begin() + y * g.mWidth);
         }
         LoadKerning();
+        pixman_glyph_cache_freeze(mCache); // glyphs go into a frozen cache
         AddLayer(fill, coverage, 0, bench.mShadowX, bench.mShadowY, {0, 0, 0, 0x8080});
         AddLayer(fill, coverage, bench.mOutline, 0, 0, {0, 0, 0, 0xFFFF});
         AddLayer(fill, coverage, 0, 0, 0, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF});
+        pixman_glyph_cache_thaw(mCache);
         return true;
     }
 
     ~PeerFont()
     {
-        for (PeerLayer& layer : mLayers) {
-            for (PeerGlyph& g : layer.mGlyphs)
-                if (g.mMask)
-                    pixman_image_unref(g.mMask);
+        for (PeerLayer& layer : mLayers)
             pixman_image_unref(layer.mSolid);
-        }
+        if (mCache)
+            pixman_glyph_cache_destroy(mCache);
         if (mFace)
             FT_Done_Face(mFace);
         if (mLibrary)
@@ -279,16 +281,20 @@ public:
             previous = code;
         }
         int drawn = 0;
-        for (const PeerLayer& layer : mLayers)
+        for (const PeerLayer& layer : mLayers) {
+            mGlyphRun.clear();
             for (const Placed& p : mPlaced) {
                 const PeerGlyph& g = layer.mGlyphs[p.mCode];
-                const int x = p.mX + layer.mDX + g.mLeft, y = line.mY + layer.mDY - g.mTop;
-                if (!g.mMask || x + g.mWidth <= 0 || x >= kDestW || y + g.mHeight <= 0 || y >= kDestH)
+                const int x = p.mX + layer.mDX, y = line.mY + layer.mDY;
+                if (!g.mCached || x + g.mLeft + g.mWidth <= 0 || x + g.mLeft >= kDestW || y - g.mTop + g.mHeight <= 0 ||
+                    y - g.mTop >= kDestH)
                     continue;
-                pixman_image_composite32(PIXMAN_OP_OVER, layer.mSolid, g.mMask, dest, 0, 0, 0, 0, x, y, g.mWidth,
-                                         g.mHeight);
-                ++drawn;
+                mGlyphRun.push_back({x, y, g.mCached});
             }
+            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, layer.mSolid, dest, 0, 0, 0, 0, mCache,
+                                            int(mGlyphRun.size()), mGlyphRun.data());
+            drawn += int(mGlyphRun.size());
+        }
         return drawn;
     }
 
@@ -327,12 +333,16 @@ private:
             g.mHeight = from.mHeight + 2 * r;
             mLeastLeft = std::min(mLeastLeft, g.mLeft + dx);
             const int stride = (g.mWidth + 3) & ~3;
-            g.mStore.assign(size_t(stride * g.mHeight), 0);
+            std::vector<uint8_t> store(size_t(stride * g.mHeight), 0);
             for (int y = 0; y < g.mHeight; ++y)
                 for (int x = 0; x < g.mWidth; ++x)
-                    g.mStore[size_t(y * stride + x)] = Grown(coverage[size_t(code)], from, x - r, y - r, r);
-            g.mMask = pixman_image_create_bits(PIXMAN_a8, g.mWidth, g.mHeight,
-                                               reinterpret_cast<uint32_t*>(g.mStore.data()), stride);
+                    store[size_t(y * stride + x)] = Grown(coverage[size_t(code)], from, x - r, y - r, r);
+            pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, g.mWidth, g.mHeight,
+                                                            reinterpret_cast<uint32_t*>(store.data()), stride);
+            // The cache keeps a copy of the mask; the key pair is (layer, character).
+            g.mCached = pixman_glyph_cache_insert(mCache, &layer, reinterpret_cast<void*>(uintptr_t(code)), -g.mLeft,
+                                                  g.mTop, mask);
+            pixman_image_unref(mask);
         }
     }
 
@@ -352,10 +362,12 @@ private:
     FT_Face mFace = nullptr;
     std::array<int, 128> mAdvance{};
     std::array<std::array<int, 128>, 128> mKerning{};
-    int mLeastKerning = 0;          // the pen steps back at most this far
-    int mLeastLeft = 0;             // and a glyph reaches at most this far left of it
-    std::vector<PeerLayer> mLayers; // in drawing order
-    std::vector<Placed> mPlaced;    // the line being drawn, kept to reuse its storage
+    int mLeastKerning = 0;                 // the pen steps back at most this far
+    int mLeastLeft = 0;                    // and a glyph reaches at most this far left of it
+    std::deque<PeerLayer> mLayers;         // in drawing order; a layer's address is its cache key
+    std::vector<Placed> mPlaced;           // the line being drawn, kept to reuse its storage
+    std::vector<pixman_glyph_t> mGlyphRun; // one layer of it
+    pixman_glyph_cache_t* mCache = pixman_glyph_cache_create();
 };
 
 void FreeTypeText(benchmark::State& state, const BenchFont* bench, PageKind kind)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game under Xvfb on each screen where the player only looks: the
-# share of one core it uses while left alone (aim: at most 2 % everywhere),
-# in OpenGL and in software. Each screen is reached by mouse, as a player
+# share of one core it uses while left alone, in OpenGL and in software, for
+# the whole process and apart for the game's own threads and the threads of
+# Mesa's software GL driver (aim: the game's own at most 2 % everywhere). Each screen is reached by mouse, as a player
 # would, and measured the same way: 10 s to settle, then user + system time
 # from /proc/<pid>/stat over 30 s. The game runs from its own folder with a
 # scratch HOME and user-data folder holding a returning player far enough
@@ -18,6 +19,7 @@
 # The build needs -DKOVA_BENCH=ON for idle_player.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/bench/game-cpu.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 settle="${2:-10}"
 measure="${3:-30}"
@@ -75,21 +77,25 @@ click_to() {
 }
 # Leaves the mouse in a corner of the window, over no button, so nothing is hovered.
 park_mouse() { xdotool mousemove --window "$window" 2 598; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
-# Settles, measures and prints one row of the table.
+# Settles, measures and prints one row of the table: the whole process, its
+# own threads and the GL driver's threads, in % of a core.
 measure_row() {
-  local screen="$1" kind="$2" cpu0 cpu1 t0 t1
+  local screen="$1" kind="$2" cpu0 cpu1 gl0 gl1 t0 t1
   [[ "$screen" =~ ^(${IDLE_SCREENS:-.*})$ ]] || return 0
   park_mouse
   sleep "$settle"
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
-  cpu0="$(cpu_ticks)"
+  cpu0="$(cpu_ticks "$game_pid")"
+  gl0="$(driver_ticks "$game_pid")"
   t0="$(date +%s%N)"
   sleep "$measure"
-  cpu1="$(cpu_ticks)"
+  cpu1="$(cpu_ticks "$game_pid")"
+  gl1="$(driver_ticks "$game_pid")"
   t1="$(date +%s%N)"
-  awk -v s="$screen" -v k="$kind" -v c="$((cpu1 - cpu0))" -v hz="$ticks_per_second" -v ns="$((t1 - t0))" \
-    'BEGIN { p = 100 * c / hz / (ns / 1e9); printf "%-22s %-9s %6.2f %s\n", s, k, p, (p <= 2 ? "" : "  over 2 %") }'
+  awk -v s="$screen" -v k="$kind" -v c="$((cpu1 - cpu0))" -v g="$((gl1 - gl0))" -v hz="$ticks_per_second" \
+    -v ns="$((t1 - t0))" 'BEGIN {
+      f = 100 / hz / (ns / 1e9); p = c * f; own = (c - g) * f
+      printf "%-22s %-9s %6.2f %6.2f %6.2f %s\n", s, k, p, own, g * f, (own <= 2 ? "" : "  over 2 %") }'
 }
 
 run_kind() {
@@ -135,7 +141,7 @@ run_kind() {
   game_pid=""
 }
 
-printf "%-22s %-9s %6s\n" "screen" "display" "% core"
+printf "%-22s %-9s %6s %6s %6s\n" "screen" "display" "% core" "game" "driver"
 for kind in ${IDLE_DISPLAYS:-opengl software}; do
   run_kind "$kind"
 done

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# The real game under Xvfb, idling in its main menu: the share of one core it
-# uses (aim: at most 2 %); then a new player's first level is started by
-# mouse (Play, Skip, the lesson's OK) and left running, and the resident
-# memory's peak is read (aim for a running board: at most 256 MB). Both from
-# /proc. The game runs from its own folder, beside its pak,
-# with a scratch HOME, so no player's files are touched.
+# The real game under Xvfb, as a player runs it, once drawing through OpenGL
+# and once in software (OpenGL hidden from it, as for a player whose driver
+# has none: SDL is pointed at a GL library that does not exist):
+# - idle in the main menu: the share of one core it uses (aim: at most 2 %);
+# - a frame of play: a new player's first level is started by mouse (Play,
+#   Skip, the lesson's OK) and left running, and the CPU time the process
+#   spends per presented frame is measured over the given seconds (the game
+#   prints its count of presented frames when sent SIGUSR1);
+# - memory: the resident peak with a running board (aim: at most 256 MB).
+# CPU and memory come from /proc. The game runs from its own folder, beside
+# its pak, with a scratch HOME and save folder, so no player's files are touched.
 #   bash bench/realgame.sh [build-dir] [seconds]
+# REALGAME_DISPLAYS ("opengl", "software") measures only those drawings.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/bench/game-cpu.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${2:-20}"
 game="$build/game/pelmorra2"
@@ -27,52 +34,92 @@ trap cleanup EXIT
 Xvfb "$display" -screen 0 1280x1024x24 +extension GLX -nolisten tcp 2>/dev/null &
 xvfb_pid=$!
 sleep 1
+export DISPLAY="$display"
 
 ticks_per_second="$(getconf CLK_TCK)"
-# Process CPU time in clock ticks (user + system).
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
+log="$scratch/game.log"
+window=""
+status_mb() { awk -v key="$1:" '$1 == key { print int($2 / 1024) }' "/proc/$game_pid/status"; }
+fail() {
+  echo "$1; the game's output:" >&2
+  cat "$log" >&2
+  exit 1
+}
+# Waits (at most 20 s) for a line of the game's output matching the pattern.
+await_line() {
+  for _ in $(seq 200); do
+    grep -q "$1" "$log" && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+    sleep 0.1
+  done
+  fail "no line \"$1\""
+}
+# The game's count of presented frames, asked for with SIGUSR1.
+frames_presented() {
+  local before
+  before="$(grep -c '^Frames presented:' "$log" || true)"
+  kill -USR1 "$game_pid"
+  for _ in $(seq 100); do
+    [ "$(grep -c '^Frames presented:' "$log" || true)" -gt "$before" ] && break
+    sleep 0.02
+  done
+  grep '^Frames presented:' "$log" | tail -1 | awk '{ print $3 }'
+}
+# Clicks at a point of the 800x600 window, then waits `pause` seconds.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
 
-start_ns="$(date +%s%N)"
-(cd "$build/game" && HOME="$scratch" DISPLAY="$display" exec "$game") >"$scratch/game.log" 2>&1 &
-game_pid=$!
-window="$(DISPLAY="$display" xdotool search --sync --onlyvisible --name "Pelmorra" | head -1)"
-window_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
-# The loading screen hands over to the main menu within a few seconds.
-sleep 8
-kill -0 "$game_pid" || { echo "the game ended:"; cat "$scratch/game.log"; exit 1; }
-# A first start asks for the player's name: take the proposed one.
-DISPLAY="$display" xdotool key Return
-sleep 2
-if [ -n "${KOVA_BENCH_PERF:-}" ]; then
-  perf record -g -o "$KOVA_BENCH_PERF" -p "$game_pid" -- sleep "$seconds" 2>/dev/null
-fi
+run_kind() {
+  local kind="$1" hide_gl=() cpu0 cpu1 gl0 gl1 t0 t1 f0 f1 wall_ms cpu_ms
+  mkdir -p "$scratch/$kind/home" "$scratch/$kind/saves"
+  [ "$kind" = software ] && hide_gl=(SDL_OPENGL_LIBRARY="$scratch/no-opengl.so")
+  : >"$log"
+  (cd "$build/game" && exec env HOME="$scratch/$kind/home" KOVA_DATA_DIR="$scratch/$kind/saves/" "${hide_gl[@]}" \
+    "$game") >"$log" 2>&1 &
+  game_pid=$!
+  window="$(xdotool search --sync --onlyvisible --name "Pelmorra" | head -1)"
+  await_line "^Screen shown: main menu$"
+  sleep 2
+  # A first start asks for the player's name: take the proposed one.
+  xdotool key --window "$window" Return
+  sleep 3
+  cpu0="$(cpu_ticks "$game_pid")"
+  t0="$(date +%s%N)"
+  sleep "$seconds"
+  cpu1="$(cpu_ticks "$game_pid")"
+  t1="$(date +%s%N)"
+  wall_ms=$(( (t1 - t0) / 1000000 ))
+  cpu_ms=$(( (cpu1 - cpu0) * 1000 / ticks_per_second ))
+  echo "$kind: idle in the main menu: ${cpu_ms} ms CPU in ${wall_ms} ms = $(awk -v c="$cpu_ms" -v w="$wall_ms" \
+    'BEGIN { printf "%.2f", 100 * c / w }') % of a core (aim <= 2 %)"
+  # The menu's Play, the story's Skip, the first lesson's OK; then the
+  # customers come and the board moves.
+  click 405 282 4
+  click 742 570 4
+  await_line "^Screen shown: board$"
+  click 400 258 8
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+  f0="$(frames_presented)"
+  cpu0="$(cpu_ticks "$game_pid")"
+  gl0="$(driver_ticks "$game_pid")"
+  t0="$(date +%s%N)"
+  sleep "$seconds"
+  f1="$(frames_presented)"
+  cpu1="$(cpu_ticks "$game_pid")"
+  gl1="$(driver_ticks "$game_pid")"
+  t1="$(date +%s%N)"
+  awk -v k="$kind" -v f="$((f1 - f0))" -v c="$(( (cpu1 - cpu0) * 1000 / ticks_per_second ))" \
+    -v g="$(( (gl1 - gl0) * 1000 / ticks_per_second ))" -v w="$(( (t1 - t0) / 1000000 ))" 'BEGIN {
+      printf "%s: a frame of play (first level): %d frames in %d ms (%.1f a second), %.2f ms CPU a frame", k, f, w, 1000 * f / w, (f > 0 ? c / f : 0)
+      printf " (game threads %.2f, GL driver threads %.2f), %.1f %% of a core\n", (f > 0 ? (c - g) / f : 0), (f > 0 ? g / f : 0), 100 * c / w }'
+  echo "$kind: a running board: VmRSS $(status_mb VmRSS) MB, VmHWM $(status_mb VmHWM) MB (aim <= 256 MB)"
+  if [ -n "${KOVA_BENCH_SHOT:-}" ]; then
+    import -window root "${KOVA_BENCH_SHOT%.png}-$kind-board.png" 2>/dev/null || true
+  fi
+  kill "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+}
 
-cpu0="$(cpu_ticks "$game_pid")"
-t0="$(date +%s%N)"
-sleep "$seconds"
-cpu1="$(cpu_ticks "$game_pid")"
-t1="$(date +%s%N)"
-wall_ms=$(( (t1 - t0) / 1000000 ))
-cpu_ms=$(( (cpu1 - cpu0) * 1000 / ticks_per_second ))
-DISPLAY="$display" import -window root "$scratch/menu.png" 2>/dev/null || true
-
-echo "window shown after: ${window_ms} ms"
-echo "idle in the main menu: ${cpu_ms} ms CPU in ${wall_ms} ms = $(awk -v c="$cpu_ms" -v w="$wall_ms" \
-  'BEGIN { printf "%.2f", 100 * c / w }') % of a core (aim <= 2 %)"
-echo "resident now (VmRSS): $(( $(status_kb "$game_pid" VmRSS) / 1024 )) MB," \
-  "peak (VmHWM): $(( $(status_kb "$game_pid" VmHWM) / 1024 )) MB (aim <= 256 MB)"
-# Clicks at points of the 800x600 window: the menu's Play, the story's Skip,
-# the first lesson's OK.
-click() { DISPLAY="$display" xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
-click 405 282 4
-click 742 570 4
-click 400 258 15
-kill -0 "$game_pid" || { echo "the game ended:"; cat "$scratch/game.log"; exit 1; }
-DISPLAY="$display" import -window root "$scratch/board.png" 2>/dev/null || true
-echo "a running board (first level, 15 s): VmRSS $(( $(status_kb "$game_pid" VmRSS) / 1024 )) MB," \
-  "VmHWM $(( $(status_kb "$game_pid" VmHWM) / 1024 )) MB (aim <= 256 MB)"
-if [ -n "${KOVA_BENCH_SHOT:-}" ]; then
-  cp "$scratch/board.png" "${KOVA_BENCH_SHOT%.png}-board.png"
-  cp "$scratch/menu.png" "$KOVA_BENCH_SHOT"
-fi
+for kind in ${REALGAME_DISPLAYS:-opengl software}; do
+  run_kind "$kind"
+done

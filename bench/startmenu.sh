@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game's start to its main menu, as a player sees it: from the
-# process's start to its line "Screen: main menu" (printed as the menu comes
-# up), for a new player (an empty save folder: the menu then asks for a name)
+# process's start to its line "Screen shown: main menu" (printed once the
+# menu's first frame has been presented), for a new player (an empty save folder: the menu then asks for a name)
 # and a returning one (a save folder with a player). Each is started N times,
 # alternately, from the game's own folder beside its pak; the median and
 # the spread are printed. Runs on the X display it is given, e.g.
@@ -38,7 +38,7 @@ start_to_menu() {
   game_pid=$!
   exec 3<"$fifo"
   while IFS= read -r -t 30 line <&3; do
-    if [ "$line" = "Screen: main menu" ]; then
+    if [ "$line" = "Screen shown: main menu" ]; then
       menu_ms=$(( ($(date +%s%N) - start) / 1000000 ))
       # The rest of the output is not wanted; the pipe must not fill.
       cat <&3 >/dev/null &

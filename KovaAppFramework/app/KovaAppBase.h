@@ -96,6 +96,13 @@ public:
     virtual void ComputeDefaultWindowSize();
     /// Presents the screen and recovers a display whose present failed.
     virtual void CheckDisplayLost(int flag);
+    /// Prints line on standard output once the next frame has been presented:
+    /// how a script driving the real window knows a screen is in view.
+    void AnnounceAtNextPresent(const std::string& line);
+    /// Frames presented since the start.
+    uint64_t GetPresentCount() const { return mPresentCount; }
+    /// From now on a SIGUSR1 prints "Frames presented: <count>" at the next present.
+    static void ListenForFrameCountRequests();
     /// Drawing-surface size (the application size unless scaled or fixed).
     int GetDisplayWidth() const;
     int GetDisplayHeight() const;
@@ -575,6 +582,8 @@ public:
     bool mDrawing = false;
     uint32_t mLastPresentTime = 0;
     uint32_t mNextPresentTime = 0;
+    uint64_t mPresentCount = 0;
+    std::string mAnnounceAtPresent;
     uint32_t mLastReservedETime = 0;
     uint32_t mLastRecoveryTime = 0;
     /// Display re-creations in a row that did not bring presenting back.
@@ -699,6 +708,8 @@ private:
     void DisplayFatal(int result);
     /// The part of Redraw that presents a drawn frame.
     void PresentFrame(bool partial, bool drew, uint32_t start);
+    /// Counts a presented frame and prints what waited for it.
+    void NoteFramePresented();
     /// Draws the developer overlay (frame rate, memory, playback clock) over the finished screen.
     void DrawOverlayOnScreen();
     /// Draws the software cursor centred on the pointer.

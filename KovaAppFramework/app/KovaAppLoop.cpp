@@ -31,6 +31,7 @@ constexpr int kIdlePresentMs = 1000;
 
 void KovaAppBase::MainLoop()
 {
+    ListenForFrameCountRequests();
     while (!mShutdown) {
         if (mExitLoop)
             mExitLoop = false;

@@ -106,6 +106,7 @@ void KovaAppBase::PresentFrame(bool partial, bool drew, uint32_t start)
     }
     mLastPresentTime = mPlatform->GetTicks();
     CheckDisplayLost(0);
+    NoteFramePresented();
     AccumulateUpdateTime(mPlatform->GetTicks());
     uint32_t now = mPlatform->GetTicks();
     if (mLoadingThreadStarted && !mLoadingThreadDone) {

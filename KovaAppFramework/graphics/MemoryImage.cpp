@@ -110,6 +110,9 @@ void MemoryImage::FreeDerivedCaches()
     mPremultiplied.reset();
     mAlphaRuns.reset();
     mAdditiveRuns.reset();
+    mWhiteAlpha.reset();
+    mWhiteAlphaPalette.reset();
+    mWhiteAlphaScanned = false;
 }
 
 void MemoryImage::MarkBitsChanged()

@@ -75,12 +75,15 @@ public:
     bool mBlitHint = false;
     bool mPurgeBits = false; // drop the bits once a derived form exists
     bool mBitsPurgeable = true;
-    int mPurgePolicy = -1;                      // -1: with a load request; 0: never; else always
-    bool mWantPalette = false;                  // convert to a palette again after Restore
-    int mMinAlpha16 = 0;                        // alpha threshold for 16-bit premultiplied copies
-    std::unique_ptr<uint32_t[]> mPremultiplied; // display format: 256 entries or one per pixel
-    std::unique_ptr<uint8_t[]> mAlphaRuns;      // run table of alpha classes
-    std::unique_ptr<uint8_t[]> mAdditiveRuns;   // run table of black / non-black pixels
+    int mPurgePolicy = -1;                          // -1: with a load request; 0: never; else always
+    bool mWantPalette = false;                      // convert to a palette again after Restore
+    int mMinAlpha16 = 0;                            // alpha threshold for 16-bit premultiplied copies
+    std::unique_ptr<uint32_t[]> mPremultiplied;     // display format: 256 entries or one per pixel
+    std::unique_ptr<uint8_t[]> mAlphaRuns;          // run table of alpha classes
+    std::unique_ptr<uint8_t[]> mAdditiveRuns;       // run table of black / non-black pixels
+    std::unique_ptr<uint8_t[]> mWhiteAlpha;         // the alphas of an image that is only white or clear
+    std::unique_ptr<uint32_t[]> mWhiteAlphaPalette; // the palette mWhiteAlpha was read through
+    bool mWhiteAlphaScanned = false;                // mWhiteAlpha is built, or null because the image is not so
     bool mNeedsTransScan = true;
     ImageRegistry* mApp;                           // the registry the image is registered with
     std::unique_ptr<ImageLoadSource> mLoadRequest; // null once the pixels no longer match a file
@@ -121,6 +124,10 @@ public:
     virtual uint32_t* GetPremultiplied(const DisplayPixelFormat& format);
     virtual const uint8_t* GetAlphaRuns();
     virtual const uint8_t* GetAdditiveRuns(const DisplayPixelFormat& format);
+    // One alpha byte per pixel (bits size) when every pixel is white of some
+    // alpha or fully clear, as font layers are: glyphs then blend from 8-bit
+    // coverage. Null for any other image.
+    const uint8_t* GetWhiteAlpha();
     virtual void PurgeBits();
     virtual void FreeDerivedBuffers();
     virtual void ReleaseTextures();

@@ -96,6 +96,48 @@ const uint8_t* MemoryImage::GetAlphaRuns()
     return mAlphaRuns.get();
 }
 
+namespace {
+
+// The alphas of n pixels, from bits or through a palette, when each is white
+// or fully clear; null otherwise.
+std::unique_ptr<uint8_t[]> ReadWhiteAlpha(const uint32_t* bits, const uint32_t* table, const uint8_t* indices, size_t n)
+{
+    auto alpha = std::make_unique<uint8_t[]>(std::max<size_t>(n, 1));
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t pixel = table ? table[indices[i]] : bits[i];
+        if (pixel >> 24 != 0 && (pixel & 0x00FFFFFFu) != 0x00FFFFFFu)
+            return nullptr;
+        alpha[i] = uint8_t(pixel >> 24);
+    }
+    return alpha;
+}
+
+} // namespace
+
+const uint8_t* MemoryImage::GetWhiteAlpha()
+{
+    const bool palette = mColorTable && mColorIndices;
+    constexpr size_t kPaletteBytes = 256 * sizeof(uint32_t);
+    // A palette may be changed in place: what was read through it holds only while it is the same.
+    const bool samePalette = palette ? mWhiteAlphaPalette &&
+                                           std::memcmp(mWhiteAlphaPalette.get(), mColorTable.get(), kPaletteBytes) == 0
+                                     : !mWhiteAlphaPalette;
+    if (mWhiteAlphaScanned && samePalette)
+        return mWhiteAlpha.get();
+    mWhiteAlphaScanned = true;
+    mWhiteAlphaPalette.reset();
+    mWhiteAlpha.reset();
+    const size_t n = size_t(GetBitsWidth()) * size_t(GetBitsHeight());
+    if (palette) {
+        mWhiteAlphaPalette = std::make_unique<uint32_t[]>(256);
+        std::memcpy(mWhiteAlphaPalette.get(), mColorTable.get(), kPaletteBytes);
+        mWhiteAlpha = ReadWhiteAlpha(nullptr, mColorTable.get(), mColorIndices, n);
+    } else if (const uint32_t* bits = GetBits()) {
+        mWhiteAlpha = ReadWhiteAlpha(bits, nullptr, nullptr, n);
+    }
+    return mWhiteAlpha.get();
+}
+
 const uint8_t* MemoryImage::GetAdditiveRuns(const DisplayPixelFormat& format)
 {
     if (!mAdditiveRuns)
@@ -270,6 +312,8 @@ int MemoryImage::GetMemoryUsage() const
     if (mPremultiplied)
         usage += mColorTable ? 1024 : 4 * n;
     if (mAdditiveRuns)
+        usage += n;
+    if (mWhiteAlpha)
         usage += n;
     if (mTexture)
         usage += mTexture->GetByteCount();

@@ -6,8 +6,9 @@
 
 #include <climits>
 #include <cstring>
+#include <libdeflate.h>
 #include <memory>
-#include <zlib.h>
+#include <vector>
 
 namespace Kova {
 
@@ -65,21 +66,40 @@ PFILE* KovaFileTablePak::OpenCompressed(const KovaFileTableInfo& info, const cha
 {
     if (!PlausibleUnpackedSize(info))
         return nullptr;
+    // The stored bytes only live until they are inflated: one buffer per
+    // thread serves every open instead of a new one each time.
+    thread_local std::vector<uint8_t> stored;
+    if (!ReadStored(info, stored))
+        return nullptr;
+    std::unique_ptr<uint8_t[]> unpacked(new uint8_t[info.mUnpackedSize]);
+    if (!Inflate(stored.data(), size_t(info.mStoredSize), unpacked.get(), size_t(info.mUnpackedSize)))
+        return nullptr;
+    return MemFile::Create(unpacked.release(), info.mUnpackedSize, mode, true);
+}
+
+bool KovaFileTablePak::ReadStored(const KovaFileTableInfo& info, std::vector<uint8_t>& stored) const
+{
     std::unique_ptr<StdioFilePiece> window(
         StdioFilePiece::Open(mPakPath, int(mDataBase + info.mDataOffset), info.mStoredSize, "rb"));
     if (!window)
-        return nullptr;
-    std::unique_ptr<uint8_t[]> stored(new uint8_t[std::max(info.mStoredSize, 1)]);
-    const bool read = window->Read(stored.get(), 1, info.mStoredSize) == info.mStoredSize;
-    window.reset();
-    if (!read)
-        return nullptr;
-    std::unique_ptr<uint8_t[]> unpacked(new uint8_t[info.mUnpackedSize]);
-    uLongf produced = uLongf(info.mUnpackedSize);
-    if (uncompress(unpacked.get(), &produced, stored.get(), uLong(info.mStoredSize)) != Z_OK ||
-        produced != uLongf(info.mUnpackedSize))
-        return nullptr;
-    return MemFile::Create(unpacked.release(), info.mUnpackedSize, mode, true);
+        return false;
+    stored.resize(size_t(std::max(info.mStoredSize, 1)));
+    return window->Read(stored.data(), 1, info.mStoredSize) == info.mStoredSize;
+}
+
+// libdeflate inflates a whole zlib stream into a buffer of known size several
+// times faster than zlib's streaming inflate, checksum included; the entry's
+// size must come out exactly, or the entry is damaged.
+bool KovaFileTablePak::Inflate(const uint8_t* stored, size_t storedSize, uint8_t* unpacked, size_t unpackedSize)
+{
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor)
+        return false;
+    size_t produced = 0;
+    return libdeflate_zlib_decompress(decompressor.get(), stored, storedSize, unpacked, unpackedSize, &produced) ==
+               LIBDEFLATE_SUCCESS &&
+           produced == unpackedSize;
 }
 
 int KovaFileTablePak::GetFileTime(const std::string& path)

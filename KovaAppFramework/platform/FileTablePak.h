@@ -5,7 +5,9 @@
 #include "KovaAppFramework/platform/FileTable.h"
 #include "OruLib/PFile.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Kova {
 
@@ -30,6 +32,10 @@ private:
     // file; null otherwise. bad is set for an in-pak entry that fails the checks.
     const KovaFileTableInfo* FindPakEntry(const std::string& path, bool& bad) const;
     PFILE* OpenCompressed(const KovaFileTableInfo& info, const char* mode) const;
+    // Reads the entry's stored bytes into the front of stored (grown to fit).
+    bool ReadStored(const KovaFileTableInfo& info, std::vector<uint8_t>& stored) const;
+    // Inflates one zlib stream into exactly unpackedSize bytes.
+    static bool Inflate(const uint8_t* stored, size_t storedSize, uint8_t* unpacked, size_t unpackedSize);
 
     const KovaFileTable* mTable;
     int64_t mDataBase; // absolute offset of the data area

@@ -226,12 +226,14 @@ void MyApp::EndLevel(bool passed, int badge)
 
 namespace {
 
-// Says on standard output which screen comes up: the one line a player's
-// log, or a script driving the real window, can follow the game by.
-void AnnounceScreen(const char* name)
+// Says on standard output which screen comes up, and once its first frame is
+// presented that it is in view: the lines a player's log, or a script driving
+// the real window, can follow the game by.
+void AnnounceScreen(MyApp& app, const char* name)
 {
     std::printf("Screen: %s\n", name);
     std::fflush(stdout);
+    app.AnnounceAtNextPresent(std::string("Screen shown: ") + name);
 }
 
 // Sizes a new screen to the whole logical screen, adds it, when asked focuses it, and announces it.
@@ -241,7 +243,7 @@ template <typename Screen> Screen* AddScreen(MyApp& app, Screen* screen, bool fo
     app.mWidgetManager->AddChild(screen);
     if (focus)
         app.mWidgetManager->SetFocus(screen);
-    AnnounceScreen(name);
+    AnnounceScreen(app, name);
     return screen;
 }
 
@@ -258,7 +260,7 @@ void MyApp::ShowMainMenu(bool intro)
         menu->StartIntro();
     mWidgetManager->AddChild(menu);
     mWidgetManager->SetFocus(menu);
-    AnnounceScreen("main menu");
+    AnnounceScreen(*this, "main menu");
     if (GetCurrentProfile())
         menu->ShowStartNotices();
     else

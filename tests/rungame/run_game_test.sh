@@ -44,12 +44,12 @@ wait_for_window() {
   done
   fail "no game window within $1 s"
 }
-# Waits for the game's own line saying which screen came up.
+# Waits for the game's own line saying that a screen's first frame is shown.
 wait_for_screen() {
   local deadline=$((SECONDS + $2))
   while [ $SECONDS -lt $deadline ]; do
     alive "waiting for the $1 screen"
-    grep -qx "Screen: $1" "$log" && return 0
+    grep -qx "Screen shown: $1" "$log" && return 0
     sleep 0.25
   done
   fail "the $1 screen did not come up within $2 s"

@@ -60,14 +60,17 @@ bool GlyphPainter::SetLayer(MemoryImage* image, const Color& color)
         mTint[c] = Channel(color, c);
     mSrcPitch = size_t(image->GetBitsWidth());
     mSrcRect = image->GetBitsRect();
-    const bool palette = image->mColorTable && image->mColorIndices;
+    // A layer in white (as the font maker draws them) blends from its 8-bit
+    // coverage; other layers from their palette indices or their pixels.
+    mSrcAlpha = mBlend == GlyphBlend::Copy ? nullptr : image->GetWhiteAlpha();
+    const bool palette = !mSrcAlpha && image->mColorTable && image->mColorIndices;
     mSrcIndices = palette ? image->mColorIndices : nullptr;
     mSrcTable = palette ? image->mColorTable.get() : nullptr;
-    mSrcBits = palette ? nullptr : image->GetBits();
+    mSrcBits = palette || mSrcAlpha ? nullptr : image->GetBits();
     mInkBlend = nullptr;
     if (mBlend != GlyphBlend::Copy) {
         const GlyphInkKernels& kernels = GlyphInkKernelsFor(ActiveSimdLevel());
-        mInkBlend = palette ? kernels.mPalette : kernels.mPixels;
+        mInkBlend = mSrcAlpha ? kernels.mAlphas : palette ? kernels.mPalette : kernels.mPixels;
         mInk = &GlyphInkTableFor(mSrcTable, mBlend, mTint);
     }
     return true;
@@ -114,7 +117,9 @@ void GlyphPainter::BlendRows(int x, int y, const Rect& src)
 {
     if (mInkBlend) {
         const size_t at = size_t(src.mY) * mSrcPitch + size_t(src.mX);
-        const void* source = mSrcBits != nullptr ? static_cast<const void*>(mSrcBits + at) : mSrcIndices + at;
+        const void* source = mSrcAlpha  ? static_cast<const void*>(mSrcAlpha + at)
+                             : mSrcBits ? static_cast<const void*>(mSrcBits + at)
+                                        : mSrcIndices + at;
         mInkBlend(GlyphInkBlock{mDestBits + size_t(y) * mDestPitch + size_t(x), mDestPitch, source, mSrcPitch,
                                 src.mWidth, src.mHeight},
                   *mInk);

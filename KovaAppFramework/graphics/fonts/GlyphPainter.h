@@ -53,6 +53,7 @@ private:
     uint32_t mTint[4] = {};
     const uint32_t* mSrcBits = nullptr;
     const uint8_t* mSrcIndices = nullptr; // with mSrcTable: a palettised layer
+    const uint8_t* mSrcAlpha = nullptr;   // a white layer's coverage, in place of its bits
     const uint32_t* mSrcTable = nullptr;
     size_t mSrcPitch = 0;
     Rect mSrcRect;

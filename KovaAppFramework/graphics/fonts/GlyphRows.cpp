@@ -56,6 +56,7 @@ struct PaletteSource {
     PaletteSource From(int i) const { return PaletteSource{mIndices + i}; }
     static bool Looked(__m128i) { return true; }
     static bool Clear(__m128i) { return false; }
+    static bool Solid(__m128i) { return false; }
     __m128i Load4(int) const { return _mm_setzero_si128(); }
     __m128i Load2(int) const { return _mm_setzero_si128(); }
     __m128i Load1(int) const { return _mm_setzero_si128(); }
@@ -83,9 +84,34 @@ struct PixelSource {
         const __m128i alpha = _mm_and_si128(s, _mm_set1_epi32(int(0xFF000000u)));
         return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
     }
+    static bool Solid(__m128i) { return false; }
     __m128i Load4(int i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(mPixels + i)); }
     __m128i Load2(int i) const { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mPixels + i)); }
     __m128i Load1(int i) const { return _mm_cvtsi32_si128(int(mPixels[i])); }
+};
+
+// 8-bit coverage of a white layer, looked up in the table per alpha: a font
+// layer's alphas kept beside its picture (MemoryImage::GetWhiteAlpha).
+struct AlphaSource {
+    const uint8_t* mAlpha;
+    void Pixel(const GlyphInkTable& table, int i, Entry& e, uint32_t& over) const
+    {
+        e = table.mEntries[mAlpha[i]];
+        over = table.mOver[mAlpha[i]];
+    }
+    uint8_t Key(int i) const { return mAlpha[i]; }
+    AlphaSource From(int i) const { return AlphaSource{mAlpha + i}; }
+    static bool Looked(__m128i) { return true; }
+    static bool Clear(__m128i s) { return _mm_cvtsi128_si32(s) == 0; }
+    static bool Solid(__m128i s) { return _mm_cvtsi128_si32(s) == -1; }
+    __m128i Load4(int i) const
+    {
+        int32_t four;
+        std::memcpy(&four, mAlpha + i, sizeof(four));
+        return _mm_cvtsi32_si128(four);
+    }
+    __m128i Load2(int i) const { return _mm_cvtsi32_si128(mAlpha[i] | mAlpha[i + 1] << 8); }
+    __m128i Load1(int i) const { return _mm_cvtsi32_si128(mAlpha[i]); }
 };
 
 template <bool kAssumeOpaque, class Source>
@@ -138,6 +164,11 @@ void Sse2Row(uint32_t* out, const Source& source, int n, const GlyphInkTable& ta
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         if (!TableGroup<kAssumeOpaque, Source>(d, s, 4)) {
             ScalarRow<kAssumeOpaque>(out + i, source.From(i), 4, table);
+            continue;
+        }
+        // Four pixels of full coverage whose mix does not depend on what lies under them.
+        if (table.mSolid && Source::Solid(s)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_set1_epi32(int(table.mSolidPixel)));
             continue;
         }
         const __m128i lo = MixPair(entries, source.Key(i), source.Key(i + 1), _mm_unpacklo_epi8(d, zero));
@@ -210,8 +241,10 @@ struct CachedInk {
 
 constexpr int kCachedInks = 4;
 
-const GlyphInkKernels kScalarKernels{EachRow<Scalar, PaletteSource, uint8_t>, EachRow<Scalar, PixelSource, uint32_t>};
-const GlyphInkKernels kSse2Kernels{EachRow<Sse2, PaletteSource, uint8_t>, EachRow<Sse2, PixelSource, uint32_t>};
+const GlyphInkKernels kScalarKernels{EachRow<Scalar, PaletteSource, uint8_t>, EachRow<Scalar, PixelSource, uint32_t>,
+                                     EachRow<Scalar, AlphaSource, uint8_t>};
+const GlyphInkKernels kSse2Kernels{EachRow<Sse2, PaletteSource, uint8_t>, EachRow<Sse2, PixelSource, uint32_t>,
+                                   EachRow<Sse2, AlphaSource, uint8_t>};
 
 } // namespace
 
@@ -239,6 +272,11 @@ void GlyphInkTable::Resolve(const uint32_t* palette, GlyphBlend blend, const uin
         mTint[c] = tint[c];
     for (uint32_t i = 0; i < 256; ++i)
         ResolvePixel(palette ? palette[i] : i << 24 | 0x00FFFFFFu, mEntries[i], mOver[i]);
+    // Full coverage of white may give one pixel whatever the opaque pixel under it:
+    // the mix is the same for the lightest and the darkest destination.
+    const Entry& full = mEntries[255];
+    mSolid = palette == nullptr && MixEntry(full, 0xFF000000u) == MixEntry(full, 0xFFFFFFFFu);
+    mSolidPixel = MixEntry(full, 0xFF000000u);
 }
 
 const GlyphInkTable& GlyphInkTableFor(const uint32_t* palette, GlyphBlend blend, const uint32_t tint[4])

@@ -35,6 +35,10 @@ struct GlyphInkTable {
     uint32_t mOver[256];
     // White over a destination taken as opaque: every pixel is the mix.
     bool mAssumeOpaque = false;
+    // A white pixel of alpha 255 gives mSolidPixel over any opaque
+    // destination pixel (a table made without a palette only).
+    bool mSolid = false;
+    uint32_t mSolidPixel = 0;
     GlyphBlend mBlend = GlyphBlend::Over;
     uint32_t mTint[4] = {};
 
@@ -52,7 +56,7 @@ struct GlyphInkTable {
 const GlyphInkTable& GlyphInkTableFor(const uint32_t* palette, GlyphBlend blend, const uint32_t tint[4]);
 
 // A glyph's rows blended into the destination: width x height pixels from
-// palette indices or 32-bit pixels, each side stepping by its pitch (in pixels).
+// palette indices, alphas or 32-bit pixels, each side stepping by its pitch (in pixels).
 struct GlyphInkBlock {
     uint32_t* mOut;
     size_t mOutPitch;
@@ -66,6 +70,7 @@ using GlyphInkBlend = void (*)(const GlyphInkBlock& block, const GlyphInkTable& 
 struct GlyphInkKernels {
     GlyphInkBlend mPalette; // the source is palette indices, the table per entry
     GlyphInkBlend mPixels;  // the source is 32-bit pixels, the table per alpha of white
+    GlyphInkBlend mAlphas;  // the source is the alphas of a white layer, the table per alpha
 };
 const GlyphInkKernels& GlyphInkKernelsFor(SimdLevel level);
 

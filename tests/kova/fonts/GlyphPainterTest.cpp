@@ -28,10 +28,12 @@ uint32_t Noise(int i)
 
 // What a layer image holds.
 enum class SourceKind {
-    Palette,     // at most 256 colours: read through the palette
-    White,       // white of every alpha and clear black, as the font maker draws
-    Coloured,    // with coloured and opaque pixels, worked out one by one
-    OpaqueWhite, // no transparency: a copy in white over an opaque destination
+    Palette,         // white in at most 256 colours: its coverage read through the palette
+    ColouredPalette, // coloured in at most 256 colours: read through the palette
+    White,           // white of every alpha and clear black, as the font maker draws
+    Covered,         // white with runs of full coverage, as thick strokes have
+    Coloured,        // with coloured and opaque pixels, worked out one by one
+    OpaqueWhite,     // no transparency: a copy in white over an opaque destination
 };
 
 void MakeSource(MemoryImage& image, SourceKind kind)
@@ -39,17 +41,19 @@ void MakeSource(MemoryImage& image, SourceKind kind)
     image.Create(kSrcW, kSrcH);
     uint32_t* bits = image.GetBits();
     for (int i = 0; i < kSrcW * kSrcH; ++i) {
-        const uint32_t alpha = i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : Noise(i) >> 24;
+        const bool covered = kind == SourceKind::Covered && i % 16 < 9;
+        const uint32_t alpha = covered ? 255 : i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : Noise(i) >> 24;
         bits[i] = alpha << 24 | 0x00FFFFFFu;
-        if (kind == SourceKind::White && alpha == 0 && i % 2 == 0)
+        if ((kind == SourceKind::White || kind == SourceKind::Covered) && alpha == 0 && i % 2 == 0)
             bits[i] = 0; // clear black beside clear white
-        if (kind == SourceKind::Coloured && i % 3 == 0)
+        const bool coloured = kind == SourceKind::Coloured || kind == SourceKind::ColouredPalette;
+        if (coloured && i % 3 == 0)
             bits[i] = alpha << 24 | (Noise(i + 7) & 0x00FFFFFFu);
         if (kind == SourceKind::OpaqueWhite)
             bits[i] |= 0xFF000000u;
     }
     image.MarkBitsChanged();
-    if (kind == SourceKind::Palette) {
+    if (kind == SourceKind::Palette || kind == SourceKind::ColouredPalette) {
         ASSERT_TRUE(image.ConvertToPalette());
     }
     image.ScanTransparency();
@@ -122,8 +126,8 @@ std::vector<uint32_t> Blitted(MemoryImage& src, const Placement& p, const Color&
 TEST(GlyphPainter, MatchesTheGeneralBlitAtEveryLevel)
 {
     const SimdLevel before = ActiveSimdLevel();
-    for (const SourceKind kind :
-         {SourceKind::Palette, SourceKind::White, SourceKind::Coloured, SourceKind::OpaqueWhite}) {
+    for (const SourceKind kind : {SourceKind::Palette, SourceKind::ColouredPalette, SourceKind::White,
+                                  SourceKind::Covered, SourceKind::Coloured, SourceKind::OpaqueWhite}) {
         MemoryImage src;
         MakeSource(src, kind);
         for (int level = 0; level <= int(DetectedSimdLevel()); ++level) {

@@ -183,9 +183,13 @@ TEST(PakDamage, CompressedEntriesMustInflateToTheirSize)
 
     KovaFileTable table;
     ASSERT_TRUE(LoadFileTable(table, folder / "sample.pak", 0));
-    std::string damaged = pak;
-    damaged[size_t(table.mTableSize + table.mEntries.at("zip.txt").mDataOffset) + 3] ^= 0x55;
-    EXPECT_EQ(OpenEntry(folder.Write("damaged.pak", damaged), "zip.txt"), nullptr);
+    const KovaFileTableInfo& zip = table.mEntries.at("zip.txt");
+    // A byte of the deflate data, and the last byte of the stream's checksum.
+    for (const int offset : {3, zip.mStoredSize - 1}) {
+        std::string damaged = pak;
+        damaged[size_t(table.mTableSize + zip.mDataOffset + offset)] ^= 0x55;
+        EXPECT_EQ(OpenEntry(folder.Write("damaged.pak", damaged), "zip.txt"), nullptr) << offset;
+    }
 }
 
 TEST(PakDamage, OpenPakInstallsOnlyAPakWithData)
