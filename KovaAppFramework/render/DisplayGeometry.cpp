@@ -5,11 +5,10 @@
 
 namespace Kova {
 
-Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int displayHeight, bool desktopFullscreen,
-                        bool stretch)
+Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int displayHeight, bool stretch)
 {
     Rect rect(0, 0, modeWidth, modeHeight);
-    if (stretch || !desktopFullscreen || displayHeight <= 0)
+    if (stretch || displayWidth <= 0 || displayHeight <= 0)
         return rect;
     // Single-precision, truncated toward zero, as the picture width has always been computed.
     float aspect = static_cast<float>(displayWidth) / static_cast<float>(displayHeight);
@@ -17,6 +16,12 @@ Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int dis
     if (width < modeWidth) {
         rect.mX = (modeWidth - width) / 2;
         rect.mWidth = width;
+        return rect;
+    }
+    int height = static_cast<int>(static_cast<float>(modeWidth) / aspect);
+    if (height < modeHeight) {
+        rect.mY = (modeHeight - height) / 2;
+        rect.mHeight = height;
     }
     return rect;
 }

@@ -6,11 +6,11 @@
 
 namespace Kova {
 
-/// Where the application's picture goes inside a mode of modeWidth x modeHeight:
-/// the whole mode, except in desktop full screen without stretching, where a
-/// desktop wider than the application's aspect shows bars left and right.
-Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int displayHeight, bool desktopFullscreen,
-                        bool stretch);
+/// Where the application's picture goes inside a mode (or window) of
+/// modeWidth x modeHeight: as large as fits with the picture's aspect kept,
+/// centred, with bars left and right or above and below; the whole mode when
+/// stretching.
+Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int displayHeight, bool stretch);
 
 /// A window position kept 4 pixels inside the usable area (x, y the window's
 /// position, width/height its size); answers the corrected position.

@@ -10,6 +10,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/DisplayGeometry.h"
+#include "KovaAppFramework/render/WindowManagerCheck.h"
 #include "KovaAppFramework/render/X3DImage.h"
 #include "KovaAppFramework/render/gl/SDL3DInterface.h"
 
@@ -117,9 +118,13 @@ bool SDLDisplay::CanRenderScaled()
 void SDLDisplay::DestroyWindowAndContext()
 {
     std::lock_guard<std::recursive_mutex> lock(mAppHost->GetMutex());
-    // Textures and framebuffers go while their context is still current.
-    if (mGLContext)
+    // Textures and framebuffers go while their context is still current;
+    // the pictures drawn into render targets are read back first, or the
+    // next display (a new context, or software drawing) would show them blank.
+    if (mGLContext) {
+        mX3DInterface->KeepRenderTargets();
         mX3DInterface->Cleanup();
+    }
     mPresenter.Detach();
     mScreenImage.reset();
     mSoftwareScreen.reset();
@@ -163,8 +168,7 @@ int SDLDisplay::CreateWindowAndContext()
     if (mIsScaled && !CanRenderScaled())
         return RESULT_DISPLAY_SCALE_FAIL;
     mPresentRect = ComputePresentRect(mModeWidth, mModeHeight, mAppHost->GetDisplayWidth(),
-                                      mAppHost->GetDisplayHeight(), mDesktopFullscreen,
-                                      mAppHost->IsWideScreenStretch());
+                                      mAppHost->GetDisplayHeight(), mAppHost->IsWideScreenStretch());
     ApplyScreenMode(mWindowWidth, mWindowHeight, fullscreenFlag, oldWidth, oldHeight, oldFullscreen);
     SDL_GetWindowSize(mWindow, &mWindowWidth, &mWindowHeight);
     CenterWindow();
@@ -233,6 +237,10 @@ void SDLDisplay::ReadDesktopMode(bool created)
 void SDLDisplay::ApplyScreenMode(int width, int height, uint32_t fullscreenFlag, int oldWidth, int oldHeight,
                                  bool oldFullscreen)
 {
+    if (mDesktopFullscreen && !HasWindowManager(mWindow)) {
+        CoverDesktop();
+        return;
+    }
     if (mFullscreen) {
         if (oldFullscreen && !mDesktopFullscreen && (oldWidth != width || oldHeight != height))
             SDL_SetWindowFullscreen(mWindow, 0);
@@ -245,6 +253,19 @@ void SDLDisplay::ApplyScreenMode(int width, int height, uint32_t fullscreenFlag,
     SDL_SetWindowSize(mWindow, width, height);
     if (mAppHost->GetPreferredX() != -1)
         SDL_SetWindowPosition(mWindow, mAppHost->GetPreferredX(), mAppHost->GetPreferredY());
+}
+
+void SDLDisplay::CoverDesktop()
+{
+    // Nobody would answer SDL's full-screen request: the window is placed
+    // over the whole screen itself, which a bare X server does at once.
+    SDL_SetWindowFullscreen(mWindow, 0);
+    SDL_Rect bounds{0, 0, mModeWidth, mModeHeight};
+    int index = SDL_GetWindowDisplayIndex(mWindow);
+    if (index >= 0)
+        (void)SDL_GetDisplayBounds(index, &bounds);
+    SDL_SetWindowPosition(mWindow, bounds.x, bounds.y);
+    SDL_SetWindowSize(mWindow, mModeWidth, mModeHeight);
 }
 
 int SDLDisplay::CreateDrawingPath()

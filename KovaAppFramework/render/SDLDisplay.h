@@ -110,6 +110,8 @@ private:
                          bool oldFullscreen);
     /// Sets the mode size from the desktop's current display mode.
     void ReadDesktopMode(bool created);
+    /// Desktop full screen without a window manager: a plain window over the screen.
+    void CoverDesktop();
     /// The drawing path for the current mode; a DisplayResult.
     int CreateDrawingPath();
     /// The OpenGL context, the 3D screen image and the interface's set-up.

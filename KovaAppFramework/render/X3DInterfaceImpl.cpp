@@ -88,6 +88,21 @@ void X3DInterfaceImpl::Cleanup()
     ReleaseDeviceObjects();
 }
 
+void X3DInterfaceImpl::KeepRenderTargets()
+{
+    EndScene();
+    for (MemoryImage* image : mImages) {
+        if (!(image->mFlags & ImageFlag_RenderTarget) || image->GetBitsWidth() != image->mWidth ||
+            image->GetBitsHeight() != image->mHeight)
+            continue;
+        auto bits = std::make_unique<uint32_t[]>(size_t(image->mWidth) * size_t(image->mHeight) + 1);
+        if (!RecoverBits(image, bits.get()))
+            continue;
+        image->mFlags &= ~ImageFlag_RenderTarget;
+        image->SetBits(std::move(bits), image->mWidth, image->mHeight);
+    }
+}
+
 X3DTextureData* X3DInterfaceImpl::TextureOf(MemoryImage* image) const
 {
     return static_cast<X3DTextureData*>(image->mTexture);

@@ -44,6 +44,11 @@ public:
 
     [[nodiscard]] bool Init() override;
     void Cleanup() override;
+    // Reads every render target's picture back into its image's bits and
+    // makes it a plain image again, so that the picture outlives the
+    // device's textures (Cleanup, a new context, software drawing): a
+    // render target's pixels live only in its texture. Needs the context.
+    void KeepRenderTargets();
     void EndScene() override;
     void RemoveImage(MemoryImage* image) override;
     [[nodiscard]] bool RecoverBits(MemoryImage* image, uint32_t* bits) override;

@@ -17,6 +17,9 @@ X3DImage* GL3DInterface::BeginRenderToTexture(MemoryImage* image, bool subdivide
     mRenderImage->mHeight = image->mHeight;
     mClearRenderTarget = image->mTexture == nullptr;
     image->mFlags |= ImageFlag_RenderTarget;
+    // The texture holds the picture from now on: bits kept from an earlier
+    // device (KeepRenderTargets) would be stale.
+    image->mBits.reset();
     if (!subdivide)
         image->mFlags |= ImageFlag_MinSubdivide;
     (void)CreateImageTextures(image);

@@ -1,0 +1,16 @@
+#pragma once
+// Whether a window manager looks after the window. SDL's full screen on X
+// asks the window manager to make the window cover the screen; with none
+// (a bare X server) the request goes unanswered while SDL takes the window
+// for the screen's size, and the picture is drawn for a size the window does
+// not have.
+
+struct SDL_Window;
+
+namespace Kova {
+
+/// False only on X with no window manager running (no _NET_SUPPORTING_WM_CHECK
+/// on the root window); true elsewhere and whenever it cannot be told.
+bool HasWindowManager(SDL_Window* window);
+
+} // namespace Kova

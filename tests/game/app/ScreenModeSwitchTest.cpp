@@ -1,0 +1,277 @@
+// Full screen and back (Alt+Enter), the options' Full Screen checkbox and a
+// resized window leave every screen's picture as it was: the game runs its
+// real display in an X window (an own virtual X server, no window manager),
+// on the board of each kitchen and on the other screens, through OpenGL and
+// then through software drawing. Each frame is compared with the frame
+// before the switch, scaled down from the window where the window is not
+// 800x600. The display is made again at each switch, OpenGL context and all:
+// the board's cached room, drawn into a render target once per level, came
+// back black, and the picture in a larger window was stretched or showed
+// only its corner.
+
+#include "KovaAppFramework/platform/KeyCode.h"
+#include "KovaAppFramework/render/SDLDisplay.h"
+#include "KovaAppFramework/render/X3DInterface.h"
+#include "game/board/Board.h"
+#include "game/levels/LevelParser.h"
+#include "game/screens/ModeScreen.h"
+#include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/screens/ScreenTestSupport.h"
+#include "tests/kova/render/GLDeviceWindow.h"
+#include "tests/kova/render/GLWindowFixture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Kova;
+using KovaTest::RunUpdates;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+/// What the window shows: its pixels (0xAARRGGBB, top row first) and size.
+struct Frame {
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint32_t> mPixels;
+};
+
+/// Whether each colour channel of `shown` lies within those of the 800x600
+/// frame's pixels at (x, y) and around it, give or take 12: a picture scaled
+/// with filtering mixes neighbouring pixels, and a mix never leaves their range.
+bool WithinNeighbours(const Frame& before, int x, int y, uint32_t shown)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        int low = 255, high = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int bx = std::clamp(x + dx, 0, kWidth - 1), by = std::clamp(y + dy, 0, kHeight - 1);
+                const int c = int((before.mPixels[size_t(by) * kWidth + size_t(bx)] >> shift) & 0xFF);
+                low = std::min(low, c);
+                high = std::max(high, c);
+            }
+        const int c = int((shown >> shift) & 0xFF);
+        if (c < low - 12 || c > high + 12)
+            return false;
+    }
+    return true;
+}
+
+/// Expects `after` to show the 800x600 picture `before`, scaled as large as
+/// the window allows with its aspect kept and centred: each pixel of the
+/// picture is sampled where it lands in the window, and in every 50 x 50
+/// tile at most a tenth of them may differ. A missing layer, a stretched or
+/// magnified picture fails the tiles it spoils.
+void ExpectSamePicture(const Frame& before, const Frame& after, const std::string& what)
+{
+    ASSERT_EQ(before.mWidth, kWidth) << what;
+    ASSERT_EQ(before.mHeight, kHeight) << what;
+    ASSERT_GT(after.mWidth, 0) << what;
+    const double scale = std::min(double(after.mWidth) / kWidth, double(after.mHeight) / kHeight);
+    const double left = (after.mWidth - kWidth * scale) / 2, top = (after.mHeight - kHeight * scale) / 2;
+    constexpr int kTile = 50;
+    int failedTiles = 0;
+    for (int ty = 0; ty < kHeight; ty += kTile)
+        for (int tx = 0; tx < kWidth; tx += kTile) {
+            int differing = 0;
+            for (int y = ty; y < ty + kTile; ++y)
+                for (int x = tx; x < tx + kTile; ++x) {
+                    const int wx = std::min(int(left + (x + 0.5) * scale), after.mWidth - 1);
+                    const int wy = std::min(int(top + (y + 0.5) * scale), after.mHeight - 1);
+                    differing += !WithinNeighbours(before, x, y, after.mPixels[size_t(wy) * after.mWidth + size_t(wx)]);
+                }
+            failedTiles += differing * 10 > kTile * kTile;
+        }
+    EXPECT_EQ(failedTiles, 0) << what << ": tiles of 50 x 50 that differ from the picture before, in a window of "
+                              << after.mWidth << " x " << after.mHeight;
+}
+
+class ScreenModeSwitchTest : public KovaTest::MenuFixture {
+protected:
+    /// The game in an X window with OpenGL, a player of level 20 added, at the main menu.
+    void StartOnX()
+    {
+#ifndef PELMORRA_TEST_DATA_DIR
+        GTEST_SKIP() << "this build makes no game data";
+#else
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display (run under xvfb-run)";
+        mUserData = KovaTest::UseEmptyUserData();
+        mFolder = std::make_unique<KovaTest::WorkingFolder>(PELMORRA_TEST_DATA_DIR);
+        mApp = std::make_unique<KovaTest::StartApp>();
+        std::string error;
+        ASSERT_TRUE(Kova::Test::SwitchVideoToX11(&error)) << error;
+        mApp->mDefaultIs3D = true;
+        mApp->Init();
+        mProfile = KovaTest::AddPlayer(*mApp, "Ann", 20);
+        ASSERT_NE(mProfile, nullptr);
+        mProfile->mExpansionLockSeen = true;
+        mProfile->mExpansionIntroShown = true;
+        ASSERT_TRUE(KovaTest::RunToHandOver(*mApp));
+        ASSERT_NE(KovaTest::Menu(*mApp), nullptr);
+        ASSERT_NO_FATAL_FAILURE(FinishIntro());
+        mApp->mDebugKeysEnabled = true;
+        ASSERT_TRUE(mApp->Is3D()) << "no OpenGL display";
+        ASSERT_TRUE(mApp->mIsWindowed);
+#endif
+    }
+    SDLDisplay& Display() const { return *static_cast<SDLDisplay*>(mApp->mDisplay); }
+
+    /// A frame drawn whole and presented, as the window shows it.
+    Frame Capture()
+    {
+        mApp->mWidgetManager->MarkTreeDirty();
+        EXPECT_TRUE(mApp->mWidgetManager->DrawScreen());
+        Frame frame;
+        if (mApp->Is3D()) {
+            Display().mX3DInterface->EndScene();
+            Display().mX3DInterface->FinishFrame();
+            frame.mWidth = Display().mDrawableWidth;
+            frame.mHeight = Display().mDrawableHeight;
+            frame.mPixels = Kova::Test::ReadBackBuffer(frame.mWidth, frame.mHeight);
+            EXPECT_TRUE(Display().Present());
+            return frame;
+        }
+        EXPECT_TRUE(Display().Present());
+        SDL_Surface* surface = SDL_GetWindowSurface(Display().mWindow);
+        if (!surface || surface->format->BytesPerPixel != 4) {
+            ADD_FAILURE() << "no 32-bit window surface";
+            return frame;
+        }
+        frame.mWidth = surface->w;
+        frame.mHeight = surface->h;
+        frame.mPixels.resize(size_t(surface->w) * size_t(surface->h));
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                size_t(y) * size_t(surface->pitch));
+            std::copy_n(row, surface->w, &frame.mPixels[size_t(y) * size_t(surface->w)]);
+        }
+        return frame;
+    }
+
+    /// Every way of making the display again, each compared with the frame before.
+    void SwitchBackAndForth(const std::string& screen)
+    {
+        SCOPED_TRACE(screen + (mApp->Is3D() ? " (OpenGL)" : " (software)"));
+        const Frame before = Capture();
+        ASSERT_EQ(before.mWidth, kWidth);
+        const bool is3D = mApp->Is3D();
+        const struct {
+            const char* mName;
+            std::function<void()> mSwitch;
+            bool mBackToWindow;
+        } kSteps[] = {
+            {"Alt+Enter to full screen", [&] { mApp->SwitchScreenMode(false); }, false},
+            {"Alt+Enter back", [&] { mApp->SwitchScreenMode(true); }, true},
+            {"Alt+Enter to full screen again", [&] { mApp->SwitchScreenMode(false); }, false},
+            {"the Full Screen checkbox cleared", [&] { mApp->SetScreenMode(true, is3D, false); }, true},
+            {"the Full Screen checkbox ticked", [&] { mApp->SetScreenMode(false, is3D, false); }, false},
+            {"the Full Screen checkbox cleared again", [&] { mApp->SetScreenMode(true, is3D, false); }, true},
+            {"the window resized to 1000 x 700", [&] { mApp->ApplyWindowSize(1000, 700, false); }, false},
+            {"the window resized to 800 x 600", [&] { mApp->ApplyWindowSize(800, 600, false); }, true},
+        };
+        for (const auto& step : kSteps) {
+            step.mSwitch();
+            ASSERT_EQ(mApp->Is3D(), is3D) << step.mName;
+            const Frame after = Capture();
+            if (step.mBackToWindow) {
+                EXPECT_EQ(after.mWidth, kWidth) << step.mName;
+                EXPECT_EQ(after.mHeight, kHeight) << step.mName;
+            } else {
+                EXPECT_GT(after.mWidth * after.mHeight, kWidth * kHeight) << step.mName;
+            }
+            ExpectSamePicture(before, after, step.mName);
+        }
+    }
+
+    void CloseDialogs()
+    {
+        while (!mApp->mDialogMap.empty())
+            mApp->KillDialog(mApp->mDialogMap.begin()->first);
+    }
+    void Settle() { ASSERT_TRUE(RunUpdates(*mApp, KovaTest::kTransition)); }
+
+    /// The first level of each stage: the kitchens of the first game.
+    void EachKitchen()
+    {
+        LevelParser& parser = *mApp->mGameParser;
+        for (int stage = 1; stage <= 8 && parser.GetStageFirstLevel(stage) >= 0; ++stage) {
+            mProfile->mPlayLevel = parser.GetStageFirstLevel(stage);
+            mApp->mSkipNextTransition = true;
+            mApp->GoToBoard(nullptr);
+            CloseDialogs();
+            ASSERT_NE(dynamic_cast<Board*>(mApp->mBoard), nullptr) << "stage " << stage;
+            ASSERT_TRUE(RunUpdates(*mApp, 300));
+            CloseDialogs();
+            ASSERT_NO_FATAL_FAILURE(SwitchBackAndForth("the board of stage " + std::to_string(stage)));
+        }
+    }
+
+    /// The screens around the boards.
+    void OtherScreens()
+    {
+        mApp->GoToMainMenu();
+        ASSERT_TRUE(RunUpdates(*mApp, KovaTest::kTransition + MainMenu::kIntroEnd));
+        ASSERT_NO_FATAL_FAILURE(SwitchBackAndForth("the main menu"));
+        ASSERT_TRUE(mApp->GoToStory(1, false));
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(SwitchBackAndForth("the story"));
+        mApp->mMapStage = -1;
+        mApp->ShowMap();
+        ASSERT_NO_FATAL_FAILURE(SwitchBackAndForth("the map"));
+        mProfile->mPlayLevel = mProfile->mGames[0].mMaxLevel;
+        mApp->GoToLevelStart();
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(SwitchBackAndForth("the begin-level page"));
+        CloseDialogs();
+        mApp->mSkipNextTransition = true;
+        mApp->GoToBoard(nullptr);
+        CloseDialogs();
+        ASSERT_NE(dynamic_cast<Board*>(mApp->mBoard), nullptr);
+        dynamic_cast<Board*>(mApp->mBoard)->DebugWinLevel(true, 0);
+        ASSERT_TRUE(RunUpdates(*mApp, 900));
+        CloseDialogs();
+        ASSERT_NO_FATAL_FAILURE(SwitchBackAndForth("the end-level page"));
+        for (bool challenge : {true, false}) {
+            mApp->GoToModeScreen(challenge);
+            Settle();
+            ASSERT_NE(dynamic_cast<ModeScreen*>(mApp->mModeScreen), nullptr);
+            ASSERT_NO_FATAL_FAILURE(SwitchBackAndForth(challenge ? "the Challenge page" : "the Relax page"));
+        }
+        mApp->GoToFameScreen();
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(SwitchBackAndForth("the hall of fame"));
+    }
+
+    /// Shift+F8, the developer key that switches between OpenGL and software.
+    void PressShiftF8()
+    {
+        const bool was3D = mApp->Is3D();
+        mApp->mWidgetManager->mKeyDown[KEY_SHIFT] = true;
+        EXPECT_TRUE(mApp->HandleDebugKey(KEY_F1 + 7));
+        mApp->mWidgetManager->mKeyDown[KEY_SHIFT] = false;
+        mApp->mMessages.clear(); // the box naming the new mode
+        ASSERT_NE(mApp->Is3D(), was3D);
+    }
+};
+
+TEST_F(ScreenModeSwitchTest, EveryScreenLooksTheSameAfterTheDisplayIsMadeAgain)
+{
+    StartOnX();
+    if (!mApp || IsSkipped())
+        return;
+    ASSERT_NO_FATAL_FAILURE(EachKitchen());
+    ASSERT_NO_FATAL_FAILURE(OtherScreens());
+    ASSERT_NO_FATAL_FAILURE(PressShiftF8());
+    ASSERT_NO_FATAL_FAILURE(EachKitchen());
+    ASSERT_NO_FATAL_FAILURE(OtherScreens());
+}
+
+} // namespace
