@@ -86,13 +86,12 @@ SimpleOptionsDialog::~SimpleOptionsDialog()
 
 bool SimpleOptionsDialog::IsLetterboxed()
 {
-    // Full screen without stretching shows bars when the desktop's aspect is
-    // not the picture's: left and right on a wider one, above and below on a narrower one.
+    // Full screen without stretching shows bars when the desktop is wider than the picture.
     const KovaAppBase* app = gKovaApp;
     if (!app || app->mDisplayWindowed || app->mWSStretch || !app->mPlatform)
         return false;
     const PlatformSize desktop = app->mPlatform->GetDesktopSize(false);
-    return int64_t(desktop.mWidth) * app->mHeight != int64_t(desktop.mHeight) * app->mWidth;
+    return int64_t(desktop.mWidth) * app->mHeight > int64_t(desktop.mHeight) * app->mWidth;
 }
 
 void SimpleOptionsDialog::ApplyScreenMode(bool force)

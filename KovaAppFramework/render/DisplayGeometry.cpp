@@ -5,10 +5,11 @@
 
 namespace Kova {
 
-Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int displayHeight, bool stretch)
+Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int displayHeight, bool desktopFullscreen,
+                        bool stretch)
 {
     Rect rect(0, 0, modeWidth, modeHeight);
-    if (stretch || displayWidth <= 0 || displayHeight <= 0)
+    if ((desktopFullscreen && stretch) || displayWidth <= 0 || displayHeight <= 0)
         return rect;
     // Single-precision, truncated toward zero, as the picture width has always been computed.
     float aspect = static_cast<float>(displayWidth) / static_cast<float>(displayHeight);
@@ -18,6 +19,12 @@ Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int dis
         rect.mWidth = width;
         return rect;
     }
+    // A desktop narrower than the picture keeps the whole rectangle. A window
+    // is held to the picture's aspect; one that got another shape all the
+    // same (a window manager that ignores the constraint, or none) shows the
+    // picture undistorted, with bars above and below.
+    if (desktopFullscreen)
+        return rect;
     int height = static_cast<int>(static_cast<float>(modeWidth) / aspect);
     if (height < modeHeight) {
         rect.mY = (modeHeight - height) / 2;

@@ -7,10 +7,12 @@
 namespace Kova {
 
 /// Where the application's picture goes inside a mode (or window) of
-/// modeWidth x modeHeight: as large as fits with the picture's aspect kept,
-/// centred, with bars left and right or above and below; the whole mode when
-/// stretching.
-Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int displayHeight, bool stretch);
+/// modeWidth x modeHeight. In desktop full screen: the whole mode, except
+/// without stretching on a desktop wider than the picture's aspect, which
+/// shows bars left and right. In a window: as large as fits with the
+/// picture's aspect kept, centred, with bars left and right or above and below.
+Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int displayHeight, bool desktopFullscreen,
+                        bool stretch);
 
 /// A window position kept 4 pixels inside the usable area (x, y the window's
 /// position, width/height its size); answers the corrected position.

@@ -168,7 +168,8 @@ int SDLDisplay::CreateWindowAndContext()
     if (mIsScaled && !CanRenderScaled())
         return RESULT_DISPLAY_SCALE_FAIL;
     mPresentRect = ComputePresentRect(mModeWidth, mModeHeight, mAppHost->GetDisplayWidth(),
-                                      mAppHost->GetDisplayHeight(), mAppHost->IsWideScreenStretch());
+                                      mAppHost->GetDisplayHeight(), mDesktopFullscreen,
+                                      mAppHost->IsWideScreenStretch());
     ApplyScreenMode(mWindowWidth, mWindowHeight, fullscreenFlag, oldWidth, oldHeight, oldFullscreen);
     SDL_GetWindowSize(mWindow, &mWindowWidth, &mWindowHeight);
     CenterWindow();

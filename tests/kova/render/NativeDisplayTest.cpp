@@ -84,27 +84,29 @@ TEST(NativeDisplayTest, RefreshRateIsClampedToSixtyToHundred)
 
 TEST(DisplayGeometryTest, PictureRectangleInsideTheMode)
 {
-    // A window resized by the player scales the picture as full screen does:
-    // with its aspect kept (a stretched board looked wrong).
+    // Full screen: bars only on a wider desktop, unless stretching. A window
+    // the player resized to another shape keeps the picture's aspect (a
+    // stretched board looked wrong).
     const struct {
         const char* mName;
         int mModeWidth, mModeHeight;
-        bool mStretch;
+        bool mDesktopFullscreen, mStretch;
         Rect mExpected;
     } kCases[] = {
-        {"bars left and right on a wide desktop", 1920, 1080, false, Rect(240, 0, 1440, 1080)},
-        {"stretched", 1920, 1080, true, Rect(0, 0, 1920, 1080)},
-        {"bars above and below on a narrow desktop", 1280, 1024, false, Rect(0, 32, 1280, 960)},
-        {"a window resized wider", 1000, 700, false, Rect(33, 0, 933, 700)},
-        {"a window resized taller", 800, 700, false, Rect(0, 50, 800, 600)},
-        {"same aspect", 1600, 1200, false, Rect(0, 0, 1600, 1200)},
-        {"the application's size", 800, 600, false, Rect(0, 0, 800, 600)},
+        {"bars on a wide desktop", 1920, 1080, true, false, Rect(240, 0, 1440, 1080)},
+        {"stretched", 1920, 1080, true, true, Rect(0, 0, 1920, 1080)},
+        {"narrow desktop keeps the full rectangle", 1280, 1024, true, false, Rect(0, 0, 1280, 1024)},
+        {"same aspect", 1600, 1200, true, false, Rect(0, 0, 1600, 1200)},
+        {"a window resized wider", 1000, 700, false, false, Rect(33, 0, 933, 700)},
+        {"a window resized wider, stretch set", 1000, 700, false, true, Rect(33, 0, 933, 700)},
+        {"a window resized taller", 800, 700, false, false, Rect(0, 50, 800, 600)},
+        {"a window of the application's size", 800, 600, false, false, Rect(0, 0, 800, 600)},
     };
     for (const auto& c : kCases) {
-        Rect r = ComputePresentRect(c.mModeWidth, c.mModeHeight, 800, 600, c.mStretch);
+        Rect r = ComputePresentRect(c.mModeWidth, c.mModeHeight, 800, 600, c.mDesktopFullscreen, c.mStretch);
         EXPECT_EQ(r, c.mExpected) << c.mName;
     }
-    EXPECT_EQ(ComputePresentRect(640, 480, 800, 0, false), Rect(0, 0, 640, 480)) << "zero height";
+    EXPECT_EQ(ComputePresentRect(640, 480, 800, 0, true, false), Rect(0, 0, 640, 480)) << "zero height";
 }
 
 TEST(DisplayGeometryTest, WindowIsKeptInsideTheUsableArea)
