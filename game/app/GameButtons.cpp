@@ -64,9 +64,12 @@ DialogButton* MakeSmallMenuButton(int id, ButtonListener* listener)
 
 DialogButton* MakeBoardMenuButton(int id, ButtonListener* listener)
 {
-    DialogButton* button =
-        gDialogSkin->MakeButtonWithImage(IMAGE_DIALOG_BUTTON_TINY, id, listener,
-                                         GameStrings::Get(StringId::kBoardMenuButton), gLanguageFont.load());
+    // Latin scripts take the tiny font, whose dark rim lets the white word
+    // read on the light blue button; the plain one it replaces does not.
+    Font* language = gLanguageFont.load();
+    Font* font = language == FONT_NANO && FONT_TINY ? FONT_TINY : language;
+    DialogButton* button = gDialogSkin->MakeButtonWithImage(IMAGE_DIALOG_BUTTON_TINY, id, listener,
+                                                            GameStrings::Get(StringId::kBoardMenuButton), font);
     SetLabelPlacement(button, button->mTextOffsetX, -1);
     button->Resize(737, 1, button->mWidth, button->mHeight);
     return button;

@@ -94,7 +94,9 @@ void TutorialDialog::AddStringLine(int id)
 
 void TutorialDialog::AddOperator(const char* symbol)
 {
-    AddSymbol(DualString(symbol), 0);
+    // White in the label font's black rim: black letters ran into the rim
+    // and the two bars of "=" into one block.
+    AddSymbol(DualString(symbol), 0xFFFFFF);
 }
 
 bool TutorialDialog::BuildFormula(const ItemChoice& choice)

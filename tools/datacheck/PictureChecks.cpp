@@ -104,8 +104,14 @@ int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed)
 
 bool KeepsInsideEdges(const DataTable::Row& row)
 {
+    // Pictures drawn whole on their own: figures, signs and lettering,
+    // tokens and badges. Pieces that tile, fill a screen or join another
+    // picture (rooms, boxes, streams, machine parts) are left to the eye.
+    static const std::set<std::string> kWhole = {"customer", "building", "portraits", "titlesign", "neon",
+                                                 "neonword", "powerup",  "badgepanel", "cage",    "nozzle",
+                                                 "boil",     "steam",    "panel",     "menupanel"};
     const std::string art = row.Word("art");
-    if (art == "customer" || art == "building")
+    if (kWhole.count(art) || (art == "robot" && row.Word("part") == "tip"))
         return true;
     for (const char* folder : {"images/trophies/", "images/food/"})
         if (row.mPath.rfind(folder, 0) == 0)
@@ -122,7 +128,7 @@ unsigned EdgesItMayTouch(const DataTable::Row& row)
     // Customers sit behind the counter, which hides them below the picture;
     // buildings stand on the map's ground; trophies stand on their base.
     const std::string art = row.Word("art"), part = row.Word("part");
-    if (art == "customer" || art == "building")
+    if (art == "customer" || art == "building" || art == "portraits")
         return kBottomEdge;
     if (art == "award" && (part == "body" || part == "cutout"))
         return kBottomEdge;

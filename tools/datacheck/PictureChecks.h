@@ -52,7 +52,8 @@ enum EdgeSide : unsigned { kTopEdge = 1, kBottomEdge = 2, kLeftEdge = 4, kRightE
 [[nodiscard]] int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed = 0);
 
 // Whether a picture row is one whose drawing must stay inside its cells:
-// customer frames, trophies and badges, map buildings and items.
+// customer frames and portraits, trophies and badges, map buildings, items,
+// signs and neon lettering, power-up tokens and the robot's tip picture.
 [[nodiscard]] bool KeepsInsideEdges(const DataTable::Row& row);
 
 // The sides of a picture row's cells its drawing may reach, because the
