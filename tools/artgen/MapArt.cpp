@@ -312,8 +312,9 @@ TextStyle NeonStyle(const Rgb& color, double size)
 /// Neon letters without a board. A name too long for one sign is split over
 /// two pictures drawn edge to edge (cut=letters in the first, part=first or
 /// second, other=the other picture's width; the map draws both at one
-/// height): both letter the name at one size, the first part against its
-/// right edge and the second against its left, so the two read as one word.
+/// height): both lay out the whole name once, at one size, with the cut on
+/// their shared edge, so the letter spacing and the glow run on across the
+/// edge and the two read as one word.
 void Neon(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string text = r.Str("text");
@@ -332,19 +333,19 @@ void Neon(cairo_t* cr, const Recipe& r, const Cell& c)
     }
     const bool first = part == "first";
     const std::string head = text.substr(0, size_t(cut)), tail = text.substr(size_t(cut));
-    // Each picture holds its own letters whole, outline, glow and shadow
-    // inside: the two are lit and placed apart, so a letter drawn across
-    // the seam would show cut where they do not line up. Both pictures
-    // work out the same size from the same words.
-    constexpr double kEnds = 6;
-    const double size = std::min({FitSize(cr, head, c.h * 0.66, (first ? c.w : other) - kEnds),
-                                  FitSize(cr, tail, c.h * 0.66, (first ? other : c.w) - kEnds)});
+    // Room for the outline and glow at the far ends of the name, and above
+    // and below it for the glow and the shadow.
+    constexpr double kEnds = 4;
+    const double size = std::min(FitSize(cr, head, c.h * 0.66, (first ? c.w : other) - kEnds),
+                                 FitSize(cr, tail, c.h * 0.66, (first ? other : c.w) - kEnds));
     const TextStyle t = NeonStyle(color, size);
-    const std::string mine = first ? head : tail;
-    const double half = LabelWidth(cr, mine, t) / 2;
-    const double cx = first ? c.w - kEnds / 2 - half : kEnds / 2 + half;
-    const double cy = c.h / 2 - 1;
-    Label(cr, mine, cx, cy, t);
+    const double seam = first ? c.w : 0;
+    const double cx = seam - LabelWidth(cr, head, t) + LabelWidth(cr, text, t) / 2;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, c.w, c.h);
+    cairo_clip(cr);
+    Label(cr, text, cx, c.h / 2 - 1, t);
+    cairo_restore(cr);
 }
 
 } // namespace

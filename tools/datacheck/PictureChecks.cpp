@@ -130,6 +130,11 @@ unsigned EdgesItMayTouch(const DataTable::Row& row)
     const std::string art = row.Word("art"), part = row.Word("part");
     if (art == "customer" || art == "building" || art == "portraits")
         return kBottomEdge;
+    // A neon name split over two pictures runs on across their shared edge.
+    if (art == "neon" && part == "first")
+        return kRightEdge;
+    if (art == "neon" && part == "second")
+        return kLeftEdge;
     if (art == "award" && (part == "body" || part == "cutout"))
         return kBottomEdge;
     // The hall of fame's frames and light burst fill their whole cell.
