@@ -74,12 +74,13 @@ void MainMenu::DrawBackground(Graphics* g)
 void MainMenu::DrawGreeting(Graphics* g)
 {
     TozzleProfile* profile = mApp->GetCurrentProfile();
-    if (profile && mProfileButton && mProfileButton->mVisible && FONT_LABEL)
+    if (profile && mProfileButton && mProfileButton->mVisible && FONT_LABEL_SMALL)
     {
-        // Light letters: the label font's black rim ran into the red ones.
-        g->SetFont(FONT_LABEL);
-        g->SetColor(Color(0xFFE8B0));
-        DrawStringCentered(*g, FONT_LABEL->WithMissingCharsReplaced(profile->mName, '?'), 405, 240);
+        // Dark red bold letters without a rim on the light panel: the label
+        // font's black rim ran into them.
+        g->SetFont(FONT_LABEL_SMALL);
+        g->SetColor(Color(0xA00000));
+        DrawStringCentered(*g, FONT_LABEL_SMALL->WithMissingCharsReplaced(profile->mName, '?'), 405, 240);
         if (profile->mGames[0].mMaxLevel > 0 || profile->mCurGame != 0)
             DrawIfLoaded(g, IMAGE_MM_WELCOMEBACK, 297, 175);
         else
