@@ -71,6 +71,7 @@ TEST(TextContrast, MeasuresAgainstTheRimOrThePanel)
 
 Pixels LoadScreen(const std::string& name)
 {
+    Kova::RegisterImageReaders();
     Kova::ImageRequest request(std::string(KOVA_TEST_DIR) + "/../docs/screens/" + name, false);
     const std::unique_ptr<Kova::ImageLib::Image> image = Kova::LoadImageFile(request);
     Pixels p;
