@@ -64,9 +64,12 @@ DialogButton* MakeSmallMenuButton(int id, ButtonListener* listener)
 
 DialogButton* MakeBoardMenuButton(int id, ButtonListener* listener)
 {
-    DialogButton* button =
-        gDialogSkin->MakeButtonWithImage(IMAGE_DIALOG_BUTTON_TINY, id, listener,
-                                         GameStrings::Get(StringId::kBoardMenuButton), gLanguageFont.load());
+    // Latin scripts take the tiny font, whose dark rim lets the white word
+    // read on the light blue button; the plain one it replaces does not.
+    Font* language = gLanguageFont.load();
+    Font* font = language == FONT_NANO && FONT_TINY ? FONT_TINY : language;
+    DialogButton* button = gDialogSkin->MakeButtonWithImage(IMAGE_DIALOG_BUTTON_TINY, id, listener,
+                                                            GameStrings::Get(StringId::kBoardMenuButton), font);
     SetLabelPlacement(button, button->mTextOffsetX, -1);
     button->Resize(737, 1, button->mWidth, button->mHeight);
     return button;
@@ -80,8 +83,10 @@ SimpleLabelButton* MakeOutlinedLabelButton(Font* font, int id, ButtonListener* l
     auto* button = new SimpleLabelButton(font, text, id, listener, false);
     button->Resize(button->mX, button->mY, button->mWidth + extraWidth, button->mHeight);
     button->mLayerName = "Outline";
+    // Pointed at or pressed, the rim turns a dark red: a bright one met the
+    // coloured tabs behind it and left the white letters without an edge.
     static const uint32_t kColors[][2] = {{0, 0xFFFFFF}, {1, 0xFFFFFF}, {2, 0xC0C0C0},
-                                          {4, 0x383838}, {5, 0xB83838}, {6, 0xB83838}};
+                                          {4, 0x383838}, {5, 0x8A1E1E}, {6, 0x8A1E1E}};
     for (const auto& entry : kColors)
         SetLabelColor(button, static_cast<int>(entry[0]), entry[1]);
     return button;

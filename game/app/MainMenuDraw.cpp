@@ -27,7 +27,8 @@ struct PicturePlace
 
 const PicturePlace kSigns[3] = {{&IMAGE_MM_TOZZLE_ON, 56, 31}, {&IMAGE_MM_VARNO_ON, 432, 12}, {&IMAGE_MM_TWO_ON, 661, 15}};
 
-const PicturePlace kFlags[3] = {{&IMAGE_FLAG_STORY, 16, 177}, {&IMAGE_FLAG_EXPERT, 648, 274}, {&IMAGE_FLAG_SUPER, 47, 277}};
+// The ribbons hang on the awnings, clear of the customers' faces in the windows below.
+const PicturePlace kFlags[3] = {{&IMAGE_FLAG_STORY, 16, 177}, {&IMAGE_FLAG_EXPERT, 662, 177}, {&IMAGE_FLAG_SUPER, 128, 177}};
 
 void DrawIfLoaded(Graphics* g, Image* image, int x, int y)
 {
@@ -73,11 +74,13 @@ void MainMenu::DrawBackground(Graphics* g)
 void MainMenu::DrawGreeting(Graphics* g)
 {
     TozzleProfile* profile = mApp->GetCurrentProfile();
-    if (profile && mProfileButton && mProfileButton->mVisible && FONT_LABEL)
+    if (profile && mProfileButton && mProfileButton->mVisible && FONT_LABEL_SMALL)
     {
-        g->SetFont(FONT_LABEL);
-        g->SetColor(Color(0xBE4244));
-        DrawStringCentered(*g, FONT_LABEL->WithMissingCharsReplaced(profile->mName, '?'), 405, 240);
+        // Dark red bold letters without a rim on the light panel: the label
+        // font's black rim ran into them.
+        g->SetFont(FONT_LABEL_SMALL);
+        g->SetColor(Color(0xA00000));
+        DrawStringCentered(*g, FONT_LABEL_SMALL->WithMissingCharsReplaced(profile->mName, '?'), 405, 240);
         if (profile->mGames[0].mMaxLevel > 0 || profile->mCurGame != 0)
             DrawIfLoaded(g, IMAGE_MM_WELCOMEBACK, 297, 175);
         else

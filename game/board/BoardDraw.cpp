@@ -41,6 +41,11 @@ namespace {
 constexpr int kCloudStripHeight = 80;
 constexpr int kHeldCursor = 11;
 constexpr uint32_t kHudColor = 0x454442;
+// The words on the plaque itself ("Goal", "Level", "Round") sit on the
+// mode's colour, red, blue or green: white letters in a dark rim read on
+// every one of them, where the dark grey of the numbers in their pale wells
+// would not.
+constexpr uint32_t kHudLabelColor = 0xFFFFFF;
 
 enum RoomSlot
 {
@@ -51,18 +56,34 @@ enum RoomSlot
 
 void DrawRight(Graphics& g, const DualString& text, int rightX, int y) { DrawStringRightAligned(g, text, rightX, y); }
 
-Font* LabelFont() { return gLanguageFont.load(); }
+// The plaque's words: the language's small font, or in Latin scripts the
+// tiny font, whose dark rim carries white letters on any plaque colour.
+Font* LabelFont()
+{
+    Font* language = gLanguageFont.load();
+    return language == FONT_NANO && FONT_TINY ? FONT_TINY : language;
+}
 
 // Draws a HUD label in a font when the font exists.
-void DrawLabel(Graphics& g, Font* font, int index, int x, int y, bool centred)
+enum class Align
+{
+    Left,
+    Centre,
+    Right,
+};
+
+void DrawLabel(Graphics& g, Font* font, int index, int x, int y, Align align)
 {
     if (!font)
         return;
     g.SetFont(font);
-    if (centred)
+    g.SetColor(Color(kHudLabelColor));
+    if (align == Align::Centre)
         DrawStringCentered(g, GameStrings::Get(index), x, y);
-    else
+    else if (align == Align::Right)
         DrawRight(g, GameStrings::Get(index), x, y);
+    else
+        g.DrawString(GameStrings::Get(index), x, y);
 }
 
 DualString Number(int value) { return FormatText("%d", value); }
@@ -327,9 +348,10 @@ void Board::DrawAdventureHud(Graphics& g)
     DrawRight(g, Number(mWaitingCount + static_cast<int>(mQueue.size())), 124, 17);
     DrawRight(g, Number(mSettings->mLevelIndex + mLevelNumberOffset + 1), 727, 17);
     DrawGoalBar(g);
-    DrawLabel(g, LabelFont(), StringId::kHudGoal, GameStrings::GetInt(StringId::kHudGoal, "rx", 0), 36, false);
-    DrawLabel(g, LabelFont(), StringId::kHudLevel, 674, 17, true);
-    DrawLabel(g, FONT_MEDIUM, StringId::kHudMoneyIcon, 21, 17, true);
+    DrawLabel(g, LabelFont(), StringId::kHudGoal, GameStrings::GetInt(StringId::kHudGoal, "rx", 0), 36, Align::Right);
+    DrawLabel(g, LabelFont(), StringId::kHudLevel, 674, 17, Align::Centre);
+    DrawLabel(g, LabelFont(), StringId::kHudGuests, 132, 17, Align::Left);
+    DrawLabel(g, FONT_MEDIUM, StringId::kHudMoneyIcon, 21, 17, Align::Centre);
 }
 
 int Board::GetGoalBarWidth(int barWidth) const
@@ -365,8 +387,8 @@ void Board::DrawChallengeHud(Graphics& g)
     DrawRight(g, FormatMoney(mShownMoney, false), 78, 17);
     DrawRight(g, FormatText("%d:%02d", mRoundTimer / 6000, (mRoundTimer / 100) % 60), 70, 38);
     DrawRight(g, Number(mRound + 1), 732, 17);
-    DrawLabel(g, LabelFont(), StringId::kHudRound, 682, 18, true);
-    DrawLabel(g, FONT_MEDIUM, StringId::kHudMoneyIcon, 9, 17, true);
+    DrawLabel(g, LabelFont(), StringId::kHudRound, 682, 18, Align::Centre);
+    DrawLabel(g, FONT_MEDIUM, StringId::kHudMoneyIcon, 9, 17, Align::Centre);
 }
 
 void Board::DrawRelaxHud(Graphics& g)
@@ -376,8 +398,8 @@ void Board::DrawRelaxHud(Graphics& g)
     DrawRight(g, FormatMoney(mShownMoney, false), 68, 17);
     DrawRight(g, FormatThousands(20 - mRoundServed), 48, 38);
     DrawRight(g, FormatThousands(mRound + 1), 727, 17);
-    DrawLabel(g, FONT_MEDIUM, StringId::kHudRelaxIcon, 20, 16, false);
-    DrawLabel(g, LabelFont(), StringId::kHudRound, 650, 18, true);
+    DrawLabel(g, FONT_MEDIUM, StringId::kHudRelaxIcon, 20, 16, Align::Right);
+    DrawLabel(g, LabelFont(), StringId::kHudRound, 650, 18, Align::Centre);
 }
 
 // --- The cursor ---

@@ -40,6 +40,7 @@ constexpr int kBoardMenuButton = 25;
 constexpr int kHudRound = 26;
 constexpr int kHudGoal = 27;
 constexpr int kHudLevel = 28;
+constexpr int kHudGuests = 29;
 constexpr int kHudRelaxIcon = 30;
 constexpr int kHudMoneyIcon = 31;
 constexpr int kBackgroundMoving = 32;

@@ -300,8 +300,11 @@ void FameScreen::BuildStatistics()
 {
     Listbox* listbox = gDialogSkin->MakeListbox(0, this);
     mStatsList = listbox->mList;
-    listbox->SetFont(FONT_SMALL);
-    mStatsList->mItemHeight = FONT_SMALL->GetHeight();
+    // Bold dark ink in a white rim on the pale lines: the small font's black
+    // rim smeared its dark red letters into the rim.
+    Font* font = mInkLabel ? mInkLabel.get() : FONT_LABEL;
+    listbox->SetFont(font);
+    mStatsList->mItemHeight = font->GetHeight();
     mStatsList->mOwnerDraw = true;
     mStatsList->mHandCursorOnHover = false;
     const LocalizerView strings(GameStrings::Instance());

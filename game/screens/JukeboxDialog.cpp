@@ -22,7 +22,6 @@ constexpr int kRightMargin = 40;
 constexpr int kEmptyWidth = 440;
 constexpr int kShuffleX = 60;
 constexpr int kBottomMargin = 90;
-const Color kSongLabelColor(0xBBBBBBu);
 
 bool IsListed(const std::vector<int>& list, int value)
 {
@@ -46,9 +45,8 @@ JukeboxDialog::JukeboxDialog(MyApp* app)
     const std::vector<int> songs = ListedSongs(*app);
     for (int song : songs) {
         auto* checkbox = mSkin->MakeCheckbox(GameStrings::Get(StringId::SongTitle(song)), kSongCheckboxBase + song, this);
-        // Light titles keep the control font's dark rim, which lets them read on the light dialog.
-        checkbox->mLabelColor = kSongLabelColor;
-        checkbox->SetFont(mSkin->mControlFont.Get());
+        // The titles keep the skin's dark body text, like the shuffle box below
+        // them: light letters in a thin dark rim read as white on the cream page.
         auto* play = new SimpleCheckbox(DualString(), song, this, IMAGE_JUKEBUTTON);
         play->Move(kPlayButtonX, y);
         checkbox->Move(play->mX + play->mWidth + kGap, y);

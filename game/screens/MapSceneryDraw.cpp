@@ -121,6 +121,18 @@ void DrawFaded(Graphics* g, Image* image, int x, int y, int cell, int alpha)
     g->PopState();
 }
 
+// The pagoda's lanterns, each swinging about its top: two from the tips of
+// the upper roof and two from the eaves' ends, clear of the name board
+// between them.
+struct LanternSpot {
+    Image** mImage;
+    int mX, mY, mDelay, mPeriod, mFrameTime;
+};
+const LanternSpot kLanterns[] = {{&IMAGE_MAP_LANTERN_MEDIUM, 260, 471, 0, 310, 19},
+                                 {&IMAGE_MAP_LANTERN_BIG, 244, 497, 30, 320, 20},
+                                 {&IMAGE_MAP_LANTERN_MEDIUM, 361, 497, 50, 330, 21},
+                                 {&IMAGE_MAP_LANTERN_SMALL, 345, 471, 70, 340, 22}};
+
 } // namespace
 
 void MapScreen::Draw(Graphics* g)
@@ -282,7 +294,7 @@ void MapScreen::DrawDiner(Graphics* g)
     if (IsRevealing(1))
         return;
     DrawSign(g, 3, IMAGE_MAP_DINER_TOZZLE, 441, 80);
-    DrawSign(g, 4, IMAGE_MAP_DINER_VARNO, 473, 77);
+    DrawSign(g, 4, IMAGE_MAP_DINER_VARNO, 473, 80);
     DrawSign(g, 5, IMAGE_MAP_DINER_2, 494, 76);
 }
 
@@ -441,10 +453,9 @@ void MapScreen::DrawPagoda(Graphics* g)
     DrawBuilding(g, 8, false);
     if (IsRevealing(8))
         return;
-    DrawLantern(g, IMAGE_MAP_LANTERN_MEDIUM, 258, 484, clock, 310, 19);
-    DrawLantern(g, IMAGE_MAP_LANTERN_BIG, 290, 499, clock + 30, 320, 20);
-    DrawLantern(g, IMAGE_MAP_LANTERN_MEDIUM, 318, 503, clock + 50, 330, 21);
-    DrawLantern(g, IMAGE_MAP_LANTERN_SMALL, 344, 496, clock + 70, 340, 22);
+    for (const LanternSpot& lantern : kLanterns)
+        DrawLantern(g, *lantern.mImage, lantern.mX, lantern.mY, clock + lantern.mDelay, lantern.mPeriod,
+                    lantern.mFrameTime);
 }
 
 void MapScreen::DrawLantern(Graphics* g, Image* image, int x, int y, int time, int period, int frameTime)
@@ -476,7 +487,7 @@ void MapScreen::DrawBillboard(Graphics* g)
                 g->DrawImage(IMAGE_MAP_BILLBOARD_LIGHT, lights[i].mX, lights[i].mY);
     }
     DrawSign(g, 0, IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37);
-    DrawSign(g, 1, IMAGE_MAP_BILLBOARD_VARNO, 125, 35);
+    DrawSign(g, 1, IMAGE_MAP_BILLBOARD_VARNO, 125, 37);
     DrawSign(g, 2, IMAGE_MAP_BILLBOARD_2, 184, 38);
     // Laid out only where they may show: a part of the screen drawn again
     // elsewhere skips them.
@@ -607,9 +618,9 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
         int mTimer;
         Image** mImage;
         int mX, mY;
-    } kSigns[] = {{0, &IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37}, {1, &IMAGE_MAP_BILLBOARD_VARNO, 125, 35},
+    } kSigns[] = {{0, &IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37}, {1, &IMAGE_MAP_BILLBOARD_VARNO, 125, 37},
                   {2, &IMAGE_MAP_BILLBOARD_2, 184, 38},     {3, &IMAGE_MAP_DINER_TOZZLE, 441, 80},
-                  {4, &IMAGE_MAP_DINER_VARNO, 473, 77},     {5, &IMAGE_MAP_DINER_2, 494, 76}};
+                  {4, &IMAGE_MAP_DINER_VARNO, 473, 80},     {5, &IMAGE_MAP_DINER_2, 494, 76}};
     for (const auto& sign : kSigns)
         cell(true, (mSignsDark & (1u << sign.mTimer)) != 0 ? 0 : 1, CellBox(*sign.mImage, sign.mX, sign.mY));
 
@@ -691,14 +702,7 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
     cell(open[7], flame, Join(CellBox(IMAGE_MAP_TIKI_FLAME, 694, 437), CellBox(IMAGE_MAP_TIKI_FLAME, 761, 423)));
 
     // The pagoda's lanterns swing about their tops.
-    static const struct {
-        Image** mImage;
-        int mX, mY, mDelay, mPeriod, mFrameTime;
-    } kLanterns[] = {{&IMAGE_MAP_LANTERN_MEDIUM, 258, 484, 0, 310, 19},
-                     {&IMAGE_MAP_LANTERN_BIG, 290, 499, 30, 320, 20},
-                     {&IMAGE_MAP_LANTERN_MEDIUM, 318, 503, 50, 330, 21},
-                     {&IMAGE_MAP_LANTERN_SMALL, 344, 496, 70, 340, 22}};
-    for (const auto& lantern : kLanterns) {
+    for (const LanternSpot& lantern : kLanterns) {
         Image* image = *lantern.mImage;
         const int time = clock + lantern.mDelay;
         const bool drawn = open[8] && image;

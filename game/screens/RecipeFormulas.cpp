@@ -9,7 +9,9 @@
 #include "game/items/SmallDishes.h"
 #include "game/kitchen/MachineType.h"
 #include "game/levels/ItemChoice.h"
+#include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
+#include "game/screens/ElementText.h"
 
 #include <utility>
 
@@ -94,7 +96,9 @@ void TutorialDialog::AddStringLine(int id)
 
 void TutorialDialog::AddOperator(const char* symbol)
 {
-    AddSymbol(DualString(symbol), 0);
+    // White in the label font's black rim: black letters ran into the rim
+    // and the two bars of "=" into one block.
+    AddPiece(new Element_Text(FONT_LABEL, DualString(symbol), 0xFFFFFF, false));
 }
 
 bool TutorialDialog::BuildFormula(const ItemChoice& choice)

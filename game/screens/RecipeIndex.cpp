@@ -8,6 +8,7 @@
 #include "game/app/DrawUtils.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
+#include "game/screens/InkFont.h"
 #include "game/screens/TutorialDialog.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace {
 constexpr int kColumnMargin = 20;
 constexpr int kLinksTop = 40;
 constexpr int kHeadingBaseline = 25;
-constexpr uint32_t kLinkColor = 0xAB4D0F;
+constexpr uint32_t kLinkColor = 0x8A3A08;
 constexpr uint32_t kLinkOverColor = 0x000080;
 constexpr uint32_t kIndexHeadingColor = 0x401500;
 
@@ -31,7 +32,9 @@ DualString Number(int value)
 
 } // namespace
 
-RecipeIndex::RecipeIndex(TutorialDialog* dialog, int pageNumber) : mDialog(dialog), mPageNumber(pageNumber)
+RecipeIndex::RecipeIndex(TutorialDialog* dialog, int pageNumber)
+    : mDialog(dialog), mPageNumber(pageNumber), mLinkFont(MakeInkFont(FONT_SMALL)),
+      mHeadingFont(MakeInkFont(FONT_LABEL))
 {
     mAcceptsMouse = false;
 }
@@ -46,7 +49,7 @@ void RecipeIndex::SetLinks(const std::vector<DualString>& names, int first, cons
     RemoveAllChildren(true, false);
     mLinks.clear();
     mTicked = ticked;
-    Font* font = FONT_TINY;
+    Font* font = mLinkFont.get();
     for (size_t i = 0; i < names.size(); ++i) {
         auto* link = new HyperlinkWidget(first + int(i), this);
         link->SetFont(font);
@@ -101,7 +104,9 @@ void RecipeIndex::PlaceLinks()
 
 void RecipeIndex::Draw(Graphics* g)
 {
-    g->SetFont(FONT_LABEL);
+    if (!mHeadingFont)
+        return;
+    g->SetFont(mHeadingFont.get());
     g->SetColor(Color(kIndexHeadingColor));
     DrawStringCentered(*g, GameStrings::Format(StringId::kRecipeIndexPage, Number(mPageNumber), Number(2)), mWidth / 2,
                        kHeadingBaseline);

@@ -7,10 +7,12 @@
 #include "KovaAppFramework/widgets/controls/ButtonListener.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Kova {
 
+class Font;
 class HyperlinkWidget;
 class TutorialDialog;
 
@@ -42,6 +44,10 @@ public:
 
 private:
     void PlaceLinks();
+
+    // Dark ink in a white rim: the small fonts' black rim swallows dark letters.
+    std::unique_ptr<Font> mLinkFont;
+    std::unique_ptr<Font> mHeadingFont;
 };
 
 } // namespace Kova

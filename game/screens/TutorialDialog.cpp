@@ -14,6 +14,7 @@
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/ElementText.h"
+#include "game/screens/InkFont.h"
 #include "game/screens/RecipeIndex.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace {
 
 /// Items stand out a little larger than on the counter.
 constexpr float kItemScale = 1.25f;
-constexpr uint32_t kTextColor = 0xAB4D0F;
+constexpr uint32_t kTextColor = 0x8A3A08;
 /// Gap between the pieces of a row and least space between rows.
 constexpr int kPieceGap = 20;
 constexpr int kRowGap = 20;
@@ -58,7 +59,8 @@ bool IsOwnLineText(Element* element)
 
 TutorialDialog::TutorialDialog(bool twoButtons)
     : SimpleDialog(kId, true, GameStrings::Get(StringId::kRecipeTitle), DualString(), DualString(),
-                   twoButtons ? OkCancelButtons : FooterButton)
+                   twoButtons ? OkCancelButtons : FooterButton),
+      mInkSmall(MakeInkFont(FONT_SMALL)), mInkLabel(MakeInkFont(FONT_LABEL))
 {
     Resize(mX, mY, 300, 300);
     if (mYesButton)
@@ -117,12 +119,13 @@ void TutorialDialog::AddPiece(Element* element)
 
 void TutorialDialog::AddTextLine(const DualString& text, bool ownLine, int32_t color, Font* font)
 {
-    AddPiece(new Element_Text(font ? font : FONT_SMALL, text, color == -1 ? kTextColor : uint32_t(color), ownLine));
+    Font* ink = mInkSmall ? mInkSmall.get() : FONT_SMALL;
+    AddPiece(new Element_Text(font ? font : ink, text, color == -1 ? kTextColor : uint32_t(color), ownLine));
 }
 
 void TutorialDialog::AddSymbol(const DualString& text, uint32_t color)
 {
-    AddPiece(new Element_Text(FONT_LABEL, text, color, false));
+    AddPiece(new Element_Text(mInkLabel ? mInkLabel.get() : FONT_LABEL, text, color, false));
 }
 
 void TutorialDialog::AddCombinedItem(ItemType t1, ItemType t2, ItemType t3, ItemType t4, ItemType t5)

@@ -118,6 +118,10 @@ public:
     std::unique_ptr<DialogButton> mPrevButton;
     std::unique_ptr<RecipeIndex> mIndexPage1;
     std::unique_ptr<RecipeIndex> mIndexPage2;
+    // Dark ink in a white rim for the recipe texts and names: the small
+    // fonts' black rim swallows dark letters.
+    std::unique_ptr<Font> mInkSmall;
+    std::unique_ptr<Font> mInkLabel;
     int mPosition = 0;
     std::vector<RecipeEntry> mRecipes;
     bool mLaidOut = false;

@@ -105,6 +105,28 @@ TEST_F(PictureRulesTest, CutOffDrawingsFailWhereTheyMustStayInside)
               }));
 }
 
+TEST_F(PictureRulesTest, SignsTokensAndPortraitsStayInside)
+{
+    // A drop shadow clipped flat at the right, a neon letter cut at the left,
+    // a portrait's top-knot cut at the top: each fails; a portrait that the
+    // counter cuts at the bottom does not.
+    Write("images/sign.png", Picture(8, 8, kClear, 2, 2, 6, 4, kRed));
+    Write("images/neon.png", Picture(8, 8, kClear, 0, 2, 3, 3, kBlue));
+    Write("images/topknot.png", Picture(8, 8, kClear, 3, 0, 2, 8, kRed));
+    Write("images/portrait.png", Picture(8, 8, kClear, 2, 2, 4, 6, kRed));
+    Write("images/token.png", Picture(8, 8, kClear, 1, 1, 6, 6, kRed));
+    EXPECT_EQ(Check("IMAGE_SIGN\tInit\timage\timages/sign.png\tart=titlesign size=8x8\n"
+                    "IMAGE_NEON\tInit\timage\timages/neon.png\tart=neon size=8x8\n"
+                    "IMAGE_TOPKNOT\tInit\timage\timages/topknot.png\tart=portraits size=8x8\n"
+                    "IMAGE_PORTRAIT\tInit\timage\timages/portrait.png\tart=portraits size=8x8\n"
+                    "IMAGE_TOKEN\tInit\timage\timages/token.png\tart=powerup size=8x8\n"),
+              (std::vector<std::string>{
+                  "images/sign.png: IMAGE_SIGN: the drawing is cut off: 4 drawn pixels on the edges of its cells",
+                  "images/neon.png: IMAGE_NEON: the drawing is cut off: 3 drawn pixels on the edges of its cells",
+                  "images/topknot.png: IMAGE_TOPKNOT: the drawing is cut off: 2 drawn pixels on the edges of its cells",
+              }));
+}
+
 TEST_F(PictureRulesTest, CopiesFailUnlessSharedOnPurpose)
 {
     const Pixels p = Picture(8, 8, kClear, 2, 2, 4, 4, kRed);

@@ -588,9 +588,34 @@ void DrawPortraits(cairo_t* cr, const Recipe& r, const Cell& cell)
     }
     const std::string name = who[std::min<size_t>(cell.index, who.size() - 1)];
     const double scale = r.Num("scale", 0.5);
+    const std::string mood = r.Str("mood", "h");
+    auto figure = [&](cairo_t* q) {
+        cairo_scale(q, scale, scale);
+        DrawCustomerFigure(q, name, mood, 0, 2, cell.w / scale, cell.h / scale - 2, 0.2);
+    };
+    // A figure that reaches past the top or the sides of its cell (the
+    // sumo's top-knot and arms) is drawn smaller, standing on the same
+    // bottom middle; the counter hides the bottom.
+    cairo_surface_t* probe = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* pc = cairo_create(probe);
+    figure(pc);
+    cairo_destroy(pc);
+    double ex = 0, ey = 0, ew = 0, eh = 0;
+    cairo_recording_surface_ink_extents(probe, &ex, &ey, &ew, &eh);
+    cairo_surface_destroy(probe);
+    const double margin = 1, mid = cell.w / 2;
+    double fit = 1;
+    if (ew > 0 && ex < margin)
+        fit = std::min(fit, (mid - margin) / (mid - ex));
+    if (ew > 0 && ex + ew > cell.w - margin)
+        fit = std::min(fit, (mid - margin) / (ex + ew - mid));
+    if (eh > 0 && ey < margin)
+        fit = std::min(fit, (cell.h - margin) / (cell.h - ey));
     cairo_save(cr);
-    cairo_scale(cr, scale, scale);
-    DrawCustomerFigure(cr, name, r.Str("mood", "h"), 0, 2, cell.w / scale, cell.h / scale - 2, 0.2);
+    cairo_translate(cr, mid, cell.h);
+    cairo_scale(cr, fit, fit);
+    cairo_translate(cr, -mid, -cell.h);
+    figure(cr);
     cairo_restore(cr);
 }
 

@@ -3,6 +3,7 @@
 // words, and the small icons (stars, hearts, checks, power-ups).
 #include "Kinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -69,7 +70,9 @@ void Button(cairo_t* cr, const Recipe& r, const Cell& c)
     BodyStyle s = UiStyle(band == 2 ? 0.15 : 0.35);
     s.outlineColor = Shade(color, -0.65);
     Body(cr, p, color, s);
-    const std::string label = r.Str("label", "");
+    // Recipe words hold no spaces: "_" in a label stands for one.
+    std::string label = r.Str("label", "");
+    std::replace(label.begin(), label.end(), '_', ' ');
     if (!label.empty()) {
         const double size = FitSize(cr, label, h * 0.5, w * 0.8);
         Label(cr, label, c.w / 2, c.h / 2 + press, Words(size, {1, 1, 1}, Shade(color, -0.7), 1.5));
@@ -241,6 +244,23 @@ void PlayButton(cairo_t* cr, const Recipe& r, const Cell& c)
 void Slider(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string part = r.Str("part", "bar");
+    if (part == "track") {
+        // A scroll bar's upright channel: round ends in the top and bottom
+        // thirds and straight sides in the middle third, which the game
+        // repeats to the bar's length.
+        auto p = [=](cairo_t* q) { RoundRect(q, 2, 1, c.w - 4, c.h - 2, (c.w - 4) / 2); };
+        cairo_save(cr);
+        cairo_pattern_t* across = cairo_pattern_create_linear(2, 0, c.w - 2, 0);
+        cairo_pattern_add_color_stop_rgb(across, 0, 0.29, 0.2, 0.16);
+        cairo_pattern_add_color_stop_rgb(across, 1, 0.6, 0.48, 0.42);
+        p(cr);
+        cairo_set_source(cr, across);
+        cairo_fill(cr);
+        cairo_pattern_destroy(across);
+        cairo_restore(cr);
+        Stroke(cr, p, Hex(0x3A2A1A), 1.5);
+        return;
+    }
     if (part == "bar") {
         auto p = [=](cairo_t* q) { RoundRect(q, 2, c.h * 0.3, c.w - 4, c.h * 0.4, c.h * 0.2); };
         GradientFill(cr, p, Hex(0x6A4A3A), Hex(0x9A7A6A));
@@ -506,11 +526,16 @@ void Powerup(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string what = r.Str("what");
     const Rgb color = r.Color("color", "3A9AE0");
-    const double cx = c.w / 2, cy = c.h / 2, rr = std::min(c.w, c.h) / 2 - 3;
+    // The token sits up and left of the middle so that its drop shadow stays
+    // inside the picture.
+    const double cx = c.w / 2 - 1, cy = c.h / 2 - 1, rr = std::min(c.w, c.h) / 2 - 4.5;
     const double spin = std::cos(c.T() * 2 * M_PI);
     const double squash = c.count > 1 ? 0.25 + 0.75 * std::fabs(spin) : 1.0;
     auto token = [=](cairo_t* q) { Ellipse(q, cx, cy, rr * squash, rr); };
     BodyStyle s = UiStyle(0.3);
+    s.shadowDx = 1.5;
+    s.shadowDy = 2;
+    s.shadowBlur = 2;
     Body(cr, token, color, s);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);

@@ -25,6 +25,40 @@ BodyStyle MachineStyle()
     return s;
 }
 
+// Relative luminance of a colour (sRGB, the web's contrast formula).
+double Luminance(const Rgb& c)
+{
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+// The machine's own colour darkened until its words read on the plate
+// (a contrast of 5:1, a margin over the 4.5:1 that small text needs).
+Rgb InkOn(const Rgb& tint, const Rgb& plate)
+{
+    const double ground = Luminance(plate) + 0.05;
+    for (double f = 0.35;; f += 0.05) {
+        const Rgb ink = Shade(tint, -std::min(f, 1.0));
+        if (ground / (Luminance(ink) + 0.05) >= 5.0 || f >= 1.0)
+            return ink;
+    }
+}
+
+// The words on a label plate centred on (cx, cy) within width: one line, or
+// two when the label has two words (a long name on a narrow plate).
+void PlateWords(cairo_t* cr, const std::string& label, double cx, double cy, double width, double size, const Rgb& ink)
+{
+    const size_t space = label.find(' ');
+    if (space == std::string::npos) {
+        Label(cr, label, cx, cy, {FitSize(cr, label, size, width), true, ink, {}, 0, 0});
+        return;
+    }
+    const std::string top = label.substr(0, space), bottom = label.substr(space + 1);
+    const double fit = std::min(FitSize(cr, top, size, width), FitSize(cr, bottom, size, width));
+    Label(cr, top, cx, cy - fit * 0.55, {fit, true, ink, {}, 0, 0});
+    Label(cr, bottom, cx, cy + fit * 0.55, {fit, true, ink, {}, 0, 0});
+}
+
 void Chrome(cairo_t* cr, const PathFn& p)
 {
     cairo_new_path(cr);
@@ -70,11 +104,11 @@ void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
         Body(cr, bottle, body, MachineStyle());
         auto cap = [=](cairo_t* q) { RoundRect(q, x + w * 0.36, y, w * 0.28, h * 0.1, 3); };
         Body(cr, cap, Shade(body, -0.3), MachineStyle());
-        auto plate = [=](cairo_t* q) { RoundRect(q, x + w * 0.26, y + h * 0.5, w * 0.48, h * 0.26, 4); };
+        auto plate = [=](cairo_t* q) { RoundRect(q, x + w * 0.22, y + h * 0.48, w * 0.56, h * 0.3, 4); };
         GradientFill(cr, plate, Hex(0xFFFFFF), Hex(0xE8E8E0));
         Stroke(cr, plate, Shade(body, -0.6), 1.5);
         if (!label.empty())
-            Label(cr, label, x + w / 2, y + h * 0.63, {FitSize(cr, label, 13.0, w * 0.42), true, Shade(body, -0.3), {}, 0, 0});
+            PlateWords(cr, label, x + w / 2, y + h * 0.63, w * 0.5, 12.0, InkOn(body, Hex(0xE8E8E0)));
         return;
     }
     auto cabinet = [=](cairo_t* q) { RoundRect(q, x, y + h * 0.12, w, h * 0.88, 8); };
@@ -102,7 +136,7 @@ void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
         auto plate = [=](cairo_t* q) { RoundRect(q, x + w * 0.12, ly - h * 0.06, w * 0.76, h * 0.13, 4); };
         GradientFill(cr, plate, Hex(0xFFF8E0), Hex(0xF0E0B0));
         Stroke(cr, plate, Shade(body, -0.6), 1.5);
-        Label(cr, label, x + w / 2, ly, {FitSize(cr, label, h * 0.085, w * 0.68), true, Shade(body, -0.35), {}, 0, 0});
+        Label(cr, label, x + w / 2, ly, {FitSize(cr, label, h * 0.085, w * 0.68), true, InkOn(body, Hex(0xF0E0B0)), {}, 0, 0});
     } else if (r.Has("vent")) {
         // A body shared by several products names none of them: vent slots
         // take the place of the label plate.
@@ -623,10 +657,11 @@ void Robot(cairo_t* cr, const Recipe& r, const Cell& c)
         // The robot with a lit light bulb beside its head: the end-level tip. The panel's heading
         // starts 6 px inside the picture's right edge, level with its upper part, so the bulb
         // stands on the left, clear of both the heading and the antenna.
-        const double rr = c.w * 0.34;
-        RobotBody(cr, c.w * 0.42, c.h - rr * 0.9 - 3, rr, 0, RobotEyes::Lit);
-        const double bx = c.w * 0.17, by = c.h * 0.2, br = c.w * 0.13;
-        Glow(cr, bx, by, 0, br * 2, {1, 0.95, 0.5}, 0.7);
+        // Its ears (a sixth of the head out on each side) keep clear of both sides.
+        const double rr = c.w * 0.32;
+        RobotBody(cr, c.w * 0.46, c.h - rr * 0.9 - 3, rr, 0, RobotEyes::Lit);
+        const double bx = c.w * 0.2, by = c.h * 0.2, br = c.w * 0.13;
+        Glow(cr, bx, by, 0, br * 1.6, {1, 0.95, 0.5}, 0.7);
         Body(cr, [=](cairo_t* q) { Ellipse(q, bx, by, br, br); }, Hex(0xFFE860), MachineStyle());
         Body(cr, [=](cairo_t* q) { RoundRect(q, bx - br * 0.5, by + br * 0.8, br, br * 0.7, 1); }, Hex(0x9AA0A8), MachineStyle());
     } else if (part == "blast") {

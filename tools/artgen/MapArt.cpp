@@ -311,8 +311,8 @@ TextStyle NeonStyle(const Rgb& color, double size)
 
 /// Neon letters without a board. A name too long for one sign is split over
 /// two pictures drawn edge to edge (cut=letters in the first, part=first or
-/// second, other=the other picture's width, dy=how much higher the second is
-/// drawn): both lay out the whole name once, at one size, with the cut on
+/// second, other=the other picture's width; the map draws both at one
+/// height): both lay out the whole name once, at one size, with the cut on
 /// their shared edge, so the letter spacing and the glow run on across the
 /// edge and the two read as one word.
 void Neon(cairo_t* cr, const Recipe& r, const Cell& c)
@@ -320,7 +320,8 @@ void Neon(cairo_t* cr, const Recipe& r, const Cell& c)
     const std::string text = r.Str("text");
     const Rgb color = r.Color("color", "FF4A8A");
     if (!r.Has("cut")) {
-        Label(cr, text, c.w / 2, c.h / 2, NeonStyle(color, FitSize(cr, text, c.h * 0.8, c.w - 2)));
+        // Room inside the picture for the outline, the glow and the shadow.
+        Label(cr, text, c.w / 2, c.h / 2 - 1, NeonStyle(color, FitSize(cr, text, c.h * 0.66, c.w - 6)));
         return;
     }
     const int cut = r.Int("cut", 0);
@@ -332,18 +333,18 @@ void Neon(cairo_t* cr, const Recipe& r, const Cell& c)
     }
     const bool first = part == "first";
     const std::string head = text.substr(0, size_t(cut)), tail = text.substr(size_t(cut));
-    // Room for the outline and glow at the far ends of the name.
+    // Room for the outline and glow at the far ends of the name, and above
+    // and below it for the glow and the shadow.
     constexpr double kEnds = 4;
-    const double size = std::min(FitSize(cr, head, c.h * 0.8, (first ? c.w : other) - kEnds),
-                                 FitSize(cr, tail, c.h * 0.8, (first ? other : c.w) - kEnds));
+    const double size = std::min(FitSize(cr, head, c.h * 0.66, (first ? c.w : other) - kEnds),
+                                 FitSize(cr, tail, c.h * 0.66, (first ? other : c.w) - kEnds));
     const TextStyle t = NeonStyle(color, size);
     const double seam = first ? c.w : 0;
     const double cx = seam - LabelWidth(cr, head, t) + LabelWidth(cr, text, t) / 2;
-    const double cy = c.h / 2 + (first ? 0 : r.Num("dy", 0));
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, c.w, c.h);
     cairo_clip(cr);
-    Label(cr, text, cx, cy, t);
+    Label(cr, text, cx, c.h / 2 - 1, t);
     cairo_restore(cr);
 }
 

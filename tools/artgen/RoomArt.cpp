@@ -29,29 +29,9 @@ bool OpenAir(const Place& p)
     return p.roofStyle == kBoardwalk || p.roofStyle == kCircus || p.roofStyle == kTiki;
 }
 
-using BoxFn = std::function<void(cairo_t*, double x, double y, double w, double h)>;
-
 void Nail(cairo_t* cr, double x, double y)
 {
     Body(cr, [=](cairo_t* q) { Ellipse(q, x, y, 3, 3); }, Hex(0x9A9A9A), SceneStyle(0));
-}
-
-// A framed picture hung from a nail by a cord; content paints the inner box.
-void HungPicture(cairo_t* cr, double x, double y, double w, double h, const Rgb& frame, const BoxFn& content)
-{
-    Stroke(cr, [=](cairo_t* q) {
-        cairo_move_to(q, x + w * 0.2, y + 4);
-        cairo_line_to(q, x + w / 2, y - 16);
-        cairo_line_to(q, x + w * 0.8, y + 4);
-    }, Hex(0x4A3A2A), 1.5);
-    Nail(cr, x + w / 2, y - 16);
-    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x, y, w, h); }, frame, SceneStyle(0.3));
-    cairo_save(cr);
-    cairo_rectangle(cr, x + 6, y + 6, w - 12, h - 12);
-    cairo_clip(cr);
-    content(cr, x + 6, y + 6, w - 12, h - 12);
-    cairo_restore(cr);
-    Stroke(cr, [=](cairo_t* q) { cairo_rectangle(q, x + 6, y + 6, w - 12, h - 12); }, Shade(frame, -0.5), 1.5);
 }
 
 // A sign with words: hung from the ceiling on two chains, or bolted on.
@@ -457,91 +437,66 @@ void LowWall(cairo_t* cr, const Place& p, double w)
 }
 
 // --- Each place's wall ---
+//
+// The kitchens' machines stand along the whole wall: the fryers and drink
+// machines from the top edge down to y 115, the trash, the ice cream, the
+// toaster and the ovens below them, the robot's plaque and its helper on the
+// left. Drawn every kitchen with all its machines, two places stay clear of
+// all of them: under the robot's plaque (kCorner) and between the trash and
+// the right-hand machines above the belt (kSignSlot). The decorations stand
+// there, so none is ever half hidden; the name board takes the slot.
+
+struct Box {
+    double x, y, w, h;
+};
+constexpr Box kSignSlot{494, 154, 150, 40};
+constexpr Box kCorner{4, 122, 134, 48};
+
+void NameBoard(cairo_t* cr, const Place& p, const Rgb& board, const Rgb& ink)
+{
+    WallSign(cr, kSignSlot.x, kSignSlot.y, kSignSlot.w, kSignSlot.h, p.title, board, ink, false);
+}
+
+// A clock on the left of the corner and a short shelf beside it.
+void Corner(cairo_t* cr, const Rgb& rim, const Rgb& wood, const std::vector<Thing>& things)
+{
+    WallClock(cr, kCorner.x + 30, kCorner.y + 24, 22, rim);
+    Shelf(cr, kCorner.x + 60, kCorner.y + kCorner.h - 4, kCorner.w - 60, wood, things);
+}
 
 void DinerWall(cairo_t* cr, const Place& p)
 {
-    WallSign(cr, 392, 8, 176, 40, p.title, p.roof, Hex(0xFFF4C0), true);
-    WallClock(cr, 180, 96, 26, p.trim);
-    HungPicture(cr, 300, 72, 70, 54, Hex(0xC8C8D0), [](cairo_t* q, double x, double y, double w, double h) {
-        GradientFill(q, [=](cairo_t* z) { cairo_rectangle(z, x, y, w, h); }, Hex(0x8CD0F4), Hex(0xD8F0FC));
-        Body(q, [=](cairo_t* z) { RoundRect(z, x + w * 0.15, y + h * 0.4, w * 0.7, h * 0.4, 5); }, Hex(0xD83A30), SceneStyle(0));
-        Body(q, [=](cairo_t* z) { Ellipse(z, x + w * 0.3, y + h * 0.82, 5, 5); Ellipse(z, x + w * 0.7, y + h * 0.82, 5, 5); },
-             Hex(0x2A2A2A), SceneStyle(0));
-    });
-    Shelf(cr, 466, 150, 130, Hex(0xC8D0D8), {{'c', 0xFFFFFF}, {'c', 0xD83A30}, {'j', 0xF4E8C8}, {'p', 0xFFFFFF}});
-    Shelf(cr, 618, 196, 170, Hex(0xC8D0D8), {{'b', 0xD83A30}, {'b', 0xF0C020}, {'n', 0x38B4CC}, {'j', 0xE8A050}});
+    NameBoard(cr, p, p.roof, Hex(0xFFF4C0));
+    Corner(cr, p.trim, Hex(0xC8D0D8), {{'c', 0xFFFFFF}, {'b', 0xD83A30}, {'j', 0xE8A050}});
 }
 
 void SaloonWall(cairo_t* cr, const Place& p)
 {
-    WallSign(cr, 392, 8, 176, 40, p.title, Hex(0x6A3A1A), p.trim, true);
-    HungPicture(cr, 160, 66, 56, 70, Hex(0x8A5A2A), [](cairo_t* q, double x, double y, double w, double h) {
-        GradientFill(q, [=](cairo_t* z) { cairo_rectangle(z, x, y, w, h); }, Hex(0xF4E4B8), Hex(0xE8D098));
-        TextStyle t;
-        t.size = FitSize(q, "WANTED", h * 0.16, w - 4);
-        t.fill = Hex(0x6A3A1A);
-        t.outlineWidth = 0;
-        Label(q, "WANTED", x + w / 2, y + h * 0.16, t);
-        Body(q, [=](cairo_t* z) { Ellipse(z, x + w / 2, y + h * 0.55, w * 0.22, h * 0.24); }, Hex(0xC89A6A), SceneStyle(0));
-        Body(q, [=](cairo_t* z) { cairo_rectangle(z, x + w * 0.2, y + h * 0.32, w * 0.6, h * 0.08); }, Hex(0x5A3A1A), SceneStyle(0));
-    });
-    // A horseshoe for luck over the shelf.
-    Stroke(cr, [=](cairo_t* q) { cairo_arc_negative(q, 318, 100, 16, M_PI * 0.2, M_PI * 0.8); }, Hex(0x8A8A92), 6);
-    Nail(cr, 318, 82);
-    Shelf(cr, 466, 150, 130, Hex(0x7A4A24), {{'b', 0x6A3A1A}, {'b', 0x3A7A3A}, {'b', 0xC8862A}, {'j', 0xE8D8B0}});
-    Shelf(cr, 618, 196, 170, Hex(0x7A4A24), {{'b', 0x3A7A3A}, {'b', 0x6A3A1A}, {'w', 0xB08050}, {'b', 0x8A2A2A}});
+    NameBoard(cr, p, Hex(0x6A3A1A), p.trim);
+    // A horseshoe for luck over the shelf of bottles.
+    Stroke(cr, [=](cairo_t* q) { cairo_arc_negative(q, kCorner.x + 30, kCorner.y + 26, 16, M_PI * 0.2, M_PI * 0.8); },
+           Hex(0x8A8A92), 6);
+    Nail(cr, kCorner.x + 30, kCorner.y + 8);
+    Shelf(cr, kCorner.x + 60, kCorner.y + kCorner.h - 4, kCorner.w - 60, Hex(0x7A4A24),
+          {{'b', 0x6A3A1A}, {'b', 0x3A7A3A}, {'j', 0xE8D8B0}});
 }
 
 void CityWall(cairo_t* cr, const Place& p)
 {
-    WallSign(cr, 392, 8, 176, 40, p.title, Hex(0x2A2A3A), p.trim, true);
-    // A chalkboard of the day's menu.
-    HungPicture(cr, 150, 70, 92, 66, Hex(0x8A5A2A), [](cairo_t* q, double x, double y, double w, double h) {
-        GradientFill(q, [=](cairo_t* z) { cairo_rectangle(z, x, y, w, h); }, Hex(0x2A3A32), Hex(0x1A2A22));
-        TextStyle t;
-        t.size = 10;
-        t.fill = Hex(0xF4F4E8);
-        t.outlineWidth = 0;
-        Label(q, "TODAY", x + w / 2, y + 10, t);
-        t.bold = false;
-        Label(q, "COFFEE 2", x + w / 2, y + 25, t);
-        Label(q, "SOUP 3", x + w / 2, y + 38, t);
-    });
-    WallClock(cr, 318, 100, 24, Hex(0x2A2A3A));
-    Shelf(cr, 466, 150, 130, Hex(0x5A3A2A), {{'c', 0xFFFFFF}, {'c', 0xE8407A}, {'c', 0xFFFFFF}, {'j', 0x8A5A3A}});
-    Shelf(cr, 618, 196, 170, Hex(0x5A3A2A), {{'j', 0x6A4A2A}, {'j', 0xD8B070}, {'c', 0xFFD440}, {'c', 0xFFFFFF}});
+    NameBoard(cr, p, Hex(0x2A2A3A), p.trim);
+    Corner(cr, Hex(0x2A2A3A), Hex(0x5A3A2A), {{'c', 0xFFFFFF}, {'c', 0xE8407A}, {'j', 0x8A5A3A}});
 }
 
 void SportsBarWall(cairo_t* cr, const Place& p)
 {
-    WallSign(cr, 360, 8, 176, 40, p.title, p.roof, p.trim, true);
-    // The television on its ceiling bracket shows the match.
-    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 195, 0); cairo_line_to(q, 195, 62); }, Hex(0x4A4A4A), 5);
-    Body(cr, [=](cairo_t* q) { RoundRect(q, 140, 60, 110, 72, 5); }, Hex(0x2A2A2A), SceneStyle(0.35));
-    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 147, 67, 96, 58); }, Hex(0x5AC05A), Hex(0x3A9A3A));
-    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, 195, 67); cairo_line_to(q, 195, 125); Ellipse(q, 195, 96, 12, 12); },
-           Hex(0xFFFFFF), 1.5, 0.8);
-    // A window onto the stadium, framed on the wall (the board draws no frame here).
-    View(cr, p, 596, 46, 184, 98);
-    DrawWindowFrame(cr, 580, 30, 216, 130, Hex(0xF4F0E6));
-    Shelf(cr, 426, 156, 150, Hex(0x7A4A24), {{'t', 0xFFC830}, {'l', 0}, {'t', 0xC8C8D0}, {'t', 0xC88A4A}});
-    Shelf(cr, 600, 206, 180, Hex(0x7A4A24), {{'b', 0xE8A030}, {'b', 0x3A7A3A}, {'c', 0xFFFFFF}, {'b', 0xE8A030}});
+    NameBoard(cr, p, p.roof, p.trim);
+    Corner(cr, p.trim, Hex(0x7A4A24), {{'t', 0xFFC830}, {'l', 0}, {'t', 0xC8C8D0}});
 }
 
 void PagodaWall(cairo_t* cr, const Place& p)
 {
-    WallSign(cr, 392, 8, 176, 40, p.title, p.roof, p.trim, true);
-    // A hanging scroll of bamboo between the lanterns.
-    const double sx = 245;
-    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, sx, 58); cairo_line_to(q, sx + 25, 42); cairo_line_to(q, sx + 50, 58); }, Hex(0x3A2A1A), 1.5);
-    Nail(cr, sx + 25, 42);
-    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, sx, 58, 50, 110); }, Hex(0xF8F0DC), SceneStyle(0.3));
-    for (double bx : {sx + 16, sx + 32})
-        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, bx, 150); cairo_line_to(q, bx + 4, 72); }, Hex(0x3A7A3A), 3);
-    for (double ry : {58.0, 166.0})
-        Body(cr, [=](cairo_t* q) { RoundRect(q, sx - 5, ry - 4, 60, 8, 4); }, Hex(0x6A3A1A), SceneStyle(0.1));
-    Shelf(cr, 466, 150, 130, Hex(0x3A2A2A), {{'a', 0xC8282A}, {'w', 0xF4F4F4}, {'w', 0x3A6AB0}, {'c', 0xE8B030}});
-    Shelf(cr, 618, 196, 170, Hex(0x3A2A2A), {{'j', 0xE8B030}, {'a', 0x2A5A3A}, {'w', 0xC8282A}, {'j', 0xF0E2C0}});
+    NameBoard(cr, p, p.roof, p.trim);
+    Corner(cr, p.roof, Hex(0x3A2A2A), {{'a', 0xC8282A}, {'w', 0x3A6AB0}, {'c', 0xE8B030}});
 }
 
 void BoardwalkFront(cairo_t* cr, const Place& p)
@@ -549,9 +504,8 @@ void BoardwalkFront(cairo_t* cr, const Place& p)
     Post(cr, 22, 96, Hex(0xF4F4F4));
     Post(cr, 778, 96, Hex(0xF4F4F4));
     // A life ring on the left post and the stand's sign on the railing.
-    Stroke(cr, [=](cairo_t* q) { Ellipse(q, 22, 140, 17, 17); }, Hex(0xFF5A3A), 9);
-    WallSign(cr, 330, 150, 190, 40, p.title, p.trim, Hex(0xFFFFFF), false);
-    WallSign(cr, 560, 160, 150, 32, "LEMONADE", p.accent, Hex(0xFFFFFF), false);
+    Stroke(cr, [=](cairo_t* q) { Ellipse(q, 22, 146, 17, 17); }, Hex(0xFF5A3A), 9);
+    NameBoard(cr, p, p.trim, Hex(0xFFFFFF));
 }
 
 void CircusFront(cairo_t* cr, const Place& p)
@@ -559,13 +513,13 @@ void CircusFront(cairo_t* cr, const Place& p)
     Post(cr, 22, 96, Hex(0xFFD020));
     Post(cr, 778, 96, Hex(0xFFD020));
     Bunting(cr, 22, 778, 96, 36, {0xE0302A, 0xFFD020, 0x3A8AE0, 0x3AC04A});
-    WallSign(cr, 330, 190, 190, 40, p.title, p.roof, Hex(0xFFF4C0), false);
-    // Balloons tied to the right post.
+    NameBoard(cr, p, p.roof, Hex(0xFFF4C0));
+    // Balloons tied to the left post, under the robot's plaque.
     static const unsigned kBalloons[] = {0xE0302A, 0x3A8AE0, 0xFFD020};
     for (int i = 0; i < 3; ++i) {
-        const double bx = 742 + i * 16, by = 120 + (i % 2) * 12;
-        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, bx, by + 14); cairo_line_to(q, 772, 176); }, Hex(0x5A5A5A), 1);
-        Body(cr, [=](cairo_t* q) { Ellipse(q, bx, by, 11, 14); }, Hex(kBalloons[i]), SceneStyle(0.1));
+        const double bx = 52 + i * 22, by = 136 + (i % 2) * 10;
+        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, bx, by + 14); cairo_line_to(q, 26, 168); }, Hex(0x5A5A5A), 1);
+        Body(cr, [=](cairo_t* q) { Ellipse(q, bx, by, 10, 13); }, Hex(kBalloons[i]), SceneStyle(0.1));
     }
 }
 
@@ -573,21 +527,15 @@ void TikiFront(cairo_t* cr, const Place& p)
 {
     Post(cr, 22, 96, Hex(0x8A5A2A));
     Post(cr, 778, 96, Hex(0x8A5A2A));
-    // A carved mask on the left post.
-    Body(cr, [=](cairo_t* q) { RoundRect(q, 8, 110, 28, 44, 8); }, Hex(0xA86A3A), SceneStyle(0.2));
+    // A carved mask on the left post, under the robot's plaque.
+    const double my = 124;
+    Body(cr, [=](cairo_t* q) { RoundRect(q, 8, my, 28, 44, 8); }, Hex(0xA86A3A), SceneStyle(0.2));
     for (double ex : {16.0, 28.0})
-        Body(cr, [=](cairo_t* q) { Ellipse(q, ex, 124, 4, 5); }, Hex(0xFFF4D0), SceneStyle(0));
-    Body(cr, [=](cairo_t* q) { RoundRect(q, 14, 138, 16, 8, 3); }, Hex(0x3A2A1A), SceneStyle(0));
-    WallSign(cr, 330, 150, 190, 40, p.title, p.trim, Hex(0xFFF4C0), false);
-    // A surfboard leaning on the low wall.
-    Body(cr, [=](cairo_t* q) {
-        cairo_save(q);
-        cairo_translate(q, 640, 190);
-        cairo_rotate(q, 0.18);
-        Ellipse(q, 0, 0, 16, 64);
-        cairo_restore(q);
-    }, p.accent, SceneStyle(0.3));
-    Shelf(cr, 190, 204, 110, Hex(0x8A5A2A), {{'k', 0x8A5A2A}, {'k', 0x7A4A24}, {'k', 0x8A5A2A}});
+        Body(cr, [=](cairo_t* q) { Ellipse(q, ex, my + 14, 4, 5); }, Hex(0xFFF4D0), SceneStyle(0));
+    Body(cr, [=](cairo_t* q) { RoundRect(q, 14, my + 28, 16, 8, 3); }, Hex(0x3A2A1A), SceneStyle(0));
+    NameBoard(cr, p, p.trim, Hex(0xFFF4C0));
+    Shelf(cr, kCorner.x + 60, kCorner.y + kCorner.h - 4, kCorner.w - 60, Hex(0x8A5A2A),
+          {{'k', 0x8A5A2A}, {'k', 0x7A4A24}});
 }
 
 void WallDecoration(cairo_t* cr, const Place& p)

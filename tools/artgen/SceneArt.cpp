@@ -86,20 +86,23 @@ void TitleSign(cairo_t* cr, const std::string& text, double x, double y, double 
 {
     BodyStyle plate = SceneStyle(0.4);
     plate.highlight = 0.1;
-    Body(cr, [=](cairo_t* q) { RoundRect(q, x + 3, y + 3, w - 7, h - 7, 12); }, Hex(0x3A2A4A), plate);
+    // The plate leaves room on the right and below for its drop shadow.
+    const double pw = w - 6 - plate.shadowDx - plate.shadowBlur, ph = h - 6 - plate.shadowDy - plate.shadowBlur;
+    Body(cr, [=](cairo_t* q) { RoundRect(q, x + 3, y + 3, pw, ph, 12); }, Hex(0x3A2A4A), plate);
+    const double cx = x + 3 + pw / 2, cy = y + 3 + ph / 2;
     TextStyle t;
-    t.size = FitSize(cr, text, h * 0.62, w * 0.84);
+    t.size = FitSize(cr, text, ph * 0.66, pw * 0.88);
     t.fill = lit ? Shade(neon, 0.55) : Shade(neon, -0.45);
     t.outline = lit ? neon : Shade(neon, -0.65);
     t.outlineWidth = std::max(1.5, t.size * 0.08);
     if (lit) {
-        const PathFn glow = LabelPath(cr, text, x + w / 2, y + h / 2, t);
+        const PathFn glow = LabelPath(cr, text, cx, cy, t);
         cairo_save(cr);
         SoftShadow(cr, glow, 0, 0, 6, 0.0);
         cairo_restore(cr);
         Stroke(cr, glow, neon, t.size * 0.3, 0.35);
     }
-    Label(cr, text, x + w / 2, y + h / 2, t);
+    Label(cr, text, cx, cy, t);
 }
 
 void Sparkles(cairo_t* cr, double w, double h, int n, const std::string& seed, double alpha)

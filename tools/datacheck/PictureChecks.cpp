@@ -48,8 +48,14 @@ int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed)
 
 bool KeepsInsideEdges(const DataTable::Row& row)
 {
+    // Pictures drawn whole on their own: figures, signs and lettering,
+    // tokens and badges. Pieces that tile, fill a screen or join another
+    // picture (rooms, boxes, streams, machine parts) are left to the eye.
+    static const std::set<std::string> kWhole = {"customer", "building", "portraits", "titlesign", "neon",
+                                                 "neonword", "powerup",  "badgepanel", "cage",    "nozzle",
+                                                 "boil",     "steam",    "panel",     "menupanel"};
     const std::string art = row.Word("art");
-    if (art == "customer" || art == "building")
+    if (kWhole.count(art) || (art == "robot" && row.Word("part") == "tip"))
         return true;
     for (const char* folder : {"images/trophies/", "images/food/"})
         if (row.mPath.rfind(folder, 0) == 0)
@@ -66,14 +72,93 @@ unsigned EdgesItMayTouch(const DataTable::Row& row)
     // Customers sit behind the counter, which hides them below the picture;
     // buildings stand on the map's ground; trophies stand on their base.
     const std::string art = row.Word("art"), part = row.Word("part");
-    if (art == "customer" || art == "building")
+    if (art == "customer" || art == "building" || art == "portraits")
         return kBottomEdge;
+    // A neon name split over two pictures runs on across their shared edge.
+    if (art == "neon" && part == "first")
+        return kRightEdge;
+    if (art == "neon" && part == "second")
+        return kLeftEdge;
     if (art == "award" && (part == "body" || part == "cutout"))
         return kBottomEdge;
     // The hall of fame's frames and light burst fill their whole cell.
     if (art == "trophy" && (part == "border" || part == "starburst"))
         return kAllEdges;
     return 0;
+}
+
+namespace {
+
+double Linear(int channel)
+{
+    const double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(uint32_t rgb)
+{
+    return 0.2126 * Linear(int(rgb >> 16) & 0xFF) + 0.7152 * Linear(int(rgb >> 8) & 0xFF) +
+           0.0722 * Linear(int(rgb) & 0xFF);
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+double RatioOf(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+bool NearColour(uint32_t pixel, uint32_t colour, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+} // namespace
+
+double ContrastRatio(uint32_t a, uint32_t b)
+{
+    return RatioOf(Luminance(a), Luminance(b));
+}
+
+double TextContrast(const Pixels& screen, const TextSpot& spot)
+{
+    const int x0 = std::max(0, spot.mX), y0 = std::max(0, spot.mY);
+    const int x1 = std::min(screen.mWidth, spot.mX + spot.mWidth), y1 = std::min(screen.mHeight, spot.mY + spot.mHeight);
+    if (x1 <= x0 || y1 <= y0)
+        return 0;
+    const int w = x1 - x0, h = y1 - y0;
+    std::vector<char> letter(size_t(w) * size_t(h), 0);
+    auto at = [&](int x, int y) { return screen.At(x0 + x, y0 + y); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            letter[size_t(y) * size_t(w) + size_t(x)] = NearColour(at(x, y), spot.mFill, spot.mTolerance);
+    std::vector<double> letters, behind;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double lum = Luminance(at(x, y));
+            if (letter[size_t(y) * size_t(w) + size_t(x)]) {
+                letters.push_back(lum);
+                continue;
+            }
+            bool touches = false;
+            for (int dy = -1; dy <= 1 && !touches; ++dy)
+                for (int dx = -1; dx <= 1 && !touches; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    touches = nx >= 0 && ny >= 0 && nx < w && ny < h && letter[size_t(ny) * size_t(w) + size_t(nx)];
+                }
+            if (touches)
+                behind.push_back(lum);
+        }
+    if (letters.empty() || behind.empty())
+        return 0;
+    return RatioOf(Median(letters), Median(behind));
 }
 
 uint64_t PictureHash(const Pixels& picture)

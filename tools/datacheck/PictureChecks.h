@@ -31,13 +31,36 @@ enum EdgeSide : unsigned { kTopEdge = 1, kBottomEdge = 2, kLeftEdge = 4, kRightE
 [[nodiscard]] int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed = 0);
 
 // Whether a picture row is one whose drawing must stay inside its cells:
-// customer frames, trophies and badges, map buildings and items.
+// customer frames and portraits, trophies and badges, map buildings, items,
+// signs and neon lettering, power-up tokens and the robot's tip picture.
 [[nodiscard]] bool KeepsInsideEdges(const DataTable::Row& row);
 
 // The sides of a picture row's cells its drawing may reach, because the
 // picture is made to tile or to join something there. The one place that
 // lists them.
 [[nodiscard]] unsigned EdgesItMayTouch(const DataTable::Row& row);
+
+// Text a player reads needs this contrast (the web's formula, 1..21) against
+// what lies right behind its letters.
+constexpr double kMinTextContrast = 4.5;
+
+// The contrast of two colours (0xRRGGBB; alpha ignored) by the web's formula.
+[[nodiscard]] double ContrastRatio(uint32_t a, uint32_t b);
+
+// Where a screen shows text: a box, the colour its letters are drawn in, and
+// how far (largest channel difference) a letter pixel may stray from it.
+struct TextSpot {
+    int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
+    uint32_t mFill = 0;
+    int mTolerance = 40;
+};
+
+// The contrast of the text in the spot against what lies right behind it:
+// the letters are the pixels near the fill colour, and behind them is the
+// ring of pixels that touch a letter, which is the letters' rim where the
+// font has one and the panel where it has not. Median brightness of each.
+// 0 when the box holds no letter pixel.
+[[nodiscard]] double TextContrast(const Pixels& screen, const TextSpot& spot);
 
 // A fingerprint of a picture's size and every pixel.
 [[nodiscard]] uint64_t PictureHash(const Pixels& picture);

@@ -1,8 +1,10 @@
 #include "HelpCanvas.h"
 
+#include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/resources/ResourceManager.h"
 #include "game/items/DishHelpers.h"
 #include "game/items/Item.h"
 #include "game/kitchen/StationFactory.h"
@@ -188,13 +190,18 @@ void HelpCanvas::Arrow(int x0, int y0, int x1, int y1)
 
 void HelpCanvas::OrderBubble(int tx, int ty, std::initializer_list<ItemType> types)
 {
-    Image* bubble = IMAGE_THOUGHTBUBBLE;
+    // The board's speech bubble, its tail's tip a tenth in from its left.
+    // Its picture belongs to the help's own group, which is not loaded here.
+    Image* bubble = IMAGE_HELP_ORDERBUBBLE;
+    if (!bubble && gKovaApp && gKovaApp->mResourceManager)
+        bubble = ResourceIds::LoadImageById(*gKovaApp->mResourceManager, IMAGE_HELP_ORDERBUBBLE_ID);
     if (!bubble)
         return;
     const int w = bubble->GetCellWidth();
     const int h = bubble->GetCellHeight();
-    mG.DrawImageCell(bubble, tx - w / 2, ty - h, 0);
-    Item(tx, ty - h / 2 - 4, 0.8f, types);
+    const int x = tx - w / 10, y = ty - h;
+    mG.DrawImageCell(bubble, x, y, 0);
+    Item(x + w / 2, y + h * 2 / 5, 0.8f, types);
 }
 
 } // namespace Kova

@@ -45,7 +45,7 @@ public:
     void Symbol(const char* text, int cx, int cy);
     /// A thick arrow from (x0, y0) to (x1, y1).
     void Arrow(int x0, int y0, int x1, int y1);
-    /// The game's order bubble holding the item's picture, its tail at (tx, ty).
+    /// The order bubble holding the item's picture, its tail's tip at (tx, ty).
     void OrderBubble(int tx, int ty, std::initializer_list<ItemType> types);
 
     Graphics& mG;

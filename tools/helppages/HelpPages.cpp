@@ -23,9 +23,12 @@ void Orders(HelpCanvas& c, const HelpPageArt& art)
 {
     c.Room(art.mRoom, 200);
     c.Heading("Customers and Their Orders");
-    c.Customer(IMAGE_CUSTOMER_RED, kCalm, 70, 235, 1.0f);
-    c.OrderBubble(150, 120, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun});
-    c.Customer(IMAGE_CUSTOMER_BIZCHICK, kBizchickHappy, 430, 235, 0.8f);
+    // The customers stand as at the counter: the page's bottom edge hides
+    // where their pictures end, as the counter does on the board.
+    constexpr int kFeet = kHelpPageHeight + 12;
+    c.Customer(IMAGE_CUSTOMER_RED, kCalm, 70, kFeet, 1.0f);
+    c.OrderBubble(98, 170, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun});
+    c.Customer(IMAGE_CUSTOMER_BIZCHICK, kBizchickHappy, 430, kFeet, 0.8f);
     int y = c.Text("Customers come up to the counter. The bubble over each one shows the order.", 210, 44, 180);
     y = c.Text("Make that dish or drink in the kitchen and give it to them.", 210, y + 6, 180);
     c.Text("Every order served pays its price, and a happy customer adds a tip.", 210, y + 6, 180, true);
@@ -123,13 +126,14 @@ void Robot(HelpCanvas& c, const HelpPageArt& art)
 {
     c.Room(art.mRoom, 40);
     c.Heading("The Conveyor Robot");
-    // The robot's two pictures meet where the game places them (226, 149 apart).
-    constexpr float kScale = 0.6f;
-    c.PictureAt(IMAGE_TOZZLETRON_LEFT, 4, 36, kScale);
-    c.PictureAt(IMAGE_TOZZLETRON_RIGHT, 4 + int(226 * kScale), 36 + int(149 * kScale), kScale);
-    c.Item(118, 112, 0.9f, {ITEM_Lettuce});
-    c.Item(196, 134, 0.9f, {ITEM_BottomBun});
-    c.Item(292, 186, 0.9f, {ITEM_BeefPatty});
+    // The robot's two pictures meet where the game places them (226, 149
+    // apart); together 613 x 393, scaled to stay inside the page beside the texts.
+    constexpr float kScale = 0.5f;
+    c.PictureAt(IMAGE_TOZZLETRON_LEFT, 4, 40, kScale);
+    c.PictureAt(IMAGE_TOZZLETRON_RIGHT, 4 + int(226 * kScale), 40 + int(149 * kScale), kScale);
+    c.Item(99, 103, 0.8f, {ITEM_Lettuce});
+    c.Item(164, 122, 0.8f, {ITEM_BottomBun});
+    c.Item(244, 165, 0.8f, {ITEM_BeefPatty});
     int y = c.Text("The robot builds the ingredients your customers need and puts them on the conveyor belt.", 330, 44,
                    160);
     y = c.Text("Take what you need from the belt. Items wait at its end until you pick them up.", 330, y + 6, 160);
