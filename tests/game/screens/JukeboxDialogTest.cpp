@@ -15,6 +15,7 @@
 #include "tests/kova/graphics/GoldenPicture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -255,6 +256,28 @@ TEST_F(JukeboxDialogTest, LayoutPlacesRowsAndSizesTheDialog)
     KovaTest::ClickWidget(*mApp, dialog->mYesButton.get());
     ASSERT_TRUE(RunUpdates(*mApp, 60));
     EXPECT_EQ(mApp->GetDialog(JukeboxDialog::kId), nullptr);
+}
+
+// Without a sound device the game plays silently, and the jukebox is where
+// the player is told so, once; with one, it explains itself as usual.
+TEST_F(JukeboxDialogTest, SaysSoWhenNoSoundDeviceWasFound)
+{
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "a sound device" : "no sound device");
+        const std::string saved = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+        if (!device)
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        const bool begun = Begin();
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        if (!begun)
+            return;
+        EXPECT_EQ(mApp->HasSoundOutput(), device);
+        JukeboxDialog* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        const int text = device ? StringId::kJukeboxText : StringId::kJukeboxNoSound;
+        EXPECT_EQ(dialog->mBody.ToNarrow(), GameStrings::Get(text).ToNarrow());
+        TearDown();
+    }
 }
 
 TEST_F(JukeboxDialogTest, DeveloperKeysSeekAndSkipOnlyInCheatMode)
