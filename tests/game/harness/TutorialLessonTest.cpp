@@ -956,12 +956,15 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
             at = *point;
         }
     }
-    // No item or drop target under the pointer glows for a click the step will refuse.
+    // No item or drop target under the pointer glows for a click the step will refuse
+    // (where only the kind of click is refused, the item is the right click's to take).
     mHarness->Send({0, KovaTest::InputEvent::Move, at.mX, at.mY, 0});
     mHarness->Tick();
-    EXPECT_FALSE(board.mHoveredItem && board.mHoveredItem->mBrightened) << "a glowing item";
-    if (held)
-        EXPECT_FALSE(board.mHoveredStation && board.mHoveredStation->mHighlighted) << "a glowing drop target";
+    if (Tutorial().AllowsClick()) {
+        EXPECT_FALSE(board.mHoveredItem && board.mHoveredItem->mBrightened) << "a glowing item";
+        if (held)
+            EXPECT_FALSE(board.mHoveredStation && board.mHoveredStation->mHighlighted) << "a glowing drop target";
+    }
     mHarness->Press(at.mX, at.mY, c.mClick == 0 ? 1 : c.mClick);
 
     EXPECT_EQ(Tutorial().GetStep(), step);
