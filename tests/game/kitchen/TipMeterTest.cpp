@@ -267,9 +267,13 @@ void FlyUntilHome(TipMeter& meter)
         meter.Update();
 }
 
-int ServedLines(const Customer& c)
+// Items served so far: two colas ordered make one line wanting two.
+int ServedUnits(const Customer& c)
 {
-    return int(std::count_if(c.mOrder.begin(), c.mOrder.end(), [](const auto& line) { return line.IsFilled(); }));
+    int served = 0;
+    for (const auto& line : c.mOrder)
+        served += line.mServed;
+    return served;
 }
 
 int StringIndex(const std::string& id)
@@ -300,15 +304,16 @@ TEST(TipMeterRobotTest, TextsSayWhatTheRobotDoes)
     ASSERT_TRUE(f.meter->LaunchRobot(robot.Get(), false));
     f.meter->mRobotItem.Reset();
     FlyUntilHome(*f.meter);
-    EXPECT_EQ(ServedLines(*first), 1) << "the button: one item each";
-    EXPECT_EQ(ServedLines(*second), 1);
-    ASSERT_EQ(second->mOrder.size(), 2u);
+    EXPECT_EQ(ServedUnits(*first), 1) << "the button: one item each";
+    EXPECT_EQ(ServedUnits(*second), 1);
+    ASSERT_EQ(second->mOrder.size(), 1u);
+    ASSERT_EQ(second->mOrder[0].mWanted, 2);
     second->mOrder[0].mServed = 0;
     robot = RefHandle<Item>(f.meter->mRobotItem.Get());
     f.meter->mRobotItem.Reset();
     ASSERT_TRUE(second->AcceptRobot(robot.Get(), false));
     FlyUntilHome(*f.meter);
-    EXPECT_EQ(ServedLines(*second), 2) << "the drop: the whole order";
+    EXPECT_EQ(ServedUnits(*second), 2) << "the drop: the whole order";
 
     ASSERT_TRUE(GameStrings::TryLoad(KOVA_TEST_DIR "/../data/properties/strings.xml"));
     const int helper = StringIndex("HelperRobot");
