@@ -26,7 +26,8 @@ void AudioControl::Init(SoundManager* soundManager, MusicInterface* musicInterfa
         mSoundManager = soundManager;
     else
         delete soundManager;
-    if (!mSoundManager || !mSoundManager->Initialized()) {
+    mSoundOutput = mSoundManager && mSoundManager->Initialized();
+    if (!mSoundOutput) {
         delete mSoundManager;
         mSoundManager = new SoundManager;
     }

@@ -22,6 +22,9 @@ public:
     // Stops the music and deletes both (before the audio output shuts down).
     void Release();
     [[nodiscard]] SoundManager* GetSoundManager() const { return mSoundManager; }
+    // False when the platform's sound manager did not start (no sound device):
+    // the silent one stands in and nothing is heard.
+    [[nodiscard]] bool HasSoundOutput() const { return mSoundOutput; }
     [[nodiscard]] MusicInterface* GetMusicInterface() const { return mMusicInterface; }
 
     [[nodiscard]] double GetMusicVolume() const { return mMusicVolume; }
@@ -50,6 +53,7 @@ private:
 
     SoundManager* mSoundManager = nullptr;     // owned
     MusicInterface* mMusicInterface = nullptr; // owned
+    bool mSoundOutput = false;                 // the platform's manager started
 };
 
 } // namespace Kova

@@ -58,6 +58,11 @@ bool KovaAppBase::IsMuted()
     return mAudio->IsMuted();
 }
 
+bool KovaAppBase::HasSoundOutput() const
+{
+    return mAudio->HasSoundOutput();
+}
+
 void KovaAppBase::SetMusicVolume(double volume)
 {
     mMusicVolume = volume;

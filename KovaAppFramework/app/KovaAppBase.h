@@ -200,6 +200,8 @@ public:
     virtual double GetMusicVolume();
     virtual double GetSfxVolume();
     virtual bool IsMuted();
+    /// False when no sound device opened: the game runs silently.
+    bool HasSoundOutput() const;
     virtual void SetMusicVolume(double volume);
     virtual void SetSfxVolume(double volume);
     virtual void Mute(bool autoMute);

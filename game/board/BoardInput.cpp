@@ -238,10 +238,13 @@ void Board::UpdateHover()
         (void)DropHeldItem(1, true);
     else
         (void)PickItemAt(mMouseX, mMouseY);
-    if (mHoveredItem)
-        mHoveredItem->mBrightened = true;
-    else if (mHoveredStation && !mAutoMoveTarget)
+    if (mHoveredItem) {
+        // An item a lesson will not let go of does not light up as if it could be taken.
+        const bool refused = !mHeld && IsTutorialActive() && !mTutorial->IsExpectedSource(mHoveredStation.Get());
+        mHoveredItem->mBrightened = !refused;
+    } else if (mHoveredStation && !mAutoMoveTarget) {
         mHoveredStation->mHighlighted = true;
+    }
 }
 
 bool Board::PickItemAt(int x, int y)
@@ -321,7 +324,8 @@ bool Board::DropHeldItem(int click, bool testOnly)
 
 bool Board::TestDropOn(Station* target)
 {
-    if (!target)
+    // A lesson refuses drops on targets its step does not expect: no glow may promise one.
+    if (!target || (IsTutorialActive() && !mTutorial->IsExpectedTarget(target)))
         return false;
     RefHandle<Item> handBack;
     if (!target->DropItem(mHeld.Get(), true, &handBack))

@@ -16,6 +16,7 @@
 #include "OruLib/OruException.h"
 #include "OruLib/TextUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -124,6 +125,15 @@ bool LevelParser::LoadLevelSteps(int index)
     return false;
 }
 
+int LevelParser::SessionMeal(const TozzleProfile& profile)
+{
+    // A meal the mode screen does not offer (a damaged profile) rotates, as the screen shows it.
+    const int meal = profile.mSessionMeal;
+    if (meal >= 0 && meal < kRotatingMeal)
+        return meal;
+    return std::max(profile.mSessionModeLevel, 0) % 3;
+}
+
 void LevelParser::DefineMealSymbols(LevelSettings& level)
 {
     if (level.mMode == LEVEL_MODE_ADVENTURE) {
@@ -138,15 +148,9 @@ void LevelParser::DefineMealSymbols(LevelSettings& level)
         AddDefine("All");
         level.mPruneByLayout = true;
     }
-    // A meal the mode screen does not offer (a damaged profile) rotates, as the screen shows it.
-    int meal = mProfile->mSessionMeal;
-    if (meal < 0 || meal > kRotatingMeal)
-        meal = kRotatingMeal;
-    if (meal == kRotatingMeal) {
-        if (mProfile->mSessionModeLevel < 0)
-            mProfile->mSessionModeLevel = 0;
-        meal = mProfile->mSessionModeLevel % 3;
-    }
+    if (mProfile->mSessionModeLevel < 0)
+        mProfile->mSessionModeLevel = 0;
+    const int meal = SessionMeal(*mProfile);
     if (!mProfile->mSessionModeOption)
         AddDefine(kMealSymbols[meal]);
     level.mLayoutFile = MealLayout(level, meal);

@@ -156,11 +156,14 @@ constexpr int RoundTitle(int meal) { return kRoundTitleFirst + meal; }
 constexpr int kChallengeDescription = 472;
 constexpr int kRelaxDescription = 473;
 constexpr int kBestBoxLabel = 474;
+constexpr int kMoodRatingNone = 475;
 constexpr int kGoalBoxLabel = 476;
 constexpr int kBeginHeading = 477;
 constexpr int kBeginCaption = 478;
 constexpr int kChoiceAgainTitle = 479;
 constexpr int kChoiceAgainText = 480;
+constexpr int kEndNextOnMap = 481;
+constexpr int kJukeboxNoSound = 482;
 // Next medal formats: 485 + medal + 1 for medal -1, 0, 1.
 constexpr int kNextMedalFirst = 485;
 constexpr int NextMedal(int medal) { return kNextMedalFirst + 1 + medal; }

@@ -75,7 +75,8 @@ EndLevelScreen::EndLevelScreen(MyApp* app, Board* board) : LevelScreen(app)
     mShowDescription = mMode == LEVEL_MODE_ADVENTURE;
     if ((mMode == LEVEL_MODE_CHALLENGE || mMode == LEVEL_MODE_RELAX) && mProfile)
     {
-        mMeal = mProfile->mModeMeal == 3 ? mRound % 3 : std::clamp(int(mProfile->mModeMeal), 0, 2);
+        // The meal the board was loaded with, which rotating meals take from the mode level.
+        mMeal = LevelParser::SessionMeal(*mProfile);
         mBestScore = mMode == LEVEL_MODE_CHALLENGE ? mProfile->GetChallengeBest(mBoard->mModeLevel)
                                                    : mProfile->GetRelaxMoney(mBoard->mModeLevel);
     }
@@ -271,7 +272,8 @@ void EndLevelScreen::LayoutButtons()
     const bool mode = mMode == LEVEL_MODE_CHALLENGE || mMode == LEVEL_MODE_RELAX;
     mMiddleButton->mLabel = GameStrings::Get(mode ? StringId::kEndModes : StringId::kEndMap);
     const bool onward = mode ? mBoard->mPassed : mGoalReached;
-    const int onwardLabel = mode ? StringId::kEndNextRound : StringId::kEndNextLevel;
+    const int onwardLabel =
+        mode ? StringId::kEndNextRound : (ContinueLeadsToMap() ? StringId::kEndNextOnMap : StringId::kEndNextLevel);
     mRightButton->mLabel = GameStrings::Get(onward ? onwardLabel : StringId::kEndRetry);
     if (mStoryPage >= 0)
     {
@@ -327,6 +329,12 @@ void EndLevelScreen::DialogButtonActivated(int dialogId, int /*buttonId*/)
     mApp->KillDialog(dialogId);
 }
 
+bool EndLevelScreen::ContinueLeadsToMap() const
+{
+    return mMode == LEVEL_MODE_ADVENTURE && mBoard->mPassed && mProfile &&
+           mProfile->mPlayLevel % kLevelsPerMapVisit == 0;
+}
+
 void EndLevelScreen::Continue()
 {
     TozzleProfile* profile = mProfile;
@@ -335,7 +343,7 @@ void EndLevelScreen::Continue()
     switch (mMode)
     {
     case LEVEL_MODE_ADVENTURE:
-        if (mBoard->mPassed && profile->mPlayLevel % kLevelsPerMapVisit == 0)
+        if (ContinueLeadsToMap())
             mApp->GoToMapOrStory(false, 0);
         else
             mApp->GoToLevelStart();

@@ -100,6 +100,9 @@ public:
     void NextBadgeStep();
     /// Leads on by the mode: next level or round, or the same again.
     void Continue();
+    /// An Adventure level passed that ends a visit (every third level): the
+    /// right button leads to the map, not to the next level's page.
+    bool ContinueLeadsToMap() const;
     /// Opens the trophy dialog; from (0, 0) it slides in, else it zooms from the point.
     void ShowTrophyDialog(int x, int y);
 
@@ -165,6 +168,9 @@ public:
     std::unique_ptr<Font> mInkTiny;
     std::unique_ptr<Font> mInkMedium;
     std::unique_ptr<Font> mInkLabel;
+
+    /// The label before the rating's stars; it names the rating itself when there is no star.
+    const DualString& RatingLabel() const;
 
 private:
     void Advance();

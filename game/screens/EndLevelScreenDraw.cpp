@@ -382,11 +382,17 @@ void EndLevelScreen::DrawMoodRows(Graphics* g, int originX, int boxRight)
     DrawRatingLine(g, rowTop - 1 + 8, stars, newestScale);
 }
 
+const DualString& EndLevelScreen::RatingLabel() const
+{
+    // Without a star the line says so, rather than ending after its label.
+    return GameStrings::Get(mRating > 0 ? StringId::kMoodRating : StringId::kMoodRatingNone);
+}
+
 void EndLevelScreen::DrawRatingLine(Graphics* g, int y, int starsShown, float newestScale)
 {
     Image* star = IMAGE_LS_STAR_BIG;
     Font* font = mBadgeFont.get();
-    const DualString text = GameStrings::Get(StringId::kMoodRating);
+    const DualString text = RatingLabel();
     const int starWidth = ImageWidth(star);
     const int textWidth = TextWidth(font, text);
     const int lineWidth = textWidth + mRating * starWidth + 28;

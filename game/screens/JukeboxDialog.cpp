@@ -30,13 +30,18 @@ bool IsListed(const std::vector<int>& list, int value)
 
 } // namespace
 
+int JukeboxDialog::BodyText(const MyApp& app)
+{
+    return app.HasSoundOutput() ? StringId::kJukeboxText : StringId::kJukeboxNoSound;
+}
+
 std::vector<int> JukeboxDialog::ListedSongs(const MyApp& app)
 {
     return app.mSongOrder.empty() ? app.mLoadedSongs : app.mSongOrder;
 }
 
 JukeboxDialog::JukeboxDialog(MyApp* app)
-    : SimpleDialog(kId, true, GameStrings::Get(StringId::kJukeboxTitle), GameStrings::Get(StringId::kJukeboxText),
+    : SimpleDialog(kId, true, GameStrings::Get(StringId::kJukeboxTitle), GameStrings::Get(BodyText(*app)),
                    GameStrings::Get(StringId::kOk), 3),
       mApp(app)
 {

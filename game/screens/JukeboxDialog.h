@@ -43,6 +43,9 @@ public:
 
     /// The songs the dialog lists: the "SongOrder" songs in order when there are any, else all.
     [[nodiscard]] static std::vector<int> ListedSongs(const MyApp& app);
+    /// The string of the dialog's text: how to use it, or that no sound
+    /// device was found and nothing will be heard.
+    [[nodiscard]] static int BodyText(const MyApp& app);
 
     MyApp* mApp;
     int mPlayingSong = -1;

@@ -155,8 +155,8 @@ void Moods(HelpCanvas& c, const HelpPageArt& art)
     c.Picture(IMAGE_TOZZLEBOT_METER, 446, 110, 1.0f, 8);
     int y = c.Text("A waiting customer grows impatient. Serve quickly: happy customers pay the best tips.", 12, 190,
                    236);
-    c.Text("Tips fill the helper robot's meter. When it is full, drop the robot on a customer and it serves the "
-           "whole order.",
+    c.Text("Tips fill the robot's meter. Once full, drop the robot on a customer: it serves that whole order. Turbo "
+           "adds a button that brings every waiting customer one item.",
            252, 190, 236, true);
     (void)y;
 }
@@ -186,7 +186,9 @@ void Modes(HelpCanvas& c, const HelpPageArt& art)
     c.Room(art.mRoom, 40);
     c.Heading("Ways to Play");
     DrawMainMenuPicture(c.mG);
-    int y = c.Text("Play follows the story. Challenge gets faster every round. Relax has no clock.", 200, 40, 290);
+    int y = c.Text("Play follows the story. Challenge gets faster every round. In Relax nobody walks out, but "
+                   "waiting customers tip less.",
+                   200, 40, 290);
     y = c.Text("Before most levels you pick a new item for your menu; its recipe shows how to make it. See every "
                "recipe again from the Options.",
                200, y + 6, 290);

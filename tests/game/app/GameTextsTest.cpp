@@ -101,4 +101,18 @@ TEST_F(GameTextsTest, ShareTextsComeOutEmpty)
     EXPECT_TRUE(body.IsEmpty());
 }
 
+// The begin-level page and the map show a level's goal as money, worked out
+// from the orders of the day; a description naming a goal of its own (a share
+// of the orders' worth) tells the player a second, different figure.
+TEST_F(GameTextsTest, LevelDescriptionsNameNoGoalOfTheirOwn)
+{
+    for (int game : {0, 1})
+        for (int level = 0; level < 120; ++level) {
+            const std::string text = GameStrings::Get(StringId::LevelDescription(game, level)).ToNarrow();
+            EXPECT_FALSE(text.empty()) << game << "/" << level;
+            EXPECT_EQ(text.find('%'), std::string::npos) << game << "/" << level << ": " << text;
+            EXPECT_EQ(text.find("goal"), std::string::npos) << game << "/" << level << ": " << text;
+        }
+}
+
 } // namespace

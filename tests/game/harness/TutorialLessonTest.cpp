@@ -211,8 +211,9 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
 
 using Moves = void (*)(KovaTest::LessonPlayer&, int from);
 
-// The soda or fries lesson: the machine, its container and its product come from the lesson.
-void PlayMachineLesson(KovaTest::LessonPlayer& p, int)
+// The soda or fries lesson up to step 25, holding a product taken from the
+// machine: the machine, its container and its product come from the lesson.
+void PlayMachineLessonToPutBack(KovaTest::LessonPlayer& p)
 {
     TutorialMgr2& t = p.Tutorial();
     ASSERT_TRUE(p.WaitForStep(17));
@@ -240,9 +241,16 @@ void PlayMachineLesson(KovaTest::LessonPlayer& p, int)
     ASSERT_TRUE(p.WaitForStep(24));
     ASSERT_TRUE(p.Take(machine, product));
     ASSERT_TRUE(p.WaitForStep(25));
+}
+
+void PlayMachineLesson(KovaTest::LessonPlayer& p, int)
+{
+    PlayMachineLessonToPutBack(p);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::string machine = p.Tutorial().mMachineName;
     p.DropOn(machine);
     ASSERT_TRUE(p.WaitForStep(26));
-    ASSERT_TRUE(p.Take(machine, product));
+    ASSERT_TRUE(p.Take(machine, p.Tutorial().mOrderType));
     p.DropOnCustomer();
 }
 
@@ -889,6 +897,9 @@ void PrintTo(const RefusedCase& c, std::ostream* out)
 
 const RefusedCase kRefusedCases[] = {
     {"DropOutsideTheTargets", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "fries", ITEM_TYPE_NONE, 1, true},
+    // Step 25 wants the cola put back, not served: the customer refuses it.
+    {"PutBackRefusesTheCustomer", 2, "levels/kitchen_lunch.xml", PlayMachineLessonToPutBack, "customer",
+     ITEM_TYPE_NONE, 1, true},
     {"TakeOutsideTheSources", 2, "levels/kitchen_lunch.xml", ReachSodaServe, "belt", ITEM_LargeDrinkCont, 1, true},
     {"PendingStepRefusesATake", 2, "levels/kitchen_lunch.xml", ReachSodaPending, "belt", ITEM_LargeDrinkCont, 1,
      true},
@@ -944,6 +955,15 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
             ASSERT_TRUE(point.has_value());
             at = *point;
         }
+    }
+    // No item or drop target under the pointer glows for a click the step will refuse
+    // (where only the kind of click is refused, the item is the right click's to take).
+    mHarness->Send({0, KovaTest::InputEvent::Move, at.mX, at.mY, 0});
+    mHarness->Tick();
+    if (Tutorial().AllowsClick()) {
+        EXPECT_FALSE(board.mHoveredItem && board.mHoveredItem->mBrightened) << "a glowing item";
+        if (held)
+            EXPECT_FALSE(board.mHoveredStation && board.mHoveredStation->mHighlighted) << "a glowing drop target";
     }
     mHarness->Press(at.mX, at.mY, c.mClick == 0 ? 1 : c.mClick);
 

@@ -9,6 +9,7 @@
 #include "game/kitchen/TipMeter.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/kitchen/KitchenTestSupport.h"
@@ -257,6 +258,86 @@ TEST(TipMeterRobotTest, RobotDroppedOnACustomerWaitsThirtyTicksThere)
     }
     ASSERT_GT(arrived, 0);
     EXPECT_EQ(home - arrived, 60) << "30 ticks at the customer, then 30 home";
+}
+
+// Runs the robot out and home again.
+void FlyUntilHome(TipMeter& meter)
+{
+    for (int t = 0; t < 1000 && meter.mTravelItem; ++t)
+        meter.Update();
+}
+
+// Items served so far: two colas ordered make one line wanting two.
+int ServedUnits(const Customer& c)
+{
+    int served = 0;
+    for (const auto& line : c.mOrder)
+        served += line.mServed;
+    return served;
+}
+
+int StringIndex(const std::string& id)
+{
+    for (int i = 0; i < GameStrings::Instance().GetCount(); ++i)
+        if (GameStrings::GetId(i) == id)
+            return i;
+    return -1;
+}
+
+// The robot's two ways, played out, then every text that tells them: sent
+// by the meter's button it brings each waiting customer one item; dropped
+// on a customer it serves that customer's whole order.
+TEST(TipMeterRobotTest, TextsSayWhatTheRobotDoes)
+{
+    TipRobotFixture f;
+    RefHandle<Customer> first(f.Seat(kCola, 0));
+    RefHandle<Customer> second(f.Seat(kCola, 1));
+    for (Customer* c : {first.Get(), second.Get()}) {
+        RefHandle<Item> more(new Item(kCola));
+        c->AddOrderItem(more.Get(), false);
+    }
+    for (int x : {300, 340, 380, 420})
+        f.Supply(kCola, x);
+    f.meter->SetRobotEnabled(true);
+    f.meter->FillUp(true);
+    RefHandle<Item> robot(f.meter->mRobotItem.Get());
+    ASSERT_TRUE(f.meter->LaunchRobot(robot.Get(), false));
+    f.meter->mRobotItem.Reset();
+    FlyUntilHome(*f.meter);
+    EXPECT_EQ(ServedUnits(*first), 1) << "the button: one item each";
+    EXPECT_EQ(ServedUnits(*second), 1);
+    ASSERT_EQ(second->mOrder.size(), 1u);
+    ASSERT_EQ(second->mOrder[0].mWanted, 2);
+    second->mOrder[0].mServed = 0;
+    robot = RefHandle<Item>(f.meter->mRobotItem.Get());
+    f.meter->mRobotItem.Reset();
+    ASSERT_TRUE(second->AcceptRobot(robot.Get(), false));
+    FlyUntilHome(*f.meter);
+    EXPECT_EQ(ServedUnits(*second), 2) << "the drop: the whole order";
+
+    ASSERT_TRUE(GameStrings::TryLoad(KOVA_TEST_DIR "/../data/properties/strings.xml"));
+    const int helper = StringIndex("HelperRobot");
+    const int turbo = StringIndex("RobotUpgrade");
+    ASSERT_GT(helper, 0);
+    ASSERT_GT(turbo, 0);
+    struct Claim {
+        int mIndex;
+        const char* mSays;
+    };
+    const Claim claims[] = {
+        {helper + 1, "whole order"},
+        {turbo + 1, "one item"},
+        {StringIndex("TipTipJar"), "whole order"},
+        {StringIndex("BubJarDrop"), "whole order"},
+        {StringIndex("TipTurbo"), "one item"},
+        {StringIndex("HelpersRobotText"), "whole order"},
+        {StringIndex("HelpersTurbo"), "one item"},
+    };
+    for (const Claim& claim : claims) {
+        const std::string text = GameStrings::Get(claim.mIndex).ToNarrow();
+        EXPECT_NE(text.find(claim.mSays), std::string::npos) << claim.mIndex << ": " << text;
+        EXPECT_EQ(text.find("everybody"), std::string::npos) << claim.mIndex << ": " << text;
+    }
 }
 
 } // namespace

@@ -391,7 +391,7 @@ TEST_F(EndLevelScreenTest, ContinueAfterEveryThirdLevelGoesToTheMap)
     setup.mMoods = Moods({{3, 4}});
     EndLevelScreen* screen = Show(setup);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->mRightButton->mLabel, GameStrings::Get(StringId::kEndNextLevel));
+    EXPECT_EQ(screen->mRightButton->mLabel, GameStrings::Get(StringId::kEndNextOnMap)) << "the label names the map";
     Press(*screen, EndLevelScreen::kContinueId);
     EXPECT_NE(mApp->mMapScreen, nullptr);
 }
@@ -404,9 +404,57 @@ TEST_F(EndLevelScreenTest, ContinueOtherwiseStartsTheNextLevel)
     setup.mMoods = Moods({{3, 4}});
     EndLevelScreen* screen = Show(setup);
     ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mRightButton->mLabel, GameStrings::Get(StringId::kEndNextLevel));
     Press(*screen, EndLevelScreen::kContinueId);
     EXPECT_NE(mApp->mBeginLevelScreen, nullptr);
     EXPECT_EQ(mProfile->mPlayLevel, 5);
+}
+
+// A level where everybody walked out has no star: the rating line says so
+// instead of ending after its label.
+TEST_F(EndLevelScreenTest, RatingWithoutAStarSaysNoStars)
+{
+    if (!Begin(7))
+        return;
+    for (const bool anyStar : {false, true}) {
+        BoardSetup setup;
+        setup.mMoods = anyStar ? Moods({{2, 3}}) : Moods({{0, 3}});
+        setup.mPassed = false;
+        EndLevelScreen* screen = Show(setup);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->mRating, anyStar ? 2 : 0);
+        EXPECT_EQ(screen->RatingLabel(), GameStrings::Get(anyStar ? StringId::kMoodRating : StringId::kMoodRatingNone));
+    }
+    EXPECT_NE(GameStrings::Get(StringId::kMoodRatingNone).ToNarrow().find("no stars"), std::string::npos);
+}
+
+// A round's title names the meal the board was loaded with: with rotating
+// meals that is the mode level's meal (the Saloon, the third, serves
+// dinner), whatever meal the Relax screen remembers.
+TEST_F(EndLevelScreenTest, RoundTitleNamesTheMealPlayed)
+{
+    if (!Begin(20))
+        return;
+    struct Case {
+        int mMode;
+        int mSessionMeal;
+        int mSessionLevel;
+        int mMeal;
+    };
+    const Case cases[] = {{LEVEL_MODE_CHALLENGE, 3, 2, 2}, {LEVEL_MODE_CHALLENGE, 3, 4, 1},
+                          {LEVEL_MODE_RELAX, 0, 2, 0}, {LEVEL_MODE_RELAX, 3, 0, 0}};
+    for (const Case& c : cases) {
+        mProfile->mModeMeal = 3;
+        mProfile->mSessionMeal = c.mSessionMeal;
+        mProfile->mSessionModeLevel = c.mSessionLevel;
+        BoardSetup setup;
+        setup.mMode = c.mMode;
+        setup.mModeLevel = c.mSessionLevel + 1;
+        setup.mMoods = Moods({{3, 4}});
+        EndLevelScreen* screen = Show(setup);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->mMeal, c.mMeal) << c.mMode << " level " << c.mSessionLevel;
+    }
 }
 
 TEST_F(EndLevelScreenTest, ChallengeRoundsContinueOnTheSameBoardOrAFreshOne)

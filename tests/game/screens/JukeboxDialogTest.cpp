@@ -7,7 +7,9 @@
 #include "game/screens/JukeboxDialog.h"
 #include "game/app/MySimpleOptionsDialog.h"
 #include "game/resources/StringIds.h"
+#include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
+#include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
 #include "OruLib/TextUtil.h"
@@ -255,6 +257,34 @@ TEST_F(JukeboxDialogTest, LayoutPlacesRowsAndSizesTheDialog)
     KovaTest::ClickWidget(*mApp, dialog->mYesButton.get());
     ASSERT_TRUE(RunUpdates(*mApp, 60));
     EXPECT_EQ(mApp->GetDialog(JukeboxDialog::kId), nullptr);
+}
+
+/// A platform sound manager that did not start: no sound device.
+class NoDeviceSounds : public SoundManager {
+public:
+    bool Initialized() override { return false; }
+};
+
+// Without a sound device the game plays silently, and the jukebox is where
+// the player is told so, once; with one, it explains itself as usual.
+TEST_F(JukeboxDialogTest, SaysSoWhenNoSoundDeviceWasFound)
+{
+    if (!Begin())
+        return;
+    std::unique_ptr<AudioControl> saved = std::move(mApp->mAudio);
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "a sound device" : "no sound device");
+        mApp->mAudio = std::make_unique<AudioControl>();
+        mApp->mAudio->Init(device ? new SoundManager : new NoDeviceSounds, nullptr);
+        EXPECT_EQ(mApp->HasSoundOutput(), device);
+        JukeboxDialog* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        const int text = device ? StringId::kJukeboxText : StringId::kJukeboxNoSound;
+        EXPECT_EQ(dialog->mBody.ToNarrow(), GameStrings::Get(text).ToNarrow());
+        mApp->KillDialog(JukeboxDialog::kId);
+        ASSERT_TRUE(RunUpdates(*mApp, 2));
+    }
+    mApp->mAudio = std::move(saved);
 }
 
 TEST_F(JukeboxDialogTest, DeveloperKeysSeekAndSkipOnlyInCheatMode)

@@ -8,6 +8,8 @@
 #include "game/app/MySimpleOptionsDialog.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "game/screens/TutorialDialog.h"
 #include "tests/game/app/MenuTestSupport.h"
 
@@ -122,6 +124,33 @@ TEST_F(RecipeIndexTest, WhereTheIndexOpens)
     TutorialDialog none(false);
     EXPECT_FALSE(none.ShowRecipeIndex(nullptr));
     EXPECT_TRUE(none.mIndexMode);
+}
+
+// The note shown after a first pick tells what the book is: every recipe
+// from the start, the picked ones ticked. A new player's book holds them all
+// with no tick; a pick adds its tick and nothing else.
+TEST_F(RecipeIndexTest, TheReminderSaysWhatTheBookHolds)
+{
+    if (!mApp)
+        return;
+    int recipes = 0;
+    for (int i = 0; i < gItemChoiceMgr.GetChoiceCount(); ++i)
+        recipes += gItemChoiceMgr.GetChoice(i)->mHasRecipe ? 1 : 0;
+    const int picked = FirstChoice(true);
+    for (const bool pickedOne : {false, true}) {
+        mProfile->mLevelChoices.clear();
+        if (pickedOne)
+            mProfile->mLevelChoices.push_back(uint8_t(picked));
+        mProfile->mGames[0].mFinished = false;
+        TutorialDialog dialog(false);
+        ASSERT_TRUE(dialog.ShowRecipeIndex(mProfile));
+        EXPECT_EQ(int(dialog.mRecipes.size()), recipes) << "every recipe, picked or not";
+        EXPECT_EQ(Ticks(*dialog.mIndexPage1) + Ticks(*dialog.mIndexPage2), pickedOne ? 1 : 0);
+    }
+    const std::string note = GameStrings::Get(StringId::kRecipeReminderText).ToNarrow();
+    EXPECT_NE(note.find("every menu item"), std::string::npos) << note;
+    EXPECT_NE(note.find("tick"), std::string::npos) << note;
+    EXPECT_EQ(note.find("goes into"), std::string::npos) << note;
 }
 
 TEST_F(RecipeIndexTest, NamesSortedWithoutRegardToCase)

@@ -44,6 +44,7 @@ protected:
 
 TEST_F(AudioControlTest, NestedMutesSendZeroUntilTheLastUnmute)
 {
+    EXPECT_TRUE(mControl.HasSoundOutput());
     EXPECT_CALL(*mMusic, SetVolume(0.0)).Times(3);
     EXPECT_CALL(*mSounds, SetVolume(0.0)).Times(3);
     mControl.Mute(false);
@@ -100,6 +101,7 @@ TEST(AudioControl, ManagerThatDidNotStartBecomesSilent)
     control.Init(failed, nullptr);
     ASSERT_NE(control.GetSoundManager(), nullptr);
     EXPECT_NE(control.GetSoundManager(), failed);
+    EXPECT_FALSE(control.HasSoundOutput()) << "the silent stand-in is no sound output";
     ASSERT_NE(control.GetMusicInterface(), nullptr);
     control.PlaySample(3);
     control.PlaySample(3, 100);
