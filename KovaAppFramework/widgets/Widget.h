@@ -106,6 +106,10 @@ public:
     virtual int MeasureWordWrappedHeight(Graphics* g, int width, const DualString& text, int lineSpacing);
     /// Digits of n (1 for anything below 10).
     virtual int CountDigits(int n);
+    /// Draws a number from 0 upwards from a strip of the ten digits 0 to 9 in
+    /// equal cells, the most significant digit at x, each next one a cell plus
+    /// spacing further right.
+    virtual void DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* digitStrip, int spacing);
     /// Inside the rectangle, in the parent's coordinates.
     virtual bool Contains(int x, int y);
     /// Inside the rectangle shrunk by mInsets.

@@ -1,6 +1,7 @@
-// The text helpers that screens and dialogs share.
+// The text and number helpers that screens and dialogs share.
 
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/Widget.h"
 
@@ -44,6 +45,23 @@ int Widget::DrawWordWrapped(Graphics* g, const Rect& area, const DualString& tex
 int Widget::MeasureWordWrappedHeight(Graphics* g, int width, const DualString& text, int lineSpacing)
 {
     return g->MeasureWrappedHeight(width, text, lineSpacing);
+}
+
+void Widget::DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* digitStrip, int spacing)
+{
+    const int cell = digitStrip->GetWidth() / 10;
+    int place = 1;
+    for (int i = CountDigits(number); i > 1; --i)
+        place *= 10;
+    for (; place > 0; place /= 10) {
+        const int digit = number / place % 10;
+        // The strip is drawn whole, shifted so that only the digit's cell
+        // falls inside this copy's clip.
+        Graphics cellGraphics(*g);
+        cellGraphics.IntersectClip(x, y, cell, digitStrip->GetHeight());
+        cellGraphics.DrawImage(digitStrip, x - digit * cell, y);
+        x += cell + spacing;
+    }
 }
 
 } // namespace Kova

@@ -88,15 +88,15 @@ void XMLNode::SubstituteAttrParams(const XMLAttrMap& params)
         SubstituteParams(attr.second, params);
 }
 
-// The record layout is shared by reading and writing. End records carry
-// their name when the has-value bit is set, so that a reader of a twin can
-// close IfDef blocks; a record without the bit still ends after one byte.
+// The record layout is shared by reading and writing. An end record is its
+// first byte alone: the writer still sets its flags from the element, but no
+// name or attributes follow, and a reader ends it there whatever the flags say.
 void XMLNode::Sync(DataSync& sync)
 {
     const bool reading = sync.IsReading();
     int32_t type = mType;
     bool hasValue = !reading && !mValue.IsEmpty();
-    bool hasAttributes = !reading && type != XML_END && !mAttributes.empty();
+    bool hasAttributes = !reading && !mAttributes.empty();
     sync.SyncBits(type, 3);
     sync.SyncFlag(hasValue);
     sync.SyncFlag(hasAttributes);
@@ -104,9 +104,11 @@ void XMLNode::Sync(DataSync& sync)
     if (reading && (type < XML_START || type > XML_COMMENT))
         ThrowOruException("XMLNode: invalid element type %d", static_cast<int>(type));
     mType = type;
+    if (type == XML_END)
+        return;
     if (hasValue)
         sync.SyncWideText(mValue);
-    if (type == XML_END || !hasAttributes)
+    if (!hasAttributes)
         return;
     int32_t count = static_cast<int32_t>(mAttributes.size());
     sync.SyncInt32(count);

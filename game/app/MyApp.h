@@ -83,6 +83,8 @@ public:
     void SetCheatMode(bool on);
     /// No built-in profile name switches cheats on in this game.
     void CheckCheatProfile() {}
+    /// Gives the second game's parser the rooms of the first; any other parser is left alone.
+    void CopyExpansionVisuals(LevelParser* parser);
     /// Loads a data file until it loads; Cancel in the retry box ends the program.
     void LoadWithRetry(const std::function<bool()>& load, const std::function<DualString()>& errorText,
                        const std::string& title);
@@ -112,6 +114,15 @@ public:
     /// Resource id of the language's own font; -1 when it has none.
     static int GetLanguageFontId(const std::string& language);
     bool HasLanguageFont() const { return GetLanguageFontId(gLanguage) >= 0; }
+    /// "Fonts_" + the language when it has its own font, else empty.
+    std::string GetLanguageFontGroup() const;
+    /// Whether the outline fallbacks are also made from the system fonts.
+    bool NeedsOutlineRetry() const;
+    /// Pictures are looked for first in the language's own folder (none for English).
+    void SetLocalizedFolder();
+    /// Backs four game fonts with outline copies of the language's fonts (and,
+    /// when NeedsOutlineRetry, of two system fonts) for the characters they lack.
+    void SetupOutlineFonts();
 
     // --- Screen switching ---
     /// Runs the callback under a transition that covers the screen; with

@@ -101,6 +101,12 @@ void MyApp::SetCheatMode(bool on)
         mDebugKeysEnabled = true;
 }
 
+void MyApp::CopyExpansionVisuals(LevelParser* parser)
+{
+    if (parser && parser == mGameExpParser.get())
+        mGameParser->CopyRoomVisualsTo(*parser);
+}
+
 void MyApp::LoadStrings()
 {
     if (gStringsLoaded)

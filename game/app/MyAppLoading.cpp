@@ -4,7 +4,10 @@
 #include "game/app/MyApp.h"
 #include "game/app/MyDialogSkin.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 
 #include <array>
@@ -17,7 +20,66 @@ namespace {
 [[maybe_unused]] const std::array<const char*, 13> gLanguageCodes = {"en", "de", "es", "fr",    "it", "nl", "pt",
                                                     "sv", "pt-br", "ru", "ja", "ko", "zh"};
 
+/// Backs font with a copy of fallback drawn at the ratio of their heights
+/// (1 when either height is missing).
+void AddScaledFallbackFont(Font* font, Font* fallback)
+{
+    const int height = font->GetHeight();
+    const int fallbackHeight = fallback->GetHeight();
+    const float scale = height > 0 && fallbackHeight > 0 ? float(height) / float(fallbackHeight) : 1.0f;
+    ImageFont::AddFallbackFont(font, fallback, scale, false);
+}
+
+/// Outline copies of a medium and a large source font, each blanked where a
+/// game font has characters of its own, back two game fonts each. A source
+/// that is no image font (a system font here) cannot be copied and adds nothing.
+void AttachOutlineFallbacks(Font* medium, Font* large)
+{
+    const std::pair<Font*, Font*> backed[] = {
+        {FONT_SMALL, medium}, {FONT_SMALL_PLUS, medium}, {FONT_MEDIUM, large}, {FONT_MEDIUM_PLUS, large}};
+    for (const auto& [gameFont, source] : backed) {
+        auto* image = dynamic_cast<ImageFont*>(source);
+        if (!gameFont || !image)
+            continue;
+        std::unique_ptr<ImageFont> outline = image->DuplicateWithOwnData();
+        outline->AddTag("Outline");
+        ImageFont::RemoveCharsPresentIn(outline.get(), gameFont);
+        AddScaledFallbackFont(gameFont, outline.get());
+    }
+}
+
 } // namespace
+
+std::string MyApp::GetLanguageFontGroup() const
+{
+    return HasLanguageFont() ? "Fonts_" + gLanguage : std::string();
+}
+
+bool MyApp::NeedsOutlineRetry() const
+{
+    return HasLanguageFont() && gLanguage != "ru";
+}
+
+void MyApp::SetLocalizedFolder()
+{
+    // No language set is the default language, like English: without a code
+    // there is no folder of its own.
+    const bool own = !gLanguage.empty() && gLanguage != "en";
+    SetLocalizedImagePrefix(own ? "localization/lang/" + gLanguage : std::string());
+}
+
+void MyApp::SetupOutlineFonts()
+{
+    const int id = GetLanguageFontId(gLanguage);
+    if (id < 0)
+        return;
+    AttachOutlineFallbacks(ResourceIds::GetFontById(id), ResourceIds::GetFontById(id + 1));
+    if (!NeedsOutlineRetry())
+        return;
+    SysFont medium("Arial Unicode MS", 12);
+    SysFont large("Arial Unicode MS", 16);
+    AttachOutlineFallbacks(&medium, &large);
+}
 
 int MyApp::GetLanguageFontId(const std::string& language)
 {

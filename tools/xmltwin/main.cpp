@@ -2,6 +2,8 @@
 // Writes the binary twin of an XML data file; OUTPUT defaults to INPUT.bin.
 // --preserve-spaces keeps runs of spaces in element text, for files whose
 // reader keeps them (the string tables and the story).
+// A twin's end records carry no element name, so a file whose IfDef blocks
+// must close is to be shipped as text.
 
 #include "OruLib/FileUtil.h"
 #include "OruLib/xml/XmlTwin.h"

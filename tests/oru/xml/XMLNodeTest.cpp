@@ -329,21 +329,30 @@ TEST(XMLNodeTest, TwinRecordNamingAnAttributeTwiceKeepsTheLastValue)
     EXPECT_EQ(back.mAttributes.begin()->second, "2");
 }
 
-TEST(XMLNodeTest, EndRecordsKeepTheirNameWhenFlagged)
+// An end record is its first byte alone: the flags tell whether the writer
+// saw a name or attributes, but neither follows.
+TEST(XMLNodeTest, EndRecordsAreOneByteAndCarryNoName)
 {
     XMLNode end;
     end.mType = Kova::XML_END;
+    EXPECT_EQ(Write(end), (std::vector<uint8_t>{0x02}));
     end.mValue = "IfDef";
+    EXPECT_EQ(Write(end), (std::vector<uint8_t>{0x0A}));
     end.SetAttribute(std::string("never"), std::string("written"));
-    const std::vector<uint8_t> bytes = Write(end);
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{0x0A, 5, 0, 'I', 'f', 'D', 'e', 'f'}));
-    EXPECT_EQ(Read(bytes).mValue, "IfDef");
+    EXPECT_EQ(Write(end), (std::vector<uint8_t>{0x1A}));
 
-    XMLNode bare = Read({0x02});
-    EXPECT_EQ(bare.mType, Kova::XML_END);
-    EXPECT_TRUE(bare.mValue.IsEmpty());
-    // An end record's attribute flag carries nothing.
-    EXPECT_EQ(Read({0x12}).mAttributes.size(), 0u);
+    for (uint8_t first : {0x02, 0x0A, 0x12, 0x1A}) {
+        // What follows the first byte is the next record's, never this one's.
+        const std::vector<uint8_t> bytes{first, 0x09, 0x01, 0x00, 'a'};
+        Kova::DataSync sync;
+        sync.InitRead(bytes);
+        XMLNode node;
+        node.Sync(sync);
+        EXPECT_EQ(node.mType, Kova::XML_END) << int(first);
+        EXPECT_TRUE(node.mValue.IsEmpty()) << int(first);
+        EXPECT_TRUE(node.mAttributes.empty()) << int(first);
+        EXPECT_EQ(sync.GetReader()->BytesLeft(), 4) << int(first);
+    }
 }
 
 TEST(XMLNodeTest, DamagedRecordsThrow)

@@ -48,7 +48,10 @@ const TwinCase kTwinCases[] = {
     {"VersionOnly", Version(1), "END"},
     {"WrongVersion", Version(2) + Bytes("\x02"), "ERROR: Invalid bin xml file $TWIN"},
     {"ShorterThanVersion", Bytes("\x01\x00"), "ERROR: Invalid bin xml file $TWIN"},
-    {"Records", Version(1) + Bytes("\x09\x04\x00Item\x02\x0B\x01\x00x\x0A\x01\x00q"), "S Item\nE \nT \"x\"\nE q\nEND"},
+    {"Records", Version(1) + Bytes("\x09\x04\x00Item\x02\x0B\x01\x00x\x0A"), "S Item\nE \nT \"x\"\nE \nEND"},
+    // An end record ends after its first byte whatever its flags say; the
+    // bytes after it are the next records.
+    {"FlaggedEndRecords", Version(1) + Bytes("\x0A\x1A\x09\x01\x00q"), "E \nE \nS q\nEND"},
     {"CutRecord", Version(1) + Bytes("\x09\x04\x00It"), "ERROR: BinXML error: DataReader: attempt to read past end."},
     {"BadType", Version(1) + Bytes("\x06"), "ERROR: BinXML error: XMLNode: invalid element type 6"},
     {"HugeAttributeCount", Version(1) + Bytes("\x11\xFF\xFF\xFF\x7F\x00\x00"),
@@ -131,6 +134,19 @@ TEST(XmlTwinTest, WriterRefusesMalformedText)
               "Unable to open file " + dir.Path() + "none.xml on Line 1 in File '" + dir.Path() + "none.xml'");
 }
 
+TEST(XmlTwinTest, WriterMakesOneByteEndRecords)
+{
+    TempDir dir;
+    WriteWholeFile(dir.Path() + "item.xml", "<Item/><a x=\"1\"></a>");
+    std::vector<uint8_t> bytes;
+    Kova::DualString error;
+    ASSERT_TRUE(Kova::BuildXmlTwin(dir.Path() + "item.xml", false, bytes, error));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Version(1) + Bytes("\x09\x04\x00Item\x0A"
+                                                                          "\x19\x01\x00"
+                                                                          "a\x01\x00\x00\x00\x01\x00x\x01\x00"
+                                                                          "1\x0A"));
+}
+
 TEST(XmlTwinTest, WriterKeepsPreservedSpacesAndWideText)
 {
     TempDir dir;
@@ -143,7 +159,7 @@ TEST(XmlTwinTest, WriterKeepsPreservedSpacesAndWideText)
         Kova::XMLParser parser;
         ASSERT_TRUE(parser.OpenXmlFile(dir.Path() + "t.xml", true));
         EXPECT_EQ(DumpElements(parser),
-                  preserve ? "S s v=\"1\"\nT \"a   b \\u263A\"\nE s\nEND" : "S s v=\"1\"\nT \"a b \\u263A\"\nE s\nEND");
+                  preserve ? "S s v=\"1\"\nT \"a   b \\u263A\"\nE \nEND" : "S s v=\"1\"\nT \"a b \\u263A\"\nE \nEND");
     }
 }
 
