@@ -134,20 +134,20 @@ void LevelParser::DefineMealSymbols(LevelSettings& level)
         return;
     // The run's copies of the choices: a Challenge start sets rotating meals
     // without the option, whatever Relax choices the profile remembers.
-    if (mProfile->mSessionModeOption) {
+    if (mProfile->mRunModeOption) {
         AddDefine("All");
         level.mPruneByLayout = true;
     }
     // A meal the mode screen does not offer (a damaged profile) rotates, as the screen shows it.
-    int meal = mProfile->mSessionMeal;
+    int meal = mProfile->mRunModeMeal;
     if (meal < 0 || meal > kRotatingMeal)
         meal = kRotatingMeal;
     if (meal == kRotatingMeal) {
-        if (mProfile->mSessionModeLevel < 0)
-            mProfile->mSessionModeLevel = 0;
-        meal = mProfile->mSessionModeLevel % 3;
+        if (mProfile->mRunModeLevel < 0)
+            mProfile->mRunModeLevel = 0;
+        meal = mProfile->mRunModeLevel % 3;
     }
-    if (!mProfile->mSessionModeOption)
+    if (!mProfile->mRunModeOption)
         AddDefine(kMealSymbols[meal]);
     level.mLayoutFile = MealLayout(level, meal);
 }

@@ -438,7 +438,7 @@ TEST_F(EndLevelScreenTest, ChallengeRoundsContinueOnTheSameBoardOrAFreshOne)
         else
         {
             EXPECT_EQ(mApp->mPreloadedBoard, nullptr);
-            EXPECT_EQ(mProfile->mSessionRound, 1) << "the next round is saved for the fresh board";
+            EXPECT_EQ(mProfile->mRunRound, 1) << "the next round is saved for the fresh board";
         }
         mApp->RemoveTransition();
         mApp->mPreloadedBoard = nullptr;
