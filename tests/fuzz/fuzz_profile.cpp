@@ -83,11 +83,12 @@ KOVA_FUZZ_TARGET(profile)
     host.mInts["UserProfileInt"] = 1; // profile 1 is the remembered player
     host.mFiles["users/users.dat"].assign(users, users + usersSize);
     host.mFiles["users/user1.dat"].assign(users + usersSize, data + size);
-    Kova::RefHandle<Kova::ProfileMgr> mgr(new Kova::ProfileMgr(&host, [digest] {
+    const auto makeProfile = [digest] {
         auto* profile = new NoteProfile();
         profile->mUseDigest = digest;
         return profile;
-    }));
+    };
+    Kova::RefHandle<Kova::ProfileMgr> mgr(new Kova::ProfileMgr(&host, makeProfile));
     (void)mgr->LoadUsers("Player");
     if (mgr->mCurrentProfile)
         mgr->mCurrentProfile->mDirty = true;
@@ -96,7 +97,7 @@ KOVA_FUZZ_TARGET(profile)
     // Once saved, the list and the player files agree: the next start has
     // no player to bring back and none whose file is missing.
     Kova::GetSaveNotices().Clear();
-    Kova::RefHandle<Kova::ProfileMgr> again(new Kova::ProfileMgr(&host));
+    Kova::RefHandle<Kova::ProfileMgr> again(new Kova::ProfileMgr(&host, makeProfile));
     (void)again->LoadUsers("");
     for (Kova::SaveNotice notice; Kova::GetSaveNotices().TakeNext(notice);)
         if (notice.mKind == Kova::SaveNotice::Kind::Restored || notice.mKind == Kova::SaveNotice::Kind::Missing)
