@@ -55,12 +55,9 @@ TEST(SaveNotices, FileWriteProblemNamesWhatStandsInTheWay)
         int problem;
     };
     const Case cases[] = {
-        {folder / "new.dem", 0},
-        {folder / "a/b/new.dem", 0}, // the folders are made when it is written
-        {folder / "plain", 0},       // replaced
-        {plain + "/x.dem", ENOTDIR},
-        {plain + "/deeper/x.dem", ENOTDIR},
-        {folder / "dir", EISDIR},
+        {folder / "new.dem", 0},     {folder / "a/b/new.dem", 0}, // the folders are made when it is written
+        {folder / "plain", 0},                                    // replaced
+        {plain + "/x.dem", ENOTDIR}, {plain + "/deeper/x.dem", ENOTDIR}, {folder / "dir", EISDIR},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileWriteProblem(c.file), c.problem) << c.file;
