@@ -1,4 +1,5 @@
 #include "OruLib/FileUtil.h"
+#include "OruLib/FileTemps.h"
 
 #include "OruLib/Buffer.h"
 #include "OruLib/DataSync.h"
@@ -390,30 +391,49 @@ pid_t TempWriter(const std::string& name, const std::string& base)
     return pid_t(std::stol(rest.substr(0, dash)));
 }
 
-// Removes the temporaries of `path` that writers killed mid-save left
-// behind. Only regular files named exactly as CreateTempBeside names them for
-// this file are touched, and only when the process that made them is gone: a
-// live writer (another thread or a second copy of the program) keeps its own.
+// A regular file named as CreateTempBeside names them for `base`, left by a
+// writer that is gone: a live writer (another thread or a second copy of the
+// program) keeps its own.
+bool IsStaleTemp(const std::string& folder, const std::string& name, const std::string& base)
+{
+    const pid_t writer = TempWriter(name, base);
+    if (writer <= 0 || kill(writer, 0) == 0 || errno != ESRCH)
+        return false;
+    struct stat info;
+    return lstat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Removes the temporaries of `path` that writers killed mid-save left behind.
 void RemoveStaleTemps(const std::string& path)
 {
-    const std::string folder = PathFolder(path, true);
     const std::string base = PathFileName(path);
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-        return;
-    while (const dirent* entry = readdir(dir)) {
-        const pid_t writer = TempWriter(entry->d_name, base);
-        if (writer <= 0 || kill(writer, 0) == 0 || errno != ESRCH)
-            continue;
-        const std::string temp = folder + entry->d_name;
-        struct stat info;
-        if (lstat(temp.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            unlink(temp.c_str());
-    }
-    closedir(dir);
+    RemoveStaleTempsIn(PathFolder(path, true), [&](const std::string& name) { return name == base; });
 }
 
 } // namespace
+
+int RemoveStaleTempsIn(const std::string& folder, const std::function<bool(const std::string& base)>& owns)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    const std::string prefix = folder.empty() ? std::string() : PathWithSlash(folder, false);
+    std::vector<std::string> doomed;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        const size_t mark = name.rfind(".tmp");
+        if (mark == std::string::npos || mark == 0)
+            continue;
+        const std::string base = name.substr(0, mark);
+        if (owns(base) && IsStaleTemp(prefix, name, base))
+            doomed.push_back(prefix + name);
+    }
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& temp : doomed)
+        removed += unlink(temp.c_str()) == 0 ? 1 : 0;
+    return removed;
+}
 
 bool WriteFileBytes(const std::string& path, const void* data, int64_t size)
 {

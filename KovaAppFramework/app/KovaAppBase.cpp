@@ -116,7 +116,7 @@ KovaAppBase::~KovaAppBase()
     gKovaApp = nullptr;
     SetSoundAppHost(nullptr);
     SetWidgetHost(nullptr);
-    // A recording that cannot be written is lost without a message, as at any exit.
+    // A recording that cannot be written is said on standard error (the window is gone).
     [[maybe_unused]] bool written = WriteDemoFile();
     delete gPakInterface;
     gPakInterface = nullptr;

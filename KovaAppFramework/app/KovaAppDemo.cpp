@@ -8,6 +8,7 @@
 
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/MersenneTwister.h"
 #include "OruLib/TextUtil.h"
@@ -180,7 +181,8 @@ bool KovaAppBase::WriteDemoFile()
     if (start)
         contents.mStream.assign(start, start + mDemoBuffer.ByteSize());
     std::vector<uint8_t> file = BuildDemoFile(contents);
-    return Kova::WriteFileBytes(mDemoFileName, file.data(), int64_t(file.size()));
+    return NoteSaveWrite(mDemoFileName,
+                         [&] { return Kova::WriteFileBytes(mDemoFileName, file.data(), int64_t(file.size())); });
 }
 
 // --- Values passed through the stream ---

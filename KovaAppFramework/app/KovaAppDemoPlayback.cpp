@@ -8,6 +8,7 @@
 
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/MersenneTwister.h"
@@ -262,6 +263,10 @@ void KovaAppBase::SetupDemo()
         mPlayingDemo = false;
         if (mRecordDemoNumber > 0)
             MakeRecordDemoName();
+        // The recording is written at exit, too late to say it failed: a
+        // place it cannot be written to is told now, like a save.
+        if (const int problem = mDemoFileName.empty() ? 0 : FileWriteProblem(mDemoFileName))
+            GetSaveNotices().Unwritable(mDemoFileName, problem);
         return;
     }
     if (!mPlayingDemo)

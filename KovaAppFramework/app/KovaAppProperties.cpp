@@ -1,12 +1,29 @@
 // Properties files into the typed maps.
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/FileTablePak.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "OruLib/Buffer.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/xml/PropertiesParser.h"
 
 namespace Kova {
+
+namespace {
+
+// Where the data file was looked for and why it could not be read, for the
+// message that a required file is missing: the pak that holds it (then its
+// entry is damaged) or the pak that could not be read; empty without a pak.
+std::string DescribeDataSource(const std::string& path)
+{
+    if (const std::string pak = PakHolding(path); !pak.empty())
+        return "\nIt is in the data pak " + pak + ", whose copy of it is damaged or cut short.";
+    if (const std::string& problem = GetPakProblem(); !problem.empty())
+        return "\nThe data pak could not be read: " + problem;
+    return std::string();
+}
+
+} // namespace
 
 bool KovaAppBase::LoadProperties(const std::string& path, bool required, bool verifySignature, bool bypassDemo)
 {
@@ -16,6 +33,7 @@ bool KovaAppBase::LoadProperties(const std::string& path, bool required, bool ve
             return true;
         DualString text = GetString("UNABLE_OPEN_PROPERTIES", DualString("Unable to open properties file "));
         text += path;
+        text += DescribeDataSource(path);
         Popup(text, false);
         return false;
     }

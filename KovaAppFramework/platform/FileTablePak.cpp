@@ -4,10 +4,13 @@
 #include "OruLib/MemFile.h"
 #include "OruLib/StdioFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Kova {
@@ -122,13 +125,74 @@ bool KovaFileTablePak::FindInPak(const std::string& path, std::string& pakPath, 
     return true;
 }
 
+namespace {
+
+std::string& PakProblem()
+{
+    static std::string problem;
+    return problem;
+}
+
+// The full path of the pak OpenPak installed; empty when none.
+std::string& OpenedPak()
+{
+    static std::string opened;
+    return opened;
+}
+
+std::string FullPath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char folder[4096];
+    return getcwd(folder, sizeof(folder)) ? PathWithSlash(folder, false) + path : path;
+}
+
+// The reason a pak that did not load could not be read.
+std::string PakReason(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder";
+    if (access(path.c_str(), R_OK) != 0)
+        return std::strerror(errno);
+    return "it is damaged or cut short (" + std::to_string(int64_t(info.st_size)) + " bytes)";
+}
+
+} // namespace
+
 bool OpenPak(const std::string& path, int32_t offset)
 {
-    if (!LoadGlobalFileTable(path, offset) || !gFileTable->mHasPakData)
+    PakProblem().clear();
+    OpenedPak().clear();
+    if (!LoadGlobalFileTable(path, offset)) {
+        if (!gFileTable)
+            PakProblem() = FullPath(path) + ": " + PakReason(path);
         return false;
+    }
+    if (!gFileTable->mHasPakData) {
+        PakProblem() = FullPath(path) + ": it holds no data";
+        return false;
+    }
     delete gPakInterface;
     gPakInterface = new KovaFileTablePak(gFileTable, int64_t(offset) + gFileTable->mTableSize, path);
+    OpenedPak() = FullPath(path);
     return true;
+}
+
+const std::string& GetPakProblem()
+{
+    return PakProblem();
+}
+
+std::string PakHolding(const std::string& path)
+{
+    if (!gPakInterface || !gFileTable || OpenedPak().empty())
+        return std::string();
+    const KovaFileTableInfo* info = gFileTable->FindEntry(path);
+    return info && info->mInPak ? OpenedPak() : std::string();
 }
 
 } // namespace Kova

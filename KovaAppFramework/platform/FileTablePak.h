@@ -47,5 +47,12 @@ private:
 // gPakInterface. A table without data stays loaded for lookups but the
 // result is false; a missing or damaged pak gives false and no table.
 [[nodiscard]] bool OpenPak(const std::string& path, int32_t offset);
+// Why the last OpenPak found no pak to read from, for the player: the pak's
+// full path and the reason ("No such file or directory", damaged, ...);
+// empty when it opened.
+const std::string& GetPakProblem();
+// The full path of the pak OpenPak installed when its table lists path as
+// held in it (whether or not the entry reads); empty otherwise.
+std::string PakHolding(const std::string& path);
 
 } // namespace Kova

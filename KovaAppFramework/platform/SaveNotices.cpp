@@ -1,7 +1,10 @@
 #include "KovaAppFramework/platform/SaveNotices.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "OruLib/FileUtil.h"
@@ -52,10 +55,49 @@ void SaveNotices::WriteResult(const std::string& file, bool ok, int error)
         return;
     }
     mFailing.insert(file);
+    if (mLocked)
+        return; // not written on purpose: the unreadable folder was told
     const std::string reason = error != 0 ? std::strerror(error) : "unknown error";
     LogText("%s could not be written: %s", file.c_str(), reason.c_str());
     if (mTold.insert(ToldKey(SaveNotice::Kind::WriteFailed, file)).second)
         mPending.push_back({SaveNotice::Kind::WriteFailed, file, reason});
+}
+
+void SaveNotices::Unwritable(const std::string& file, int error)
+{
+    const std::string reason = error != 0 ? std::strerror(error) : "unknown error";
+    LogText("%s cannot be written: %s", file.c_str(), reason.c_str());
+    if (mTold.insert(ToldKey(SaveNotice::Kind::WriteFailed, file)).second)
+        mPending.push_back({SaveNotice::Kind::WriteFailed, file, reason});
+}
+
+void SaveNotices::Restored(const std::string& file, const std::string& name)
+{
+    LogText("%s was not in the player list; it is listed again as %s", file.c_str(), name.c_str());
+    if (mTold.insert(ToldKey(SaveNotice::Kind::Restored, file)).second)
+        mPending.push_back({SaveNotice::Kind::Restored, file, name});
+}
+
+void SaveNotices::Missing(const std::string& file, const std::string& name)
+{
+    LogText("%s, the saved progress of %s, is missing; %s starts afresh", file.c_str(), name.c_str(), name.c_str());
+    if (mTold.insert(ToldKey(SaveNotice::Kind::Missing, file)).second)
+        mPending.push_back({SaveNotice::Kind::Missing, file, name});
+}
+
+void SaveNotices::FolderUnreadable(const std::string& folder, int error)
+{
+    const std::string reason = error != 0 ? std::strerror(error) : "unknown error";
+    LogText("The save folder %s could not be read (%s); nothing is saved over it in this run", folder.c_str(),
+            reason.c_str());
+    mLocked = true;
+    if (!mTold.insert(ToldKey(SaveNotice::Kind::FolderUnreadable, folder)).second)
+        return;
+    // Before anything else: what follows comes from not seeing the saves.
+    const auto firstOther = std::find_if(mPending.begin(), mPending.end(), [](const SaveNotice& notice) {
+        return notice.mKind != SaveNotice::Kind::FolderUnreadable;
+    });
+    mPending.insert(firstOther, {SaveNotice::Kind::FolderUnreadable, folder, reason});
 }
 
 bool SaveNotices::TakeNext(SaveNotice& notice)
@@ -72,6 +114,7 @@ void SaveNotices::Clear()
     mPending.clear();
     mTold.clear();
     mFailing.clear();
+    mLocked = false;
 }
 
 SaveNotices& GetSaveNotices()
@@ -90,8 +133,49 @@ std::string FreeDamagedName(const std::string& name, const std::function<bool(co
     return std::string();
 }
 
+int FileWriteProblem(const std::string& file)
+{
+    struct stat info;
+    if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return EISDIR;
+    std::string folder = file;
+    do {
+        const size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos)
+            folder = ".";
+        else
+            folder.erase(slash == 0 ? 1 : slash);
+        if (stat(folder.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode))
+                return ENOTDIR;
+            return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+        }
+        if (errno != ENOENT)
+            return errno;
+    } while (folder != "/" && folder != ".");
+    return 0;
+}
+
+bool NoteIfFolderUnreadable(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (dir != nullptr) {
+        closedir(dir);
+        return false;
+    }
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR)
+        return false;
+    GetSaveNotices().FolderUnreadable(folder, error);
+    return true;
+}
+
 bool NoteSaveWrite(const std::string& file, const std::function<bool()>& write)
 {
+    if (GetSaveNotices().AreSavesLocked()) {
+        GetSaveNotices().WriteResult(file, false, 0);
+        return false;
+    }
     errno = 0;
     const bool ok = write();
     int error = ok ? 0 : errno;

@@ -16,13 +16,17 @@ namespace Kova {
 /// One thing to tell about a save file.
 struct SaveNotice {
     enum class Kind {
-        Damaged,     // could not be read; copied aside, play goes on fresh
-        Kept,        // could not be read nor copied; left alone and not saved over
-        WriteFailed, // a save of it could not be written
+        Damaged,          // could not be read; copied aside, play goes on fresh
+        Kept,             // could not be read nor copied; left alone and not saved over
+        WriteFailed,      // a save of it could not be written
+        Restored,         // a player file the list did not name is back in it
+        Missing,          // a player the list records as saved has no file
+        FolderUnreadable, // the save folder could not be read; nothing is saved
     };
     Kind mKind = Kind::Damaged;
-    std::string mFile;   // the file's full path
-    std::string mDetail; // Damaged: the copy's full path; WriteFailed: the system's reason
+    std::string mFile;   // the file's (FolderUnreadable: the folder's) full path
+    std::string mDetail; // Damaged: the copy's full path; WriteFailed, FolderUnreadable: the
+                         // system's reason; Restored: the name it is listed under; Missing: the player's name
 };
 
 /// The run's notices about save files (one shared set: GetSaveNotices).
@@ -32,6 +36,19 @@ public:
     void Damaged(const std::string& file, const std::string& copy);
     /// The outcome of a save of file; error is the system's error number of a failure (0: unknown).
     void WriteResult(const std::string& file, bool ok, int error);
+    /// A file the run will have to write cannot be written (error: the
+    /// system's error number); told like a failed save, without counting as one.
+    void Unwritable(const std::string& file, int error);
+    /// A player file that no listed player named, listed again as name.
+    void Restored(const std::string& file, const std::string& name);
+    /// The player's file, which the list records as saved, is not there.
+    void Missing(const std::string& file, const std::string& name);
+    /// The save folder exists but could not be read (error: the system's
+    /// error number). From then on no save is written in this run, so nothing
+    /// replaces the saves that could not be read; this notice comes first.
+    void FolderUnreadable(const std::string& folder, int error);
+    /// A save folder could not be read: saves are not written.
+    bool AreSavesLocked() const { return mLocked; }
     /// Takes the oldest notice not yet shown; false when there is none.
     [[nodiscard]] bool TakeNext(SaveNotice& notice);
     /// A notice waits to be shown.
@@ -45,6 +62,7 @@ private:
     std::vector<SaveNotice> mPending;
     std::set<std::string> mTold;    // "kind:file" told or waiting this run
     std::set<std::string> mFailing; // files whose last save failed
+    bool mLocked = false;           // a save folder could not be read
 };
 
 /// The run's save notices.
@@ -55,8 +73,18 @@ SaveNotices& GetSaveNotices();
 /// when every number up to 99 is taken.
 std::string FreeDamagedName(const std::string& name, const std::function<bool(const std::string&)>& exists);
 
+/// Why a file could not be written there: the system's error number for the
+/// first folder of its path that exists (not a folder, or not writable) or for
+/// the file itself being a folder; 0 when nothing stands in the way.
+int FileWriteProblem(const std::string& file);
+
+/// Notes the folder as unreadable when it exists but cannot be listed (any
+/// reason but "not there"); true when it was.
+bool NoteIfFolderUnreadable(const std::string& folder);
+
 /// Runs a save write and notes its outcome for the file, with the system's
-/// error number of a failure.
+/// error number of a failure. While saves are locked nothing is written: the
+/// save counts as failed, untold (the unreadable folder was told).
 [[nodiscard]] bool NoteSaveWrite(const std::string& file, const std::function<bool()>& write);
 
 } // namespace Kova

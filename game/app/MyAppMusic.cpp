@@ -13,6 +13,8 @@
 #include "KovaAppFramework/widgets/profiles/Profile.h"
 #include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "OruLib/FileTemps.h"
+#include "OruLib/FileUtil.h"
 #include "OruLib/MersenneTwister.h"
 
 #include <algorithm>
@@ -39,6 +41,21 @@ void ShuffleWithRand(std::vector<int>& list)
     }
 }
 
+// A save killed mid-write leaves its temporary beside the good file; a start
+// clears those of the game's own save files, and nothing else.
+void RemoveStaleSaveTemps()
+{
+    const std::string top = GetUserDataFolder();
+    RemoveStaleTempsIn(top, [](const std::string& base) { return base == "registry.bin" || base == "userdatamgr.dat"; });
+    RemoveStaleTempsIn(top + gProfileFolder, [](const std::string& base) {
+        if (base == "users.dat" || base == "highscores.dat")
+            return true;
+        const std::string digits = base.size() > 8 ? base.substr(4, base.size() - 8) : std::string();
+        return base.rfind("user", 0) == 0 && base.ends_with(".dat") && !digits.empty() && digits.size() <= 10 &&
+               digits.find_first_not_of("0123456789") == std::string::npos;
+    });
+}
+
 } // namespace
 
 void MyApp::LoadGroupOrExit(const char* group, bool (*extract)(ResourceManager&))
@@ -55,6 +72,8 @@ void MyApp::InitHook()
     if (mMusicInterface)
         [[maybe_unused]] bool loaded = mMusicInterface->LoadMusic(kLoadingSong, "music/loading.ogg");
     Profile::SetProfileFolder("users/", mPlayingDemo);
+    if (!mPlayingDemo)
+        RemoveStaleSaveTemps();
     gProfileNameMaxLength = 30;
     mStartSteps.push_back("playlistmusic");
     for (int id = kFirstPlaylistSong; id <= kLastPlaylistSong; ++id) {

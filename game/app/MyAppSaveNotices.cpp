@@ -8,6 +8,7 @@
 #include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "game/resources/StringIds.h"
+#include "OruLib/TextUtil.h"
 
 namespace Kova {
 
@@ -35,6 +36,16 @@ void MyApp::ShowNextSaveNotice()
     case SaveNotice::Kind::WriteFailed:
         title = StringId::kSaveFailedTitle;
         text = GameStrings::Format(StringId::kSaveFailedText, file, DualString(notice.mDetail));
+        break;
+    case SaveNotice::Kind::Restored:
+        text = GameStrings::Format(StringId::kSaveRestoredText, file, Utf8ToText(notice.mDetail.c_str()));
+        break;
+    case SaveNotice::Kind::Missing:
+        text = GameStrings::Format(StringId::kSaveMissingText, file, Utf8ToText(notice.mDetail.c_str()));
+        break;
+    case SaveNotice::Kind::FolderUnreadable:
+        title = StringId::kSaveUnreadableTitle;
+        text = GameStrings::Format(StringId::kSaveUnreadableText, file, DualString(notice.mDetail));
         break;
     }
     Dialog* dialog = DoDialog(kSaveNoticeDialogId, true, GameStrings::Get(title), text,

@@ -5,6 +5,7 @@
 #include "game/app/GameQueries.h"
 #include "game/app/MainMenu.h"
 #include "game/app/MyApp.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/MySimpleOptionsDialog.h"
 #include "game/screens/HelpDialog.h"
@@ -265,6 +266,10 @@ void MyApp::ShowMainMenu(bool intro)
         menu->ShowStartNotices();
     else
         mProfileMgr->ShowNameDialog(false, DualString(""), nullptr);
+    // Saves that could not be read look like a first start: that is said
+    // first, over whatever the menu opened.
+    if (GetSaveNotices().AreSavesLocked() && GetSaveNotices().HasPending())
+        ShowNextSaveNotice();
 }
 
 void MyApp::ShowModeScreen()

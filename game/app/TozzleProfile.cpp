@@ -15,9 +15,9 @@ TozzleProfile::TozzleProfile()
     mServedByType.assign(kCustomerTypeCount, 0);
     mItemsServed.assign(ITEM_TYPE_COUNT, 0);
     ClearSessionStats();
-    mSessionModeOption = false;
-    mSessionMeal = 3;
-    mSessionModeLevel = 0;
+    mRunModeOption = false;
+    mRunModeMeal = 3;
+    mRunModeLevel = 0;
     mModeOption = false;
     mModeMeal = 3;
     mModeLevel = 0;
@@ -83,17 +83,17 @@ void TozzleProfile::SyncData(DataSync& sync)
 
 void TozzleProfile::ClearSessionStats()
 {
-    mSessionRound = 0;
-    mSessionEarnings = 0;
-    mSessionTipFull = false;
-    mSessionTipFill = 0.0f;
-    mSessionTreats = -1;
-    mSessionSlotElapsed.fill(0);
-    mSessionSlotClosed.fill(0);
-    mSessionAllHappy = 0;
-    mSessionSpeed = 0;
-    mSessionServed = 0;
-    mModeIntroShown = false;
+    mRunRound = 0;
+    mRunEarnings = 0;
+    mRunTipFull = false;
+    mRunTipFill = 0.0f;
+    mRunTreatTray = -1;
+    mRunSlotA.fill(0);
+    mRunSlotB.fill(0);
+    mRunPowerupTicks = 0;
+    mRunSpeedTicks = 0;
+    mRunServed = 0;
+    mRunIntroShown = false;
 }
 
 void TozzleProfile::ResetProgress(bool full)

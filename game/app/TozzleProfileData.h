@@ -51,20 +51,20 @@ struct TozzleProfileData
     bool mProfileOption = false;                  ///< kept in the file; nothing changes it
     std::array<int32_t, kModeLevelCount> mChallengeBest{}; ///< best score of Challenge level i + 1
     std::vector<int32_t> mChallengeTopMood;       ///< per type: Challenge customers in mood 5
-    int32_t mSessionAllHappy = 0;                 ///< session: the board's power-up countdown
+    int32_t mRunPowerupTicks = 0;                 ///< run: the board's power-up countdown
     int32_t mEndLevelHint = 0;                    ///< 1 + index of the last end-level hint; 0 none
-    bool mSessionTipFull = false;                 ///< session: the tip meter was full
-    float mSessionTipFill = 0.0f;                 ///< session: tip meter fill
-    std::array<int32_t, 4> mSessionSlotElapsed{}; ///< session: each slot's closed-elapsed value
-    std::array<int32_t, 4> mSessionSlotClosed{};  ///< session: each slot's closed duration
-    int32_t mSessionServed = 0;                   ///< session: customers served
-    int32_t mSessionSpeed = 0;                    ///< session: speed boost ticks left
-    int32_t mSessionTreats = -1;                  ///< session: treat-tray state, -1 none
-    bool mSessionModeOption = false;              ///< session: copy of mModeOption
-    int32_t mSessionMeal = 3;                     ///< session: copy of mModeMeal
-    int32_t mSessionModeLevel = 0;                ///< session: copy of mModeLevel
-    int32_t mSessionRound = 0;                    ///< session: levels played in the run
-    int32_t mSessionEarnings = 0;                 ///< session: earnings so far
+    bool mRunTipFull = false;                     ///< run: the tip meter was full
+    float mRunTipFill = 0.0f;                     ///< run: tip meter fill
+    std::array<int32_t, 4> mRunSlotA{};           ///< run: each slot's closed-elapsed value
+    std::array<int32_t, 4> mRunSlotB{};           ///< run: each slot's closed duration
+    int32_t mRunServed = 0;                       ///< run: customers served
+    int32_t mRunSpeedTicks = 0;                   ///< run: speed boost ticks left
+    int32_t mRunTreatTray = -1;                   ///< run: treat-tray state, -1 none
+    bool mRunModeOption = false;                  ///< run: copy of mModeOption
+    int32_t mRunModeMeal = 3;                     ///< run: copy of mModeMeal
+    int32_t mRunModeLevel = 0;                    ///< run: copy of mModeLevel
+    int32_t mRunRound = 0;                        ///< run: levels played in the run
+    int32_t mRunEarnings = 0;                     ///< run: earnings so far
     int32_t mCurGame = 0;                         ///< 0 base game, 1 second game; not saved
     std::array<std::vector<int32_t>, kMoodCount> mServedByMood; ///< [mood][type] Adventure customers
     std::vector<int32_t> mServedByType;           ///< customers served per type
@@ -89,7 +89,7 @@ struct TozzleProfileData
     bool mModeOption = false;                     ///< the mode screen's checkbox
     int32_t mModeMeal = 3;                        ///< 0 breakfast, 1 lunch, 2 dinner, 3 rotating
     int32_t mModeLevel = 0;                       ///< the mode screen's level 0..7
-    bool mModeIntroShown = false;                 ///< session: the mode introduction was shown
+    bool mRunIntroShown = false;                  ///< run: the mode introduction was shown
     bool mJukeboxShuffle = false;                 ///< jukebox shuffle
     std::array<TozzleGameRecord, 2> mGames;       ///< base game, second game
     int32_t mTotalServed = 0;                     ///< customers served in all

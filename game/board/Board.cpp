@@ -186,8 +186,8 @@ void Board::ApplyMode()
         mFirstPowerupTick = 0;
     } else if (s.mMode == LEVEL_MODE_CHALLENGE) {
         mRoundTimer = 6000;
-        mRound = mProfile ? mProfile->mSessionRound : 0;
-        mEarnings = mShownMoney = mProfile ? mProfile->mSessionEarnings : 0;
+        mRound = mProfile ? mProfile->mRunRound : 0;
+        mEarnings = mShownMoney = mProfile ? mProfile->mRunEarnings : 0;
         if (mRound > 0)
             mFirstPowerupTick = 0;
     } else if (s.mMode == LEVEL_MODE_TEST) {

@@ -58,19 +58,19 @@ void Board::SaveSessionToProfile()
     if (!mProfile)
         return;
     TozzleProfile& p = *mProfile;
-    p.mSessionRound = mRound;
-    p.mSessionEarnings = mEarnings;
-    p.mSessionTipFull = mTipMeter && mTipMeter->GetFill() >= 1.0f;
-    p.mSessionTipFill = mTipMeter ? mTipMeter->GetFill() : 0.0f;
-    p.mSessionServed = mServed;
-    p.mSessionTreats = mTreatTray ? mTreatTray->GetTreatCount() : -1;
+    p.mRunRound = mRound;
+    p.mRunEarnings = mEarnings;
+    p.mRunTipFull = mTipMeter && mTipMeter->GetFill() >= 1.0f;
+    p.mRunTipFill = mTipMeter ? mTipMeter->GetFill() : 0.0f;
+    p.mRunServed = mServed;
+    p.mRunTreatTray = mTreatTray ? mTreatTray->GetTreatCount() : -1;
     const size_t slots = std::min<size_t>(mSlots.size(), kSessionSlots);
     for (size_t i = 0; i < slots; ++i) {
-        p.mSessionSlotElapsed[i] = mSlots[i].mClosedElapsed;
-        p.mSessionSlotClosed[i] = mSlots[i].mClosedTicks;
+        p.mRunSlotA[i] = mSlots[i].mClosedElapsed;
+        p.mRunSlotB[i] = mSlots[i].mClosedTicks;
     }
-    p.mSessionAllHappy = mAllHappyTimer;
-    p.mSessionSpeed = mSpeedTimer;
+    p.mRunPowerupTicks = mAllHappyTimer;
+    p.mRunSpeedTicks = mSpeedTimer;
 }
 
 void Board::RestoreSessionFromProfile()
@@ -80,28 +80,28 @@ void Board::RestoreSessionFromProfile()
     const TozzleProfile& p = *mProfile;
     int delay = 0;
     if (mSettings->mMode == LEVEL_MODE_CHALLENGE) {
-        mRound = p.mSessionRound;
-        mEarnings = p.mSessionEarnings;
-        mServed = p.mSessionServed;
+        mRound = p.mRunRound;
+        mEarnings = p.mRunEarnings;
+        mServed = p.mRunServed;
         delay = mSettings->mInitCustomerDelay;
     }
     if (mTipMeter) {
-        if (p.mSessionTipFull)
+        if (p.mRunTipFull)
             mTipMeter->FillUp(true);
-        else if (p.mSessionTipFill > 0.0f)
-            mTipMeter->SetFill(p.mSessionTipFill);
+        else if (p.mRunTipFill > 0.0f)
+            mTipMeter->SetFill(p.mRunTipFill);
     }
-    if (mTreatTray && p.mSessionTreats >= 0)
-        mTreatTray->SetTreatCount(p.mSessionTreats);
+    if (mTreatTray && p.mRunTreatTray >= 0)
+        mTreatTray->SetTreatCount(p.mRunTreatTray);
     const size_t slots = std::min<size_t>(mSlots.size(), kSessionSlots);
     for (size_t i = 0; i < slots; ++i) {
-        mSlots[i].mClosedElapsed = p.mSessionSlotElapsed[i];
-        mSlots[i].mClosedTicks = Lengthen(p.mSessionSlotClosed[i], delay);
+        mSlots[i].mClosedElapsed = p.mRunSlotA[i];
+        mSlots[i].mClosedTicks = Lengthen(p.mRunSlotB[i], delay);
     }
-    mAllHappyTimer = Lengthen(p.mSessionAllHappy, delay);
-    if (p.mSessionSpeed > 0) {
+    mAllHappyTimer = Lengthen(p.mRunPowerupTicks, delay);
+    if (p.mRunSpeedTicks > 0) {
         SetSpeedBoost(true);
-        mSpeedTimer = Lengthen(p.mSessionSpeed, delay);
+        mSpeedTimer = Lengthen(p.mRunSpeedTicks, delay);
     }
 }
 
@@ -114,8 +114,8 @@ void Board::StartNextChallengeRound()
     mRoundTimer = kChallengeRoundTicks;
     ++mRound;
     if (mProfile) {
-        ++mProfile->mSessionRound;
-        mProfile->mSessionEarnings = mEarnings;
+        ++mProfile->mRunRound;
+        mProfile->mRunEarnings = mEarnings;
     }
     ApplyChallengeSettings();
     mRunning = true;
@@ -130,7 +130,7 @@ void Board::StartNextRelaxRound()
     mPowerupMoney = mSales = mTips = 0;
     ++mRound;
     if (mProfile)
-        ++mProfile->mSessionRound;
+        ++mProfile->mRunRound;
     SetupCustomerSlots(static_cast<int>(mSlots.size()));
     mRunning = true;
     mSeatTimer = 10;
@@ -171,9 +171,9 @@ void Board::OnRoundDialogClosed(bool next)
 
 void Board::ShowModeIntro()
 {
-    if (!mProfile || mProfile->mModeIntroShown)
+    if (!mProfile || mProfile->mRunIntroShown)
         return;
-    mProfile->mModeIntroShown = true;
+    mProfile->mRunIntroShown = true;
     Dialog* dialog = mHost->MakeModeIntroDialog(*mSettings);
     if (!dialog)
         return;

@@ -111,7 +111,7 @@ public:
     /// The meal (0 breakfast, 1 lunch, 2 dinner) a Challenge or Relax level of
     /// the running session is played with: the chosen one, or the mode level's
     /// when the meals rotate.
-    static int SessionMeal(const TozzleProfile& profile);
+    static int RunMeal(const TozzleProfile& profile);
     /// The owned menu's upgrades (the item-choice database).
     bool IsUpgradeOwned(int upgradeKind) const override;
     /// The catalogue record's main item type and upgrade kind.

@@ -125,13 +125,13 @@ bool LevelParser::LoadLevelSteps(int index)
     return false;
 }
 
-int LevelParser::SessionMeal(const TozzleProfile& profile)
+int LevelParser::RunMeal(const TozzleProfile& profile)
 {
     // A meal the mode screen does not offer (a damaged profile) rotates, as the screen shows it.
-    const int meal = profile.mSessionMeal;
+    const int meal = profile.mRunModeMeal;
     if (meal >= 0 && meal < kRotatingMeal)
         return meal;
-    return std::max(profile.mSessionModeLevel, 0) % 3;
+    return std::max(profile.mRunModeLevel, 0) % 3;
 }
 
 void LevelParser::DefineMealSymbols(LevelSettings& level)
@@ -144,14 +144,14 @@ void LevelParser::DefineMealSymbols(LevelSettings& level)
         return;
     // The run's copies of the choices: a Challenge start sets rotating meals
     // without the option, whatever Relax choices the profile remembers.
-    if (mProfile->mSessionModeOption) {
+    if (mProfile->mRunModeOption) {
         AddDefine("All");
         level.mPruneByLayout = true;
     }
-    if (mProfile->mSessionModeLevel < 0)
-        mProfile->mSessionModeLevel = 0;
-    const int meal = SessionMeal(*mProfile);
-    if (!mProfile->mSessionModeOption)
+    if (mProfile->mRunModeLevel < 0)
+        mProfile->mRunModeLevel = 0;
+    const int meal = RunMeal(*mProfile);
+    if (!mProfile->mRunModeOption)
         AddDefine(kMealSymbols[meal]);
     level.mLayoutFile = MealLayout(level, meal);
 }

@@ -404,9 +404,14 @@ constexpr int kSaveKeptText = 1827;
 constexpr int kSaveFailedTitle = 1828;
 constexpr int kSaveFailedText = 1829;
 constexpr int kQuitTextUnsaved = 1830;
+// A player file brought back into the list, a listed player's lost file, an unreadable save folder.
+constexpr int kSaveRestoredText = 1831;
+constexpr int kSaveMissingText = 1832;
+constexpr int kSaveUnreadableTitle = 1833;
+constexpr int kSaveUnreadableText = 1834;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1831;
+constexpr int kStringCount = 1835;
 
 } // namespace StringId
 } // namespace Kova

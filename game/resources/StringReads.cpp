@@ -192,6 +192,10 @@ const StringRead kReads[] = {
     {"kSaveFailedTitle", kSaveFailedTitle, kSaveFailedTitle, 1, "save notice title", "", 0, 0, 0},
     {"kSaveFailedText", kSaveFailedText, kSaveFailedText, 1, "failed save notice", "", 2, 2, F},
     {"kQuitTextUnsaved", kQuitTextUnsaved, kQuitTextUnsaved, 1, "quit text after a failed save", "", 0, 0, 0},
+    {"kSaveRestoredText", kSaveRestoredText, kSaveRestoredText, 1, "restored player notice", "", 2, 2, F},
+    {"kSaveMissingText", kSaveMissingText, kSaveMissingText, 1, "missing player file notice", "", 2, 2, F},
+    {"kSaveUnreadableTitle", kSaveUnreadableTitle, kSaveUnreadableTitle, 1, "save notice title", "", 0, 0, 0},
+    {"kSaveUnreadableText", kSaveUnreadableText, kSaveUnreadableText, 1, "unreadable save folder notice", "", 2, 2, F},
 };
 
 #undef TROPHY_KEYS

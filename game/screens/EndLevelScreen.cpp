@@ -76,7 +76,7 @@ EndLevelScreen::EndLevelScreen(MyApp* app, Board* board) : LevelScreen(app)
     if ((mMode == LEVEL_MODE_CHALLENGE || mMode == LEVEL_MODE_RELAX) && mProfile)
     {
         // The meal the board was loaded with, which rotating meals take from the mode level.
-        mMeal = LevelParser::SessionMeal(*mProfile);
+        mMeal = LevelParser::RunMeal(*mProfile);
         mBestScore = mMode == LEVEL_MODE_CHALLENGE ? mProfile->GetChallengeBest(mBoard->mModeLevel)
                                                    : mProfile->GetRelaxMoney(mBoard->mModeLevel);
     }

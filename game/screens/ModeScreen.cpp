@@ -344,12 +344,12 @@ void ModeScreen::StartModeLevel(int index)
         mProfile->mDirty = true;
     }
     mProfile->ClearSessionStats();
-    mProfile->mSessionModeLevel = index;
-    mProfile->mSessionMeal = meal;
-    mProfile->mSessionModeOption = option;
+    mProfile->mRunModeLevel = index;
+    mProfile->mRunModeMeal = meal;
+    mProfile->mRunModeOption = option;
     mProfile->mPlayLevel = parser->GetStageFirstLevel(ModeStage(mMode)) + index;
     if (!mMode)
-        mProfile->mSessionRound = mProfile->GetRelaxSessions(0);
+        mProfile->mRunRound = mProfile->GetRelaxSessions(0);
     mApp->GoToBoard(nullptr);
 }
 

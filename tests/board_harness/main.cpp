@@ -204,8 +204,8 @@ int RunGameLevel(const Options& o)
     BoardHarness harness(o.mSeed);
     harness.mBoard->mLevelParser = &levels.Parser();
     // The choices the mode screen hands the run, for Challenge and Relax levels.
-    harness.mApp.mProfile->mSessionMeal = o.mMeal;
-    harness.mApp.mProfile->mSessionModeOption = o.mAllMeals;
+    harness.mApp.mProfile->mRunModeMeal = o.mMeal;
+    harness.mApp.mProfile->mRunModeOption = o.mAllMeals;
     harness.Start(o.mLevel);
     if (!harness.mBoard->mRunning) {
         std::fprintf(stderr, "board_harness: %s\n", levels.Parser().GetErrorText().ToNarrow().c_str());

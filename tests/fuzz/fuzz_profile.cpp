@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as users.dat and as a player file's envelope (version,
-// data, optional digest), then saves and reads the list back. The same player
+// data, optional digest), then saves and reads the list back, which must then
+// agree with the player files (none to bring back, none missing). The same player
 // bytes, behind a version word the game reads, then go through the game
 // profile's Load; what it takes must save, read back and save again to the
 // same bytes; what it refuses is set aside, and the fresh profile then saves
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "OruLib/DataSync.h"
 #include "game/app/TozzleProfile.h"
@@ -76,22 +78,30 @@ KOVA_FUZZ_TARGET(profile)
     const size_t usersSize = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
     const uint8_t* users = data + 3;
     Kova::gProfileFolder = "users/";
+    Kova::GetSaveNotices().Clear();
     Kova::Test::MemoryProfileHost host;
     host.mInts["UserProfileInt"] = 1; // profile 1 is the remembered player
     host.mFiles["users/users.dat"].assign(users, users + usersSize);
     host.mFiles["users/user1.dat"].assign(users + usersSize, data + size);
-    Kova::RefHandle<Kova::ProfileMgr> mgr(new Kova::ProfileMgr(&host, [digest] {
+    const auto makeProfile = [digest] {
         auto* profile = new NoteProfile();
         profile->mUseDigest = digest;
         return profile;
-    }));
+    };
+    Kova::RefHandle<Kova::ProfileMgr> mgr(new Kova::ProfileMgr(&host, makeProfile));
     (void)mgr->LoadUsers("Player");
     if (mgr->mCurrentProfile)
         mgr->mCurrentProfile->mDirty = true;
     mgr->mUsersDirty = true;
     (void)mgr->SaveUsers();
-    Kova::RefHandle<Kova::ProfileMgr> again(new Kova::ProfileMgr(&host));
+    // Once saved, the list and the player files agree: the next start has
+    // no player to bring back and none whose file is missing.
+    Kova::GetSaveNotices().Clear();
+    Kova::RefHandle<Kova::ProfileMgr> again(new Kova::ProfileMgr(&host, makeProfile));
     (void)again->LoadUsers("");
+    for (Kova::SaveNotice notice; Kova::GetSaveNotices().TakeNext(notice);)
+        if (notice.mKind == Kova::SaveNotice::Kind::Restored || notice.mKind == Kova::SaveNotice::Kind::Missing)
+            __builtin_trap();
     RunGameProfile(data[0], users + usersSize, static_cast<size_t>(data + size - (users + usersSize)));
     return 0;
 }

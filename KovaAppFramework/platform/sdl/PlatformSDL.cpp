@@ -17,6 +17,7 @@
 #include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/platform/PlatformHost.h"
 #include "KovaAppFramework/platform/Registry.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
 #include "OruLib/FileUtil.h"
 
@@ -155,6 +156,7 @@ void PlatformSDL::Init()
     Host().SetWindowFocused(true);
     Host().SetMousePresent();
     SetupFolders();
+    (void)NoteIfFolderUnreadable(GetUserDataFolder());
     LoadRegistryFile(GetUserDataFolder() + "registry.bin");
     PlatformSize decoration = GetWindowDecorationSize();
     mDecorationWidth = decoration.mWidth;

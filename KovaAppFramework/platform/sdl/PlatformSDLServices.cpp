@@ -76,13 +76,15 @@ int PlatformSDL::MessageBox(const DualString& text, const DualString& title, int
 {
     if (GetCurrentThreadId() != Host().GetMainThreadId())
         return MsgBoxResult_Cancel;
+    // An error box is said on standard error too: a box can go unseen (a
+    // game started from a terminal or a script that ends at once).
+    if (IsHeadless() || (buttons & 16) != 0)
+        std::fprintf(stderr, "%s: %s\n", title.ToUtf8().c_str(), text.ToUtf8().c_str());
     if (gMessageBoxHook)
         return gMessageBoxHook(text, title, buttons);
     ButtonSet set = ButtonsOfSet(buttons);
-    if (IsHeadless()) {
-        std::fprintf(stderr, "%s: %s\n", title.ToNarrow().c_str(), text.ToNarrow().c_str());
+    if (IsHeadless())
         return set.mResults[0];
-    }
     SDL_MessageBoxButtonData data[3];
     int count = 0;
     // SDL lays buttons out in the order given; the default one answers Return.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 #include "OruLib/DataSync.h"
 #include "OruLib/FileUtil.h"
@@ -25,8 +26,11 @@ Profile* Profile::CreatePlain()
 void Profile::SetProfileFolder(const std::string& path, bool playingDemo)
 {
     gProfileFolder = PathWithSlash(path, false);
-    if (!playingDemo)
-        CreateFolders(GetUserDataFolder() + gProfileFolder);
+    if (playingDemo)
+        return;
+    CreateFolders(GetUserDataFolder() + gProfileFolder);
+    if (!GetSaveNotices().AreSavesLocked()) // an unreadable user-data folder was told already
+        (void)NoteIfFolderUnreadable(GetUserDataFolder() + gProfileFolder);
 }
 
 std::string Profile::GetFileName() const
@@ -114,6 +118,7 @@ bool Profile::Save()
     const DataWriter* writer = sync.GetWriter();
     const bool ok = mHost->WriteSaveFile(GetFileName(), writer->GetData(), writer->GetLength());
     mDirty = !ok;
+    mNeverSaved = mNeverSaved && !ok;
     return ok;
 }
 

@@ -36,7 +36,8 @@ public:
     // Makes a plain profile: the factory used when a manager is given none.
     static Profile* CreatePlain();
     // Sets gProfileFolder (with a trailing slash) and, unless a demo is
-    // being played back, creates that folder in the user-data folder.
+    // being played back, creates that folder in the user-data folder and
+    // tells when it is there but cannot be read.
     static void SetProfileFolder(const std::string& path, bool playingDemo = false);
 
     // Removes the player file, then Initialize. True when the file is gone.
@@ -83,6 +84,7 @@ public:
     ProfileHost* mHost = nullptr;                               // user files; set by the manager
     ProfileLoadProblem mLoadProblem = ProfileLoadProblem::None; // of the last Load
     bool mKeepFile = false;                                     // Save leaves the unread file alone
+    bool mNeverSaved = false;                                   // listed, but its file is not written yet
 
 private:
     void ReadFileBytes(const std::vector<uint8_t>& bytes);

@@ -50,6 +50,16 @@ void ProfileHost::NoteUnreadable(const std::string& name)
     GetSaveNotices().Damaged(GetUserDataFolder() + name, std::string());
 }
 
+void ProfileHost::NoteRestored(const std::string& name, const DualString& listedAs)
+{
+    GetSaveNotices().Restored(GetUserDataFolder() + name, listedAs.ToUtf8());
+}
+
+void ProfileHost::NoteMissing(const std::string& name, const DualString& player)
+{
+    GetSaveNotices().Missing(GetUserDataFolder() + name, player.ToUtf8());
+}
+
 bool ProfileHost::WriteSaveFile(const std::string& name, const uint8_t* data, int32_t size)
 {
     return NoteSaveWrite(GetUserDataFolder() + name, [&] { return WriteUserFile(name, data, size); });

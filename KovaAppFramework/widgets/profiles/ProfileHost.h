@@ -33,6 +33,11 @@ public:
     // Tells the player that a user file exists but cannot be read at all, so
     // it is left alone.
     void NoteUnreadable(const std::string& name);
+    // Tells the player that a player file the list did not name is listed
+    // again under that name.
+    void NoteRestored(const std::string& name, const DualString& listedAs);
+    // Tells the player that the file of a listed player who was saved is gone.
+    void NoteMissing(const std::string& name, const DualString& player);
     // WriteUserFile of a save; a failure is told to the player with the system's reason.
     [[nodiscard]] bool WriteSaveFile(const std::string& name, const uint8_t* data, int32_t size);
 

@@ -202,8 +202,10 @@ const Profile* ProfileMgr::FindNamed(const DualString& name) const
 }
 
 // The player files are probed by id through the host (the user-data
-// operations a demo records and replays), not listed from the folder.
-void ProfileMgr::RebuildFromPlayerFiles()
+// operations a demo records and replays), not listed from the folder. With
+// tell, each player brought back is told (a lost or damaged list is told on
+// its own).
+void ProfileMgr::RebuildFromPlayerFiles(bool tell)
 {
     int32_t missing = 0;
     for (int32_t id = 1; missing < kIdProbeGap && id < INT32_MAX; ++id) {
@@ -222,6 +224,24 @@ void ProfileMgr::RebuildFromPlayerFiles()
         profile->mName = GetRebuiltName(*profile);
         mProfiles.push_back(profile);
         mUsersDirty = true;
+        if (tell)
+            mHost->NoteRestored(profile->GetFileName(), profile->mName);
+    }
+}
+
+// The list names only players whose files were written (AddProfile and
+// WriteUsersFile save a new player before the list that names it), so a
+// listed player without a file lost its progress. The player is told and
+// starts afresh; the fresh file is written with the next list, so it is
+// told once.
+void ProfileMgr::NoteMissingPlayerFiles()
+{
+    for (const ProfileRef& profile : mProfiles) {
+        if (PlayerFileExists(profile->mId))
+            continue;
+        mHost->NoteMissing(profile->GetFileName(), profile->mName);
+        profile->mNeverSaved = true;
+        mUsersDirty = true;
     }
 }
 
@@ -232,23 +252,26 @@ bool ProfileMgr::ReadUsersFile()
     std::vector<uint8_t> bytes;
     bool fromOlder = false;
     bool ok = mHost->ReadUserFile(name, bytes, fromOlder);
+    bool listTold = false; // the list's own notice covers the players brought back
     if (!ok) {
         ClearProfiles();
         if (mHost->UserFileExists(name)) { // there but unreadable: cannot be copied aside
-            mUsersKept = true;
+            mUsersKept = listTold = true;
             mHost->NoteUnreadable(name);
         }
     } else if (!ParseUsers(bytes)) {
         mUsersKept = !mHost->SetAsideDamaged(name, bytes);
         mUsersDirty = true; // the next save puts a list this game reads in its place
         ok = false;
+        listTold = true;
+    } else {
+        mUsersDirty = false; // until a player is found missing or brought back
+        NoteMissingPlayerFiles();
     }
-    if (!ok)
-        RebuildFromPlayerFiles();
+    RebuildFromPlayerFiles(!listTold);
     RaiseNextIdAboveList();
     if (!ok)
         return false;
-    mUsersDirty = false;
     if (fromOlder)
         MigrateFiles();
     return true;
@@ -299,6 +322,11 @@ bool ProfileMgr::WriteUsersFile()
 {
     if (mUsersKept)
         return false;
+    // A player goes into the list only with a file: a listed player without
+    // one is a loss to tell at the next start.
+    for (const ProfileRef& profile : mProfiles)
+        if (profile->mNeverSaved)
+            (void)profile->Save(); // a failure is told; the list is still written
     DataSync sync;
     sync.InitWrite(1024);
     SyncUsers(sync);
@@ -337,6 +365,7 @@ Profile* ProfileMgr::AddProfile(const DualString& name, bool failIfExists)
     Profile* profile = MakeProfile();
     profile->mName = name;
     profile->mId = mNextId = id;
+    profile->mNeverSaved = true;
     mProfiles.emplace_back(profile);
     mUsersDirty = true;
     if (mAutoSaveUsers)

@@ -63,10 +63,11 @@ public:
     void DialogButtonActivated(int dialogId, int buttonId) override;
     // Text of the profile interface table; empty outside 0..12.
     virtual DualString GetString(int32_t index) const;
-    // Reads the list and chooses the current profile (see the source). When
-    // users.dat is missing or cannot be read, the list is rebuilt from the
-    // player files that read cleanly; false when the file could not be read
-    // and neither that nor a default name gives a profile.
+    // Reads the list and chooses the current profile (see the source). Player
+    // files that read cleanly but that no listed player names join the list
+    // ("Player <id>"; told unless the list itself was lost and told), and a
+    // listed player whose file is gone is told; false when the file could
+    // not be read and neither that nor a default name gives a profile.
     [[nodiscard]] virtual bool LoadUsers(const DualString& defaultName);
     // Creates (or removes) the twenty developer profiles "DebugProfile00"...
     virtual void DebugProfiles(bool create);
@@ -76,7 +77,8 @@ public:
 
     // A new profile appended to the list (not made current), or the existing
     // one of that name (none when failIfExists). Its id is the first above
-    // mNextId whose player file does not exist.
+    // mNextId whose player file does not exist. Its file is written with the
+    // list that names it.
     Profile* AddProfile(const DualString& name, bool failIfExists);
     // First profile of that name ignoring letter case, loaded when asked.
     Profile* FindProfile(const DualString& name, bool load);
@@ -161,7 +163,8 @@ private:
     Profile* MakeProfile();
     [[nodiscard]] bool ReadUsersFile();
     [[nodiscard]] bool ParseUsers(const std::vector<uint8_t>& bytes);
-    void RebuildFromPlayerFiles();
+    void RebuildFromPlayerFiles(bool tell);
+    void NoteMissingPlayerFiles();
     void RaiseNextIdAboveList();
     bool PlayerFileExists(int32_t id);
     const Profile* FindNamed(const DualString& name) const;

@@ -9,17 +9,23 @@
 
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "game/progress/HighScoreMgr.h"
 #include "game/resources/StringIds.h"
 #include "tests/game/app/MenuTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <memory>
 #include <tuple>
 #include <string>
@@ -239,6 +245,140 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<SaveFile, Damage>
 INSTANTIATE_TEST_SUITE_P(FilesAndDamages, SaveRecoveryTest,
                          ::testing::Combine(::testing::ValuesIn(kFiles), ::testing::ValuesIn(kDamages)), CaseName);
 
+/// A player list and player files that disagree, made from Ann's whole
+/// users/users.dat (format, next id, count, then Ann's id at byte 12). What
+/// the player is told, what Ann's progress (user1.dat) comes back as, and
+/// that a second start is quiet.
+struct ListMismatch {
+    const char* mName;
+    void (*mDamage)(const std::string& users);
+    std::vector<int> mTold; // string ids of the notices, in order
+    const char* mListedAs;  // the list name of player 1's file; "" when it has none
+};
+
+void SetByte(const std::string& path, size_t at, char value)
+{
+    std::string bytes = ReadBytes(path);
+    ASSERT_LT(at, bytes.size());
+    bytes[at] = value;
+    WriteBytes(path, bytes);
+}
+
+const ListMismatch kMismatches[] = {
+    // One byte: the list names player 254, whose file never was; Ann's file
+    // comes back under its number.
+    {"IdByteChanged", [](const std::string& users) { SetByte(users + "users.dat", 12, char(254)); },
+     {StringId::kSaveMissingText, StringId::kSaveRestoredText}, "Player 1"},
+    // The count says nobody: both files come back.
+    {"CountByteChanged", [](const std::string& users) { SetByte(users + "users.dat", 8, 0); },
+     {StringId::kSaveRestoredText, StringId::kSaveRestoredText}, "Player 1"},
+    // Ann's file is gone while the list records her as saved.
+    {"PlayerFileGone", [](const std::string& users) { fs::remove(users + "user1.dat"); },
+     {StringId::kSaveMissingText}, ""},
+    // A player made and never played is saved with the list: nothing to tell.
+    {"NothingChanged", [](const std::string&) {}, {}, "Ann"},
+};
+
+class SaveListMismatchTest : public SaveRecoveryFixture, public ::testing::WithParamInterface<ListMismatch> {};
+
+TEST_P(SaveListMismatchTest, EveryPlayerFileIsListedAndALostOneIsTold)
+{
+    const ListMismatch& mismatch = GetParam();
+    Start(mUserData, false);
+    TozzleProfile* ann = AddPlayer(*mApp, "Ann", kLevel);
+    ASSERT_NE(ann, nullptr);
+    ann->mExpansionLockSeen = ann->mExpansionIntroShown = true;
+    ann->mDirty = true;
+    ASSERT_NE(mApp->mProfileMgr->AddProfile(DualString("Bob"), true), nullptr) << "made, never played";
+    Stop();
+    const std::string users = mUserData + "users/";
+    EXPECT_TRUE(fs::exists(users + "user2.dat")) << "Bob's file went with the list that names him";
+    mismatch.mDamage(users);
+
+    Start(mUserData, true);
+    std::vector<std::string> told;
+    for (std::string text = NextSaveNotice(); !text.empty(); text = NextSaveNotice(30))
+        told.push_back(text);
+    ASSERT_EQ(told.size(), mismatch.mTold.size()) << (told.empty() ? "" : told.front());
+    for (size_t i = 0; i < told.size(); ++i) {
+        EXPECT_NE(told[i].find(users), std::string::npos) << told[i];
+        // "The saved progress of ..." or "The file ... holds a player ..."
+        EXPECT_EQ(told[i].substr(0, 9), GameStrings::Get(mismatch.mTold[i]).ToNarrow().substr(0, 9)) << told[i];
+    }
+    if (*mismatch.mListedAs != '\0') {
+        Profile* back = mApp->mProfileMgr->FindProfileById(1, true);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->mName.ToNarrow(), mismatch.mListedAs);
+        EXPECT_EQ(static_cast<TozzleProfile*>(back)->GetMaxLevel(), kLevel) << "with its progress";
+    }
+    Stop();
+
+    Start(mUserData, true);
+    EXPECT_EQ(NextSaveNotice(), "") << "told once";
+}
+
+INSTANTIATE_TEST_SUITE_P(ListAndFiles, SaveListMismatchTest, ::testing::ValuesIn(kMismatches),
+                         [](const ::testing::TestParamInfo<ListMismatch>& info) { return info.param.mName; });
+
+// A save killed mid-write leaves its temporary beside each save file: the
+// next start clears them, and leaves every other file alone.
+TEST_F(SaveRecoveryFixture, AStartRemovesTheTemporariesOfKilledSaves)
+{
+    Start(mUserData, false);
+    ASSERT_NE(AddPlayer(*mApp, "Ann", kLevel), nullptr);
+    Stop();
+    std::vector<std::string> leftovers;
+    for (const SaveFile& file : kFiles)
+        leftovers.push_back(DeadTemp(mUserData + file.mPath));
+    const std::string foreign = mUserData + "users/notes.txt.tmp99999999-1";
+    for (const std::string& path : leftovers)
+        WriteBytes(path, "half a save");
+    WriteBytes(foreign, "not the game's");
+
+    Start(mUserData, true);
+    for (const std::string& path : leftovers)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_EQ(ReadBytes(foreign), "not the game's");
+}
+
+// A save folder the game cannot read (here told as the platform finds it,
+// since the tests run as root, whom permissions do not stop) is said before
+// anything else, even the first player's name dialog, and nothing is written
+// into it.
+TEST_F(SaveRecoveryFixture, AnUnreadableSaveFolderIsToldFirstAndNothingIsWritten)
+{
+    fs::create_directories(mUserData);
+    setenv("KOVA_DATA_DIR", mUserData.c_str(), 1);
+    mApp = std::make_unique<StartApp>();
+    GetSaveNotices().FolderUnreadable(mUserData, EACCES);
+    mApp->Init();
+    ASSERT_TRUE(RunToHandOver(*mApp));
+    ASSERT_TRUE(RunUpdates(*mApp, 5));
+    Dialog* notice = mApp->GetDialog(MyApp::kSaveNoticeDialogId);
+    ASSERT_NE(notice, nullptr) << "told at once";
+    EXPECT_EQ(notice->mBody.ToNarrow(),
+              GameStrings::Format(StringId::kSaveUnreadableText, DualString(mUserData),
+                                  DualString(std::strerror(EACCES)))
+                  .ToNarrow());
+    Dialog* name = mApp->GetDialog(ProfileDialogNewName);
+    ASSERT_NE(name, nullptr) << "the first player's name is asked beneath it";
+    const std::list<Widget*>& drawn = mApp->mWidgetManager->mChildren; // back to front
+    const auto at = [&](Widget* widget) { return std::find(drawn.begin(), drawn.end(), widget); };
+    ASSERT_NE(at(notice), drawn.end());
+    EXPECT_GT(std::distance(at(name), at(notice)), 0) << "the notice is over the name dialog";
+    mApp->KillDialog(MyApp::kSaveNoticeDialogId);
+    ASSERT_NE(AddPlayer(*mApp, "Ann", kLevel), nullptr);
+    mApp->SaveUserState();
+    EXPECT_EQ(NextSaveNotice(30), "") << "the failing saves are not told again";
+    Stop();
+    std::vector<std::string> written; // saves; the decoded-sound cache is no save
+    for (const auto& entry : fs::recursive_directory_iterator(mUserData))
+        if (entry.is_regular_file() && entry.path().string().find("/cached/") == std::string::npos)
+            written.push_back(entry.path().string());
+    EXPECT_TRUE(written.empty()) << written.front();
+    GetSaveNotices().Clear(); // the run is over: later tests save again
+}
+
 // The save folder's path passes through a regular file: nothing can be
 // written there, for any user. The game runs on, tells each file's failure
 // once with the system's reason, and the quit dialog says the progress is not
@@ -260,7 +400,10 @@ TEST_F(SaveRecoveryFixture, UnwritableSaveFolderIsToldAndTheQuitDialogIsHonest)
     for (std::string text = NextSaveNotice(); !text.empty(); text = NextSaveNotice(30))
         told.push_back(text);
     const std::string users = userData + "users/";
+    // The new player's file is written with the list that names it.
     const std::vector<std::string> expected = {
+        GameStrings::Format(StringId::kSaveFailedText, DualString(users + "user1.dat"), DualString(reason))
+            .ToNarrow(),
         GameStrings::Format(StringId::kSaveFailedText, DualString(users + "users.dat"), DualString(reason))
             .ToNarrow(),
         GameStrings::Format(StringId::kSaveFailedText, DualString(users + "highscores.dat"), DualString(reason))
@@ -268,14 +411,11 @@ TEST_F(SaveRecoveryFixture, UnwritableSaveFolderIsToldAndTheQuitDialogIsHonest)
     };
     EXPECT_EQ(told, expected);
 
-    // Later saves fail again and stay quiet; the player file fails now, once.
+    // Later saves fail again and stay quiet.
     ann->mDirty = true;
     mApp->SaveUserState();
     ann->mDirty = true;
     mApp->SaveUserState();
-    EXPECT_EQ(NextSaveNotice(),
-              GameStrings::Format(StringId::kSaveFailedText, DualString(users + "user1.dat"), DualString(reason))
-                  .ToNarrow());
     EXPECT_EQ(NextSaveNotice(30), "");
 
     ASSERT_TRUE(RunUpdates(*mApp, MainMenu::kIntroEnd + 1));

@@ -584,25 +584,25 @@ TEST(TozzleProfileOps, ResetProgressKeepsStatisticsRecordsAndOptions)
 TEST(TozzleProfileOps, ResetKeepsRunValuesAndSizesClearSessionStatsKeepsTheRunsModeCopies)
 {
     TozzleProfile p;
-    p.mSessionEarnings = 50;
-    p.mSessionMeal = 1;
-    p.mSessionSlotElapsed[2] = 7;
+    p.mRunEarnings = 50;
+    p.mRunModeMeal = 1;
+    p.mRunSlotA[2] = 7;
     p.mReplayChoices = {1};
     p.mServedByType.resize(30, 5);
     p.mDirty = false;
     p.Reset();
-    EXPECT_EQ(p.mSessionEarnings, 50);
+    EXPECT_EQ(p.mRunEarnings, 50);
     EXPECT_EQ(p.mReplayChoices.size(), 1u);
     EXPECT_EQ(p.mServedByType, std::vector<int32_t>(30, 0));
     EXPECT_FALSE(p.mDirty);
-    p.mSessionTreats = 4;
-    p.mModeIntroShown = true;
+    p.mRunTreatTray = 4;
+    p.mRunIntroShown = true;
     p.ClearSessionStats();
-    EXPECT_EQ(p.mSessionEarnings, 0);
-    EXPECT_EQ(p.mSessionSlotElapsed[2], 0);
-    EXPECT_EQ(p.mSessionTreats, -1);
-    EXPECT_FALSE(p.mModeIntroShown);
-    EXPECT_EQ(p.mSessionMeal, 1);
+    EXPECT_EQ(p.mRunEarnings, 0);
+    EXPECT_EQ(p.mRunSlotA[2], 0);
+    EXPECT_EQ(p.mRunTreatTray, -1);
+    EXPECT_FALSE(p.mRunIntroShown);
+    EXPECT_EQ(p.mRunModeMeal, 1);
     EXPECT_FALSE(p.mDirty);
 }
 

@@ -141,7 +141,7 @@ TEST(BoardRoundsTest, ChallengeSettingsApplyAtEveryRoundStart)
         EXPECT_EQ(b.mRoundTimer, 6000);
         EXPECT_EQ(b.mSeatTimer, 100);
         EXPECT_TRUE(b.mRunning);
-        EXPECT_EQ(h.mApp.mProfile->mSessionRound, row.mRound);
+        EXPECT_EQ(h.mApp.mProfile->mRunRound, row.mRound);
     }
 }
 
@@ -186,7 +186,7 @@ TEST(BoardRoundsTest, RelaxRoundsAreNumberedOnFromTheSessionsPlayed)
     b.mRunning = false;
     b.StartNextRelaxRound();
     EXPECT_EQ(b.mRound, 6);
-    EXPECT_EQ(h.mApp.mProfile->mSessionRound, 1);
+    EXPECT_EQ(h.mApp.mProfile->mRunRound, 1);
     EXPECT_EQ(b.mRoundServed, 0);
     EXPECT_EQ(b.mMoodSum, 0);
     EXPECT_EQ(b.mSlots.size(), 3u);
@@ -212,15 +212,15 @@ struct SessionBoard
         };
         mLevel = h.AddLevel(level);
         TozzleProfile& p = *h.mApp.mProfile;
-        p.mSessionRound = 2;
-        p.mSessionEarnings = 1234;
-        p.mSessionServed = 7;
-        p.mSessionTipFill = 0.5f;
-        p.mSessionTreats = 4;
-        p.mSessionSlotElapsed[1] = 50;
-        p.mSessionSlotClosed[1] = 500;
-        p.mSessionAllHappy = 300;
-        p.mSessionSpeed = 250;
+        p.mRunRound = 2;
+        p.mRunEarnings = 1234;
+        p.mRunServed = 7;
+        p.mRunTipFill = 0.5f;
+        p.mRunTreatTray = 4;
+        p.mRunSlotA[1] = 50;
+        p.mRunSlotB[1] = 500;
+        p.mRunPowerupTicks = 300;
+        p.mRunSpeedTicks = 250;
     }
     BoardHarness h;
     int mLevel = 0;
@@ -246,18 +246,18 @@ TEST(BoardRoundsTest, AChallengeSessionResumesItsTimersLengthenedByTheStartDelay
     // Saved again, the values come back as they now run.
     b.SaveSessionToProfile();
     const TozzleProfile& p = *s.h.mApp.mProfile;
-    EXPECT_EQ(p.mSessionSlotClosed[1], 600);
-    EXPECT_EQ(p.mSessionSpeed, 350);
-    EXPECT_EQ(p.mSessionAllHappy, 400);
-    EXPECT_EQ(p.mSessionTreats, 4);
-    EXPECT_FALSE(p.mSessionTipFull);
-    EXPECT_FLOAT_EQ(p.mSessionTipFill, 0.5f);
+    EXPECT_EQ(p.mRunSlotB[1], 600);
+    EXPECT_EQ(p.mRunSpeedTicks, 350);
+    EXPECT_EQ(p.mRunPowerupTicks, 400);
+    EXPECT_EQ(p.mRunTreatTray, 4);
+    EXPECT_FALSE(p.mRunTipFull);
+    EXPECT_FLOAT_EQ(p.mRunTipFill, 0.5f);
 }
 
 TEST(BoardRoundsTest, ARelaxSessionResumesItsTimersAsSavedAndKeepsItsOwnRound)
 {
     SessionBoard s(LEVEL_MODE_RELAX);
-    s.h.mApp.mProfile->mSessionTipFull = true;
+    s.h.mApp.mProfile->mRunTipFull = true;
     s.h.Start(s.mLevel);
     Board& b = *s.h.mBoard;
     EXPECT_EQ(b.mRound, 0);
@@ -273,9 +273,9 @@ TEST(BoardRoundsTest, SavingWithoutTipMeterOrTrayStoresTheirEmptyValues)
     BoardHarness h;
     h.Start(h.AddLevel(ModeLevel(LEVEL_MODE_CHALLENGE)));
     h.mBoard->SaveSessionToProfile();
-    EXPECT_EQ(h.mApp.mProfile->mSessionTreats, -1);
-    EXPECT_FALSE(h.mApp.mProfile->mSessionTipFull);
-    EXPECT_EQ(h.mApp.mProfile->mSessionTipFill, 0.0f);
+    EXPECT_EQ(h.mApp.mProfile->mRunTreatTray, -1);
+    EXPECT_FALSE(h.mApp.mProfile->mRunTipFull);
+    EXPECT_EQ(h.mApp.mProfile->mRunTipFill, 0.0f);
 }
 
 // --- Mode introduction ---
@@ -319,7 +319,7 @@ TEST(BoardRoundsTest, AdventureLevelsShowNoModeIntroduction)
     h.mApp.mModeIntroSize = Rect(0, 0, 575, 300);
     h.Start(h.AddLevel(ModeLevel(LEVEL_MODE_ADVENTURE)));
     EXPECT_EQ(h.mApp.mModeIntros, 0);
-    EXPECT_FALSE(h.mApp.mProfile->mModeIntroShown);
+    EXPECT_FALSE(h.mApp.mProfile->mRunIntroShown);
 }
 
 // --- End-of-round dialogs ---

@@ -56,7 +56,7 @@ BoxRun PlayBox(int box)
     const LevelSettings& level = *parser.GetLevel(parser.GetFirstLevelOfMode(LEVEL_MODE_CHALLENGE) + box);
     run.mMedals = {level.mMedalBronze, level.mMedalSilver, level.mMedalGold};
     KovaTest::BoardHarness h(1);
-    h.mApp.mProfile->mSessionMeal = 1; // lunch
+    h.mApp.mProfile->mRunModeMeal = 1; // lunch
     h.mBoard->mLevelParser = &levels.Parser();
     h.Start(levels.Parser().GetFirstLevelOfMode(LEVEL_MODE_CHALLENGE) + box);
     EXPECT_TRUE(h.mBoard->mRunning) << levels.Parser().GetErrorText().ToNarrow();

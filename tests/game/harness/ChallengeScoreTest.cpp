@@ -92,7 +92,7 @@ protected:
             return scores.AddChallengeScore(profile, level, score, round, served);
         };
         h.mApp.mProfile->mName = "Tester";
-        h.mApp.mProfile->mSessionMeal = 1; // lunch: the sandwiches the autoplayer builds
+        h.mApp.mProfile->mRunModeMeal = 1; // lunch: the sandwiches the autoplayer builds
         h.mBoard->mLevelParser = &levels.Parser();
         h.Start(levels.Parser().GetFirstLevelOfMode(LEVEL_MODE_CHALLENGE));
         EXPECT_TRUE(h.mBoard->mRunning) << levels.Parser().GetErrorText().ToNarrow();

@@ -257,8 +257,8 @@ TEST(KitchenAutoplayTest, TheGameFilesModeLevelsKeepTenWaiting)
         KovaTest::SheetGlobals globals(gMachineShadows);
         KovaTest::BoardHarness h(7);
         h.mBoard->mLevelParser = &levels.Parser();
-        h.mApp.mProfile->mSessionMeal = c.mMeal;
-        h.mApp.mProfile->mSessionModeOption = c.mAllMeals;
+        h.mApp.mProfile->mRunModeMeal = c.mMeal;
+        h.mApp.mProfile->mRunModeOption = c.mAllMeals;
         h.Start(levels.Parser().GetFirstLevelOfMode(c.mMode));
         ASSERT_TRUE(h.mBoard->mRunning) << levels.Parser().GetErrorText().ToNarrow();
         size_t shortest = SIZE_MAX;

@@ -657,9 +657,9 @@ TEST(LevelSetLoadTest, EveryModeLevelLoadsForEveryMealWithAndWithoutAllMeals)
                     const std::string where = parser.GetLevel(i)->mId + " meal " + std::to_string(meal) +
                                               (allMeals ? " all meals" : "");
                     profile.mCurGame = 0;
-                    profile.mSessionMeal = meal;
-                    profile.mSessionModeOption = allMeals;
-                    profile.mSessionModeLevel = i;
+                    profile.mRunModeMeal = meal;
+                    profile.mRunModeOption = allMeals;
+                    profile.mRunModeLevel = i;
                     ASSERT_TRUE(parser.LoadLevelForBoard(board, i)) << where << ": " << parser.GetErrorText().ToNarrow();
                     if (board.mQueue.empty()) {
                         ASSERT_TRUE(parser.QueueMoreCustomers(board)) << where;

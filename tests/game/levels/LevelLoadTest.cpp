@@ -50,16 +50,16 @@ TEST_F(LevelLoadTest, MealSymbolAndKitchenFollowTheModeAndTheProfile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mLevel) + " meal " + std::to_string(c.mModeMeal));
-        Profile().mSessionMeal = c.mModeMeal;
-        Profile().mSessionModeLevel = c.mModeLevel;
-        Profile().mSessionModeOption = c.mOption;
+        Profile().mRunModeMeal = c.mModeMeal;
+        Profile().mRunModeLevel = c.mModeLevel;
+        Profile().mRunModeOption = c.mOption;
         ASSERT_TRUE(Load(c.mLevel)) << Error();
         ASSERT_FALSE(Board().mQueue.empty());
         EXPECT_EQ(Board().mQueue.front()->mType, GetCustomerTypeId(c.mPicture));
         const LevelSettings& level = *mParser.GetLevel(IndexOf(c.mLevel));
         EXPECT_EQ(level.mLayoutFile, c.mLayout);
         EXPECT_EQ(level.mPruneByLayout, c.mOption || std::string(c.mLevel) == "A9");
-        EXPECT_GE(Profile().mSessionModeLevel, 0);
+        EXPECT_GE(Profile().mRunModeLevel, 0);
     }
 }
 
@@ -70,9 +70,9 @@ TEST_F(LevelLoadTest, TheRunsChoicesWinOverTheRememberedRelaxChoices)
     Profile().mModeMeal = 1;
     Profile().mModeLevel = 1;
     Profile().mModeOption = true;
-    Profile().mSessionMeal = 3;
-    Profile().mSessionModeLevel = 0;
-    Profile().mSessionModeOption = false;
+    Profile().mRunModeMeal = 3;
+    Profile().mRunModeLevel = 0;
+    Profile().mRunModeOption = false;
     ASSERT_TRUE(Load("C1")) << Error();
     ASSERT_FALSE(Board().mQueue.empty());
     EXPECT_EQ(Board().mQueue.front()->mType, GetCustomerTypeId("Cowboy"));

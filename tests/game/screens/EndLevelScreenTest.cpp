@@ -437,23 +437,23 @@ TEST_F(EndLevelScreenTest, RoundTitleNamesTheMealPlayed)
         return;
     struct Case {
         int mMode;
-        int mSessionMeal;
-        int mSessionLevel;
+        int mRunModeMeal;
+        int mRunLevel;
         int mMeal;
     };
     const Case cases[] = {{LEVEL_MODE_CHALLENGE, 3, 2, 2}, {LEVEL_MODE_CHALLENGE, 3, 4, 1},
                           {LEVEL_MODE_RELAX, 0, 2, 0}, {LEVEL_MODE_RELAX, 3, 0, 0}};
     for (const Case& c : cases) {
         mProfile->mModeMeal = 3;
-        mProfile->mSessionMeal = c.mSessionMeal;
-        mProfile->mSessionModeLevel = c.mSessionLevel;
+        mProfile->mRunModeMeal = c.mRunModeMeal;
+        mProfile->mRunModeLevel = c.mRunLevel;
         BoardSetup setup;
         setup.mMode = c.mMode;
-        setup.mModeLevel = c.mSessionLevel + 1;
+        setup.mModeLevel = c.mRunLevel + 1;
         setup.mMoods = Moods({{3, 4}});
         EndLevelScreen* screen = Show(setup);
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->mMeal, c.mMeal) << c.mMode << " level " << c.mSessionLevel;
+        EXPECT_EQ(screen->mMeal, c.mMeal) << c.mMode << " level " << c.mRunLevel;
     }
 }
 
@@ -486,7 +486,7 @@ TEST_F(EndLevelScreenTest, ChallengeRoundsContinueOnTheSameBoardOrAFreshOne)
         else
         {
             EXPECT_EQ(mApp->mPreloadedBoard, nullptr);
-            EXPECT_EQ(mProfile->mSessionRound, 1) << "the next round is saved for the fresh board";
+            EXPECT_EQ(mProfile->mRunRound, 1) << "the next round is saved for the fresh board";
         }
         mApp->RemoveTransition();
         mApp->mPreloadedBoard = nullptr;

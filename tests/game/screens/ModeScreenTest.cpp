@@ -144,9 +144,9 @@ TEST_F(ModeScreenTest, ChallengeBoxStartsTheLevelWithRotatingMealsAndTheIntroduc
     EXPECT_FALSE(screen->mOptionCheckbox->mVisible);
 
     Click(screen->mLevelButtons[0].get());
-    EXPECT_EQ(mProfile->mSessionModeLevel, 0);
-    EXPECT_EQ(mProfile->mSessionMeal, 3);
-    EXPECT_FALSE(mProfile->mSessionModeOption);
+    EXPECT_EQ(mProfile->mRunModeLevel, 0);
+    EXPECT_EQ(mProfile->mRunModeMeal, 3);
+    EXPECT_FALSE(mProfile->mRunModeOption);
     EXPECT_EQ(mProfile->mModeMeal, 1) << "the Relax choice stays";
     EXPECT_TRUE(mProfile->mModeOption);
     EXPECT_EQ(mProfile->mPlayLevel, FirstOfStage(12));
@@ -160,7 +160,7 @@ TEST_F(ModeScreenTest, ChallengeBoxStartsTheLevelWithRotatingMealsAndTheIntroduc
     ModeIntroDialog* intro = Intro();
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->mIsChallenge);
-    EXPECT_TRUE(mProfile->mModeIntroShown);
+    EXPECT_TRUE(mProfile->mRunIntroShown);
     EXPECT_NE(intro->mTitle.ToUtf8().find("Diner Derby"), std::string::npos);
 
     // The next board of the same session comes without it.
@@ -194,10 +194,10 @@ TEST_F(ModeScreenTest, RelaxStartsTheChosenLevelMealAndOptionAndRemembersThem)
     EXPECT_EQ(mProfile->mModeLevel, 2);
     EXPECT_EQ(mProfile->mModeMeal, 1);
     EXPECT_TRUE(mProfile->mModeOption);
-    EXPECT_EQ(mProfile->mSessionModeLevel, 2);
-    EXPECT_EQ(mProfile->mSessionMeal, 1);
-    EXPECT_TRUE(mProfile->mSessionModeOption);
-    EXPECT_EQ(mProfile->mSessionRound, 4);
+    EXPECT_EQ(mProfile->mRunModeLevel, 2);
+    EXPECT_EQ(mProfile->mRunModeMeal, 1);
+    EXPECT_TRUE(mProfile->mRunModeOption);
+    EXPECT_EQ(mProfile->mRunRound, 4);
     EXPECT_EQ(mProfile->mPlayLevel, FirstOfStage(13) + 2);
     Board* board = GetBoard();
     ASSERT_NE(board, nullptr);

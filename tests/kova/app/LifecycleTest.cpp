@@ -1,6 +1,8 @@
 // Start-up and shutdown, the loading thread, deferred deletion across nested
 // loops, dialogs by id, fatal errors and property maps.
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "OruLib/Buffer.h"
@@ -203,6 +206,44 @@ TEST(LifecycleDeathTest, FatalErrorsEndTheProcessWithAFailureStatus)
             app.SplitCommandLine("-nosuchoption=1");
         },
         ::testing::ExitedWithCode(1), "Invalid command line parameter: -nosuchoption");
+}
+
+// A recording is written only at exit, when nothing can be shown any more: a
+// place it cannot be written to is told at the start, like a save, and its
+// failed write at exit goes to standard error.
+TEST(LifecycleTest, ARecordingThatCannotBeWrittenIsToldAtTheStart)
+{
+    class RecordingApp : public CountingApp {
+    public:
+        using KovaAppBase::SetupDemo;
+    };
+    const std::string plain = std::string(::testing::TempDir()) + "kova_plain_" + std::to_string(getpid());
+    ASSERT_TRUE(WriteFileBytes(plain, "a file, not a folder", 20));
+    struct Case {
+        std::string file;
+        bool told;
+    };
+    const Case cases[] = {
+        {plain + "/x.dem", true},
+        {std::string(::testing::TempDir()) + "kova_rec_" + std::to_string(getpid()) + "/x.dem", false},
+    };
+    for (const Case& c : cases) {
+        GetSaveNotices().Clear();
+        RecordingApp app;
+        app.mRecordingDemo = true;
+        app.mDemoFileName = c.file;
+        app.SetupDemo();
+        SaveNotice notice;
+        ASSERT_EQ(GetSaveNotices().TakeNext(notice), c.told) << c.file;
+        if (c.told) {
+            EXPECT_EQ(notice.mKind, SaveNotice::Kind::WriteFailed);
+            EXPECT_EQ(notice.mFile, c.file);
+            EXPECT_EQ(notice.mDetail, std::strerror(ENOTDIR));
+            EXPECT_FALSE(GetSaveNotices().IsSaveFailing()) << "no save of the player's failed";
+        }
+        app.mRecordingDemo = false;
+    }
+    (void)RemoveFile(plain);
 }
 
 /// Deletes widgets queued at loop depths, like the main loop does.
@@ -428,9 +469,12 @@ TEST_F(PropertiesTest, MissingFilesAndSignatures)
     app.mMainThreadId = app.mPlatform->GetCurrentThreadId();
     EXPECT_TRUE(app.LoadProperties(Path("kova_no_such.xml"), false, false, true)) << "optional and missing";
     EXPECT_TRUE(shown.empty());
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(app.LoadProperties(Path("kova_no_such.xml"), true, false, true));
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Unable to open properties file " + Path("kova_no_such.xml"));
+    EXPECT_NE(stderrText.find(shown[0]), std::string::npos) << "an error box is on standard error too";
     Write("kova_signed.xml", "");
     Write("kova_signed.xml.sig", "x");
     EXPECT_FALSE(app.LoadProperties(Path("kova_signed.xml"), true, true, true)) << "wrong signature";

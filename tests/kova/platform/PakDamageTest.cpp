@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 using namespace Kova;
@@ -218,6 +219,51 @@ TEST(PakDamage, OpenPakInstallsOnlyAPakWithData)
     std::unique_ptr<PFILE> file(PFileOpen("ZIP.txt", "rb"));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->GetSize(), 300);
+    delete gPakInterface;
+    gPakInterface = nullptr;
+    delete gFileTable;
+    gFileTable = nullptr;
+}
+
+// A pak that does not open is told with its full path and why: the message
+// box of a game that cannot start shows it.
+TEST(PakDamage, APakThatDoesNotOpenSaysWhereAndWhy)
+{
+    TempFolder folder;
+    const std::string pak = SamplePak(folder);
+    KovaFileTable tableOnly;
+    ASSERT_TRUE(SaveFileTable(tableOnly, folder / "table.pak", false));
+    std::filesystem::create_directory(folder / "folder.pak");
+    struct Case {
+        std::string file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing.pak", "No such file or directory"},
+        {folder.Write("random.pak", std::string(64, '\x5a')), "it is damaged or cut short (64 bytes)"},
+        {folder.Write("cut.pak", pak.substr(0, 10)), "it is damaged or cut short (10 bytes)"},
+        {folder.Write("empty.pak", ""), "it is damaged or cut short (0 bytes)"},
+        {"folder.pak", "it is a folder"},
+        {"table.pak", "it holds no data"},
+        {"sample.pak", ""},
+    };
+    for (const Case& c : cases) {
+        delete gFileTable;
+        gFileTable = nullptr;
+        const std::string name = c.file.find('/') == std::string::npos ? folder / c.file : c.file;
+        EXPECT_EQ(OpenPak(name, 0), c.reason.empty()) << name;
+        EXPECT_EQ(GetPakProblem(), c.reason.empty() ? std::string() : name + ": " + c.reason);
+    }
+    EXPECT_EQ(PakHolding("raw.txt"), folder / "sample.pak");
+    // Cut short after its table: the entry is listed but does not read.
+    delete gPakInterface;
+    gPakInterface = nullptr;
+    delete gFileTable;
+    gFileTable = nullptr;
+    ASSERT_TRUE(OpenPak(folder.Write("short.pak", pak.substr(0, size_t(TableSize(pak)) + 2)), 0));
+    EXPECT_EQ(std::unique_ptr<PFILE>(PFileOpen("zip.txt", "rb")), nullptr);
+    EXPECT_EQ(PakHolding("zip.txt"), folder / "short.pak");
+    EXPECT_EQ(PakHolding("elsewhere.txt"), "");
     delete gPakInterface;
     gPakInterface = nullptr;
     delete gFileTable;

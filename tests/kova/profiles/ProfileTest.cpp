@@ -81,6 +81,9 @@ protected:
 
 TEST_F(ProfileTest, UsersFileOfEitherFormatReadsAndWritesBackFormat2)
 {
+    // The players' files are there, as this game writes them with the list.
+    mFolder.Write("users/user1.dat", kPlayerFile);
+    mFolder.Write("users/user2.dat", kPlayerFile);
     for (const std::string& golden : {kUsersFormat2, kUsersFormat1}) {
         mFolder.Write("users/users.dat", golden);
         ProfileMgr* mgr = NewMgr();
@@ -220,10 +223,11 @@ TEST_F(ProfileTest, FailedWritesStayDirtyAndAreToldOncePerFile)
     EXPECT_TRUE(Current()->mDirty);
     EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
     const std::vector<SaveNotice> notices = TakeNotices();
-    ASSERT_EQ(notices.size(), 2u) << "the player file and the list, once each";
+    ASSERT_EQ(notices.size(), 3u) << "the player files (Bob's goes with the list) and the list, once each";
     EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::WriteFailed);
     EXPECT_EQ(notices[0].mFile, GetUserDataFolder() + "users/user1.dat");
-    EXPECT_EQ(notices[1].mFile, GetUserDataFolder() + "users/users.dat");
+    EXPECT_EQ(notices[1].mFile, GetUserDataFolder() + "users/user2.dat");
+    EXPECT_EQ(notices[2].mFile, GetUserDataFolder() + "users/users.dat");
     mHost.mFailWrites = false;
     EXPECT_TRUE(mgr->SaveUsers());
     EXPECT_FALSE(GetSaveNotices().IsSaveFailing());
@@ -275,7 +279,9 @@ TEST_F(ProfileTest, LostUsersFileIsRebuiltFromThePlayerFiles)
             EXPECT_EQ(mFolder.Read("users/users.dat.damaged"), *c.bytes);
         else
             EXPECT_FALSE(mFolder.Exists("users/users.dat.damaged"));
-        EXPECT_EQ(TakeNotices().size(), c.bytes ? 2u : 1u) << "the damaged player file and list are told";
+        // The damaged player file and list are told; without a list at all
+        // each player brought back is told instead.
+        EXPECT_EQ(TakeNotices().size(), c.bytes ? 2u : 3u);
 
         Profile* eve = mgr->AddProfile("Eve", true);
         ASSERT_NE(eve, nullptr);
@@ -288,6 +294,52 @@ TEST_F(ProfileTest, LostUsersFileIsRebuiltFromThePlayerFiles)
         EXPECT_EQ(again->mProfiles.size(), 3u);
         EXPECT_TRUE(TakeNotices().empty());
     }
+}
+
+// The list read cleanly but disagrees with the player files: a file no
+// listed player names joins the list and is told, a listed player whose file
+// is gone is told and saved afresh, each once; a new player is saved with
+// the list that names it.
+TEST_F(ProfileTest, PlayerFilesAndTheListAreBroughtToAgree)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> files; // player files on disk beside the list of 1 and 2
+        std::vector<SaveNotice::Kind> told;
+        size_t listed;
+    };
+    const Case cases[] = {
+        {"agree", {1, 2}, {}, 2},
+        {"a file no one names", {1, 2, 7}, {SaveNotice::Kind::Restored}, 3},
+        {"a listed file gone", {1}, {SaveNotice::Kind::Missing}, 2},
+        {"both", {2, 9}, {SaveNotice::Kind::Missing, SaveNotice::Kind::Restored}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearUsersFolder();
+        mFolder.Write("users/users.dat", kUsersFormat2);
+        for (int id : c.files)
+            mFolder.Write(FormatNarrow("users/user%d.dat", id), kPlayerFile);
+        ProfileMgr* mgr = NewMgr();
+        ASSERT_TRUE(mgr->LoadUsers(""));
+        EXPECT_EQ(mgr->mProfiles.size(), c.listed);
+        std::vector<SaveNotice::Kind> told;
+        for (const SaveNotice& notice : TakeNotices())
+            told.push_back(notice.mKind);
+        EXPECT_EQ(told, c.told);
+        if (c.listed == 3) {
+            const int32_t back = c.files.back();
+            EXPECT_EQ(mgr->mProfiles.back()->mName, FormatText("Player %d", back));
+            EXPECT_EQ(static_cast<ScoreProfile*>(mgr->FindProfileById(back, true))->mScore, 7);
+        }
+        ASSERT_TRUE(mgr->SaveUsers());
+        EXPECT_TRUE(mFolder.Exists("users/user1.dat") && mFolder.Exists("users/user2.dat"));
+        ASSERT_TRUE(NewMgr()->LoadUsers(""));
+        EXPECT_TRUE(TakeNotices().empty()) << "told once";
+    }
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_NE(mgr->AddProfile("Eve", true), nullptr);
+    EXPECT_TRUE(mFolder.Exists(FormatNarrow("users/user%d.dat", mgr->mNextId))) << "saved with the list";
 }
 
 // A list that does not know a player file on disk (written by a copy of the
@@ -392,6 +444,7 @@ TEST_F(ProfileTest, PlayerFileThatCannotBeCopiedIsKeptUntilThePlayerChooses)
     const std::string damaged = kPlayerFile.substr(0, 9);
     mFolder.Write("users/users.dat", kUsersFormat2);
     mFolder.Write("users/user1.dat", damaged);
+    mFolder.Write("users/user2.dat", kPlayerFile);
     mHost.mTexts["UserProfile"] = "Ann";
     mHost.mFailWrites = true;
     ProfileMgr* mgr = NewMgr();

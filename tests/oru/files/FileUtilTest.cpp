@@ -1,4 +1,5 @@
 #include "OruLib/FileUtil.h"
+#include "OruLib/FileTemps.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,37 @@ TEST(FileUtil, SuccessfulWriteRemovesOnlyStaleTemporariesOfItsOwnFile)
     EXPECT_EQ(ReadDiskFile(folder / ("save.dat.tmp" + dead + "-7/inside")), "keep");
     EXPECT_EQ(ReadDiskFile(folder / ("save.dat.tmp" + dead + "-8")), "keep");
     EXPECT_EQ(ReadDiskFile(target), "keep");
+}
+
+// A start clears the leftovers of its own save files, and nothing else.
+TEST(FileUtil, StartRemovesStaleTemporariesOfTheFilesItOwns)
+{
+    TempFolder folder;
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string alive = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"registry.bin.tmp" + dead + "-1", true},
+        {"user12.dat.tmp" + dead + "-3", true},
+        {"registry.bin.tmp" + alive + "-1", false}, // a live writer's
+        {"notes.txt.tmp" + dead + "-1", false},     // not a file it owns
+        {"registry.bin.tmp" + dead + "-1x", false},
+        {"registry.bin.tmp" + dead, false},
+        {"registry.bin", false},
+        {".tmp" + dead + "-1", false},
+    };
+    for (const Case& c : cases)
+        folder.Write(c.name, "temp");
+    folder.Write("registry.bin.tmp" + dead + "-2/inside", "keep");
+    const auto owns = [](const std::string& base) { return base == "registry.bin" || base == "user12.dat"; };
+    EXPECT_EQ(RemoveStaleTempsIn(folder.Path(), owns), 2);
+    for (const Case& c : cases)
+        EXPECT_EQ(FileExists(folder / c.name), !c.removed) << c.name;
+    EXPECT_EQ(ReadDiskFile(folder / ("registry.bin.tmp" + dead + "-2/inside")), "keep");
+    EXPECT_EQ(RemoveStaleTempsIn(folder / "absent", owns), 0);
 }
 
 TEST(FileUtil, ExistenceSizeAndTimes)

@@ -1,0 +1,99 @@
+// Save folders the game cannot read, places a file cannot be written to, and
+// the order in which the player hears about them.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "KovaAppFramework/platform/SaveNotices.h"
+#include "tests/oru/files/TempFolder.h"
+
+namespace Kova::Test {
+namespace {
+
+std::vector<SaveNotice> TakeAll()
+{
+    std::vector<SaveNotice> notices;
+    SaveNotice notice;
+    while (GetSaveNotices().TakeNext(notice))
+        notices.push_back(notice);
+    return notices;
+}
+
+// An unreadable folder comes first whatever was noted before it, and from
+// then on saves are not written (counted as failing, not told again).
+TEST(SaveNotices, AnUnreadableFolderIsToldFirstAndLocksTheSaves)
+{
+    GetSaveNotices().Clear();
+    GetSaveNotices().Damaged("/saves/registry.bin", "/saves/registry.bin.damaged");
+    GetSaveNotices().FolderUnreadable("/saves/", EACCES);
+    GetSaveNotices().FolderUnreadable("/saves/", EACCES);
+    bool wrote = false;
+    EXPECT_FALSE(NoteSaveWrite("/saves/users.dat", [&] { return wrote = true; }));
+    EXPECT_FALSE(wrote) << "nothing is written over saves that could not be read";
+    EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
+    const std::vector<SaveNotice> notices = TakeAll();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::FolderUnreadable);
+    EXPECT_EQ(notices[0].mFile, "/saves/");
+    EXPECT_EQ(notices[0].mDetail, std::strerror(EACCES));
+    EXPECT_EQ(notices[1].mKind, SaveNotice::Kind::Damaged);
+    GetSaveNotices().Clear();
+    EXPECT_FALSE(GetSaveNotices().AreSavesLocked());
+}
+
+TEST(SaveNotices, FileWriteProblemNamesWhatStandsInTheWay)
+{
+    TempFolder folder;
+    const std::string plain = folder.Write("plain", "a file");
+    ASSERT_EQ(mkdir((folder / "dir").c_str(), 0755), 0);
+    struct Case {
+        std::string file;
+        int problem;
+    };
+    const Case cases[] = {
+        {folder / "new.dem", 0},     {folder / "a/b/new.dem", 0}, // the folders are made when it is written
+        {folder / "plain", 0},                                    // replaced
+        {plain + "/x.dem", ENOTDIR}, {plain + "/deeper/x.dem", ENOTDIR}, {folder / "dir", EISDIR},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileWriteProblem(c.file), c.problem) << c.file;
+}
+
+// The real check needs a user that permissions stop: root reads anything, so
+// as root it runs in a child that drops to "nobody".
+TEST(SaveNotices, AFolderWithoutReadPermissionIsUnreadable)
+{
+    TempFolder folder;
+    const std::string saves = folder / "saves";
+    ASSERT_EQ(mkdir(saves.c_str(), 0000), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        GetSaveNotices().Clear();
+        const bool absentTold = NoteIfFolderUnreadable(folder / "absent");
+        const bool told = NoteIfFolderUnreadable(saves);
+        SaveNotice notice;
+        const bool taken = GetSaveNotices().TakeNext(notice);
+        _exit(!absentTold && told && taken && notice.mFile == saves && notice.mDetail == std::strerror(EACCES) &&
+                      GetSaveNotices().AreSavesLocked()
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(saves.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    GetSaveNotices().Clear();
+    EXPECT_FALSE(NoteIfFolderUnreadable(saves)) << "a readable folder";
+}
+
+} // namespace
+} // namespace Kova::Test
