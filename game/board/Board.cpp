@@ -272,16 +272,28 @@ void Board::ComputeGoals()
     mExpertMoney = ComputeGoal(mSettings->mExpertGoal, sum, false);
 }
 
+int Board::CustomerSlotX(int n, int index)
+{
+    // A customer stands left of its anchor (the widest picture reaches 174
+    // px left of it) and its bubble reaches 87 px right of it: four slots
+    // 200 px apart from 120 put the first customer off the left edge and
+    // the last bubble off the right one, so four stand 179 px apart from 175.
+    switch (n) {
+    case 2: return 200 + index * 250;
+    case 3: return 180 + index * 250;
+    case 4: return 175 + index * 179;
+    default: return 180;
+    }
+}
+
 void Board::SetupCustomerSlots(int n)
 {
     // A count from the game file outside 1..4 would size the slots negatively
     // or off the counter.
     n = std::clamp(n, 1, 4);
     mSlots.resize(static_cast<size_t>(n));
-    const int x0 = n == 2 ? 200 : n == 3 ? 180 : 120;
-    const int step = n == 2 || n == 3 ? 250 : 200;
     for (int i = 0; i < n; ++i)
-        mSlots[static_cast<size_t>(i)].Init(this, i, x0 + i * step, 460);
+        mSlots[static_cast<size_t>(i)].Init(this, i, CustomerSlotX(n, i), kCustomerSlotY);
     mSeatTimer = mSettings->mMode == LEVEL_MODE_CHALLENGE ? mSettings->mInitCustomerDelay : 100;
 }
 

@@ -93,6 +93,10 @@ public:
     void RestartLevel();
     /// (Re)creates n counter slots (kept within 1..4) and restarts the seat timer.
     void SetupCustomerSlots(int n);
+    /// Where slot `index` of a row of n (1..4) stands: its anchor's x.
+    static int CustomerSlotX(int n, int index);
+    /// The anchor's y of every slot.
+    static constexpr int kCustomerSlotY = 460;
     /// The earning and expert goals from the settings and the queued orders.
     void ComputeGoals();
 

@@ -9,6 +9,7 @@
 #include "game/app/MyApp.h"
 #include "game/app/NumberFormats.h"
 #include "game/board/Board.h"
+#include "game/board/OrderLineLayout.h"
 #include "game/items/Item.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
@@ -133,6 +134,37 @@ void KeepBelowBubbleTop(OrderLine* lines, int n)
             Place(lines[i], lines[i].mItem->mX, lines[i].mItem->mY - float(top));
 }
 
+// The rows a re-laid order may take, the layout's own first: two small
+// lines over the main dish, or one row; two lines side by side or above
+// one another; four in two rows; five (a clown's order) in two rows too.
+std::vector<std::vector<std::vector<int>>> RowChoices(int n, bool mainDish)
+{
+    switch (n) {
+    case 1: return {{{0}}};
+    case 2: return {{{0, 1}}, {{0}, {1}}};
+    case 3:
+        if (mainDish)
+            return {{{0, 1}, {2}}, {{0, 1, 2}}};
+        return {{{0, 1, 2}}, {{0, 1}, {2}}};
+    case 4: return {{{0, 1}, {2, 3}}};
+    default: {
+        std::vector<std::vector<int>> rows(2);
+        for (int i = 0; i < n; ++i)
+            rows[i < (n + 1) / 2 ? 0 : 1].push_back(i);
+        return {rows};
+    }
+    }
+}
+
+// The thought bubble's inside in speech bubble coordinates, where the bag is laid out.
+Rect ThoughtBubbleInsideInBubble()
+{
+    Rect r = kThoughtBubbleInside;
+    r.mX += kThoughtBubbleDX - kBubbleDX;
+    r.mY += kThoughtBubbleDY - kBubbleDY;
+    return r;
+}
+
 } // namespace
 
 // --- Layout ---
@@ -152,6 +184,7 @@ void Customer::LayoutOrder()
             Place(line, 0, 140); // the bag, in the thought bubble
             line.mSeparate = true;
             line.mRequired = false;
+            FitOrderLines(&line, 1, {{{0}}}, ThoughtBubbleInsideInBubble());
             --n;
             break;
         }
@@ -187,9 +220,10 @@ void Customer::LayoutOrder()
         SpreadColumn(lines[1], lines[3], 115);
         break;
     default:
-        return; // more than four lines keep their places
+        break; // more than four lines: the rows below
     }
     KeepBelowBubbleTop(lines, n);
+    FitOrderLines(lines, n, RowChoices(n, main >= 0), kSpeechBubbleInside);
 }
 
 void Customer::PlaceOrderItems()
@@ -250,27 +284,7 @@ void Customer::DrawOrderBubble(Graphics& g, int x, int y, int bubbleX, int bubbl
 
 void Customer::DrawLineCopies(Graphics& g, OrderLine& line)
 {
-    Item& item = *line.mItem;
-    const int copies = line.mWanted;
-    const int landed = line.mServed - static_cast<int>(line.mFlying.size());
-    const bool mark = item.mHighlighted;
-    const float x = item.mX, y = item.mY;
-    for (int i = 0; i < copies; ++i) {
-        const int step = i - copies + 1;
-        item.SetXY(x + 8.0f * step, y + 4.0f * step);
-        item.mHighlighted = mark && i == landed;
-        const bool gray = gDrawItemsGray;
-        gDrawItemsGray = i < landed;
-        item.Draw(g);
-        gDrawItemsGray = gray;
-        if (i == copies - 1 && i >= landed)
-            item.DrawEffects(g);
-    }
-    item.SetXY(x, y);
-    item.mHighlighted = mark;
-    Image* check = IMAGE_CHECKMARK;
-    if (landed == copies && check)
-        g.DrawImage(check, static_cast<int>(x + 5) - check->GetWidth() / 2, static_cast<int>(y + 5) - check->GetHeight());
+    DrawOrderLine(g, line, line.mServed - static_cast<int>(line.mFlying.size()));
 }
 
 void Customer::DrawFlyingPieces(Graphics& g, int x, int y)
@@ -280,8 +294,15 @@ void Customer::DrawFlyingPieces(Graphics& g, int x, int y)
     for (OrderLine& line : mOrder) {
         if (!line.mShown || (line.mSeparate && !mShowBagBubble))
             continue;
-        for (FlyingPiece& piece : line.mFlying)
-            piece.mItem->Draw(moved);
+        for (FlyingPiece& piece : line.mFlying) {
+            // A piece shrinks on its way to a line drawn smaller.
+            const float t = 1.0f - float(piece.mTimer) / 10.0f;
+            const float s = 1.0f + (line.mScale - 1.0f) * std::clamp(t, 0.0f, 1.0f);
+            Graphics scaled(moved);
+            if (s != 1.0f)
+                scaled.PushScaleAbout(s, s, piece.mItem->mX, piece.mItem->mY);
+            piece.mItem->Draw(scaled);
+        }
     }
 }
 
@@ -384,7 +405,7 @@ void Customer::DrawBagBubble(Graphics& g, int x, int y)
         return;
     mShowBagBubble = true;
     if (IMAGE_THOUGHTBUBBLE)
-        g.DrawImage(IMAGE_THOUGHTBUBBLE, x - 126, y + 75);
+        g.DrawImage(IMAGE_THOUGHTBUBBLE, x + kThoughtBubbleDX, y + kThoughtBubbleDY);
     if (!mOrder.back().mItem)
         return;
     Graphics moved(g);

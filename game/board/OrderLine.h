@@ -37,6 +37,7 @@ struct OrderLine
     bool mSeparate = false; ///< drawn in the thought bubble (the dog's bag)
     bool mRequired = true;  ///< must be served for the order to be complete
     int mHideTimer = 0;     ///< above 0: counts down and hides the line at 0
+    float mScale = 1.0f;    ///< drawn scaled about the item's position, so that the order fits its bubble
 };
 
 } // namespace Kova

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,8 +78,11 @@ TEST_F(OrderBubblePicturesTest, NoLineStandsAboveTheBubble)
                 }
                 c->PlaceOrderItems();
                 for (const OrderLine& line : c->mOrder) {
-                    // Copies step 4 up each: the first copy's top is the line's top.
-                    const int top = line.mItem->GetRect().mY - 4 * (line.mWanted - 1);
+                    // Copies step 4 up each: the first copy's top is the line's top;
+                    // a line drawn smaller shrinks about the item's position.
+                    const float y = line.mItem->mY;
+                    const float unscaled = float(line.mItem->GetRect().mY - 4 * (line.mWanted - 1));
+                    const int top = int(std::floor(y + line.mScale * (unscaled - y)));
                     EXPECT_GE(top, kBubbleDY) << "order " << order << ": item " << int(line.mItem->mType)
                                               << " stands " << kBubbleDY - top << " above the bubble";
                 }

@@ -3,6 +3,7 @@
 // the DogBag's bag bubble, and the hearts, band and fill of the meter.
 
 #include "game/board/Customer.h"
+#include "game/board/OrderLineLayout.h"
 #include "game/items/Item.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -13,10 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 using namespace Kova;
+
+constexpr int kBubbleDX = -81, kBubbleDY = -45;
 
 // An item of a fixed size whose anchor sits (ox, oy) inside its rectangle.
 class BoxItem : public Item
@@ -76,22 +80,15 @@ struct LayoutCase
 
 constexpr int kColaType = 92, kFriesType = 100, kDinnerType = 252, kSandwichType = 257;
 
-const LayoutCase kLayouts[] = {
-    {"one line centred", {{kColaType, 40, 30, 20, 30, 1}}, {FPoint(84, 57)}, {kColaType}},
+const LayoutCase kLayouts[] = {    {"one line centred", {{kColaType, 40, 30, 20, 30, 1}}, {FPoint(84, 57)}, {kColaType}},
     {"three copies grow the line", {{kColaType, 40, 30, 20, 30, 3}}, {FPoint(92, 61)}, {kColaType}},
     {"two lines in one row", {{kColaType, 40, 30, 20, 30, 1}, {kFriesType, 50, 30, 25, 30, 1}},
      {FPoint(54, 60), FPoint(109, 60)}, {kColaType, kFriesType}},
     {"two wide lines staggered", {{kColaType, 80, 30, 40, 30, 1}, {kFriesType, 80, 30, 40, 30, 1}},
      {FPoint(45, 32), FPoint(123, 60)}, {kColaType, kFriesType}},
-    {"two wide lines, the second wanting two, stay in a row",
-     {{kColaType, 80, 30, 40, 30, 1}, {kFriesType, 80, 30, 40, 30, 2}}, {FPoint(45, 60), FPoint(123, 60)},
-     {kColaType, kFriesType}},
     {"three lines: the dinner plate goes bottom centre",
      {{kDinnerType, 60, 40, 30, 40, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 20, 15, 20, 1}},
      {FPoint(30, 40), FPoint(130, 40), FPoint(84, 78)}, {kFriesType, kColaType, kDinnerType}},
-    {"three lines without a main dish in one row",
-     {{kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 70, 15, 30, 1}, {kColaType, 30, 30, 15, 30, 1}},
-     {FPoint(40, 74), FPoint(85, 74), FPoint(130, 74)}, {kColaType, kFriesType, kColaType}},
     {"four lines: the sandwich moves last when all allow",
      {{kSandwichType, 40, 30, 20, 30, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 30, 15, 30, 1},
       {kColaType, 30, 30, 15, 30, 1}},
@@ -100,6 +97,17 @@ const LayoutCase kLayouts[] = {
      {{kSandwichType, 40, 30, 20, 30, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 30, 15, 30, 1, false},
       {kColaType, 30, 30, 15, 30, 1}},
      {FPoint(48, 35), FPoint(115, 35), FPoint(48, 75), FPoint(115, 75)}, {kSandwichType, kColaType, kFriesType, kColaType}},
+};
+
+// Orders whose lines would leave the bubble's inside or cover one another
+// where the rows put them: laid out again inside it, in the same line order.
+const LayoutCase kRelaid[] = {
+    {"two wide lines, the second wanting two, stay in a row",
+     {{kColaType, 80, 30, 40, 30, 1}, {kFriesType, 80, 30, 40, 30, 2}}, {FPoint(45, 60), FPoint(123, 60)},
+     {kColaType, kFriesType}},
+    {"three lines without a main dish in one row",
+     {{kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 70, 15, 30, 1}, {kColaType, 30, 30, 15, 30, 1}},
+     {FPoint(40, 74), FPoint(85, 74), FPoint(130, 74)}, {kColaType, kFriesType, kColaType}},
     {"four lines: a tall lower item pushes its column apart",
      {{kColaType, 30, 30, 15, 10, 1}, {kColaType, 30, 30, 15, 30, 1}, {kFriesType, 30, 60, 15, 50, 1},
       {kColaType, 30, 30, 15, 30, 1}},
@@ -129,7 +137,34 @@ TEST(OrderLayoutTest, LinesArePlacedInTheBubble)
     }
 }
 
-TEST(OrderLayoutTest, MoreThanFourLinesKeepTheirPlaces)
+TEST(OrderLayoutTest, LinesLeavingTheBubbleAreLaidOutInside)
+{
+    for (const LayoutCase& k : kRelaid) {
+        RefHandle<Customer> c = WithOrder(k.mLines);
+        std::vector<Rect> boxes;
+        for (size_t i = 0; i < c->mOrder.size(); ++i) {
+            OrderLine& line = c->mOrder[i];
+            EXPECT_EQ(line.mItem->mType, k.mTypes[i]) << k.mName << " line " << i;
+            const FPoint p = line.mItem->GetPosition();
+            const Rect r = MeasureOrderLine(line);
+            // In bubble coordinates, drawn at the line's scale about its position.
+            const float x = p.mX - kBubbleDX, y = p.mY - kBubbleDY, s = line.mScale;
+            const Rect drawn(int(std::floor(x + s * float(r.mX))), int(std::floor(y + s * float(r.mY))),
+                             int(std::ceil(s * float(r.mWidth))), int(std::ceil(s * float(r.mHeight))));
+            EXPECT_GE(drawn.mX, kSpeechBubbleInside.mX) << k.mName << " line " << i;
+            EXPECT_GE(drawn.mY, kSpeechBubbleInside.mY) << k.mName << " line " << i;
+            EXPECT_LE(drawn.mX + drawn.mWidth, kSpeechBubbleInside.mX + kSpeechBubbleInside.mWidth + 1) << k.mName;
+            EXPECT_LE(drawn.mY + drawn.mHeight, kSpeechBubbleInside.mY + kSpeechBubbleInside.mHeight + 1) << k.mName;
+            for (const Rect& other : boxes)
+                EXPECT_LE(std::min(drawn.Intersection(other).mWidth, drawn.Intersection(other).mHeight), 1)
+                    << k.mName << " line " << i << " covers another";
+            boxes.push_back(drawn);
+        }
+    }
+}
+
+// A clown's order of five lines: three in the upper row, two in the lower.
+TEST(OrderLayoutTest, FiveLinesGoInTwoRows)
 {
     RefHandle<Customer> c(new Customer);
     for (int i = 0; i < 5; ++i) {
@@ -139,8 +174,18 @@ TEST(OrderLayoutTest, MoreThanFourLinesKeepTheirPlaces)
         c->mOrder.push_back(line);
     }
     c->PlaceOrderItems();
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(c->mOrder[size_t(i)].mItem->GetPosition(), FPoint(float(10 * i - 81), float(100 + i - 45)));
+    const auto at = [&](int i) { return c->mOrder[size_t(i)].mItem->GetPosition(); };
+    EXPECT_EQ(at(0).mY, at(1).mY);
+    EXPECT_EQ(at(1).mY, at(2).mY);
+    EXPECT_EQ(at(3).mY, at(4).mY);
+    EXPECT_GE(at(3).mY, at(0).mY + 30);
+    EXPECT_LT(at(0).mX, at(1).mX);
+    EXPECT_LT(at(1).mX, at(2).mX);
+    EXPECT_LT(at(3).mX, at(4).mX);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(at(i).mY - 30 - kBubbleDY, kSpeechBubbleInside.mY) << i;
+        EXPECT_LE(at(i).mY - kBubbleDY, kSpeechBubbleInside.mY + kSpeechBubbleInside.mHeight) << i;
+    }
 }
 
 TEST(OrderLayoutTest, TheDogBagsBagGoesIntoTheThoughtBubble)
@@ -149,7 +194,12 @@ TEST(OrderLayoutTest, TheDogBagsBagGoesIntoTheThoughtBubble)
     const OrderLine& bag = c->mOrder.back();
     EXPECT_TRUE(bag.mSeparate);
     EXPECT_FALSE(bag.mRequired);
-    EXPECT_EQ(bag.mItem->GetPosition(), FPoint(-81, 95));
+    // Centred in the thought bubble's inside, next to the dog.
+    const FPoint p = bag.mItem->GetPosition();
+    const Rect inside = kThoughtBubbleInside;
+    EXPECT_FLOAT_EQ(p.mX - float(kThoughtBubbleDX), float(inside.mX + inside.mWidth / 2));
+    EXPECT_GE(p.mY - 30 - float(kThoughtBubbleDY), float(inside.mY));
+    EXPECT_LE(p.mY - float(kThoughtBubbleDY), float(inside.mY + inside.mHeight));
     EXPECT_EQ(c->mOrder[0].mItem->GetPosition(), FPoint(84 - 81, 57 - 45)); // alone in the speech bubble
 }
 

@@ -1,0 +1,199 @@
+#include "game/board/OrderLineLayout.h"
+
+#include "game/items/Item.h"
+#include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/CalcBoundsImage.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kova {
+
+namespace {
+
+// Room between two lines laid out side by side or above one another.
+constexpr int kGap = 4;
+
+void DrawCheckMark(Graphics& g, float x, float y)
+{
+    if (Image* check = IMAGE_CHECKMARK)
+        g.DrawImage(check, static_cast<int>(x + 5) - check->GetWidth() / 2, static_cast<int>(y + 5) - check->GetHeight());
+}
+
+void DrawCopies(Graphics& g, OrderLine& line, int landed, bool effects)
+{
+    Item& item = *line.mItem;
+    const int copies = line.mWanted;
+    const bool mark = item.mHighlighted;
+    const float x = item.mX, y = item.mY;
+    for (int i = 0; i < copies; ++i) {
+        const int step = i - copies + 1;
+        item.SetXY(x + 8.0f * step, y + 4.0f * step);
+        item.mHighlighted = mark && i == landed;
+        const bool gray = gDrawItemsGray;
+        gDrawItemsGray = i < landed;
+        item.Draw(g);
+        gDrawItemsGray = gray;
+        if (effects && i == copies - 1 && i >= landed)
+            item.DrawEffects(g);
+    }
+    item.SetXY(x, y);
+    item.mHighlighted = mark;
+}
+
+Rect Offset(Rect r, float x, float y)
+{
+    r.mX += static_cast<int>(x);
+    r.mY += static_cast<int>(y);
+    return r;
+}
+
+bool Inside(const Rect& r, const Rect& outer)
+{
+    return r.mX >= outer.mX && r.mY >= outer.mY && r.mX + r.mWidth <= outer.mX + outer.mWidth &&
+           r.mY + r.mHeight <= outer.mY + outer.mHeight;
+}
+
+// Pictures keep a few transparent pixels round what they show: boxes that
+// overlap by no more than that do not cover one another, and the layout's
+// own places may reach that far past the inside.
+constexpr int kPictureMargin = 2;
+constexpr int kPlacedSlack = 3;
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    const Rect both = a.Intersection(b);
+    return both.mWidth > kPictureMargin && both.mHeight > kPictureMargin;
+}
+
+// The layout's own places may use the picture's margin round the inside.
+Rect Grown(const Rect& r, int by) { return Rect(r.mX - by, r.mY - by, r.mWidth + 2 * by, r.mHeight + 2 * by); }
+
+struct Measured
+{
+    OrderLine* mLine;
+    Rect mBox; // relative to the item's position
+};
+
+bool FitsAsPlaced(const std::vector<Measured>& lines, const Rect& inside)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Item& item = *lines[i].mLine->mItem;
+        const Rect a = Offset(lines[i].mBox, item.mX, item.mY);
+        if (!Inside(a, Grown(inside, kPlacedSlack)))
+            return false;
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const Item& other = *lines[j].mLine->mItem;
+            if (Overlap(a, Offset(lines[j].mBox, other.mX, other.mY)))
+                return false;
+        }
+    }
+    return true;
+}
+
+struct RowsSize
+{
+    int mWidth = 0;
+    int mHeight = 0;
+};
+
+RowsSize SizeOfRows(const std::vector<Measured>& lines, const std::vector<std::vector<int>>& rows)
+{
+    RowsSize size;
+    for (const std::vector<int>& row : rows) {
+        int width = 0, height = 0;
+        for (int i : row) {
+            width += lines[size_t(i)].mBox.mWidth + (width > 0 ? kGap : 0);
+            height = std::max(height, lines[size_t(i)].mBox.mHeight);
+        }
+        size.mWidth = std::max(size.mWidth, width);
+        size.mHeight += height + (size.mHeight > 0 ? kGap : 0);
+    }
+    return size;
+}
+
+float ScaleToFit(const RowsSize& size, const Rect& inside)
+{
+    if (size.mWidth <= 0 || size.mHeight <= 0)
+        return 1.0f;
+    return std::min({1.0f, float(inside.mWidth) / float(size.mWidth), float(inside.mHeight) / float(size.mHeight)});
+}
+
+// Each row centred, its lines side by side on a common bottom line; the
+// rows above one another, the whole centred in the inside.
+void PlaceRows(std::vector<Measured>& lines, const std::vector<std::vector<int>>& rows, const Rect& inside, float s)
+{
+    const RowsSize size = SizeOfRows(lines, rows);
+    float y = float(inside.mY) + (float(inside.mHeight) - s * float(size.mHeight)) / 2.0f;
+    for (const std::vector<int>& row : rows) {
+        const RowsSize one = SizeOfRows(lines, {row});
+        float x = float(inside.mX) + (float(inside.mWidth) - s * float(one.mWidth)) / 2.0f;
+        for (int i : row) {
+            Measured& m = lines[size_t(i)];
+            const float left = x, top = y + s * float(one.mHeight - m.mBox.mHeight);
+            // The box's top-left lands on (left, top) once drawn scaled about the position.
+            m.mLine->mScale = s;
+            m.mLine->mItem->SetXY(std::ceil(left - s * float(m.mBox.mX)), std::ceil(top - s * float(m.mBox.mY)));
+            x += s * float(m.mBox.mWidth + kGap);
+        }
+        y += s * float(one.mHeight + kGap);
+    }
+}
+
+} // namespace
+
+void DrawOrderLine(Graphics& g, OrderLine& line, int landed)
+{
+    Item& item = *line.mItem;
+    const float x = item.mX, y = item.mY;
+    Graphics scaled(g);
+    if (line.mScale != 1.0f)
+        scaled.PushScaleAbout(line.mScale, line.mScale, x, y);
+    DrawCopies(scaled, line, landed, true);
+    if (landed == line.mWanted)
+        DrawCheckMark(scaled, x, y);
+}
+
+Rect MeasureOrderLine(OrderLine& line)
+{
+    if (!line.mItem)
+        return Rect();
+    Item& item = *line.mItem;
+    const float x = item.mX, y = item.mY;
+    item.SetXY(0, 0);
+    CalcBoundsImageEx bounds;
+    DrawCopies(*bounds.mGraphics, line, 0, false);
+    DrawCheckMark(*bounds.mGraphics, 0, 0);
+    item.SetXY(x, y);
+    return bounds.mHasBounds ? bounds.GetBoundsRect() : Rect();
+}
+
+void FitOrderLines(OrderLine* lines, int n, const std::vector<std::vector<std::vector<int>>>& rowChoices,
+                   const Rect& inside)
+{
+    std::vector<Measured> measured;
+    for (int i = 0; i < n; ++i) {
+        lines[i].mScale = 1.0f;
+        const Rect box = MeasureOrderLine(lines[i]);
+        if (box.IsEmpty())
+            return; // nothing to measure it by (no item, or no pictures)
+        measured.push_back({&lines[i], box});
+    }
+    if (FitsAsPlaced(measured, inside))
+        return;
+    const std::vector<std::vector<int>>* best = nullptr;
+    float bestScale = 0;
+    for (const auto& rows : rowChoices) {
+        const float s = ScaleToFit(SizeOfRows(measured, rows), inside);
+        if (s > bestScale) {
+            best = &rows;
+            bestScale = s;
+        }
+    }
+    if (best)
+        PlaceRows(measured, *best, inside, bestScale);
+}
+
+} // namespace Kova
