@@ -962,8 +962,9 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
     mHarness->Tick();
     if (Tutorial().AllowsClick()) {
         EXPECT_FALSE(board.mHoveredItem && board.mHoveredItem->mBrightened) << "a glowing item";
-        if (held)
+        if (held) {
             EXPECT_FALSE(board.mHoveredStation && board.mHoveredStation->mHighlighted) << "a glowing drop target";
+        }
     }
     mHarness->Press(at.mX, at.mY, c.mClick == 0 ? 1 : c.mClick);
 
