@@ -274,14 +274,15 @@ void Board::ComputeGoals()
 
 int Board::CustomerSlotX(int n, int index)
 {
-    // A customer stands left of its anchor (the widest picture reaches 174
-    // px left of it) and its bubble reaches 87 px right of it: four slots
-    // 200 px apart from 120 put the first customer off the left edge and
-    // the last bubble off the right one, so four stand 179 px apart from 175.
+    // A customer stands left of its anchor (the widest picture, over all its
+    // frames, reaches 179 px left of it) and its bubble reaches 87 px right
+    // of it: four slots 200 px apart from 120 put the first customer off the
+    // left edge and the last bubble off the right one, so four stand 177 px
+    // apart from 180.
     switch (n) {
     case 2: return 200 + index * 250;
     case 3: return 180 + index * 250;
-    case 4: return 175 + index * 179;
+    case 4: return 180 + index * 177;
     default: return 180;
     }
 }

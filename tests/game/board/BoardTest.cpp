@@ -94,8 +94,8 @@ TEST(BoardStartTest, Goals)
 TEST(BoardStartTest, CounterSlotPositions)
 {
     const std::pair<int, std::vector<int>> cases[] = {
-        {1, {180}}, {2, {200, 450}}, {3, {180, 430, 680}}, {4, {175, 354, 533, 712}},
-        {0, {180}}, {-3, {180}},   {9, {175, 354, 533, 712}}};
+        {1, {180}}, {2, {200, 450}}, {3, {180, 430, 680}}, {4, {180, 357, 534, 711}},
+        {0, {180}}, {-3, {180}},   {9, {180, 357, 534, 711}}};
     for (const auto& [count, xs] : cases) {
         BoardHarness h;
         ScriptedLevel level = AdventureLevel();
