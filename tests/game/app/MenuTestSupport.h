@@ -15,6 +15,7 @@
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/game/app/StartAppSupport.h"
+#include "tests/kova/render/GLDeviceWindow.h"
 #include "tests/game/board/RecordingSounds.h"
 
 #include <chrono>
@@ -185,6 +186,13 @@ protected:
         mUserData = UseEmptyUserData();
         mFolder = std::make_unique<WorkingFolder>(PELMORRA_TEST_DATA_DIR);
         mApp = std::make_unique<StartApp>();
+        if (mOnX)
+        {
+            // The test application started SDL's video with its dummy driver, which has no window to read.
+            std::string error;
+            ASSERT_TRUE(Kova::Test::SwitchVideoToX11(&error)) << error;
+            mApp->mDefaultIs3D = mOnXIn3D;
+        }
         mApp->Init();
         if (maxLevel >= 0)
         {
@@ -198,6 +206,16 @@ protected:
         ASSERT_TRUE(RunToHandOver(*mApp));
         ASSERT_NE(Menu(*mApp), nullptr);
 #endif
+    }
+    /// The same in a real X window, drawn through OpenGL when is3D and in
+    /// software otherwise, for tests that read back what the window shows.
+    void StartGameOnX(int maxLevel, bool is3D)
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display (run under xvfb-run)";
+        mOnX = true;
+        mOnXIn3D = is3D;
+        StartGame(maxLevel);
     }
     /// Runs the menu's intro to its end.
     void FinishIntro() { ASSERT_TRUE(RunUpdates(*mApp, Kova::MainMenu::kIntroEnd + 1)); }
@@ -229,6 +247,8 @@ protected:
 
 private:
     Kova::Font* mSavedLanguageFont = Kova::gLanguageFont.load();
+    bool mOnX = false;
+    bool mOnXIn3D = true;
 };
 
 /// The reveal the map screen was shown with: the stage whose building zooms

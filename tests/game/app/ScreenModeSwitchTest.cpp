@@ -98,29 +98,13 @@ protected:
     /// The game in an X window with OpenGL, a player of level 20 added, at the main menu.
     void StartOnX()
     {
-#ifndef PELMORRA_TEST_DATA_DIR
-        GTEST_SKIP() << "this build makes no game data";
-#else
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        mUserData = KovaTest::UseEmptyUserData();
-        mFolder = std::make_unique<KovaTest::WorkingFolder>(PELMORRA_TEST_DATA_DIR);
-        mApp = std::make_unique<KovaTest::StartApp>();
-        std::string error;
-        ASSERT_TRUE(Kova::Test::SwitchVideoToX11(&error)) << error;
-        mApp->mDefaultIs3D = true;
-        mApp->Init();
-        mProfile = KovaTest::AddPlayer(*mApp, "Ann", 20);
-        ASSERT_NE(mProfile, nullptr);
-        mProfile->mExpansionLockSeen = true;
-        mProfile->mExpansionIntroShown = true;
-        ASSERT_TRUE(KovaTest::RunToHandOver(*mApp));
-        ASSERT_NE(KovaTest::Menu(*mApp), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartGameOnX(20, true));
+        if (!mApp)
+            return;
         ASSERT_NO_FATAL_FAILURE(FinishIntro());
         mApp->mDebugKeysEnabled = true;
         ASSERT_TRUE(mApp->Is3D()) << "no OpenGL display";
         ASSERT_TRUE(mApp->mIsWindowed);
-#endif
     }
     SDLDisplay& Display() const { return *static_cast<SDLDisplay*>(mApp->mDisplay); }
 

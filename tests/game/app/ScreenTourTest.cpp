@@ -118,30 +118,13 @@ protected:
     /// added, run to the main menu.
     void StartOnX(int level)
     {
-#ifndef PELMORRA_TEST_DATA_DIR
-        (void)level;
-        GTEST_SKIP() << "this build makes no game data";
-#else
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        mUserData = KovaTest::UseEmptyUserData();
-        mFolder = std::make_unique<KovaTest::WorkingFolder>(PELMORRA_TEST_DATA_DIR);
-        mApp = std::make_unique<KovaTest::StartApp>();
-        // The test application started SDL's video with its dummy driver, which has no OpenGL.
-        std::string error;
-        ASSERT_TRUE(Kova::Test::SwitchVideoToX11(&error)) << error;
-        mApp->mDefaultIs3D = true;
-        mApp->Init();
-        mProfile = KovaTest::AddPlayer(*mApp, "Ann", level);
-        ASSERT_NE(mProfile, nullptr);
-        mProfile->mExpansionLockSeen = true;
-        mProfile->mExpansionIntroShown = true;
-        ASSERT_TRUE(KovaTest::RunToHandOver(*mApp));
+        ASSERT_NO_FATAL_FAILURE(StartGameOnX(level, true));
+        if (!mApp)
+            return;
         ASSERT_NE(KovaTest::Menu(*mApp), nullptr);
         mApp->mDebugKeysEnabled = true;
         mApp->mHasFocus = true;
         ASSERT_TRUE(mApp->Is3D()) << "no OpenGL display";
-#endif
     }
     SDLDisplay& Display() const
     {

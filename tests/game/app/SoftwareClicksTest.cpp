@@ -31,23 +31,9 @@ protected:
     /// The game in an X window drawing in software, a player whose modes are open.
     void StartInSoftware()
     {
-#ifndef PELMORRA_TEST_DATA_DIR
-        GTEST_SKIP() << "this build makes no game data";
-#else
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        mUserData = KovaTest::UseEmptyUserData();
-        mFolder = std::make_unique<KovaTest::WorkingFolder>(PELMORRA_TEST_DATA_DIR);
-        mApp = std::make_unique<KovaTest::StartApp>();
-        std::string error;
-        ASSERT_TRUE(Kova::Test::SwitchVideoToX11(&error)) << error;
-        mApp->mDefaultIs3D = false;
-        mApp->Init();
-        mProfile = KovaTest::AddPlayer(*mApp, "Ann", 20);
-        ASSERT_NE(mProfile, nullptr);
-        mProfile->mExpansionLockSeen = true;
-        mProfile->mExpansionIntroShown = true;
-        ASSERT_TRUE(KovaTest::RunToHandOver(*mApp));
+        ASSERT_NO_FATAL_FAILURE(StartGameOnX(20, false));
+        if (!mApp)
+            return;
         // Shift+F8, the developer key's switch, which also stops the display choosing OpenGL again.
         mApp->mDebugKeysEnabled = true;
         mApp->mWidgetManager->mKeyDown[KEY_SHIFT] = true;
@@ -59,7 +45,6 @@ protected:
         mApp->mHasFocus = true;
         mApp->mWindowFocused = true;
         mApp->mWidgetManager->GotAppFocus();
-#endif
     }
 
     /// Runs the real main loop for `seconds`, or until `done` holds; whether it held.

@@ -23,19 +23,8 @@ using namespace Kova;
 /// The bubble picture's top-left relative to the customer's anchor.
 constexpr int kBubbleDY = -45;
 
-class OrderBubblePicturesTest : public ::testing::Test
+class OrderBubblePicturesTest : public KovaTest::MachinePicturesTest
 {
-protected:
-#if defined(PELMORRA_PAK) && defined(PELMORRA_TEST_DATA_DIR)
-    void SetUp() override
-    {
-        mPictures = std::make_unique<KovaTest::MachinePictures>(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
-        ASSERT_TRUE(mPictures->Ready()) << mPictures->Error();
-    }
-    void TearDown() override { mPictures.reset(); }
-#endif
-
-    std::unique_ptr<KovaTest::MachinePictures> mPictures;
 };
 
 /// The plain item types with a picture, the tallest first.

@@ -66,19 +66,8 @@ Extent OpaqueExtent(Image* image)
     return e;
 }
 
-class OrderFitTest : public ::testing::Test
+class OrderFitTest : public KovaTest::MachinePicturesTest
 {
-protected:
-#if defined(PELMORRA_PAK) && defined(PELMORRA_TEST_DATA_DIR)
-    void SetUp() override
-    {
-        mPictures = std::make_unique<KovaTest::MachinePictures>(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
-        ASSERT_TRUE(mPictures->Ready()) << mPictures->Error();
-    }
-    void TearDown() override { mPictures.reset(); }
-#endif
-
-    std::unique_ptr<KovaTest::MachinePictures> mPictures;
 };
 
 TEST_F(OrderFitTest, EveryCustomerInEverySlotIsOnTheScreen)

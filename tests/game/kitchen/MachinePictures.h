@@ -22,6 +22,8 @@
 #include "OruLib/TextUtil.h"
 #include "tests/kova/resources/ResourceTestHost.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -122,6 +124,23 @@ private:
     bool mHasIceCreamTank = Kova::gHasIceCreamTank;
     int mIceCreamTankX = Kova::gIceCreamTankX;
     int mIceCreamTankY = Kova::gIceCreamTankY;
+};
+
+/// A test whose cases each have the game's pictures loaded (none when the
+/// build made no game data).
+class MachinePicturesTest : public ::testing::Test
+{
+protected:
+#if defined(PELMORRA_PAK) && defined(PELMORRA_TEST_DATA_DIR)
+    void SetUp() override
+    {
+        mPictures = std::make_unique<MachinePictures>(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+        ASSERT_TRUE(mPictures->Ready()) << mPictures->Error();
+    }
+    void TearDown() override { mPictures.reset(); }
+#endif
+
+    std::unique_ptr<MachinePictures> mPictures;
 };
 
 } // namespace KovaTest
