@@ -25,7 +25,7 @@ namespace Kova {
 namespace {
 
 constexpr int kMilkshake = 2, kHotFudge = 3, kCola = 7, kLemonLime = 9, kCoffee = 10, kMilk = 12;
-constexpr int kFries = 13, kCurlyFries = 15, kFlakes = 16, kOatmeal = 18, kChickenSoup = 19, kTomatoSoup = 21;
+constexpr int kFriesItem = 13, kCurlyFriesItem = 15, kFlakes = 16, kOatmeal = 18, kChickenSoup = 19, kTomatoSoup = 21;
 constexpr int kVanilla = 22, kStrawberry = 24;
 
 // The product's picture rectangle as the type shows it at the item's place.
@@ -212,7 +212,7 @@ void FillingStation::DrawFillRoutine(Graphics& g)
         DrawSodaFill(g, output);
     else if (type >= kCoffee && type <= kMilk && output != ITEM_TYPE_NONE)
         DrawTubeFill(g, output);
-    else if (type >= kFries && type <= kCurlyFries && IsSideItemType(output))
+    else if (type >= kFriesItem && type <= kCurlyFriesItem && IsSideItemType(output))
         DrawSideFill(g, output);
     else if (type >= kFlakes && type <= kOatmeal && output != ITEM_TYPE_NONE)
         DrawCerealFill(g, output);

@@ -14,8 +14,8 @@ namespace {
 
 using DataCheck::Pixels;
 
-constexpr uint32_t kClear = 0x00000000u;
-constexpr uint32_t kRed = 0xFFD02020u;
+constexpr uint32_t kTransparent = 0x00000000u;
+constexpr uint32_t kRedInk = 0xFFD02020u;
 
 // A w x h clear picture with a filled rectangle.
 Pixels Picture(int w, int h, int rx, int ry, int rw, int rh, uint32_t fill)
@@ -23,7 +23,7 @@ Pixels Picture(int w, int h, int rx, int ry, int rw, int rh, uint32_t fill)
     Pixels p;
     p.mWidth = w;
     p.mHeight = h;
-    p.mArgb.assign(size_t(w) * size_t(h), kClear);
+    p.mArgb.assign(size_t(w) * size_t(h), kTransparent);
     for (int y = ry; y < ry + rh; ++y)
         for (int x = rx; x < rx + rw; ++x)
             p.mArgb[size_t(y) * size_t(w) + size_t(x)] = fill;
@@ -32,7 +32,7 @@ Pixels Picture(int w, int h, int rx, int ry, int rw, int rh, uint32_t fill)
 
 TEST(ItemLook, TellsApartByColourAndShapeAsSeen)
 {
-    const Pixels base = Picture(30, 30, 5, 5, 10, 10, kRed);
+    const Pixels base = Picture(30, 30, 5, 5, 10, 10, kRedInk);
     Pixels fewRecoloured = base;
     for (int x = 5; x < 15; ++x)
         fewRecoloured.mArgb[size_t(5) * 30 + size_t(x)] = 0xFF2040D0u; // one row of ten blue
@@ -44,25 +44,25 @@ TEST(ItemLook, TellsApartByColourAndShapeAsSeen)
     const Case cases[] = {
         {"the same picture", base, false},
         // Where a shape sits in its picture is not something a player sees.
-        {"moved by six pixels", Picture(30, 30, 11, 9, 10, 10, kRed), false},
-        {"in a larger picture", Picture(40, 36, 20, 3, 10, 10, kRed), false},
+        {"moved by six pixels", Picture(30, 30, 11, 9, 10, 10, kRedInk), false},
+        {"in a larger picture", Picture(40, 36, 20, 3, 10, 10, kRedInk), false},
         {"a shade darker", Picture(30, 30, 5, 5, 10, 10, 0xFFC41C1Cu), false},
         {"a garnish of a few pixels", fewRecoloured, false},
         // The same colour in a slightly larger outline: the mean colour does not move.
-        {"a pixel larger each way", Picture(30, 30, 4, 4, 12, 12, kRed), false},
+        {"a pixel larger each way", Picture(30, 30, 4, 4, 12, 12, kRedInk), false},
         {"a blue square", Picture(30, 30, 5, 5, 10, 10, 0xFF2040D0u), true},
         {"half of it blue, moved",
          [&] {
-             Pixels p = Picture(30, 30, 0, 0, 0, 0, kRed);
+             Pixels p = Picture(30, 30, 0, 0, 0, 0, kRedInk);
              for (int y = 12; y < 22; ++y)
                  for (int x = 12; x < 22; ++x)
-                     p.mArgb[size_t(y) * 30 + size_t(x)] = y < 17 ? kRed : 0xFF2040D0u;
+                     p.mArgb[size_t(y) * 30 + size_t(x)] = y < 17 ? kRedInk : 0xFF2040D0u;
              return p;
          }(),
          true},
         {"a bright green bar", Picture(30, 30, 2, 12, 26, 4, 0xFF30E040u), true},
         // The same colour at twice the size: a large cup beside a small one.
-        {"twice as large", Picture(30, 30, 2, 2, 20, 20, kRed), true},
+        {"twice as large", Picture(30, 30, 2, 2, 20, 20, kRedInk), true},
     };
     for (const Case& c : cases) {
         const DataCheck::ItemLook look = DataCheck::CompareItemPictures(base, c.other);
@@ -75,9 +75,9 @@ TEST(ItemLook, TellsApartByColourAndShapeAsSeen)
 
 TEST(ItemLook, EmptyPicturesLookAlike)
 {
-    const Pixels empty = Picture(8, 8, 0, 0, 0, 0, kRed);
+    const Pixels empty = Picture(8, 8, 0, 0, 0, 0, kRedInk);
     EXPECT_FALSE(DataCheck::CompareItemPictures(empty, empty).TellsApart());
-    EXPECT_TRUE(DataCheck::CompareItemPictures(empty, Picture(8, 8, 1, 1, 6, 6, kRed)).TellsApart());
+    EXPECT_TRUE(DataCheck::CompareItemPictures(empty, Picture(8, 8, 1, 1, 6, 6, kRedInk)).TellsApart());
 }
 
 // A pair on the waiting list is counted while it looks alike and fails once
@@ -87,8 +87,8 @@ TEST(ItemLook, WaitingPairsAndDishPictures)
     DataTable::ResourceTable table;
     std::string error;
     ASSERT_TRUE(table.Parse("", "t.tsv", error)) << error;
-    const Pixels fries = Picture(30, 30, 5, 5, 10, 10, kRed);
-    const Pixels rings = Picture(30, 30, 6, 5, 10, 10, kRed);
+    const Pixels fries = Picture(30, 30, 5, 5, 10, 10, kRedInk);
+    const Pixels rings = Picture(30, 30, 6, 5, 10, 10, kRedInk);
     const Pixels green = Picture(30, 30, 5, 5, 10, 10, 0xFF30E040u);
     {
         DataCheck::DataChecker checker(table, testing::TempDir());

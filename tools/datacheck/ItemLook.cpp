@@ -59,7 +59,7 @@ struct Seen {
     }
 };
 
-bool Drawn(uint32_t argb)
+bool DrawnPixel(uint32_t argb)
 {
     return int(argb >> 24) > kOpaqueAlpha;
 }
@@ -70,7 +70,7 @@ Seen Look(const Pixels& p)
     int left = p.mWidth, top = p.mHeight, right = -1, bottom = -1;
     for (int y = 0; y < p.mHeight; ++y)
         for (int x = 0; x < p.mWidth; ++x)
-            if (Drawn(p.At(x, y))) {
+            if (DrawnPixel(p.At(x, y))) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -92,7 +92,7 @@ Seen Look(const Pixels& p)
             auto over = [&](int shift) { return double((argb >> shift) & 0xFF) * a + kBoardGrey * (1 - a); };
             const size_t i = size_t(y) * size_t(s.mWidth) + size_t(x);
             s.mLab[i] = ToLab(over(16), over(8), over(0));
-            s.mDrawn[i] = Drawn(argb);
+            s.mDrawn[i] = DrawnPixel(argb);
             if (!s.mDrawn[i])
                 continue;
             for (int c = 0; c < 3; ++c)
