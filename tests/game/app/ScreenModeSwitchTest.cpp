@@ -33,8 +33,8 @@ namespace {
 using namespace Kova;
 using KovaTest::RunUpdates;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kAppWidth = 800;
+constexpr int kAppHeight = 600;
 
 /// What the window shows: its pixels (0xAARRGGBB, top row first) and size.
 struct Frame {
@@ -52,8 +52,8 @@ bool WithinNeighbours(const Frame& before, int x, int y, uint32_t shown)
         int low = 255, high = 0;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
-                const int bx = std::clamp(x + dx, 0, kWidth - 1), by = std::clamp(y + dy, 0, kHeight - 1);
-                const int c = int((before.mPixels[size_t(by) * kWidth + size_t(bx)] >> shift) & 0xFF);
+                const int bx = std::clamp(x + dx, 0, kAppWidth - 1), by = std::clamp(y + dy, 0, kAppHeight - 1);
+                const int c = int((before.mPixels[size_t(by) * kAppWidth + size_t(bx)] >> shift) & 0xFF);
                 low = std::min(low, c);
                 high = std::max(high, c);
             }
@@ -71,15 +71,15 @@ bool WithinNeighbours(const Frame& before, int x, int y, uint32_t shown)
 /// magnified picture fails the tiles it spoils.
 void ExpectSamePicture(const Frame& before, const Frame& after, const std::string& what)
 {
-    ASSERT_EQ(before.mWidth, kWidth) << what;
-    ASSERT_EQ(before.mHeight, kHeight) << what;
+    ASSERT_EQ(before.mWidth, kAppWidth) << what;
+    ASSERT_EQ(before.mHeight, kAppHeight) << what;
     ASSERT_GT(after.mWidth, 0) << what;
-    const double scale = std::min(double(after.mWidth) / kWidth, double(after.mHeight) / kHeight);
-    const double left = (after.mWidth - kWidth * scale) / 2, top = (after.mHeight - kHeight * scale) / 2;
+    const double scale = std::min(double(after.mWidth) / kAppWidth, double(after.mHeight) / kAppHeight);
+    const double left = (after.mWidth - kAppWidth * scale) / 2, top = (after.mHeight - kAppHeight * scale) / 2;
     constexpr int kTile = 50;
     int failedTiles = 0;
-    for (int ty = 0; ty < kHeight; ty += kTile)
-        for (int tx = 0; tx < kWidth; tx += kTile) {
+    for (int ty = 0; ty < kAppHeight; ty += kTile)
+        for (int tx = 0; tx < kAppWidth; tx += kTile) {
             int differing = 0;
             for (int y = ty; y < ty + kTile; ++y)
                 for (int x = tx; x < tx + kTile; ++x) {
@@ -145,7 +145,7 @@ protected:
     {
         SCOPED_TRACE(screen + (mApp->Is3D() ? " (OpenGL)" : " (software)"));
         const Frame before = Capture();
-        ASSERT_EQ(before.mWidth, kWidth);
+        ASSERT_EQ(before.mWidth, kAppWidth);
         const bool is3D = mApp->Is3D();
         const struct {
             const char* mName;
@@ -166,10 +166,10 @@ protected:
             ASSERT_EQ(mApp->Is3D(), is3D) << step.mName;
             const Frame after = Capture();
             if (step.mBackToWindow) {
-                EXPECT_EQ(after.mWidth, kWidth) << step.mName;
-                EXPECT_EQ(after.mHeight, kHeight) << step.mName;
+                EXPECT_EQ(after.mWidth, kAppWidth) << step.mName;
+                EXPECT_EQ(after.mHeight, kAppHeight) << step.mName;
             } else {
-                EXPECT_GT(after.mWidth * after.mHeight, kWidth * kHeight) << step.mName;
+                EXPECT_GT(after.mWidth * after.mHeight, kAppWidth * kAppHeight) << step.mName;
             }
             ExpectSamePicture(before, after, step.mName);
         }

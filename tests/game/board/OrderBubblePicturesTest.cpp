@@ -6,6 +6,7 @@
 #include "game/board/Customer.h"
 #include "game/items/Item.h"
 #include "game/items/ItemTypes.h"
+#include "tests/game/board/BubbleOffsets.h"
 #include "tests/game/kitchen/MachinePictures.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@ namespace {
 
 using namespace Kova;
 
-/// The bubble picture's top-left relative to the customer's anchor.
-constexpr int kBubbleDY = -45;
 
 class OrderBubblePicturesTest : public KovaTest::MachinePicturesTest
 {

@@ -10,6 +10,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "OruLib/RefCount.h"
 #include "tests/kova/graphics/RecordingImage.h"
+#include "tests/game/board/BubbleOffsets.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 namespace {
 
 using namespace Kova;
-
-constexpr int kBubbleDX = -81, kBubbleDY = -45;
 
 // An item of a fixed size whose anchor sits (ox, oy) inside its rectangle.
 class BoxItem : public Item

@@ -21,6 +21,7 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "tests/game/kitchen/MachinePictures.h"
+#include "tests/game/board/BubbleOffsets.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,6 @@ namespace {
 using namespace Kova;
 
 constexpr int kScreenW = 800, kScreenH = 600;
-constexpr int kBubbleDX = -81, kBubbleDY = -45;
-
 std::string DataPath(const std::string& relative) { return std::string(KOVA_TEST_DIR) + "/../data/" + relative; }
 
 // The opaque columns and rows of a picture's cels, all cels together.
