@@ -93,7 +93,7 @@ void ExpectSamePicture(const Frame& before, const Frame& after, const std::strin
                               << after.mWidth << " x " << after.mHeight;
 }
 
-class ScreenModeSwitchTest : public KovaTest::MenuFixture {
+class ScreenModeSwitch : public KovaTest::MenuFixture {
 protected:
     /// The game in an X window with OpenGL, a player of level 20 added, at the main menu.
     void StartOnX()
@@ -246,13 +246,24 @@ protected:
     }
 };
 
-TEST_F(ScreenModeSwitchTest, EveryScreenLooksTheSameAfterTheDisplayIsMadeAgain)
+// OpenGL and software drawing are two suites, so that they run side by side.
+class ScreenModeSwitchGLTest : public ScreenModeSwitch {};
+class ScreenModeSwitchSoftwareTest : public ScreenModeSwitch {};
+
+TEST_F(ScreenModeSwitchGLTest, EveryScreenLooksTheSameAfterTheDisplayIsMadeAgain)
 {
     StartOnX();
     if (!mApp || IsSkipped())
         return;
     ASSERT_NO_FATAL_FAILURE(EachKitchen());
     ASSERT_NO_FATAL_FAILURE(OtherScreens());
+}
+
+TEST_F(ScreenModeSwitchSoftwareTest, EveryScreenLooksTheSameAfterTheDisplayIsMadeAgain)
+{
+    StartOnX();
+    if (!mApp || IsSkipped())
+        return;
     ASSERT_NO_FATAL_FAILURE(PressShiftF8());
     ASSERT_NO_FATAL_FAILURE(EachKitchen());
     ASSERT_NO_FATAL_FAILURE(OtherScreens());
