@@ -12,6 +12,7 @@
 #include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "tests/game/app/StartAppSupport.h"
@@ -216,6 +217,16 @@ protected:
         mOnX = true;
         mOnXIn3D = is3D;
         StartGame(maxLevel);
+    }
+    /// Shift+F8, the developer key that switches between OpenGL and software.
+    void PressShiftF8()
+    {
+        const bool was3D = mApp->Is3D();
+        mApp->mWidgetManager->mKeyDown[Kova::KEY_SHIFT] = true;
+        EXPECT_TRUE(mApp->HandleDebugKey(Kova::KEY_F1 + 7));
+        mApp->mWidgetManager->mKeyDown[Kova::KEY_SHIFT] = false;
+        mApp->mMessages.clear(); // the box naming the new mode
+        ASSERT_NE(mApp->Is3D(), was3D);
     }
     /// Runs the menu's intro to its end.
     void FinishIntro() { ASSERT_TRUE(RunUpdates(*mApp, Kova::MainMenu::kIntroEnd + 1)); }

@@ -233,17 +233,6 @@ protected:
         Settle();
         ASSERT_NO_FATAL_FAILURE(SwitchBackAndForth("the hall of fame"));
     }
-
-    /// Shift+F8, the developer key that switches between OpenGL and software.
-    void PressShiftF8()
-    {
-        const bool was3D = mApp->Is3D();
-        mApp->mWidgetManager->mKeyDown[KEY_SHIFT] = true;
-        EXPECT_TRUE(mApp->HandleDebugKey(KEY_F1 + 7));
-        mApp->mWidgetManager->mKeyDown[KEY_SHIFT] = false;
-        mApp->mMessages.clear(); // the box naming the new mode
-        ASSERT_NE(mApp->Is3D(), was3D);
-    }
 };
 
 // OpenGL and software drawing are two suites, so that they run side by side.

@@ -131,16 +131,6 @@ protected:
         return *static_cast<SDLDisplay*>(mApp->mDisplay);
     }
 
-    /// Shift+F8, the developer key that switches between OpenGL and software.
-    void PressShiftF8()
-    {
-        const bool was3D = mApp->Is3D();
-        mApp->mWidgetManager->mKeyDown[KEY_SHIFT] = true;
-        EXPECT_TRUE(mApp->HandleDebugKey(KEY_F1 + 7));
-        mApp->mWidgetManager->mKeyDown[KEY_SHIFT] = false;
-        mApp->mMessages.clear(); // the box naming the new mode
-        ASSERT_NE(mApp->Is3D(), was3D);
-    }
 
     /// The whole screen drawn into the display's screen image.
     void DrawScreen()
