@@ -454,10 +454,13 @@ void CriticsCast(cairo_t* cr, const Recipe& r, const Cell& c)
 }
 
 // The panel of a scene word.
+// A smaller copy of a panel (the credits show them whole at about half size)
+// is composed at the panel's size (panelw x panelh) and scaled into its cell.
 void StoryPanel(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string scene = r.Str("scene");
-    const double w = c.w, h = c.h;
+    const double w = r.Num("panelw", c.w), h = r.Num("panelh", c.h);
+    cairo_scale(cr, c.w / w, c.h / h);
     if (scene == "diner_closed") {
         DinerClosed(cr, w, h);
     } else if (scene == "diner_kitchen") {

@@ -464,7 +464,7 @@ TEST_F(CreditsScreenTest, LeavingKeepsTheStoryGroupsThatAreInUse)
 
 // The shipped texts: the credit lines end before the cast heading, every cast
 // member has a name and a description, every scene's picture exists and is
-// shown whole (no rectangle cuts it), drawn smaller in the panel's shape.
+// shown whole (no rectangle cuts it), 260 pixels wide in its own shape.
 TEST_F(CreditsScreenTest, ShippedTextsAreComplete)
 {
     if (!Begin())
