@@ -86,7 +86,8 @@ Pixels LoadScreen(const std::string& name)
 }
 
 // The gallery's screens where the game writes text in a colour it chose:
-// the play screen's plaques, the statistics, the jukebox, the greeting.
+// the play screen's plaques, the statistics, the jukebox, the greeting, the
+// credits' titles and texts on their page.
 TEST(TextContrast, GalleryTextReads)
 {
     struct Spot {
@@ -104,6 +105,8 @@ TEST(TextContrast, GalleryTextReads)
         {"tour_fame_statistics.png", "statistics labels", {280, 250, 140, 190, 0xA00000, 40}},
         {"tour_jukebox.png", "song titles", {290, 170, 160, 210, 0x494744, 30}},
         {"tour_main_menu.png", "player name", {370, 226, 70, 16, 0xA00000, 40}},
+        {"tour_credits.png", "scene title", {220, 110, 190, 32, 0xFFFFFF, 30}},
+        {"tour_credits.png", "red description on the page", {220, 152, 540, 34, 0xC00000, 40}},
     };
     for (const Spot& s : spots) {
         const Pixels screen = LoadScreen(s.screen);

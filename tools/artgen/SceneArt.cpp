@@ -999,6 +999,7 @@ const KindMap& AllKinds()
         AddStoryKinds(k);
         AddModeKinds(k);
         AddPlaneKinds(k);
+        AddCreditsKinds(k);
         return k;
     }();
     return kinds;

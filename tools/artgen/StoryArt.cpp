@@ -6,6 +6,7 @@
 #include "Kinds.h"
 #include "Places.h"
 #include "SceneParts.h"
+#include "StoryParts.h"
 
 #include <cmath>
 #include <vector>
@@ -17,25 +18,11 @@ namespace {
 const Rgb kInk = Hex(0x2A2A3A);
 const Rgb kBubble = Hex(0xFFFFFF);
 const Rgb kRobot = Hex(0x3A8AD0);
-/// Where the two leads stand in a 475 x 318 panel.
-constexpr double kNellX = 95, kRobotX = 385, kFloorY = 308, kLeadHeight = 150;
-
-// A person of the customer looks, scaled so the figure is `height` tall with
-// its feet at (cx, bottom).
-void Figure(cairo_t* cr, const std::string& who, const std::string& mood, double cx, double bottom, double height)
-{
-    const double scale = height / 132.0;
-    cairo_save(cr);
-    cairo_translate(cr, cx, bottom);
-    cairo_scale(cr, scale, scale);
-    DrawCustomerFigure(cr, who, mood, -43, -128, 86, 128, 0.2);
-    cairo_restore(cr);
-}
 
 // Nell: the customer figure of her look.
 void Nell(cairo_t* cr, const std::string& mood, double cx, double bottom, double height)
 {
-    Figure(cr, "nell", mood, cx, bottom, height);
+    StoryFigure(cr, "nell", mood, cx, bottom, height);
 }
 
 // The robot's eyes: white ovals with pupils, or glowing when `lit`.
@@ -50,89 +37,6 @@ void RobotEyes(cairo_t* cr, double cx, double cy, double s, bool lit)
         SetRgb(cr, Hex(0x1A2A3A));
         cairo_fill(cr);
     }
-}
-
-// Tozzlebot: a blue kitchen robot on treads with a chrome face, its feet at
-// (cx, bottom), `height` tall; `sheet` half covers it with a dust sheet.
-void Tozzlebot(cairo_t* cr, double cx, double bottom, double height, bool lit, bool sheet)
-{
-    const double s = height / 150.0;
-    const BodyStyle style = SceneStyle(0.3);
-    // Treads.
-    Body(
-        cr, [=](cairo_t* q) { RoundRect(q, cx - 40 * s, bottom - 22 * s, 80 * s, 22 * s, 10 * s); }, Hex(0x3A3A44),
-        style);
-    for (int i = 0; i < 4; ++i) {
-        const double wx = cx - 28 * s + i * 18.5 * s;
-        Body(
-            cr, [=](cairo_t* q) { Ellipse(q, wx, bottom - 11 * s, 6 * s, 6 * s); }, Hex(0x8A929A), SceneStyle(0));
-    }
-    // Arms behind the body, claws forward.
-    for (int side = -1; side <= 1; side += 2) {
-        const double sx = cx + side * 34 * s, sy = bottom - 88 * s;
-        const double ex = cx + side * 50 * s, ey = bottom - 52 * s;
-        Stroke(
-            cr,
-            [=](cairo_t* q) {
-                cairo_move_to(q, sx, sy);
-                cairo_line_to(q, ex, ey);
-            },
-            Hex(0x2A323A), 11 * s);
-        Stroke(
-            cr,
-            [=](cairo_t* q) {
-                cairo_move_to(q, sx, sy);
-                cairo_line_to(q, ex, ey);
-            },
-            Hex(0xB8C2CC), 7 * s);
-        Body(
-            cr, [=](cairo_t* q) { Ellipse(q, ex, ey + 4 * s, 7 * s, 6 * s); }, Hex(0x8A929A), SceneStyle(0));
-    }
-    // Body with a control panel.
-    Body(
-        cr, [=](cairo_t* q) { RoundRect(q, cx - 34 * s, bottom - 96 * s, 68 * s, 76 * s, 12 * s); }, kRobot, style);
-    Body(
-        cr, [=](cairo_t* q) { RoundRect(q, cx - 20 * s, bottom - 78 * s, 40 * s, 26 * s, 4 * s); }, Hex(0x2A3A4A),
-        SceneStyle(0));
-    const unsigned lights[] = {0xFF5A3A, 0xFFD23C, 0x5AD05A};
-    for (int i = 0; i < 3; ++i) {
-        Ellipse(cr, cx - 11 * s + i * 11 * s, bottom - 65 * s, 3.5 * s, 3.5 * s);
-        SetRgb(cr, lit ? Hex(lights[i]) : Shade(Hex(lights[i]), -0.6));
-        cairo_fill(cr);
-    }
-    // Neck, head with the chrome face, antenna.
-    Body(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, cx - 8 * s, bottom - 104 * s, 16 * s, 10 * s); }, Hex(0x6A7682),
-        style);
-    Stroke(
-        cr,
-        [=](cairo_t* q) {
-            cairo_move_to(q, cx, bottom - 140 * s);
-            cairo_line_to(q, cx, bottom - 150 * s + 4 * s);
-        },
-        Hex(0x2A323A), 2.5 * s);
-    Body(
-        cr, [=](cairo_t* q) { Ellipse(q, cx, bottom - 146 * s, 4.5 * s, 4.5 * s); },
-        lit ? Hex(0xFF4A3A) : Hex(0x8A3A3A), SceneStyle(0));
-    Body(
-        cr, [=](cairo_t* q) { RoundRect(q, cx - 32 * s, bottom - 142 * s, 64 * s, 40 * s, 12 * s); }, kRobot, style);
-    auto face = [=](cairo_t* q) { RoundRect(q, cx - 25 * s, bottom - 136 * s, 50 * s, 28 * s, 8 * s); };
-    GradientFill(cr, face, Hex(0xF0F4F8), Hex(0x9AA4B0));
-    Stroke(cr, face, Hex(0x3A424A), 1.5 * s);
-    RobotEyes(cr, cx, bottom - 122 * s, s, lit);
-    if (!sheet)
-        return;
-    // A dust sheet slipping off its left shoulder.
-    Body(
-        cr,
-        [=](cairo_t* q) {
-            cairo_move_to(q, cx + 6 * s, bottom - 150 * s);
-            cairo_curve_to(q, cx + 40 * s, bottom - 140 * s, cx + 52 * s, bottom - 80 * s, cx + 60 * s, bottom);
-            cairo_line_to(q, cx + 4 * s, bottom);
-            cairo_curve_to(q, cx + 10 * s, bottom - 60 * s, cx - 4 * s, bottom - 110 * s, cx + 6 * s, bottom - 150 * s);
-            cairo_close_path(q);
-        },
-        Hex(0xE8E4DA), SceneStyle(0.2));
 }
 
 // A ground colour that suits each place.
@@ -156,24 +60,12 @@ Rgb GroundOf(const Place& p)
     }
 }
 
-// Stars over a night sky.
-void Stars(cairo_t* cr, double w, double h, const std::string& seed)
-{
-    Dice dice(seed);
-    for (int i = 0; i < 60; ++i) {
-        const double x = dice.Range(0, w), y = dice.Range(0, h), r = dice.Range(0.6, 1.8);
-        Ellipse(cr, x, y, r, r);
-        SetRgb(cr, Hex(0xFFFFF0), dice.Range(0.5, 1.0));
-        cairo_fill(cr);
-    }
-}
-
 // The outside of a place: sky, ground, its building in the back.
 void Outside(cairo_t* cr, const Place& p, double w, double h, bool night, bool dingy)
 {
     if (night) {
         Sky(cr, w, h, Hex(0x14183A), Hex(0x3A3A6A));
-        Stars(cr, w, h * 0.5, p.name);
+        StoryStars(cr, w, h * 0.5, p.name);
     } else {
         Sky(cr, w, h, Shade(p.sky, -0.1), Shade(p.sky, 0.4));
         Cloud(cr, w * 0.14, h * 0.16, 34, 0.8);
@@ -195,13 +87,13 @@ void Outside(cairo_t* cr, const Place& p, double w, double h, bool night, bool d
 // The regulars of a place between the two leads, and the long coat by the door.
 void Regulars(cairo_t* cr, const std::vector<std::string>& who, double w)
 {
-    Figure(cr, "longcoat", "n", w * 0.34, kFloorY - 62, 80);
+    StoryFigure(cr, "longcoat", "n", w * 0.34, kStoryFloorY - 62, 80);
     const double left = 175, right = 300;
     const size_t n = who.size();
     for (size_t i = 0; i < n; ++i) {
         const double x = n == 1 ? (left + right) / 2 : left + (right - left) * double(i) / double(n - 1);
         const double drop = (i % 2) * 8.0;
-        Figure(cr, who[i], i % 2 ? "h" : "n", x, kFloorY - 14 + drop, 108 - drop);
+        StoryFigure(cr, who[i], i % 2 ? "h" : "n", x, kStoryFloorY - 14 + drop, 108 - drop);
     }
 }
 
@@ -232,169 +124,11 @@ void DinerClosed(cairo_t* cr, double w, double h)
     Sky(cr, w, h, Hex(0x5A4A8A), Hex(0xF0A060));
     Ground(cr, w, h * 0.7, h * 0.3, Hex(0x5A5E56));
     DrawBuilding(cr, diner, w * 0.3, h * 0.14, w * 0.5, h * 0.6, true);
-    Nell(cr, "n", kNellX, kFloorY, kLeadHeight);
+    Nell(cr, "n", kStoryNellX, kStoryFloorY, kStoryLeadHeight);
     Body(
-        cr, [=](cairo_t* q) { RoundRect(q, kNellX + 30, kFloorY - 40, 34, 38, 4); }, Hex(0x8A4A2A), SceneStyle());
+        cr, [=](cairo_t* q) { RoundRect(q, kStoryNellX + 30, kStoryFloorY - 40, 34, 38, 4); }, Hex(0x8A4A2A), SceneStyle());
     Stroke(
-        cr, [=](cairo_t* q) { cairo_arc(q, kNellX + 47, kFloorY - 40, 8, M_PI, 2 * M_PI); }, Hex(0x3A2A1A), 3);
-}
-
-// Kitchen things along the back wall: a grill, shelves, recipe cards.
-void KitchenBack(cairo_t* cr, double w, double h, bool dusty)
-{
-    const BodyStyle style = SceneStyle(0.3);
-    // The frame of the room's window, with a cloud outside.
-    Cloud(cr, w - 80, 50, 30, 0.9);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    Body(
-        cr,
-        [=](cairo_t* q) {
-            cairo_rectangle(q, w - 204, -4, 208, 148);
-            cairo_rectangle(q, w - 190, 10, 180, 120);
-        },
-        FindPlace("diner")->trim, style);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    Body(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, w - 103, 10, 6, 120); }, FindPlace("diner")->trim, SceneStyle(0));
-    // Shelves with jars.
-    for (int row = 0; row < 2; ++row) {
-        const double y = 36 + row * 34;
-        Body(
-            cr, [=](cairo_t* q) { cairo_rectangle(q, 20, y, 130, 6); }, Hex(0x8A5A3A), style);
-        for (int j = 0; j < 4; ++j)
-            Body(
-                cr, [=](cairo_t* q) { RoundRect(q, 28 + j * 30, y - 20, 18, 20, 4); }, Hex(j % 2 ? 0xE0A040 : 0xC8402A),
-                SceneStyle(0));
-    }
-    // The stove with a hood and a grill top.
-    Body(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, w * 0.36, 20, w * 0.3, 40); }, Hex(0xB8C2CC), style);
-    Body(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, w * 0.34, h * 0.38, w * 0.34, h * 0.3); }, Hex(0x9AA4AE), style);
-    Body(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, w * 0.34, h * 0.35, w * 0.34, 12); }, Hex(0x3A3A3A), SceneStyle(0));
-    for (int k = 0; k < 3; ++k)
-        Body(
-            cr, [=](cairo_t* q) { Ellipse(q, w * (0.4 + k * 0.11), h * 0.55, 8, 8); }, Hex(0x2A2A2A), SceneStyle(0));
-    // Grandma's recipe cards pinned above the stove.
-    for (int k = 0; k < 3; ++k) {
-        const double cx = w * (0.39 + k * 0.1);
-        cairo_save(cr);
-        cairo_translate(cr, cx, 82);
-        cairo_rotate(cr, (k - 1) * 0.12);
-        Body(
-            cr, [](cairo_t* q) { cairo_rectangle(q, -14, -10, 28, 22); }, Hex(0xFFF6D8), SceneStyle(0.2));
-        SetRgb(cr, Hex(0x8A8AB0));
-        for (int line = 0; line < 3; ++line)
-            cairo_rectangle(cr, -10, -4 + line * 6, 20, 1.5);
-        cairo_fill(cr);
-        Ellipse(cr, 0, -8, 2.5, 2.5);
-        SetRgb(cr, Hex(0xD8342C));
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
-    // The steel counter in front.
-    Body(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, w * 0.56, h * 0.72, w * 0.48, h * 0.3); }, Hex(0xC8D0D8), style);
-    if (!dusty)
-        return;
-    cairo_set_source_rgba(cr, 0.55, 0.5, 0.45, 0.3);
-    cairo_paint(cr);
-    Dice dice("dust");
-    for (int i = 0; i < 120; ++i) {
-        // Drawn in turn, not as two arguments of one call: compilers differ in
-        // which argument they evaluate first, and the picture with them.
-        const double x = dice.Range(0, w), y = dice.Range(0, h);
-        Ellipse(cr, x, y, 1, 1);
-        SetRgb(cr, Hex(0xE8E0D0), 0.6);
-        cairo_fill(cr);
-    }
-}
-
-void DinerKitchen(cairo_t* cr, double w, double h)
-{
-    DrawRoomScene(cr, *FindPlace("diner"), w, h);
-    KitchenBack(cr, w, h, true);
-    Nell(cr, "s", kNellX, kFloorY, kLeadHeight);
-}
-
-// The back office at night: lamp light, a wall clock (its hands are drawn
-// by the game, turning about (324, 43)), Tozzlebot under its sheet.
-void Office(cairo_t* cr, double w, double h, const Recipe& r)
-{
-    const Place& diner = *FindPlace("diner");
-    GradientFill(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, h * 0.7); }, Shade(diner.wall, -0.45),
-        Shade(diner.wall, -0.6));
-    GradientFill(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, 0, h * 0.7, w, h * 0.3); }, Hex(0x5A3A2A), Hex(0x3A2418));
-    // A window with the night outside.
-    auto window = [=](cairo_t* q) { cairo_rectangle(q, 24, 24, 110, 90); };
-    GradientFill(cr, window, Hex(0x10143A), Hex(0x2A2A5A));
-    cairo_save(cr);
-    window(cr);
-    cairo_clip(cr);
-    cairo_translate(cr, 24, 24);
-    Stars(cr, 110, 90, "office");
-    cairo_restore(cr);
-    Body(
-        cr, [](cairo_t* q) { Ellipse(q, 108, 48, 12, 12); }, Hex(0xFFF6D0), SceneStyle(0));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    Body(
-        cr,
-        [=](cairo_t* q) {
-            cairo_rectangle(q, 18, 18, 122, 102);
-            cairo_rectangle(q, 24, 24, 110, 90);
-        },
-        Hex(0x6A4A30), SceneStyle(0.2));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    // The wall clock.
-    const double clockX = r.Num("clockx", 324), clockY = r.Num("clocky", 43);
-    Body(
-        cr, [=](cairo_t* q) { Ellipse(q, clockX, clockY, 30, 30); }, Hex(0x8A5A3A), SceneStyle());
-    Body(
-        cr, [=](cairo_t* q) { Ellipse(q, clockX, clockY, 25, 25); }, Hex(0xFFF8E8), SceneStyle(0));
-    SetRgb(cr, kInk);
-    for (int i = 0; i < 12; ++i) {
-        const double a = i * M_PI / 6;
-        const double len = i % 3 == 0 ? 5 : 2.5;
-        cairo_move_to(cr, clockX + std::sin(a) * 22, clockY - std::cos(a) * 22);
-        cairo_line_to(cr, clockX + std::sin(a) * (22 - len), clockY - std::cos(a) * (22 - len));
-    }
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    // A desk with a lamp whose light pools on it.
-    Body(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, w * 0.3, h * 0.6, w * 0.3, 16); }, Hex(0x8A5A3A), SceneStyle());
-    Body(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, w * 0.32, h * 0.6 + 16, 10, h * 0.3); }, Hex(0x6A4428), SceneStyle());
-    Body(
-        cr, [=](cairo_t* q) { cairo_rectangle(q, w * 0.56, h * 0.6 + 16, 10, h * 0.3); }, Hex(0x6A4428), SceneStyle());
-    Stroke(
-        cr,
-        [=](cairo_t* q) {
-            cairo_move_to(q, w * 0.52, h * 0.6);
-            cairo_line_to(q, w * 0.5, h * 0.45);
-            cairo_line_to(q, w * 0.46, h * 0.42);
-        },
-        Hex(0x2A2A2A), 3);
-    Body(
-        cr,
-        [=](cairo_t* q) {
-            cairo_move_to(q, w * 0.42, h * 0.46);
-            cairo_line_to(q, w * 0.5, h * 0.4);
-            cairo_line_to(q, w * 0.49, h * 0.48);
-            cairo_close_path(q);
-        },
-        Hex(0x3A8A5A), SceneStyle(0));
-    cairo_pattern_t* light = cairo_pattern_create_radial(w * 0.45, h * 0.5, 5, w * 0.45, h * 0.55, w * 0.35);
-    cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.95, 0.7, 0.45);
-    cairo_pattern_add_color_stop_rgba(light, 1, 1, 0.95, 0.7, 0);
-    cairo_set_source(cr, light);
-    cairo_paint(cr);
-    cairo_pattern_destroy(light);
-    Tozzlebot(cr, kRobotX, kFloorY, kLeadHeight, true, true);
-    Nell(cr, "l", kNellX, kFloorY, kLeadHeight);
+        cr, [=](cairo_t* q) { cairo_arc(q, kStoryNellX + 47, kStoryFloorY - 40, 8, M_PI, 2 * M_PI); }, Hex(0x3A2A1A), 3);
 }
 
 // The diner open: its sign lit as Pelmorra 2, a queue, Nell waving.
@@ -407,8 +141,8 @@ void DinerOpen(cairo_t* cr, double w, double h)
     Ground(cr, w, h * 0.7, h * 0.3, Hex(0x6A6E76));
     DrawBuilding(cr, diner, w * 0.24, h * 0.12, w * 0.52, h * 0.6, false);
     Regulars(cr, RegularsOf("diner"), w);
-    Tozzlebot(cr, kRobotX, kFloorY, kLeadHeight, true, false);
-    Nell(cr, "w", kNellX, kFloorY, kLeadHeight);
+    StoryTozzlebot(cr, kStoryRobotX, kStoryFloorY, kStoryLeadHeight, true);
+    Nell(cr, "w", kStoryNellX, kStoryFloorY, kStoryLeadHeight);
 }
 
 // The van on the road: Nell at the wheel on the left, Tozzlebot looking out
@@ -445,12 +179,12 @@ void VanRoad(cairo_t* cr, double w, double h)
     cairo_save(cr);
     cab(cr);
     cairo_clip(cr);
-    Figure(cr, "nell", "h", kNellX, top + 150, 150);
+    StoryFigure(cr, "nell", "h", kStoryNellX, top + 150, 150);
     cairo_restore(cr);
     cairo_save(cr);
     back(cr);
     cairo_clip(cr);
-    Tozzlebot(cr, kRobotX, top + 150, 150, true, false);
+    StoryTozzlebot(cr, kStoryRobotX, top + 150, 150, true);
     cairo_restore(cr);
     Stroke(cr, cab, Hex(0x1A5A6A), 2);
     Stroke(cr, back, Hex(0x1A5A6A), 2);
@@ -467,8 +201,8 @@ void PlacePanel(cairo_t* cr, const Place& p, double w, double h)
 {
     Outside(cr, p, w, h, false, false);
     Regulars(cr, RegularsOf(p.name), w);
-    Tozzlebot(cr, kRobotX, kFloorY, kLeadHeight, true, false);
-    Nell(cr, "h", kNellX, kFloorY, kLeadHeight);
+    StoryTozzlebot(cr, kStoryRobotX, kStoryFloorY, kStoryLeadHeight, true);
+    Nell(cr, "h", kStoryNellX, kStoryFloorY, kStoryLeadHeight);
 }
 
 // A flying saucer centred on (cx, cy), s wide.
@@ -509,20 +243,20 @@ void DinerNight(cairo_t* cr, double w, double h)
     diner.title = "PELMORRA 2";
     Outside(cr, diner, w, h, true, false);
     Beam(cr, w / 2, 0, h * 0.35, 60, 0.5);
-    Tozzlebot(cr, kRobotX, kFloorY, kLeadHeight, true, false);
-    Nell(cr, "l", kNellX, kFloorY, kLeadHeight);
+    StoryTozzlebot(cr, kStoryRobotX, kStoryFloorY, kStoryLeadHeight, true);
+    Nell(cr, "l", kStoryNellX, kStoryFloorY, kStoryLeadHeight);
 }
 
 void SaucerSky(cairo_t* cr, double w, double h)
 {
     Sky(cr, w, h, Hex(0x0A0C2A), Hex(0x2A2A5A));
-    Stars(cr, w, h * 0.6, "saucer");
+    StoryStars(cr, w, h * 0.6, "saucer");
     Ground(cr, w, h * 0.74, h * 0.26, Hex(0x4A4E56));
     Beam(cr, w / 2, h * 0.3, h * 0.95, 70, 0.55);
     Saucer(cr, w / 2, h * 0.26, 300);
-    Figure(cr, "longcoat", "n", w / 2, h * 0.93, 90);
-    Tozzlebot(cr, kRobotX, kFloorY, kLeadHeight, true, false);
-    Nell(cr, "l", kNellX, kFloorY, kLeadHeight);
+    StoryFigure(cr, "longcoat", "n", w / 2, h * 0.93, 90);
+    StoryTozzlebot(cr, kStoryRobotX, kStoryFloorY, kStoryLeadHeight, true);
+    Nell(cr, "l", kStoryNellX, kStoryFloorY, kStoryLeadHeight);
 }
 
 void CriticEyes(cairo_t* cr, const Cell& c, const std::string& look);
@@ -707,27 +441,32 @@ void CriticMouth(cairo_t* cr, const Cell& c, const std::string& look)
     }
 }
 
-// The three critics for the credits; cast=2 shows them cheering.
+// The three critics for the credits, on the night sky of their ship to the
+// picture's edges (the credits frame it); cast=2 shows them cheering.
 void CriticsCast(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const bool cheer = r.Num("cast", 1) >= 2;
     GradientFill(
-        cr, [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 4, c.h - 4, 12); }, Hex(0x3A3470), Hex(0x1A1640));
+        cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, c.w, c.h); }, Hex(0x3A3470), Hex(0x1A1640));
+    StoryStars(cr, c.w, c.h * 0.5, "critics");
     for (int i = 0; i < 3; ++i)
-        Figure(cr, "alien", cheer ? "j" : "h", c.w * (0.2 + 0.3 * i), c.h - 4 - (i == 1 ? 10 : 0), c.h * 0.8);
+        StoryFigure(cr, "alien", cheer ? "j" : "h", c.w * (0.2 + 0.3 * i), c.h - 4 - (i == 1 ? 10 : 0), c.h * 0.8);
 }
 
 // The panel of a scene word.
+// A smaller copy of a panel (the credits show them whole at about half size)
+// is composed at the panel's size (panelw x panelh) and scaled into its cell.
 void StoryPanel(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string scene = r.Str("scene");
-    const double w = c.w, h = c.h;
+    const double w = r.Num("panelw", c.w), h = r.Num("panelh", c.h);
+    cairo_scale(cr, c.w / w, c.h / h);
     if (scene == "diner_closed") {
         DinerClosed(cr, w, h);
     } else if (scene == "diner_kitchen") {
-        DinerKitchen(cr, w, h);
+        DinerKitchenScene(cr, w, h);
     } else if (scene == "office") {
-        Office(cr, w, h, r);
+        BackOfficeScene(cr, w, h, r.Num("clockx", 324), r.Num("clocky", 43));
     } else if (scene == "diner_open") {
         DinerOpen(cr, w, h);
     } else if (scene == "van_road") {
@@ -819,6 +558,96 @@ void StoryPart(cairo_t* cr, const Recipe& r, const Cell& c)
 }
 
 } // namespace
+
+// The customer figure is 132 units tall with its feet at 128.
+void StoryFigure(cairo_t* cr, const std::string& who, const std::string& mood, double cx, double bottom, double height)
+{
+    const double scale = height / 132.0;
+    cairo_save(cr);
+    cairo_translate(cr, cx, bottom);
+    cairo_scale(cr, scale, scale);
+    DrawCustomerFigure(cr, who, mood, -43, -128, 86, 128, 0.2);
+    cairo_restore(cr);
+}
+
+void StoryTozzlebot(cairo_t* cr, double cx, double bottom, double height, bool lit)
+{
+    const double s = height / 150.0;
+    const BodyStyle style = SceneStyle(0.3);
+    // Treads.
+    Body(
+        cr, [=](cairo_t* q) { RoundRect(q, cx - 40 * s, bottom - 22 * s, 80 * s, 22 * s, 10 * s); }, Hex(0x3A3A44),
+        style);
+    for (int i = 0; i < 4; ++i) {
+        const double wx = cx - 28 * s + i * 18.5 * s;
+        Body(
+            cr, [=](cairo_t* q) { Ellipse(q, wx, bottom - 11 * s, 6 * s, 6 * s); }, Hex(0x8A929A), SceneStyle(0));
+    }
+    // Arms behind the body, claws forward.
+    for (int side = -1; side <= 1; side += 2) {
+        const double sx = cx + side * 34 * s, sy = bottom - 88 * s;
+        const double ex = cx + side * 50 * s, ey = bottom - 52 * s;
+        Stroke(
+            cr,
+            [=](cairo_t* q) {
+                cairo_move_to(q, sx, sy);
+                cairo_line_to(q, ex, ey);
+            },
+            Hex(0x2A323A), 11 * s);
+        Stroke(
+            cr,
+            [=](cairo_t* q) {
+                cairo_move_to(q, sx, sy);
+                cairo_line_to(q, ex, ey);
+            },
+            Hex(0xB8C2CC), 7 * s);
+        Body(
+            cr, [=](cairo_t* q) { Ellipse(q, ex, ey + 4 * s, 7 * s, 6 * s); }, Hex(0x8A929A), SceneStyle(0));
+    }
+    // Body with a control panel.
+    Body(
+        cr, [=](cairo_t* q) { RoundRect(q, cx - 34 * s, bottom - 96 * s, 68 * s, 76 * s, 12 * s); }, kRobot, style);
+    Body(
+        cr, [=](cairo_t* q) { RoundRect(q, cx - 20 * s, bottom - 78 * s, 40 * s, 26 * s, 4 * s); }, Hex(0x2A3A4A),
+        SceneStyle(0));
+    const unsigned lights[] = {0xFF5A3A, 0xFFD23C, 0x5AD05A};
+    for (int i = 0; i < 3; ++i) {
+        Ellipse(cr, cx - 11 * s + i * 11 * s, bottom - 65 * s, 3.5 * s, 3.5 * s);
+        SetRgb(cr, lit ? Hex(lights[i]) : Shade(Hex(lights[i]), -0.6));
+        cairo_fill(cr);
+    }
+    // Neck, head with the chrome face, antenna.
+    Body(
+        cr, [=](cairo_t* q) { cairo_rectangle(q, cx - 8 * s, bottom - 104 * s, 16 * s, 10 * s); }, Hex(0x6A7682),
+        style);
+    Stroke(
+        cr,
+        [=](cairo_t* q) {
+            cairo_move_to(q, cx, bottom - 140 * s);
+            cairo_line_to(q, cx, bottom - 150 * s + 4 * s);
+        },
+        Hex(0x2A323A), 2.5 * s);
+    Body(
+        cr, [=](cairo_t* q) { Ellipse(q, cx, bottom - 146 * s, 4.5 * s, 4.5 * s); },
+        lit ? Hex(0xFF4A3A) : Hex(0x8A3A3A), SceneStyle(0));
+    Body(
+        cr, [=](cairo_t* q) { RoundRect(q, cx - 32 * s, bottom - 142 * s, 64 * s, 40 * s, 12 * s); }, kRobot, style);
+    auto face = [=](cairo_t* q) { RoundRect(q, cx - 25 * s, bottom - 136 * s, 50 * s, 28 * s, 8 * s); };
+    GradientFill(cr, face, Hex(0xF0F4F8), Hex(0x9AA4B0));
+    Stroke(cr, face, Hex(0x3A424A), 1.5 * s);
+    RobotEyes(cr, cx, bottom - 122 * s, s, lit);
+}
+
+void StoryStars(cairo_t* cr, double w, double h, const std::string& seed)
+{
+    Dice dice(seed);
+    for (int i = 0; i < 60; ++i) {
+        const double x = dice.Range(0, w), y = dice.Range(0, h), r = dice.Range(0.6, 1.8);
+        Ellipse(cr, x, y, r, r);
+        SetRgb(cr, Hex(0xFFFFF0), dice.Range(0.5, 1.0));
+        cairo_fill(cr);
+    }
+}
 
 void AddStoryKinds(KindMap& kinds)
 {
