@@ -127,6 +127,20 @@ TEST_F(PictureRulesTest, SignsTokensAndPortraitsStayInside)
               }));
 }
 
+TEST_F(PictureRulesTest, RoomsFillTheBoardAndTheirCloudsStayInside)
+{
+    // A room reaches every edge; a cloud strip cut at its right end fails.
+    Write("images/room.png", Picture(8, 8, kRed, 0, 0, 1, 1, kBlue));
+    Write("images/sky.png", Picture(8, 8, kClear, 4, 2, 4, 3, kBlue));
+    Write("images/sky_whole.png", Picture(8, 8, kClear, 2, 2, 4, 3, kBlue));
+    EXPECT_EQ(Check("-\t-\timage\timages/room.png\tart=room place=diner size=8x8\n"
+                    "-\t-\timage\timages/sky.png\tart=room place=diner part=sky size=8x8\n"
+                    "-\t-\timage\timages/sky_whole.png\tart=room place=diner part=sky size=8x8\n"),
+              (std::vector<std::string>{
+                  "images/sky.png: -: the drawing is cut off: 3 drawn pixels on the edges of its cells",
+              }));
+}
+
 TEST_F(PictureRulesTest, CopiesFailUnlessSharedOnPurpose)
 {
     const Pixels p = Picture(8, 8, kClear, 2, 2, 4, 4, kRed);

@@ -1,13 +1,15 @@
 // The kitchens of the eight restaurants as the board draws them (800 x 600).
-// The machines stand over most of the wall and the customers over the
-// counter, so each room puts its look where the board leaves gaps: a window
-// with the place's view at the top right (the board draws the frame and the
-// drifting cloud over it), a sign, shelves and pictures on the wall, and a
-// counter of the place's own make along the bottom. The three open-air
-// places (boardwalk, big top, tiki hut) have sky over their top instead, for
-// the board's cloud strips drift across the whole width there. Everything
-// hangs from the ceiling, a nail or a bracket, or stands on something.
+// The machines of the three kitchens stand over most of the wall and the
+// customers over the counter, so each room puts its look where no machine
+// ever stands (RoomLayout): its name board under the robot's plaque, and a
+// window with the place's view (indoors) or the place's landmark over the
+// railing (out of doors) beside the belt's bend; a counter of the place's
+// own make runs along the bottom. The three open-air places (boardwalk, big
+// top, tiki hut) have sky over their top, where the board's cloud strips
+// drift across the whole width. Everything hangs from the ceiling, a nail or
+// a bracket, or stands on something.
 #include "Places.h"
+#include "RoomLayout.h"
 #include "SceneParts.h"
 
 #include <cmath>
@@ -20,7 +22,6 @@ namespace {
 
 constexpr double kWallH = 252;      // wall above, floor below
 constexpr double kCounterTop = 455; // the counter's top edge
-constexpr double kViewX = 600, kViewW = 200, kViewH = 140; // under the board's window frame
 
 enum Style { kDiner, kBoardwalk, kSaloon, kCity, kCircus, kSportsBar, kTiki, kPagoda };
 
@@ -52,113 +53,6 @@ void WallSign(cairo_t* cr, double x, double y, double w, double h, const std::st
     if (!hung)
         for (double bx : {x + 7, x + w - 7})
             Nail(cr, bx, y + h / 2);
-}
-
-void WallClock(cairo_t* cr, double cx, double cy, double r, const Rgb& rim)
-{
-    Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, r, r); }, rim, SceneStyle(0.3));
-    GradientFill(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, r - 5, r - 5); }, Hex(0xFFFFFF), Hex(0xE8E4DC));
-    for (int i = 0; i < 12; ++i) {
-        const double a = i * M_PI / 6;
-        Stroke(cr, [=](cairo_t* q) {
-            cairo_move_to(q, cx + std::cos(a) * (r - 9), cy + std::sin(a) * (r - 9));
-            cairo_line_to(q, cx + std::cos(a) * (r - 6), cy + std::sin(a) * (r - 6));
-        }, Hex(0x3A3A3A), 1.5);
-    }
-    Stroke(cr, [=](cairo_t* q) {
-        cairo_move_to(q, cx, cy);
-        cairo_line_to(q, cx + r * 0.35, cy - r * 0.3);
-        cairo_move_to(q, cx, cy);
-        cairo_line_to(q, cx - r * 0.05, cy - r * 0.62);
-    }, Hex(0x2A2A2A), 2.5);
-}
-
-// --- Shelves and what stands on them ---
-
-struct Thing {
-    char kind; // b bottle, j jar, c mug, p plate, t trophy, k coconut, w bowl, a teapot, l ball, n can
-    unsigned color;
-};
-
-void DrawThing(cairo_t* cr, const Thing& t, double cx, double y)
-{
-    const Rgb c = Hex(t.color);
-    const BodyStyle s = SceneStyle(0.2);
-    switch (t.kind) {
-    case 'b':
-        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 3, y - 42, 6, 14, 2); RoundRect(q, cx - 7, y - 31, 14, 31, 4); }, c, s);
-        Shine(cr, [=](cairo_t* q) { RoundRect(q, cx - 7, y - 31, 14, 31, 4); }, 0.4);
-        break;
-    case 'j':
-        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 10, y - 24, 20, 24, 5); }, c, s);
-        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 9, y - 28, 18, 6, 2); }, Hex(0xD83A30), s);
-        cairo_rectangle(cr, cx - 10, y - 16, 20, 7);
-        SetRgb(cr, Hex(0xFFF8E8), 0.9);
-        cairo_fill(cr);
-        break;
-    case 'c':
-        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx + 9, y - 9, 5, 5); }, Shade(c, -0.4), 3);
-        Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 8, y - 17, 16, 17, 3); }, c, s);
-        break;
-    case 'p':
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 15, 15, 15); }, c, s);
-        Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 15, 10, 10); }, Shade(c, -0.3), 1.5);
-        break;
-    case 't':
-        Body(cr, [=](cairo_t* q) {
-            RoundRect(q, cx - 9, y - 6, 18, 6, 1);
-            cairo_rectangle(q, cx - 2, y - 14, 4, 9);
-            cairo_move_to(q, cx - 11, y - 32);
-            cairo_line_to(q, cx + 11, y - 32);
-            cairo_curve_to(q, cx + 11, y - 18, cx + 4, y - 14, cx, y - 14);
-            cairo_curve_to(q, cx - 4, y - 14, cx - 11, y - 18, cx - 11, y - 32);
-            cairo_close_path(q);
-        }, c, s);
-        break;
-    case 'k':
-        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx + 2, y - 18); cairo_line_to(q, cx + 9, y - 32); }, Hex(0xFF5A8A), 2.5);
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 10, 11, 10); }, c, s);
-        break;
-    case 'w':
-        Body(cr, [=](cairo_t* q) {
-            cairo_move_to(q, cx - 14, y - 12);
-            cairo_curve_to(q, cx - 12, y + 1, cx + 12, y + 1, cx + 14, y - 12);
-            cairo_close_path(q);
-        }, c, s);
-        break;
-    case 'a':
-        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx + 10, y - 10); cairo_line_to(q, cx + 19, y - 20); }, c, 4);
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 11, 13, 11); Ellipse(q, cx, y - 23, 6, 3); }, c, s);
-        break;
-    case 'l':
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, y - 12, 12, 12); }, Hex(0xFFFFFF), s);
-        StarPath(cr, cx, y - 12, 5, 3, 5, 0.3);
-        SetRgb(cr, Hex(0x2A2A2A));
-        cairo_fill(cr);
-        break;
-    default: // n: a tin can
-        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, cx - 8, y - 20, 16, 20); }, c, s);
-        cairo_rectangle(cr, cx - 8, y - 14, 16, 7);
-        SetRgb(cr, Hex(0xFFF4D0), 0.9);
-        cairo_fill(cr);
-        break;
-    }
-}
-
-// A plank on two brackets with the things spread along it.
-void Shelf(cairo_t* cr, double x, double y, double w, const Rgb& wood, const std::vector<Thing>& things)
-{
-    for (double bx : {x + 14, x + w - 26})
-        Body(cr, [=](cairo_t* q) {
-            cairo_move_to(q, bx, y + 8);
-            cairo_line_to(q, bx + 12, y + 8);
-            cairo_line_to(q, bx + 3, y + 24);
-            cairo_line_to(q, bx, y + 24);
-            cairo_close_path(q);
-        }, Shade(wood, -0.25), SceneStyle(0.25));
-    for (size_t i = 0; i < things.size(); ++i)
-        DrawThing(cr, things[i], x + w * (i + 0.5) / things.size(), y);
-    Body(cr, [=](cairo_t* q) { RoundRect(q, x, y, w, 9, 2); }, wood, SceneStyle(0.35));
 }
 
 // --- The view out of the window ---
@@ -213,76 +107,6 @@ void Sea(cairo_t* cr, double x, double y, double w, double h)
         cairo_rectangle(cr, x + d.Range(0, w - 14), y + d.Range(4, h - 4), d.Range(6, 14), 1.5);
     }
     cairo_fill(cr);
-}
-
-// What a place sees out of its window, painted into the box.
-void View(cairo_t* cr, const Place& p, double x, double y, double w, double h)
-{
-    cairo_save(cr);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_clip(cr);
-    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, y, w, h); }, Shade(p.sky, -0.12), Shade(p.sky, 0.4));
-    const double base = y + h; // the bottom of the view
-    switch (p.roofStyle) {
-    case kDiner: // the highway through green hills, a tree and a road sign
-        Hills(cr, x, base - 60, w, 60, Hex(0x7AC05A), 0.5);
-        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 18, w, 18); }, Hex(0x6A6A72), Hex(0x4A4A52));
-        SetRgb(cr, Hex(0xFFE060));
-        for (double sx = x + 4; sx < x + w; sx += 26)
-            cairo_rectangle(cr, sx, base - 10, 12, 2);
-        cairo_fill(cr);
-        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x + w * 0.2 - 2, base - 46, 4, 28); }, Hex(0x7A5A3A), SceneStyle(0));
-        Body(cr, [=](cairo_t* q) { Ellipse(q, x + w * 0.2, base - 50, 14, 12); }, Hex(0x3A8A3A), SceneStyle(0));
-        break;
-    case kSaloon: // desert mesas and a cactus
-        Block(cr, x + w * 0.5, base - 52, w * 0.3, 52, Hex(0xC86A3A));
-        Block(cr, x + w * 0.05, base - 38, w * 0.22, 38, Hex(0xB85A32));
-        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 16, w, 16); }, Hex(0xE8C080), Hex(0xD0A060));
-        Cactus(cr, x + w * 0.38, base - 6, 34);
-        break;
-    case kCity: // the skyline with lit windows
-        for (int i = 0; i < 6; ++i) {
-            const double bw = w / 6 + 4, bh = 30 + (i * 23 % 40);
-            const double bx = x + i * w / 6 - 2;
-            Block(cr, bx, base - bh, bw - 3, bh, Mix(Hex(0x4A5A7E), Hex(0x7A8AB0), (i % 3) / 3.0));
-            LitWindows(cr, bx, base - bh, bw - 3, bh, "city" + std::to_string(i));
-        }
-        break;
-    case kSportsBar: // the stadium: stands, floodlights and the green pitch
-        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 48, w, 30); }, Hex(0x8A8AA0), Hex(0x5A5A70));
-        for (int row = 0; row < 3; ++row)
-            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x, base - 42 + row * 9); cairo_line_to(q, x + w, base - 42 + row * 9); },
-                   Hex(0xD83A30), 2, 0.6);
-        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 18, w, 18); }, Hex(0x5AC05A), Hex(0x3A9A3A));
-        for (double lx : {x + 22, x + w - 22}) {
-            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, lx, base - 48); cairo_line_to(q, lx, base - 84); }, Hex(0x5A5A6A), 3);
-            Body(cr, [=](cairo_t* q) { RoundRect(q, lx - 12, base - 94, 24, 12, 2); }, Hex(0xFFF4B0), SceneStyle(0));
-        }
-        break;
-    default: // pagoda: blue mountains, a pagoda on a hill and blossom
-        Hills(cr, x, base - 70, w, 70, Hex(0x8A9AC8), 2.0);
-        Hills(cr, x, base - 40, w, 40, Hex(0x7AB07A), 4.0);
-        for (int tier = 0; tier < 3; ++tier) {
-            const double ty = base - 30 - tier * 11, tw = 34 - tier * 8, px = x + w * 0.7;
-            Body(cr, [=](cairo_t* q) { cairo_rectangle(q, px - tw * 0.3, ty, tw * 0.6, 11); }, Hex(0xC8282A), SceneStyle(0));
-            Body(cr, [=](cairo_t* q) {
-                cairo_move_to(q, px - tw / 2, ty + 2);
-                cairo_line_to(q, px + tw / 2, ty + 2);
-                cairo_line_to(q, px + tw * 0.3, ty - 4);
-                cairo_line_to(q, px - tw * 0.3, ty - 4);
-                cairo_close_path(q);
-            }, Hex(0x3A2A2A), SceneStyle(0));
-        }
-        Dice d("blossom");
-        for (int i = 0; i < 16; ++i) {
-            const double bx = x + d.Range(0, w * 0.3), by = base - d.Range(20, 60);
-            Ellipse(cr, bx, by, 4, 4);
-            SetRgb(cr, Hex(0xF8B0C8), 0.9);
-            cairo_fill(cr);
-        }
-        break;
-    }
-    cairo_restore(cr);
 }
 
 // --- The open-air places: sky, their sight and a low wall ---
@@ -357,25 +181,87 @@ void BigTop(cairo_t* cr, double cx, double base, double w, double h)
     }, Hex(0xFFD020), SceneStyle(0));
 }
 
-// Bunting on a string that sags between two posts.
-void Bunting(cairo_t* cr, double x0, double x1, double y, double sag, const std::vector<unsigned>& colors)
+// What a place sees out of its window, painted into the box.
+void View(cairo_t* cr, const Place& p, double x, double y, double w, double h)
 {
-    auto at = [=](double t) { return y + sag * 4 * t * (1 - t); };
-    Stroke(cr, [=](cairo_t* q) {
-        cairo_move_to(q, x0, y);
-        for (int i = 1; i <= 20; ++i)
-            cairo_line_to(q, x0 + (x1 - x0) * i / 20.0, at(i / 20.0));
-    }, Hex(0x4A4A4A), 1.5);
-    const int n = int((x1 - x0) / 30);
-    for (int i = 0; i < n; ++i) {
-        const double t = (i + 0.5) / n, fx = x0 + (x1 - x0) * t, fy = at(t);
-        Body(cr, [=](cairo_t* q) {
-            cairo_move_to(q, fx - 9, fy);
-            cairo_line_to(q, fx + 9, fy);
-            cairo_line_to(q, fx, fy + 18);
-            cairo_close_path(q);
-        }, Hex(colors[size_t(i) % colors.size()]), SceneStyle(0));
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, y, w, h); }, Shade(p.sky, -0.12), Shade(p.sky, 0.4));
+    const double base = y + h; // the bottom of the view
+    switch (p.roofStyle) {
+    case kDiner: // the highway through green hills, a tree and a road sign
+        Hills(cr, x, base - 60, w, 60, Hex(0x7AC05A), 0.5);
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 18, w, 18); }, Hex(0x6A6A72), Hex(0x4A4A52));
+        SetRgb(cr, Hex(0xFFE060));
+        for (double sx = x + 4; sx < x + w; sx += 26)
+            cairo_rectangle(cr, sx, base - 10, 12, 2);
+        cairo_fill(cr);
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x + w * 0.2 - 2, base - 46, 4, 28); }, Hex(0x7A5A3A), SceneStyle(0));
+        Body(cr, [=](cairo_t* q) { Ellipse(q, x + w * 0.2, base - 50, 14, 12); }, Hex(0x3A8A3A), SceneStyle(0));
+        break;
+    case kSaloon: // desert mesas and a cactus
+        Block(cr, x + w * 0.5, base - 52, w * 0.3, 52, Hex(0xC86A3A));
+        Block(cr, x + w * 0.05, base - 38, w * 0.22, 38, Hex(0xB85A32));
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 16, w, 16); }, Hex(0xE8C080), Hex(0xD0A060));
+        Cactus(cr, x + w * 0.38, base - 6, 34);
+        break;
+    case kCity: // the skyline with lit windows
+        for (int i = 0; i < 6; ++i) {
+            const double bw = w / 6 + 4, bh = 30 + (i * 23 % 40);
+            const double bx = x + i * w / 6 - 2;
+            Block(cr, bx, base - bh, bw - 3, bh, Mix(Hex(0x4A5A7E), Hex(0x7A8AB0), (i % 3) / 3.0));
+            LitWindows(cr, bx, base - bh, bw - 3, bh, "city" + std::to_string(i));
+        }
+        break;
+    case kSportsBar: // the stadium: stands, floodlights and the green pitch
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 48, w, 30); }, Hex(0x8A8AA0), Hex(0x5A5A70));
+        for (int row = 0; row < 3; ++row)
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, x, base - 42 + row * 9); cairo_line_to(q, x + w, base - 42 + row * 9); },
+                   Hex(0xD83A30), 2, 0.6);
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - 18, w, 18); }, Hex(0x5AC05A), Hex(0x3A9A3A));
+        for (double lx : {x + 22, x + w - 22}) {
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, lx, base - 48); cairo_line_to(q, lx, base - 84); }, Hex(0x5A5A6A), 3);
+            Body(cr, [=](cairo_t* q) { RoundRect(q, lx - 12, base - 94, 24, 12, 2); }, Hex(0xFFF4B0), SceneStyle(0));
+        }
+        break;
+    case kBoardwalk: // the sea and the Ferris wheel on the pier
+        Sea(cr, x, base - h * 0.45, w, h * 0.45);
+        FerrisWheel(cr, x + w * 0.5, y + h * 0.42, h * 0.3);
+        break;
+    case kCircus: // the big top on the green
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - h * 0.3, w, h * 0.3); }, Hex(0x8AD06A), Hex(0x5AA048));
+        BigTop(cr, x + w * 0.5, base - 4, w * 0.7, h * 0.55);
+        break;
+    case kTiki: // the beach, the sea and a palm
+        Sea(cr, x, base - h * 0.55, w, h * 0.3);
+        GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, x, base - h * 0.25, w, h * 0.25); }, Hex(0xF4E0B0), Hex(0xE0C890));
+        Palm(cr, x + w * 0.3, base - 2, h * 0.75, 8);
+        break;
+    default: // pagoda: blue mountains, a pagoda on a hill and blossom
+        Hills(cr, x, base - 70, w, 70, Hex(0x8A9AC8), 2.0);
+        Hills(cr, x, base - 40, w, 40, Hex(0x7AB07A), 4.0);
+        for (int tier = 0; tier < 3; ++tier) {
+            const double ty = base - 30 - tier * 11, tw = 34 - tier * 8, px = x + w * 0.7;
+            Body(cr, [=](cairo_t* q) { cairo_rectangle(q, px - tw * 0.3, ty, tw * 0.6, 11); }, Hex(0xC8282A), SceneStyle(0));
+            Body(cr, [=](cairo_t* q) {
+                cairo_move_to(q, px - tw / 2, ty + 2);
+                cairo_line_to(q, px + tw / 2, ty + 2);
+                cairo_line_to(q, px + tw * 0.3, ty - 4);
+                cairo_line_to(q, px - tw * 0.3, ty - 4);
+                cairo_close_path(q);
+            }, Hex(0x3A2A2A), SceneStyle(0));
+        }
+        Dice d("blossom");
+        for (int i = 0; i < 16; ++i) {
+            const double bx = x + d.Range(0, w * 0.3), by = base - d.Range(20, 60);
+            Ellipse(cr, bx, by, 4, 4);
+            SetRgb(cr, Hex(0xF8B0C8), 0.9);
+            cairo_fill(cr);
+        }
+        break;
     }
+    cairo_restore(cr);
 }
 
 // A post from the floor up to y with a round cap.
@@ -390,22 +276,10 @@ void OpenAirBack(cairo_t* cr, const Place& p, double w)
     GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, kWallH); }, Shade(p.sky, -0.15), Shade(p.sky, 0.45));
     if (p.roofStyle == kCircus) {
         GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 150, w, 80); }, Hex(0x8AD06A), Hex(0x5AA048));
-        BigTop(cr, 330, 185, 300, 85);
-        BigTop(cr, 640, 180, 130, 48);
         return;
     }
     Sea(cr, 0, 128, w, 60);
     GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 188, w, 50); }, Hex(0xF4E0B0), Hex(0xE0C890));
-    if (p.roofStyle == kBoardwalk) {
-        FerrisWheel(cr, 300, 126, 42);
-        // The pier striding out to sea.
-        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 520, 140, 240, 6); }, Hex(0xA8784A), SceneStyle(0.1));
-        for (double px = 530; px < 760; px += 36)
-            Body(cr, [=](cairo_t* q) { cairo_rectangle(q, px, 146, 4, 22); }, Hex(0x7A5A3A), SceneStyle(0));
-    } else {
-        Palm(cr, 120, 200, 100, 30);
-        Palm(cr, 700, 200, 96, -36);
-    }
 }
 
 // The low wall the open-air places stand behind.
@@ -437,119 +311,78 @@ void LowWall(cairo_t* cr, const Place& p, double w)
 }
 
 // --- Each place's wall ---
-//
-// The kitchens' machines stand along the whole wall: the fryers and drink
-// machines from the top edge down to y 115, the trash, the ice cream, the
-// toaster and the ovens below them, the robot's plaque and its helper on the
-// left. Drawn every kitchen with all its machines, two places stay clear of
-// all of them: under the robot's plaque (kCorner) and between the trash and
-// the right-hand machines above the belt (kSignSlot). The decorations stand
-// there, so none is ever half hidden; the name board takes the slot.
 
-struct Box {
-    double x, y, w, h;
-};
-constexpr Box kSignSlot{494, 154, 150, 40};
-constexpr Box kCorner{4, 122, 134, 48};
+using RoomLayout::kNameBoard;
+using RoomLayout::kOutlook;
+
+// A window frame of the given wood round the box, border pixels wide, with
+// glazing bars and a sill.
+void WindowFrame(cairo_t* cr, const RoomLayout::Box& box, double border, const Rgb& wood)
+{
+    const double x = box.x, y = box.y, w = box.w, h = box.h, b = border;
+    auto frame = [=](cairo_t* q) {
+        cairo_rectangle(q, x, y, w, h);
+        cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b);
+    };
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    Body(cr, frame, wood, SceneStyle(0.25));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    Body(cr, [=](cairo_t* q) {
+        cairo_rectangle(q, x + w / 2 - 2, y + b, 4, h - 2 * b);
+        cairo_rectangle(q, x + b, y + h * 0.42 - 2, w - 2 * b, 4);
+    }, wood, SceneStyle(0.15));
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x + 1, y + h - b + 2, w - 2, b - 3); }, Shade(wood, -0.12), SceneStyle(0.2));
+    Stroke(cr, [=](cairo_t* q) { cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b); }, Shade(wood, -0.5), 1.5);
+}
+
+// The place's view in a frame at the outlook: a window indoors, a framed
+// picture of the place's landmark hung on the railing or fence out of doors.
+void Outlook(cairo_t* cr, const Place& p, const Rgb& wood)
+{
+    constexpr double kBorder = 8;
+    View(cr, p, kOutlook.x + kBorder, kOutlook.y + kBorder, kOutlook.w - 2 * kBorder, kOutlook.h - 2 * kBorder);
+    WindowFrame(cr, kOutlook, kBorder, wood);
+}
 
 void NameBoard(cairo_t* cr, const Place& p, const Rgb& board, const Rgb& ink)
 {
-    WallSign(cr, kSignSlot.x, kSignSlot.y, kSignSlot.w, kSignSlot.h, p.title, board, ink, false);
+    WallSign(cr, kNameBoard.x, kNameBoard.y, kNameBoard.w, kNameBoard.h, p.title, board, ink, false);
 }
 
-// A clock on the left of the corner and a short shelf beside it.
-void Corner(cairo_t* cr, const Rgb& rim, const Rgb& wood, const std::vector<Thing>& things)
-{
-    WallClock(cr, kCorner.x + 30, kCorner.y + 24, 22, rim);
-    Shelf(cr, kCorner.x + 60, kCorner.y + kCorner.h - 4, kCorner.w - 60, wood, things);
-}
+// Each place's name board colours and the wood of its window.
+struct WallLook {
+    Rgb board, ink, wood;
+};
 
-void DinerWall(cairo_t* cr, const Place& p)
+WallLook WallLookOf(const Place& p)
 {
-    NameBoard(cr, p, p.roof, Hex(0xFFF4C0));
-    Corner(cr, p.trim, Hex(0xC8D0D8), {{'c', 0xFFFFFF}, {'b', 0xD83A30}, {'j', 0xE8A050}});
-}
-
-void SaloonWall(cairo_t* cr, const Place& p)
-{
-    NameBoard(cr, p, Hex(0x6A3A1A), p.trim);
-    // A horseshoe for luck over the shelf of bottles.
-    Stroke(cr, [=](cairo_t* q) { cairo_arc_negative(q, kCorner.x + 30, kCorner.y + 26, 16, M_PI * 0.2, M_PI * 0.8); },
-           Hex(0x8A8A92), 6);
-    Nail(cr, kCorner.x + 30, kCorner.y + 8);
-    Shelf(cr, kCorner.x + 60, kCorner.y + kCorner.h - 4, kCorner.w - 60, Hex(0x7A4A24),
-          {{'b', 0x6A3A1A}, {'b', 0x3A7A3A}, {'j', 0xE8D8B0}});
-}
-
-void CityWall(cairo_t* cr, const Place& p)
-{
-    NameBoard(cr, p, Hex(0x2A2A3A), p.trim);
-    Corner(cr, Hex(0x2A2A3A), Hex(0x5A3A2A), {{'c', 0xFFFFFF}, {'c', 0xE8407A}, {'j', 0x8A5A3A}});
-}
-
-void SportsBarWall(cairo_t* cr, const Place& p)
-{
-    NameBoard(cr, p, p.roof, p.trim);
-    Corner(cr, p.trim, Hex(0x7A4A24), {{'t', 0xFFC830}, {'l', 0}, {'t', 0xC8C8D0}});
-}
-
-void PagodaWall(cairo_t* cr, const Place& p)
-{
-    NameBoard(cr, p, p.roof, p.trim);
-    Corner(cr, p.roof, Hex(0x3A2A2A), {{'a', 0xC8282A}, {'w', 0x3A6AB0}, {'c', 0xE8B030}});
-}
-
-void BoardwalkFront(cairo_t* cr, const Place& p)
-{
-    Post(cr, 22, 96, Hex(0xF4F4F4));
-    Post(cr, 778, 96, Hex(0xF4F4F4));
-    // A life ring on the left post and the stand's sign on the railing.
-    Stroke(cr, [=](cairo_t* q) { Ellipse(q, 22, 146, 17, 17); }, Hex(0xFF5A3A), 9);
-    NameBoard(cr, p, p.trim, Hex(0xFFFFFF));
-}
-
-void CircusFront(cairo_t* cr, const Place& p)
-{
-    Post(cr, 22, 96, Hex(0xFFD020));
-    Post(cr, 778, 96, Hex(0xFFD020));
-    Bunting(cr, 22, 778, 96, 36, {0xE0302A, 0xFFD020, 0x3A8AE0, 0x3AC04A});
-    NameBoard(cr, p, p.roof, Hex(0xFFF4C0));
-    // Balloons tied to the left post, under the robot's plaque.
-    static const unsigned kBalloons[] = {0xE0302A, 0x3A8AE0, 0xFFD020};
-    for (int i = 0; i < 3; ++i) {
-        const double bx = 52 + i * 22, by = 136 + (i % 2) * 10;
-        Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, bx, by + 14); cairo_line_to(q, 26, 168); }, Hex(0x5A5A5A), 1);
-        Body(cr, [=](cairo_t* q) { Ellipse(q, bx, by, 10, 13); }, Hex(kBalloons[i]), SceneStyle(0.1));
+    switch (p.roofStyle) {
+    case kDiner: return {p.roof, Hex(0xFFF4C0), Hex(0xF4EEE0)};
+    case kBoardwalk: return {p.trim, Hex(0xFFFFFF), Hex(0xF4F4F4)};
+    case kSaloon: return {Hex(0x6A3A1A), p.trim, Hex(0x8A5430)};
+    case kCity: return {Hex(0x2A2A3A), p.trim, Hex(0xD8D4CC)};
+    case kCircus: return {p.roof, Hex(0xFFF4C0), Hex(0xFFD020)};
+    case kSportsBar: return {p.roof, p.trim, Hex(0xF4F4F4)};
+    case kTiki: return {p.trim, Hex(0xFFF4C0), Hex(0x8A5A2A)};
+    default: return {p.roof, p.trim, Hex(0x3A2A2A)};
     }
 }
 
-void TikiFront(cairo_t* cr, const Place& p)
+// The open-air places' posts at both ends of their railing or fence.
+void Posts(cairo_t* cr, const Place& p)
 {
-    Post(cr, 22, 96, Hex(0x8A5A2A));
-    Post(cr, 778, 96, Hex(0x8A5A2A));
-    // A carved mask on the left post, under the robot's plaque.
-    const double my = 124;
-    Body(cr, [=](cairo_t* q) { RoundRect(q, 8, my, 28, 44, 8); }, Hex(0xA86A3A), SceneStyle(0.2));
-    for (double ex : {16.0, 28.0})
-        Body(cr, [=](cairo_t* q) { Ellipse(q, ex, my + 14, 4, 5); }, Hex(0xFFF4D0), SceneStyle(0));
-    Body(cr, [=](cairo_t* q) { RoundRect(q, 14, my + 28, 16, 8, 3); }, Hex(0x3A2A1A), SceneStyle(0));
-    NameBoard(cr, p, p.trim, Hex(0xFFF4C0));
-    Shelf(cr, kCorner.x + 60, kCorner.y + kCorner.h - 4, kCorner.w - 60, Hex(0x8A5A2A),
-          {{'k', 0x8A5A2A}, {'k', 0x7A4A24}});
+    const Rgb post = p.roofStyle == kBoardwalk ? Hex(0xF4F4F4) : p.roofStyle == kCircus ? Hex(0xFFD020) : Hex(0x8A5A2A);
+    Post(cr, 22, 96, post);
+    Post(cr, 778, 96, post);
 }
 
 void WallDecoration(cairo_t* cr, const Place& p)
 {
-    switch (p.roofStyle) {
-    case kDiner: DinerWall(cr, p); break;
-    case kBoardwalk: BoardwalkFront(cr, p); break;
-    case kSaloon: SaloonWall(cr, p); break;
-    case kCity: CityWall(cr, p); break;
-    case kCircus: CircusFront(cr, p); break;
-    case kSportsBar: SportsBarWall(cr, p); break;
-    case kTiki: TikiFront(cr, p); break;
-    default: PagodaWall(cr, p); break;
-    }
+    if (OpenAir(p))
+        Posts(cr, p);
+    const WallLook look = WallLookOf(p);
+    Outlook(cr, p, look.wood);
+    NameBoard(cr, p, look.board, look.ink);
 }
 
 // --- The counter the customers stand at ---
@@ -620,32 +453,14 @@ void Shadows(cairo_t* cr, double w, double h)
 void IndoorWall(cairo_t* cr, const Place& p, double w)
 {
     GradientFill(cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, kWallH); }, Shade(p.wall, 0.12), Shade(p.wall, -0.1));
-    WallMotif(cr, p, w, kWallH);
-    if (p.roofStyle != kSportsBar)
-        View(cr, p, w - kViewW, 0, kViewW, kViewH);
+    // The pagoda's lanterns and the sports bar's pennants would hang behind
+    // the machines: those two walls keep a plain paint.
+    if (p.roofStyle != kPagoda && p.roofStyle != kSportsBar)
+        WallMotif(cr, p, w, kWallH);
     Body(cr, [=](cairo_t* q) { cairo_rectangle(q, -4, kWallH - 26, w + 8, 26); }, p.trim, SceneStyle(0.3));
 }
 
 } // namespace
-
-void DrawWindowFrame(cairo_t* cr, double x, double y, double w, double h, const Rgb& wood)
-{
-    const double b = 16;
-    auto frame = [=](cairo_t* q) {
-        cairo_rectangle(q, x, y, w, h);
-        cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b);
-    };
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    Body(cr, frame, wood, SceneStyle(0.25));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    // The glazing bars and the sill.
-    Body(cr, [=](cairo_t* q) {
-        cairo_rectangle(q, x + w / 2 - 3, y + b, 6, h - 2 * b);
-        cairo_rectangle(q, x + b, y + h * 0.42 - 3, w - 2 * b, 6);
-    }, wood, SceneStyle(0.15));
-    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x + 1, y + h - b + 2, w - 2, b - 3); }, Shade(wood, -0.12), SceneStyle(0.2));
-    Stroke(cr, [=](cairo_t* q) { cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b); }, Shade(wood, -0.5), 1.5);
-}
 
 void DrawKitchenRoom(cairo_t* cr, const Place& p, double w, double h)
 {

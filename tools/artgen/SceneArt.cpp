@@ -536,8 +536,8 @@ void BuildingKind(cairo_t* cr, const Recipe& r, const Cell& c)
     ClearAroundMapMarkers(cr, r);
 }
 
-// The board's room of a place: wall with the place's colours and motif, a
-// window with its sky, and the floor.
+// The board's room of a place (its wall, decorations, floor and counter), or
+// the strip of clouds that drifts over an open-air room.
 void Room(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Place* p = FindPlace(r.Str("place"));
@@ -546,10 +546,6 @@ void Room(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     const std::string part = r.Str("part", "room");
-    if (part == "cloud") {
-        Cloud(cr, c.w / 2, c.h / 2, std::min(c.w * 0.4, c.h * 0.8), 0.95);
-        return;
-    }
     if (part == "sky") {
         // A strip of clouds that drifts across the top of the room, staggered
         // in height so the strip does not read as one row.
@@ -559,10 +555,6 @@ void Room(cairo_t* cr, const Recipe& r, const Cell& c)
             const double size = std::min(step * 0.36, c.h * (i % 2 ? 0.55 : 0.7));
             Cloud(cr, step * (i + 0.5), c.h * (i % 2 ? 0.4 : 0.55), size, 0.9);
         }
-        return;
-    }
-    if (part == "window") {
-        DrawWindowFrame(cr, 0, 0, c.w, c.h, r.Has("color") ? r.Color("color") : p->trim);
         return;
     }
     DrawKitchenRoom(cr, *p, c.w, c.h);

@@ -57,6 +57,9 @@ bool KeepsInsideEdges(const DataTable::Row& row)
     const std::string art = row.Word("art");
     if (kWhole.count(art) || (art == "robot" && row.Word("part") == "tip"))
         return true;
+    // The board's rooms, and the cloud strips that drift over the open-air ones.
+    if (art == "room")
+        return true;
     for (const char* folder : {"images/trophies/", "images/food/"})
         if (row.mPath.rfind(folder, 0) == 0)
             return true;
@@ -81,6 +84,9 @@ unsigned EdgesItMayTouch(const DataTable::Row& row)
         return kLeftEdge;
     if (art == "award" && (part == "body" || part == "cutout"))
         return kBottomEdge;
+    // A room fills the board from edge to edge; a strip of clouds is not cut.
+    if (art == "room" && part != "sky")
+        return kAllEdges;
     // The hall of fame's frames and light burst fill their whole cell.
     if (art == "trophy" && (part == "border" || part == "starburst"))
         return kAllEdges;

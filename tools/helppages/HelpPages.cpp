@@ -36,7 +36,7 @@ void Orders(HelpCanvas& c, const HelpPageArt& art)
 
 void Hand(HelpCanvas& c, const HelpPageArt& art)
 {
-    c.Room(art.mRoom, 70);
+    c.Room(art.mRoom, 72);
     c.Heading("Picking Up and Dropping");
     c.Item(70, 150, 1.2f, {ITEM_BeefPatty});
     c.Picture(IMAGE_CURSOR_HAND, 84, 166, 1.0f);
@@ -51,7 +51,7 @@ void Hand(HelpCanvas& c, const HelpPageArt& art)
 
 void Build(HelpCanvas& c, const HelpPageArt& art)
 {
-    c.Room(art.mRoom, 60);
+    c.Room(art.mRoom, 72);
     c.Heading("Building a Dish");
     c.Picture(IMAGE_CONVEYOR_WORKTABLE, 60, 132, 0.9f);
     c.Item(60, 114, 1.0f, {ITEM_BottomBun});

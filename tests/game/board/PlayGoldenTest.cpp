@@ -134,8 +134,8 @@ protected:
 #define REQUIRE_DATA() GTEST_SKIP() << "this build makes no game data"
 #endif
 
-const Room kDiner = {"room1", "window", "window_cloud", 2}; // as the diner's levels draw it
-const Room kCity = {"room4", "window", "window_cloud", 2};
+const Room kDiner = {"room1", "", "", 0}; // as the diner's levels draw it: the window is in the room
+const Room kCity = {"room4", "", "", 0};
 const Room kBeach = {"room7", "sky1", "sky2", 1};
 
 // The harness's application owns the opened pak for its life: one harness per test.

@@ -120,11 +120,8 @@ protected:
         LevelSettings& settings = mHarness->mApp.mLevels[size_t(index)].mSettings;
         settings.mCustomerSlots = 3;
         if (mInDiner) {
-            // The diner's room with its window, where a new player meets the lessons.
+            // The diner's room, where a new player meets the lessons.
             settings.mRoomImage = "room1";
-            settings.mCloudImage1 = "window";
-            settings.mCloudImage2 = "window_cloud";
-            settings.mSpecialDraw = 2;
         }
         return index;
     }

@@ -422,7 +422,7 @@ TEST_F(MapScreenTest, Screenshots)
     };
     const Case cases[] = {
         {0, 0, 0, "map_level0"},        {44, 0, 0, "map_level44"},      {44, 0, 1234, "map_level44_1234"},
-        {120, 0, 1234, "map_level120"}, {120, 1, 0, "map_second_game"},
+        {120, 0, 1234, "map_level120"}, {120, 1, 0, "map_second_game"}, {105, 0, 0, "map_level105"},
     };
     for (const Case& c : cases) {
         MapScreen* map = Begin(c.mLevel, c.mGame);

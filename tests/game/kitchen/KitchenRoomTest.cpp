@@ -1,0 +1,225 @@
+// Every kitchen's machines over every room, as the board draws them at a
+// level's start: no machine may stand over a room's wall decoration (its name
+// board, window, clock, shelf) or over another machine. With
+// KOVA_KITCHEN_SHOTS=<folder> the test also writes each room with each
+// kitchen's machines there, for a look at 1:1.
+
+#include "game/app/GameGlobals.h"
+#include "game/board/Board.h"
+#include "game/board/CustomerAnim.h"
+#include "game/kitchen/LayoutParser.h"
+#include "game/levels/LevelParser.h"
+#include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
+#include "tests/game/harness/BoardHarness.h"
+#include "tests/game/kitchen/MachinePictures.h"
+#include "tools/artgen/RoomLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Kova;
+
+constexpr int kRoomTestW = 800, kRoomTestH = 600;
+// A pixel a player sees as the machine's own: shadows and glows stay below it.
+constexpr int kRoomTestSolidAlpha = 200;
+// The board's slots of the room's pictures: the room, the window (or first cloud strip), its cloud.
+constexpr size_t kRoomTestPictureSlot = 0, kRoomTestCloud1Slot = 1, kRoomTestCloud2Slot = 2;
+
+const char* const kRoomTestLayouts[] = {"kitchen_breakfast", "kitchen_lunch", "kitchen_dinner"};
+
+// Machines made to stand together: the robot's belt runs under the trash
+// can, the sample tray and the work table; the hot fudge machine stands on its
+// panel with the milkshake mixer, the sample tray on the work table.
+const std::set<std::pair<std::string, std::string>> kMachinesStandingTogether = {
+    {"tozzletron", "trash"}, {"tozzletron", "samples"}, {"tozzletron", "workstation"},
+    {"fudgebg", "hotfudge"}, {"fudgebg", "milkshake"}, {"samples", "workstation"}};
+
+// Machines that still overlap, waiting for pictures that keep to their own
+// places: a listed pair that stops overlapping fails, so the list only shrinks.
+const std::set<std::pair<std::string, std::string>> kMachinesWaitingForArt = {
+    {"flakes", "fruityos"}, {"flakes", "oatmeal"}, {"fruityos", "oatmeal"},
+    {"onionrings", "fries"}, {"onionrings", "curlyfries"}, {"fries", "curlyfries"},
+    {"chickensoup", "tomatosoup"}, {"chickensoup", "potatosoup"}, {"tomatosoup", "potatosoup"},
+    {"vanilla", "chocolate"}, {"chocolate", "strawberry"}, {"vanilla", "icecream tank"},
+    {"chocolate", "icecream tank"}, {"strawberry", "icecream tank"}, {"oven1", "oven2"},
+    {"trash", "orange"}, {"trash", "milk"}, {"trash", "oven1"}, {"fudgebg", "samples"}};
+
+struct RoomTestMachine {
+    std::string mName;
+    std::vector<bool> mSolid; // kRoomTestW x kRoomTestH
+};
+
+std::string RoomTestMachineName(const Station& station, size_t index)
+{
+    return station.mName.empty() ? "station" + std::to_string(index) : station.mName;
+}
+
+std::vector<bool> RoomTestSolidPixels(MemoryImage& image)
+{
+    const uint32_t* bits = image.GetBits();
+    std::vector<bool> solid(size_t(kRoomTestW) * kRoomTestH);
+    for (size_t i = 0; i < solid.size(); ++i)
+        solid[i] = int(bits[i] >> 24) >= kRoomTestSolidAlpha;
+    return solid;
+}
+
+// Each machine of the kitchen drawn alone, and the ice-cream tank the board draws behind them.
+std::vector<RoomTestMachine> DrawEachKitchenMachine(Board& board)
+{
+    std::vector<RoomTestMachine> machines;
+    for (size_t i = 0; i < board.mTargets.size(); ++i) {
+        MemoryImage image;
+        image.Create(kRoomTestW, kRoomTestH);
+        Graphics g(&image);
+        board.mTargets[i]->DrawBackLayer(g);
+        board.mTargets[i]->Draw(g);
+        machines.push_back({RoomTestMachineName(*board.mTargets[i], i), RoomTestSolidPixels(image)});
+    }
+    if (gHasIceCreamTank && IMAGE_ICECREAM_TANK) {
+        MemoryImage image;
+        image.Create(kRoomTestW, kRoomTestH);
+        Graphics g(&image);
+        g.DrawImage(IMAGE_ICECREAM_TANK, gIceCreamTankX + 674, gIceCreamTankY);
+        machines.push_back({"icecream tank", RoomTestSolidPixels(image)});
+    }
+    return machines;
+}
+
+bool IsListedPair(const std::set<std::pair<std::string, std::string>>& pairs, const std::string& a, const std::string& b)
+{
+    return pairs.count({a, b}) || pairs.count({b, a});
+}
+
+int SharedSolidPixels(const RoomTestMachine& a, const RoomTestMachine& b)
+{
+    int shared = 0;
+    for (size_t i = 0; i < a.mSolid.size(); ++i)
+        shared += a.mSolid[i] && b.mSolid[i];
+    return shared;
+}
+
+// Each pair of machines whose solid pixels meet though they are not made to
+// stand together nor waiting for art, and each waiting pair that no longer meets.
+std::vector<std::string> MachineOverlapFaults(const std::vector<RoomTestMachine>& machines)
+{
+    std::vector<std::string> found;
+    for (size_t a = 0; a < machines.size(); ++a)
+        for (size_t b = a + 1; b < machines.size(); ++b) {
+            const std::string &first = machines[a].mName, &second = machines[b].mName;
+            if (IsListedPair(kMachinesStandingTogether, first, second))
+                continue;
+            const int shared = SharedSolidPixels(machines[a], machines[b]);
+            const bool waiting = IsListedPair(kMachinesWaitingForArt, first, second);
+            if (shared > 0 && !waiting)
+                found.push_back(first + " / " + second + " overlap: " + std::to_string(shared) + " pixels");
+            if (shared == 0 && waiting)
+                found.push_back(first + " / " + second + " no longer overlap: take them off the waiting list");
+        }
+    return found;
+}
+
+// "machine over box n: pixels" for each decoration box a machine's solid pixels reach.
+std::vector<std::string> CoveredRoomDecorations(const std::vector<RoomTestMachine>& machines,
+                                            const std::vector<RoomLayout::Box>& boxes)
+{
+    std::vector<std::string> found;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+        const RoomLayout::Box& box = boxes[k];
+        for (const RoomTestMachine& m : machines) {
+            int inside = 0;
+            for (int y = std::max(box.y, 0); y < std::min(box.y + box.h, kRoomTestH); ++y)
+                for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, kRoomTestW); ++x)
+                    inside += m.mSolid[size_t(y) * kRoomTestW + size_t(x)];
+            if (inside > 0)
+                found.push_back(m.mName + " over decoration " + std::to_string(k) + " (" + std::to_string(box.x) + "," +
+                                std::to_string(box.y) + " " + std::to_string(box.w) + "x" +
+                                std::to_string(box.h) + "): " + std::to_string(inside) + " pixels");
+        }
+    }
+    return found;
+}
+
+// The room's decorations: the wall things its picture paints, and the
+// window the board draws over it when the room's levels have one.
+std::vector<RoomLayout::Box> RoomDecorationBoxes(const LevelSettings& room)
+{
+    std::vector<RoomLayout::Box> boxes(std::begin(RoomLayout::kDecorations), std::end(RoomLayout::kDecorations));
+    Image* window = gRoomImages[kRoomTestCloud1Slot];
+    if (room.mSpecialDraw == 2 && window)
+        boxes.push_back({kRoomTestW - window->GetWidth(), 0, window->GetWidth(), window->GetHeight()});
+    return boxes;
+}
+
+// The room as the board draws it at a level's start, with the kitchen's machines.
+void WriteKitchenRoomShot(Board& board, const std::string& path)
+{
+    MemoryImage frame;
+    frame.Create(kRoomTestW, kRoomTestH);
+    Graphics g(&frame);
+    board.DrawBackground(g, false);
+    for (const auto& station : board.mTargets)
+        station->Draw(g);
+    ImageLib::Image out(new uint32_t[size_t(kRoomTestW) * kRoomTestH + 1], kRoomTestW, kRoomTestH, true);
+    std::copy_n(frame.GetBits(), size_t(kRoomTestW) * kRoomTestH, out.mBits);
+    EXPECT_TRUE(WritePngImage(path, out)) << path;
+}
+
+class KitchenRoomTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(KitchenRoomTest, NoMachineCoversADecorationOrAnotherMachine)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+    ASSERT_TRUE(pictures.Ready()) << pictures.Error();
+    KovaTest::SheetGlobals globals(true);
+    KovaTest::BoardHarness h;
+    LayoutParser parser(h.mBoard);
+    ASSERT_TRUE(parser.LoadFile(std::string("levels/") + GetParam() + ".xml", false))
+        << parser.GetErrorText().ToNarrow();
+    const std::vector<RoomTestMachine> machines = DrawEachKitchenMachine(*h.mBoard);
+    for (const std::string& fault : MachineOverlapFaults(machines))
+        ADD_FAILURE() << GetParam() << ": " << fault;
+    LevelParser game;
+    // Only the rooms' pictures are read here: any mode item will do.
+    game.mChoiceLookup = [](const std::string&) { return 0; };
+    ASSERT_TRUE(game.LoadGameFile("levels/Game.xml")) << game.GetErrorText().ToNarrow();
+    const char* shots = std::getenv("KOVA_KITCHEN_SHOTS");
+    for (int stage = 1; stage <= 8; ++stage) {
+        const LevelSettings* room = game.GetLevel(game.GetStageFirstLevel(stage));
+        ASSERT_NE(room, nullptr) << stage;
+        h.mBoard->mSettings = std::make_unique<LevelSettings>(*room);
+        LoadRoomImage(gRoomImages[kRoomTestPictureSlot], room->mRoomImage);
+        LoadRoomImage(gRoomImages[kRoomTestCloud1Slot], room->mCloudImage1);
+        LoadRoomImage(gRoomImages[kRoomTestCloud2Slot], room->mCloudImage2);
+        const std::string name = room->mRoomImage.substr(0, room->mRoomImage.find('.'));
+        for (const std::string& covered : CoveredRoomDecorations(machines, RoomDecorationBoxes(*room)))
+            ADD_FAILURE() << GetParam() << " in " << name << ": " << covered;
+        if (shots)
+            WriteKitchenRoomShot(*h.mBoard, std::string(shots) + "/" + name + "_" + (GetParam() + 8) + ".png");
+    }
+    FreeRoomImages();
+    h.mBoard->mTargets.clear();
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitchens, KitchenRoomTest, ::testing::ValuesIn(kRoomTestLayouts));
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Where the rooms' wall decorations stand, as plain numbers shared by the
+// picture generator, which paints them there, and by the test that draws
+// every kitchen's machines over every room and fails on a machine standing
+// over one of them. The places are the parts of the wall that no machine of
+// the breakfast, lunch or dinner kitchen covers.
+
+namespace RoomLayout {
+
+struct Box {
+    int x, y, w, h;
+};
+
+/// Under the robot's plaque, left of the belt: the room's name board.
+inline constexpr Box kNameBoard{4, 124, 132, 42};
+/// Between the belt's bend, the drink machines' platforms and the right-hand
+/// machines: the window with the place's view indoors, the place's landmark
+/// over the railing or fence out of doors.
+inline constexpr Box kOutlook{528, 158, 96, 62};
+
+/// Every room's decorations stand in these boxes.
+inline constexpr Box kDecorations[] = {kNameBoard, kOutlook};
+
+} // namespace RoomLayout
