@@ -138,6 +138,43 @@ TEST_F(PictureRulesTest, RoomsFillTheBoardAndTheirCloudsStayInside)
                     "-\t-\timage\timages/sky_whole.png\tart=room place=diner part=sky size=8x8\n"),
               (std::vector<std::string>{
                   "images/sky.png: -: the drawing is cut off: 3 drawn pixels on the edges of its cells",
+                }));
+}
+
+TEST_F(PictureRulesTest, MachinePartsShadowsAndFillsStayInside)
+{
+    // A machine's drop shadow clipped at the right, a shadow blob cut at the
+    // top and a fill cut at the bottom fail; a stream may leave its spout at
+    // the top but not end flat at the bottom; a flame rises from its burner;
+    // the belt band runs on out of the assembly machine's pictures.
+    fs::create_directories(mFolder / "images/machines");
+    Write("images/machines/body.png", Picture(8, 8, kClear, 2, 2, 6, 4, kRed));
+    Write("images/machines/shadow.png", Picture(8, 8, kClear, 2, 0, 4, 3, kBlue));
+    Write("images/machines/fill.png", Picture(16, 8, kClear, 10, 4, 4, 4, kRed));
+    Write("images/machines/pour.png", Picture(8, 8, kClear, 3, 0, 2, 6, kBlue));
+    Write("images/machines/pour_cut.png", Picture(8, 8, kClear, 3, 0, 2, 8, kBlue));
+    Write("images/machines/flame.png", Picture(8, 8, kClear, 2, 3, 4, 5, kRed));
+    Write("images/machines/band.png", Picture(8, 8, kClear, 0, 3, 8, 5, kBlue));
+    Write("images/machines/band_mask.png", Picture(8, 8, kClear, 0, 3, 8, 3, kBlue));
+    Write("images/elsewhere.png", Picture(8, 8, kClear, 2, 2, 6, 4, kBlue));
+    EXPECT_EQ(Check("IMAGE_BODY\tInit\timage\timages/machines/body.png\tart=dispenser size=8x8\n"
+                    "IMAGE_SHADOW\tInit\timage\timages/machines/shadow.png\tart=shadow size=8x8\n"
+                    "IMAGE_FILL\tInit\timage\timages/machines/fill.png\tart=fill size=8x8 cols=2\n"
+                    "IMAGE_POUR\tInit\timage\timages/machines/pour.png\tart=stream size=8x8\n"
+                    "IMAGE_POUR_CUT\tInit\timage\timages/machines/pour_cut.png\tart=stream size=8x8\n"
+                    "IMAGE_FLAME\tInit\timage\timages/machines/flame.png\tart=flame size=8x8\n"
+                    "IMAGE_BAND\tInit\timage\timages/machines/band.png\tart=tron part=left size=8x8\n"
+                    "IMAGE_BAND_MASK\tInit\timage\timages/machines/band_mask.png\tart=tron part=mask size=8x8\n"
+                    "IMAGE_ELSEWHERE\tInit\timage\timages/elsewhere.png\tart=dispenser size=8x8\n"),
+              (std::vector<std::string>{
+                  "images/machines/body.png: IMAGE_BODY: the drawing is cut off: 4 drawn pixels on the edges of its cells",
+                  "images/machines/shadow.png: IMAGE_SHADOW: the drawing is cut off: 4 drawn pixels on the edges of its "
+                  "cells",
+                  "images/machines/fill.png: IMAGE_FILL: the drawing is cut off: 4 drawn pixels on the edges of its cells",
+                  "images/machines/pour_cut.png: IMAGE_POUR_CUT: the drawing is cut off: 2 drawn pixels on the edges of "
+                  "its cells",
+                  "images/machines/band_mask.png: IMAGE_BAND_MASK: the drawing is cut off: 6 drawn pixels on the edges of "
+                  "its cells",
               }));
 }
 

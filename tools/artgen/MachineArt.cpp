@@ -2,7 +2,7 @@
 // toaster, the recycler, the robots, and the strips that animate them
 // (streams, fills, knobs, lamps, platforms, flames, steam, bubbles).
 #include "FoodShapes.h"
-#include "Kinds.h"
+#include "MachineParts.h"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +10,6 @@
 #include <cstdlib>
 
 namespace ArtGen {
-
-namespace {
-
-const Rgb kSteel = Hex(0xB8C2CC), kDarkSteel = Hex(0x6A7682), kChrome = Hex(0xE4EAF0);
 
 BodyStyle MachineStyle()
 {
@@ -25,21 +21,32 @@ BodyStyle MachineStyle()
     return s;
 }
 
+BodyStyle FlatMachinePart()
+{
+    BodyStyle s = MachineStyle();
+    s.shadow = 0;
+    return s;
+}
+
+namespace {
+
 // Relative luminance of a colour (sRGB, the web's contrast formula).
-double Luminance(const Rgb& c)
+double PlateLuminance(const Rgb& c)
 {
     auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
 }
 
+} // namespace
+
 // The machine's own colour darkened until its words read on the plate
 // (a contrast of 5:1, a margin over the 4.5:1 that small text needs).
 Rgb InkOn(const Rgb& tint, const Rgb& plate)
 {
-    const double ground = Luminance(plate) + 0.05;
+    const double ground = PlateLuminance(plate) + 0.05;
     for (double f = 0.35;; f += 0.05) {
         const Rgb ink = Shade(tint, -std::min(f, 1.0));
-        if (ground / (Luminance(ink) + 0.05) >= 5.0 || f >= 1.0)
+        if (ground / (PlateLuminance(ink) + 0.05) >= 5.0 || f >= 1.0)
             return ink;
     }
 }
@@ -85,8 +92,14 @@ void Rivets(cairo_t* cr, double x, double y, double w, double h)
     }
 }
 
+namespace {
+
+const Rgb kDarkSteel = Hex(0x6A7682), kChrome = Hex(0xE4EAF0);
+
 // A dispenser body: coloured cabinet with a chrome top, a window showing the
-// product and a label plate, or vent slots on a body that serves several products.
+// product and a label plate, or vent slots on a body that serves several
+// products. The drink, dessert and condiment machines have shapes of their
+// own, named by their style (MachineLooks.cpp).
 void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb body = r.Color("color", "D83A30");
@@ -95,22 +108,9 @@ void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
     std::string label = r.Str("label", "");
     std::replace(label.begin(), label.end(), '_', ' ');
     const std::string style = r.Str("style", "tall");
-    const double x = c.w * 0.08, y = c.h * 0.06, w = c.w * 0.84, h = c.h * 0.86;
-    if (style == "bottle") {
-        auto bottle = [=](cairo_t* q) {
-            RoundRect(q, x + w * 0.2, y + h * 0.25, w * 0.6, h * 0.72, w * 0.15);
-            RoundRect(q, x + w * 0.38, y + h * 0.05, w * 0.24, h * 0.25, w * 0.06);
-        };
-        Body(cr, bottle, body, MachineStyle());
-        auto cap = [=](cairo_t* q) { RoundRect(q, x + w * 0.36, y, w * 0.28, h * 0.1, 3); };
-        Body(cr, cap, Shade(body, -0.3), MachineStyle());
-        auto plate = [=](cairo_t* q) { RoundRect(q, x + w * 0.22, y + h * 0.48, w * 0.56, h * 0.3, 4); };
-        GradientFill(cr, plate, Hex(0xFFFFFF), Hex(0xE8E8E0));
-        Stroke(cr, plate, Shade(body, -0.6), 1.5);
-        if (!label.empty())
-            PlateWords(cr, label, x + w / 2, y + h * 0.63, w * 0.5, 12.0, InkOn(body, Hex(0xE8E8E0)));
+    if (DrawMachineLook(cr, r, c, style))
         return;
-    }
+    const double x = c.w * 0.08, y = c.h * 0.06, w = c.w * 0.84, h = c.h * 0.86;
     auto cabinet = [=](cairo_t* q) { RoundRect(q, x, y + h * 0.12, w, h * 0.88, 8); };
     Body(cr, cabinet, body, MachineStyle());
     auto top = [=](cairo_t* q) { RoundRect(q, x - 2, y, w + 4, h * 0.16, 6); };
@@ -181,7 +181,8 @@ void Platform(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb rim = r.Color("color", "8A96A4");
     const Rgb lit = c.index == 1 ? Hex(0xFFF6A0) : c.index == 2 ? Hex(0xA0F0A0) : kChrome;
-    Disc(cr, c.w / 2, c.h * 0.4, c.w * 0.45, c.h * 0.3, c.h * 0.18, rim, Shade(rim, -0.2));
+    // No drop shadow: the disc fills its picture, which the machine's own shadow lies under.
+    Disc(cr, c.w / 2, c.h * 0.4, c.w * 0.45, c.h * 0.3, c.h * 0.18, rim, Shade(rim, -0.2), false);
     auto inner = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h * 0.4, c.w * 0.34, c.h * 0.21); };
     GradientFill(cr, inner, Shade(lit, 0.3), Shade(lit, -0.15));
     Stroke(cr, inner, Shade(rim, -0.5), 1.2);
@@ -193,10 +194,15 @@ void Lamp(cairo_t* cr, const Recipe& r, const Cell& c)
     const Rgb on = Hex(kOn[c.index % 4]);
     (void)r;
     if (c.index > 0) {
-        auto glow = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.36, c.h * 0.36); };
-        SoftShadow(cr, glow, 0, 0, 3, 0.0);
-        SetGlowSource(cr, c.w / 2, c.h / 2, 0, c.w / 2, on, 0.7);
-        cairo_paint(cr);
+        // A halo round the lit bulb, squeezed to fade out before the picture's edges.
+        cairo_save(cr);
+        cairo_translate(cr, c.w / 2, c.h / 2);
+        cairo_scale(cr, 1, (c.h / 2 - 1.5) / (c.w * 0.45));
+        cairo_translate(cr, -c.w / 2, -c.h / 2);
+        SetGlowSource(cr, c.w / 2, c.h / 2, 0, c.w * 0.45, on, 0.7);
+        Ellipse(cr, c.w / 2, c.h / 2, c.w * 0.45, c.w * 0.45);
+        cairo_fill(cr);
+        cairo_restore(cr);
     }
     auto bulb = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w * 0.3, c.h * 0.3); };
     BodyStyle s = MachineStyle();
@@ -205,21 +211,24 @@ void Lamp(cairo_t* cr, const Recipe& r, const Cell& c)
     Body(cr, bulb, on, s);
 }
 
+// A dispensing valve: a short chrome bracket with a push button and a spout
+// whose middle stands at spout= (the pour's column in the picture), so the
+// machine's own top shows around it.
 void Nozzle(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb cap = r.Color("color", "D83A30");
-    auto arm = [=](cairo_t* q) { RoundRect(q, c.w * 0.1, c.h * 0.05, c.w * 0.8, c.h * 0.35, 4); };
+    const double sx = std::clamp(r.Num("spout", c.w / 2), 11.0, c.w - 12);
+    auto arm = [=](cairo_t* q) { RoundRect(q, sx - 9, 4, 18, 11, 4); };
     Chrome(cr, arm);
     auto spout = [=](cairo_t* q) {
-        cairo_move_to(q, c.w * 0.35, c.h * 0.38);
-        cairo_line_to(q, c.w * 0.65, c.h * 0.38);
-        cairo_line_to(q, c.w * 0.58, c.h * 0.92);
-        cairo_line_to(q, c.w * 0.42, c.h * 0.92);
+        cairo_move_to(q, sx - 5, 14);
+        cairo_line_to(q, sx + 5, 14);
+        cairo_line_to(q, sx + 3, c.h * 0.92);
+        cairo_line_to(q, sx - 3, c.h * 0.92);
         cairo_close_path(q);
     };
     Chrome(cr, spout);
-    auto button = [=](cairo_t* q) { RoundRect(q, c.w * 0.3, c.h * 0.1, c.w * 0.4, c.h * 0.2, 3); };
-    Body(cr, button, cap, MachineStyle());
+    Body(cr, [=](cairo_t* q) { RoundRect(q, sx - 6, 2, 12, 7, 3); }, cap, FlatMachinePart());
 }
 
 // A falling stream of liquid: it grows over the first cells and then ripples.
@@ -234,7 +243,8 @@ void Stream(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     const double wob = std::sin(c.index * 1.7) * width * 0.12;
     auto p = [=](cairo_t* q) {
-        const double x = c.w / 2, bottom = c.h * len;
+        // The rounded end stays inside the picture when the stream is at full length.
+        const double x = c.w / 2, bottom = (c.h - 2 - width * 0.2) * len;
         cairo_move_to(q, x - width / 2, 0);
         cairo_curve_to(q, x - width / 2 + wob, bottom * 0.4, x - width * 0.35 - wob, bottom * 0.8, x - width * 0.3, bottom - width * 0.3);
         cairo_curve_to(q, x - width * 0.3, bottom + width * 0.2, x + width * 0.3, bottom + width * 0.2, x + width * 0.3, bottom - width * 0.3);
@@ -252,15 +262,15 @@ void Knob(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb color = r.Color("color", "D83A30");
     const double t = c.T();
-    const double angle = -0.9 + 1.8 * (t < 0.5 ? t * 2 : 2 - t * 2);
+    const double angle = -0.5 + 1.0 * (t < 0.5 ? t * 2 : 2 - t * 2);
     const double px = c.w / 2, py = c.h * 0.7;
     cairo_save(cr);
     cairo_translate(cr, px, py);
     cairo_rotate(cr, angle);
     auto stick = [=](cairo_t* q) { RoundRect(q, -2.5, -c.h * 0.55, 5, c.h * 0.55, 2); };
     Chrome(cr, stick);
-    auto ball = [=](cairo_t* q) { Ellipse(q, 0, -c.h * 0.55, c.w * 0.2, c.w * 0.2); };
-    Body(cr, ball, color, MachineStyle());
+    auto ball = [=](cairo_t* q) { Ellipse(q, 0, -c.h * 0.55, c.w * 0.16, c.w * 0.16); };
+    Body(cr, ball, color, FlatMachinePart());
     cairo_restore(cr);
     auto hub = [=](cairo_t* q) { Ellipse(q, px, py, c.w * 0.18, c.w * 0.14); };
     Chrome(cr, hub);
@@ -271,24 +281,33 @@ void Fill(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb liquid = r.Color("color", "F0D040");
     const std::string shape = r.Str("shape", "cup");
+    if (DrawFillLook(cr, r, c, shape))
+        return;
     const double level = (c.index + 1.0) / c.count;
     cairo_save(cr);
-    if (shape == "sundae" || shape == "bowl" || shape == "donut") {
+    // The machines' shapes keep a pixel or two clear of the picture's edges,
+    // outline included; a container's rim (bowl) fills its picture.
+    if (shape == "bowl") {
         const double rx = c.w * 0.42 * std::sqrt(level), ry = c.h * 0.4 * level;
         Lumpy(cr, c.w / 2, c.h - ry - 1, rx, ry, 6, 0.12, liquid, false);
+    } else if (shape == "surface") {
+        const double rx = c.w * 0.42 * std::sqrt(level), ry = std::min(c.h * 0.4, (c.h - 4.6) / 2) * level;
+        Lumpy(cr, c.w / 2, c.h - 2.3 - ry, rx, ry, 6, 0.12, liquid, false);
     } else if (shape == "side") {
-        const double h = c.h * 0.95 * level;
+        const double h = (c.h - 5) * level;
         for (int i = 0; i < 7; ++i) {
-            auto p = [=](cairo_t* q) { RoundRect(q, c.w * (0.15 + 0.1 * i), c.h - h + (i % 2) * 3, c.w * 0.09, h, 1.5); };
+            auto p = [=](cairo_t* q) {
+                RoundRect(q, c.w * (0.15 + 0.1 * i), c.h - 2.5 - h + (i % 2) * 3, c.w * 0.09, h - (i % 2) * 3, 1.5);
+            };
             FoodBody(cr, p, liquid, 0);
         }
     } else {
-        const double top = c.h * (1 - level);
+        const double bottom = c.h - 1.5, top = 4 + (bottom - 4) * (1 - level);
         auto p = [=](cairo_t* q) {
             cairo_move_to(q, c.w * 0.08, top);
             cairo_line_to(q, c.w * 0.92, top);
-            cairo_line_to(q, c.w * 0.92 - c.w * 0.12 * (1 - top / c.h), c.h);
-            cairo_line_to(q, c.w * 0.08 + c.w * 0.12 * (1 - top / c.h), c.h);
+            cairo_line_to(q, c.w * 0.92 - c.w * 0.12 * (1 - top / bottom), bottom);
+            cairo_line_to(q, c.w * 0.08 + c.w * 0.12 * (1 - top / bottom), bottom);
             cairo_close_path(q);
         };
         GradientFill(cr, p, Shade(liquid, 0.2), Shade(liquid, -0.15));
@@ -305,7 +324,9 @@ void Fizz(cairo_t* cr, const Recipe& r, const Cell& c)
     Dice d(r.mId);
     for (int i = 0; i < 14; ++i) {
         const double x = d.Range(0.15, 0.85) * c.w, speed = d.Range(0.5, 1.0), size = d.Range(1.2, 3.0);
-        const double y = c.h - std::fmod(d.Next() * c.h + c.index * speed * c.h / c.count * 2, c.h);
+        // Bubbles rise and start again at the foot, a margin inside the picture.
+        const double span = c.h - 9;
+        const double y = c.h - 4.5 - std::fmod(d.Next() * span + c.index * speed * span / c.count * 2, span);
         Ellipse(cr, x, y, size, size);
         SetRgb(cr, color, 0.55);
         cairo_fill_preserve(cr);
@@ -452,50 +473,6 @@ void Shaker(cairo_t* cr, const Recipe& r, const Cell& c)
     cairo_restore(cr);
 }
 
-// A sealed stack of parts: used for masks, lips and other machine fronts
-// that are plain shaped metal or coloured panels.
-// The front of a counter machine on a panel: a control strip with knobs and
-// lamps, vent slots, and a drip tray along the foot.
-void MachineFront(cairo_t* cr, const Cell& c, const Rgb& color)
-{
-    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 5, c.h - 5, 10); }, Shade(color, -0.5), 2);
-    auto strip = [=](cairo_t* q) { RoundRect(q, c.w * 0.08, c.h * 0.1, c.w * 0.84, c.h * 0.2, 6); };
-    Body(cr, strip, Shade(color, -0.35), MachineStyle());
-    for (int i = 0; i < 3; ++i) {
-        const double x = c.w * (0.22 + 0.28 * i), y = c.h * 0.2;
-        Body(cr, [=](cairo_t* q) { Ellipse(q, x, y, c.h * 0.06, c.h * 0.06); }, i == 1 ? Hex(0xF04A3A) : Hex(0x5AD05A),
-             MachineStyle());
-    }
-    SetRgb(cr, Shade(color, -0.55), 0.8);
-    for (int i = 0; i < 5; ++i)
-        RoundRect(cr, c.w * 0.2, c.h * (0.42 + i * 0.07), c.w * 0.6, c.h * 0.025, 1.5);
-    cairo_fill(cr);
-    auto tray = [=](cairo_t* q) { RoundRect(q, c.w * 0.1, c.h * 0.8, c.w * 0.8, c.h * 0.1, 4); };
-    Body(cr, tray, Hex(0x4A525C), MachineStyle());
-    SetRgb(cr, Hex(0x2A3038));
-    for (int i = 0; i < 9; ++i)
-        cairo_rectangle(cr, c.w * (0.14 + i * 0.08), c.h * 0.82, c.w * 0.04, c.h * 0.06);
-    cairo_fill(cr);
-    Rivets(cr, 2, 2, c.w - 5, c.h - 5);
-}
-
-void Panel(cairo_t* cr, const Recipe& r, const Cell& c)
-{
-    const Rgb color = r.Color("color", "B8C2CC");
-    const double round = r.Num("round", 8);
-    auto p = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 5, c.h - 5, round); };
-    if (r.Str("finish", "paint") == "chrome")
-        Chrome(cr, p);
-    else
-        Body(cr, p, color, MachineStyle());
-    if (r.Str("detail", "") == "machine")
-        MachineFront(cr, c, color);
-    const std::string label = r.Str("label", "");
-    if (!label.empty())
-        Label(cr, label, c.w / 2, c.h / 2, {std::min(c.h * 0.45, c.w * 0.9 / std::max<size_t>(3, label.size()) * 1.6), true,
-                                           Hex(0xFFFFFF), Shade(color, -0.6), 1.5, 0});
-}
-
 // The oven: a steel box with a window door and a grill.
 void Oven(cairo_t* cr, const Recipe& r, const Cell& c)
 {
@@ -514,8 +491,9 @@ void Oven(cairo_t* cr, const Recipe& r, const Cell& c)
     if (part == "door" || part == "dooranim") {
         const double open = part == "dooranim" ? c.T() : (r.Str("state", "closed") == "open" ? 1.0 : 0.0);
         const double h = c.h * (1 - 0.75 * open);
+        // The door lies on the oven's face: no shadow of its own.
         auto door = [=](cairo_t* q) { RoundRect(q, 3, c.h - h + 2, c.w - 7, h - 5, 6); };
-        Body(cr, door, color, MachineStyle());
+        Body(cr, door, color, FlatMachinePart());
         auto glass = [=](cairo_t* q) { RoundRect(q, c.w * 0.15, c.h - h + h * 0.2, c.w * 0.7, h * 0.5, 4); };
         GradientFill(cr, glass, Hex(0x5A3A2A), Hex(0x2A1A10), 0.9);
         Shine(cr, glass, 0.5);
@@ -537,7 +515,7 @@ void Oven(cairo_t* cr, const Recipe& r, const Cell& c)
     }
     if (part == "feet") {
         for (int i = 0; i < 2; ++i)
-            Body(cr, [=](cairo_t* q) { RoundRect(q, c.w * (0.05 + 0.75 * i), 0, c.w * 0.15, c.h - 3, 3); }, kDarkSteel, MachineStyle());
+            Body(cr, [=](cairo_t* q) { RoundRect(q, c.w * (0.05 + 0.75 * i), 2, c.w * 0.15, c.h - 9, 3); }, kDarkSteel, MachineStyle());
         return;
     }
     if (part == "lights") {
@@ -551,7 +529,7 @@ void Oven(cairo_t* cr, const Recipe& r, const Cell& c)
     if (part == "hilite") {
         // frame=x,y,w,h: the outline around the door, which the oven draws this picture over.
         const auto b = BoxParam(r, "frame", {0, 0, double(c.w), double(c.h)});
-        auto p = [=](cairo_t* q) { RoundRect(q, b[0] + 3, b[1] + 3, b[2] - 6, b[3] - 6, 12); };
+        auto p = [=](cairo_t* q) { RoundRect(q, b[0] + 4, b[1] + 4, b[2] - 8, b[3] - 8, 12); };
         Stroke(cr, p, Hex(0xFFFFFF), 5, 0.9);
         return;
     }
@@ -567,13 +545,14 @@ void Pot(cairo_t* cr, const Recipe& r, const Cell& c)
         auto pot = [=](cairo_t* q) {
             cairo_move_to(q, c.w * 0.08, top + c.h * 0.05);
             cairo_line_to(q, c.w * 0.92, top + c.h * 0.05);
-            cairo_line_to(q, c.w * 0.88, c.h * 0.92);
-            cairo_curve_to(q, c.w * 0.7, c.h * 0.98, c.w * 0.3, c.h * 0.98, c.w * 0.12, c.h * 0.92);
+            cairo_line_to(q, c.w * 0.88, c.h * 0.9);
+            cairo_curve_to(q, c.w * 0.7, c.h * 0.95, c.w * 0.3, c.h * 0.95, c.w * 0.12, c.h * 0.9);
             cairo_close_path(q);
         };
         Chrome(cr, pot);
         for (int side = -1; side <= 1; side += 2)
-            Body(cr, [=](cairo_t* q) { RoundRect(q, c.w / 2 + side * c.w * 0.47 - c.w * 0.05, top + c.h * 0.1, c.w * 0.1, c.h * 0.1, 3); }, Hex(0x2A2A2A), MachineStyle());
+            Body(cr, [=](cairo_t* q) { RoundRect(q, c.w / 2 + side * c.w * 0.43 - c.w * 0.04, top + c.h * 0.1, c.w * 0.08, c.h * 0.1, 3); },
+                 Hex(0x2A2A2A), FlatMachinePart());
         if (part == "body")
             Stroke(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, top + c.h * 0.05, c.w * 0.42, c.h * 0.06); }, Hex(0x3A424A), 2);
         return;
@@ -677,12 +656,12 @@ void Robot(cairo_t* cr, const Recipe& r, const Cell& c)
         Stroke(cr, tube, Hex(0x1A1A1A), 2);
     } else if (part == "button") {
         const Rgb col = c.index == 2 ? Hex(0x7A8A7A) : c.index == 1 ? Hex(0x2A9A3A) : Hex(0x3AE04A);
-        auto p = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 5, c.h - 5, c.h * 0.4); };
-        Body(cr, p, col, MachineStyle());
+        auto p = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 4, c.h - 4, c.h * 0.4); };
+        Body(cr, p, col, FlatMachinePart());
         Label(cr, "20", c.w / 2, c.h / 2, {c.h * 0.5, true, {1, 1, 1}, Hex(0x1A4A1A), 1.2, 0});
     } else if (part == "label") {
-        auto p = [=](cairo_t* q) { RoundRect(q, 1, 1, c.w - 3, c.h - 3, 4); };
-        Body(cr, p, c.index ? Hex(0x6A6A40) : Hex(0xFFE040), MachineStyle());
+        auto p = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 4, c.h - 4, 4); };
+        Body(cr, p, c.index ? Hex(0x6A6A40) : Hex(0xFFE040), FlatMachinePart());
         Label(cr, "TIP BOT", c.w / 2, c.h / 2, {std::min(c.h * 0.5, c.w / 5.0), true, Hex(0x3A2A10), {}, 0, 0});
     } else {
         r.Fail("unknown robot part '" + part + "'");
@@ -793,18 +772,20 @@ void Recycler(cairo_t* cr, const Recipe& r, const Cell& c)
         }
         return;
     }
-    auto body = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h - 7, std::min(c.w, c.h) * 0.12); };
+    // Room for the drop shadow inside the picture, on the right and below.
+    const double bw = c.w - 9, bh = c.h - 10;
+    auto body = [=](cairo_t* q) { RoundRect(q, 3, 3, bw, bh, std::min(c.w, c.h) * 0.12); };
     Body(cr, body, color, MachineStyle());
     // Panel seams, rivets and a yellow-and-black hazard band along the foot.
     SetRgb(cr, Shade(color, -0.4), 0.6);
     cairo_rectangle(cr, 6, c.h * 0.3, c.w - 13, 1.5);
     cairo_fill(cr);
-    Rivets(cr, 3, 3, c.w - 7, c.h - 7);
+    Rivets(cr, 3, 3, bw, bh);
     cairo_save(cr);
     cairo_new_path(cr);
     body(cr);
     cairo_clip(cr);
-    const double band = std::min(10.0, c.h * 0.12), by = c.h - 7 - band;
+    const double band = std::min(10.0, c.h * 0.12), by = 3 + bh - band;
     SetRgb(cr, Hex(0xF0C020));
     cairo_rectangle(cr, 0, by, c.w, band);
     cairo_fill(cr);
@@ -843,7 +824,7 @@ void Recycler(cairo_t* cr, const Recipe& r, const Cell& c)
 void Worktable(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb color = r.Color("color", "B8C2CC");
-    auto top = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 5, c.h * 0.5, 8); };
+    auto top = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 9, c.h * 0.5, 8); };
     Body(cr, top, color, MachineStyle());
     for (int i = 0; i < 2; ++i)
         Chrome(cr, [=](cairo_t* q) { RoundRect(q, c.w * (0.1 + 0.72 * i), c.h * 0.5, c.w * 0.08, c.h * 0.46, 2); });
@@ -868,7 +849,6 @@ void AddMachineKinds(KindMap& kinds)
     kinds["bolt"] = Bolt;
     kinds["cage"] = Cage;
     kinds["shaker"] = Shaker;
-    kinds["panel"] = Panel;
     kinds["oven"] = Oven;
     kinds["pot"] = Pot;
     kinds["toaster"] = Toaster;
@@ -876,6 +856,7 @@ void AddMachineKinds(KindMap& kinds)
     kinds["tron"] = Tron;
     kinds["recycler"] = Recycler;
     kinds["worktable"] = Worktable;
+    kinds["mixerbase"] = DrawMixerBase;
 }
 
 } // namespace ArtGen

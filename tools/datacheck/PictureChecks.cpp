@@ -26,6 +26,27 @@ std::string SharedName(const DataTable::Row& row)
     return row.Word("shared");
 }
 
+// The machines, their moving parts, their shadows and the fills that show
+// a product rising in its container.
+bool IsMachinePicture(const DataTable::Row& row)
+{
+    return row.mPath.rfind("images/machines/", 0) == 0;
+}
+
+// A stream pours out of the spout above its picture, a flame rises from the
+// burner (or the robot's jet) below it, and the belt band runs on out of the
+// assembly machine's two pictures.
+unsigned MachineEdgesItMayTouch(const std::string& art, const std::string& part)
+{
+    if (art == "stream")
+        return kTopEdge;
+    if (art == "flame" || (art == "robot" && part == "blast"))
+        return kBottomEdge;
+    if (art == "tron" && (part == "left" || part == "right"))
+        return kAllEdges;
+    return 0;
+}
+
 } // namespace
 
 int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed)
@@ -49,8 +70,8 @@ int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed)
 bool KeepsInsideEdges(const DataTable::Row& row)
 {
     // Pictures drawn whole on their own: figures, signs and lettering,
-    // tokens and badges. Pieces that tile, fill a screen or join another
-    // picture (rooms, boxes, streams, machine parts) are left to the eye.
+    // tokens and badges, machines and their parts. Pieces that tile or join
+    // another picture (boxes) are left to the eye.
     static const std::set<std::string> kWhole = {"customer", "building", "portraits", "titlesign", "neon",
                                                  "neonword", "powerup",  "badgepanel", "cage",    "nozzle",
                                                  "boil",     "steam",    "panel",     "menupanel"};
@@ -66,6 +87,8 @@ bool KeepsInsideEdges(const DataTable::Row& row)
     // A container's front is an item's picture too; its back is a rim that
     // lines up with the front.
     if (row.mPath.rfind("images/containers/", 0) == 0 && art == "food")
+        return true;
+    if (IsMachinePicture(row))
         return true;
     return row.mName.rfind("IMAGE_LS_BADGE_", 0) == 0;
 }
@@ -90,6 +113,8 @@ unsigned EdgesItMayTouch(const DataTable::Row& row)
     // The hall of fame's frames and light burst fill their whole cell.
     if (art == "trophy" && (part == "border" || part == "starburst"))
         return kAllEdges;
+    if (IsMachinePicture(row))
+        return MachineEdgesItMayTouch(art, part);
     return 0;
 }
 

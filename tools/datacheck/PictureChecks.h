@@ -33,7 +33,8 @@ enum EdgeSide : unsigned { kTopEdge = 1, kBottomEdge = 2, kLeftEdge = 4, kRightE
 // Whether a picture row is one whose drawing must stay inside its cells:
 // customer frames and portraits, trophies and badges, map buildings, items,
 // signs and neon lettering, power-up tokens, the robot's tip picture, and
-// the rooms with their cloud strips.
+// the rooms with their cloud strips, and the machines with their parts,
+// shadows and fills.
 [[nodiscard]] bool KeepsInsideEdges(const DataTable::Row& row);
 
 // The sides of a picture row's cells its drawing may reach, because the
