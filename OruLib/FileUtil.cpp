@@ -462,6 +462,21 @@ bool WriteBufferToFile(const std::string& path, const Buffer& buffer)
     return WriteFileBytes(path, buffer.GetDataStart(), buffer.ByteSize());
 }
 
+int64_t ReadAtOffset(int descriptor, void* buffer, int64_t size, int64_t offset)
+{
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t got = pread(descriptor, out + done, size_t(size - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
 bool CreateFolders(const std::string& path)
 {
     // Both separators are accepted; the file system knows only "/".

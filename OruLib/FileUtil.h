@@ -81,6 +81,11 @@ std::string PathAbsolute(const std::string& path);
 [[nodiscard]] bool WriteFileBytes(const std::string& path, const void* data, int64_t size);
 // WriteFileBytes with the buffer's bytes.
 [[nodiscard]] bool WriteBufferToFile(const std::string& path, const Buffer& buffer);
+// Reads up to size bytes from offset of an open descriptor with pread (no
+// shared position, so threads may read one descriptor at once), going on
+// after short reads and interruptions; the count read, short only at the
+// end of the file or on an error.
+int64_t ReadAtOffset(int descriptor, void* buffer, int64_t size, int64_t offset);
 // Creates every folder on the path; true only when the last one was created
 // by this call (an existing folder gives false).
 bool CreateFolders(const std::string& path);

@@ -1,10 +1,9 @@
 #include "OruLib/StdioFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include "OruLib/FileUtil.h"
 
-#include <unistd.h>
+#include <algorithm>
+#include <cstring>
 
 namespace Kova {
 
@@ -129,17 +128,8 @@ int StdioFilePiece::Tell()
 
 int StdioFilePiece::ReadAt(int pos, uint8_t* buffer, int n)
 {
-    const int fd = fileno(mFile);
-    int done = 0;
-    while (done < n) {
-        const ssize_t got = pread(fd, buffer + done, size_t(n - done), off_t(mStart) + pos + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break; // the file is shorter than its window, or cannot be read
-        done += static_cast<int>(got);
-    }
-    return done;
+    // Short when the file is shorter than its window, or cannot be read.
+    return static_cast<int>(ReadAtOffset(fileno(mFile), buffer, n, int64_t(mStart) + pos));
 }
 
 // What is read ahead is handed out first, the rest read straight into the

@@ -1,6 +1,10 @@
 // Reading every entry of a pak through PFileOpen against a plain read of
 // the same bytes from loose files. The data: 200 files of 48 KiB, half text
-// that compresses well and half noise, packed once raw and once compressed.
+// that compresses well and half noise, packed three times: raw, every entry
+// compressed, and compressed only where that saves bytes (as pakpack packs
+// data files, so the noise stays raw). The text and noise halves are also
+// timed apart. Every side opens each file anew and reads it whole from the
+// page cache: the first pass of a benchmark warms it.
 #include "KovaAppFramework/platform/FileTable.h"
 #include "KovaAppFramework/platform/FileTablePak.h"
 #include "KovaAppFramework/platform/PakWriter.h"
@@ -34,30 +38,36 @@ std::vector<uint8_t> FileBytes(int index)
     return bytes;
 }
 
-// The loose files and both paks, made once in a scratch folder.
+// Which files a benchmark reads.
+enum class Half { All, Text, Noise };
+
+// The loose files and the paks, made once in a scratch folder.
 struct Fixture {
     Fixture()
     {
         char pattern[] = "/tmp/kova-bench-pak-XXXXXX";
         mFolder = mkdtemp(pattern);
-        PakWriter raw, packed;
+        PakWriter raw, packed, smaller;
         for (int i = 0; i < kFiles; ++i) {
             const std::string name = "data/file" + std::to_string(i) + ".xml";
             const std::vector<uint8_t> bytes = FileBytes(i);
             if (!WriteFileBytes(mFolder + "/" + name, bytes.data(), int64_t(bytes.size())))
                 std::abort();
-            mNames.push_back(name);
+            mNames[int(Half::All)].push_back(name);
+            mNames[int(i % 2 ? Half::Noise : Half::Text)].push_back(name);
             raw.AddFile(name, bytes, 1, PakWriter::Storage::Raw);
             packed.AddFile(name, bytes, 1, PakWriter::Storage::Compressed);
+            smaller.AddFile(name, bytes, 1, PakWriter::Storage::Smaller);
         }
         std::string error;
-        if (!raw.Write(mFolder + "/raw.pak", error) || !packed.Write(mFolder + "/packed.pak", error))
+        if (!raw.Write(mFolder + "/raw.pak", error) || !packed.Write(mFolder + "/packed.pak", error) ||
+            !smaller.Write(mFolder + "/smaller.pak", error))
             std::abort();
     }
     ~Fixture() { std::filesystem::remove_all(mFolder); }
 
     std::string mFolder;
-    std::vector<std::string> mNames;
+    std::vector<std::string> mNames[3]; // by Half
 };
 
 Fixture& GetFixture()
@@ -143,24 +153,24 @@ void Report(benchmark::State& state, int64_t bytesPerPass)
     state.SetBytesProcessed(state.iterations() * bytesPerPass);
 }
 
-void BM_PlainRead(benchmark::State& state)
+void BM_PlainRead(benchmark::State& state, Half half)
 {
     Fixture& f = GetFixture();
     std::vector<uint8_t> buffer(kFileSize);
     int64_t bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(bytes = ReadAllLoose(f.mNames, f.mFolder + "/", buffer));
+        benchmark::DoNotOptimize(bytes = ReadAllLoose(f.mNames[int(half)], f.mFolder + "/", buffer));
     Report(state, bytes);
 }
 
-void BM_PakRead(benchmark::State& state, const char* pak)
+void BM_PakRead(benchmark::State& state, const char* pak, Half half)
 {
     Fixture& f = GetFixture();
     InstalledPak installed(f.mFolder + "/" + pak);
     std::vector<uint8_t> buffer(kFileSize);
     int64_t bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(bytes = ReadAllEntries(f.mNames, "", buffer));
+        benchmark::DoNotOptimize(bytes = ReadAllEntries(f.mNames[int(half)], "", buffer));
     Report(state, bytes);
 }
 
@@ -169,7 +179,7 @@ void BM_PlainChars(benchmark::State& state)
     Fixture& f = GetFixture();
     int64_t chars = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(chars = CharsOfAllLoose(f.mNames, f.mFolder + "/"));
+        benchmark::DoNotOptimize(chars = CharsOfAllLoose(f.mNames[int(Half::All)], f.mFolder + "/"));
     Report(state, int64_t(kFiles) * int64_t(kFileSize));
 }
 
@@ -179,15 +189,22 @@ void BM_PakChars(benchmark::State& state, const char* pak)
     InstalledPak installed(f.mFolder + "/" + pak);
     int64_t chars = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(chars = CharsOfAllEntries(f.mNames, ""));
+        benchmark::DoNotOptimize(chars = CharsOfAllEntries(f.mNames[int(Half::All)], ""));
     Report(state, int64_t(kFiles) * int64_t(kFileSize));
 }
 
 } // namespace
 
-BENCHMARK(BM_PlainRead);
-BENCHMARK_CAPTURE(BM_PakRead, raw, "raw.pak");
-BENCHMARK_CAPTURE(BM_PakRead, compressed, "packed.pak");
+BENCHMARK_CAPTURE(BM_PlainRead, all, Half::All);
+BENCHMARK_CAPTURE(BM_PakRead, raw, "raw.pak", Half::All);
+BENCHMARK_CAPTURE(BM_PakRead, compressed, "packed.pak", Half::All);
+BENCHMARK_CAPTURE(BM_PakRead, smaller, "smaller.pak", Half::All);
+BENCHMARK_CAPTURE(BM_PlainRead, text, Half::Text);
+BENCHMARK_CAPTURE(BM_PakRead, raw_text, "raw.pak", Half::Text);
+BENCHMARK_CAPTURE(BM_PakRead, compressed_text, "packed.pak", Half::Text);
+BENCHMARK_CAPTURE(BM_PlainRead, noise, Half::Noise);
+BENCHMARK_CAPTURE(BM_PakRead, raw_noise, "raw.pak", Half::Noise);
+BENCHMARK_CAPTURE(BM_PakRead, compressed_noise, "packed.pak", Half::Noise);
 BENCHMARK(BM_PlainChars);
 BENCHMARK_CAPTURE(BM_PakChars, raw, "raw.pak");
 BENCHMARK_CAPTURE(BM_PakChars, compressed, "packed.pak");

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <libdeflate.h>
 #include <memory>
 #include <sys/stat.h>
@@ -33,8 +34,14 @@ bool PlausibleUnpackedSize(const KovaFileTableInfo& info)
 } // namespace
 
 KovaFileTablePak::KovaFileTablePak(const KovaFileTable* table, int64_t dataBase, const std::string& pakPath)
-    : mTable(table), mDataBase(dataBase), mPakPath(pakPath)
+    : mTable(table), mDataBase(dataBase), mPakPath(pakPath), mPakDescriptor(open(pakPath.c_str(), O_RDONLY | O_CLOEXEC))
 {
+}
+
+KovaFileTablePak::~KovaFileTablePak()
+{
+    if (mPakDescriptor >= 0)
+        close(mPakDescriptor);
 }
 
 const KovaFileTableInfo* KovaFileTablePak::FindPakEntry(const std::string& path, bool& bad) const
@@ -82,12 +89,9 @@ PFILE* KovaFileTablePak::OpenCompressed(const KovaFileTableInfo& info, const cha
 
 bool KovaFileTablePak::ReadStored(const KovaFileTableInfo& info, std::vector<uint8_t>& stored) const
 {
-    std::unique_ptr<StdioFilePiece> window(
-        StdioFilePiece::Open(mPakPath, int(mDataBase + info.mDataOffset), info.mStoredSize, "rb"));
-    if (!window)
-        return false;
     stored.resize(size_t(std::max(info.mStoredSize, 1)));
-    return window->Read(stored.data(), 1, info.mStoredSize) == info.mStoredSize;
+    return ReadAtOffset(mPakDescriptor, stored.data(), info.mStoredSize, mDataBase + info.mDataOffset) ==
+           info.mStoredSize;
 }
 
 // libdeflate inflates a whole zlib stream into a buffer of known size several

@@ -16,6 +16,9 @@ class KovaFileTablePak : public PakInterface {
 public:
     // table is not owned; dataBase is the absolute offset of the data area.
     KovaFileTablePak(const KovaFileTable* table, int64_t dataBase, const std::string& pakPath);
+    ~KovaFileTablePak() override;
+    KovaFileTablePak(const KovaFileTablePak&) = delete;
+    KovaFileTablePak& operator=(const KovaFileTablePak&) = delete;
 
     // Read modes look in the pak first; a pak entry that cannot be opened or
     // inflated gives null without trying the disk. Names the pak does not
@@ -40,6 +43,10 @@ private:
     const KovaFileTable* mTable;
     int64_t mDataBase; // absolute offset of the data area
     std::string mPakPath;
+    // The pak, opened once: a compressed entry's stored bytes are read with
+    // one pread, which threads may do at once. -1 when it would not open.
+    // A raw entry's file has a stream of its own, as it outlives the open.
+    int mPakDescriptor;
 };
 
 // Opens the pak at path with its table at offset: loads gFileTable and, when

@@ -115,6 +115,28 @@ TEST(PakDamage, TruncatedDataOpensAsNull)
     }
 }
 
+// The reader keeps the pak open: a pak cut short under a running game must
+// give null for what it no longer holds, and read again once it is whole.
+TEST(PakDamage, APakCutShortWhileOpenReadsWhatItStillHolds)
+{
+    TempFolder folder;
+    const std::string pak = SamplePak(folder);
+    const std::string path = folder / "sample.pak";
+    KovaFileTable table;
+    ASSERT_TRUE(LoadFileTable(table, path, 0));
+    KovaFileTablePak reader(&table, table.mTableSize, path);
+    const KovaFileTableInfo& zip = table.mEntries.at("zip.txt");
+    const size_t zipEnd = size_t(table.mTableSize + zip.mDataOffset + zip.mStoredSize);
+    for (const size_t length : {zipEnd - 1, size_t(table.mTableSize), size_t(0)}) {
+        folder.Write("sample.pak", pak.substr(0, length));
+        EXPECT_EQ(std::unique_ptr<PFILE>(reader.Open("zip.txt", "rb", true)), nullptr) << length;
+    }
+    folder.Write("sample.pak", pak);
+    std::unique_ptr<PFILE> file(reader.Open("zip.txt", "rb", true));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetSize(), 300);
+}
+
 TEST(PakDamage, WrongTagOrVersionMeansNoPak)
 {
     TempFolder folder;

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 using namespace Kova;
 using Kova::Test::Bytes;
@@ -122,6 +124,28 @@ TEST_P(PakStorage, TextLinesDropCarriageReturns)
     while (file->GetLine(line, sizeof line))
         lines += std::string(line) + "|";
     EXPECT_EQ(lines, "<a>\n|  <b x=\"1\"/>\n|</a>\n|");
+}
+
+// The background loader reads entries while the main thread does: every
+// open reads at its own offsets, so nothing is shared that could mix them.
+TEST_P(PakStorage, ThreadsReadEntriesAtOnce)
+{
+    KovaFileTablePak pak(&mTable, mTable.mTableSize, mPakPath);
+    const std::map<std::string, std::string> files = FixtureFiles();
+    std::atomic<int> wrong = 0;
+    auto readAll = [&] {
+        for (int pass = 0; pass < 50; ++pass)
+            for (const auto& [name, bytes] : files) {
+                std::unique_ptr<PFILE> file(pak.Open(name, "rb", true));
+                wrong += !file || ReadAll(*file) != bytes;
+            }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back(readAll);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pak, PakStorage, testing::Values(PakWriter::Storage::Raw, PakWriter::Storage::Compressed),
