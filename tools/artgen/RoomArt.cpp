@@ -315,33 +315,13 @@ void LowWall(cairo_t* cr, const Place& p, double w)
 using RoomLayout::kNameBoard;
 using RoomLayout::kOutlook;
 
-// A window frame of the given wood round the box, border pixels wide, with
-// glazing bars and a sill.
-void WindowFrame(cairo_t* cr, const RoomLayout::Box& box, double border, const Rgb& wood)
-{
-    const double x = box.x, y = box.y, w = box.w, h = box.h, b = border;
-    auto frame = [=](cairo_t* q) {
-        cairo_rectangle(q, x, y, w, h);
-        cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b);
-    };
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    Body(cr, frame, wood, SceneStyle(0.25));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    Body(cr, [=](cairo_t* q) {
-        cairo_rectangle(q, x + w / 2 - 2, y + b, 4, h - 2 * b);
-        cairo_rectangle(q, x + b, y + h * 0.42 - 2, w - 2 * b, 4);
-    }, wood, SceneStyle(0.15));
-    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x + 1, y + h - b + 2, w - 2, b - 3); }, Shade(wood, -0.12), SceneStyle(0.2));
-    Stroke(cr, [=](cairo_t* q) { cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b); }, Shade(wood, -0.5), 1.5);
-}
-
 // The place's view in a frame at the outlook: a window indoors, a framed
 // picture of the place's landmark hung on the railing or fence out of doors.
 void Outlook(cairo_t* cr, const Place& p, const Rgb& wood)
 {
     constexpr double kBorder = 8;
     View(cr, p, kOutlook.x + kBorder, kOutlook.y + kBorder, kOutlook.w - 2 * kBorder, kOutlook.h - 2 * kBorder);
-    WindowFrame(cr, kOutlook, kBorder, wood);
+    DrawWindowFrame(cr, kOutlook.x, kOutlook.y, kOutlook.w, kOutlook.h, wood, kBorder, 4);
 }
 
 void NameBoard(cairo_t* cr, const Place& p, const Rgb& board, const Rgb& ink)
@@ -461,6 +441,25 @@ void IndoorWall(cairo_t* cr, const Place& p, double w)
 }
 
 } // namespace
+
+void DrawWindowFrame(cairo_t* cr, double x, double y, double w, double h, const Rgb& wood, double border, double bar)
+{
+    const double b = border;
+    auto frame = [=](cairo_t* q) {
+        cairo_rectangle(q, x, y, w, h);
+        cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b);
+    };
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    Body(cr, frame, wood, SceneStyle(0.25));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    // The glazing bars and the sill.
+    Body(cr, [=](cairo_t* q) {
+        cairo_rectangle(q, x + w / 2 - bar / 2, y + b, bar, h - 2 * b);
+        cairo_rectangle(q, x + b, y + h * 0.42 - bar / 2, w - 2 * b, bar);
+    }, wood, SceneStyle(0.15));
+    Body(cr, [=](cairo_t* q) { cairo_rectangle(q, x + 1, y + h - b + 2, w - 2, b - 3); }, Shade(wood, -0.12), SceneStyle(0.2));
+    Stroke(cr, [=](cairo_t* q) { cairo_rectangle(q, x + b, y + b, w - 2 * b, h - 2 * b); }, Shade(wood, -0.5), 1.5);
+}
 
 void DrawKitchenRoom(cairo_t* cr, const Place& p, double w, double h)
 {

@@ -23,6 +23,10 @@ void DrawRoomScene(cairo_t* cr, const Place& p, double w, double h);
 // The board's room of a place (800 x 600): its wall and window view, the
 // wall's decoration, the floor and the counter the customers stand at.
 void DrawKitchenRoom(cairo_t* cr, const Place& p, double w, double h);
+// A window frame of the given wood round the box, border pixels wide, with
+// glazing bars bar pixels wide and a sill.
+void DrawWindowFrame(cairo_t* cr, double x, double y, double w, double h, const Rgb& wood, double border = 16,
+                     double bar = 6);
 // A checkerboard of s-pixel squares over the box, a the ground colour.
 void Checkerboard(cairo_t* cr, double x, double y, double w, double h, double s, const Rgb& a, const Rgb& b);
 // The wall pattern of a place over its top h pixels.
