@@ -198,6 +198,8 @@ public:
     bool AcceptRobot(Item* robot, bool testOnly);
     /// Reserves one unit of the first unfilled line.
     bool ReserveLineForRobot(bool testOnly);
+    /// Not yet reserved for the robot and with a line still to fill.
+    [[nodiscard]] bool HasLineForRobot() const;
     /// Takes the reserved (or all missing) units out of the available items.
     bool ReserveItemsFor(AvailableItems* available);
     /// Every open unit can be taken out of the available items.

@@ -507,14 +507,19 @@ bool Customer::AcceptRobot(Item* robot, bool testOnly)
     return true;
 }
 
+bool Customer::HasLineForRobot() const
+{
+    return !mRobotReserved && std::any_of(mOrder.begin(), mOrder.end(), [](const OrderLine& line) { return !line.IsFilled(); });
+}
+
 bool Customer::ReserveLineForRobot(bool testOnly)
 {
+    if (testOnly)
+        return HasLineForRobot();
     if (mRobotReserved)
         return false;
     for (OrderLine& line : mOrder)
         if (!line.IsFilled()) {
-            if (testOnly)
-                return true;
             mRobotReserved = true;
             mRobotWholeOrder = false;
             line.mReserved = 1;

@@ -418,9 +418,14 @@ void TutorialMgr2::OnCustomerLeft(Customer*)
         (void)Advance(TRIGGER_CUSTOMER_LEFT);
 }
 
+bool TutorialMgr2::ExpectsTipMeterClick(const Station* meter) const
+{
+    return IsActive() && !IsPending() && meter && meter->mName == mExpectedTipMeter;
+}
+
 bool TutorialMgr2::OnTipMeterClicked(Station* meter)
 {
-    if (!IsActive() || IsPending() || !meter || meter->mName != mExpectedTipMeter)
+    if (!ExpectsTipMeterClick(meter))
         return false;
     if (mAdvanceOnTipMeter)
         NextStep();

@@ -101,6 +101,8 @@ public:
     void OnCustomerLeft(Customer* customer);
     /// True when the step expects this click on the tip meter (then it moves on).
     bool OnTipMeterClicked(Station* meter);
+    /// The step expects a click on this tip meter.
+    [[nodiscard]] bool ExpectsTipMeterClick(const Station* meter) const;
     /// The robot's banner flight ended.
     void OnRobotExit();
 

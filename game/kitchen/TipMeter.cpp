@@ -279,9 +279,23 @@ bool TipMeter::IsOnButton(int x, int y) const
     return x >= 4 && x < button->GetCellWidth() + 14 && y >= 199 && y < button->GetCellHeight() / 2 + 219;
 }
 
+bool TipMeter::WouldTakeClick() const
+{
+    if (!mRobotEnabled || !mRobotItem || !mBoard)
+        return false;
+    const bool someone = std::any_of(mBoard->mSlots.begin(), mBoard->mSlots.end(), [](const CustomerSlot& slot) {
+        return slot.HasCustomer() && slot.mCustomer->HasLineForRobot();
+    });
+    if (!someone || !IsTutorialActive())
+        return someone;
+    const TutorialMgr2* tutorial = GetTutorialMgr();
+    return tutorial && tutorial->ExpectsTipMeterClick(this);
+}
+
 bool TipMeter::HandleHover(int x, int y)
 {
-    mHovered = IsOnButton(x, y);
+    // A button that would refuse the click neither glows nor shows the hand.
+    mHovered = IsOnButton(x, y) && WouldTakeClick();
     return mHovered;
 }
 
@@ -564,9 +578,7 @@ void TipMeter::DrawButton(Graphics& g)
         g.DrawImageCell(button, x, y, 2);
         return;
     }
-    const bool flashing = mFlashTicks > 0;
-    const bool flashOn = flashing && (mFlashTicks / 20) % 2 == 0;
-    if (mHovered || IsAttentionOn() || flashOn) {
+    if (IsButtonGlowing()) {
         if (!mButtonGlow) {
             const Rect cel = button->GetCellRect(0);
             mButtonGlow = CreateOutlineImage(button, Color(0x00FF00u), 4, &cel);
@@ -577,6 +589,12 @@ void TipMeter::DrawButton(Graphics& g)
         return;
     }
     g.DrawImageCell(button, x, y, 1);
+}
+
+bool TipMeter::IsButtonGlowing() const
+{
+    const bool flashOn = mFlashTicks > 0 && (mFlashTicks / 20) % 2 == 0;
+    return (mHovered || IsAttentionOn() || flashOn) && WouldTakeClick();
 }
 
 // Dormant in the meter, rising with its flame, or hovering when fully risen.

@@ -7,13 +7,6 @@
 
 namespace Kova {
 
-namespace {
-
-/// How far the box's frame reaches outside the widget.
-constexpr int kFrameOutset = 12;
-
-} // namespace
-
 BeginLevelCharWidget::BeginLevelCharWidget(BeginLevelScreen* screen, int type) : mScreen(screen), mType(type)
 {
     mWidth = kWidth;

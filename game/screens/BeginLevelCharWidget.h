@@ -14,11 +14,13 @@ public:
     /// The box's size.
     static constexpr int kWidth = 62;
     static constexpr int kHeight = 54;
+    /// How far the box's frame reaches outside the widget.
+    static constexpr int kFrameOutset = 12;
 
     /// A box of the customer type on the screen (which may be null in tests).
     BeginLevelCharWidget(BeginLevelScreen* screen, int type);
 
-    /// The frame (reaching 12 px outside the box), the portrait and the NEW mark.
+    /// The frame (reaching kFrameOutset outside the box), the portrait and the NEW mark.
     void Draw(Graphics* g) override;
     /// Selects this character on the screen.
     void MouseDown(int x, int y, int clickCount) override;

@@ -43,6 +43,10 @@ constexpr int kFirstRowTop = 158;
 constexpr int kFirstRowTopOfTwo = 138;
 /// The heading's baseline without boxes.
 constexpr int kHeadingAloneY = 140;
+/// Width of the screen frame's bars, and the room the boxes' frames keep
+/// inside them.
+constexpr int kScreenFrameBar = 12;
+constexpr int kBoxRowMargin = 12;
 
 } // namespace
 
@@ -65,6 +69,11 @@ CharGrid::CharGrid(int count, int screenWidth) : mCount(count)
         mGap = 8;
     }
     mTop = mRows >= 2 ? kFirstRowTopOfTwo : kFirstRowTop;
+    // A long row (the later levels show up to 22 customers) closes up, the
+    // boxes overlapping a little more, rather than run into the screen frame.
+    const int room = screenWidth - 2 * (kScreenFrameBar + kBoxRowMargin + BeginLevelCharWidget::kFrameOutset);
+    if (mColumns > 1)
+        mGap = std::min(mGap, (room - mColumns * BeginLevelCharWidget::kWidth) / (mColumns - 1));
     mLeft = (screenWidth - mColumns * BeginLevelCharWidget::kWidth - (mColumns - 1) * mGap) / 2;
 }
 

@@ -91,8 +91,13 @@ JukeboxDialog::~JukeboxDialog()
 void JukeboxDialog::RefreshPlayButtons()
 {
     mPlayingSong = mApp->mCurrentSong;
-    for (auto& play : mPlayButtons)
-        play->SetChecked(play->mId == mPlayingSong, false);
+    // Without a sound device nothing is heard: no button lights up as if a
+    // song played, and none takes a click.
+    const bool heard = mApp->HasSoundOutput();
+    for (auto& play : mPlayButtons) {
+        play->SetDisabled(!heard);
+        play->SetChecked(heard && play->mId == mPlayingSong, false);
+    }
 }
 
 void JukeboxDialog::RefreshSongCheckboxes()

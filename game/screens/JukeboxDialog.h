@@ -34,7 +34,8 @@ public:
     /// Developer keys: line feed seeks near the song's end, carriage return plays the next song.
     void KeyChar(uint16_t ch) override;
 
-    /// Shows the current song's play button pressed, the others raised.
+    /// Shows the current song's play button pressed, the others raised; without
+    /// a sound device every button stays raised and takes no click.
     void RefreshPlayButtons();
     /// Ticks the songs that are in the playlist.
     void RefreshSongCheckboxes();

@@ -9,6 +9,7 @@
 #include "game/kitchen/TipMeter.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/harness/BoardHarness.h"
@@ -236,6 +237,53 @@ TEST(TipMeterRobotTest, CompleteOrderIsRefused)
     RefHandle<Item> robot(new RobotItem());
     EXPECT_FALSE(f.meter->SendRobot(c, robot.Get(), false));
     EXPECT_FALSE(f.meter->mTravelItem);
+}
+
+// A glow on the button promises that a click is taken: hovered or calling for
+// attention, it lights up (and the board shows the hand) only while a seated
+// customer has a line the robot could take on.
+TEST(TipMeterRobotTest, ButtonGlowsOnlyWhenAClickWouldSendTheRobot)
+{
+    struct Case {
+        const char* mName;
+        std::function<void(TipRobotFixture&)> mSeat;
+        bool mTaken;
+    };
+    const auto fill = [](Customer* c) { c->mOrder[0].mServed = c->mOrder[0].mWanted; };
+    const Case cases[] = {
+        {"nobody seated", [](TipRobotFixture&) {}, false},
+        {"one waiting", [](TipRobotFixture& f) { f.Seat(kCola, 0); }, true},
+        {"only complete orders", [fill](TipRobotFixture& f) { fill(f.Seat(kCola, 0)); }, false},
+        {"the only one already has the robot coming",
+         [](TipRobotFixture& f) { f.Seat(kCola, 0)->mRobotReserved = true; }, false},
+        {"one of two still waits",
+         [fill](TipRobotFixture& f) {
+             fill(f.Seat(kCola, 0));
+             f.Seat(kCola, 1);
+         },
+         true},
+    };
+    // The button's picture gives its place; a blank one of its size will do.
+    MemoryImage button;
+    button.Create(50, 40);
+    button.mNumRows = 2;
+    Image* const savedButton = IMAGE_TOZZLEBOT_20_BUTTON;
+    IMAGE_TOZZLEBOT_20_BUTTON = &button;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        TipRobotFixture f;
+        c.mSeat(f);
+        f.meter->SetRobotEnabled(true);
+        f.meter->FillUp(true);
+        EXPECT_TRUE(f.meter->IsOnButton(10, 210));
+        EXPECT_EQ(f.meter->HandleHover(10, 210), c.mTaken) << "hovered";
+        EXPECT_EQ(f.meter->IsButtonGlowing(), c.mTaken) << "hovered";
+        EXPECT_FALSE(f.meter->HandleHover(300, 300));
+        f.meter->mAttentionTicks = 140;
+        EXPECT_EQ(f.meter->IsButtonGlowing(), c.mTaken) << "calling for attention";
+        EXPECT_EQ(f.meter->HandleClick(10, 210), c.mTaken) << "the click keeps the glow's promise";
+    }
+    IMAGE_TOZZLEBOT_20_BUTTON = savedButton;
 }
 
 TEST(TipMeterRobotTest, RobotDroppedOnACustomerWaitsThirtyTicksThere)

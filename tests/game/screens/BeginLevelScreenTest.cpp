@@ -33,7 +33,8 @@ TEST(CharGridTest, RowsColumnsGapTopAndCentredLastRow)
     };
     const Case cases[] = {
         {1, 1, 1, 12, 158, 0},  {5, 1, 5, 12, 158, 0},   {10, 1, 10, 12, 158, 0}, {11, 2, 6, 12, 138, 1},
-        {12, 2, 6, 12, 138, 0}, {19, 2, 10, 12, 138, 1}, {20, 2, 10, 12, 138, 0}, {21, 2, 11, 8, 138, 1},
+        {12, 2, 6, 12, 138, 0}, {19, 2, 10, 12, 138, 1}, {20, 2, 10, 12, 138, 0}, {21, 2, 11, 4, 138, 1},
+        {22, 2, 11, 4, 138, 0},
     };
     for (const Case& c : cases) {
         const CharGrid grid(c.n, 800);
@@ -51,6 +52,22 @@ TEST(CharGridTest, RowsColumnsGapTopAndCentredLastRow)
         // Every row is centred: its middle is the screen's middle (within a pixel).
         const Point last = grid.BoxAt(c.n - 1);
         EXPECT_NEAR((at.mX + last.mX + 62) / 2.0, 400.0, 1.0) << c.n;
+    }
+}
+
+// Every box's frame, reaching 12 px outside it, stays inside the screen's
+// 12 px frame with a margin as wide again, for every number of customers a
+// level shows (the later levels show all 22).
+TEST(CharGridTest, BoxFramesKeepAMarginInsideTheScreenFrame)
+{
+    constexpr int kInnerEdge = 12 + 12;
+    for (int n = 1; n <= 22; ++n) {
+        const CharGrid grid(n, 800);
+        for (int i = 0; i < n; ++i) {
+            const Point at = grid.BoxAt(i);
+            EXPECT_GE(at.mX - BeginLevelCharWidget::kFrameOutset, kInnerEdge) << n << " boxes, box " << i;
+            EXPECT_LE(at.mX + 62 + BeginLevelCharWidget::kFrameOutset, 800 - kInnerEdge) << n << " boxes, box " << i;
+        }
     }
 }
 

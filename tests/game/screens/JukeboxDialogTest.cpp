@@ -266,7 +266,8 @@ public:
 };
 
 // Without a sound device the game plays silently, and the jukebox is where
-// the player is told so, once; with one, it explains itself as usual.
+// the player is told so, once; with one, it explains itself as usual. No play
+// button lights up for a song nobody hears, nor takes a click.
 TEST_F(JukeboxDialogTest, SaysSoWhenNoSoundDeviceWasFound)
 {
     if (!Begin())
@@ -281,6 +282,15 @@ TEST_F(JukeboxDialogTest, SaysSoWhenNoSoundDeviceWasFound)
         ASSERT_NE(dialog, nullptr);
         const int text = device ? StringId::kJukeboxText : StringId::kJukeboxNoSound;
         EXPECT_EQ(dialog->mBody.ToNarrow(), GameStrings::Get(text).ToNarrow());
+        mApp->PlaySong(12, false);
+        ASSERT_TRUE(RunUpdates(*mApp, 1));
+        EXPECT_EQ(PlayButton(*dialog, 12)->mChecked, device) << "the music moved on";
+        KovaTest::ClickWidget(*mApp, PlayButton(*dialog, 11));
+        ASSERT_TRUE(RunUpdates(*mApp, 1));
+        EXPECT_EQ(PlayButton(*dialog, 11)->mChecked, device) << "the play button pressed";
+        EXPECT_EQ(mApp->mCurrentSong, device ? 11 : 12) << "a button that shows nothing playing starts nothing";
+        for (auto& play : dialog->mPlayButtons)
+            EXPECT_EQ(play->mDisabled, !device);
         mApp->KillDialog(JukeboxDialog::kId);
         ASSERT_TRUE(RunUpdates(*mApp, 2));
     }
