@@ -63,6 +63,10 @@ struct GlyphInkBlock {
     const void* mSource;
     size_t mSourcePitch;
     int mWidth, mHeight;
+    // Pixels past the width that every row may read on both sides (and
+    // write back unchanged): with 3 or more, a row of alphas ends in one
+    // group of four whose extra pixels are taken as clear.
+    int mSpare = 0;
 };
 using GlyphInkBlend = void (*)(const GlyphInkBlock& block, const GlyphInkTable& table);
 
