@@ -162,6 +162,9 @@ struct LaidOutRun {
     bool mWide = false;
     std::string mText; // the text's bytes
     std::vector<LaidOutLayer> mLayers;
+    // The glyphs are kept the second time a run is drawn: a run drawn once
+    // (text that moves or changes) costs no copy.
+    bool mGlyphsKept = false;
     std::vector<GlyphEntry> mGlyphs;
 
     bool Matches(const LaidOutRun& key, const DualString& text) const
@@ -182,10 +185,10 @@ uint64_t gLaidOutUse[kLaidOutRuns]; // when each slot was last drawn from
 uint64_t gRunsDrawn = 0;
 LaidOutRun gRunKey; // the run being drawn, without its text and glyphs
 
-// The slot holding the run, or the one of its pair drawn from longest ago.
+// The slot holding the run (known), or the one of its pair drawn from longest ago.
 // The hash reads the length and the ends of the text, so it costs the same
 // for any length; the match compares the whole text.
-LaidOutRun& RunSlot(const LaidOutRun& key, const DualString& text, bool& kept)
+LaidOutRun& RunSlot(const LaidOutRun& key, const DualString& text, bool& known)
 {
     const char* bytes = text.RawData();
     const size_t n = size_t(text.ByteCount()), end = std::min<size_t>(n, 8);
@@ -197,10 +200,10 @@ LaidOutRun& RunSlot(const LaidOutRun& key, const DualString& text, bool& kept)
         h = (h ^ part) * 0x9E3779B97F4A7C15ull;
     const size_t first = size_t(h >> 40) % kLaidOutRuns & ~size_t(1);
     size_t slot = first;
-    kept = gLaidOutRuns[first].Matches(key, text);
-    if (!kept) {
-        kept = gLaidOutRuns[first + 1].Matches(key, text);
-        if (kept || gLaidOutUse[first + 1] < gLaidOutUse[first])
+    known = gLaidOutRuns[first].Matches(key, text);
+    if (!known) {
+        known = gLaidOutRuns[first + 1].Matches(key, text);
+        if (known || gLaidOutUse[first + 1] < gLaidOutUse[first])
             slot = first + 1;
     }
     gLaidOutUse[slot] = ++gRunsDrawn;
@@ -223,9 +226,9 @@ void KeyRun(LaidOutRun& key, const ImageFont& font, int x, int y)
     }
 }
 
-// Keeps the queued glyphs of the text in run in drawing order, with what
-// they were laid out from (the key).
-void KeepRun(LaidOutRun& run, const LaidOutRun& key, const DualString& text, int lo, int hi)
+// Keeps in run what the queued glyphs of the text were laid out from (the
+// key) and, with glyphs, the glyphs in drawing order.
+void KeepRun(LaidOutRun& run, const LaidOutRun& key, const DualString& text, int lo, int hi, bool glyphs)
 {
     run.mGeneration = key.mGeneration;
     run.mScaledImages = key.mScaledImages;
@@ -235,34 +238,46 @@ void KeepRun(LaidOutRun& run, const LaidOutRun& key, const DualString& text, int
     run.mWide = text.IsWide();
     run.mText.assign(text.RawData(), size_t(text.ByteCount()));
     run.mLayers = key.mLayers;
+    run.mGlyphsKept = glyphs;
     run.mGlyphs.clear();
-    for (int b = lo; b <= hi; ++b)
+    for (int b = lo; glyphs && b <= hi; ++b)
         for (const GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext)
             run.mGlyphs.push_back(*e);
 }
 
-void DrawRun(Graphics& g, const ImageFont& font, const std::vector<GlyphEntry>& glyphs)
+void DrawGlyph(GlyphPainter& painter, Graphics& g, const ImageFont& font, const GlyphEntry& e)
+{
+    if (!e.mImage || e.mSrcRect.mWidth <= 0 || e.mSrcRect.mHeight <= 0)
+        return;
+    if (e.mWidth == kUnstretched && !font.mSubPixel &&
+        painter.Paint(e.mImage, int(e.mX), int(e.mY), e.mSrcRect, e.mColor, e.mDrawMode))
+        return;
+    g.SetDrawMode(e.mDrawMode);
+    g.SetColor(e.mColor);
+    if (e.mWidth != kUnstretched) {
+        Matrix3 matrix;
+        matrix.LoadIdentity();
+        matrix.Scale(e.mWidth / e.mSrcRect.mWidth, e.mHeight / e.mSrcRect.mHeight);
+        g.DrawImageMatrix(e.mImage, matrix, e.mX + e.mWidth * 0.5f, e.mY + e.mHeight * 0.5f, e.mSrcRect);
+    } else if (font.mSubPixel) {
+        g.DrawImageFloat(e.mImage, e.mX + font.mSubPixelX, e.mY + font.mSubPixelY, e.mSrcRect);
+    } else {
+        g.DrawImage(e.mImage, int(e.mX), int(e.mY), e.mSrcRect);
+    }
+}
+
+// The glyphs of a kept run, or else of the queue bucket by bucket.
+void DrawRun(Graphics& g, const ImageFont& font, const LaidOutRun* run, int lo, int hi)
 {
     GlyphPainter painter(g);
-    for (const GlyphEntry& e : glyphs) {
-        if (!e.mImage || e.mSrcRect.mWidth <= 0 || e.mSrcRect.mHeight <= 0)
-            continue;
-        if (e.mWidth == kUnstretched && !font.mSubPixel &&
-            painter.Paint(e.mImage, int(e.mX), int(e.mY), e.mSrcRect, e.mColor, e.mDrawMode))
-            continue;
-        g.SetDrawMode(e.mDrawMode);
-        g.SetColor(e.mColor);
-        if (e.mWidth != kUnstretched) {
-            Matrix3 matrix;
-            matrix.LoadIdentity();
-            matrix.Scale(e.mWidth / e.mSrcRect.mWidth, e.mHeight / e.mSrcRect.mHeight);
-            g.DrawImageMatrix(e.mImage, matrix, e.mX + e.mWidth * 0.5f, e.mY + e.mHeight * 0.5f, e.mSrcRect);
-        } else if (font.mSubPixel) {
-            g.DrawImageFloat(e.mImage, e.mX + font.mSubPixelX, e.mY + font.mSubPixelY, e.mSrcRect);
-        } else {
-            g.DrawImage(e.mImage, int(e.mX), int(e.mY), e.mSrcRect);
-        }
+    if (run && run->mGlyphsKept) {
+        for (const GlyphEntry& e : run->mGlyphs)
+            DrawGlyph(painter, g, font, e);
+        return;
     }
+    for (int b = lo; b <= hi; ++b)
+        for (const GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext)
+            DrawGlyph(painter, g, font, *e);
 }
 
 } // namespace
@@ -289,20 +304,20 @@ void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, co
     }
     gCull = CullBoxOf(g);
     KeyRun(gRunKey, *this, x, y);
-    // Under a transform the run is laid out every time, in a slot never matched.
-    static LaidOutRun unkept;
-    bool kept = false;
-    LaidOutRun& run = gCull.mOn ? RunSlot(gRunKey, text, kept) : unkept;
-    if (!kept) {
-        const int lo = BucketIndex(mMinDrawOrder), hi = BucketIndex(mMaxDrawOrder);
+    // Under a transform the run is laid out every time and not kept.
+    bool known = false;
+    LaidOutRun* run = gCull.mOn ? &RunSlot(gRunKey, text, known) : nullptr;
+    const int lo = BucketIndex(mMinDrawOrder), hi = BucketIndex(mMaxDrawOrder);
+    if (!known || !run->mGlyphsKept) {
         for (int i = lo; i <= hi; ++i)
             gOrderBuckets[i] = Bucket();
         gQueued = 0;
         QueueGlyphs(x, y, text);
-        KeepRun(run, gRunKey, text, lo, hi);
+        if (run)
+            KeepRun(*run, gRunKey, text, lo, hi, known);
     }
     const Color savedColor = g.GetColor();
-    DrawRun(g, *this, run.mGlyphs);
+    DrawRun(g, *this, run, lo, hi);
     g.SetDrawMode(savedMode);
     g.SetColor(savedColor);
     g.SetTintImages(savedTint);

@@ -391,8 +391,8 @@ TEST(ImageFontDraw, TextPastTheRightEdgeIsCutNotLost)
 
 // A text drawn again unchanged is drawn from its kept glyphs; after any
 // change that moves, recolours or removes glyphs it must be laid out again.
-// Each case draws the text, makes its change and draws it again; the
-// reference draws it once more one pixel lower, where nothing was kept.
+// Each case draws the text twice, makes its change and draws it twice
+// again; the reference draws it once more one pixel lower, where nothing was kept.
 TEST(ImageFontDraw, TextDrawnAgainShowsEveryChange)
 {
     struct Change {
@@ -435,9 +435,11 @@ TEST(ImageFontDraw, TextDrawnAgainShowsEveryChange)
         };
         Graphics g(&dest);
         g.SetFont(&font);
-        const std::vector<uint32_t> before = draw(g, 16);
+        draw(g, 16);
+        const std::vector<uint32_t> before = draw(g, 16); // from the glyphs kept
         change.mMake(font, g);
         const std::vector<uint32_t> again = draw(g, 16);
+        EXPECT_TRUE(draw(g, 16) == again) << change.mName;
         EXPECT_TRUE(again == draw(g, 17)) << change.mName;
         EXPECT_EQ(again == before, std::string(change.mName) == "nothing") << change.mName;
     }
