@@ -126,7 +126,7 @@ void GlyphPainter::BlendRows(int x, int y, const Rect& src)
                                         : mSrcIndices + at;
         const int spare = std::min(int(mDestPitch) - x, int(mSrcPitch) - src.mX) - src.mWidth;
         mInkBlend(GlyphInkBlock{mDestBits + size_t(y) * mDestPitch + size_t(x), mDestPitch, source, mSrcPitch,
-                                src.mWidth, src.mHeight, spare},
+                                src.mWidth, src.mHeight, spare, mOpaqueDest},
                   *mInk);
         return;
     }

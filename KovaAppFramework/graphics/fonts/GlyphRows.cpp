@@ -236,7 +236,7 @@ void EachRow(const GlyphInkBlock& block, const GlyphInkTable& table)
     const auto* in = static_cast<const Element*>(block.mSource);
     const bool masked = block.mSpare >= 3;
     for (int j = 0; j < block.mHeight; ++j, out += block.mOutPitch, in += block.mSourcePitch) {
-        if (table.mAssumeOpaque)
+        if (table.mAssumeOpaque || block.mOpaqueOut)
             Row<true, Source>::Run(out, Source{in}, block.mWidth, table, masked);
         else
             Row<false, Source>::Run(out, Source{in}, block.mWidth, table, masked);

@@ -67,6 +67,9 @@ struct GlyphInkBlock {
     // write back unchanged): with 3 or more, a row of alphas ends in one
     // group of four whose extra pixels are taken as clear.
     int mSpare = 0;
+    // Every destination pixel is opaque (and stays so): the rows mix every
+    // pixel as over an opaque one without testing it.
+    bool mOpaqueOut = false;
 };
 using GlyphInkBlend = void (*)(const GlyphInkBlock& block, const GlyphInkTable& table);
 
