@@ -45,7 +45,9 @@ struct Bucket {
 // Shared by every image font; drawing is exclusive under the mutex, and
 // nothing is allocated while drawing.
 std::recursive_mutex gFontDrawMutex;
-GlyphEntry gGlyphQueue[kQueueSize];
+// One more than is queued: a glyph is made in the next free slot, which is
+// this spare one when the queue is full.
+GlyphEntry gGlyphQueue[kQueueSize + 1];
 Bucket gOrderBuckets[kBucketCount];
 int gQueued = 0;
 
@@ -86,10 +88,10 @@ int LayerChannel(int mult, int color, int add)
     return std::clamp(mult * color / 255 + add, 0, 255);
 }
 
-void Enqueue(const GlyphEntry& entry, int order)
+// Queues the entry made in the next free slot.
+void Enqueue(int order)
 {
     GlyphEntry& slot = gGlyphQueue[gQueued++];
-    slot = entry;
     slot.mNext = nullptr;
     if (slot.mColor.mAlpha < 1)
         return;
@@ -359,7 +361,7 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
             int index = 0;
             const CharData& glyph = layer.GetCharDataWithIndex(mapped, index);
             const int k = glyph.GetKerningOffset(previous);
-            GlyphEntry e;
+            GlyphEntry& e = gGlyphQueue[gQueued]; // queued only if it shows
             int end = 0;
             Rect src = glyph.mImageRect;
             if (s == 1.0f) {
@@ -402,7 +404,7 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
                 const float w = drawnAtSize ? float(e.mSrcRect.mWidth) : e.mWidth;
                 const float h = drawnAtSize ? float(e.mSrcRect.mHeight) : e.mHeight;
                 if (!gCull.Outside(e.mX, e.mY, w, h))
-                    Enqueue(e, glyph.mOrder + layer.mBaseOrder);
+                    Enqueue(glyph.mOrder + layer.mBaseOrder);
             }
             next = std::max(next, end);
         }
