@@ -182,6 +182,8 @@ struct LaidOutRun {
 // texts of a screen. A slot reuses its storage, so drawing allocates only
 // when a run longer than any before lands in it.
 constexpr int kLaidOutRuns = 256;
+// Longer runs are laid out every time, so the runs kept hold at most about 10 MB.
+constexpr int kKeptGlyphsMost = 512;
 LaidOutRun gLaidOutRuns[kLaidOutRuns];
 uint64_t gLaidOutUse[kLaidOutRuns]; // when each slot was last drawn from
 uint64_t gRunsDrawn = 0;
@@ -316,7 +318,7 @@ void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, co
         gQueued = 0;
         QueueGlyphs(x, y, text);
         if (run)
-            KeepRun(*run, gRunKey, text, lo, hi, known);
+            KeepRun(*run, gRunKey, text, lo, hi, known && gQueued <= kKeptGlyphsMost);
     }
     const Color savedColor = g.GetColor();
     DrawRun(g, *this, run, lo, hi);
