@@ -8,7 +8,11 @@
 // in white: the benchmark page (two 1,000-character lines every 40 pixels,
 // the first mostly off the left edge, so most characters lie outside the
 // image) and the visible page (lines cut to fit the width, one under the
-// other, so every glyph is drawn).
+// other, so every glyph is drawn). Each page is timed twice: drawn at the
+// same place every iteration, as a frame draws its texts again (our font
+// draws a run it drew before from the glyphs it kept; the peer composites
+// the glyph runs it laid out once), and moving, a pixel further down each
+// iteration over 16 places (both lay out every line every time).
 //
 // The peer: the same lines laid out and drawn from DejaVu Sans at the same
 // pixel size by FreeType, as a text renderer built on pixman works: glyph
@@ -19,11 +23,11 @@
 // x8r8g8b8 destination, layer by layer as our font orders them: the shadow
 // (the fill mask at the layer's offset, half-transparent black), the outline
 // (the fill mask grown by the same radius, black) and the fill (white). Why
-// the work is the same: both sides lay out every character from the first
-// until the pen passes the right edge, drop glyphs wholly outside the image,
-// and blend each remaining glyph's coverage once per layer, batched per line
-// and layer; neither renders outlines while timed. A glyph is one glyph mask
-// drawn (one per layer).
+// the work is the same: when laying out, both sides place every character
+// from the first until the pen passes the right edge and drop glyphs wholly
+// outside the image; both blend each remaining glyph's coverage once per
+// layer, batched per line and layer; neither renders outlines while timed.
+// A glyph is one glyph mask drawn (one per layer).
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -162,17 +166,23 @@ void SetGlyphs(benchmark::State& state, int perPage)
                                                     benchmark::Counter::kIsRate);
 }
 
+// How far down the page is drawn in an iteration: 0, or 0-15 when it moves.
+int PageShift(bool moving, int iteration)
+{
+    return moving ? iteration % 16 : 0;
+}
+
 struct OurPage {
     std::vector<DualString> mTexts;
     const Page* mPage;
-    void Draw(Graphics& g) const
+    void Draw(Graphics& g, int dy = 0) const
     {
         for (size_t i = 0; i < mTexts.size(); ++i)
-            g.DrawString(mTexts[i], (*mPage)[i].mX, (*mPage)[i].mY);
+            g.DrawString(mTexts[i], (*mPage)[i].mX, (*mPage)[i].mY + dy);
     }
 };
 
-void OurText(benchmark::State& state, const BenchFont* bench, PageKind kind)
+void OurText(benchmark::State& state, const BenchFont* bench, PageKind kind, bool moving)
 {
     ImageFont* font = LoadFont(bench->mPath);
     if (!font) {
@@ -191,8 +201,9 @@ void OurText(benchmark::State& state, const BenchFont* bench, PageKind kind)
     Graphics g(dest.get());
     g.SetFont(font);
     g.SetColor(Color::White);
+    int iteration = 0;
     for (auto _ : state)
-        ours.Draw(g);
+        ours.Draw(g, PageShift(moving, iteration++));
     benchmark::DoNotOptimize(dest->GetBits()[0]);
     SetGlyphs(state, counter.mBlits);
 }
@@ -264,9 +275,12 @@ public:
             FT_Done_FreeType(mLibrary);
     }
 
-    // Lays the line out until the pen passes the right edge, then composites
-    // it layer by layer; returns the glyph masks drawn.
-    int DrawLine(pixman_image_t* dest, const PageLine& line)
+    // A line laid out: per layer, its glyphs in the cache and their places.
+    using Run = std::vector<std::vector<pixman_glyph_t>>;
+
+    // Lays the line out dy pixels lower into run: characters until the pen
+    // passes the right edge, then per layer the glyphs that reach the image.
+    void LayOut(const PageLine& line, int dy, Run& run)
     {
         mPlaced.clear();
         int pen = line.mX, previous = 0;
@@ -280,20 +294,29 @@ public:
             pen += mAdvance[size_t(code)];
             previous = code;
         }
-        int drawn = 0;
-        for (const PeerLayer& layer : mLayers) {
-            mGlyphRun.clear();
+        run.resize(mLayers.size());
+        for (size_t l = 0; l < mLayers.size(); ++l) {
+            const PeerLayer& layer = mLayers[l];
+            run[l].clear();
             for (const Placed& p : mPlaced) {
                 const PeerGlyph& g = layer.mGlyphs[p.mCode];
-                const int x = p.mX + layer.mDX, y = line.mY + layer.mDY;
+                const int x = p.mX + layer.mDX, y = line.mY + dy + layer.mDY;
                 if (!g.mCached || x + g.mLeft + g.mWidth <= 0 || x + g.mLeft >= kDestW || y - g.mTop + g.mHeight <= 0 ||
                     y - g.mTop >= kDestH)
                     continue;
-                mGlyphRun.push_back({x, y, g.mCached});
+                run[l].push_back({x, y, g.mCached});
             }
-            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, layer.mSolid, dest, 0, 0, 0, 0, mCache,
-                                            int(mGlyphRun.size()), mGlyphRun.data());
-            drawn += int(mGlyphRun.size());
+        }
+    }
+
+    // Composites a laid-out line layer by layer; returns the glyph masks drawn.
+    int Draw(pixman_image_t* dest, const Run& run)
+    {
+        int drawn = 0;
+        for (size_t l = 0; l < mLayers.size(); ++l) {
+            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, mLayers[l].mSolid, dest, 0, 0, 0, 0, mCache,
+                                            int(run[l].size()), run[l].data());
+            drawn += int(run[l].size());
         }
         return drawn;
     }
@@ -362,15 +385,14 @@ private:
     FT_Face mFace = nullptr;
     std::array<int, 128> mAdvance{};
     std::array<std::array<int, 128>, 128> mKerning{};
-    int mLeastKerning = 0;                 // the pen steps back at most this far
-    int mLeastLeft = 0;                    // and a glyph reaches at most this far left of it
-    std::deque<PeerLayer> mLayers;         // in drawing order; a layer's address is its cache key
-    std::vector<Placed> mPlaced;           // the line being drawn, kept to reuse its storage
-    std::vector<pixman_glyph_t> mGlyphRun; // one layer of it
+    int mLeastKerning = 0;         // the pen steps back at most this far
+    int mLeastLeft = 0;            // and a glyph reaches at most this far left of it
+    std::deque<PeerLayer> mLayers; // in drawing order; a layer's address is its cache key
+    std::vector<Placed> mPlaced;   // the line being laid out, kept to reuse its storage
     pixman_glyph_cache_t* mCache = pixman_glyph_cache_create();
 };
 
-void FreeTypeText(benchmark::State& state, const BenchFont* bench, PageKind kind)
+void FreeTypeText(benchmark::State& state, const BenchFont* bench, PageKind kind, bool moving)
 {
     ImageFont* font = LoadFont(bench->mPath);
     auto peer = std::make_unique<PeerFont>();
@@ -382,11 +404,19 @@ void FreeTypeText(benchmark::State& state, const BenchFont* bench, PageKind kind
     auto dest = KovaBench::MakeDest(kDestW, kDestH);
     std::vector<uint32_t> destStore;
     pixman_image_t* pdest = KovaBench::PremultipliedCopy(*dest, destStore, PIXMAN_x8r8g8b8);
-    int glyphs = 0;
+    // In place, every line laid out once; moving, every line laid out as it is drawn.
+    std::vector<PeerFont::Run> runs(page.size());
+    for (size_t i = 0; i < page.size(); ++i)
+        peer->LayOut(page[i], 0, runs[i]);
+    int glyphs = 0, iteration = 0;
     for (auto _ : state) {
         glyphs = 0;
-        for (const PageLine& line : page)
-            glyphs += peer->DrawLine(pdest, line);
+        const int dy = PageShift(moving, iteration++);
+        for (size_t i = 0; i < page.size(); ++i) {
+            if (moving)
+                peer->LayOut(page[i], dy, runs[i]);
+            glyphs += peer->Draw(pdest, runs[i]);
+        }
     }
     benchmark::DoNotOptimize(destStore[0]);
     SetGlyphs(state, glyphs);
@@ -408,15 +438,19 @@ void MeasureWrappedParagraph(benchmark::State& state, const char* path)
     state.counters["paragraphs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Registered per font and page: Text/<font>/<page>/ours beside .../freetype.
+// Registered per font and page, in place and moving:
+// Text/<font>/<page>[-moving]/ours beside .../freetype.
 const int kRegistered = [] {
     for (const BenchFont& font : kFonts) {
-        for (PageKind kind : {PageKind::Benchmark, PageKind::Visible}) {
-            const std::string name = std::string("Text/") + font.mName + "/" + PageName(kind);
-            benchmark::RegisterBenchmark((name + "/ours").c_str(), OurText, &font, kind)->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((name + "/freetype").c_str(), FreeTypeText, &font, kind)
-                ->Unit(benchmark::kMicrosecond);
-        }
+        for (PageKind kind : {PageKind::Benchmark, PageKind::Visible})
+            for (bool moving : {false, true}) {
+                const std::string name = std::string("Text/") + font.mName + "/" + PageName(kind) +
+                                         (moving ? "-moving" : "");
+                benchmark::RegisterBenchmark((name + "/ours").c_str(), OurText, &font, kind, moving)
+                    ->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark((name + "/freetype").c_str(), FreeTypeText, &font, kind, moving)
+                    ->Unit(benchmark::kMicrosecond);
+            }
         benchmark::RegisterBenchmark((std::string("MeasureWrappedParagraph/") + font.mName).c_str(),
                                      MeasureWrappedParagraph, font.mPath)
             ->Arg(200)

@@ -53,7 +53,8 @@ void OurBlit(benchmark::State& state, SourceKind kind, Color color, int mode)
     SetPixels(state, kSrcSize * kSrcSize);
 }
 
-// The tint as pixman's component-alpha solid mask: each channel multiplied.
+// A colour other than white as pixman's unified solid mask: every channel
+// of each source pixel multiplied by the colour's alpha before the OVER.
 void PixmanBlit(benchmark::State& state, SourceKind kind, Color color, pixman_op_t op)
 {
     auto src = MakeSource(kind);
@@ -64,10 +65,9 @@ void PixmanBlit(benchmark::State& state, SourceKind kind, Color color, pixman_op
     pixman_image_t* pdest = PremultipliedCopy(*dest, destStore);
     pixman_image_t* mask = nullptr;
     if (color != Color(255, 255, 255)) {
-        pixman_color_t c = {uint16_t(color.mRed * 257), uint16_t(color.mGreen * 257), uint16_t(color.mBlue * 257),
-                            uint16_t(color.mAlpha * 257)};
+        const auto alpha = uint16_t(color.mAlpha * 257);
+        const pixman_color_t c = {alpha, alpha, alpha, alpha};
         mask = pixman_image_create_solid_fill(&c);
-        pixman_image_set_component_alpha(mask, 1);
     }
     int i = 0;
     for (auto _ : state) {
@@ -84,7 +84,7 @@ void PixmanBlit(benchmark::State& state, SourceKind kind, Color color, pixman_op
 }
 
 const Color kWhite(255, 255, 255);
-const Color kTint(200, 150, 100, 255);
+const Color kTint(200, 150, 100, 200);
 
 // The opaque pair: our blit copies the source's opaque runs; pixman is told
 // the source has no alpha (x8r8g8b8), so its OVER is the same copy.
@@ -97,8 +97,13 @@ void BM_PixmanOpaqueBlit(benchmark::State& s)
     PixmanBlit(s, SourceKind::Opaque, kWhite, PIXMAN_OP_OVER);
 }
 // The translucent, tinted and additive pairs: the same premultiplied
-// source at the same places, OVER (through the tint as a per-channel mask)
-// or ADD, the operation our draw mode performs.
+// source at the same places, OVER or ADD, the operation our draw mode
+// performs. Tinted: our blit multiplies each channel of a source pixel by
+// the tint's channel and its alpha by the tint's alpha, then blends it over;
+// pixman multiplies each source pixel by a unified solid mask of the tint's
+// alpha (its over_8888_n_8888 fast path), then blends it over. Both scale
+// every source pixel by constants and blend once; the colours differ, as
+// pixman's one mask alpha cannot tint.
 void BM_OurTranslucentBlit(benchmark::State& s)
 {
     OurBlit(s, SourceKind::Translucent, kWhite, DrawMode_Normal);

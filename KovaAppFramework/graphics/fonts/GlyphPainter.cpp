@@ -31,6 +31,7 @@ GlyphPainter::GlyphPainter(Graphics& g) : mGraphics(g)
     }
     mDestPitch = size_t(mDest->GetBitsWidth());
     mDestRect = mDest->GetBitsRect();
+    mArea = g.mClip.Intersection(mDestRect);
     mOpaqueDest = !mDest->mHasTrans && !mDest->mHasAlpha;
 }
 
@@ -92,13 +93,16 @@ bool GlyphPainter::Paint(MemoryImage* image, int x, int y, const Rect& srcRect, 
         return true;
     const Rect dest(int(float(x) + mGraphics.mOffsetX), int(float(y) + mGraphics.mOffsetY), srcRect.mWidth,
                     srcRect.mHeight);
-    const Rect clipped = dest.Intersection(mGraphics.mClip);
+    // A source inside the layer's bits (as glyphs are) is cut with the clip
+    // and the destination at once; any other goes through both cuts.
+    const bool inside = srcRect.mX >= 0 && srcRect.mY >= 0;
+    const Rect clipped = dest.Intersection(inside ? mArea : mGraphics.mClip);
     if (clipped.IsEmpty())
         return true;
     Rect s(srcRect.mX + clipped.mX - dest.mX, srcRect.mY + clipped.mY - dest.mY, clipped.mWidth, clipped.mHeight);
     int bx = clipped.mX, by = clipped.mY;
     mDrew = true;
-    if (BlitClip::ClipBlit(mDestRect, mSrcRect, bx, by, s))
+    if (inside || BlitClip::ClipBlit(mDestRect, mSrcRect, bx, by, s))
         BlendRows(bx, by, s);
     return true;
 }
@@ -120,8 +124,9 @@ void GlyphPainter::BlendRows(int x, int y, const Rect& src)
         const void* source = mSrcAlpha  ? static_cast<const void*>(mSrcAlpha + at)
                              : mSrcBits ? static_cast<const void*>(mSrcBits + at)
                                         : mSrcIndices + at;
+        const int spare = std::min(int(mDestPitch) - x, int(mSrcPitch) - src.mX) - src.mWidth;
         mInkBlend(GlyphInkBlock{mDestBits + size_t(y) * mDestPitch + size_t(x), mDestPitch, source, mSrcPitch,
-                                src.mWidth, src.mHeight},
+                                src.mWidth, src.mHeight, spare, mOpaqueDest},
                   *mInk);
         return;
     }

@@ -42,6 +42,7 @@ private:
     uint32_t* mDestBits = nullptr;
     size_t mDestPitch = 0;
     Rect mDestRect;
+    Rect mArea; // the clip within the destination's bits
     bool mOpaqueDest = false;
     bool mDrew = false;
 

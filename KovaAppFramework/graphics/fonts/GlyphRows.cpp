@@ -46,6 +46,7 @@ template <bool kAssumeOpaque> void BlendPixel(uint32_t& out, const Entry& e, uin
 // pixels looked up by alpha when white (or clear, which any colour is at
 // alpha 0) and worked out one by one otherwise.
 struct PaletteSource {
+    static constexpr bool kMaskedTail = false;
     const uint8_t* mIndices;
     void Pixel(const GlyphInkTable& table, int i, Entry& e, uint32_t& over) const
     {
@@ -63,6 +64,7 @@ struct PaletteSource {
 };
 
 struct PixelSource {
+    static constexpr bool kMaskedTail = false;
     const uint32_t* mPixels;
     void Pixel(const GlyphInkTable& table, int i, Entry& e, uint32_t& over) const
     {
@@ -93,6 +95,7 @@ struct PixelSource {
 // 8-bit coverage of a white layer, looked up in the table per alpha: a font
 // layer's alphas kept beside its picture (MemoryImage::GetWhiteAlpha).
 struct AlphaSource {
+    static constexpr bool kMaskedTail = true; // its row may end in a masked group of four
     const uint8_t* mAlpha;
     void Pixel(const GlyphInkTable& table, int i, Entry& e, uint32_t& over) const
     {
@@ -149,10 +152,33 @@ template <bool kAssumeOpaque, class Source> bool TableGroup(__m128i d, __m128i s
     return (kAssumeOpaque || (OpaqueMask(d) & bits) == bits) && Source::Looked(s);
 }
 
+// The last 1-3 pixels of a row of alphas as one group of four, the pixels
+// past the row taken as clear: their entry keeps the destination pixel
+// whole, so it is written back as it was read.
+template <bool kAssumeOpaque>
+void Sse2MaskedTail(uint32_t* out, const AlphaSource& source, int count, const GlyphInkTable& table)
+{
+    uint32_t four;
+    std::memcpy(&four, source.mAlpha, sizeof(four));
+    four &= 0xFFFFFFFFu >> (8 * (4 - count));
+    if (four == 0)
+        return;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    if (!TableGroup<kAssumeOpaque, AlphaSource>(d, _mm_setzero_si128(), count)) {
+        ScalarRow<kAssumeOpaque>(out, source, count, table);
+        return;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = MixPair(table.mEntries, uint8_t(four), uint8_t(four >> 8), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = MixPair(table.mEntries, uint8_t(four >> 16), uint8_t(four >> 24), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+}
+
 // Four, two, then one pixel at a time, so a row of any width is read and
-// written exactly; four clear source pixels are passed over.
+// written exactly (or, with masked, its last 1-3 pixels as a group of four
+// when the row may be read past its end); four clear source pixels are passed over.
 template <bool kAssumeOpaque, class Source>
-void Sse2Row(uint32_t* out, const Source& source, int n, const GlyphInkTable& table)
+void Sse2Row(uint32_t* out, const Source& source, int n, const GlyphInkTable& table, bool masked)
 {
     const Entry* entries = table.mEntries;
     const __m128i zero = _mm_setzero_si128();
@@ -174,6 +200,12 @@ void Sse2Row(uint32_t* out, const Source& source, int n, const GlyphInkTable& ta
         const __m128i lo = MixPair(entries, source.Key(i), source.Key(i + 1), _mm_unpacklo_epi8(d, zero));
         const __m128i hi = MixPair(entries, source.Key(i + 2), source.Key(i + 3), _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    if constexpr (Source::kMaskedTail) {
+        if (masked && i < n) {
+            Sse2MaskedTail<kAssumeOpaque>(out + i, source.From(i), n - i, table);
+            return;
+        }
     }
     if (i + 2 <= n) {
         const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i));
@@ -202,24 +234,25 @@ void EachRow(const GlyphInkBlock& block, const GlyphInkTable& table)
 {
     uint32_t* out = block.mOut;
     const auto* in = static_cast<const Element*>(block.mSource);
+    const bool masked = block.mSpare >= 3;
     for (int j = 0; j < block.mHeight; ++j, out += block.mOutPitch, in += block.mSourcePitch) {
-        if (table.mAssumeOpaque)
-            Row<true, Source>::Run(out, Source{in}, block.mWidth, table);
+        if (table.mAssumeOpaque || block.mOpaqueOut)
+            Row<true, Source>::Run(out, Source{in}, block.mWidth, table, masked);
         else
-            Row<false, Source>::Run(out, Source{in}, block.mWidth, table);
+            Row<false, Source>::Run(out, Source{in}, block.mWidth, table, masked);
     }
 }
 
 template <bool kAssumeOpaque, class Source> struct Scalar {
-    static void Run(uint32_t* out, const Source& s, int n, const GlyphInkTable& t)
+    static void Run(uint32_t* out, const Source& s, int n, const GlyphInkTable& t, bool)
     {
         ScalarRow<kAssumeOpaque>(out, s, n, t);
     }
 };
 template <bool kAssumeOpaque, class Source> struct Sse2 {
-    static void Run(uint32_t* out, const Source& s, int n, const GlyphInkTable& t)
+    static void Run(uint32_t* out, const Source& s, int n, const GlyphInkTable& t, bool masked)
     {
-        Sse2Row<kAssumeOpaque>(out, s, n, t);
+        Sse2Row<kAssumeOpaque>(out, s, n, t, masked);
     }
 };
 

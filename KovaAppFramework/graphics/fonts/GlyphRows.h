@@ -63,6 +63,13 @@ struct GlyphInkBlock {
     const void* mSource;
     size_t mSourcePitch;
     int mWidth, mHeight;
+    // Pixels past the width that every row may read on both sides (and
+    // write back unchanged): with 3 or more, a row of alphas ends in one
+    // group of four whose extra pixels are taken as clear.
+    int mSpare = 0;
+    // Every destination pixel is opaque (and stays so): the rows mix every
+    // pixel as over an opaque one without testing it.
+    bool mOpaqueOut = false;
 };
 using GlyphInkBlend = void (*)(const GlyphInkBlock& block, const GlyphInkTable& table);
 

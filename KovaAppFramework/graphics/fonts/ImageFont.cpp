@@ -1,6 +1,7 @@
 #include "KovaAppFramework/graphics/fonts/ImageFont.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -11,6 +12,16 @@
 #include "OruLib/TextUtil.h"
 
 namespace Kova {
+
+namespace {
+
+uint64_t NewLayoutGeneration()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
 
 // ---- ActiveFontLayer ----
 
@@ -36,6 +47,7 @@ ActiveFontLayer& ActiveFontLayer::operator=(const ActiveFontLayer& other)
     mScale = other.mScale;
     mSpacing = other.mSpacing;
     mGlyphLead = other.mGlyphLead;
+    mGlyphReach = other.mGlyphReach;
     mImage = other.mImage;
     mDrawColor = Color();
     mDrawMode = other.mDrawMode;
@@ -202,6 +214,7 @@ ImageFont::ImageFont(const ImageFont& other)
         mFallbackFonts.emplace_back(new ImageFont(*fallback));
     if (other.mLayersPrepared)
         mActiveLayerList = other.mActiveLayerList;
+    mLayoutGeneration = NewLayoutGeneration();
 }
 
 ImageFont::~ImageFont()
@@ -249,6 +262,7 @@ void ImageFont::Prepare()
 
 void ImageFont::RebuildActiveLayers()
 {
+    mLayoutGeneration = NewLayoutGeneration();
     if (!mFontData->mInitialized)
         return;
     mActiveLayerList.clear();
@@ -288,16 +302,20 @@ void ImageFont::AddLayersOf(const ImageFont& source, float scale, bool isFallbac
             continue;
         mMinDrawOrder = std::min(mMinDrawOrder, layer.mBaseOrder);
         mMaxDrawOrder = std::max(mMaxDrawOrder, layer.mBaseOrder);
-        int offset = 0, kerning = 0;
+        int offset = 0, kerning = 0, reach = 0, kerningUp = 0;
         for (const CharData& glyph : layer.mCharData) {
             mMinDrawOrder = std::min(mMinDrawOrder, glyph.mOrder + layer.mBaseOrder);
             mMaxDrawOrder = std::max(mMaxDrawOrder, glyph.mOrder + layer.mBaseOrder);
             offset = std::min(offset, glyph.mOffset.mX);
-            for (const int8_t k : glyph.mKerningOffsets)
+            reach = std::max(reach, glyph.mOffset.mX + glyph.mImageRect.mWidth);
+            for (const int8_t k : glyph.mKerningOffsets) {
                 kerning = std::min(kerning, int(k));
+                kerningUp = std::max(kerningUp, int(k));
+            }
         }
         ActiveFontLayer& entry = mActiveLayerList.emplace_back();
         entry.mGlyphLead = offset + kerning;
+        entry.mGlyphReach = reach + kerningUp;
         entry.mBaseLayer = &layer;
         entry.mScale = scale;
         entry.mSpacing = layer.mSpacing;
@@ -425,6 +443,7 @@ void ImageFont::RemoveCharsPresentIn(Font* font, Font* other)
                 glyph.mWidth = 0;
                 glyph.mImageRect.mWidth = 0;
             }
+    ++target->mFontData->mGlyphEdits;
 }
 
 void ImageFont::MergeFonts(Font* font, Font* other, float pointSize, int mode, bool clearFirst)

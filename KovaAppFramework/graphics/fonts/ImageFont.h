@@ -33,6 +33,9 @@ public:
     // How far left of the pen a glyph of the layer can start through its
     // own offset and kerning (0 or less), worked out when the layers are built.
     int mGlyphLead = 0;
+    // How far right of the pen a glyph of the layer can end through its own
+    // offset, width and kerning (0 or more), worked out with mGlyphLead.
+    int mGlyphReach = 0;
     RefCountWrap<MemoryImage>* mImage = nullptr; // one reference held
     Color mDrawColor;                            // working colour of a drawing
     int mDrawMode = 0;                           // working draw mode of a drawing
@@ -56,6 +59,9 @@ public:
     std::vector<std::string> mActiveTags;      // upper-cased
     std::map<std::string, bool> mLayerEnabled; // per layer name
     bool mLayersPrepared = false;
+    // A value no other font or rebuild has had, given whenever the active
+    // layers are rebuilt: text laid out with other layers is laid out again.
+    uint64_t mLayoutGeneration = 0;
     std::list<ActiveFontLayer> mActiveLayerList;
     int mMinDrawOrder = 10000;
     int mMaxDrawOrder = -10000;
@@ -138,7 +144,6 @@ private:
     bool IsLayerEnabled(const FontLayer& layer, const ImageFont& source, bool isFallback) const;
     void CreateScaledLayerImage(ActiveFontLayer& entry, float scale);
     void QueueGlyphs(int x, int y, const DualString& text);
-    void DrawQueued(Graphics& g, int lo, int hi);
     uint16_t MapChar(uint32_t code) const;
 };
 

@@ -1,11 +1,17 @@
 // Image font drawing: every active layer queues one glyph image per
 // character, then the queue is drawn bucket by bucket in draw order, so an
-// outline layer lies under the fill of every character.
+// outline layer lies under the fill of every character. The glyphs of a
+// run are kept in drawing order, and a run drawn again unchanged (the same
+// text at the same place in the same clip, colours and layers, as a frame
+// draws its texts again) is drawn from them without laying it out.
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <list>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Matrix.h"
@@ -39,7 +45,9 @@ struct Bucket {
 // Shared by every image font; drawing is exclusive under the mutex, and
 // nothing is allocated while drawing.
 std::recursive_mutex gFontDrawMutex;
-GlyphEntry gGlyphQueue[kQueueSize];
+// One more than is queued: a glyph is made in the next free slot, which is
+// this spare one when the queue is full.
+GlyphEntry gGlyphQueue[kQueueSize + 1];
 Bucket gOrderBuckets[kBucketCount];
 int gQueued = 0;
 
@@ -54,6 +62,7 @@ struct CullBox {
     {
         return mOn && (x + w < mLeft || y + h < mTop || x > mRight || y > mBottom);
     }
+    bool operator==(const CullBox&) const = default;
 };
 constexpr float kCullMargin = 2.0f;
 CullBox gCull;
@@ -79,10 +88,10 @@ int LayerChannel(int mult, int color, int add)
     return std::clamp(mult * color / 255 + add, 0, 255);
 }
 
-void Enqueue(const GlyphEntry& entry, int order)
+// Queues the entry made in the next free slot.
+void Enqueue(int order)
 {
     GlyphEntry& slot = gGlyphQueue[gQueued++];
-    slot = entry;
     slot.mNext = nullptr;
     if (slot.mColor.mAlpha < 1)
         return;
@@ -108,6 +117,173 @@ int LeastLead(const std::list<ActiveFontLayer>& layers)
     return least;
 }
 
+// The furthest right of the pen any glyph of the layers can end: its
+// spacing, kerning, offsets and width at their greatest. Only for layers
+// drawn at their own size; unbounded (INT_MAX) otherwise.
+int GreatestReach(const std::list<ActiveFontLayer>& layers)
+{
+    int greatest = 0;
+    for (const ActiveFontLayer& entry : layers) {
+        if (entry.mScale != 1.0f || entry.mSubPixelLayer)
+            return INT_MAX;
+        greatest = std::max(greatest, std::max(entry.mSpacing, 0) + entry.mGlyphReach + entry.mBaseLayer->mOffset.mX);
+    }
+    return greatest;
+}
+
+// Where the pen goes after a character whose glyphs all lie left of the
+// clip: the step of QueueGlyphs for layers at their own size, nothing queued.
+int StepPast(const std::list<ActiveFontLayer>& layers, int pen, uint16_t mapped, uint16_t previous)
+{
+    int next = pen;
+    for (const ActiveFontLayer& entry : layers) {
+        const CharData& glyph = entry.mBaseLayer->GetCharData(mapped);
+        const int start = previous != 0 ? pen + entry.mSpacing + glyph.GetKerningOffset(previous) : pen;
+        next = std::max(next, start + glyph.mWidth);
+    }
+    return next;
+}
+
+// What a layer adds to a run's layout besides the font's generation: the
+// settings that change without a rebuild.
+struct LaidOutLayer {
+    Color mColor;
+    int mDrawMode = 0;
+    int mSpacing = 0;
+    Point mOffset;
+    uint32_t mGlyphEdits = 0;
+    bool operator==(const LaidOutLayer&) const = default;
+};
+
+// A run as laid out: what it was laid out from, and its glyphs in drawing order.
+struct LaidOutRun {
+    uint64_t mGeneration = 0; // 0: the slot is empty
+    bool mScaledImages = false;
+    int mX = 0, mY = 0;
+    CullBox mCull;
+    bool mWide = false;
+    std::string mText; // the text's bytes
+    std::vector<LaidOutLayer> mLayers;
+    // The glyphs are kept the second time a run is drawn: a run drawn once
+    // (text that moves or changes) costs no copy.
+    bool mGlyphsKept = false;
+    std::vector<GlyphEntry> mGlyphs;
+
+    bool Matches(const LaidOutRun& key, const DualString& text) const
+    {
+        return mGeneration == key.mGeneration && mX == key.mX && mY == key.mY && mCull == key.mCull &&
+               mScaledImages == key.mScaledImages && mWide == text.IsWide() &&
+               mText.size() == size_t(text.ByteCount()) &&
+               std::memcmp(mText.data(), text.RawData(), mText.size()) == 0 && mLayers == key.mLayers;
+    }
+};
+
+// Runs kept, in pairs of slots picked by a hash of the run: enough for the
+// texts of a screen. A slot reuses its storage, so drawing allocates only
+// when a run longer than any before lands in it.
+constexpr int kLaidOutRuns = 256;
+// Longer runs are laid out every time, so the runs kept hold at most about 10 MB.
+constexpr int kKeptGlyphsMost = 512;
+LaidOutRun gLaidOutRuns[kLaidOutRuns];
+uint64_t gLaidOutUse[kLaidOutRuns]; // when each slot was last drawn from
+uint64_t gRunsDrawn = 0;
+LaidOutRun gRunKey; // the run being drawn, without its text and glyphs
+
+// The slot holding the run (known), or the one of its pair drawn from longest ago.
+// The hash reads the length and the ends of the text, so it costs the same
+// for any length; the match compares the whole text.
+LaidOutRun& RunSlot(const LaidOutRun& key, const DualString& text, bool& known)
+{
+    const char* bytes = text.RawData();
+    const size_t n = size_t(text.ByteCount()), end = std::min<size_t>(n, 8);
+    uint64_t head = 0, tail = 0;
+    std::memcpy(&head, bytes, end);
+    std::memcpy(&tail, bytes + n - end, end);
+    uint64_t h = key.mGeneration;
+    for (const uint64_t part : {uint64_t(uint32_t(key.mX)) << 32 | uint32_t(key.mY), uint64_t(n), head, tail})
+        h = (h ^ part) * 0x9E3779B97F4A7C15ull;
+    const size_t first = size_t(h >> 40) % kLaidOutRuns & ~size_t(1);
+    size_t slot = first;
+    known = gLaidOutRuns[first].Matches(key, text);
+    if (!known) {
+        known = gLaidOutRuns[first + 1].Matches(key, text);
+        if (known || gLaidOutUse[first + 1] < gLaidOutUse[first])
+            slot = first + 1;
+    }
+    gLaidOutUse[slot] = ++gRunsDrawn;
+    return gLaidOutRuns[slot];
+}
+
+// What the run about to be drawn is laid out from, besides its text.
+void KeyRun(LaidOutRun& key, const ImageFont& font, int x, int y)
+{
+    key.mGeneration = gCull.mOn ? font.mLayoutGeneration : 0;
+    key.mScaledImages = font.mUseScaledImages;
+    key.mX = x;
+    key.mY = y;
+    key.mCull = gCull;
+    key.mLayers.clear();
+    for (const ActiveFontLayer& entry : font.mActiveLayerList) {
+        const FontLayer& layer = *entry.mBaseLayer;
+        key.mLayers.push_back({entry.mDrawColor, entry.mDrawMode, entry.mSpacing, layer.mOffset,
+                               layer.mFontData ? layer.mFontData->mGlyphEdits : 0});
+    }
+}
+
+// Keeps in run what the queued glyphs of the text were laid out from (the
+// key) and, with glyphs, the glyphs in drawing order.
+void KeepRun(LaidOutRun& run, const LaidOutRun& key, const DualString& text, int lo, int hi, bool glyphs)
+{
+    run.mGeneration = key.mGeneration;
+    run.mScaledImages = key.mScaledImages;
+    run.mX = key.mX;
+    run.mY = key.mY;
+    run.mCull = key.mCull;
+    run.mWide = text.IsWide();
+    run.mText.assign(text.RawData(), size_t(text.ByteCount()));
+    run.mLayers = key.mLayers;
+    run.mGlyphsKept = glyphs;
+    run.mGlyphs.clear();
+    for (int b = lo; glyphs && b <= hi; ++b)
+        for (const GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext)
+            run.mGlyphs.push_back(*e);
+}
+
+void DrawGlyph(GlyphPainter& painter, Graphics& g, const ImageFont& font, const GlyphEntry& e)
+{
+    if (!e.mImage || e.mSrcRect.mWidth <= 0 || e.mSrcRect.mHeight <= 0)
+        return;
+    if (e.mWidth == kUnstretched && !font.mSubPixel &&
+        painter.Paint(e.mImage, int(e.mX), int(e.mY), e.mSrcRect, e.mColor, e.mDrawMode))
+        return;
+    g.SetDrawMode(e.mDrawMode);
+    g.SetColor(e.mColor);
+    if (e.mWidth != kUnstretched) {
+        Matrix3 matrix;
+        matrix.LoadIdentity();
+        matrix.Scale(e.mWidth / e.mSrcRect.mWidth, e.mHeight / e.mSrcRect.mHeight);
+        g.DrawImageMatrix(e.mImage, matrix, e.mX + e.mWidth * 0.5f, e.mY + e.mHeight * 0.5f, e.mSrcRect);
+    } else if (font.mSubPixel) {
+        g.DrawImageFloat(e.mImage, e.mX + font.mSubPixelX, e.mY + font.mSubPixelY, e.mSrcRect);
+    } else {
+        g.DrawImage(e.mImage, int(e.mX), int(e.mY), e.mSrcRect);
+    }
+}
+
+// The glyphs of a kept run, or else of the queue bucket by bucket.
+void DrawRun(Graphics& g, const ImageFont& font, const LaidOutRun* run, int lo, int hi)
+{
+    GlyphPainter painter(g);
+    if (run && run->mGlyphsKept) {
+        for (const GlyphEntry& e : run->mGlyphs)
+            DrawGlyph(painter, g, font, e);
+        return;
+    }
+    for (int b = lo; b <= hi; ++b)
+        for (const GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext)
+            DrawGlyph(painter, g, font, *e);
+}
+
 } // namespace
 
 void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, const Color& color, const Rect&)
@@ -116,9 +292,6 @@ void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, co
     if (!mFontData->mInitialized)
         return;
     Prepare();
-    const int lo = BucketIndex(mMinDrawOrder), hi = BucketIndex(mMaxDrawOrder);
-    for (int i = lo; i <= hi; ++i)
-        gOrderBuckets[i] = Bucket();
     const int savedMode = g.GetDrawMode();
     const bool savedTint = g.GetTintImages(), savedNearest = g.GetNearestStretch(), savedBilinear = g.GetBilinear();
     g.SetTintImages(true);
@@ -133,12 +306,22 @@ void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, co
             LayerChannel(mult.mBlue, color.mBlue, add.mBlue), LayerChannel(mult.mAlpha, color.mAlpha, add.mAlpha));
         entry.mDrawMode = layer.mDrawMode == -1 ? savedMode : layer.mDrawMode;
     }
-    gQueued = 0;
     gCull = CullBoxOf(g);
-    if (!text.IsEmpty())
+    KeyRun(gRunKey, *this, x, y);
+    // Under a transform the run is laid out every time and not kept.
+    bool known = false;
+    LaidOutRun* run = gCull.mOn ? &RunSlot(gRunKey, text, known) : nullptr;
+    const int lo = BucketIndex(mMinDrawOrder), hi = BucketIndex(mMaxDrawOrder);
+    if (!known || !run->mGlyphsKept) {
+        for (int i = lo; i <= hi; ++i)
+            gOrderBuckets[i] = Bucket();
+        gQueued = 0;
         QueueGlyphs(x, y, text);
+        if (run)
+            KeepRun(*run, gRunKey, text, lo, hi, known && gQueued <= kKeptGlyphsMost);
+    }
     const Color savedColor = g.GetColor();
-    DrawQueued(g, lo, hi);
+    DrawRun(g, *this, run, lo, hi);
     g.SetDrawMode(savedMode);
     g.SetColor(savedColor);
     g.SetTintImages(savedTint);
@@ -154,7 +337,15 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
     uint16_t previous = 0;
     int lead = 0;
     bool leadKnown = false;
+    // Characters whose every glyph ends left of the clip only move the pen.
+    const int reach = gCull.mOn ? GreatestReach(mActiveLayerList) : INT_MAX;
     for (int32_t c = 0, n = text.Length(); c < n; ++c) {
+        if (reach != INT_MAX && float(pen + reach) < gCull.mLeft) {
+            const uint16_t mapped = MapChar(text.CharAt(c));
+            pen = StepPast(mActiveLayerList, pen, mapped, previous);
+            previous = mapped;
+            continue;
+        }
         // The pen never moves back: once even the furthest-reaching glyph
         // would start right of the clip, the rest of the text is culled.
         if (gCull.mOn && float(pen) > gCull.mRight) {
@@ -172,7 +363,7 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
             int index = 0;
             const CharData& glyph = layer.GetCharDataWithIndex(mapped, index);
             const int k = glyph.GetKerningOffset(previous);
-            GlyphEntry e;
+            GlyphEntry& e = gGlyphQueue[gQueued]; // queued only if it shows
             int end = 0;
             Rect src = glyph.mImageRect;
             if (s == 1.0f) {
@@ -215,38 +406,13 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
                 const float w = drawnAtSize ? float(e.mSrcRect.mWidth) : e.mWidth;
                 const float h = drawnAtSize ? float(e.mSrcRect.mHeight) : e.mHeight;
                 if (!gCull.Outside(e.mX, e.mY, w, h))
-                    Enqueue(e, glyph.mOrder + layer.mBaseOrder);
+                    Enqueue(glyph.mOrder + layer.mBaseOrder);
             }
             next = std::max(next, end);
         }
         pen = next;
         previous = mapped;
     }
-}
-
-void ImageFont::DrawQueued(Graphics& g, int lo, int hi)
-{
-    GlyphPainter painter(g);
-    for (int b = lo; b <= hi; ++b)
-        for (GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext) {
-            if (!e->mImage || e->mSrcRect.mWidth <= 0 || e->mSrcRect.mHeight <= 0)
-                continue;
-            if (e->mWidth == kUnstretched && !mSubPixel &&
-                painter.Paint(e->mImage, int(e->mX), int(e->mY), e->mSrcRect, e->mColor, e->mDrawMode))
-                continue;
-            g.SetDrawMode(e->mDrawMode);
-            g.SetColor(e->mColor);
-            if (e->mWidth != kUnstretched) {
-                Matrix3 matrix;
-                matrix.LoadIdentity();
-                matrix.Scale(e->mWidth / e->mSrcRect.mWidth, e->mHeight / e->mSrcRect.mHeight);
-                g.DrawImageMatrix(e->mImage, matrix, e->mX + e->mWidth * 0.5f, e->mY + e->mHeight * 0.5f, e->mSrcRect);
-            } else if (mSubPixel) {
-                g.DrawImageFloat(e->mImage, e->mX + mSubPixelX, e->mY + mSubPixelY, e->mSrcRect);
-            } else {
-                g.DrawImage(e->mImage, int(e->mX), int(e->mY), e->mSrcRect);
-            }
-        }
 }
 
 } // namespace Kova

@@ -389,6 +389,62 @@ TEST(ImageFontDraw, TextPastTheRightEdgeIsCutNotLost)
     EXPECT_EQ(draw(90), draw(600));
 }
 
+// A text drawn again unchanged is drawn from its kept glyphs; after any
+// change that moves, recolours or removes glyphs it must be laid out again.
+// Each case draws the text twice, makes its change and draws it twice
+// again; the reference draws it once more one pixel lower, where nothing was kept.
+TEST(ImageFontDraw, TextDrawnAgainShowsEveryChange)
+{
+    struct Change {
+        const char* mName;
+        void (*mMake)(ImageFont& font, Graphics& g);
+    };
+    const Change changes[] = {
+        {"nothing", [](ImageFont&, Graphics&) {}},
+        {"caller's colour", [](ImageFont&, Graphics& g) { g.SetColor(Color(255, 64, 64, 255)); }},
+        {"layer colour", [](ImageFont& font, Graphics&) { font.SetLayerColor("OUTLINE", Color(0, 0, 255, 255)); }},
+        {"spacing", [](ImageFont& font, Graphics&) { font.SetSpacing(3); }},
+        {"scale", [](ImageFont& font, Graphics&) { font.SetScale(1.5f); }},
+        {"layer switched off", [](ImageFont& font, Graphics&) { font.SetLayerEnabled("SHADOW", false); }},
+        {"clip", [](ImageFont&, Graphics& g) { g.SetClip(Rect(20, 0, 50, 40)); }},
+        // Through a copy that shares the glyphs: the data changes, not the font's layers.
+        {"layers offset through a copy",
+         [](ImageFont& font, Graphics&) {
+             ImageFont copy(font);
+             copy.OffsetLayers(2, 0);
+         }},
+        {"glyphs removed through a copy",
+         [](ImageFont& font, Graphics&) {
+             ImageFont copy(font);
+             MemoryFont other; // has a, b, A and V
+             ImageFont::RemoveCharsPresentIn(&copy, other.mFont.get());
+         }},
+    };
+    TestHost host;
+    const DualString text("AVATAR Wave, Ty. fries & shakes!");
+    for (const Change& change : changes) {
+        ImageFont font(&host, FontTest::FixtureFontPath());
+        ASSERT_TRUE(font.mFontData->mInitialized);
+        MemoryImage dest;
+        dest.Create(120, 40);
+        auto draw = [&](Graphics& g, int y) {
+            std::fill(dest.GetBits(), dest.GetBits() + 120 * 40, 0xFF204060u);
+            dest.MarkBitsChanged();
+            g.DrawString(text, 4, y);
+            return std::vector<uint32_t>(dest.GetBits() + 120 * (y - 14), dest.GetBits() + 120 * (y + 10));
+        };
+        Graphics g(&dest);
+        g.SetFont(&font);
+        draw(g, 16);
+        const std::vector<uint32_t> before = draw(g, 16); // from the glyphs kept
+        change.mMake(font, g);
+        const std::vector<uint32_t> again = draw(g, 16);
+        EXPECT_TRUE(draw(g, 16) == again) << change.mName;
+        EXPECT_TRUE(again == draw(g, 17)) << change.mName;
+        EXPECT_EQ(again == before, std::string(change.mName) == "nothing") << change.mName;
+    }
+}
+
 TEST(ImageFontDraw, BuildTimeToolFontLoads)
 {
     TestHost host;
