@@ -8,12 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
-#include <vector>
 
 namespace ArtGen {
 
@@ -95,34 +92,6 @@ double FitScale(DrawFn draw, const Recipe& recipe, double px, double py)
     return scale;
 }
 
-// The part of each cell the drawing fills (within=x,y,w,h), the rest left
-// clear: a machine whose picture's place the game fixes, drawn narrower
-// than its picture so that it stands clear of its neighbours.
-struct Within {
-    double x = 0, y = 0, w = 0, h = 0;
-};
-
-Within ReadWithin(const Recipe& recipe)
-{
-    const Within whole{0, 0, double(recipe.CellW()), double(recipe.CellH())};
-    if (!recipe.Has("within"))
-        return whole;
-    const std::vector<std::string> parts = recipe.List("within");
-    double v[4] = {};
-    bool numbers = parts.size() == 4;
-    for (size_t i = 0; numbers && i < 4; ++i) {
-        char* end = nullptr;
-        v[i] = std::strtod(parts[i].c_str(), &end);
-        numbers = end != parts[i].c_str() && *end == '\0';
-    }
-    const Within in{v[0], v[1], v[2], v[3]};
-    if (!numbers || in.w <= 0 || in.h <= 0 || in.x < 0 || in.y < 0 || in.x + in.w > whole.w || in.y + in.h > whole.h) {
-        recipe.Fail("within needs x,y,w,h inside the cell");
-        return whole;
-    }
-    return in;
-}
-
 } // namespace
 
 bool RenderPng(const Recipe& recipe, std::vector<unsigned char>& png)
@@ -145,16 +114,13 @@ bool RenderPng(const Recipe& recipe, std::vector<unsigned char>& png)
             std::sscanf(recipe.Str("anchor").c_str(), "%lf,%lf", &px, &py);
         scale = FitScale(kind->second, recipe, px, py);
     }
-    const Within within = ReadWithin(recipe);
-    if (recipe.Has("within") && recipe.Has("fit"))
-        recipe.Fail("within and fit do not go together");
     const int w = recipe.CellW() * recipe.Cols(), h = recipe.CellH() * recipe.Rows();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     for (int i = 0; i < recipe.Cells(); ++i) {
-        const Cell cell{within.w, within.h, i, recipe.Cells()};
+        Cell cell{double(recipe.CellW()), double(recipe.CellH()), i, recipe.Cells()};
         cairo_save(cr);
-        cairo_translate(cr, (i % recipe.Cols()) * recipe.CellW() + within.x, (i / recipe.Cols()) * recipe.CellH() + within.y);
+        cairo_translate(cr, (i % recipe.Cols()) * cell.w, (i / recipe.Cols()) * cell.h);
         cairo_rectangle(cr, 0, 0, cell.w, cell.h);
         cairo_clip(cr);
         if (scale < 1) {
