@@ -80,33 +80,26 @@ TEST(ItemLook, EmptyPicturesLookAlike)
     EXPECT_TRUE(DataCheck::CompareItemPictures(empty, Picture(8, 8, 1, 1, 6, 6, kRedInk)).TellsApart());
 }
 
-// A pair on the waiting list is counted while it looks alike and fails once
-// it tells apart; an item and its own dish picture are the same food.
-TEST(ItemLook, WaitingPairsAndDishPictures)
+// Two items ordered in one meal that look alike fail; an item and its own
+// dish picture are the same food, and items of different meals never meet.
+TEST(ItemLook, AlikePairsFailUnlessOneFoodOrApart)
 {
     DataTable::ResourceTable table;
     std::string error;
     ASSERT_TRUE(table.Parse("", "t.tsv", error)) << error;
     const Pixels fries = Picture(30, 30, 5, 5, 10, 10, kRedInk);
     const Pixels rings = Picture(30, 30, 6, 5, 10, 10, kRedInk);
-    const Pixels green = Picture(30, 30, 5, 5, 10, 10, 0xFF30E040u);
-    {
-        DataCheck::DataChecker checker(table, testing::TempDir());
-        const Pixels egg = Picture(30, 30, 3, 3, 22, 22, 0xFFFFE040u);
-        checker.CheckItemPairs({{100, "SmallFries", fries},
-                                {102, "SmallOnionRings", rings},
-                                {43, "EggFried", egg},
-                                {234, "EggFried_Plate", egg}},
-                               {{100, 102, 43, 234}});
-        EXPECT_EQ(checker.WaitingItemPairs(), 1);
-        EXPECT_EQ(checker.Failures(), std::vector<std::string>());
-    }
+    const Pixels egg = Picture(30, 30, 3, 3, 22, 22, 0xFFFFE040u);
     DataCheck::DataChecker checker(table, testing::TempDir());
-    checker.CheckItemPairs({{101, "LargeFries", fries}, {103, "LargeOnionRings", green}}, {{101, 103}});
-    EXPECT_EQ(checker.WaitingItemPairs(), 0);
+    checker.CheckItemPairs({{100, "SmallFries", fries},
+                            {102, "SmallOnionRings", rings},
+                            {43, "EggFried", egg},
+                            {234, "EggFried_Plate", egg},
+                            {103, "LargeOnionRings", rings}},
+                           {{100, 102, 43, 234}, {103}});
     EXPECT_EQ(checker.Failures(),
-              (std::vector<std::string>{"item 101: LargeFries: tells apart from LargeOnionRings now: "
-                                        "take the pair off the waiting list (ItemLook.cpp)"}));
+              (std::vector<std::string>{"item 100: SmallFries: looks like item 102 SmallOnionRings: mean colours 0.0 "
+                                        "apart (Delta E), 0.0% of the pixels clearly differ"}));
 }
 
 Pixels LoadFixture(const std::string& name)

@@ -23,9 +23,10 @@ const Rgb kMustard = Hex(0xF2C21A), kRanch = Hex(0xDCE8B4), kFudge = Hex(0x5A2E1
 const Rgb kCream = Hex(0xFFFBF0), kBread = Hex(0xEBC27E), kCrust = Hex(0xB8742E), kEggWhite = Hex(0xFCFCF6);
 const Rgb kYolk = Hex(0xFFB81C), kSausage = Hex(0x9A4A2A), kWaffle = Hex(0xE4A646), kPancake = Hex(0xE8B060);
 const Rgb kMilk = Hex(0xFAFAF6), kCoffee = Hex(0x24140C), kOJ = Hex(0xFF9A1A), kCola = Hex(0x4A2414);
-const Rgb kOrangeSoda = Hex(0xFF7A1A), kLime = Hex(0xB8E040), kVanilla = Hex(0xFFF0C8), kChoc = Hex(0x6A3A1E);
+const Rgb kOrangeSoda = Hex(0xFF7A1A), kLime = Hex(0xB8E040), kVanilla = Hex(0xFFF0C8), kChoc = Hex(0x9A6440);
 const Rgb kStrawberry = Hex(0xFF8AAA), kFries = Hex(0xFFD050), kRing = Hex(0xE0A050), kCup = Hex(0xE8382E);
-const Rgb kHotChocolate = Hex(0xB06E40);
+const Rgb kHotChocolate = Hex(0xB06E40), kBreaded = Hex(0xC06A22), kPotatoSoup = Hex(0xECE2C0);
+const Rgb kGravy = Hex(0x947050), kRibSteakGrilled = Hex(0x4E2212);
 const Rgb kBowl = Hex(0xF2F4FA), kDonut = Hex(0xD89A50), kGreen = Hex(0x4AA83A), kCarrot = Hex(0xFF8A1C);
 
 void PlainPath(cairo_t* cr, const PathFn& p, const Rgb& c, double shadow = 0.3)
@@ -35,10 +36,12 @@ void PlainPath(cairo_t* cr, const PathFn& p, const Rgb& c, double shadow = 0.3)
 
 // --- sandwich layers ------------------------------------------------------
 
+// The bottom bun seen from above shows mostly its pale cut face, where the
+// top bun is a golden dome.
 void BunBottom(cairo_t* cr, const Box& b, const Rgb& c)
 {
-    const double rx = b.w * 0.46, ty = b.y + b.h * 0.35;
-    Disc(cr, b.cx(), ty, rx, b.h * 0.2, b.h * 0.38, Mix(c, Hex(0xF6DCA8), 0.6), c);
+    const double rx = b.w * 0.46, ty = b.y + b.h * 0.3;
+    Disc(cr, b.cx(), ty, rx, b.h * 0.24, b.h * 0.38, Hex(0xF8E6BE), c);
 }
 
 void BunTop(cairo_t* cr, const Box& b, Dice& d, const Rgb& c, bool seeds)
@@ -53,6 +56,20 @@ void Patty(cairo_t* cr, const Box& b, Dice& d, const Rgb& c)
     const double rx = b.w * 0.45, ty = b.y + b.h * 0.35;
     Disc(cr, b.cx(), ty, rx, b.h * 0.22, b.h * 0.32, Shade(c, 0.08), Shade(c, -0.1));
     Speckle(cr, b.cx(), ty, rx * 0.8, b.h * 0.15, 10, b.w * 0.03, Shade(c, -0.45), d);
+}
+
+// A breaded chicken patty: a craggy crust of deep golden-brown crumbs, where
+// a bun is smooth and a beef patty dark.
+void BreadedPatty(cairo_t* cr, const Box& b, Dice& d)
+{
+    const Rgb crust = kBreaded;
+    const double rx = b.w * 0.46, cy = b.y + b.h * 0.4;
+    auto side = [=](cairo_t* p) { LumpyPath(p, b.cx(), cy + b.h * 0.22, rx, b.h * 0.32, 14, 0.08); };
+    FoodBody(cr, side, Shade(crust, -0.2));
+    auto patty = [=](cairo_t* p) { LumpyPath(p, b.cx(), cy, rx * 0.98, b.h * 0.32, 14, 0.08); };
+    FoodBody(cr, patty, crust, 0);
+    Speckle(cr, b.cx(), cy - b.h * 0.08, rx * 0.8, b.h * 0.22, 16, b.w * 0.028, Hex(0xF0B048), d);
+    Speckle(cr, b.cx(), cy, rx * 0.8, b.h * 0.25, 8, b.w * 0.025, Hex(0x7A3A10), d);
 }
 
 void CheeseSlice(cairo_t* cr, const Box& b, bool melt)
@@ -295,8 +312,11 @@ struct CupLook {
     double level = 0.85;
     bool lid = false, straw = false, whip = false, scoop = false, stripe = true;
     bool sleeveOnly = false; // the container's front: the sleeve and nothing else
+    bool front = false;      // a glass's front, drawn over its drink: no shadow to darken the drink
     Rgb topping{-1, 0, 0};
     Rgb sauce{-1, 0, 0}; // a drizzle over the whipped cream
+    Rgb shavings{-1, 0, 0}; // shavings scattered over the whipped cream
+    Rgb cream = kCream;     // the whipped cream's own colour
 };
 
 // Where the sleeve sits on the cup: its top, as a fraction of the cup's height.
@@ -370,6 +390,54 @@ void CupLiquid(cairo_t* cr, const Box& b, const CupFrame& f, const PathFn& body,
     cairo_restore(cr);
 }
 
+// A float's drink foams pale where the ice cream melts into it.
+void FloatFoam(cairo_t* cr, const Box& b, const CupFrame& f, const PathFn& body, const Rgb& drink)
+{
+    const double foamBottom = f.top + (f.bottom - f.top) * 0.16;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    body(cr);
+    cairo_clip(cr);
+    auto foam = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, b.x, f.top - 2);
+        cairo_line_to(p, b.x + b.w, f.top - 2);
+        const int bubbles = 6;
+        for (int i = bubbles; i >= 0; --i)
+            cairo_line_to(p, b.x + b.w * i / bubbles, foamBottom + ((i % 2) ? 2.5 : -1.5));
+        cairo_close_path(p);
+    };
+    GradientFill(cr, foam, Mix(drink, kVanilla, 0.8), Mix(drink, kVanilla, 0.55));
+    cairo_restore(cr);
+}
+
+// A float's big round scoop of vanilla sitting wider than the rim, melting
+// over it.
+void FloatScoop(cairo_t* cr, const Box& b, const CupFrame& f)
+{
+    const double room = f.top - b.y;
+    Lumpy(cr, b.cx(), f.top + 1, f.tw * 1.15, b.h * 0.045, 8, 0.35, kVanilla, false);
+    FoodBody(cr, [=](cairo_t* p) { Ellipse(p, b.cx(), f.top - room * 0.42, f.tw * 1.16, room * 0.5); }, kVanilla, 0);
+}
+
+// A shake's tall swirl of whipped cream in three tiers, with its drizzle and
+// a cherry on top.
+void ShakeWhip(cairo_t* cr, const Box& b, const CupFrame& f, const CupLook& look)
+{
+    // Heights are shares of the room above the cup, so the cherry stays in the picture.
+    const double room = f.top - b.y;
+    static const double kTiers[][3] = {{0.0, 1.02, 0.24}, {-0.27, 0.78, 0.24}, {-0.52, 0.52, 0.22}, {-0.7, 0.26, 0.17}};
+    for (const auto& tier : kTiers)
+        Lumpy(cr, b.cx(), f.top + room * tier[0], f.tw * tier[1], room * tier[2], 6, 0.22, look.cream, false);
+    Dice d("whip");
+    if (look.sauce.r >= 0)
+        Drizzle(cr, b.cx(), f.top - room * 0.34, f.tw * 0.36, room * 0.1, look.sauce, d);
+    if (look.shavings.r >= 0)
+        Speckle(cr, b.cx(), f.top - room * 0.3, f.tw * 0.85, room * 0.32, 60, b.w * 0.055, look.shavings, d);
+    if (look.topping.r >= 0)
+        Dome(cr, b.cx() + 1, f.top - room * 0.76, b.w * 0.08, room * 0.16, look.topping, false);
+}
+
 void Cup(cairo_t* cr, const Box& b, const CupLook& look)
 {
     const CupFrame f = CupGeometry(b);
@@ -379,11 +447,14 @@ void Cup(cairo_t* cr, const Box& b, const CupLook& look)
         CupSleeve(cr, b, f, look.body);
         return;
     }
-    SoftShadow(cr, body, 1.5, 2, 2.5, 0.3);
+    if (!look.front)
+        SoftShadow(cr, body, 1.5, 2, 2.5, 0.3);
     const Rgb edge = look.glass ? Hex(0x5A7090) : Hex(0x6A7A8C);
     GradientFill(cr, body, Hex(0xEEF6FF), Hex(0xCCDCEC), look.glass ? 0.2 : 0.7);
     if (look.liquid.r >= 0)
         CupLiquid(cr, b, f, body, look.liquid, look.level);
+    if (look.scoop)
+        FloatFoam(cr, b, f, body, look.liquid);
     Shine(cr, body, look.glass ? 0.35 : 0.6);
     Stroke(cr, body, edge, kFoodLine);
     if (!look.glass && look.stripe)
@@ -398,16 +469,10 @@ void Cup(cairo_t* cr, const Box& b, const CupLook& look)
         auto dome = [=](cairo_t* p) { Ellipse(p, b.cx(), top - b.h * 0.07, tw * 0.7, b.h * 0.05); };
         FoodBody(cr, dome, Shade(lidColour, 0.15), 0);
     }
-    if (look.whip || look.scoop) {
-        const Rgb c = look.scoop ? kVanilla : kCream;
-        Lumpy(cr, b.cx(), top - b.h * 0.04, tw * 0.9, b.h * 0.1, 5, 0.18, c, false);
-        if (look.sauce.r >= 0) {
-            Dice d("whip");
-            Drizzle(cr, b.cx(), top - b.h * 0.07, tw * 0.7, b.h * 0.05, look.sauce, d);
-        }
-        if (look.topping.r >= 0)
-            Dome(cr, b.cx() + 1, top - b.h * 0.1, b.w * 0.07, b.h * 0.06, look.topping, false);
-    }
+    if (look.scoop)
+        FloatScoop(cr, b, f);
+    if (look.whip)
+        ShakeWhip(cr, b, f, look);
     if (look.straw) {
         const Rgb stripe = look.liquid.r >= 0 ? look.liquid : look.body;
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -516,46 +581,88 @@ void Saucer(cairo_t* cr, const Box& b)
     Disc(cr, m.cx() + 2, m.bottom - 4, b.w * 0.48, b.h * 0.1, 2.5, Hex(0x2E3A50), Hex(0x1A2232));
 }
 
-// A paper carton of fried sides: red box with a fan of pieces heaped high
-// enough above it to read: pale straight fries, dark battered onion rings
-// with their white onion, red-orange seasoned curls.
-void SideBox(cairo_t* cr, const Box& b, const std::string& piece, Dice& d)
+// Golden fries standing in two fanned rows out of their carton, the middle
+// ones tallest and the back row a shade deeper.
+void FriesHeap(cairo_t* cr, const Box& b, double boxTop)
 {
-    const double top = b.y + b.h * 0.4, bottom = b.bottom() - 2;
-    if (piece != "none") {
-        for (int i = 0; i < 9; ++i) {
-            const double x = b.x + b.w * (0.22 + 0.56 * i / 8), y = b.y + b.h * (0.06 + 0.08 * ((i * 7) % 3));
+    const Rgb fry = Hex(0xFFC21E);
+    for (int row = 0; row < 2; ++row) {
+        const int count = row == 0 ? 7 : 6;
+        for (int i = 0; i < count; ++i) {
+            const double t = (i + (row == 0 ? 0.0 : 0.5)) / (7 - 1);
+            const double x = b.x + b.w * (0.2 + 0.6 * t), y = b.y + b.h * (0.02 + 0.1 * std::fabs(t - 0.5) + 0.06 * row);
             cairo_save(cr);
             cairo_translate(cr, x, y);
-            cairo_rotate(cr, (i - 4) * 0.07);
-            if (piece == "fries") {
-                auto f = [=](cairo_t* p) { RoundRect(p, -b.w * 0.05, 0, b.w * 0.1, b.h * 0.55, 1.5); };
-                FoodBody(cr, f, Hex(0xFFEE80), 0);
-            } else if (piece == "rings") {
-                const double rx = b.w * 0.13, ry = b.h * 0.12;
-                auto f = [=](cairo_t* p) {
-                    Ellipse(p, 0, b.h * 0.16, rx, ry);
-                    Ellipse(p, 0, b.h * 0.16, rx * 0.5, ry * 0.5);
-                };
-                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                FoodBody(cr, f, Hex(0x8C4816), 0);
-                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-                Stroke(cr, [=](cairo_t* p) { Ellipse(p, 0, b.h * 0.16, rx * 0.58, ry * 0.58); }, Hex(0xFFF6E0), 1.4);
-            } else {
-                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                SetRgb(cr, Shade(Hex(0xE0502A), -0.55));
-                cairo_set_line_width(cr, b.w * 0.08 + 2);
-                cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
-                cairo_stroke(cr);
-                SetRgb(cr, Hex(0xE8582A));
-                cairo_set_line_width(cr, b.w * 0.08);
-                cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
-                cairo_stroke(cr);
-            }
+            cairo_rotate(cr, (t - 0.5) * 0.5);
+            auto stick = [=](cairo_t* p) { RoundRect(p, -b.w * 0.06, 0, b.w * 0.12, boxTop - y + b.h * 0.1, 1.5); };
+            // A thin stick would read olive under a dark outline: fries are rimmed in brown-orange.
+            BodyStyle style;
+            style.outline = 1.2;
+            style.shadow = 0;
+            style.gradient = 0.1;
+            style.highlight = 0.3;
+            style.outlineColor = Hex(0xB0600C);
+            Body(cr, stick, row == 0 ? Shade(fry, -0.1) : fry, style);
             cairo_restore(cr);
         }
     }
-    (void)d;
+}
+
+// Fat battered rings standing in a heap over the carton's rim, each with the
+// white onion showing inside its golden-brown crust.
+void RingsHeap(cairo_t* cr, const Box& b)
+{
+    static const double kAt[][3] = {{0.32, 0.2, -0.35}, {0.68, 0.2, 0.35}, {0.5, 0.14, 0.0}, {0.34, 0.36, 0.25}, {0.66, 0.36, -0.25}};
+    const Rgb batter = Hex(0xB0621E);
+    for (const auto& at : kAt) {
+        cairo_save(cr);
+        cairo_translate(cr, b.x + b.w * at[0], b.y + b.h * at[1]);
+        cairo_rotate(cr, at[2]);
+        const double rx = b.w * 0.18, ry = b.h * 0.14;
+        auto ring = [=](cairo_t* p) {
+            LumpyPath(p, 0, 0, rx, ry, 9, 0.08);
+            Ellipse(p, 0, 0, rx * 0.45, ry * 0.45);
+        };
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        FoodBody(cr, ring, batter, 0);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        Stroke(cr, [=](cairo_t* p) { Ellipse(p, 0, 0, rx * 0.54, ry * 0.54); }, Hex(0xFFF4DC), 2.2);
+        cairo_restore(cr);
+    }
+}
+
+// Red-orange seasoned curls in a row over the carton.
+void CurlsHeap(cairo_t* cr, const Box& b)
+{
+    for (int i = 0; i < 9; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, b.x + b.w * (0.22 + 0.56 * i / 8), b.y + b.h * (0.06 + 0.08 * ((i * 7) % 3)));
+        cairo_rotate(cr, (i - 4) * 0.07);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        SetRgb(cr, Shade(Hex(0xE0502A), -0.55));
+        cairo_set_line_width(cr, b.w * 0.08 + 2);
+        cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
+        cairo_stroke(cr);
+        SetRgb(cr, Hex(0xE8582A));
+        cairo_set_line_width(cr, b.w * 0.08);
+        cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+}
+
+// A paper carton of fried sides: red box with its pieces heaped high enough
+// above it to read: golden straight fries, brown battered onion rings with
+// their white onion, red-orange seasoned curls.
+void SideBox(cairo_t* cr, const Box& b, const std::string& piece)
+{
+    const double top = b.y + b.h * 0.4, bottom = b.bottom() - 2;
+    if (piece == "fries")
+        FriesHeap(cr, b, top);
+    else if (piece == "rings")
+        RingsHeap(cr, b);
+    else if (piece == "curly")
+        CurlsHeap(cr, b);
     auto box = [=](cairo_t* p) {
         cairo_new_sub_path(p);
         cairo_move_to(p, b.x + b.w * 0.12, top);
@@ -738,10 +845,39 @@ void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& top
         Speckle(cr, cx, cy - b.h * 0.05, rx * 0.7, ry * 0.6, 8, b.w * 0.02, Hex(0xC07A30), d);
 }
 
-void CakeSlice(cairo_t* cr, const Box& b, const Rgb& cake, const Rgb& frosting, bool pie)
+// How a slice of cake or pie reads: the colour of its cut face and of its
+// top, a crust along its bottom, a stripe through the cake, a pie's lattice.
+struct SliceLook {
+    Rgb side, top;
+    Rgb base{-1, 0, 0};  // a crust band along the bottom of the cut face
+    Rgb layer{-1, 0, 0}; // a stripe of filling or frosting through the cake
+    Rgb lattice{-1, 0, 0}; // a pie's crust strips over its filling
+};
+
+// Fills the part of the slice's cut face between two heights above its bottom edge.
+void SliceBand(cairo_t* cr, const PathFn& side, const double (&edge)[3][2], double from, double to, const Rgb& c)
+{
+    cairo_save(cr);
+    cairo_new_path(cr);
+    side(cr);
+    cairo_clip(cr);
+    auto band = [&](cairo_t* p) {
+        cairo_new_sub_path(p);
+        for (const auto& pt : edge)
+            cairo_line_to(p, pt[0], pt[1] - from);
+        for (int i = 2; i >= 0; --i)
+            cairo_line_to(p, edge[i][0], edge[i][1] - to);
+        cairo_close_path(p);
+    };
+    GradientFill(cr, band, Shade(c, 0.1), Shade(c, -0.15));
+    cairo_restore(cr);
+}
+
+void CakeSlice(cairo_t* cr, const Box& b, const SliceLook& look)
 {
     const double x0 = b.x + b.w * 0.08, x1 = b.x + b.w * 0.92, tip = b.x + b.w * 0.55;
     const double top = b.y + b.h * 0.2, mid = b.y + b.h * 0.42, bottom = b.bottom() - b.h * 0.1;
+    const double edge[3][2] = {{x0, bottom - b.h * 0.12}, {tip, bottom}, {x1, bottom - b.h * 0.18}};
     auto side = [=](cairo_t* p) {
         cairo_new_sub_path(p);
         cairo_move_to(p, x0, mid);
@@ -752,7 +888,12 @@ void CakeSlice(cairo_t* cr, const Box& b, const Rgb& cake, const Rgb& frosting, 
         cairo_line_to(p, x0, bottom - b.h * 0.12);
         cairo_close_path(p);
     };
-    PlainPath(cr, side, pie ? Hex(0xE0A860) : cake);
+    PlainPath(cr, side, look.side);
+    if (look.base.r >= 0)
+        SliceBand(cr, side, edge, -2, b.h * 0.16, look.base);
+    if (look.layer.r >= 0)
+        SliceBand(cr, side, edge, b.h * 0.2, b.h * 0.27, look.layer);
+    Stroke(cr, side, Shade(look.side, -0.6), kFoodLine);
     auto topFace = [=](cairo_t* p) {
         cairo_new_sub_path(p);
         cairo_move_to(p, x0, mid);
@@ -761,22 +902,59 @@ void CakeSlice(cairo_t* cr, const Box& b, const Rgb& cake, const Rgb& frosting, 
         cairo_line_to(p, tip, mid + b.h * 0.12);
         cairo_close_path(p);
     };
-    FoodBody(cr, topFace, frosting, 0);
-    if (!pie) {
-        SetRgb(cr, Shade(frosting, -0.1));
-        cairo_set_line_width(cr, b.h * 0.06);
-        cairo_move_to(cr, x0 + 2, (mid + bottom) / 2 - b.h * 0.04);
-        cairo_line_to(cr, tip, (mid + bottom) / 2 + b.h * 0.08);
-        cairo_stroke(cr);
-    } else {
-        SetRgb(cr, Shade(frosting, -0.3));
-        cairo_set_line_width(cr, 1.5);
-        for (int i = 1; i < 4; ++i) {
-            cairo_move_to(cr, x0 + (x1 - x0) * i / 4 - 3, top + b.h * 0.06);
-            cairo_line_to(cr, x0 + (x1 - x0) * i / 4 + 3, mid);
+    FoodBody(cr, topFace, look.top, 0);
+    if (look.lattice.r < 0)
+        return;
+    // Crust strips crossing both ways over the filling, the rim of crust round the back.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    topFace(cr);
+    cairo_clip(cr);
+    // The top face is the corner (x0, mid) plus s * u plus t * v.
+    const double ux = b.x + b.w * 0.45 - x0, uy = top - mid, vx = tip - x0, vy = b.h * 0.12;
+    auto strips = [=](cairo_t* p) {
+        for (int i = 1; i <= 2; ++i) {
+            const double k = i / 3.0;
+            cairo_move_to(p, x0 + k * vx - 0.1 * ux, mid + k * vy - 0.1 * uy);
+            cairo_line_to(p, x0 + k * vx + 1.1 * ux, mid + k * vy + 1.1 * uy);
+            cairo_move_to(p, x0 + k * ux - 0.1 * vx, mid + k * uy - 0.1 * vy);
+            cairo_line_to(p, x0 + k * ux + 1.1 * vx, mid + k * uy + 1.1 * vy);
         }
-        cairo_stroke(cr);
-    }
+    };
+    Stroke(cr, strips, Shade(look.lattice, -0.5), b.h * 0.05 + 1.4);
+    Stroke(cr, strips, look.lattice, b.h * 0.05);
+    cairo_restore(cr);
+    Stroke(cr, topFace, Shade(look.lattice, -0.55), kFoodLine);
+}
+
+// A slice of pie: its filling on the cut face over a band of crust, and a
+// lattice of crust over the filling on top.
+SliceLook PieLook(const Rgb& filling)
+{
+    const Rgb crust = Hex(0xD8964A);
+    SliceLook look{filling, filling};
+    look.base = crust;
+    look.lattice = crust;
+    return look;
+}
+
+// A little piped carrot with its green top, the carrot cake's sign.
+void CarrotGarnish(cairo_t* cr, const Box& b)
+{
+    const double x = b.x + b.w * 0.5, y = b.y + b.h * 0.3;
+    auto leaves = [=](cairo_t* p) {
+        Ellipse(p, x + b.w * 0.13, y - b.h * 0.06, b.w * 0.06, b.h * 0.04);
+        Ellipse(p, x + b.w * 0.14, y + b.h * 0.0, b.w * 0.06, b.h * 0.035);
+    };
+    FoodBody(cr, leaves, kGreen, 0);
+    auto carrot = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, x + b.w * 0.1, y - b.h * 0.07);
+        cairo_line_to(p, x + b.w * 0.12, y + b.h * 0.03);
+        cairo_line_to(p, x - b.w * 0.2, y + b.h * 0.03);
+        cairo_close_path(p);
+    };
+    FoodBody(cr, carrot, kCarrot, 0);
 }
 
 void Steak(cairo_t* cr, const Box& b, const Rgb& c, bool grill, bool bone)
@@ -916,7 +1094,7 @@ void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d, const std::string& k
     const double cy = b.y + b.h * 0.36;
     if (kind == "chicken") {
         // Noodles heaped in the broth.
-        Lumpy(cr, b.cx(), cy - b.h * 0.06, b.w * 0.34, b.h * 0.14, 7, 0.15, Hex(0xF0A818), false);
+        Lumpy(cr, b.cx(), cy - b.h * 0.08, b.w * 0.38, b.h * 0.17, 7, 0.15, Hex(0xF0A818), false);
         for (int i = 0; i < 3; ++i)
             Stroke(cr, [=](cairo_t* p) {
                 const double y = cy - b.h * 0.1 + i * b.h * 0.05;
@@ -929,9 +1107,11 @@ void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d, const std::string& k
         }
         Speckle(cr, b.cx(), cy, b.w * 0.28, b.h * 0.08, 6, b.w * 0.03, kGreen, d);
     } else if (kind == "potato") {
-        // Thick enough to stand in a mound over the rim.
-        Lumpy(cr, b.cx(), cy - b.h * 0.08, b.w * 0.36, b.h * 0.17, 7, 0.15, c, false);
-        Cubes(cr, Box{b.cx() - b.w * 0.3, cy - b.h * 0.22, b.w * 0.6, b.h * 0.2}, d, Hex(0xEEE2C4), 5, b.h * 0.15);
+        // Thick and creamy enough to stand in a mound over the rim, with
+        // potato chunks and chives.
+        Lumpy(cr, b.cx(), cy - b.h * 0.12, b.w * 0.4, b.h * 0.22, 7, 0.15, c, false);
+        Cubes(cr, Box{b.cx() - b.w * 0.3, cy - b.h * 0.24, b.w * 0.6, b.h * 0.2}, d, Hex(0xFFF4D8), 4, b.h * 0.15);
+        Speckle(cr, b.cx(), cy - b.h * 0.1, b.w * 0.28, b.h * 0.08, 10, b.w * 0.03, kGreen, d);
     } else {
         Lumpy(cr, b.cx(), cy - b.h * 0.06, b.w * 0.34, b.h * 0.14, 7, 0.12, c, false);
         Speckle(cr, b.cx(), cy - b.h * 0.06, b.w * 0.26, b.h * 0.08, 8, b.w * 0.03, Shade(c, -0.3), d);
@@ -998,17 +1178,30 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Dome(c, b.cx(), b.bottom() - b.h * 0.1, b.w * 0.34, b.h * 0.62, Hex(0x7E3E16));
         Speckle(c, b.cx(), b.y + b.h * 0.42, b.w * 0.22, b.h * 0.16, 12, b.w * 0.04, Hex(0xFFFCEA), d);
     };
+    // A kaiser roll: a floury pale crust with the dark baked cuts of its star,
+    // nothing like a flat golden waffle or a grilled steak.
     s["kaiser"] = [](cairo_t* c, const Box& b, Dice& d) {
-        BunTop(c, b, d, Hex(0xC98036), false);
-        Stroke(c, [=](cairo_t* p) { StarPath(p, b.cx(), b.cy() - b.h * 0.05, b.w * 0.25, b.w * 0.08, 5); },
-               Hex(0x7A4414), 1.2, 0.7);
+        BunTop(c, b, d, Hex(0xC4A47A), false);
+        // Five cuts curve out from the middle like a pinwheel.
+        auto cuts = [=](cairo_t* p) {
+            const double cx = b.cx(), cy = b.cy() - b.h * 0.08, r = b.w * 0.3, squash = 0.62;
+            for (int i = 0; i < 5; ++i) {
+                const double a = i * 2 * M_PI / 5 - M_PI / 2;
+                cairo_move_to(p, cx + r * 0.08 * std::cos(a), cy + r * 0.08 * squash * std::sin(a));
+                cairo_curve_to(p, cx + r * 0.5 * std::cos(a), cy + r * 0.5 * squash * std::sin(a),
+                               cx + r * 0.9 * std::cos(a + 0.15), cy + r * 0.9 * squash * std::sin(a + 0.15),
+                               cx + r * 1.1 * std::cos(a + 0.4), cy + r * 1.1 * squash * std::sin(a + 0.4));
+            }
+        };
+        cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+        Stroke(c, cuts, Hex(0x7A4A1E), 2.4);
     };
     s["cornbread"] = [](cairo_t* c, const Box& b, Dice& d) {
         Disc(c, b.cx(), b.y + b.h * 0.35, b.w * 0.4, b.h * 0.2, b.h * 0.3, Hex(0xF6C848), Hex(0xD89A30));
         Speckle(c, b.cx(), b.y + b.h * 0.35, b.w * 0.3, b.h * 0.14, 10, 1.2, Hex(0xB87A20), d);
     };
     s["patty"] = [](cairo_t* c, const Box& b, Dice& d) { Patty(c, b, d, kPatty); };
-    s["chickenpatty"] = [](cairo_t* c, const Box& b, Dice& d) { Patty(c, b, d, kChicken); };
+    s["chickenpatty"] = [](cairo_t* c, const Box& b, Dice& d) { BreadedPatty(c, b, d); };
     s["sausagepatty"] = [](cairo_t* c, const Box& b, Dice& d) { Patty(c, b, d, kSausage); };
     s["cheese"] = [](cairo_t* c, const Box& b, Dice&) { CheeseSlice(c, b, false); };
     s["cheesemelt"] = [](cairo_t* c, const Box& b, Dice&) { CheeseSlice(c, b, true); };
@@ -1046,10 +1239,15 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         s[cereal + "milkbowl"] = [cereal](cairo_t* c, const Box& b, Dice& d) { CerealBowl(c, b, cereal, true, d); };
     }
     s["soup_chicken"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xE08A10), d, "chicken"); };
-    s["soup_potato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xFCFAF4), d, "potato"); };
+    s["soup_potato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, kPotatoSoup, d, "potato"); };
     s["soup_tomato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xD8402A), d, "tomato"); };
-    // Gravy is dark and glossy so it stands out on grilled meat.
-    s["gravy"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.26, Hex(0x4A2410), d); };
+    // Gravy is a glossy grey-brown: lighter than a charred rib steak, duller than a steak or chicken.
+    s["gravy"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.26, kGravy, d); };
+    // On a rib steak the gravy covers the meat and leaves its bone and rim of fat clear.
+    s["ribsteakgravy"] = [](cairo_t* c, const Box& b, Dice& d) {
+        RibSteak(c, b, kRibSteakGrilled, true);
+        Drizzle(c, b.x + b.w * 0.64, b.y + b.h * 0.55, b.w * 0.3, b.h * 0.3, kGravy, d);
+    };
     s["ketchup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kKetchup, d); };
     s["mustard"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kMustard, d); };
     // Ranch: a flat pale-green pool thick with herbs; whipped cream stands up
@@ -1062,21 +1260,51 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kFudge, d); };
     s["jam"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, Hex(0xA01040), d); };
     s["tomatosauce"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, Hex(0xD03018), d); };
+    // Whipped cream stands up in a tall piped swirl of three tiers and a
+    // peak, where sugar lies in a low, wide heap.
     s["whip"] = [](cairo_t* c, const Box& b, Dice&) {
-        Lumpy(c, b.cx(), b.cy() + b.h * 0.12, b.w * 0.3, b.h * 0.22, 6, 0.2, kCream);
-        Dome(c, b.cx(), b.cy() + b.h * 0.05, b.w * 0.2, b.h * 0.32, kCream, false);
-        Stroke(c, [=](cairo_t* p) {
-            cairo_move_to(p, b.cx() - b.w * 0.16, b.cy() + b.h * 0.02);
-            cairo_curve_to(p, b.cx(), b.cy() - b.h * 0.08, b.cx() + b.w * 0.1, b.cy() - b.h * 0.12, b.cx() + b.w * 0.12, b.cy() - b.h * 0.22);
-        }, Hex(0xC8C0B0), 1.2);
+        static const double kTiers[][3] = {{0.28, 0.38, 0.18}, {0.1, 0.29, 0.17}, {-0.07, 0.19, 0.15}};
+        BodyStyle style;
+        style.outline = 1.2;
+        style.shadow = 0;
+        style.gradient = 0.12;
+        style.outlineColor = Hex(0xA8A098);
+        for (const auto& tier : kTiers)
+            Body(c, [=](cairo_t* p) { LumpyPath(p, b.cx(), b.cy() + b.h * tier[0], b.w * tier[1], b.h * tier[2], 6, 0.22); },
+                 kCream, style);
+        // The peak curls over to one side where the piping stopped.
+        auto peak = [=](cairo_t* p) {
+            cairo_move_to(p, b.cx() - b.w * 0.1, b.cy() - b.h * 0.12);
+            cairo_curve_to(p, b.cx() - b.w * 0.08, b.cy() - b.h * 0.32, b.cx() + b.w * 0.06, b.cy() - b.h * 0.4,
+                           b.cx() + b.w * 0.14, b.cy() - b.h * 0.3);
+            cairo_curve_to(p, b.cx() + b.w * 0.06, b.cy() - b.h * 0.3, b.cx() + b.w * 0.1, b.cy() - b.h * 0.18,
+                           b.cx() + b.w * 0.1, b.cy() - b.h * 0.12);
+            cairo_close_path(p);
+        };
+        Body(c, peak, kCream, style);
     };
     s["butter"] = [](cairo_t* c, const Box& b, Dice&) {
         auto p = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.cy() - b.h * 0.2, b.w * 0.4, b.h * 0.34, 2); };
         FoodBody(c, p, Hex(0xFFE98A));
     };
+    // Sugar dusted over a dish; on its own, sugar lies in a low, wide mound
+    // of crystals.
     s["sugar"] = [](cairo_t* c, const Box& b, Dice& d) {
         Lumpy(c, b.cx(), b.cy() + b.h * 0.1, b.w * 0.34, b.h * 0.22, 7, 0.1, Hex(0xF8F8FF));
         Speckle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 16, 1.0, Hex(0xFFFFFF), d);
+    };
+    s["sugarheap"] = [](cairo_t* c, const Box& b, Dice& d) {
+        const double base = b.bottom() - b.h * 0.2, rx = b.w * 0.42, peak = b.y + b.h * 0.25;
+        auto heap = [=](cairo_t* p) {
+            cairo_new_sub_path(p);
+            cairo_move_to(p, b.cx() - rx, base);
+            cairo_curve_to(p, b.cx() - rx * 0.6, base - (base - peak) * 0.4, b.cx() - rx * 0.3, peak, b.cx(), peak);
+            cairo_curve_to(p, b.cx() + rx * 0.3, peak, b.cx() + rx * 0.6, base - (base - peak) * 0.4, b.cx() + rx, base);
+            cairo_curve_to(p, b.cx() + rx * 0.5, base + b.h * 0.1, b.cx() - rx * 0.5, base + b.h * 0.1, b.cx() - rx, base);
+            cairo_close_path(p);
+        };
+        FoodBody(c, heap, Hex(0xF4F6FF));
+        Speckle(c, b.cx(), b.cy() + b.h * 0.15, b.w * 0.36, b.h * 0.18, 18, 1.0, Hex(0xFFFFFF), d);
     };
     s["sprinkles"] = [](cairo_t* c, const Box& b, Dice& d) { Speckle(c, b.cx(), b.cy(), b.w * 0.35, b.h * 0.3, 22, b.w * 0.06, {}, d, true); };
     s["cherry"] = [](cairo_t* c, const Box& b, Dice&) {
@@ -1192,11 +1420,26 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Lumpy(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.32, 4, 0.08, Hex(0xC8A06A));
         Speckle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, 6, 1.3, Hex(0x8A6A3A), d);
     };
+    // A baked potato split open with butter melting in it, where gravy on
+    // mashed potato is a smooth brown pool.
     s["potatobaked"] = [](cairo_t* c, const Box& b, Dice&) {
         Lumpy(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.32, 4, 0.06, Hex(0xA8744A));
-        Lumpy(c, b.cx(), b.cy() - b.h * 0.05, b.w * 0.22, b.h * 0.14, 5, 0.2, Hex(0xFFF0C0), false);
+        Lumpy(c, b.cx(), b.cy() - b.h * 0.05, b.w * 0.26, b.h * 0.16, 5, 0.2, Hex(0xFFF0C0), false);
+        Lumpy(c, b.cx(), b.cy() - b.h * 0.07, b.w * 0.14, b.h * 0.1, 4, 0.1, Hex(0xFFD23A), false);
     };
-    s["mashed"] = [](cairo_t* c, const Box& b, Dice&) { Lumpy(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 6, 0.15, Hex(0xFAF0D0)); };
+    // Mashed potato: a soft mound with a pat of butter melting on top.
+    s["mashed"] = [](cairo_t* c, const Box& b, Dice&) {
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 6, 0.15, Hex(0xFAF0D0));
+        auto pat = [=](cairo_t* q) {
+            cairo_new_sub_path(q);
+            cairo_move_to(q, b.cx() - b.w * 0.14, b.cy() - b.h * 0.14);
+            cairo_line_to(q, b.cx() + b.w * 0.04, b.cy() - b.h * 0.3);
+            cairo_line_to(q, b.cx() + b.w * 0.2, b.cy() - b.h * 0.12);
+            cairo_line_to(q, b.cx() + b.w * 0.02, b.cy() + b.h * 0.04);
+            cairo_close_path(q);
+        };
+        FoodBody(c, pat, Hex(0xFFD23A), 0);
+    };
     s["pastaraw"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 7; ++i)
             Stroke(c, [=](cairo_t* p) { cairo_move_to(p, b.x + b.w * 0.1, b.y + b.h * (0.25 + 0.08 * i)); cairo_line_to(p, b.x + b.w * 0.9, b.y + b.h * (0.2 + 0.09 * i)); },
@@ -1219,15 +1462,18 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["hamgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xD8666A), true, true); };
     // A steak is a bright, plain cut; a rib steak a dark chop with its bone.
     s["ribsteakraw"] = [](cairo_t* c, const Box& b, Dice&) { RibSteak(c, b, Hex(0x9A2038), false); };
-    s["ribsteakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { RibSteak(c, b, Hex(0x4E2212), true); };
+    s["ribsteakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { RibSteak(c, b, kRibSteakGrilled, true); };
     s["steakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xF25A66), false, false); };
     s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xB0602E), true, false); };
     s["salmonraw"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xFF9A78), false); };
     s["salmongrilled"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xE07848), true); };
-    s["chickenstrip"] = [](cairo_t* c, const Box& b, Dice&) {
+    // Chicken strips are breaded like the chicken patty: craggy, deep golden brown.
+    s["chickenstrip"] = [](cairo_t* c, const Box& b, Dice& d) {
         for (int i = 0; i < 3; ++i) {
-            auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.1, b.y + b.h * (0.2 + 0.22 * i), b.w * 0.8, b.h * 0.2, b.h * 0.1); };
-            FoodBody(c, p, kChicken);
+            const double y = b.y + b.h * (0.3 + 0.22 * i);
+            auto p = [=](cairo_t* q) { LumpyPath(q, b.cx() + (i - 1) * b.w * 0.04, y, b.w * 0.42, b.h * 0.13, 12, 0.12); };
+            FoodBody(c, p, kBreaded);
+            Speckle(c, b.cx(), y - b.h * 0.03, b.w * 0.34, b.h * 0.05, 6, b.w * 0.025, Hex(0xF0B048), d);
         }
     };
     s["parsley"] = [](cairo_t* c, const Box& b, Dice&) {
@@ -1283,12 +1529,32 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         s["pizza_" + top] = [top](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 2, top, true); };
         s["pizzaraw_" + top] = [top](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 2, top, false); };
     }
-    s["applepie"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xE8C070), Hex(0xE8B060), true); };
-    s["cherrypie"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xE8C070), Hex(0xC82040), true); };
-    s["carrotcake"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xD88A3A), Hex(0xFFF6E8), false); };
-    s["cheesecake"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xFFF0C8), Hex(0xFFF8E0), false); };
-    s["chocolatecake"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0x7A4024), Hex(0x5A2C14), false); };
-    s["strawberrycake"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, Hex(0xFFF0D8), Hex(0xFF90B0), false); };
+    // Apple pie: pale apple filling under a lattice; cherry pie the same in red.
+    s["applepie"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, PieLook(Hex(0xF4DA70))); };
+    s["cherrypie"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, PieLook(Hex(0xC82040))); };
+    // Carrot cake: dark spiced sponge under white frosting with a carrot on top.
+    s["carrotcake"] = [](cairo_t* c, const Box& b, Dice&) {
+        SliceLook look{Hex(0xA45A26), Hex(0xFFF6E8)};
+        look.layer = Hex(0xFFF6E8);
+        CakeSlice(c, b, look);
+        CarrotGarnish(c, b);
+    };
+    // Cheesecake: a pale cream on a biscuit base under a red strawberry glaze.
+    s["cheesecake"] = [](cairo_t* c, const Box& b, Dice&) {
+        SliceLook look{Hex(0xFFF0C8), Hex(0xD8202E)};
+        look.base = Hex(0xB8742E);
+        CakeSlice(c, b, look);
+    };
+    s["chocolatecake"] = [](cairo_t* c, const Box& b, Dice&) {
+        SliceLook look{Hex(0x7A4024), Hex(0x5A2C14)};
+        look.layer = Shade(look.top, -0.1);
+        CakeSlice(c, b, look);
+    };
+    s["strawberrycake"] = [](cairo_t* c, const Box& b, Dice&) {
+        SliceLook look{Hex(0xFFF0D8), Hex(0xFF90B0)};
+        look.layer = Shade(look.top, -0.1);
+        CakeSlice(c, b, look);
+    };
     s["cookie"] = [](cairo_t* c, const Box& b, Dice& d) {
         Disc(c, b.cx(), b.cy() - b.h * 0.05, b.w * 0.4, b.h * 0.3, b.h * 0.1, Hex(0xE0A858), Hex(0xB87A30));
         Speckle(c, b.cx(), b.cy() - b.h * 0.05, b.w * 0.28, b.h * 0.2, 7, b.w * 0.05, Hex(0x4A2410), d);
@@ -1373,10 +1639,10 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["dipketchup"] = dip(kKetchup);
     s["dipmustard"] = dip(kMustard);
     s["dipranch"] = dip(kRanch);
-    s["fries"] = [](cairo_t* c, const Box& b, Dice& d) { SideBox(c, b, "fries", d); };
-    s["rings"] = [](cairo_t* c, const Box& b, Dice& d) { SideBox(c, b, "rings", d); };
-    s["curlyfries"] = [](cairo_t* c, const Box& b, Dice& d) { SideBox(c, b, "curly", d); };
-    s["sidebox"] = [](cairo_t* c, const Box& b, Dice& d) { SideBox(c, b, "none", d); };
+    s["fries"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "fries"); };
+    s["rings"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "rings"); };
+    s["curlyfries"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "curly"); };
+    s["sidebox"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "none"); };
     s["friespile"] = [](cairo_t* c, const Box& b, Dice& d) {
         for (int i = 0; i < 6; ++i) {
             cairo_save(c);
@@ -1396,6 +1662,11 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     };
     s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr); };
     s["glass"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{kCup, true}); };
+    s["glassfront"] = [](cairo_t* c, const Box& b, Dice&) {
+        CupLook look{kCup, true};
+        look.front = true;
+        Cup(c, b, look);
+    };
     s["mug"] = [](cairo_t* c, const Box& b, Dice&) { Mug(c, b, nullptr); };
     s["mugfront"] = [](cairo_t* c, const Box& b, Dice&) { Mug(c, b, nullptr, true); };
     s["cupfront"] = [](cairo_t* c, const Box& b, Dice&) {
@@ -1444,6 +1715,11 @@ bool DrawDrink(cairo_t* cr, const std::string& shape, const Box& b, const Recipe
             look.topping = Hex(0xE0142A);
             // Vanilla shakes get a caramel drizzle, the others their own colour.
             look.sauce = look.liquid.r > 0.9 && look.liquid.g > 0.85 ? Hex(0xE8A838) : Shade(look.liquid, -0.15);
+            // A chocolate shake wears chocolate cream with dark shavings all over it.
+            if (r.Str("flavour") == "chocolate") {
+                look.cream = Mix(kCream, look.liquid, 0.75);
+                look.shavings = kFudge;
+            }
         }
         Cup(cr, b, look);
         return true;

@@ -59,18 +59,21 @@ void Dome(cairo_t* cr, double cx, double baseY, double rx, double height, const 
     FoodBody(cr, path, c, shadow ? 0.3 : 0);
 }
 
+void LumpyPath(cairo_t* cr, double cx, double cy, double rx, double ry, int bumps, double depth)
+{
+    cairo_new_sub_path(cr);
+    for (int i = 0; i <= bumps * 4; ++i) {
+        const double a = i * 2 * M_PI / (bumps * 4);
+        const double k = 1 - depth * (0.5 - 0.5 * std::cos(a * bumps));
+        cairo_line_to(cr, cx + rx * k * std::cos(a), cy + ry * k * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
 void Lumpy(cairo_t* cr, double cx, double cy, double rx, double ry, int bumps, double depth, const Rgb& c,
            bool shadow)
 {
-    auto path = [=](cairo_t* p) {
-        cairo_new_sub_path(p);
-        for (int i = 0; i <= bumps * 4; ++i) {
-            const double a = i * 2 * M_PI / (bumps * 4);
-            const double k = 1 - depth * (0.5 - 0.5 * std::cos(a * bumps));
-            cairo_line_to(p, cx + rx * k * std::cos(a), cy + ry * k * std::sin(a));
-        }
-        cairo_close_path(p);
-    };
+    auto path = [=](cairo_t* p) { LumpyPath(p, cx, cy, rx, ry, bumps, depth); };
     FoodBody(cr, path, c, shadow ? 0.3 : 0);
 }
 

@@ -20,6 +20,8 @@ void Disc(cairo_t* cr, double cx, double topY, double rx, double ry, double thic
           bool shadow = true);
 // A dome (bun top, scoop) standing on a base line.
 void Dome(cairo_t* cr, double cx, double baseY, double rx, double height, const Rgb& c, bool shadow = true);
+// The outline of a round shape with even bumps round it (a sub-path; no fill).
+void LumpyPath(cairo_t* cr, double cx, double cy, double rx, double ry, int bumps, double depth);
 // An irregular lumpy round shape (lettuce, whipped cream, mashed potato).
 void Lumpy(cairo_t* cr, double cx, double cy, double rx, double ry, int bumps, double depth, const Rgb& c,
            bool shadow = true);

@@ -252,13 +252,7 @@ void DataChecker::CheckItemPairs(const std::vector<ItemPicture>& items, const st
                 SameFoodInADish(a, b))
                 continue;
             const ItemLook look = CompareItemPictures(items[i].mPixels, items[j].mPixels);
-            const bool waiting = WaitingForPictures(a, b);
-            if (waiting && look.TellsApart())
-                Fail("item " + std::to_string(items[i].mType), a,
-                     "tells apart from " + b + " now: take the pair off the waiting list (ItemLook.cpp)");
-            if (waiting)
-                mWaitingItemPairs += look.TellsApart() ? 0 : 1;
-            if (waiting || look.TellsApart())
+            if (look.TellsApart())
                 continue;
             char why[200];
             std::snprintf(why, sizeof why,

@@ -89,8 +89,6 @@ public:
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
     // Picture rows that have no file yet (placeholders in the manifest).
     [[nodiscard]] int PendingPictures() const { return mPending; }
-    // Item pairs that still look alike while they wait for new pictures.
-    [[nodiscard]] int WaitingItemPairs() const { return mWaitingItemPairs; }
 
 private:
     void Fail(const std::string& file, const std::string& id, const std::string& why);
@@ -116,7 +114,6 @@ private:
     std::map<std::string, double> mLowShare;             // sound id -> share of its energy below 250 Hz
     std::vector<Kova::DualString> mStringTexts;          // the string table's entries, in order
     int mPending = 0;
-    int mWaitingItemPairs = 0;
     std::vector<PicturePrint> mPrints; // every picture checked, for CheckCopies
 };
 

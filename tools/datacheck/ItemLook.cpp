@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
-#include <utility>
 
 namespace DataCheck {
 
@@ -155,33 +153,6 @@ bool SameFoodInADish(const std::string& nameA, const std::string& nameB)
 {
     auto shows = [](const std::string& dish, const std::string& food) { return dish.rfind(food + "_", 0) == 0; };
     return shows(nameA, nameB) || shows(nameB, nameA);
-}
-
-bool WaitingForPictures(const std::string& nameA, const std::string& nameB)
-{
-    static const std::set<std::pair<std::string, std::string>> kWaiting = {
-        {"BottomBun", "ChickenPatty"},
-        {"BottomBun", "TopBun"},
-        {"WhipCream", "Sugar"},
-        {"Sugar", "MilkGlass"},
-        {"Sugar", "WhipCream_Mug"},
-        {"Bowl", "PotatoSoup"},
-        {"Kaiserroll", "Waffle"},
-        {"ChickenStrip", "ApplePie"},
-        {"ApplePie", "CarrotCake"},
-        {"ApplePie", "ChickenGrilled"},
-        {"CheeseCake", "PotatoMashed"},
-        {"LargeCola", "LargeVanillaColaFloat"},
-        {"LargeCola", "LargeChocolateShake"},
-        {"LargeVanillaColaFloat", "LargeChocolateShake"},
-        {"SmallFries", "SmallOnionRings"},
-        {"LargeFries", "LargeOnionRings"},
-
-        {"MilkGlass", "WhipCream_Mug"},
-        {"PotatoMashed", "WhipCream_Mug"},
-        {"RibSteakGrilled", "Gravy_RibSteak"},
-    };
-    return kWaiting.count({nameA, nameB}) != 0 || kWaiting.count({nameB, nameA}) != 0;
 }
 
 } // namespace DataCheck

@@ -39,12 +39,6 @@ struct ItemLook {
 // named BASE_PLACE): the same food, never two different orders.
 [[nodiscard]] bool SameFoodInADish(const std::string& nameA, const std::string& nameB);
 
-// Pairs ordered in one meal whose pictures do not tell them apart yet: fries
-// and onion rings, the large cola, float and shake, toppings on their dish
-// and a few parts. The checker counts them instead of failing, and fails when one
-// tells apart and should leave the list. Nothing may join it.
-[[nodiscard]] bool WaitingForPictures(const std::string& nameA, const std::string& nameB);
-
 // Compares two pictures of any sizes, aligned on the centres of their drawn
 // shapes and then on the nearby offset (up to two pixels each way) at which
 // they look most alike.

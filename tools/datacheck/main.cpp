@@ -40,9 +40,6 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
     if (checker.PendingPictures() > 0)
         std::printf("datacheck: %d pictures have no file yet (placeholders until the picture generator makes them)\n",
                     checker.PendingPictures());
-    if (checker.WaitingItemPairs() > 0)
-        std::printf("datacheck: %d item pairs ordered in one meal still look alike (waiting for their pictures)\n",
-                    checker.WaitingItemPairs());
     std::printf("datacheck: %d resources, %zu songs, %zu items checked, %zu failures\n", table.IdCount(), songs.size(),
                 items.size(), checker.Failures().size());
     return checker.Failures().empty() && error.empty() ? 0 : 1;
