@@ -146,6 +146,10 @@ void Board::HandleMouseDown(int x, int y, int click)
     }
     if (!IsAppActive() || HasOpenDialog() || !mRunning || mAutoMoveTicks > 0)
         return;
+    // The hover scan runs with the ticks; a press that comes with the move to
+    // its point (a quick flick, a touchpad tap, a press that wakes the resting
+    // loop) acts on what is under it now, not on where the mouse last rested.
+    UpdateHover();
     if (mHeld)
         PressWithItem(click);
     else

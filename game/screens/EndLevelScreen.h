@@ -171,6 +171,10 @@ public:
 
     /// The label before the rating's stars; it names the rating itself when there is no star.
     const DualString& RatingLabel() const;
+    /// The drawn width of the rating line: its label and `stars` stars.
+    int RatingLineWidth(int stars) const;
+    /// Where the rating line starts in the mood box.
+    int RatingLineX() const;
 
 private:
     void Advance();

@@ -53,6 +53,9 @@ constexpr int kCustomerStep = 21;
 constexpr int kNoRowLimit = 10000;
 /// Room the rating line leaves for a badge at the panel's right.
 constexpr int kBadgeRoom = 90;
+/// The rating line keeps this far from the mood box's sides, clear of its rim.
+constexpr int kRatingInset = 24;
+constexpr int kMostStars = 5;
 /// The tally's value column, as a fraction of the box width.
 constexpr float kValueColumn = 0.59f;
 /// The power-up money coin of the tally, drawn at the rows' size.
@@ -326,7 +329,9 @@ void EndLevelScreen::DrawMoodPanel(Graphics* g)
         width = limitWidth;
     }
     int labelExtra = 0;
-    const int minWidth = GameStrings::GetInt(StringId::kMoodRating, "MinBoxWidth", 0);
+    // Few customers make a narrow box: it still holds the rating line at five stars.
+    const int minWidth = std::max(GameStrings::GetInt(StringId::kMoodRating, "MinBoxWidth", 0),
+                                  RatingLineWidth(kMostStars) + 2 * kRatingInset);
     if (minWidth > width)
     {
         labelExtra = std::clamp(118 - lw, 0, minWidth - width);
@@ -388,6 +393,21 @@ const DualString& EndLevelScreen::RatingLabel() const
     return GameStrings::Get(mRating > 0 ? StringId::kMoodRating : StringId::kMoodRatingNone);
 }
 
+int EndLevelScreen::RatingLineWidth(int stars) const
+{
+    return TextWidth(mBadgeFont.get(), RatingLabel()) + 8 + stars * (ImageWidth(IMAGE_LS_STAR_BIG) - 2);
+}
+
+int EndLevelScreen::RatingLineX() const
+{
+    const int lineWidth = TextWidth(mBadgeFont.get(), RatingLabel()) + mRating * ImageWidth(IMAGE_LS_STAR_BIG) + 28;
+    const Rect& box = mMoodBoxRect;
+    int x = box.mX + (box.mWidth - lineWidth) / 2;
+    if (mPerfect || mExpert)
+        x = std::min(x, box.mX + box.mWidth - kBadgeRoom - lineWidth);
+    return std::max(x, box.mX + kRatingInset);
+}
+
 void EndLevelScreen::DrawRatingLine(Graphics* g, int y, int starsShown, float newestScale)
 {
     Image* star = IMAGE_LS_STAR_BIG;
@@ -395,11 +415,7 @@ void EndLevelScreen::DrawRatingLine(Graphics* g, int y, int starsShown, float ne
     const DualString text = RatingLabel();
     const int starWidth = ImageWidth(star);
     const int textWidth = TextWidth(font, text);
-    const int lineWidth = textWidth + mRating * starWidth + 28;
-    const Rect& box = mMoodBoxRect;
-    int x = box.mX + (box.mWidth - lineWidth) / 2;
-    if (mPerfect || mExpert)
-        x = std::max(std::min(x, box.mX + box.mWidth - kBadgeRoom - lineWidth), box.mX + 24);
+    const int x = RatingLineX();
     const int starHeight = ImageHeight(star);
     if (font)
     {

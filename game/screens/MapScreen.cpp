@@ -265,10 +265,13 @@ void MapScreen::PlaceDialog()
     const bool known = stage >= 1 && stage <= kMapStages;
     // The stage's place, pulled back inside the screen where the picture would
     // reach past its edge (stage 5 and unknown stages sit low enough for that).
+    // The map's wooden frame is drawn over the bubble: it stays inside the frame,
+    // so its rim and its button show whole.
+    constexpr int kFrame = 12;
     const int x = known ? kX[stage - 1] : 300;
     const int y = known ? kY[stage - 1] : 425;
-    mDialog->Move(std::clamp(x, 0, std::max(0, kScreenWidth - mDialog->mWidth)),
-                  std::clamp(y, 0, std::max(0, kScreenHeight - mDialog->mHeight)));
+    mDialog->Move(std::clamp(x, kFrame, std::max(kFrame, kScreenWidth - kFrame - mDialog->mWidth)),
+                  std::clamp(y, kFrame, std::max(kFrame, kScreenHeight - kFrame - mDialog->mHeight)));
 }
 
 void MapScreen::StepSelection(int delta, bool raise)

@@ -184,6 +184,30 @@ TEST(BoardInputTest, APressWhilePausedOnlyUnpauses)
     EXPECT_TRUE(f.b->mHeld);
 }
 
+// A press that comes with the move to its point, no tick between (a quick
+// flick, a touchpad tap, a press that wakes the resting loop), acts on what is
+// under it, not on what the mouse hovered at the last tick.
+TEST(BoardInputTest, APressWithoutATickAfterTheMoveActsOnWhatIsUnderIt)
+{
+    const struct
+    {
+        int mRestX, mRestY, mPressX, mPressY;
+        bool mTaken;
+    } rows[] = {{100, 500, 400, 100, true}, {400, 100, 100, 500, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mTaken);
+        InputFixture f;
+        f.AddSource(400, 100, kFries);
+        f.h.Send({0, KovaTest::InputEvent::Move, row.mRestX, row.mRestY, 0});
+        f.h.Tick(3);
+        f.h.Send({0, KovaTest::InputEvent::Move, row.mPressX, row.mPressY, 0});
+        f.h.Send({0, KovaTest::InputEvent::Down, row.mPressX, row.mPressY, 1});
+        f.h.Send({0, KovaTest::InputEvent::Up, row.mPressX, row.mPressY, 1});
+        EXPECT_EQ(bool(f.b->mHeld), row.mTaken);
+        EXPECT_EQ(f.Played(ScopedInputSounds::kPickup), row.mTaken ? 1 : 0);
+    }
+}
+
 struct GrabRow
 {
     int mPressX, mPressY, mOffsetX, mOffsetY;

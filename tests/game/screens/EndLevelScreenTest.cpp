@@ -428,6 +428,28 @@ TEST_F(EndLevelScreenTest, RatingWithoutAStarSaysNoStars)
     EXPECT_NE(GameStrings::Get(StringId::kMoodRatingNone).ToNarrow().find("no stars"), std::string::npos);
 }
 
+// Few customers make a narrow mood box: the rating line, whatever its stars,
+// stays inside it, clear of its rim.
+TEST_F(EndLevelScreenTest, RatingLineStaysInsideANarrowMoodBox)
+{
+    if (!Begin(20))
+        return;
+    for (const int mood : {5, 3, 0}) {
+        SCOPED_TRACE(mood);
+        BoardSetup setup;
+        setup.mMode = LEVEL_MODE_CHALLENGE;
+        setup.mModeLevel = 2;
+        setup.mMoods = Moods({{mood, 1}});
+        EndLevelScreen* screen = Show(setup);
+        ASSERT_NO_FATAL_FAILURE(RunToTheEnd(screen));
+        (void)KovaTest::Screenshot(*mApp); // lays the mood box out
+        const Rect& box = screen->mMoodBoxRect;
+        const int x = screen->RatingLineX();
+        EXPECT_GE(x, box.mX + 24);
+        EXPECT_LE(x + screen->RatingLineWidth(screen->mRating), box.mX + box.mWidth - 24);
+    }
+}
+
 // A round's title names the meal the board was loaded with: with rotating
 // meals that is the mode level's meal (the Saloon, the third, serves
 // dinner), whatever meal the Relax screen remembers.

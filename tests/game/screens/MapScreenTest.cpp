@@ -152,6 +152,25 @@ TEST_F(MapScreenTest, WhatAProfileOpens)
     }
 }
 
+// The level's bubble stays inside the map's frame on every stage, the low
+// circus included, so its rim and its button show whole.
+TEST_F(MapScreenTest, TheLevelBubbleStaysInsideTheFrameOnEveryStage)
+{
+    constexpr int kFrame = 12;
+    MapScreen* map = Begin(119);
+    if (!map)
+        return;
+    for (size_t first = 0; first < map->mMarkers.size(); first += 15) {
+        SCOPED_TRACE(first);
+        map->SelectMarker(&map->mMarkers[first]);
+        const MapDialog& dialog = *map->mDialog;
+        EXPECT_GE(dialog.mX, kFrame);
+        EXPECT_GE(dialog.mY, kFrame);
+        EXPECT_LE(dialog.mX + dialog.mWidth, 800 - kFrame);
+        EXPECT_LE(dialog.mY + dialog.mHeight, 600 - kFrame);
+    }
+}
+
 TEST_F(MapScreenTest, AClickNearAMarkerInsideABuildingSelectsTheMarker)
 {
     MapScreen* map = Begin(44);
