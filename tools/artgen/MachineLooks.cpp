@@ -225,7 +225,7 @@ void LookCarton(cairo_t* cr, const Recipe& r, const Cell& c)
 void LookUrn(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb band = r.Color("color", "6A4A3A"), coffee = r.Color("liquid", "5A3418");
-    const double x0 = 20, x1 = LookRight(c) - 6, b = LookBottom(c), mid = (x0 + x1) / 2;
+    const double x0 = 24, x1 = LookRight(c) - 6, b = LookBottom(c), mid = (x0 + x1) / 2;
     for (double lx : {x0 + 4, mid - 2, x1 - 8})
         Body(cr, [=](cairo_t* q) { RoundRect(q, lx, b - 14, 4, 14, 1.5); }, Hex(0x2A2A2A), MachineStyle());
     for (int side = -1; side <= 1; side += 2) {

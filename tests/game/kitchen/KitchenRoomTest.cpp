@@ -54,7 +54,6 @@ const std::set<std::pair<std::string, std::string>> kMachinesWaitingForArt = {
     {"flakes", "fruityos"}, {"flakes", "oatmeal"}, {"fruityos", "oatmeal"},
     {"onionrings", "fries"}, {"onionrings", "curlyfries"}, {"fries", "curlyfries"},
     {"chickensoup", "tomatosoup"}, {"chickensoup", "potatosoup"}, {"tomatosoup", "potatosoup"},
-    {"vanilla", "chocolate"}, {"chocolate", "strawberry"}, {"vanilla", "icecream tank"},
     {"chocolate", "icecream tank"}, {"strawberry", "icecream tank"}, {"oven1", "oven2"},
     {"trash", "orange"}, {"trash", "milk"}, {"trash", "oven1"}, {"fudgebg", "samples"}};
 
