@@ -562,7 +562,8 @@ void EndLevelScreen::DrawMedalPanel(Graphics* g, const Rect& panel)
     if (medal >= 0)
     {
         Image* image = medals[medal];
-        const int cy = panel.mY + 75 + (medal == 2 ? 8 : 0);
+        // Below the total's amount, so its ribbon does not cover the figure.
+        const int cy = panel.mY + 81 + (medal == 2 ? 8 : 0);
         DrawPicture(g, image, cx - ImageWidth(image) / 2, cy - ImageHeight(image) / 2);
     }
     Font* font = mInkSmall.get();

@@ -36,9 +36,10 @@ int FameScreen::sDebugShowMode = 0;
 
 namespace {
 
-/// x of the tab buttons by tab id (none for tab 3) and y.
+/// x of the tab buttons by tab id (none for tab 3) and y: the labels sit in
+/// the middle of what the page leaves in sight of a tab, clear of its top rim.
 constexpr std::array<int, FameScreen::kTabCount> kTabButtonX = {25, 216, 408, 0, 599};
-constexpr int kTabButtonY = 138;
+constexpr int kTabButtonY = 145;
 /// The application event that drops the composed trophy pictures.
 constexpr int kReleasePicturesEvent = 6;
 /// Alpha of the tab labels' shadow.
