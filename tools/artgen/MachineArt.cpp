@@ -680,7 +680,7 @@ void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
         // The play screen's score plaque hangs over the upper half of this
         // picture (down to y 50 on the board), so the eyes look out from its
         // bottom rows, just above the mouth on the front plate.
-        const double ey = c.h * 0.77, rx = c.w * 0.17, ry = c.h * 0.22;
+        const double ey = c.h * 0.84, rx = c.w * 0.17, ry = c.h * 0.2;
         for (int side = 0; side < 2; ++side) {
             const double ex = c.w * (0.28 + 0.44 * side);
             auto p = [=](cairo_t* q) { Ellipse(q, ex, ey, rx, ry); };
@@ -720,15 +720,16 @@ void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
     DrawBeltBand(cr, r, c, part == "right");
     if (part == "right")
         return;
-    // The housing above the build path; the eyes look out of its chrome face.
-    auto body = [=](cairo_t* q) { RoundRect(q, 3, 3, 132, 68, 14); };
+    // The housing above the build path: a low head wholly below the play
+    // screen's score plaque (which reaches y 48), so the plaque hides none of
+    // it; the eyes look out of its chrome face.
+    auto body = [=](cairo_t* q) { RoundRect(q, 3, 48, 132, 23, 8); };
     Body(cr, body, color, MachineStyle());
-    Chrome(cr, [=](cairo_t* q) { RoundRect(q, 58, 26, 74, 42, 8); });
-    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 58, 26, 74, 42, 8); }, Shade(color, -0.5), 1.5);
-    Rivets(cr, 3, 3, 132, 68);
+    Chrome(cr, [=](cairo_t* q) { RoundRect(q, 58, 49, 74, 20, 6); });
+    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 58, 49, 74, 20, 6); }, Shade(color, -0.5), 1.5);
     // Ear bolts either side of the eyes, below the score plaque.
     for (double ex : {62.0, 128.0})
-        Body(cr, [=](cairo_t* q) { Ellipse(q, ex, 54, 6, 6); }, Hex(0xFF9A2A), MachineStyle());
+        Body(cr, [=](cairo_t* q) { Ellipse(q, ex, 60, 5, 5); }, Hex(0xFF9A2A), MachineStyle());
 }
 
 void Recycler(cairo_t* cr, const Recipe& r, const Cell& c)
