@@ -460,6 +460,9 @@ TEST_F(MapScreenTest, Screenshots)
     for (FlickerTimer& timer : map->mSignTimers)
         timer.mFlickerLeft = 0;
     map->mDustTicks = 500;
+    // The dust's building is a random pick during the updates, and other
+    // threads may draw from the same generator: the picture fixes its order.
+    map->mDustOrder.assign({3, 4, 5, 6, 7, 8});
     ExpectScreen("map_reveal_stage2");
 }
 
