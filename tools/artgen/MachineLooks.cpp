@@ -48,9 +48,20 @@ void LookTank(cairo_t* cr, const PathFn& glass, const Rgb& liquid, double surfac
     Stroke(cr, glass, Hex(0x3A424A), 1.8);
 }
 
-// A cream plate with the machine's name in ink that reads on it.
-void LookPlate(cairo_t* cr, const std::string& label, double x, double y, double w, double h, const Rgb& tint)
+std::string LookLabel(const Recipe& r)
 {
+    std::string label = r.Str("label", "");
+    std::replace(label.begin(), label.end(), '_', ' ');
+    return label;
+}
+
+// A cream plate with the machine's name (its label=, if it has one) in ink
+// that reads on it.
+void LookPlate(cairo_t* cr, const Recipe& r, double x, double y, double w, double h, const Rgb& tint)
+{
+    const std::string label = LookLabel(r);
+    if (label.empty())
+        return;
     auto plate = [=](cairo_t* q) { RoundRect(q, x, y, w, h, 3); };
     GradientFill(cr, plate, Hex(0xFFF8E0), Hex(0xF0E0B0));
     Stroke(cr, plate, Shade(tint, -0.6), 1.4);
@@ -66,13 +77,6 @@ void LookGrate(cairo_t* cr, double x, double y, double w)
     for (double gx = x + 3; gx + 2 < x + w - 2; gx += 4)
         cairo_rectangle(cr, gx, y + 1.5, 2, 3);
     cairo_fill(cr);
-}
-
-std::string LookLabel(const Recipe& r)
-{
-    std::string label = r.Str("label", "");
-    std::replace(label.begin(), label.end(), '_', ' ');
-    return label;
 }
 
 // The cola fountain: a tall tower with an arched crown and a round badge.
@@ -99,9 +103,7 @@ void LookFountain(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_curve_to(q, x0 + 5, 7, x1 - 5, 7, x1 - 5, 27);
     }, Hex(0xFFFFFF), 2.5);
     LookTank(cr, [=](cairo_t* q) { RoundRect(q, x0 + 6, 30, x1 - x0 - 12, 42, 5); }, liquid, 40, 8, r);
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, x0 + 5, 76, x1 - x0 - 10, 12, body);
+    LookPlate(cr, r, x0 + 5, 76, x1 - x0 - 10, 12, body);
     LookGrate(cr, x0 + 4, b - 9, x1 - x0 - 8);
 }
 
@@ -183,9 +185,7 @@ void LookJuiceTank(cairo_t* cr, const Recipe& r, const Cell& c)
         LookCitrusWheel(cr, x0 + 9 + i * (x1 - x0 - 18) / 2, 36 + (i % 2) * 10, 5.5, Hex(0xF08A10), Hex(0xFFC050));
     Shine(cr, tank, 0.4);
     Body(cr, [=](cairo_t* q) { RoundRect(q, x0 - 1, 4, x1 - x0 + 2, 8, 3); }, Hex(0xF4F4F0), FlatMachinePart());
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, mid - 10, 66, 20, 13, body);
+    LookPlate(cr, r, mid - 10, 66, 20, 13, body);
     LookGrate(cr, x0 + 10, b - 9, x1 - x0 - 20);
 }
 
@@ -330,9 +330,7 @@ void LookHopperServe(cairo_t* cr, const Recipe& r, const Cell& c)
     for (int i = 0; i < 6; ++i)
         RoundRect(cr, bx + 1.5 + (i % 3) * 5.2, by + 1.5 + (i / 3) * 5.8, 4.2, 4.8, 1);
     cairo_fill(cr);
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, x0 + 6, 70, x1 - x0 - 12, 13, body);
+    LookPlate(cr, r, x0 + 6, 70, x1 - x0 - 12, 13, body);
 }
 
 // A strawberry: red, seeded, with green leaves on top.
@@ -362,9 +360,7 @@ void LookBerryServe(cairo_t* cr, const Recipe& r, const Cell& c)
     const double x0 = 6, x1 = 52, b = LookBottom(c), mid = (x0 + x1) / 2;
     LookServeCabinet(cr, body, x0, 32, x1, b, 12);
     LookStrawberry(cr, mid, 6, 28);
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, x0 + 6, 70, x1 - x0 - 12, 13, body);
+    LookPlate(cr, r, x0 + 6, 70, x1 - x0 - 12, 13, body);
     (void)c;
 }
 
@@ -408,9 +404,7 @@ void LookWarmer(cairo_t* cr, const Recipe& r, const Cell& c)
     };
     Body(cr, lid, Shade(crock, 0.2), FlatMachinePart());
     Body(cr, [=](cairo_t* q) { Ellipse(q, mid, 5, 3.5, 2.5); }, Hex(0x2A2A2A), FlatMachinePart());
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, x0 + 5, 25, x1 - x0 - 10, 10, crock);
+    LookPlate(cr, r, x0 + 5, 25, x1 - x0 - 10, 10, crock);
 }
 
 // ---- Condiment dispensers: each pours from a spout at spout=X (the pour's
@@ -458,9 +452,7 @@ void LookTomato(cairo_t* cr, const Recipe& r, const Cell& c)
             cairo_close_path(q);
         }, Hex(0x3A9A3A), FlatMachinePart());
     }
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, cx - 21, cy - 2, 42, 13, red);
+    LookPlate(cr, r, cx - 21, cy - 2, 42, 13, red);
 }
 
 // Syrup: a maple jug with a loop handle, under a pump.
@@ -489,9 +481,7 @@ void LookJug(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_curve_to(q, x0 - 6, 38, x0 - 6, 58, x0 + 2, 58);
     }, Shade(brown, -0.45), 4);
     Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 8, 24, 16, 6, 2); }, Hex(0xE8C040), FlatMachinePart());
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, x0 + 5, 62, x1 - x0 - 10, 14, brown);
+    LookPlate(cr, r, x0 + 5, 62, x1 - x0 - 10, 14, brown);
 }
 
 // Whipped cream: an aerosol can with a domed shoulder; its nozzle tube
@@ -516,9 +506,7 @@ void LookCan(cairo_t* cr, const Recipe& r, const Cell& c)
     };
     Body(cr, body, can, MachineStyle());
     Body(cr, [=](cairo_t* q) { RoundRect(q, x0, 46, x1 - x0, 32, 2); }, stripe, FlatMachinePart());
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, x0 + 2, 50, x1 - x0 - 4, 24, stripe);
+    LookPlate(cr, r, x0 + 2, 50, x1 - x0 - 4, 24, stripe);
 }
 
 // Mustard: a tall yellow squeeze bottle with a red pointed cap; a clear tube
@@ -552,9 +540,7 @@ void LookSqueeze(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_close_path(q);
     };
     Body(cr, bottle, yellow, MachineStyle());
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, x0 + 1, 76, x1 - x0 - 2, 11, yellow);
+    LookPlate(cr, r, x0 + 1, 76, x1 - x0 - 2, 11, yellow);
 }
 
 // Ranch: a wide white jar with a green herb lid, under a pump.
@@ -567,9 +553,7 @@ void LookJar(cairo_t* cr, const Recipe& r, const Cell& c)
     Body(cr, [=](cairo_t* q) { RoundRect(q, x0, 42, x1 - x0, 12, 4); }, lid, MachineStyle());
     Dice d(r.mId);
     Speckle(cr, cx, 88, (x1 - x0) * 0.38, 5, 10, 1, Shade(lid, -0.1), d);
-    const std::string label = LookLabel(r);
-    if (!label.empty())
-        LookPlate(cr, label, x0 + 8, 62, x1 - x0 - 16, 14, lid);
+    LookPlate(cr, r, x0 + 8, 62, x1 - x0 - 16, 14, lid);
 }
 
 struct LookStyle {
