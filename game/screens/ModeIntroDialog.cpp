@@ -19,7 +19,6 @@ namespace Kova {
 namespace {
 
 constexpr int kOkId = 1000;
-constexpr uint32_t kRelaxTextColor = 0x494744;
 /// Room below the measured content: the medal rows, or the Relax lines.
 constexpr int kChallengeRoom = 200;
 constexpr int kRelaxRoom = 80;
@@ -128,8 +127,8 @@ void ModeIntroDialog::DrawRelaxLines(Graphics* g)
         cellHeight = coin->GetCellHeight();
         g->DrawImageCell(coin, half - 2 - coin->GetCellWidth(), top, (mCoinClock / 4) % cells);
     }
-    g->SetFont(FONT_SMALL);
-    g->SetColor(Color(kRelaxTextColor));
+    // The body font and colour the dialog left set: the small outlined font
+    // smears into a dark blot on the cream page.
     const int money = mLevel.mPowerupLevel[POWERUP_MONEY];
     g->DrawString(GameStrings::Format(StringId::kRelaxIntroMoney, FormatMoney(money, true)), half + 2,
                   top + cellHeight - 2);
