@@ -400,6 +400,8 @@ void Board::DrawRelaxHud(Graphics& g)
     DrawRight(g, FormatThousands(mRound + 1), 727, 17);
     DrawLabel(g, FONT_MEDIUM, StringId::kHudRelaxIcon, 20, 16, Align::Right);
     DrawLabel(g, LabelFont(), StringId::kHudRound, 650, 18, Align::Centre);
+    // The count left in the round reads as a bare number without its word.
+    DrawLabel(g, LabelFont(), StringId::kHudGuests, 56, 38, Align::Left);
 }
 
 // --- The cursor ---
