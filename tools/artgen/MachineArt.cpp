@@ -96,56 +96,13 @@ namespace {
 
 const Rgb kDarkSteel = Hex(0x6A7682), kChrome = Hex(0xE4EAF0);
 
-// A dispenser body: coloured cabinet with a chrome top, a window showing the
-// product and a label plate, or vent slots on a body that serves several
-// products. The drink, dessert and condiment machines have shapes of their
-// own, named by their style (MachineLooks.cpp).
+// A dispenser: each drink, dessert, condiment and side machine has a shape of
+// its own, named by its style (MachineLooks.cpp).
 void Dispenser(cairo_t* cr, const Recipe& r, const Cell& c)
 {
-    const Rgb body = r.Color("color", "D83A30");
-    const Rgb liquid = r.Color("liquid", "F0D040");
-    // Recipe words hold no spaces: "_" in a label stands for one.
-    std::string label = r.Str("label", "");
-    std::replace(label.begin(), label.end(), '_', ' ');
-    const std::string style = r.Str("style", "tall");
-    if (DrawMachineLook(cr, r, c, style))
-        return;
-    const double x = c.w * 0.08, y = c.h * 0.06, w = c.w * 0.84, h = c.h * 0.86;
-    auto cabinet = [=](cairo_t* q) { RoundRect(q, x, y + h * 0.12, w, h * 0.88, 8); };
-    Body(cr, cabinet, body, MachineStyle());
-    auto top = [=](cairo_t* q) { RoundRect(q, x - 2, y, w + 4, h * 0.16, 6); };
-    Chrome(cr, top);
-    const double wx = x + w * 0.18, wy = y + h * 0.24, ww = w * 0.64, wh = h * (style == "wide" ? 0.3 : 0.36);
-    auto window = [=](cairo_t* q) { RoundRect(q, wx, wy, ww, wh, 6); };
-    GradientFill(cr, window, Hex(0xDDEEFF), Hex(0xA8C0D8));
-    cairo_save(cr);
-    window(cr);
-    cairo_clip(cr);
-    auto tank = [=](cairo_t* q) { cairo_rectangle(q, wx, wy + wh * 0.35, ww, wh); };
-    GradientFill(cr, tank, Shade(liquid, 0.2), Shade(liquid, -0.2));
-    for (int i = 0; i < 5; ++i) {
-        Ellipse(cr, wx + ww * (0.2 + 0.15 * i), wy + wh * (0.55 + 0.08 * (i % 3)), 2, 2);
-        SetRgb(cr, Hex(0xFFFFFF), 0.6);
-        cairo_fill(cr);
-    }
-    cairo_restore(cr);
-    Shine(cr, window, 0.6);
-    Stroke(cr, window, Hex(0x3A424A), 2);
-    const double ly = wy + wh + h * 0.1;
-    if (!label.empty()) {
-        auto plate = [=](cairo_t* q) { RoundRect(q, x + w * 0.12, ly - h * 0.06, w * 0.76, h * 0.13, 4); };
-        GradientFill(cr, plate, Hex(0xFFF8E0), Hex(0xF0E0B0));
-        Stroke(cr, plate, Shade(body, -0.6), 1.5);
-        Label(cr, label, x + w / 2, ly, {FitSize(cr, label, h * 0.085, w * 0.68), true, InkOn(body, Hex(0xF0E0B0)), {}, 0, 0});
-    } else if (r.Has("vent")) {
-        // A body shared by several products names none of them: vent slots
-        // take the place of the label plate.
-        for (int i = -1; i <= 1; ++i) {
-            auto slot = [=](cairo_t* q) { RoundRect(q, x + w * 0.2, ly + i * h * 0.05 - 1.5, w * 0.6, 3, 1.5); };
-            GradientFill(cr, slot, Shade(body, -0.65), Shade(body, -0.4));
-        }
-    }
-    Rivets(cr, x, y + h * 0.12, w, h * 0.88);
+    const std::string style = r.Str("style", "");
+    if (!DrawMachineLook(cr, r, c, style))
+        r.Fail("unknown dispenser style '" + style + "'");
 }
 
 // A rectangle "x,y,w,h" in cell pixels, or the fallback when the key is absent.
@@ -412,7 +369,9 @@ void Bolt(cairo_t* cr, const Recipe& r, const Cell& c)
 void Cage(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const bool back = r.Str("part", "front") == "back";
-    auto frame = [=](cairo_t* q) { RoundRect(q, c.w * 0.08, c.h * 0.3, c.w * 0.84, c.h * 0.62, 6); };
+    // The baskets of a fryer row hang side by side: each keeps a pixel or two
+    // inside its picture's share of the row.
+    auto frame = [=](cairo_t* q) { RoundRect(q, c.w * 0.1, c.h * 0.3, c.w * 0.8, c.h * 0.62, 6); };
     if (back) {
         // The basket's far side seen through the food: a darker wire mesh
         // and the back of its rim.
@@ -422,7 +381,7 @@ void Cage(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_clip(cr);
         SetRgb(cr, Hex(0x5A646E), 0.9);
         cairo_set_line_width(cr, 1);
-        for (double x = c.w * 0.08 + 3; x < c.w; x += 6) {
+        for (double x = c.w * 0.1 + 3; x < c.w; x += 6) {
             cairo_move_to(cr, x, c.h * 0.3);
             cairo_line_to(cr, x, c.h);
         }
@@ -432,7 +391,7 @@ void Cage(cairo_t* cr, const Recipe& r, const Cell& c)
         }
         cairo_stroke(cr);
         cairo_restore(cr);
-        Stroke(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h * 0.3, c.w * 0.42, c.h * 0.06); }, Hex(0x5A646E), 2);
+        Stroke(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h * 0.3, c.w * 0.4, c.h * 0.06); }, Hex(0x5A646E), 2);
         return;
     }
     cairo_save(cr);
@@ -440,7 +399,7 @@ void Cage(cairo_t* cr, const Recipe& r, const Cell& c)
     cairo_clip(cr);
     SetRgb(cr, kDarkSteel);
     cairo_set_line_width(cr, 1.3);
-    for (double x = c.w * 0.08; x < c.w; x += 6) {
+    for (double x = c.w * 0.1; x < c.w; x += 6) {
         cairo_move_to(cr, x, c.h * 0.3);
         cairo_line_to(cr, x, c.h);
     }
@@ -491,14 +450,18 @@ void Oven(cairo_t* cr, const Recipe& r, const Cell& c)
     if (part == "door" || part == "dooranim") {
         const double open = part == "dooranim" ? c.T() : (r.Str("state", "closed") == "open" ? 1.0 : 0.0);
         const double h = c.h * (1 - 0.75 * open);
+        // frame=x,y,w,h: where the oven's face lies in a picture wider than
+        // the door, so the door opens within the oven's own width.
+        const auto f = BoxParam(r, "frame", {0, 0, double(c.w), double(c.h)});
+        const double x = f[0], w = f[2];
         // The door lies on the oven's face: no shadow of its own.
-        auto door = [=](cairo_t* q) { RoundRect(q, 3, c.h - h + 2, c.w - 7, h - 5, 6); };
+        auto door = [=](cairo_t* q) { RoundRect(q, x + 3, c.h - h + 2, w - 7, h - 5, 6); };
         Body(cr, door, color, FlatMachinePart());
-        auto glass = [=](cairo_t* q) { RoundRect(q, c.w * 0.15, c.h - h + h * 0.2, c.w * 0.7, h * 0.5, 4); };
+        auto glass = [=](cairo_t* q) { RoundRect(q, x + w * 0.15, c.h - h + h * 0.2, w * 0.7, h * 0.5, 4); };
         GradientFill(cr, glass, Hex(0x5A3A2A), Hex(0x2A1A10), 0.9);
         Shine(cr, glass, 0.5);
         Stroke(cr, glass, Hex(0x1A1010), 1.5);
-        auto handle = [=](cairo_t* q) { RoundRect(q, c.w * 0.3, c.h - h + 4, c.w * 0.4, std::max(3.0, h * 0.08), 2); };
+        auto handle = [=](cairo_t* q) { RoundRect(q, x + w * 0.3, c.h - h + 4, w * 0.4, std::max(3.0, h * 0.08), 2); };
         Chrome(cr, handle);
         return;
     }

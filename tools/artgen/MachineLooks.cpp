@@ -2,7 +2,8 @@
 // that a player tells them apart without reading a word: a soda fountain, a
 // bubbler under a lime wheel, a glass globe, a juice tank, a milk carton, a
 // coffee urn, three soft-serve machines, a fudge warmer, a tomato, a squeeze
-// bottle, a jar, a maple jug and a cream can; the counter unit under the
+// bottle, a jar, a maple jug and a cream can; the three cabinets of the fryer,
+// cereal and soup rows and the ice-cream tank; the counter unit under the
 // fudge warmer and the shake mixer.
 //
 // Each machine stands in its picture where the kitchen layout puts its
@@ -561,11 +562,104 @@ struct LookStyle {
     void (*draw)(cairo_t*, const Recipe&, const Cell&);
 };
 
+// The fryer, cereal and soup rows share three cabinets (a basket, a cereal
+// box or a soup can hangs in front of each), standing side by side. Each keeps
+// to its own column of the row, left= to right= in the picture, so no cabinet
+// hides its neighbour: a steel rim round the well the basket or box stands
+// in, a coloured front with a dial and a pilot lamp, and vent slots.
+void LookSideCabinet(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb body = r.Color("color", "D8402A");
+    const double x0 = r.Num("left", 3), x1 = r.Num("right", LookRight(c)), b = LookBottom(c), mid = (x0 + x1) / 2;
+    if (x0 < 2 || x1 > LookRight(c) || x1 - x0 < 30)
+        r.Fail("left and right must lie inside the picture, at least 30 apart");
+    auto cabinet = [=](cairo_t* q) { RoundRect(q, x0, 16, x1 - x0, b - 16, 6); };
+    Body(cr, cabinet, body, MachineStyle());
+    // The well at the top: dark hot oil (or the dispenser's chute) under a steel lip.
+    auto well = [=](cairo_t* q) { RoundRect(q, x0 + 4, 22, x1 - x0 - 8, 22, 3); };
+    GradientFill(cr, well, Hex(0x3A2A18), Hex(0x1A120A));
+    Stroke(cr, well, Shade(body, -0.6), 1.4);
+    Chrome(cr, [=](cairo_t* q) { RoundRect(q, x0, 12, x1 - x0, 7, 3); });
+    // A temperature dial and a pilot lamp on the front, vent slots under them.
+    Chrome(cr, [=](cairo_t* q) { Ellipse(q, mid - 6, 64, 6, 6); });
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, mid - 6, 64); cairo_line_to(q, mid - 3, 60); }, Hex(0x2A2A2A), 1.6);
+    Body(cr, [=](cairo_t* q) { Ellipse(q, mid + 9, 64, 3, 3); }, Hex(0xFF5A2A), FlatMachinePart());
+    for (int i = 0; i < 3; ++i) {
+        auto slot = [=](cairo_t* q) { RoundRect(q, x0 + 6, 74 + i * 4.5, x1 - x0 - 12, 2.5, 1.2); };
+        GradientFill(cr, slot, Shade(body, -0.65), Shade(body, -0.4));
+    }
+    Rivets(cr, x0, 16, x1 - x0, b - 16);
+}
+
+// A six-armed frost star.
+void LookSnowflake(cairo_t* cr, double cx, double cy, double rr)
+{
+    Stroke(cr, [=](cairo_t* q) {
+        for (int i = 0; i < 3; ++i) {
+            const double a = i * M_PI / 3 + M_PI / 6, dx = std::cos(a) * rr, dy = std::sin(a) * rr;
+            cairo_move_to(q, cx - dx, cy - dy);
+            cairo_line_to(q, cx + dx, cy + dy);
+        }
+    }, Hex(0xFFFFFF), 1.6);
+}
+
+// The ice-cream tank: a frosted freezer drum lying at the wall under the
+// soft-serve machines (drawn behind them, so it keeps below their platforms,
+// from top= down), with chrome end bands, a badge of a cone with the three
+// flavours, frost stars and a cold dial, on short legs.
+void LookIceTank(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb enamel = r.Color("color", "8AC8E8");
+    const double x0 = 4, x1 = LookRight(c), b = LookBottom(c), top = r.Num("top", c.h - 44), mid = (x0 + x1) / 2;
+    const double drumBottom = b - 5, radius = (drumBottom - top) / 2;
+    for (double lx : {x0 + 12, x1 - 16})
+        Body(cr, [=](cairo_t* q) { RoundRect(q, lx, drumBottom - 3, 4, b - drumBottom + 3, 1.5); }, Hex(0x3A424A),
+             MachineStyle());
+    auto drum = [=](cairo_t* q) { RoundRect(q, x0, top, x1 - x0, drumBottom - top, radius); };
+    Body(cr, drum, Shade(enamel, 0.35), MachineStyle());
+    for (double bx : {x0 + radius * 0.6, x1 - radius * 0.6 - 5})
+        Chrome(cr, [=](cairo_t* q) { RoundRect(q, bx, top + 1, 5, drumBottom - top - 2, 2); });
+    // Frost along the top, with short icicles.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    drum(cr);
+    cairo_clip(cr);
+    SetRgb(cr, Hex(0xFFFFFF), 0.9);
+    cairo_move_to(cr, x0, top);
+    cairo_line_to(cr, x1, top);
+    for (double x = x1; x > x0; x -= 6)
+        cairo_curve_to(cr, x - 1, top + 6, x - 5, top + 6, x - 6, top + 4);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    LookSnowflake(cr, mid - 36, top + radius + 1, 5);
+    LookSnowflake(cr, mid - 22, top + radius + 5, 3.5);
+    // The badge: a cone with vanilla, chocolate and strawberry scoops.
+    const double cy = top + radius;
+    Body(cr, [=](cairo_t* q) { Ellipse(q, mid, cy, radius - 2, radius - 2); }, Hex(0xFFF6E4), FlatMachinePart());
+    auto cone = [=](cairo_t* q) {
+        cairo_move_to(q, mid - 5, cy);
+        cairo_line_to(q, mid + 5, cy);
+        cairo_line_to(q, mid, cy + radius - 4);
+        cairo_close_path(q);
+    };
+    Body(cr, cone, Hex(0xD8A050), FlatMachinePart());
+    Lumpy(cr, mid - 4, cy - 1, 4.5, 3.5, 5, 0.15, Hex(0xFFF0C8), false);
+    Lumpy(cr, mid + 4, cy - 1, 4.5, 3.5, 5, 0.15, Hex(0x7A4A2A), false);
+    Lumpy(cr, mid, cy - 6, 4.5, 3.5, 5, 0.15, Hex(0xF06A8A), false);
+    // A cold dial near the right end, its needle in the blue.
+    const double dx = x1 - radius - 12;
+    Chrome(cr, [=](cairo_t* q) { Ellipse(q, dx, cy, 6, 6); });
+    Body(cr, [=](cairo_t* q) { Ellipse(q, dx, cy, 4, 4); }, Hex(0xF4F8FC), FlatMachinePart());
+    Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, dx, cy); cairo_line_to(q, dx - 3, cy - 2.5); }, Hex(0x2A6AD0), 1.4);
+}
+
 const LookStyle kLooks[] = {{"fountain", LookFountain},   {"bubbler", LookBubbler},   {"globe", LookGlobe},
                             {"juicetank", LookJuiceTank}, {"carton", LookCarton},     {"urn", LookUrn},
                             {"domeserve", LookDomeServe}, {"hopperserve", LookHopperServe},
                             {"berryserve", LookBerryServe}, {"warmer", LookWarmer}, {"tomato", LookTomato},
-                            {"jug", LookJug}, {"can", LookCan}, {"squeeze", LookSqueeze}, {"jar", LookJar}};
+                            {"jug", LookJug}, {"can", LookCan}, {"squeeze", LookSqueeze}, {"jar", LookJar},
+                            {"sidecabinet", LookSideCabinet}, {"icetank", LookIceTank}};
 
 // ---- The counter unit ----
 
@@ -618,16 +712,17 @@ bool DrawMachineLook(cairo_t* cr, const Recipe& r, const Cell& c, const std::str
 
 // The unit under the fudge warmer (left) and the shake mixer (right): a back
 // panel under an awning, the mixer's column and head, and a counter top with
-// a chequered front where the two platforms stand.
+// a chequered front where the two platforms stand. Its left side keeps clear
+// of the sample tray's dish, which reaches 17 pixels into the picture.
 void DrawMixerBase(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb panel = r.Color("color", "8FD0C0"), stripe = r.Color("stripe", "E84A6A");
-    const double x0 = 3, x1 = LookRight(c), b = LookBottom(c);
+    const double x0 = 19, x1 = LookRight(c), b = LookBottom(c);
     auto back = [=](cairo_t* q) { RoundRect(q, x0 + 2, 12, x1 - x0 - 4, 100, 8); };
     Body(cr, back, panel, MachineStyle());
     Stroke(cr, [=](cairo_t* q) { RoundRect(q, x0 + 7, 20, x1 - x0 - 14, 86, 5); }, Shade(panel, -0.3), 1.2);
     BaseAwning(cr, x0, x1, stripe);
-    BaseShakeSign(cr, 22, 46, Hex(0xF8A0B8));
+    BaseShakeSign(cr, x0 + 16, 46, Hex(0xF8A0B8));
     // The mixer: a chrome column on the right and a head over the cup.
     Chrome(cr, [=](cairo_t* q) { RoundRect(q, x1 - 22, 24, 12, 84, 4); });
     Body(cr, [=](cairo_t* q) { RoundRect(q, 104, 22, x1 - 104 - 6, 14, 6); }, Shade(panel, -0.25), FlatMachinePart());

@@ -22,8 +22,8 @@ Rgb InkOn(const Rgb& tint, const Rgb& plate);
 // when the label has two words.
 void PlateWords(cairo_t* cr, const std::string& label, double cx, double cy, double width, double size, const Rgb& ink);
 
-// The drink, dessert and condiment machines that each have a shape of their own, by the
-// dispenser's style; false for a style that is not one of them.
+// The drink, dessert, condiment and side machines that each have a shape of their own, by
+// the dispenser's style; false for a style that is not one of them.
 [[nodiscard]] bool DrawMachineLook(cairo_t* cr, const Recipe& r, const Cell& c, const std::string& style);
 // A product's fill strip drawn as what it is (scoops, fudge), by the fill's
 // shape; false for a shape that is not one of them.

@@ -48,15 +48,6 @@ const std::set<std::pair<std::string, std::string>> kMachinesStandingTogether = 
     {"tozzletron", "trash"}, {"tozzletron", "samples"}, {"tozzletron", "workstation"},
     {"fudgebg", "hotfudge"}, {"fudgebg", "milkshake"}, {"samples", "workstation"}};
 
-// Machines that still overlap, waiting for pictures that keep to their own
-// places: a listed pair that stops overlapping fails, so the list only shrinks.
-const std::set<std::pair<std::string, std::string>> kMachinesWaitingForArt = {
-    {"flakes", "fruityos"}, {"flakes", "oatmeal"}, {"fruityos", "oatmeal"},
-    {"onionrings", "fries"}, {"onionrings", "curlyfries"}, {"fries", "curlyfries"},
-    {"chickensoup", "tomatosoup"}, {"chickensoup", "potatosoup"}, {"tomatosoup", "potatosoup"},
-    {"chocolate", "icecream tank"}, {"strawberry", "icecream tank"}, {"oven1", "oven2"},
-    {"trash", "orange"}, {"trash", "milk"}, {"trash", "oven1"}, {"fudgebg", "samples"}};
-
 struct RoomTestMachine {
     std::string mName;
     std::vector<bool> mSolid; // kRoomTestW x kRoomTestH
@@ -111,8 +102,7 @@ int SharedSolidPixels(const RoomTestMachine& a, const RoomTestMachine& b)
     return shared;
 }
 
-// Each pair of machines whose solid pixels meet though they are not made to
-// stand together nor waiting for art, and each waiting pair that no longer meets.
+// Each pair of machines whose solid pixels meet though they are not made to stand together.
 std::vector<std::string> MachineOverlapFaults(const std::vector<RoomTestMachine>& machines)
 {
     std::vector<std::string> found;
@@ -121,12 +111,8 @@ std::vector<std::string> MachineOverlapFaults(const std::vector<RoomTestMachine>
             const std::string &first = machines[a].mName, &second = machines[b].mName;
             if (IsListedPair(kMachinesStandingTogether, first, second))
                 continue;
-            const int shared = SharedSolidPixels(machines[a], machines[b]);
-            const bool waiting = IsListedPair(kMachinesWaitingForArt, first, second);
-            if (shared > 0 && !waiting)
+            if (const int shared = SharedSolidPixels(machines[a], machines[b]); shared > 0)
                 found.push_back(first + " / " + second + " overlap: " + std::to_string(shared) + " pixels");
-            if (shared == 0 && waiting)
-                found.push_back(first + " / " + second + " no longer overlap: take them off the waiting list");
         }
     return found;
 }
