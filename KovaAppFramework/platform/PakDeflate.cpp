@@ -30,7 +30,7 @@ constexpr int kEndOfBlock = 256;
 constexpr int kMaxCodeBits = 15;
 constexpr int kMaxCodeLengthBits = 7;
 
-constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27,
+constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
@@ -122,8 +122,8 @@ private:
         for (size_t from = mHead[Hash(pos)]; from != kNone && pos - from <= kWindow && steps < kMaxChain;
              from = mPrev[from % kWindow], ++steps) {
             const size_t distance = pos - from;
-            const bool couldBeFaster =
-                best.mLength >= kFastDistanceFrom && FastDistance(distance) && !FastDistance(best.mDistance);
+            const bool couldBeFaster = best.mLength >= kFastDistanceFrom && FastDistance(distance) &&
+                                       !FastDistance(best.mDistance);
             // A place that differs at the best length's end cannot beat it, only tie.
             if (best.mLength > 0 && best.mLength < limit && mData[from + best.mLength] != mData[pos + best.mLength] &&
                 !couldBeFaster)
@@ -383,8 +383,7 @@ private:
         header.mDistanceCount = kDistanceSymbols;
         while (header.mDistanceCount > 1 && codes.mDistanceLengths[size_t(header.mDistanceCount - 1)] == 0)
             --header.mDistanceCount;
-        std::vector<uint8_t> lengths(codes.mLitLenLengths.begin(),
-                                     codes.mLitLenLengths.begin() + header.mLitLenCount);
+        std::vector<uint8_t> lengths(codes.mLitLenLengths.begin(), codes.mLitLenLengths.begin() + header.mLitLenCount);
         lengths.insert(lengths.end(), codes.mDistanceLengths.begin(),
                        codes.mDistanceLengths.begin() + header.mDistanceCount);
         header.mTokens = RunLengthTokens(lengths);

@@ -11,7 +11,7 @@ using namespace Kova;
 
 namespace {
 
-std::vector<uint8_t> Noise(size_t size, uint32_t seed)
+std::vector<uint8_t> NoiseBytes(size_t size, uint32_t seed)
 {
     std::vector<uint8_t> bytes(size);
     for (uint8_t& byte : bytes) {
@@ -45,7 +45,7 @@ std::vector<uint8_t> XmlLines(size_t count)
 // Noise followed by a copy of itself exactly one window back.
 std::vector<uint8_t> RepeatAtWindowEdge()
 {
-    std::vector<uint8_t> bytes = Noise(32768, 3);
+    std::vector<uint8_t> bytes = NoiseBytes(32768, 3);
     const std::vector<uint8_t> tail(bytes.begin(), bytes.begin() + 1000);
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     return bytes;
@@ -71,7 +71,7 @@ std::vector<DeflateCase> DeflateCases()
     for (size_t i = 0; i < everyValue.size(); ++i)
         everyValue[i] = uint8_t(i);
     std::vector<uint8_t> textThenNoise = XmlLines(2000);
-    const std::vector<uint8_t> noise = Noise(70000, 5);
+    const std::vector<uint8_t> noise = NoiseBytes(70000, 5);
     textThenNoise.insert(textThenNoise.end(), noise.begin(), noise.end());
     return {
         {"empty", {}},
@@ -81,7 +81,7 @@ std::vector<DeflateCase> DeflateCases()
         {"one value repeated", std::vector<uint8_t>(100000, 0)},
         {"a line repeated (period 30)", Repeated("<item name=\"x\" value=\"42\"/>\r\n", 48 * 1024)},
         {"a period of 7", Repeated("abcdefg", 5000)},
-        {"noise longer than a stored block", Noise(200000, 1)},
+        {"noise longer than a stored block", NoiseBytes(200000, 1)},
         {"XML over many blocks", XmlLines(20000)},
         {"text then noise", textThenNoise},
         {"a repeat exactly one window back", RepeatAtWindowEdge()},
