@@ -1,26 +1,11 @@
 #include "KovaAppFramework/platform/PakWriter.h"
 
+#include "KovaAppFramework/platform/PakDeflate.h"
 #include "OruLib/FileUtil.h"
 
 #include <climits>
-#include <zlib.h>
 
 namespace Kova {
-
-namespace {
-
-// One zlib stream of the bytes, as compress produces it.
-std::vector<uint8_t> Deflate(const std::vector<uint8_t>& bytes)
-{
-    uLongf size = compressBound(uLong(bytes.size()));
-    std::vector<uint8_t> packed(size);
-    if (compress2(packed.data(), &size, bytes.data(), uLong(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
-        return {};
-    packed.resize(size);
-    return packed;
-}
-
-} // namespace
 
 void PakWriter::AddFile(const std::string& name, const std::vector<uint8_t>& bytes, int32_t fileTime, Storage storage,
                         int width, int height)
@@ -32,7 +17,7 @@ void PakWriter::AddFile(const std::string& name, const std::vector<uint8_t>& byt
     info.mHeight = height;
     std::vector<uint8_t> stored = bytes;
     if (storage != Storage::Raw && !bytes.empty()) {
-        std::vector<uint8_t> packed = Deflate(bytes);
+        std::vector<uint8_t> packed = DeflateForFastInflate(bytes.data(), bytes.size());
         if (!packed.empty() && (storage == Storage::Compressed || packed.size() < bytes.size())) {
             info.mUnpackedSize = static_cast<int32_t>(bytes.size());
             stored = std::move(packed);
