@@ -156,7 +156,7 @@ TEST_F(PictureRulesTest, MachinePartsShadowsAndFillsStayInside)
     Write("images/machines/flame.png", Picture(8, 8, kClear, 2, 3, 4, 5, kRed));
     Write("images/machines/band.png", Picture(8, 8, kClear, 0, 3, 8, 5, kBlue));
     Write("images/machines/band_mask.png", Picture(8, 8, kClear, 0, 3, 8, 3, kBlue));
-    Write("images/elsewhere.png", Picture(8, 8, kClear, 2, 2, 6, 4, kBlue));
+    Write("images/elsewhere.png", Picture(8, 8, kClear, 3, 0, 2, 6, kRed));
     EXPECT_EQ(Check("IMAGE_BODY\tInit\timage\timages/machines/body.png\tart=dispenser size=8x8\n"
                     "IMAGE_SHADOW\tInit\timage\timages/machines/shadow.png\tart=shadow size=8x8\n"
                     "IMAGE_FILL\tInit\timage\timages/machines/fill.png\tart=fill size=8x8 cols=2\n"
@@ -165,7 +165,7 @@ TEST_F(PictureRulesTest, MachinePartsShadowsAndFillsStayInside)
                     "IMAGE_FLAME\tInit\timage\timages/machines/flame.png\tart=flame size=8x8\n"
                     "IMAGE_BAND\tInit\timage\timages/machines/band.png\tart=tron part=left size=8x8\n"
                     "IMAGE_BAND_MASK\tInit\timage\timages/machines/band_mask.png\tart=tron part=mask size=8x8\n"
-                    "IMAGE_ELSEWHERE\tInit\timage\timages/elsewhere.png\tart=dispenser size=8x8\n"),
+                    "IMAGE_ELSEWHERE\tInit\timage\timages/elsewhere.png\tart=stream size=8x8\n"),
               (std::vector<std::string>{
                   "images/machines/body.png: IMAGE_BODY: the drawing is cut off: 4 drawn pixels on the edges of its cells",
                   "images/machines/shadow.png: IMAGE_SHADOW: the drawing is cut off: 4 drawn pixels on the edges of its "
@@ -175,6 +175,104 @@ TEST_F(PictureRulesTest, MachinePartsShadowsAndFillsStayInside)
                   "its cells",
                   "images/machines/band_mask.png: IMAGE_BAND_MASK: the drawing is cut off: 6 drawn pixels on the edges of "
                   "its cells",
+                  // Out of the machines' folder a stream has no spout to leave.
+                  "images/elsewhere.png: IMAGE_ELSEWHERE: the drawing is cut off: 2 drawn pixels on the edges of its cells",
+              }));
+}
+
+TEST_F(PictureRulesTest, InterfacePiecesKeepTheirShadowsInside)
+{
+    // A cursor, an icon, a button, a banner sign and a speech bubble with
+    // their shadows clipped flat at the bottom or right fail; a nine-part
+    // box's frame runs along every edge; the plaques hang from the screen's
+    // top corner but their shadow may not be cut below.
+    Write("images/cursor.png", Picture(8, 8, kClear, 2, 2, 4, 6, kRed));
+    Write("images/icon.png", Picture(8, 8, kClear, 2, 2, 6, 4, kBlue));
+    Write("images/button.png", Picture(8, 16, kClear, 1, 1, 6, 15, kRed));
+    Write("images/banner.png", Picture(8, 8, kClear, 1, 1, 6, 7, kBlue));
+    Write("images/bubble.png", Picture(8, 8, kClear, 0, 1, 7, 6, kRed));
+    Write("images/box.png", Picture(8, 8, kRed, 2, 2, 4, 4, kBlue));
+    Write("images/plaque.png", Picture(8, 8, kClear, 0, 0, 7, 6, kRed));
+    Write("images/plaque_cut.png", Picture(8, 8, kClear, 1, 0, 6, 8, kRed));
+    EXPECT_EQ(Check("IMAGE_CURSOR\tInit\timage\timages/cursor.png\tart=cursor size=8x8\n"
+                    "IMAGE_ICON\tInit\timage\timages/icon.png\tart=icon size=8x8\n"
+                    "IMAGE_BUTTON\tInit\timage\timages/button.png\tart=button size=8x8 rows=2\n"
+                    "IMAGE_BANNER\tInit\timage\timages/banner.png\tart=sign size=8x8\n"
+                    "IMAGE_BUBBLE\tInit\timage\timages/bubble.png\tart=box tail=yes size=8x8\n"
+                    "IMAGE_BOX\tInit\timage\timages/box.png\tart=box size=8x8\n"
+                    "IMAGE_PLAQUE\tInit\timage\timages/plaque.png\tart=hud part=left size=8x8\n"
+                    "IMAGE_PLAQUE_CUT\tInit\timage\timages/plaque_cut.png\tart=hud part=right size=8x8\n"),
+              (std::vector<std::string>{
+                  "images/cursor.png: IMAGE_CURSOR: the drawing is cut off: 4 drawn pixels on the edges of its cells",
+                  "images/icon.png: IMAGE_ICON: the drawing is cut off: 4 drawn pixels on the edges of its cells",
+                  "images/button.png: IMAGE_BUTTON: the drawing is cut off: 18 drawn pixels on the edges of its cells",
+                  "images/banner.png: IMAGE_BANNER: the drawing is cut off: 6 drawn pixels on the edges of its cells",
+                  "images/bubble.png: IMAGE_BUBBLE: the drawing is cut off: 6 drawn pixels on the edges of its cells",
+                  "images/plaque_cut.png: IMAGE_PLAQUE_CUT: the drawing is cut off: 6 drawn pixels on the edges of its "
+                  "cells",
+              }));
+}
+
+TEST_F(PictureRulesTest, MapPipsSeparatorsLanternsAndBalloonsStayInside)
+{
+    // A pip and a separator dot that fill their cells, a lantern cut at the
+    // bottom and a balloon cut at the top fail; a lantern's cord runs up to
+    // what it hangs from, and a flag's pole stands on the roof below.
+    Write("images/pip.png", Picture(8, 16, kClear, 0, 0, 8, 8, kRed));
+    Write("images/separator.png", Picture(16, 8, kClear, 0, 1, 8, 6, kBlue));
+    Write("images/lantern.png", Picture(8, 8, kClear, 3, 0, 2, 8, kRed));
+    Write("images/lantern_whole.png", Picture(8, 8, kClear, 3, 0, 2, 6, kRed));
+    Write("images/balloon.png", Picture(8, 8, kClear, 2, 0, 4, 6, kBlue));
+    Write("images/flag.png", Picture(8, 8, kClear, 1, 1, 2, 7, kBlue));
+    EXPECT_EQ(Check("IMAGE_PIP\tInit\timage\timages/pip.png\tart=scenery item=pip size=8x8 rows=2\n"
+                    "IMAGE_SEPARATOR\tInit\timage\timages/separator.png\tart=scenery item=separator size=8x8 cols=2\n"
+                    "IMAGE_LANTERN\tInit\timage\timages/lantern.png\tart=scenery item=lantern size=8x8\n"
+                    "IMAGE_LANTERN_WHOLE\tInit\timage\timages/lantern_whole.png\tart=scenery item=lantern size=8x8\n"
+                    "IMAGE_BALLOON\tInit\timage\timages/balloon.png\tart=scenery item=balloon size=8x8\n"
+                    "IMAGE_FLAG\tInit\timage\timages/flag.png\tart=scenery item=flag size=8x8\n"),
+              (std::vector<std::string>{
+                  "images/pip.png: IMAGE_PIP: the drawing is cut off: 28 drawn pixels on the edges of its cells",
+                  "images/separator.png: IMAGE_SEPARATOR: the drawing is cut off: 12 drawn pixels on the edges of its "
+                  "cells",
+                  "images/lantern.png: IMAGE_LANTERN: the drawing is cut off: 2 drawn pixels on the edges of its cells",
+                  "images/balloon.png: IMAGE_BALLOON: the drawing is cut off: 4 drawn pixels on the edges of its cells",
+              }));
+}
+
+TEST_F(PictureRulesTest, StoryPartsTheBannerAndWholeScreens)
+{
+    // A bubble's pointer joins the bubble at its base but its tip is whole;
+    // a clock hand cut at the top fails; the banner's cloth runs on at both
+    // sides but not off its top; its trailing end is whole at the right; the
+    // credits' awning hangs from the top; help pages, backdrops and the
+    // story's nine-part bubble fill their pictures.
+    Write("images/pointer.png", Picture(8, 8, kClear, 2, 0, 4, 6, kRed));
+    Write("images/pointer_cut.png", Picture(8, 8, kClear, 2, 0, 4, 8, kRed));
+    Write("images/hand.png", Picture(8, 8, kClear, 3, 0, 2, 7, kBlue));
+    Write("images/cloth.png", Picture(8, 8, kClear, 0, 2, 8, 4, kRed));
+    Write("images/cloth_cut.png", Picture(8, 8, kClear, 0, 0, 8, 4, kRed));
+    Write("images/end.png", Picture(8, 8, kClear, 0, 2, 8, 4, kBlue));
+    Write("images/awning.png", Picture(8, 8, kClear, 0, 0, 8, 5, kRed));
+    for (int i = 0; i < 3; ++i)
+        Write("images/full" + std::to_string(i) + ".png", Picture(8, 8, kRed, i, i, 1, 1, kBlue));
+    EXPECT_EQ(Check("IMAGE_POINTER\tInit\timage\timages/pointer.png\tart=storypart part=pointer dir=down size=8x8\n"
+                    "IMAGE_POINTER_CUT\tInit\timage\timages/pointer_cut.png\tart=storypart part=pointer dir=down "
+                    "size=8x8\n"
+                    "IMAGE_HAND\tInit\timage\timages/hand.png\tart=storypart part=hand size=8x8\n"
+                    "IMAGE_CLOTH\tInit\timage\timages/cloth.png\tart=towplane part=cloth size=8x8\n"
+                    "IMAGE_CLOTH_CUT\tInit\timage\timages/cloth_cut.png\tart=towplane part=cloth size=8x8\n"
+                    "IMAGE_END\tInit\timage\timages/end.png\tart=towplane part=end size=8x8\n"
+                    "IMAGE_AWNING\tInit\timage\timages/awning.png\tart=credits part=awning size=8x8\n"
+                    "IMAGE_HELP\tInit\timage\timages/full0.png\tmade=helppages size=8x8\n"
+                    "-\t-\timage\timages/full1.png\tart=backdrop size=8x8\n"
+                    "-\t-\timage\timages/full2.png\tart=storypart part=bubble size=8x8\n"),
+              (std::vector<std::string>{
+                  "images/pointer_cut.png: IMAGE_POINTER_CUT: the drawing is cut off: 4 drawn pixels on the edges of "
+                  "its cells",
+                  "images/hand.png: IMAGE_HAND: the drawing is cut off: 2 drawn pixels on the edges of its cells",
+                  "images/cloth_cut.png: IMAGE_CLOTH_CUT: the drawing is cut off: 8 drawn pixels on the edges of its "
+                  "cells",
+                  "images/end.png: IMAGE_END: the drawing is cut off: 4 drawn pixels on the edges of its cells",
               }));
 }
 

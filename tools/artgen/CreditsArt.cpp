@@ -44,7 +44,9 @@ void CreditsPaper(cairo_t* cr, const Place& diner, double w, double h)
 void CreditsAwning(cairo_t* cr, const Place& diner, double w, double h)
 {
     constexpr double kStripe = 40, kRail = 8;
-    const double hem = h - 26; // where the stripes turn into scallops
+    // Where the stripes turn into scallops: high enough that the shadow they
+    // cast (3 px down, 4 px soft) ends inside the picture.
+    const double hem = h - 28;
     auto stripes = [=](cairo_t* q, int parity) {
         for (int i = parity; i * kStripe < w; i += 2) {
             const double x = i * kStripe;
@@ -61,7 +63,7 @@ void CreditsAwning(cairo_t* cr, const Place& diner, double w, double h)
             stripes(q, 0);
             stripes(q, 1);
         },
-        0, 4, 5, 0.35);
+        0, 3, 4, 0.35);
     GradientFill(
         cr, [=](cairo_t* q) { stripes(q, 0); }, Shade(diner.roof, 0.1), Shade(diner.roof, -0.25));
     GradientFill(

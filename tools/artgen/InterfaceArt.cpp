@@ -16,6 +16,11 @@ BodyStyle UiStyle(double shadow = 0.3)
     BodyStyle s;
     s.outline = 2;
     s.shadow = shadow;
+    // A short drop: interface pieces are small and keep their whole shadow
+    // inside their picture.
+    s.shadowDx = 1;
+    s.shadowDy = 2;
+    s.shadowBlur = 2;
     s.gradient = 0.28;
     s.highlight = 0.45;
     return s;
@@ -152,8 +157,12 @@ void Box9(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     if (tail) {
+        // A bubble is drawn whole, not stretched: its outline (half the
+        // border outside the shape) ends a pixel inside the picture, which
+        // leaves no room for a drop shadow. The inside keeps its size, where
+        // the game lays out the orders.
         BodyStyle bs = UiStyle(r.Num("shadow", 0));
-        bs.outline = border;
+        bs.outline = border / 2;
         bs.outlineColor = frame;
         bs.gradient = 0.08;
         bs.highlight = 0.2;
@@ -192,12 +201,13 @@ void Checkbox(cairo_t* cr, const Recipe& r, const Cell& c)
     // the top cell as checked); by default the unchecked look comes first.
     const bool checkedFirst = r.Str("order", "unchecked") == "checked";
     const bool checked = c.index % 2 == (checkedFirst ? 0 : 1);
-    const double s = std::min(c.w, c.h) - 6;
+    // Up a pixel and two smaller than the cell: the drop shadow stays inside.
+    const double s = std::min(c.w, c.h) - 8;
     auto p = [=](cairo_t* q) {
         if (round)
-            Ellipse(q, c.w / 2, c.h / 2, s / 2, s / 2);
+            Ellipse(q, c.w / 2, c.h / 2 - 1, s / 2, s / 2);
         else
-            RoundRect(q, (c.w - s) / 2, (c.h - s) / 2, s, s, 4);
+            RoundRect(q, (c.w - s) / 2, (c.h - s) / 2 - 1, s, s, 4);
     };
     BodyStyle st = UiStyle(0.3);
     st.outlineColor = Hex(0x5A3A2A);
@@ -224,10 +234,11 @@ void PlayButton(cairo_t* cr, const Recipe& r, const Cell& c)
     const bool lit = c.index % 2 == 0;
     const Rgb base = r.Color("color", "3AB04A");
     const Rgb color = lit ? Shade(base, 0.2) : Mix(base, Hex(0x6A6A6A), 0.9);
-    const double rad = std::min(c.w, c.h) / 2 - 2;
+    // Up a pixel and clear of the cell's edge, so the drop shadow stays inside.
+    const double rad = std::min(c.w, c.h) / 2 - 4;
     BodyStyle s = UiStyle(lit ? 0.35 : 0.2);
     s.outlineColor = Shade(color, -0.65);
-    Body(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, rad, rad); }, color, s);
+    Body(cr, [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2 - 1, rad, rad); }, color, s);
     const double t = rad * 0.5;
     auto tri = [=](cairo_t* q) {
         cairo_move_to(q, c.w / 2 + t, c.h / 2);
@@ -248,7 +259,7 @@ void Slider(cairo_t* cr, const Recipe& r, const Cell& c)
         // A scroll bar's upright channel: round ends in the top and bottom
         // thirds and straight sides in the middle third, which the game
         // repeats to the bar's length.
-        auto p = [=](cairo_t* q) { RoundRect(q, 2, 1, c.w - 4, c.h - 2, (c.w - 4) / 2); };
+        auto p = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 4, c.h - 4, (c.w - 4) / 2); };
         cairo_save(cr);
         cairo_pattern_t* across = cairo_pattern_create_linear(2, 0, c.w - 2, 0);
         cairo_pattern_add_color_stop_rgb(across, 0, 0.29, 0.2, 0.16);
@@ -267,7 +278,7 @@ void Slider(cairo_t* cr, const Recipe& r, const Cell& c)
         Stroke(cr, p, Hex(0x3A2A1A), 1.5);
         return;
     }
-    auto p = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2, c.w / 2 - 3, c.h / 2 - 3); };
+    auto p = [=](cairo_t* q) { Ellipse(q, c.w / 2, c.h / 2 - 1, c.w / 2 - 4, c.h / 2 - 4); };
     Body(cr, p, r.Color("color", "E0402A"), UiStyle());
 }
 
@@ -277,6 +288,9 @@ void Cursor(cairo_t* cr, const Recipe& r, const Cell& c)
     BodyStyle s = UiStyle(0.4);
     s.outlineColor = Hex(0x1A1A1A);
     s.outline = 1.5;
+    // A cursor's shadow lies close under it: the picture has no room to spare.
+    s.shadowDy = 1;
+    s.shadowBlur = 1.5;
     if (style == "pointer") {
         Body(cr, [](cairo_t* q) {
             cairo_move_to(q, 2, 2);
@@ -291,7 +305,7 @@ void Cursor(cairo_t* cr, const Recipe& r, const Cell& c)
     } else if (style == "hand" || style == "drag") {
         const bool closed = style == "drag";
         Body(cr, [=](cairo_t* q) {
-            RoundRect(q, 6, 11, 16, 14, 5);
+            RoundRect(q, 6, 11, 16, 13, 5);
             if (!closed) {
                 RoundRect(q, 8, 2, 4, 14, 2);
                 RoundRect(q, 12, 6, 4, 10, 2);
@@ -305,10 +319,10 @@ void Cursor(cairo_t* cr, const Recipe& r, const Cell& c)
         Stroke(cr, [=](cairo_t* q) {
             cairo_move_to(q, c.w / 2, 3);
             cairo_line_to(q, c.w / 2, c.h - 3);
-            cairo_move_to(q, c.w / 2 - 4, 3);
-            cairo_line_to(q, c.w / 2 + 4, 3);
-            cairo_move_to(q, c.w / 2 - 4, c.h - 3);
-            cairo_line_to(q, c.w / 2 + 4, c.h - 3);
+            cairo_move_to(q, c.w / 2 - 3, 3);
+            cairo_line_to(q, c.w / 2 + 3, 3);
+            cairo_move_to(q, c.w / 2 - 3, c.h - 3);
+            cairo_line_to(q, c.w / 2 + 3, c.h - 3);
         }, Hex(0x1A1A1A), 3.5);
         Stroke(cr, [=](cairo_t* q) {
             cairo_move_to(q, c.w / 2, 3);
@@ -347,6 +361,9 @@ void Sign(cairo_t* cr, const Recipe& r, const Cell& c)
     if (plate != "none") {
         BodyStyle s = UiStyle(0.35);
         s.outline = r.Num("edge", 3);
+        // A small tag's margin holds only a one-pixel shadow.
+        if (m < 4)
+            s.shadowDx = s.shadowDy = s.shadowBlur = 1;
         Body(cr, p, color, s);
     }
     const std::vector<std::string> lines = r.List("text");
@@ -422,10 +439,11 @@ void Icon(cairo_t* cr, const Recipe& r, const Cell& c)
     } else if (shape == "cone") {
         Body(cr, [=](cairo_t* q) {
             cairo_move_to(q, cx, c.h * 0.05);
-            cairo_line_to(q, cx + c.w * 0.3, c.h * 0.85);
-            cairo_line_to(q, cx - c.w * 0.3, c.h * 0.85);
+            cairo_line_to(q, cx + c.w * 0.3, c.h * 0.8);
+            cairo_line_to(q, cx - c.w * 0.3, c.h * 0.8);
             cairo_close_path(q);
-            RoundRect(q, c.w * 0.08, c.h * 0.82, c.w * 0.84, c.h * 0.14, 3);
+            // The base stands clear of the bottom: its shadow falls inside.
+            RoundRect(q, c.w * 0.08, c.h * 0.77, c.w * 0.8, c.h * 0.13, 3);
         }, Hex(0xFF7A1A), s);
         cairo_save(cr);
         cairo_rectangle(cr, 0, c.h * 0.35, c.w, c.h * 0.12);
@@ -433,13 +451,14 @@ void Icon(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_clip(cr);
         GradientFill(cr, [=](cairo_t* q) {
             cairo_move_to(q, cx, c.h * 0.05);
-            cairo_line_to(q, cx + c.w * 0.3, c.h * 0.85);
-            cairo_line_to(q, cx - c.w * 0.3, c.h * 0.85);
+            cairo_line_to(q, cx + c.w * 0.3, c.h * 0.8);
+            cairo_line_to(q, cx - c.w * 0.3, c.h * 0.8);
             cairo_close_path(q);
         }, Hex(0xFFFFFF), Hex(0xE8E8E8));
         cairo_restore(cr);
     } else if (shape == "smiley") {
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr, rr); }, color, s);
+        // A little up and smaller than the cell, so its drop shadow shows whole.
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy - 1, rr - 1.5, rr - 1.5); }, color, s);
         for (int side = -1; side <= 1; side += 2) {
             Ellipse(cr, cx + side * rr * 0.35, cy - rr * 0.25, rr * 0.11, rr * 0.17);
             SetRgb(cr, Hex(0x3A2A10));

@@ -54,7 +54,11 @@ void NeonSignKind(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     BodyStyle plate = SceneStyle(0.4);
     plate.highlight = 0.1;
-    Body(cr, [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h - 7, 14); }, Hex(0x3A2A4A), plate);
+    // A short shadow, kept inside the picture with the plate.
+    plate.shadowDx = 1;
+    plate.shadowDy = 2;
+    plate.shadowBlur = 2;
+    Body(cr, [=](cairo_t* q) { RoundRect(q, 3, 2, c.w - 8, c.h - 8, 14); }, Hex(0x3A2A4A), plate);
     // Bolts hold the plate on the facade.
     for (int i = 0; i < 2; ++i) {
         const double bx = i ? c.w - 14 : 12;

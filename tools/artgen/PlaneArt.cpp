@@ -148,8 +148,11 @@ void RopeEnd(cairo_t* cr, const Cell& c)
             cairo_line_to(q, c.w - 6, i ? kClothBottom - 2 : kClothTop + 2);
         }, kRope, 1.2);
     Cloth(cr, c.w - 4, c.w);
-    Body(cr, [=](cairo_t* q) { RoundRect(q, c.w - 7, kClothTop - 3, 4, kClothBottom - kClothTop + 6, 2); },
-         Hex(0x9A6A3A), SceneStyle(0));
+    // The pole stands out of the cloth but stays inside the picture.
+    BodyStyle pole = SceneStyle(0);
+    pole.outline = 1;
+    Body(cr, [=](cairo_t* q) { RoundRect(q, c.w - 7, kClothTop - 2, 4, kClothBottom - kClothTop + 4, 2); },
+         Hex(0x9A6A3A), pole);
 }
 
 // The trailing end: the cloth ends in a swallow tail.

@@ -514,8 +514,13 @@ void LoadingBar(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     const double gx = r.Num("groovex", 16), gy = r.Num("groovey", 17), gw = r.Num("groovew", 275), gh = r.Num("grooveh", 16);
-    auto frame = [=](cairo_t* q) { RoundRect(q, 3, 3, c.w - 7, c.h - 7, (c.h - 7) / 2); };
-    Body(cr, frame, r.Color("color", "D8402A"), SceneStyle(0.4));
+    // The frame's drop shadow is short and stays inside the picture.
+    auto frame = [=](cairo_t* q) { RoundRect(q, 3, 2, c.w - 8, c.h - 7, (c.h - 7) / 2); };
+    BodyStyle style = SceneStyle(0.4);
+    style.shadowDx = 1;
+    style.shadowDy = 2;
+    style.shadowBlur = 2;
+    Body(cr, frame, r.Color("color", "D8402A"), style);
     auto groove = [=](cairo_t* q) { RoundRect(q, gx - 2, gy - 2, gw + 4, gh + 4, (gh + 4) / 2); };
     GradientFill(cr, groove, Hex(0x2A1A14), Hex(0x4A3A30));
     Stroke(cr, groove, Hex(0x1A0A04), 1.5);
@@ -571,8 +576,8 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
                      r.Int("variant", 0));
     } else if (item == "balloon") {
         if (c.index == 0) {
-            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, c.h * 0.7); cairo_curve_to(q, cx - 4, c.h * 0.8, cx + 4, c.h * 0.9, cx, c.h); }, Hex(0x5A5A5A), 1);
-            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, c.h * 0.4, c.w * 0.38, c.h * 0.32); }, color, SceneStyle(0.2));
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, c.h * 0.7); cairo_curve_to(q, cx - 4, c.h * 0.8, cx + 4, c.h * 0.86, cx, c.h - 2); }, Hex(0x5A5A5A), 1);
+            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, c.h * 0.4, c.w * 0.36, c.h * 0.28); }, color, SceneStyle(0.2));
         } else {
             const double k = c.index == 1 ? 0.5 : 0.9;
             for (int i = 0; i < 8; ++i) {
@@ -596,7 +601,7 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
     } else if (item == "fish") {
         const double arc = std::sin(t * M_PI);
         cairo_save(cr);
-        cairo_translate(cr, c.w * (0.2 + 0.6 * t), c.h * (0.9 - 0.6 * arc));
+        cairo_translate(cr, c.w * (0.28 + 0.44 * t), c.h * (0.68 - 0.42 * arc));
         cairo_rotate(cr, -0.9 + 1.8 * t);
         Body(cr, [=](cairo_t* q) {
             Ellipse(q, 0, 0, c.w * 0.14, c.h * 0.08);
@@ -609,8 +614,8 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
     } else if (item == "wave") {
         const double k = std::sin((c.index + 1.0) / (c.count + 1.0) * M_PI);
         Stroke(cr, [=](cairo_t* q) {
-            cairo_move_to(q, 2, cy + 2);
-            cairo_curve_to(q, c.w * 0.3, cy - c.h * 0.4 * k, c.w * 0.6, cy - c.h * 0.4 * k, c.w - 2, cy + 2);
+            cairo_move_to(q, 3, cy + 2);
+            cairo_curve_to(q, c.w * 0.3, cy - c.h * 0.4 * k, c.w * 0.6, cy - c.h * 0.4 * k, c.w - 3, cy + 2);
         }, Hex(0xFFFFFF), 3, 0.9);
     } else if (item == "palm") {
         Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, c.h); cairo_curve_to(q, cx - 4, c.h * 0.6, cx + 4, c.h * 0.4, cx, c.h * 0.3); }, Hex(0x8A5A2A), 5);
@@ -660,16 +665,17 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
         Shine(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, std::min(c.w, c.h) / 2 - 2, std::min(c.w, c.h) / 2 - 2); }, 0.5);
         Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, std::min(c.w, c.h) / 2 - 2, std::min(c.w, c.h) / 2 - 2); }, Hex(0x2A2A2A), 1.5);
     } else if (item == "boat") {
+        // The hull bobs inside the cell, its shadow with it.
         const double bob = std::sin(t * 2 * M_PI) * 2;
         Body(cr, [=](cairo_t* q) {
-            cairo_move_to(q, 2, c.h * 0.6 + bob);
-            cairo_line_to(q, c.w - 2, c.h * 0.6 + bob);
-            cairo_line_to(q, c.w * 0.8, c.h - 2 + bob);
-            cairo_line_to(q, c.w * 0.2, c.h - 2 + bob);
+            cairo_move_to(q, 3, c.h * 0.58 + bob);
+            cairo_line_to(q, c.w - 6, c.h * 0.58 + bob);
+            cairo_line_to(q, c.w * 0.76, c.h - 9 + bob);
+            cairo_line_to(q, c.w * 0.22, c.h - 9 + bob);
             cairo_close_path(q);
         }, Hex(0xC8402A), SceneStyle(0.2));
         Body(cr, [=](cairo_t* q) {
-            cairo_move_to(q, cx, 2 + bob);
+            cairo_move_to(q, cx, 5 + bob);
             cairo_line_to(q, cx, c.h * 0.55 + bob);
             cairo_line_to(q, c.w * 0.85, c.h * 0.55 + bob);
             cairo_close_path(q);
@@ -677,9 +683,12 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
     } else if (item == "lantern") {
         Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, 0); cairo_line_to(q, cx, c.h * 0.2); }, Hex(0x3A2A1A), 1.5);
         const double glow = 0.7 + 0.3 * std::sin(t * M_PI);
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, c.h * 0.55, c.w * 0.42, c.h * 0.38); }, Mix(color, Hex(0xFFE080), 0.3 * glow), SceneStyle(0.2));
+        BodyStyle paper = SceneStyle(0.2);
+        paper.outline = 1;
+        paper.shadowDx = paper.shadowDy = paper.shadowBlur = 1;
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, c.h * 0.53, c.w * 0.34, c.h * 0.32); }, Mix(color, Hex(0xFFE080), 0.3 * glow), paper);
         for (int i = -1; i <= 1; ++i)
-            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx + i * c.w * 0.2, c.h * 0.2); cairo_curve_to(q, cx + i * c.w * 0.35, c.h * 0.5, cx + i * c.w * 0.35, c.h * 0.7, cx + i * c.w * 0.2, c.h * 0.92); }, Shade(color, -0.5), 1);
+            Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx + i * c.w * 0.16, c.h * 0.24); cairo_curve_to(q, cx + i * c.w * 0.28, c.h * 0.45, cx + i * c.w * 0.28, c.h * 0.65, cx + i * c.w * 0.16, c.h * 0.82); }, Shade(color, -0.5), 1);
     } else if (item == "tumbleweed") {
         // A tangle of dry twigs: loops turned about the centre inside a round outline.
         for (int i = 0; i < 6; ++i) {
@@ -695,17 +704,19 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
         SoftShadow(cr, p, 0, 0, std::min(c.w, c.h) * 0.12, r.Num("alpha", 0.5));
     } else if (item == "dust") {
         for (int i = 0; i < 5; ++i) {
-            const double a = i * 1.26 + t * 2, d2 = 0.1 + 0.25 * t;
-            auto p = [=](cairo_t* q) { Ellipse(q, cx + std::cos(a) * c.w * d2, cy + std::sin(a) * c.h * d2, c.w * 0.18, c.h * 0.16); };
+            const double a = i * 1.26 + t * 2, d2 = 0.1 + 0.18 * t;
+            auto p = [=](cairo_t* q) { Ellipse(q, cx + std::cos(a) * c.w * d2, cy + std::sin(a) * c.h * d2, c.w * 0.16, c.h * 0.14); };
             GradientFill(cr, p, Hex(0xE8DCC8), Hex(0xB8A890), 0.85 * (1 - t * 0.6));
         }
     } else if (item == "mountains") {
         for (int i = 0; i < 3; ++i) {
-            const double x = c.w * (0.2 + 0.3 * i), hh = c.h * (0.7 + 0.25 * (i % 2));
+            // The outer slopes meet the ground inside the picture; the
+            // ground hides the mountains' feet below it.
+            const double x = c.w * (0.25 + 0.25 * i), hh = c.h * (0.7 + 0.22 * (i % 2));
             Body(cr, [=](cairo_t* q) {
-                cairo_move_to(q, x - c.w * 0.3, c.h);
+                cairo_move_to(q, x - c.w * 0.22, c.h);
                 cairo_line_to(q, x, c.h - hh);
-                cairo_line_to(q, x + c.w * 0.3, c.h);
+                cairo_line_to(q, x + c.w * 0.22, c.h);
                 cairo_close_path(q);
             }, Hex(0x8A8AA8), SceneStyle(0.1));
             Body(cr, [=](cairo_t* q) {
@@ -721,7 +732,8 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
         for (int i = 0; i < 5; ++i) {
             const double a = M_PI * (0.58 + 0.085 * i), spread = 0.045 + 0.012 * (i % 2);
             const double len = std::hypot(c.w, c.h);
-            SetGlowSource(cr, sx, sy, 0, len * 0.8, {1, 1, 0.85}, 0.55);
+            // The light fades out before the picture's bottom edge.
+            SetGlowSource(cr, sx, sy, 0, c.h * 0.9, {1, 1, 0.85}, 0.55);
             cairo_move_to(cr, sx, sy);
             cairo_line_to(cr, sx + std::cos(a - spread) * len, sy + std::sin(a - spread) * len);
             cairo_line_to(cr, sx + std::cos(a + spread) * len, sy + std::sin(a + spread) * len);
@@ -729,17 +741,26 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
             cairo_fill(cr);
         }
     } else if (item == "separator") {
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.35, c.h * 0.35); }, Hex(0xE8D8A8), SceneStyle(0.1));
+        BodyStyle dot = SceneStyle(0.1);
+        dot.outline = 1;
+        dot.shadowDx = dot.shadowDy = dot.shadowBlur = 1;
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx - 0.5, cy - 0.5, c.w * 0.28, c.h * 0.28); }, Hex(0xE8D8A8), dot);
     } else if (item == "billboard") {
         // Two posts, a dark backing for the neon words on top and a cream
         // board framed by the light bulbs, which are drawn on it one by one.
         Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 44, c.h - 16, 7, 16); cairo_rectangle(q, c.w - 52, c.h - 16, 7, 16); },
              Hex(0x6A4A2A), SceneStyle(0.2));
-        Body(cr, [=](cairo_t* q) { RoundRect(q, 8, 6, c.w - 10, 40, 6); }, Hex(0x2A2440), SceneStyle(0.3));
+        // Short shadows, and boards clear of the right edge, so the shadows
+        // stay inside the picture; the posts stand on the ground below.
+        BodyStyle board = SceneStyle(0.3);
+        board.shadowDx = 1;
+        board.shadowDy = 2;
+        board.shadowBlur = 2;
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 8, 6, c.w - 14, 40, 6); }, Hex(0x2A2440), board);
         // The cream board fills the ring of bulbs the map draws round it
         // (x 30..173, y 52..132 here: 41..184 and 78..158 on the screen), so
         // the lines the map centres on x 114 down to baseline 153 stay on it.
-        Body(cr, [=](cairo_t* q) { RoundRect(q, 12, 38, c.w - 16, c.h - 46, 5); }, Hex(0xC8402A), SceneStyle(0.3));
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 12, 38, c.w - 18, c.h - 46, 5); }, Hex(0xC8402A), board);
         Body(cr, [=](cairo_t* q) { RoundRect(q, 30, 52, 143, c.h - 70, 3); }, Hex(0xFFF4D8), SceneStyle(0));
     } else if (item == "oval") {
         // The map dialog: a solid speech oval with a clear margin round it.
@@ -749,18 +770,25 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
         Stroke(cr, p, frame, 3);
         Stroke(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w / 2 - 8, c.h / 2 - 8); }, Shade(frame, 0.5), 1, 0.6);
     } else if (item == "bulb") {
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.4, c.h * 0.4); }, Hex(0xFFF080), SceneStyle(0));
+        BodyStyle glass = SceneStyle(0);
+        glass.outline = 1.5;
+        Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, c.w * 0.32, c.h * 0.32); }, Hex(0xFFF080), glass);
     } else if (item == "pip") {
         // Cells: 0 the selected marker's blink (lit up), 1 selected (a white
         // ring round it), 2 plain.
-        const double rr = c.w * 0.5 - 1.5;
+        // A pixel up and left of the middle, with a short shadow, so the
+        // marker and its shadow stay inside the cell.
+        const double rr = c.w * 0.5 - 2.5, px = cx - 0.5, py = cy - 0.5;
+        BodyStyle s = SceneStyle(0.3);
+        s.outline = 1.5;
+        s.shadowDx = s.shadowDy = s.shadowBlur = 1;
         if (c.index == 0)
-            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr, rr); }, Mix(color, Hex(0xFFFFFF), 0.65), SceneStyle(0.2));
+            Body(cr, [=](cairo_t* q) { Ellipse(q, px, py, rr, rr); }, Mix(color, Hex(0xFFFFFF), 0.65), s);
         else if (c.index == 1) {
-            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr, rr); }, Hex(0xFFFFFF), SceneStyle(0.3));
-            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr * 0.62, rr * 0.62); }, color, SceneStyle(0));
+            Body(cr, [=](cairo_t* q) { Ellipse(q, px, py, rr, rr); }, Hex(0xFFFFFF), s);
+            Body(cr, [=](cairo_t* q) { Ellipse(q, px, py, rr * 0.62, rr * 0.62); }, color, SceneStyle(0));
         } else
-            Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rr * 0.82, rr * 0.82); }, color, SceneStyle(0.3));
+            Body(cr, [=](cairo_t* q) { Ellipse(q, px, py, rr * 0.82, rr * 0.82); }, color, s);
     } else {
         r.Fail("unknown scenery item '" + item + "'");
     }
@@ -778,12 +806,12 @@ void TrophyPart(cairo_t* cr, const Recipe& r, const Cell& c)
             cairo_move_to(q, c.w * 0.18, c.h * 0.08);
             cairo_line_to(q, c.w * 0.82, c.h * 0.08);
             cairo_curve_to(q, c.w * 0.82, c.h * 0.5, c.w * 0.6, c.h * 0.6, c.w * 0.55, c.h * 0.62);
-            cairo_line_to(q, c.w * 0.55, c.h * 0.78);
-            cairo_line_to(q, c.w * 0.72, c.h * 0.8);
-            cairo_line_to(q, c.w * 0.72, c.h * 0.95);
-            cairo_line_to(q, c.w * 0.28, c.h * 0.95);
-            cairo_line_to(q, c.w * 0.28, c.h * 0.8);
-            cairo_line_to(q, c.w * 0.45, c.h * 0.78);
+            cairo_line_to(q, c.w * 0.55, c.h * 0.72);
+            cairo_line_to(q, c.w * 0.72, c.h * 0.74);
+            cairo_line_to(q, c.w * 0.72, c.h * 0.86);
+            cairo_line_to(q, c.w * 0.28, c.h * 0.86);
+            cairo_line_to(q, c.w * 0.28, c.h * 0.74);
+            cairo_line_to(q, c.w * 0.45, c.h * 0.72);
             cairo_line_to(q, c.w * 0.45, c.h * 0.62);
             cairo_curve_to(q, c.w * 0.4, c.h * 0.6, c.w * 0.18, c.h * 0.5, c.w * 0.18, c.h * 0.08);
             cairo_close_path(q);

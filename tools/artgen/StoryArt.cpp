@@ -349,9 +349,14 @@ void Space(cairo_t* cr, const Cell& c)
 // The porthole: a round window onto the critics' moon, where Pelmorra 3 waits.
 void Porthole(cairo_t* cr, const Cell& c)
 {
-    const double cx = c.w / 2, cy = c.h / 2, rx = c.w * 0.46, ry = c.h * 0.44;
+    // A short shadow under the ring, inside the picture.
+    const double cx = c.w / 2, cy = c.h / 2 - 1, rx = c.w * 0.45, ry = c.h * 0.42;
+    BodyStyle ring = SceneStyle(0.3);
+    ring.shadowDx = 1;
+    ring.shadowDy = 2;
+    ring.shadowBlur = 2;
     Body(
-        cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rx, ry); }, Hex(0xB8C2CC), SceneStyle(0.3));
+        cr, [=](cairo_t* q) { Ellipse(q, cx, cy, rx, ry); }, Hex(0xB8C2CC), ring);
     auto glass = [=](cairo_t* q) { Ellipse(q, cx, cy, rx - 7, ry - 7); };
     GradientFill(cr, glass, Hex(0x0A0C2A), Hex(0x2A2A5A));
     cairo_save(cr);
@@ -384,7 +389,7 @@ void CriticEyes(cairo_t* cr, const Cell& c, const std::string& look)
     for (int side = -1; side <= 1; side += 2) {
         const double ex = c.w / 2 + side * c.w * 0.2, ey = c.h / 2;
         if (c.index > 0) { // the lid hides the open eye of the bridge picture below
-            Ellipse(cr, ex, ey, 13, 13.5);
+            Ellipse(cr, ex, ey, 13, 12.9);
             SetRgb(cr, Hex(0x9AE47A));
             cairo_fill(cr);
         }
@@ -507,14 +512,15 @@ void StoryPart(cairo_t* cr, const Recipe& r, const Cell& c)
         }
         const bool side = dir == "left" || dir == "right";
         const double w = side ? c.h : c.w, h = side ? c.w : c.h;
+        // The tip stops short of the far edge: only the base side joins the bubble.
         cairo_move_to(cr, 2, 0);
-        cairo_line_to(cr, w * 0.5, h - 1.5);
+        cairo_line_to(cr, w * 0.5, h - 3);
         cairo_line_to(cr, w - 2, 0);
         cairo_close_path(cr);
         SetRgb(cr, kBubble);
         cairo_fill(cr);
         cairo_move_to(cr, 3, 9);
-        cairo_line_to(cr, w * 0.5, h - 1.5);
+        cairo_line_to(cr, w * 0.5, h - 3);
         cairo_line_to(cr, w - 3, 9);
         cairo_set_line_width(cr, 2.5);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -526,11 +532,12 @@ void StoryPart(cairo_t* cr, const Recipe& r, const Cell& c)
         Body(
             cr,
             [=](cairo_t* q) {
-                cairo_move_to(q, c.w / 2, 0.5);
-                cairo_line_to(q, c.w - 0.5, c.h * 0.3);
-                cairo_line_to(q, c.w * 0.75, c.h);
-                cairo_line_to(q, c.w * 0.25, c.h);
-                cairo_line_to(q, 0.5, c.h * 0.3);
+                // A pixel clear of each edge; the pivot stays at the bottom centre.
+                cairo_move_to(q, c.w / 2, 1);
+                cairo_line_to(q, c.w - 1, c.h * 0.3);
+                cairo_line_to(q, c.w * 0.7, c.h - 1);
+                cairo_line_to(q, c.w * 0.3, c.h - 1);
+                cairo_line_to(q, 1, c.h * 0.3);
                 cairo_close_path(q);
             },
             kInk,

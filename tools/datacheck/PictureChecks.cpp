@@ -47,6 +47,78 @@ unsigned MachineEdgesItMayTouch(const std::string& art, const std::string& part)
     return 0;
 }
 
+// Pictures drawn to fill their whole cell, where every edge is meant to be
+// reached: a cut there is not a fault.
+bool FillsItsPicture(const DataTable::Row& row)
+{
+    const std::string art = row.Word("art"), part = row.Word("part");
+    // Whole screens and scenes drawn to every edge: backdrops, the map, the
+    // mode screen's front, the story panels, the credits page, the help
+    // pages (a diner room behind the page), and the end scene's bridge, the
+    // space outside it and the cast's night-sky panel.
+    static const std::set<std::string> kScenes = {"backdrop", "mapworld", "modefront", "story"};
+    if (kScenes.count(art) || row.Word("made") == "helppages" || (art == "credits" && part == "page"))
+        return true;
+    if (art == "storypart" && (part == "bridge" || part == "space" || part == "cast"))
+        return true;
+    // A room fills the board from edge to edge; a strip of clouds is not cut.
+    if (art == "room" && part != "sky")
+        return true;
+    // The hall of fame's frames and light burst fill their whole cell.
+    if (art == "trophy" && (part == "border" || part == "starburst"))
+        return true;
+    // Nine-part boxes: the game stretches their middle to the size it needs,
+    // and their frame, the box's own edge, runs along the picture's edge. A
+    // speech bubble with a tail is drawn whole and is not one of them.
+    if ((art == "box" && row.Word("tail") != "yes") || (art == "storypart" && part == "bubble"))
+        return true;
+    // Tiles and strips repeated side by side or butted against the screen's
+    // edge: the bars' fill, the checker strip, the screen frame's bars.
+    if ((art == "loadingbar" && part == "fill") || art == "checkerstrip" || art == "screenframe")
+        return true;
+    // A container's back is a rim that lines up with its front, drawn over it.
+    return row.mPath.rfind("images/containers/", 0) == 0 && art != "food";
+}
+
+// The banner towed across the play screen is put together from pieces that
+// join side by side: the rope end (from the plane's tail on the left, into
+// the cloth on the right), cloth and wave tiles, and the two ends.
+unsigned BannerEdgesItMayTouch(const std::string& part)
+{
+    if (part == "rope" || part == "cloth" || part == "wave")
+        return kLeftEdge | kRightEdge;
+    if (part == "end" || part == "waveleft")
+        return kLeftEdge;
+    if (part == "waveright")
+        return kRightEdge;
+    return 0;
+}
+
+unsigned PointerBase(const std::string& dir)
+{
+    if (dir == "down")
+        return kTopEdge;
+    if (dir == "up")
+        return kBottomEdge;
+    if (dir == "left")
+        return kRightEdge;
+    if (dir == "right")
+        return kLeftEdge;
+    return 0;
+}
+
+// Map scenery that stands on the ground or a roof (the ground hides the
+// mountains' feet; flags, tiki torches, palms and the billboard's posts are
+// planted in it), and lanterns that hang from their cord.
+unsigned SceneryEdgesItMayTouch(const std::string& item)
+{
+    static const std::set<std::string> kStanding = {"flag", "torch", "palm", "mountains", "billboard"};
+    if (kStanding.count(item))
+        return kBottomEdge;
+    if (item == "lantern")
+        return kTopEdge;
+    return 0;
+}
 } // namespace
 
 int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed)
@@ -69,32 +141,15 @@ int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed)
 
 bool KeepsInsideEdges(const DataTable::Row& row)
 {
-    // Pictures drawn whole on their own: figures, signs and lettering,
-    // tokens and badges, machines and their parts. Pieces that tile or join
-    // another picture (boxes) are left to the eye.
-    static const std::set<std::string> kWhole = {"customer", "building", "portraits", "titlesign", "neon",
-                                                 "neonword", "powerup",  "badgepanel", "cage",    "nozzle",
-                                                 "boil",     "steam",    "panel",     "menupanel"};
-    const std::string art = row.Word("art");
-    if (kWhole.count(art) || (art == "robot" && row.Word("part") == "tip"))
-        return true;
-    // The board's rooms, and the cloud strips that drift over the open-air ones.
-    if (art == "room")
-        return true;
-    for (const char* folder : {"images/trophies/", "images/food/"})
-        if (row.mPath.rfind(folder, 0) == 0)
-            return true;
-    // A container's front is an item's picture too; its back is a rim that
-    // lines up with the front.
-    if (row.mPath.rfind("images/containers/", 0) == 0 && art == "food")
-        return true;
-    if (IsMachinePicture(row))
-        return true;
-    return row.mName.rfind("IMAGE_LS_BADGE_", 0) == 0;
+    // Every picture is checked, so a new one is too; only a picture drawn to
+    // fill its whole cell is left out.
+    return EdgesItMayTouch(row) != kAllEdges;
 }
 
 unsigned EdgesItMayTouch(const DataTable::Row& row)
 {
+    if (FillsItsPicture(row))
+        return kAllEdges;
     // Customers sit behind the counter, which hides them below the picture;
     // buildings stand on the map's ground; trophies stand on their base.
     const std::string art = row.Word("art"), part = row.Word("part");
@@ -107,14 +162,28 @@ unsigned EdgesItMayTouch(const DataTable::Row& row)
         return kLeftEdge;
     if (art == "award" && (part == "body" || part == "cutout"))
         return kBottomEdge;
-    // A room fills the board from edge to edge; a strip of clouds is not cut.
-    if (art == "room" && part != "sky")
-        return kAllEdges;
-    // The hall of fame's frames and light burst fill their whole cell.
-    if (art == "trophy" && (part == "border" || part == "starburst"))
-        return kAllEdges;
     if (IsMachinePicture(row))
         return MachineEdgesItMayTouch(art, part);
+    // The play screen's plaques hang from its top corners.
+    if (art == "hud")
+        return kTopEdge | (part == "right" ? kRightEdge : kLeftEdge);
+    // The credits' awning hangs from the top of the screen and its counter
+    // stands on the bottom, both from side to side.
+    if (art == "credits" && part == "awning")
+        return kTopEdge | kLeftEdge | kRightEdge;
+    if (art == "credits" && part == "counter")
+        return kBottomEdge | kLeftEdge | kRightEdge;
+    // The giant sandwich's buns run off both sides of the screen.
+    if (art == "food" && row.mPath.rfind("images/screens/", 0) == 0)
+        return kLeftEdge | kRightEdge;
+    if (art == "towplane")
+        return BannerEdgesItMayTouch(part);
+    // A story bubble's pointer joins the bubble along its base, the side
+    // away from where it points.
+    if (art == "storypart" && part == "pointer")
+        return PointerBase(row.Word("dir"));
+    if (art == "scenery")
+        return SceneryEdgesItMayTouch(row.Word("item"));
     return 0;
 }
 

@@ -30,11 +30,9 @@ enum EdgeSide : unsigned { kTopEdge = 1, kBottomEdge = 2, kLeftEdge = 4, kRightE
 // its picture's edge.
 [[nodiscard]] int EdgePixels(const Pixels& picture, int cols, int rows, unsigned allowed = 0);
 
-// Whether a picture row is one whose drawing must stay inside its cells:
-// customer frames and portraits, trophies and badges, map buildings, items,
-// signs and neon lettering, power-up tokens, the robot's tip picture, and
-// the rooms with their cloud strips, and the machines with their parts,
-// shadows and fills.
+// Whether a picture row's drawing must stay inside its cells: every
+// picture, except those drawn to fill their whole cell (screens and scenes,
+// rooms, nine-part boxes, tiles and strips).
 [[nodiscard]] bool KeepsInsideEdges(const DataTable::Row& row);
 
 // The sides of a picture row's cells its drawing may reach, because the

@@ -58,8 +58,14 @@ void HelpCanvas::Room(Image* room, int counterY)
     if (!room)
         return;
     // The room's counter top runs at y 237 of its 800 x 600 picture.
-    const int h = room->GetHeight() * 500 / std::max(1, room->GetWidth());
+    mRoomWidth = std::max(1, room->GetWidth());
+    const int h = room->GetHeight() * 500 / mRoomWidth;
     mG.DrawImageStretched(room, 0, counterY - 237 * h / std::max(1, room->GetHeight()), 500, h);
+}
+
+int HelpCanvas::RoomX(int x) const
+{
+    return x * 500 / mRoomWidth;
 }
 
 void HelpCanvas::Heading(const char* text)

@@ -24,6 +24,8 @@ public:
 
     /// A diner room scaled to the page's width, its counter at y.
     void Room(Image* room, int counterY);
+    /// Where x of the room's picture lies on the page.
+    [[nodiscard]] int RoomX(int x) const;
     /// The heading, centred on a panel at the top.
     void Heading(const char* text);
     /// Word-wrapped text on a panel; returns the panel's bottom.
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<Font> mTextFont;
     std::unique_ptr<Font> mBoldFont;
     std::unique_ptr<Font> mHeadingFont;
+    int mRoomWidth = 800;
 
     void Place(Element& element, int cx, int cy, float scale);
 };

@@ -7,6 +7,7 @@
 #include "game/kitchen/MachineType.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/HelpMarkup.h"
+#include "tools/artgen/RoomLayout.h"
 
 namespace Kova {
 
@@ -142,17 +143,29 @@ void Robot(HelpCanvas& c, const HelpPageArt& art)
 
 void Moods(HelpCanvas& c, const HelpPageArt& art)
 {
-    c.Room(art.mRoom, 150);
+    // The counter a little high, so the wall's stripe runs above the hats
+    // rather than along their brims like a second hat.
+    c.Room(art.mRoom, 125);
     c.Heading("Moods, Patience and Tips");
-    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyHappy, 50, 180, 0.75f);
-    c.Customer(IMAGE_CUSTOMER_RED, kCalm, 128, 180, 0.8f);
-    c.Customer(IMAGE_CUSTOMER_RED, kRedImpatient, 206, 180, 0.8f);
-    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyAngry, 284, 180, 0.75f);
+    // The customers stand on the wall between the room's name board and its
+    // outlook, and the robot right of the outlook: nobody covers them.
+    const RoomLayout::Box& board = RoomLayout::kNameBoard;
+    const RoomLayout::Box& outlook = RoomLayout::kOutlook;
+    const int left = c.RoomX(board.x + board.w), step = (c.RoomX(outlook.x) - left) / 4;
+    auto at = [&](int i) { return left + step / 2 + step * i; };
+    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyHappy, at(0), 180, 0.75f);
+    c.Customer(IMAGE_CUSTOMER_RED, kCalm, at(1), 180, 0.8f);
+    c.Customer(IMAGE_CUSTOMER_RED, kRedImpatient, at(2), 180, 0.8f);
+    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyAngry, at(3), 180, 0.75f);
     const char* moods[] = {"happy", "calm", "impatient", "angry"};
+    // Every other label a row lower: side by side they would run together.
     for (int i = 0; i < 4; ++i)
-        c.Label(moods[i], 50 + 78 * i, 40);
-    c.Picture(IMAGE_TOZZLEBOT_DORMANT, 400, 110, 1.2f);
-    c.Picture(IMAGE_TOZZLEBOT_METER, 446, 110, 1.0f, 8);
+        c.Label(moods[i], at(i), i % 2 ? 57 : 36);
+    // The robot (72 px square here) sits on the counter just right of the
+    // outlook, its meter beside it.
+    const int robot = c.RoomX(outlook.x + outlook.w) + 40;
+    c.Picture(IMAGE_TOZZLEBOT_DORMANT, robot, 89, 1.2f);
+    c.Picture(IMAGE_TOZZLEBOT_METER, robot + 46, 92, 1.0f, 8);
     int y = c.Text("A waiting customer grows impatient. Serve quickly: happy customers pay the best tips.", 12, 190,
                    236);
     c.Text("Tips fill the robot's meter. Once full, drop the robot on a customer: it serves that whole order. Turbo "
