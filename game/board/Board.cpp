@@ -40,6 +40,10 @@ namespace {
 
 // The upgrade that gives the tip meter its helper robot.
 constexpr int kHelperRobotUpgrade = 3;
+// How far a row of four slots lifts its order bubbles and lowers its
+// patience meters.
+constexpr int kFourSlotBubbleRise = 36;
+constexpr int kFourSlotMeterDrop = 12;
 
 } // namespace
 
@@ -285,6 +289,22 @@ int Board::CustomerSlotX(int n, int index)
     case 4: return 180 + index * 177;
     default: return 180;
     }
+}
+
+int Board::OrderBubbleRise(int n)
+{
+    // A bubble reaches 87 px right of its anchor at the height of the
+    // customers' heads. Three slots stand far enough apart for the next face
+    // to start beyond it; four, held on the screen, stand 177 px apart, so
+    // the next face would be under the bubble's lower part.
+    return n >= 4 ? kFourSlotBubbleRise : 0;
+}
+
+int Board::PatienceMeterDrop(int n)
+{
+    // The meter stands under the bubble's left part, where a row of four
+    // brings the next customer's chin (the DogBag's stands lowest).
+    return n >= 4 ? kFourSlotMeterDrop : 0;
 }
 
 void Board::SetupCustomerSlots(int n)

@@ -97,6 +97,12 @@ public:
     static int CustomerSlotX(int n, int index);
     /// The anchor's y of every slot.
     static constexpr int kCustomerSlotY = 460;
+    /// How far the order bubbles of a row of n slots stand above their usual
+    /// place, so that none lies on the next customer's face.
+    static int OrderBubbleRise(int n);
+    /// How far the patience meters of a row of n slots stand below their
+    /// usual place, so that none lies on the next customer's chin.
+    static int PatienceMeterDrop(int n);
     /// The earning and expert goals from the settings and the queued orders.
     void ComputeGoals();
 

@@ -115,6 +115,10 @@ public:
     void RebuildAnimations();
     /// Lays the order items out in the bubble, relative to the customer's anchor.
     void PlaceOrderItems();
+    /// How far the speech bubble stands above its usual place in this board's row of slots.
+    int GetBubbleRise() const;
+    /// How far the patience meter stands below its usual place in this board's row of slots.
+    int GetMeterDrop() const;
     /// The body's offset for a type.
     static Point GetBodyOffset(int type);
     /// The head point in board coordinates; with the walk offset when asked.

@@ -229,10 +229,15 @@ void Customer::LayoutOrder()
 void Customer::PlaceOrderItems()
 {
     LayoutOrder();
+    const int rise = GetBubbleRise();
     for (OrderLine& line : mOrder)
         if (line.mItem)
-            line.mItem->SetXY(line.mItem->mX + kBubbleDX, line.mItem->mY + kBubbleDY);
+            line.mItem->SetXY(line.mItem->mX + kBubbleDX, line.mItem->mY + kBubbleDY - (line.mSeparate ? 0 : rise));
 }
+
+int Customer::GetBubbleRise() const { return mBoard ? Board::OrderBubbleRise(int(mBoard->mSlots.size())) : 0; }
+
+int Customer::GetMeterDrop() const { return mBoard ? Board::PatienceMeterDrop(int(mBoard->mSlots.size())) : 0; }
 
 // --- The order layer ---
 
@@ -252,7 +257,7 @@ void Customer::DrawOrder(Graphics& g)
     ApplyFade(faded);
     const Point at = GetDrawAnchor();
     DrawBagBubble(faded, at.mX, at.mY);
-    DrawOrderBubble(faded, at.mX, at.mY, at.mX + kBubbleDX, at.mY + kBubbleDY);
+    DrawOrderBubble(faded, at.mX, at.mY, at.mX + kBubbleDX, at.mY + kBubbleDY - GetBubbleRise());
     DrawFlyingPieces(faded, at.mX, at.mY);
 }
 
@@ -272,7 +277,8 @@ void Customer::DrawOrderBubble(Graphics& g, int x, int y, int bubbleX, int bubbl
     if (bubble)
         g.DrawImage(bubble, bubbleX, bubbleY);
     if (IsPaidContentShown()) {
-        DrawPaidBubble(g, x, y, bubbleX, bubbleY);
+        // The paid content keeps its place in the bubble, raised or not.
+        DrawPaidBubble(g, x, bubbleY - kBubbleDY, bubbleX, bubbleY);
         return;
     }
     Graphics moved(g);
@@ -446,7 +452,7 @@ void Customer::DrawPatience(Graphics& g)
     Graphics faded(g);
     ApplyFade(faded);
     const Point at = GetDrawAnchor();
-    const int x = at.mX, y = at.mY;
+    const int x = at.mX, y = at.mY + GetMeterDrop();
     Image* widget = mAnnoyed >= 100 ? IMAGE_PATIENCE_WIDGET_ANNOY : IMAGE_PATIENCE_WIDGET;
     if (widget)
         faded.DrawImage(widget, x - 26, y + 55);

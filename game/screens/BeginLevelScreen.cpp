@@ -30,6 +30,12 @@ namespace {
 
 /// Colour of the characters page's heading and caption.
 constexpr uint32_t kPageTextColor = 0xDCDCDB;
+/// The caption's plate: the colour of the wall's dark band, and how far it
+/// reaches beside the text.
+constexpr uint32_t kCaptionPlateColor = 0x2E2430;
+constexpr int kCaptionPlatePadX = 10;
+/// The information box's top below the last row of boxes.
+constexpr int kInfoBoxBelowBoxes = 35;
 /// The information box: width, and the height it has at least.
 constexpr int kInfoBoxWidth = 595;
 constexpr int kInfoBoxMinHeight = 225;
@@ -591,10 +597,40 @@ void BeginLevelScreen::DrawCharactersPage(Graphics* g)
         mInfoBoxHeight = std::max(kInfoBoxMinHeight,
                                   mInfoBox->DrawContent(&measure, 0, 0, kInfoBoxWidth, kInfoBoxMinHeight));
     }
-    mInfoBox->DrawContent(g, (mWidth - kInfoBoxWidth) / 2, bottom + 35, kInfoBoxWidth, mInfoBoxHeight);
+    mInfoBox->DrawContent(g, (mWidth - kInfoBoxWidth) / 2, bottom + kInfoBoxBelowBoxes, kInfoBoxWidth, mInfoBoxHeight);
+    DrawCaptionPlate(g);
     g->SetFont(FONT_SMALL);
     g->SetColor(Color(kPageTextColor));
-    DrawStringCentered(*g, GameStrings::Get(StringId::kBeginCaption), mWidth / 2, bottom + 20);
+    DrawStringCentered(*g, GameStrings::Get(StringId::kBeginCaption), mWidth / 2,
+                       GetCaptionRect().mY + FONT_SMALL->GetAscent());
+}
+
+Rect BeginLevelScreen::GetCaptionRect() const
+{
+    if (mCharWidgets.empty() || !FONT_SMALL)
+        return Rect();
+    // In the middle of the room between the last row's frames and the
+    // information box.
+    const int bottom = mCharWidgets.back()->mY + mCharWidgets.back()->mHeight;
+    const int room = kInfoBoxBelowBoxes - BeginLevelCharWidget::kFrameOutset;
+    const int height = FONT_SMALL->GetHeight();
+    const int width = FONT_SMALL->StringWidth(GameStrings::Get(StringId::kBeginCaption));
+    return Rect((mWidth - width) / 2, bottom + BeginLevelCharWidget::kFrameOutset + (room - height) / 2, width, height);
+}
+
+void BeginLevelScreen::DrawCaptionPlate(Graphics* g) const
+{
+    const Rect text = GetCaptionRect();
+    if (text.IsEmpty())
+        return;
+    // The caption falls on the windows behind the boxes, whose frames and
+    // light skies would cut through the text. The plate fills the room
+    // between the boxes' frames and the information box, as a tab on the box.
+    const int bottom = mCharWidgets.back()->mY + mCharWidgets.back()->mHeight;
+    const int top = bottom + BeginLevelCharWidget::kFrameOutset;
+    g->SetColor(Color(kCaptionPlateColor));
+    g->FillRect(Rect(text.mX - kCaptionPlatePadX, top, text.mWidth + 2 * kCaptionPlatePadX,
+                     bottom + kInfoBoxBelowBoxes - top));
 }
 
 } // namespace Kova

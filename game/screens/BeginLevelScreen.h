@@ -7,6 +7,7 @@
 // is made); Play hands that board to the application.
 
 #include "KovaAppFramework/graphics/Point.h"
+#include "KovaAppFramework/graphics/Rect.h"
 #include "game/screens/LevelScreen.h"
 
 #include <memory>
@@ -75,6 +76,11 @@ public:
     [[nodiscard]] bool SkipsCharacters() const;
     /// Whether a slide of either page runs.
     [[nodiscard]] bool IsSliding() const { return mCharSlideDir != 0 || mDialogSlideDir != 0; }
+    /// Where the caption under the character boxes is written (empty without boxes).
+    [[nodiscard]] Rect GetCaptionRect() const;
+    /// The dark plate the caption is written on, so that it reads on every
+    /// backdrop and never on a window's frame.
+    void DrawCaptionPlate(Graphics* g) const;
 
     bool mAttached = false;
     int mHiddenRowY = 0;

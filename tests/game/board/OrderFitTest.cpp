@@ -87,9 +87,9 @@ TEST_F(OrderFitTest, EveryCustomerInEverySlotIsOnTheScreen)
             const std::string where = std::to_string(n) + " slots, slot " + std::to_string(i);
             EXPECT_GE(x + kBubbleDX + bubble.mLeft, 0) << where;
             EXPECT_LE(x + kBubbleDX + bubble.mRight, kScreenW) << where;
-            EXPECT_GE(y + kBubbleDY + bubble.mTop, 0) << where;
+            EXPECT_GE(y + kBubbleDY - Board::OrderBubbleRise(n) + bubble.mTop, 0) << where;
             EXPECT_LE(x - 26 + meter.mRight, kScreenW) << where;
-            EXPECT_LE(y + 55 + meter.mBottom, kScreenH) << where;
+            EXPECT_LE(y + 55 + Board::PatienceMeterDrop(n) + meter.mBottom, kScreenH) << where;
             EXPECT_GE(x + kThoughtBubbleDX + cloud.mLeft, 0) << where;
             EXPECT_LE(y + kThoughtBubbleDY + cloud.mBottom, kScreenH) << where << ": the dog's thought bubble";
             for (int type = 0; type <= 21; ++type) {
@@ -105,6 +105,72 @@ TEST_F(OrderFitTest, EveryCustomerInEverySlotIsOnTheScreen)
                     EXPECT_GE(left - 5 + dog.mLeft, 0) << where << ", the dog";
                     EXPECT_LE(top + 62 + dog.mBottom, kScreenH) << where << ", the dog";
                 }
+            }
+        }
+    }
+}
+
+// The pixels of a picture drawn at (x, y) that hide what lies under them.
+class CoverMask
+{
+public:
+    void Add(Image* image, int x, int y)
+    {
+        auto* memory = dynamic_cast<MemoryImage*>(image);
+        if (!memory)
+            return;
+        const uint32_t* bits = memory->GetBits();
+        const int w = memory->GetWidth(), h = memory->GetHeight();
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px)
+                if ((bits[size_t(py) * size_t(w) + size_t(px)] >> 24) >= 128)
+                    mCovered.insert({x + px, y + py});
+    }
+    // How many pixels of the disc are covered.
+    int CountInDisc(int cx, int cy, int r) const
+    {
+        int n = 0;
+        for (int y = cy - r; y <= cy + r; ++y)
+            for (int x = cx - r; x <= cx + r; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    n += int(mCovered.count({x, y}));
+        return n;
+    }
+
+private:
+    std::set<std::pair<int, int>> mCovered;
+};
+
+// With every slot of a row taken, no other customer's order bubble and no
+// patience meter lies on a customer's face: the round head, 38 px across,
+// whose top is 6 px below the customer's head point. Hats and hair may go
+// under a bubble.
+TEST_F(OrderFitTest, NoBubbleOrMeterCoversAFaceWhenEverySlotIsTaken)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#endif
+    constexpr int kFaceRadius = 19, kFaceTop = 6;
+    for (int n = 1; n <= 4; ++n) {
+        for (int i = 0; i < n; ++i) {
+            // The customer's own bubble stands beside its head, as in a row
+            // of three; the other customers' bubbles and every meter count.
+            CoverMask cover;
+            for (int j = 0; j < n; ++j) {
+                const int x = Board::CustomerSlotX(n, j), y = Board::kCustomerSlotY;
+                if (j != i)
+                    cover.Add(IMAGE_SPEECHBUBBLE_PERFECT, x + kBubbleDX, y + kBubbleDY - Board::OrderBubbleRise(n));
+                cover.Add(IMAGE_PATIENCE_WIDGET, x - 26, y + 55 + Board::PatienceMeterDrop(n));
+            }
+            for (int type = 0; type <= 21; ++type) {
+                RefHandle<Customer> c(new Customer());
+                c->mType = type;
+                c->mWalk = 0;
+                c->SetBasePosition(Board::CustomerSlotX(n, i), Board::kCustomerSlotY);
+                const FPoint head = c->GetHeadPoint(true);
+                const int covered = cover.CountInDisc(int(head.mX), int(head.mY) + kFaceTop + kFaceRadius, kFaceRadius);
+                EXPECT_EQ(covered, 0) << n << " slots, slot " << i << ", customer type " << type
+                                      << ": face pixels under another's bubble or a meter";
             }
         }
     }

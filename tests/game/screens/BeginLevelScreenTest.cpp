@@ -6,6 +6,7 @@
 
 #include "game/screens/BeginLevelScreen.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "game/board/Board.h"
@@ -118,6 +119,50 @@ protected:
         ClickWidget(*mApp, dialog->GetOkButton());
     }
 };
+
+// The caption under the boxes stands between the last row's frames and the
+// information box, on a plain dark ground on every meal's backdrop, with 1
+// to 22 customer types: never on a window's frame or its light sky.
+TEST_F(BeginLevelScreenTest, CaptionReadsOnAPlainGroundForEveryCountOfTypes)
+{
+    if (!Begin(20, 14))
+        return;
+    BeginLevelScreen* screen = Screen();
+    ASSERT_NE(screen->mBoard, nullptr);
+    MemoryImage image;
+    image.Create(800, 600);
+    for (int n = 1; n <= 22; ++n) {
+        screen->mBoard->mQueue.clear();
+        for (int type = 0; type < n; ++type) {
+            RefHandle<Customer> c(new Customer());
+            c->mType = type;
+            screen->mBoard->mQueue.push_back(c);
+        }
+        screen->BuildCharWidgets();
+        const Rect text = screen->GetCaptionRect();
+        ASSERT_FALSE(text.IsEmpty()) << n;
+        const BeginLevelCharWidget* last = screen->mCharWidgets.back();
+        const int boxesBottom = last->mY + last->mHeight;
+        EXPECT_GE(text.mY, boxesBottom + BeginLevelCharWidget::kFrameOutset) << n << " types: on the boxes' frames";
+        EXPECT_LE(text.mY + text.mHeight, boxesBottom + 35) << n << " types: on the information box";
+        for (int meal = 0; meal < 3; ++meal) {
+            screen->mMeal = meal;
+            Graphics g(&image);
+            screen->DrawBackground(&g);
+            screen->DrawCaptionPlate(&g);
+            int lo = 255, hi = 0;
+            for (int y = text.mY; y < text.mY + text.mHeight; ++y)
+                for (int x = text.mX; x < text.mX + text.mWidth; ++x) {
+                    const uint32_t p = image.GetBits()[size_t(y) * 800 + size_t(x)];
+                    const int luma = (int((p >> 16) & 255) * 3 + int((p >> 8) & 255) * 6 + int(p & 255)) / 10;
+                    lo = std::min(lo, luma);
+                    hi = std::max(hi, luma);
+                }
+            EXPECT_LE(hi - lo, 8) << n << " types, meal " << meal << ": the ground under the caption is not plain";
+            EXPECT_LE(hi, 120) << n << " types, meal " << meal << ": the light caption on a light ground";
+        }
+    }
+}
 
 TEST_F(BeginLevelScreenTest, NewestLevelChoosesFirstThenSlidesToTheCharacters)
 {
