@@ -305,6 +305,19 @@ void TutorialMgr2::OnStringsReloaded()
 
 // --- Questions ---
 
+int TutorialMgr2::GuestsToCome() const
+{
+    if (!IsActive())
+        return 0;
+    int guests = static_cast<int>(mPendingCustomers.size());
+    for (int step = IsPending() ? mPendingStep : mStep + 1; const TutorialStep* row = FindTutorialStep(step); ++step) {
+        guests += row->mGuests;
+        if (EndsLesson(*row))
+            break;
+    }
+    return guests;
+}
+
 bool TutorialMgr2::AllowsItem(int type) const
 {
     if (!IsActive())
