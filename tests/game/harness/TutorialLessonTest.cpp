@@ -204,6 +204,32 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
 #endif
 }
 
+// A newcomer stacks the eggs and the bacon in the hand and drops the stack on the plate:
+// the plate is finished in one move. The lesson goes on to serving it, instead of
+// asking for parts that are already on it while the customer refuses the plate.
+TEST_F(TutorialLessonTest, APlateFinishedInOneMoveGoesToTheCustomer)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    const int level = AddKitchen("levels/kitchen_breakfast.xml", {"workstation", "tipmeter", "samples", "toaster"});
+    mHarness->Start(level);
+    ASSERT_EQ(mLayoutError, "");
+    KovaTest::LessonPlayer& p = *mPlayer;
+    ASSERT_TRUE(p.Take("belt", ITEM_EggFried));
+    ASSERT_TRUE(p.WaitForStep(3));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_EggFried));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_Bacon));
+    EXPECT_EQ(Tutorial().GetStep(), 3);
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.WaitForStep(5)) << p.Describe();
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(7)) << p.Describe();
+    const std::list<int>& log = Tutorial().GetStepLog();
+    EXPECT_EQ(std::vector<int>(log.begin(), log.end()), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+#endif
+}
+
 // --- Every other lesson, started by its developer number in its meal's kitchen ---
 
 using Moves = void (*)(KovaTest::LessonPlayer&, int from);
