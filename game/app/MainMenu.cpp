@@ -311,6 +311,24 @@ void MainMenu::KeyChar(uint16_t ch)
         credits->JumpToEnd();
 }
 
+void MainMenu::MouseDown(int x, int y, int clickCount)
+{
+    Widget::MouseDown(x, y, clickCount);
+    if (mIntroCount == 0)
+        return;
+    // The buttons wait for the intro's end, yet the landed panel already shows
+    // them: a click there would be lost. It ends the intro instead, and goes on
+    // to the button under it, now shown in its place.
+    const bool landed = mIntroCount >= kIntroLanded;
+    EndIntro();
+    MarkDirty();
+    if (!landed || !mManager)
+        return;
+    const Point at = GetAbsolutePosition();
+    mManager->ReleaseMouseDown();
+    mManager->MouseDown(at.mX + x, at.mY + y, clickCount);
+}
+
 // --- Updates ---
 
 void MainMenu::Update()

@@ -392,6 +392,11 @@ bool Board::IsTutorialStepActive() const { return mTutorial->IsStepActive(); }
 
 bool Board::IsTutorialActive() const { return mTutorial->IsActive(); }
 
+int Board::GuestsStillToCome() const
+{
+    return mWaitingCount + static_cast<int>(mQueue.size()) + mTutorial->GuestsToCome();
+}
+
 float Board::GetPatienceFactor() const
 {
     return mSettings->mMode == LEVEL_MODE_CHALLENGE ? mSpeedFactor : mSettings->mPatienceMult;

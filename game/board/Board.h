@@ -261,6 +261,9 @@ public:
     TutorialMgr2* GetTutorialMgr() const override { return mTutorial.get(); }
     bool IsTutorialStepActive() const override;
     bool IsTutorialActive() const;
+    /// The guests the top bar counts: those still to be seated and those seated whose
+    /// order is not complete; during a lesson its scripted customers count from its start.
+    int GuestsStillToCome() const;
     bool IsHeldItem(const Item* item) const { return mHeld.Get() == item; }
     float GetPatienceFactor() const;
     Station* FindStationByName(const std::string& name) const;

@@ -345,7 +345,7 @@ void Board::DrawAdventureHud(Graphics& g)
     if (!DrawHudFrame(g, IMAGE_INTERFACE_NORMAL_LEFT, IMAGE_INTERFACE_NORMAL_RIGHT))
         return; // no font: the texts wait for it
     DrawRight(g, FormatMoney(mShownMoney, false), 75, 17);
-    DrawRight(g, Number(mWaitingCount + static_cast<int>(mQueue.size())), 124, 17);
+    DrawRight(g, Number(GuestsStillToCome()), 124, 17);
     DrawRight(g, Number(mSettings->mLevelIndex + mLevelNumberOffset + 1), 727, 17);
     DrawGoalBar(g);
     DrawLabel(g, LabelFont(), StringId::kHudGoal, GameStrings::GetInt(StringId::kHudGoal, "rx", 0), 36, Align::Right);

@@ -305,6 +305,19 @@ void TutorialMgr2::OnStringsReloaded()
 
 // --- Questions ---
 
+int TutorialMgr2::GuestsToCome() const
+{
+    if (!IsActive())
+        return 0;
+    int guests = static_cast<int>(mPendingCustomers.size());
+    for (int step = IsPending() ? mPendingStep : mStep + 1; const TutorialStep* row = FindTutorialStep(step); ++step) {
+        guests += row->mGuests;
+        if (EndsLesson(*row))
+            break;
+    }
+    return guests;
+}
+
 bool TutorialMgr2::AllowsItem(int type) const
 {
     if (!IsActive())
@@ -549,6 +562,14 @@ void TutorialMgr2::SetStep(int step, bool again)
         ReleaseBubble();
     if (row && mStep == step && !IsPending())
         (void)Advance(TRIGGER_AT_ONCE);
+    // A dish may already be what this step asks for when it begins: a stack of
+    // the plate's parts dropped on the plate fills it in one move. Waiting for
+    // another change of the hand would leave a finished plate that nothing
+    // more can be added to and the customer may not take yet.
+    if (!again && row && mStep == step && !IsPending())
+        for (TutorialTrigger trigger : {TRIGGER_DISH_2_OR_MORE, TRIGGER_DISH_EXACTLY_4, TRIGGER_DISH_EXACTLY_2})
+            if (Advance(trigger))
+                break;
 }
 
 void TutorialMgr2::ClearPermissions()

@@ -84,6 +84,9 @@ public:
     bool AllowsClick() const { return !IsPending() && mAllowClick; }
     bool AllowsRightClick() const { return !IsPending() && mAllowRightClick; }
     bool AllowsRobotHelper() const { return !IsActive() || mAllowRobotHelper; }
+    /// The lesson's scripted customers not yet seated: those waiting to come in and
+    /// those the steps still to be entered bring. 0 when no lesson runs.
+    [[nodiscard]] int GuestsToCome() const;
     /// The belt may take the type (153: an item put on the belt).
     bool AllowsItem(int type) const;
     /// The step lets the held item be dropped on the station.

@@ -164,6 +164,7 @@ constexpr int kChoiceAgainTitle = 479;
 constexpr int kChoiceAgainText = 480;
 constexpr int kEndNextOnMap = 481;
 constexpr int kJukeboxNoSound = 482;
+constexpr int kTallyRoundTotal = 483;
 // Next medal formats: 485 + medal + 1 for medal -1, 0, 1.
 constexpr int kNextMedalFirst = 485;
 constexpr int NextMedal(int medal) { return kNextMedalFirst + 1 + medal; }
@@ -171,7 +172,7 @@ constexpr int kTallyGoalReached = 488;
 constexpr int kTallyGoalMissed = 489;
 constexpr int kTallyRoundPassed = 490;
 constexpr int kTallyRoundOver = 491;
-constexpr int kPanelTotal = 492;
+constexpr int kPanelTotal = 492; // the game's or the session's earnings, beside the tally
 constexpr int kRelaxBestLabel = 493;
 constexpr int kRelaxGoalLabel = 494;
 constexpr int kChallengeBestLabel = 495;
@@ -183,7 +184,7 @@ constexpr int kTallyPayments = 500;
 constexpr int kTallyTips = 501;
 constexpr int kTallyPowerupMoney = 502;
 constexpr int kTallyBonus = 503;
-constexpr int kTallyTotal = 504;
+constexpr int kTallyTotal = 504; // a level's; a Challenge or Relax round's is kTallyRoundTotal
 constexpr int kMoodWalkedOut = 505;
 constexpr int kMoodRating = 506;
 constexpr int kTipPanelHeading = 507;

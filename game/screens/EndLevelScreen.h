@@ -171,6 +171,9 @@ public:
 
     /// The label before the rating's stars; it names the rating itself when there is no star.
     const DualString& RatingLabel() const;
+    /// The tally's last row: the level's total, or the round's in Challenge and Relax.
+    /// The side panel's total (the game's or the session's) has a label of its own.
+    const DualString& TallyTotalLabel() const;
     /// The drawn width of the rating line: its label and `stars` stars.
     int RatingLineWidth(int stars) const;
     /// Where the rating line starts in the mood box.

@@ -237,8 +237,10 @@ void EndLevelScreen::DrawTallyBox(Graphics* g)
 
 void EndLevelScreen::DrawTallyRows(Graphics* g, const Rect& box, int rowsShown, int fadingRow, int fadeAlpha)
 {
-    static constexpr int kLabels[] = {StringId::kTallyPayments, StringId::kTallyTips, StringId::kTallyPowerupMoney,
-                                      StringId::kTallyBonus, StringId::kTallyTotal};
+    const DualString* const labels[] = {&GameStrings::Get(StringId::kTallyPayments),
+                                        &GameStrings::Get(StringId::kTallyTips),
+                                        &GameStrings::Get(StringId::kTallyPowerupMoney),
+                                        &GameStrings::Get(StringId::kTallyBonus), &TallyTotalLabel()};
     const int values[] = {mPayments, mTips, mPowerupMoney, mBonusShown, mShownTotal};
     Image* coin = IMAGE_POWERUP_MONEY;
     const int coinWidth = coin ? kCoinSize : 0;
@@ -246,7 +248,7 @@ void EndLevelScreen::DrawTallyRows(Graphics* g, const Rect& box, int rowsShown, 
     for (int row = 0; row <= kRowTotal; ++row)
     {
         Font* font = row == kRowTotal ? mInkLabel.get() : mInkMedium.get();
-        widest = std::max(widest, TextWidth(font, GameStrings::Get(kLabels[row])) + (row == kRowPowerups ? coinWidth + 4 : 0));
+        widest = std::max(widest, TextWidth(font, *labels[row]) + (row == kRowPowerups ? coinWidth + 4 : 0));
     }
     const int valueX = box.mX + int(kValueColumn * 300);
     const int labelX = valueX - 30 - widest;
@@ -274,7 +276,7 @@ void EndLevelScreen::DrawTallyRows(Graphics* g, const Rect& box, int rowsShown, 
             g->SetTintImages(false);
             x += coinWidth + 4;
         }
-        DrawTextAt(g, font, GameStrings::Get(kLabels[row]), x, baseline, Color(kLabelGrey, alpha));
+        DrawTextAt(g, font, *labels[row], x, baseline, Color(kLabelGrey, alpha));
         DrawTextAt(g, font, FormatMoney(values[row], true), valueX, baseline, Color(kScoreRed, alpha));
     }
 }
@@ -385,6 +387,13 @@ void EndLevelScreen::DrawMoodRows(Graphics* g, int originX, int boxRight)
     float newestScale = 1.0f;
     const int stars = StarsShown(&newestScale);
     DrawRatingLine(g, rowTop - 1 + 8, stars, newestScale);
+}
+
+const DualString& EndLevelScreen::TallyTotalLabel() const
+{
+    // The side panel beside the box shows the earnings of the game or of the session.
+    const bool round = mMode == LEVEL_MODE_CHALLENGE || mMode == LEVEL_MODE_RELAX;
+    return GameStrings::Get(round ? StringId::kTallyRoundTotal : StringId::kTallyTotal);
 }
 
 const DualString& EndLevelScreen::RatingLabel() const

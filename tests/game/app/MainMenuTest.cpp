@@ -233,6 +233,27 @@ TEST_F(MainMenuTest, IntroWaitsWhileADialogIsOpen)
     EXPECT_EQ(TheMenu()->GetIntroCount(), 31);
 }
 
+// The panel lands with its buttons drawn on it half-way through the intro: a
+// click then does not wait for the intro's end. It ends the intro, and on a
+// button it is that button's click. A click while the panel still falls only
+// ends the intro.
+TEST_F(MainMenuTest, AClickDuringTheIntroEndsItAndAButtonTakesIt)
+{
+    for (const bool landed : {true, false}) {
+        SCOPED_TRACE(landed);
+        StartGame(20);
+        ASSERT_EQ(TheMenu()->GetIntroCount(), 1);
+        const int updates = landed ? MainMenu::kIntroLanded : MainMenu::kIntroLanded - 10;
+        ASSERT_TRUE(RunUpdates(*mApp, updates - 1));
+        ASSERT_EQ(TheMenu()->GetIntroCount(), updates);
+        ClickWidget(*mApp, TheMenu()->GetButton(MainMenu::kOptions));
+        EXPECT_EQ(TheMenu()->GetIntroCount(), 0);
+        EXPECT_TRUE(TheMenu()->GetButton(MainMenu::kOptions)->mVisible);
+        EXPECT_EQ(mApp->GetDialog(MySimpleOptionsDialog::kId) != nullptr, landed);
+        TearDown();
+    }
+}
+
 TEST_F(MainMenuTest, SoftwareBackgroundIsOneCachedPicture)
 {
     StartGame(20);

@@ -204,6 +204,32 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
 #endif
 }
 
+// A newcomer stacks the eggs and the bacon in the hand and drops the stack on the plate:
+// the plate is finished in one move. The lesson goes on to serving it, instead of
+// asking for parts that are already on it while the customer refuses the plate.
+TEST_F(TutorialLessonTest, APlateFinishedInOneMoveGoesToTheCustomer)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    const int level = AddKitchen("levels/kitchen_breakfast.xml", {"workstation", "tipmeter", "samples", "toaster"});
+    mHarness->Start(level);
+    ASSERT_EQ(mLayoutError, "");
+    KovaTest::LessonPlayer& p = *mPlayer;
+    ASSERT_TRUE(p.Take("belt", ITEM_EggFried));
+    ASSERT_TRUE(p.WaitForStep(3));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_EggFried));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_Bacon));
+    EXPECT_EQ(Tutorial().GetStep(), 3);
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.WaitForStep(5)) << p.Describe();
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(7)) << p.Describe();
+    const std::list<int>& log = Tutorial().GetStepLog();
+    EXPECT_EQ(std::vector<int>(log.begin(), log.end()), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+#endif
+}
+
 // --- Every other lesson, started by its developer number in its meal's kitchen ---
 
 using Moves = void (*)(KovaTest::LessonPlayer&, int from);
@@ -477,9 +503,35 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
             (void)KovaTest::BoardHarness::SavePng(frame, prefix + std::to_string(step) + ".png");
         });
     }
+    // The top bar's guest count holds the lesson's customers from its start, as a level's
+    // count holds all of the level's: it never rises, and it is down to the level's own
+    // guests once the lesson's last customer is served.
+    const Board& board = *mHarness->mBoard;
+    const int levelGuests = int(board.mQueue.size());
+    int lessonGuests = 0;
+    for (int step : run.mLog)
+        if (const TutorialStep* row = FindTutorialStep(step))
+            lessonGuests += row->mGuests;
+    EXPECT_EQ(board.GuestsStillToCome(), levelGuests + lessonGuests);
+    std::vector<std::string> rises;
+    int shown = board.GuestsStillToCome();
+    mHarness->mOnTick = [&, before = mHarness->mOnTick] {
+        if (before)
+            before();
+        if (!Tutorial().IsActive())
+            return;
+        const int now = board.GuestsStillToCome();
+        if (now > shown)
+            rises.push_back(std::to_string(shown) + " -> " + std::to_string(now) + " at step " +
+                            std::to_string(Tutorial().GetStep()));
+        shown = now;
+    };
     run.mPlay(*mPlayer, 0);
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
     ASSERT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
+    mHarness->mOnTick = nullptr;
+    EXPECT_EQ(rises, std::vector<std::string>());
+    EXPECT_EQ(shown, levelGuests);
     const std::list<int>& log = Tutorial().GetStepLog();
     EXPECT_EQ(std::vector<int>(log.begin(), log.end()), run.mLog);
     EXPECT_EQ(mPlayer->mTips, run.mTips);

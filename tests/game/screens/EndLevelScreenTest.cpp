@@ -428,6 +428,35 @@ TEST_F(EndLevelScreenTest, RatingWithoutAStarSaysNoStars)
     EXPECT_NE(GameStrings::Get(StringId::kMoodRatingNone).ToNarrow().find("no stars"), std::string::npos);
 }
 
+// The tally's total is the level's or the round's; the panel beside it shows the
+// game's or the session's earnings. Each says which it is.
+TEST_F(EndLevelScreenTest, TallyTotalAndPanelTotalHaveTheirOwnLabels)
+{
+    if (!Begin(20))
+        return;
+    struct Case {
+        int mMode;
+        int mLabel;
+    };
+    const Case cases[] = {{LEVEL_MODE_ADVENTURE, StringId::kTallyTotal},
+                          {LEVEL_MODE_CHALLENGE, StringId::kTallyRoundTotal},
+                          {LEVEL_MODE_RELAX, StringId::kTallyRoundTotal}};
+    const DualString& panel = GameStrings::Get(StringId::kPanelTotal);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mMode);
+        BoardSetup setup;
+        setup.mMode = c.mMode;
+        if (c.mMode != LEVEL_MODE_ADVENTURE)
+            setup.mModeLevel = 2;
+        setup.mMoods = Moods({{4, 3}});
+        EndLevelScreen* screen = Show(setup);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->TallyTotalLabel(), GameStrings::Get(c.mLabel));
+        EXPECT_NE(screen->TallyTotalLabel().ToNarrow(), panel.ToNarrow());
+    }
+    EXPECT_NE(GameStrings::Get(StringId::kTallyTotal).ToNarrow(), GameStrings::Get(StringId::kTallyRoundTotal).ToNarrow());
+}
+
 // Few customers make a narrow mood box: the rating line, whatever its stars,
 // stays inside it, clear of its rim.
 TEST_F(EndLevelScreenTest, RatingLineStaysInsideANarrowMoodBox)
