@@ -389,13 +389,10 @@ void KeepRun(LaidOutRun& run, const LaidOutRun& key, const DualString& text, int
             run.mGlyphs.push_back(*e);
 }
 
-void DrawGlyph(GlyphPainter& painter, Graphics& g, const ImageFont& font, const GlyphEntry& e)
+// Draws a glyph through Graphics: stretched, at a fraction of a pixel, or
+// where the painter cannot.
+void DrawGlyphThroughGraphics(Graphics& g, const ImageFont& font, const GlyphEntry& e)
 {
-    if (!e.mImage || e.mSrcRect.mWidth <= 0 || e.mSrcRect.mHeight <= 0)
-        return;
-    if (e.mWidth == kUnstretched && !font.mSubPixel &&
-        painter.Paint(e.mImage, int(e.mX), int(e.mY), e.mSrcRect, e.mColor, e.mDrawMode))
-        return;
     g.SetDrawMode(e.mDrawMode);
     g.SetColor(e.mColor);
     if (e.mWidth != kUnstretched) {
@@ -410,18 +407,37 @@ void DrawGlyph(GlyphPainter& painter, Graphics& g, const ImageFont& font, const 
     }
 }
 
+// Draws the glyphs in order: those at their own size and a whole pixel
+// through the painter, the rest (and any it leaves) through Graphics.
+template <class Glyphs> void DrawGlyphs(Graphics& g, const ImageFont& font, const Glyphs& glyphs)
+{
+    GlyphPainter painter(g);
+    const bool wholePixels = !font.mSubPixel;
+    glyphs([&](const GlyphEntry& e) {
+        if (!e.mImage || e.mSrcRect.mWidth <= 0 || e.mSrcRect.mHeight <= 0)
+            return;
+        if (e.mWidth == kUnstretched && wholePixels &&
+            painter.Paint(e.mImage, int(e.mX), int(e.mY), e.mSrcRect, e.mColor, e.mDrawMode))
+            return;
+        DrawGlyphThroughGraphics(g, font, e);
+    });
+}
+
 // The glyphs of a kept run, or else of the queue bucket by bucket.
 void DrawRun(Graphics& g, const ImageFont& font, const LaidOutRun* run, int lo, int hi)
 {
-    GlyphPainter painter(g);
     if (run && run->mGlyphsKept) {
-        for (const GlyphEntry& e : run->mGlyphs)
-            DrawGlyph(painter, g, font, e);
+        DrawGlyphs(g, font, [run](const auto& draw) {
+            for (const GlyphEntry& e : run->mGlyphs)
+                draw(e);
+        });
         return;
     }
-    for (int b = lo; b <= hi; ++b)
-        for (const GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext)
-            DrawGlyph(painter, g, font, *e);
+    DrawGlyphs(g, font, [lo, hi](const auto& draw) {
+        for (int b = lo; b <= hi; ++b)
+            for (const GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext)
+                draw(*e);
+    });
 }
 
 } // namespace
