@@ -200,7 +200,7 @@ struct GlyphPlaceTable {
 
 namespace {
 
-GlyphPlaceTable::Source SourceOf(const ActiveFontLayer& entry)
+GlyphPlaceTable::Source PlaceSourceOf(const ActiveFontLayer& entry)
 {
     const FontLayer& layer = *entry.mBaseLayer;
     return {entry.mSpacing, layer.mOffset, layer.mFontData ? layer.mFontData->mGlyphEdits : 0};
@@ -268,7 +268,7 @@ const GlyphPlaceTable* PlacesOf(std::shared_ptr<GlyphPlaceTable>& kept, uint64_t
     bool current = table.mGeneration == generation && table.mSources.size() == layers.size();
     auto source = table.mSources.begin();
     for (auto it = layers.begin(); current && it != layers.end(); ++it, ++source)
-        current = *source == SourceOf(*it);
+        current = *source == PlaceSourceOf(*it);
     if (current)
         return &table;
     table.mGeneration = generation;
@@ -276,7 +276,7 @@ const GlyphPlaceTable* PlacesOf(std::shared_ptr<GlyphPlaceTable>& kept, uint64_t
     table.mPlaces.clear();
     table.mKerning.clear();
     for (const ActiveFontLayer& entry : layers) {
-        table.mSources.push_back(SourceOf(entry));
+        table.mSources.push_back(PlaceSourceOf(entry));
         MakePlaces(table, entry);
     }
     for (int code = 0; code < GlyphPlaceTable::kChars; ++code)
