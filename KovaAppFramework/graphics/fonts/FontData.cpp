@@ -106,6 +106,9 @@ const CharData& FontLayer::GetCharData(uint16_t code) const
 
 CharData& FontLayer::GetOrCreateCharData(uint16_t code)
 {
+    // The glyph handed out may be changed: text laid out before is laid out again.
+    if (mFontData)
+        ++mFontData->mGlyphEdits;
     int index = 0;
     GetCharDataWithIndex(code, index);
     CharData& found = mCharData[static_cast<size_t>(index)];

@@ -144,8 +144,8 @@ public:
     int mDefaultPointSize = 0;
     std::array<uint8_t, 256> mCharMap{};
     std::list<FontLayer> mFontLayerList; // creation order = drawing order
-    // Counts the changes to glyphs made after loading, so text laid out
-    // before them is laid out again.
+    // Counts the glyphs handed out for changing (and other changes to
+    // glyphs), so text laid out before them is laid out again.
     uint32_t mGlyphEdits = 0;
     std::map<std::string, FontLayer*> mFontLayerMap;
     std::string mSourceFile;

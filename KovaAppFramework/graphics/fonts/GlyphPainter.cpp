@@ -73,6 +73,8 @@ bool GlyphPainter::SetLayer(MemoryImage* image, const Color& color)
         const GlyphInkKernels& kernels = GlyphInkKernelsFor(ActiveSimdLevel());
         mInkBlend = mSrcAlpha ? kernels.mAlphas : palette ? kernels.mPalette : kernels.mPixels;
         mInk = &GlyphInkTableFor(mSrcTable, mBlend, mTint);
+        mInkSource = mSrcAlpha ? mSrcAlpha : mSrcBits ? reinterpret_cast<const uint8_t*>(mSrcBits) : mSrcIndices;
+        mInkShift = mSrcBits ? 2 : 0;
     }
     return true;
 }
@@ -120,10 +122,7 @@ const uint32_t* GlyphPainter::SourceRow(int y, int x, int n, uint32_t* scratch) 
 void GlyphPainter::BlendRows(int x, int y, const Rect& src)
 {
     if (mInkBlend) {
-        const size_t at = size_t(src.mY) * mSrcPitch + size_t(src.mX);
-        const void* source = mSrcAlpha  ? static_cast<const void*>(mSrcAlpha + at)
-                             : mSrcBits ? static_cast<const void*>(mSrcBits + at)
-                                        : mSrcIndices + at;
+        const void* source = mInkSource + ((size_t(src.mY) * mSrcPitch + size_t(src.mX)) << mInkShift);
         const int spare = std::min(int(mDestPitch) - x, int(mSrcPitch) - src.mX) - src.mWidth;
         mInkBlend(GlyphInkBlock{mDestBits + size_t(y) * mDestPitch + size_t(x), mDestPitch, source, mSrcPitch,
                                 src.mWidth, src.mHeight, spare, mOpaqueDest},

@@ -56,6 +56,10 @@ private:
     const uint8_t* mSrcIndices = nullptr; // with mSrcTable: a palettised layer
     const uint8_t* mSrcAlpha = nullptr;   // a white layer's coverage, in place of its bits
     const uint32_t* mSrcTable = nullptr;
+    // Where a kernel reads the layer: its alphas, indices or pixels, and
+    // log2 of the bytes each pixel takes there.
+    const uint8_t* mInkSource = nullptr;
+    int mInkShift = 0;
     size_t mSrcPitch = 0;
     Rect mSrcRect;
     // Every blend but a copy: the kernel of the source kind and the table

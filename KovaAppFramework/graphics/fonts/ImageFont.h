@@ -17,6 +17,7 @@
 namespace Kova {
 
 class MemoryImage;
+struct GlyphPlaceTable;
 
 // One layer in use by an ImageFont: its base layer, scale, spacing, colour
 // overrides and the image drawn from.
@@ -63,6 +64,10 @@ public:
     // layers are rebuilt: text laid out with other layers is laid out again.
     uint64_t mLayoutGeneration = 0;
     std::list<ActiveFontLayer> mActiveLayerList;
+    // Where the active layers put the glyphs of the common characters and
+    // how far each moves the pen; made when text is laid out, and again
+    // after the layers, their spacing, offsets or glyphs change. Not copied.
+    std::shared_ptr<GlyphPlaceTable> mGlyphPlaces;
     int mMinDrawOrder = 10000;
     int mMaxDrawOrder = -10000;
     float mScale = 1.0f;

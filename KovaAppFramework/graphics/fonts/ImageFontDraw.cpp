@@ -6,9 +6,11 @@
 // draws its texts again) is drawn from them without laying it out.
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -88,14 +90,14 @@ int LayerChannel(int mult, int color, int add)
     return std::clamp(mult * color / 255 + add, 0, 255);
 }
 
-// Queues the entry made in the next free slot.
-void Enqueue(int order)
+// Queues the entry made in the next free slot into the bucket of its draw order.
+void Enqueue(int bucketIndex)
 {
     GlyphEntry& slot = gGlyphQueue[gQueued++];
     slot.mNext = nullptr;
     if (slot.mColor.mAlpha < 1)
         return;
-    Bucket& bucket = gOrderBuckets[BucketIndex(order)];
+    Bucket& bucket = gOrderBuckets[bucketIndex];
     if (bucket.mTail)
         bucket.mTail->mNext = &slot;
     else
@@ -142,6 +144,144 @@ int StepPast(const std::list<ActiveFontLayer>& layers, int pen, uint16_t mapped,
         next = std::max(next, start + glyph.mWidth);
     }
     return next;
+}
+
+} // namespace
+
+// Where the active layers put the glyphs of the common characters (mapped
+// codes below 256) and how far each moves the pen, for layers drawn at
+// their own size: laying such a character out is a table step, and one
+// left of the clip moves the pen by a step looked up once. Made when text is
+// first laid out with the layers, and again when the layers are rebuilt or
+// a layer's spacing, offset or glyphs change.
+struct GlyphPlaceTable {
+    // Where one layer draws the glyph of a character.
+    struct Place {
+        Rect mSrc;          // in the layer image
+        int mX = 0, mY = 0; // from the pen and the baseline: the glyph's and the layer's offsets less the ascent
+        int mWidth = 0;     // the glyph's advance
+        int mBucket = 0;    // of its draw order
+    };
+    // How a character moves the pen.
+    struct Step {
+        bool mAlike = false; // every layer kerns it alike; else it is laid out layer by layer
+        int mFirst = 0;      // as the first character: the widest advance
+        int mAfter = 0;      // after another, before kerning: the widest advance with spacing
+        uint16_t mKerningFirst = 0, mKerningCount = 0;
+        uint32_t mKerningAt = 0; // where its kerning starts in mKerning
+    };
+    // What a layer's places are made from, besides the font's generation.
+    struct Source {
+        int mSpacing = 0;
+        Point mOffset;
+        uint32_t mGlyphEdits = 0;
+        bool operator==(const Source&) const = default;
+    };
+    static constexpr int kChars = 256;
+
+    uint64_t mGeneration = 0;
+    std::vector<Source> mSources;
+    std::vector<Place> mPlaces; // kChars per layer, layer by layer
+    std::array<Step, kChars> mSteps{};
+    std::vector<int8_t> mKerning;
+
+    // The pen's move for the character after previous (0 at the start).
+    int StepOf(uint16_t mapped, uint16_t previous) const
+    {
+        const Step& s = mSteps[mapped];
+        return previous == 0 ? s.mFirst : std::max(0, s.mAfter + KerningOf(s, previous));
+    }
+    int KerningOf(const Step& s, uint16_t previous) const
+    {
+        const auto i = static_cast<uint16_t>(previous - s.mKerningFirst);
+        return i < s.mKerningCount ? mKerning[s.mKerningAt + i] : 0;
+    }
+};
+
+namespace {
+
+GlyphPlaceTable::Source PlaceSourceOf(const ActiveFontLayer& entry)
+{
+    const FontLayer& layer = *entry.mBaseLayer;
+    return {entry.mSpacing, layer.mOffset, layer.mFontData ? layer.mFontData->mGlyphEdits : 0};
+}
+
+// Both glyphs kern every previous character alike.
+bool SameKerning(const CharData& a, const CharData& b)
+{
+    const int from = std::min(a.mKerningFirst, b.mKerningFirst);
+    const int to = std::max(a.mKerningFirst + int(a.mKerningOffsets.size()),
+                            b.mKerningFirst + int(b.mKerningOffsets.size()));
+    for (int p = from; p < to; ++p)
+        if (a.GetKerningOffset(uint16_t(p)) != b.GetKerningOffset(uint16_t(p)))
+            return false;
+    return true;
+}
+
+// The step of a character through its glyph in every layer; its kerning
+// is kept when every layer kerns it alike.
+void MakeStep(GlyphPlaceTable& table, const std::list<ActiveFontLayer>& layers, uint16_t code)
+{
+    GlyphPlaceTable::Step& step = table.mSteps[code];
+    const CharData* kerned = nullptr;
+    step.mAlike = !layers.empty();
+    step.mFirst = 0;
+    step.mAfter = INT_MIN / 2;
+    for (const ActiveFontLayer& entry : layers) {
+        const CharData& glyph = entry.mBaseLayer->GetCharData(code);
+        step.mFirst = std::max(step.mFirst, int(glyph.mWidth));
+        step.mAfter = std::max(step.mAfter, entry.mSpacing + glyph.mWidth);
+        // Kerning tables longer than a byte's codes are stepped layer by layer.
+        step.mAlike = step.mAlike && glyph.mKerningOffsets.size() <= 256 && (!kerned || SameKerning(*kerned, glyph));
+        kerned = kerned ? kerned : &glyph;
+    }
+    if (!step.mAlike)
+        return;
+    step.mKerningFirst = kerned->mKerningFirst;
+    step.mKerningCount = uint16_t(kerned->mKerningOffsets.size());
+    step.mKerningAt = uint32_t(table.mKerning.size());
+    table.mKerning.insert(table.mKerning.end(), kerned->mKerningOffsets.begin(), kerned->mKerningOffsets.end());
+}
+
+void MakePlaces(GlyphPlaceTable& table, const ActiveFontLayer& entry)
+{
+    const FontLayer& layer = *entry.mBaseLayer;
+    for (int code = 0; code < GlyphPlaceTable::kChars; ++code) {
+        const CharData& glyph = layer.GetCharData(uint16_t(code));
+        table.mPlaces.push_back({glyph.mImageRect, layer.mOffset.mX + glyph.mOffset.mX,
+                                 layer.mOffset.mY + glyph.mOffset.mY - layer.mAscent, glyph.mWidth,
+                                 BucketIndex(glyph.mOrder + layer.mBaseOrder)});
+    }
+}
+
+// The font's table, made again when it is out of date; null when a layer
+// is scaled or drawn through a companion, as those are laid out glyph by glyph.
+const GlyphPlaceTable* PlacesOf(std::shared_ptr<GlyphPlaceTable>& kept, uint64_t generation,
+                                const std::list<ActiveFontLayer>& layers)
+{
+    for (const ActiveFontLayer& entry : layers)
+        if (entry.mScale != 1.0f || entry.mSubPixelLayer)
+            return nullptr;
+    if (!kept)
+        kept = std::make_shared<GlyphPlaceTable>();
+    GlyphPlaceTable& table = *kept;
+    bool current = table.mGeneration == generation && table.mSources.size() == layers.size();
+    auto source = table.mSources.begin();
+    for (auto it = layers.begin(); current && it != layers.end(); ++it, ++source)
+        current = *source == PlaceSourceOf(*it);
+    if (current)
+        return &table;
+    table.mGeneration = generation;
+    table.mSources.clear();
+    table.mPlaces.clear();
+    table.mKerning.clear();
+    for (const ActiveFontLayer& entry : layers) {
+        table.mSources.push_back(PlaceSourceOf(entry));
+        MakePlaces(table, entry);
+    }
+    for (int code = 0; code < GlyphPlaceTable::kChars; ++code)
+        MakeStep(table, layers, uint16_t(code));
+    return &table;
 }
 
 // What a layer adds to a run's layout besides the font's generation: the
@@ -249,13 +389,10 @@ void KeepRun(LaidOutRun& run, const LaidOutRun& key, const DualString& text, int
             run.mGlyphs.push_back(*e);
 }
 
-void DrawGlyph(GlyphPainter& painter, Graphics& g, const ImageFont& font, const GlyphEntry& e)
+// Draws a glyph through Graphics: stretched, at a fraction of a pixel, or
+// where the painter cannot.
+void DrawGlyphThroughGraphics(Graphics& g, const ImageFont& font, const GlyphEntry& e)
 {
-    if (!e.mImage || e.mSrcRect.mWidth <= 0 || e.mSrcRect.mHeight <= 0)
-        return;
-    if (e.mWidth == kUnstretched && !font.mSubPixel &&
-        painter.Paint(e.mImage, int(e.mX), int(e.mY), e.mSrcRect, e.mColor, e.mDrawMode))
-        return;
     g.SetDrawMode(e.mDrawMode);
     g.SetColor(e.mColor);
     if (e.mWidth != kUnstretched) {
@@ -270,18 +407,37 @@ void DrawGlyph(GlyphPainter& painter, Graphics& g, const ImageFont& font, const 
     }
 }
 
+// Draws the glyphs in order: those at their own size and a whole pixel
+// through the painter, the rest (and any it leaves) through Graphics.
+template <class Glyphs> void DrawGlyphs(Graphics& g, const ImageFont& font, const Glyphs& glyphs)
+{
+    GlyphPainter painter(g);
+    const bool wholePixels = !font.mSubPixel;
+    glyphs([&](const GlyphEntry& e) {
+        if (!e.mImage || e.mSrcRect.mWidth <= 0 || e.mSrcRect.mHeight <= 0)
+            return;
+        if (e.mWidth == kUnstretched && wholePixels &&
+            painter.Paint(e.mImage, int(e.mX), int(e.mY), e.mSrcRect, e.mColor, e.mDrawMode))
+            return;
+        DrawGlyphThroughGraphics(g, font, e);
+    });
+}
+
 // The glyphs of a kept run, or else of the queue bucket by bucket.
 void DrawRun(Graphics& g, const ImageFont& font, const LaidOutRun* run, int lo, int hi)
 {
-    GlyphPainter painter(g);
     if (run && run->mGlyphsKept) {
-        for (const GlyphEntry& e : run->mGlyphs)
-            DrawGlyph(painter, g, font, e);
+        DrawGlyphs(g, font, [run](const auto& draw) {
+            for (const GlyphEntry& e : run->mGlyphs)
+                draw(e);
+        });
         return;
     }
-    for (int b = lo; b <= hi; ++b)
-        for (const GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext)
-            DrawGlyph(painter, g, font, *e);
+    DrawGlyphs(g, font, [lo, hi](const auto& draw) {
+        for (int b = lo; b <= hi; ++b)
+            for (const GlyphEntry* e = gOrderBuckets[b].mHead; e; e = e->mNext)
+                draw(*e);
+    });
 }
 
 } // namespace
@@ -329,20 +485,132 @@ void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, co
     g.SetBilinear(savedBilinear);
 }
 
-// Fills the queue for the text; the pen advances by the widest layer.
-// Kept whole: it is the per-character, per-layer placement read top to bottom.
+namespace {
+
+// The code of character c of a text's bytes.
+uint32_t CodeAt(const char* bytes, bool wide, int32_t c)
+{
+    if (!wide)
+        return static_cast<unsigned char>(bytes[c]);
+    const auto* pair = reinterpret_cast<const unsigned char*>(bytes) + 2 * size_t(c);
+    return pair[0] | uint32_t(pair[1]) << 8;
+}
+
+// Queues the glyphs of a character from the table, every layer kerning it
+// alike; false when the queue is full. The pen advances by the widest layer.
+bool QueuePlaced(const GlyphPlaceTable& table, const std::list<ActiveFontLayer>& layers, int& pen, int y,
+                 uint16_t mapped, uint16_t previous)
+{
+    const int k = previous != 0 ? table.KerningOf(table.mSteps[mapped], previous) : 0;
+    const GlyphPlaceTable::Place* place = &table.mPlaces[mapped];
+    int next = pen;
+    for (const ActiveFontLayer& entry : layers) {
+        const int start = previous != 0 ? pen + entry.mSpacing + k : pen;
+        next = std::max(next, start + place->mWidth);
+        if (place->mSrc.mWidth >= 1) {
+            if (gQueued >= kQueueSize)
+                return false;
+            GlyphEntry& e = gGlyphQueue[gQueued]; // queued only if it shows
+            e.mImage = entry.GetImage();
+            e.mX = float(start + place->mX);
+            e.mY = float(y + place->mY);
+            e.mWidth = e.mHeight = kUnstretched;
+            e.mSrcRect = place->mSrc;
+            e.mDrawMode = entry.mDrawMode;
+            e.mColor = entry.mDrawColor;
+            if (!gCull.Outside(e.mX, e.mY, float(place->mSrc.mWidth), float(place->mSrc.mHeight)))
+                Enqueue(place->mBucket);
+        }
+        place += GlyphPlaceTable::kChars;
+    }
+    pen = next;
+    return true;
+}
+
+// Queues the glyphs of a character layer by layer, scaled and through
+// companions as each layer says; false when the queue is full. The pen
+// advances by the widest layer.
+bool QueueLayered(const ImageFont& font, int& pen, int y, uint16_t mapped, uint16_t previous)
+{
+    int next = pen;
+    for (const ActiveFontLayer& entry : font.mActiveLayerList) {
+        const FontLayer& layer = *entry.mBaseLayer;
+        const float s = entry.mScale;
+        int index = 0;
+        const CharData& glyph = layer.GetCharDataWithIndex(mapped, index);
+        const int k = glyph.GetKerningOffset(previous);
+        GlyphEntry& e = gGlyphQueue[gQueued]; // queued only if it shows
+        int end = 0;
+        Rect src = glyph.mImageRect;
+        if (s == 1.0f) {
+            const int start = previous != 0 ? pen + entry.mSpacing + k : pen;
+            e.mX = float(start + layer.mOffset.mX + glyph.mOffset.mX);
+            end = start + glyph.mWidth;
+            e.mY = float(y + layer.mOffset.mY + glyph.mOffset.mY - layer.mAscent);
+        } else {
+            if (previous != 0) {
+                end = int((k + entry.mSpacing + glyph.mWidth) * s + 0.5f + pen);
+                e.mX = end + (layer.mOffset.mX + glyph.mOffset.mX - glyph.mWidth) * s;
+            } else {
+                end = int(glyph.mWidth * s + 0.5f + pen);
+                e.mX = (glyph.mOffset.mX + layer.mOffset.mX) * s + pen;
+            }
+            e.mY = y - (layer.mAscent - layer.mOffset.mY - glyph.mOffset.mY) * s;
+            if (font.mUseScaledImages && size_t(index) < entry.mScaledCharRects.size())
+                src = entry.mScaledCharRects[size_t(index)];
+        }
+        if (src.mWidth >= 1) {
+            if (gQueued >= kQueueSize)
+                return false;
+            e.mImage = entry.GetImage();
+            e.mColor = entry.mDrawColor;
+            e.mDrawMode = entry.mDrawMode;
+            if (entry.mSubPixelLayer && size_t(index) < entry.mSubPixelDrawRects.size()) {
+                const auto& placed = entry.mSubPixelDrawRects[size_t(index)];
+                e.mSrcRect = entry.mSubPixelLayer->GetCharData(mapped).mImageRect;
+                e.mX += placed[0];
+                e.mY += placed[1];
+                e.mWidth = placed[2];
+                e.mHeight = placed[3];
+            } else {
+                e.mSrcRect = src;
+                const bool unstretched = s == 1.0f || font.mUseScaledImages;
+                e.mWidth = unstretched ? kUnstretched : src.mWidth * s;
+                e.mHeight = unstretched ? kUnstretched : src.mHeight * s;
+            }
+            const bool drawnAtSize = e.mWidth == kUnstretched;
+            const float w = drawnAtSize ? float(e.mSrcRect.mWidth) : e.mWidth;
+            const float h = drawnAtSize ? float(e.mSrcRect.mHeight) : e.mHeight;
+            if (!gCull.Outside(e.mX, e.mY, w, h))
+                Enqueue(BucketIndex(glyph.mOrder + layer.mBaseOrder));
+        }
+        next = std::max(next, end);
+    }
+    pen = next;
+    return true;
+}
+
+} // namespace
+
+// Fills the queue for the text. A character is laid out from the font's
+// table when it has one, else layer by layer; once the queue is full the
+// rest of the text is cut.
 void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
 {
+    const GlyphPlaceTable* table = PlacesOf(mGlyphPlaces, mLayoutGeneration, mActiveLayerList);
     int pen = x;
     uint16_t previous = 0;
     int lead = 0;
     bool leadKnown = false;
     // Characters whose every glyph ends left of the clip only move the pen.
     const int reach = gCull.mOn ? GreatestReach(mActiveLayerList) : INT_MAX;
+    const char* bytes = text.RawData();
+    const bool wide = text.IsWide();
     for (int32_t c = 0, n = text.Length(); c < n; ++c) {
+        const uint16_t mapped = MapChar(CodeAt(bytes, wide, c));
+        const bool tabled = table && mapped < GlyphPlaceTable::kChars && table->mSteps[mapped].mAlike;
         if (reach != INT_MAX && float(pen + reach) < gCull.mLeft) {
-            const uint16_t mapped = MapChar(text.CharAt(c));
-            pen = StepPast(mActiveLayerList, pen, mapped, previous);
+            pen = tabled ? pen + table->StepOf(mapped, previous) : StepPast(mActiveLayerList, pen, mapped, previous);
             previous = mapped;
             continue;
         }
@@ -355,62 +623,9 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
             if (lead != INT_MIN && float(pen + lead) > gCull.mRight)
                 break;
         }
-        const uint16_t mapped = MapChar(text.CharAt(c));
-        int next = pen;
-        for (ActiveFontLayer& entry : mActiveLayerList) {
-            const FontLayer& layer = *entry.mBaseLayer;
-            const float s = entry.mScale;
-            int index = 0;
-            const CharData& glyph = layer.GetCharDataWithIndex(mapped, index);
-            const int k = glyph.GetKerningOffset(previous);
-            GlyphEntry& e = gGlyphQueue[gQueued]; // queued only if it shows
-            int end = 0;
-            Rect src = glyph.mImageRect;
-            if (s == 1.0f) {
-                const int start = previous != 0 ? pen + entry.mSpacing + k : pen;
-                e.mX = float(start + layer.mOffset.mX + glyph.mOffset.mX);
-                end = start + glyph.mWidth;
-                e.mY = float(y + layer.mOffset.mY + glyph.mOffset.mY - layer.mAscent);
-            } else {
-                if (previous != 0) {
-                    end = int((k + entry.mSpacing + glyph.mWidth) * s + 0.5f + pen);
-                    e.mX = end + (layer.mOffset.mX + glyph.mOffset.mX - glyph.mWidth) * s;
-                } else {
-                    end = int(glyph.mWidth * s + 0.5f + pen);
-                    e.mX = (glyph.mOffset.mX + layer.mOffset.mX) * s + pen;
-                }
-                e.mY = y - (layer.mAscent - layer.mOffset.mY - glyph.mOffset.mY) * s;
-                if (mUseScaledImages && size_t(index) < entry.mScaledCharRects.size())
-                    src = entry.mScaledCharRects[size_t(index)];
-            }
-            if (src.mWidth >= 1) {
-                if (gQueued >= kQueueSize)
-                    break; // the rest of the text is cut
-                e.mImage = entry.GetImage();
-                e.mColor = entry.mDrawColor;
-                e.mDrawMode = entry.mDrawMode;
-                if (entry.mSubPixelLayer && size_t(index) < entry.mSubPixelDrawRects.size()) {
-                    const auto& placed = entry.mSubPixelDrawRects[size_t(index)];
-                    e.mSrcRect = entry.mSubPixelLayer->GetCharData(mapped).mImageRect;
-                    e.mX += placed[0];
-                    e.mY += placed[1];
-                    e.mWidth = placed[2];
-                    e.mHeight = placed[3];
-                } else {
-                    e.mSrcRect = src;
-                    const bool unstretched = s == 1.0f || mUseScaledImages;
-                    e.mWidth = unstretched ? kUnstretched : src.mWidth * s;
-                    e.mHeight = unstretched ? kUnstretched : src.mHeight * s;
-                }
-                const bool drawnAtSize = e.mWidth == kUnstretched;
-                const float w = drawnAtSize ? float(e.mSrcRect.mWidth) : e.mWidth;
-                const float h = drawnAtSize ? float(e.mSrcRect.mHeight) : e.mHeight;
-                if (!gCull.Outside(e.mX, e.mY, w, h))
-                    Enqueue(glyph.mOrder + layer.mBaseOrder);
-            }
-            next = std::max(next, end);
-        }
-        pen = next;
+        if (!(tabled ? QueuePlaced(*table, mActiveLayerList, pen, y, mapped, previous)
+                     : QueueLayered(*this, pen, y, mapped, previous)))
+            break;
         previous = mapped;
     }
 }

@@ -445,6 +445,67 @@ TEST(ImageFontDraw, TextDrawnAgainShowsEveryChange)
     }
 }
 
+// A font lays the common characters out from a table it makes once; the
+// table must follow every later change to the layers' spacing, offsets,
+// kerning and glyphs. Each case draws a text that starts left of the image
+// and runs past its right edge, makes its change and draws it again; the
+// reference is a new font given the same change before it first draws.
+TEST(ImageFontDraw, LayoutTableFollowsEveryChange)
+{
+    struct Change {
+        const char* mName;
+        void (*mMake)(ImageFont& font);
+    };
+    const Change changes[] = {
+        {"spacing", [](ImageFont& font) { font.SetSpacing(2); }},
+        {"kerning in every layer",
+         [](ImageFont& font) {
+             for (FontLayer& layer : font.mFontData->mFontLayerList)
+                 layer.SetKerningPair('T', 'y', 4);
+         }},
+        {"kerning in one layer",
+         [](ImageFont& font) { font.mFontData->FindLayer("MAIN")->SetKerningPair('A', 'V', 5); }},
+        {"glyph widened",
+         [](ImageFont& font) {
+             for (FontLayer& layer : font.mFontData->mFontLayerList)
+                 layer.GetOrCreateCharData('a').mWidth += 3;
+         }},
+        {"layers offset through a copy",
+         [](ImageFont& font) {
+             ImageFont copy(font);
+             copy.OffsetLayers(1, 2);
+         }},
+        {"glyphs removed through a copy",
+         [](ImageFont& font) {
+             ImageFont copy(font);
+             MemoryFont other; // has a, b, A and V
+             ImageFont::RemoveCharsPresentIn(&copy, other.mFont.get());
+         }},
+    };
+    TestHost host;
+    const DualString text("Ty. AVATAR Wave, fries & shakes! Ty. AVATAR Wave, fries & shakes!");
+    auto draw = [&](ImageFont& font) {
+        MemoryImage dest;
+        dest.Create(150, 24);
+        std::fill(dest.GetBits(), dest.GetBits() + 150 * 24, 0xFF204060u);
+        Graphics g(&dest);
+        g.SetFont(&font);
+        g.DrawString(text, -48, 14);
+        return std::vector<uint32_t>(dest.GetBits(), dest.GetBits() + 150 * 24);
+    };
+    for (const Change& change : changes) {
+        ImageFont font(&host, FontTest::FixtureFontPath());
+        ImageFont fresh(&host, FontTest::FixtureFontPath());
+        ASSERT_TRUE(font.mFontData->mInitialized && fresh.mFontData->mInitialized);
+        const std::vector<uint32_t> before = draw(font);
+        change.mMake(font);
+        change.mMake(fresh);
+        const std::vector<uint32_t> after = draw(font);
+        EXPECT_TRUE(after == draw(fresh)) << change.mName;
+        EXPECT_FALSE(after == before) << change.mName;
+    }
+}
+
 TEST(ImageFontDraw, BuildTimeToolFontLoads)
 {
     TestHost host;
