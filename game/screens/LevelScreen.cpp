@@ -23,7 +23,7 @@ namespace {
 
 /// Colours of the header texts.
 constexpr uint32_t kLevelTextColor = 0xE8E8E7;
-constexpr uint32_t kLabelColor = 0xB62A2C;
+constexpr uint32_t kLabelColor = 0xF05A5A; // 6:1 against the letters' black rim
 constexpr uint32_t kValueColor = 0xD3D3D3;
 /// Baseline of the title and of the description line.
 constexpr int kTitleBaseline = 44;
