@@ -138,6 +138,10 @@ void MainMenu::DrawIntro(Graphics* g)
         CreatePanelSnapshot();
     const int count = mIntroCount;
     const int dy = count >= 30 && count <= 40 ? TweenInt2(count - 30, 0, -3, 0, 5, 5) : 0;
+    // The shake lifts the whole picture: the unmoved one stays under it, so
+    // the rows it leaves at the bottom are not bare black.
+    if (dy != 0)
+        DrawIfLoaded(g, IMAGE_MM_BACKGROUND, 0, 0);
     g->Translate(0, dy);
     DrawIfLoaded(g, IMAGE_MM_BACKGROUND, 0, 0);
     if (mApp->GetDialogCount() != 0)
