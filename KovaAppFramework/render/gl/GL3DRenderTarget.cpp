@@ -55,8 +55,11 @@ bool GL3DInterface::NextRenderTarget()
     double x = piece->mX / sx, y = piece->mY / sy;
     glOrtho(x, x + piece->mWidth / sx, y, y + piece->mHeight / sy, -1, 1);
     glMatrixMode(GL_MODELVIEW);
-    if (mClearRenderTarget)
+    if (mClearRenderTarget) {
+        // Frames clear the screen opaque black: a new picture starts see-through.
+        glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
+    }
     return true;
 }
 

@@ -196,5 +196,25 @@ TEST_F(GLDeviceTest, DrawingIntoAnOpaqueRenderTargetKeepsItOpaque)
         ASSERT_EQ(bits[i] >> 24, 0xFFu) << "texel " << i % 50 << "," << i / 50;
 }
 
+// A new render target starts clear, whatever colour the last frame cleared
+// the screen with: a panel drawn into it keeps see-through corners.
+TEST_F(GLDeviceTest, ANewRenderTargetStartsTransparent)
+{
+    OpenDevice();
+    glClearColor(0, 0, 0, 1); // as each whole frame starts
+    auto target = std::make_unique<MemoryImage>();
+    target->Create(40, 20);
+    ASSERT_NE(mDevice->BeginRenderToTexture(target.get(), true), nullptr);
+    do
+        mDevice->FillRect(Rect(10, 5, 20, 10), Color(200, 180, 150), 0);
+    while (mDevice->NextRenderTarget());
+    mDevice->EndRenderToTexture(mDevice->mRenderImage.get());
+    std::vector<uint32_t> bits(40 * 20);
+    ASSERT_TRUE(mDevice->RecoverBits(target.get(), bits.data()));
+    EXPECT_EQ(bits[size_t(10 * 40 + 20)], 0xFFC8B496u);
+    for (size_t corner : {size_t(0), size_t(39), size_t(19 * 40), size_t(19 * 40 + 39)})
+        EXPECT_EQ(bits[corner] >> 24, 0u) << "texel " << corner % 40 << "," << corner / 40;
+}
+
 } // namespace
 } // namespace Kova::Test
