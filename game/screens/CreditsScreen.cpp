@@ -451,7 +451,7 @@ SharedImageHandle CreditsScreen::LoadPagePicture(const char* path)
     return handle;
 }
 
-void CreditsScreen::DrawPage(Graphics* g) const
+void CreditsScreen::DrawCreamPage(Graphics* g) const
 {
     if (Image* page = mPage.GetImage()) {
         g->DrawImage(page, 0, 0);
@@ -471,7 +471,7 @@ void CreditsScreen::DrawBands(Graphics* g) const
 
 void CreditsScreen::Draw(Graphics* g)
 {
-    DrawPage(g);
+    DrawCreamPage(g);
     const int scroll = static_cast<int>(mScroll);
     g->Translate(0, -scroll);
     for (const auto& entry : mEntries) {

@@ -126,7 +126,7 @@ private:
     static Rect PictureSource(const CreditEntry& entry);
     void DrawPicture(Graphics* g, const CreditEntry& entry, const Rect& source) const;
     SharedImageHandle LoadPagePicture(const char* path);
-    void DrawPage(Graphics* g) const;
+    void DrawCreamPage(Graphics* g) const;
     void DrawBands(Graphics* g) const;
 };
 
