@@ -5,6 +5,12 @@
 // data files, so the noise stays raw). The text and noise halves are also
 // timed apart. Every side opens each file anew and reads it whole from the
 // page cache: the first pass of a benchmark warms it.
+//
+// The game's own data (`BM_Game...`): the entries the game's pak stores
+// compressed (XML, font descriptions), read from a pak of just those entries
+// compressed as the game's pak stores them, from one with them raw, and as
+// loose files from the data folder the pak was packed from; all of them and
+// by size class, since small entries are mostly fixed costs.
 #include "KovaAppFramework/platform/FileTable.h"
 #include "KovaAppFramework/platform/FileTablePak.h"
 #include "KovaAppFramework/platform/PakWriter.h"
@@ -13,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +155,90 @@ private:
     std::unique_ptr<KovaFileTablePak> mPak;
 };
 
+// Where the game's pak and the data folder it was packed from are.
+std::string GamePath(const char* variable, const char* built)
+{
+    const char* chosen = std::getenv(variable);
+    return chosen != nullptr && *chosen != 0 ? chosen : built;
+}
+
+// The game's entries by unpacked size: small ones are mostly the fixed
+// costs of an open, large ones mostly inflating and copying.
+enum class SizeClass { All, Small, Medium, Large };
+constexpr int32_t kSmallBelow = 8 * 1024;
+constexpr int32_t kLargeFrom = 16 * 1024;
+
+SizeClass ClassOf(int32_t size)
+{
+    return size < kSmallBelow ? SizeClass::Small : size < kLargeFrom ? SizeClass::Medium : SizeClass::Large;
+}
+
+// Every entry the game's pak stores compressed, packed again from the data
+// folder twice: compressed (the writer is the one pakpack uses, so the
+// streams are the game's; the fixture checks their sizes) and raw.
+struct GameFixture {
+    GameFixture()
+        : mPak(GamePath("KOVA_BENCH_GAME_PAK", KOVA_BENCH_GAME_PAK)),
+          mData(GamePath("KOVA_BENCH_GAME_DATA", KOVA_BENCH_GAME_DATA))
+    {
+        KovaFileTable game;
+        if (!LoadFileTable(game, mPak, 0)) {
+            mProblem = "cannot read the game's pak " + mPak;
+            return;
+        }
+        char pattern[] = "/tmp/kova-bench-gamepak-XXXXXX";
+        mFolder = mkdtemp(pattern);
+        PakWriter raw, packed;
+        for (const auto& [name, info] : game.mEntries)
+            if (info.mInPak && info.mUnpackedSize > 0 && !AddEntry(name, info, raw, packed))
+                return;
+        std::string error;
+        if (!raw.Write(mFolder + "/raw.pak", error) || !packed.Write(mFolder + "/packed.pak", error))
+            mProblem = error;
+        else
+            CheckStreams(game, packed.GetTable());
+    }
+    ~GameFixture()
+    {
+        if (!mFolder.empty())
+            std::filesystem::remove_all(mFolder);
+    }
+
+    bool AddEntry(const std::string& name, const KovaFileTableInfo& info, PakWriter& raw, PakWriter& packed)
+    {
+        std::vector<uint8_t> bytes;
+        int64_t size = 0;
+        if (!ReadFileRange(mData + "/" + name, bytes, 0, 0, size) || size != info.mUnpackedSize) {
+            mProblem = mData + "/" + name + " is missing or not the pak's entry";
+            return false;
+        }
+        raw.AddFile(name, bytes, info.mFileTime, PakWriter::Storage::Raw);
+        packed.AddFile(name, bytes, info.mFileTime, PakWriter::Storage::Compressed);
+        mNames[int(SizeClass::All)].push_back(name);
+        mNames[int(ClassOf(info.mUnpackedSize))].push_back(name);
+        mLargest = std::max(mLargest, size_t(size));
+        return true;
+    }
+
+    // The compressed side must inflate the streams the game ships.
+    void CheckStreams(const KovaFileTable& game, const KovaFileTable& packed)
+    {
+        for (const auto& [name, info] : packed.mEntries)
+            if (game.FindEntry(name)->mStoredSize != info.mStoredSize)
+                mProblem = name + " packs to another stream than the game's pak holds";
+    }
+
+    std::string mPak, mData, mFolder, mProblem;
+    std::vector<std::string> mNames[4]; // by SizeClass
+    size_t mLargest = 0;
+};
+
+GameFixture& GetGameFixture()
+{
+    static GameFixture fixture;
+    return fixture;
+}
+
 void Report(benchmark::State& state, int64_t bytesPerPass)
 {
     state.SetBytesProcessed(state.iterations() * bytesPerPass);
@@ -193,6 +284,35 @@ void BM_PakChars(benchmark::State& state, const char* pak)
     Report(state, int64_t(kFiles) * int64_t(kFileSize));
 }
 
+void BM_GamePlainRead(benchmark::State& state, SizeClass sizes)
+{
+    GameFixture& f = GetGameFixture();
+    if (!f.mProblem.empty()) {
+        state.SkipWithError(f.mProblem.c_str());
+        return;
+    }
+    std::vector<uint8_t> buffer(f.mLargest);
+    int64_t bytes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = ReadAllLoose(f.mNames[int(sizes)], f.mData + "/", buffer));
+    Report(state, bytes);
+}
+
+void BM_GamePakRead(benchmark::State& state, const char* pak, SizeClass sizes)
+{
+    GameFixture& f = GetGameFixture();
+    if (!f.mProblem.empty()) {
+        state.SkipWithError(f.mProblem.c_str());
+        return;
+    }
+    InstalledPak installed(f.mFolder + "/" + pak);
+    std::vector<uint8_t> buffer(f.mLargest);
+    int64_t bytes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = ReadAllEntries(f.mNames[int(sizes)], "", buffer));
+    Report(state, bytes);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_PlainRead, all, Half::All);
@@ -208,3 +328,15 @@ BENCHMARK_CAPTURE(BM_PakRead, compressed_noise, "packed.pak", Half::Noise);
 BENCHMARK(BM_PlainChars);
 BENCHMARK_CAPTURE(BM_PakChars, raw, "raw.pak");
 BENCHMARK_CAPTURE(BM_PakChars, compressed, "packed.pak");
+BENCHMARK_CAPTURE(BM_GamePlainRead, all, SizeClass::All);
+BENCHMARK_CAPTURE(BM_GamePakRead, raw, "raw.pak", SizeClass::All);
+BENCHMARK_CAPTURE(BM_GamePakRead, compressed, "packed.pak", SizeClass::All);
+BENCHMARK_CAPTURE(BM_GamePlainRead, small, SizeClass::Small);
+BENCHMARK_CAPTURE(BM_GamePakRead, small_raw, "raw.pak", SizeClass::Small);
+BENCHMARK_CAPTURE(BM_GamePakRead, small_compressed, "packed.pak", SizeClass::Small);
+BENCHMARK_CAPTURE(BM_GamePlainRead, medium, SizeClass::Medium);
+BENCHMARK_CAPTURE(BM_GamePakRead, medium_raw, "raw.pak", SizeClass::Medium);
+BENCHMARK_CAPTURE(BM_GamePakRead, medium_compressed, "packed.pak", SizeClass::Medium);
+BENCHMARK_CAPTURE(BM_GamePlainRead, large, SizeClass::Large);
+BENCHMARK_CAPTURE(BM_GamePakRead, large_raw, "raw.pak", SizeClass::Large);
+BENCHMARK_CAPTURE(BM_GamePakRead, large_compressed, "packed.pak", SizeClass::Large);
