@@ -335,16 +335,18 @@ void FillingStation::SetMachineType(int type)
     Station::SetMachineType(type);
     mPilePieces.clear();
     const std::vector<PileSpot>* pile = nullptr;
+    // Each pile sits low enough in its raised basket that its top piece,
+    // shaken two pixels up, stays whole below the screen's top edge.
     int ox = 0, oy = 0;
     if (type == kFries) {
         pile = &kFriesPile;
-        ox = 260, oy = 2;
+        ox = 260, oy = 11;
     } else if (type == kOnionRings) {
         pile = &kOnionRingsPile;
-        ox = 206, oy = -2;
+        ox = 206, oy = 2;
     } else if (type == kCurlyFries) {
         pile = &kCurlyFriesPile;
-        ox = 313, oy = 1;
+        ox = 313, oy = 6;
     }
     if (!pile)
         return;

@@ -252,7 +252,7 @@ RefHandle<Station> MakeSideMachine(int type)
     } else if (type == 14 || type == 16 || type == 19) {
         if (gMachineShadows)
             m->mShadow = Part(IMAGE_ONIONRING_MACHINE_SHADOW, 173, 0);
-        m->mBackParts.push_back(Part(IMAGE_ONIONRING_MACHINE, 221, 0));
+        m->mBackParts.push_back(Part(IMAGE_ONIONRING_MACHINE, 212, 0));
         m->mPlatform = Part(IMAGE_PLATFORM_ONIONRING, 212, 97, 3);
         if (type == 14) {
             m->mBackParts.push_back(Part(IMAGE_CAGEBACK_ONIONRINGS, 209, 0));

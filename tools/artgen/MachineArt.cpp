@@ -684,12 +684,12 @@ void Tron(cairo_t* cr, const Recipe& r, const Cell& c)
     if (part == "right")
         return;
     // The housing above the build path: a low head wholly below the play
-    // screen's score plaque (which reaches y 48), so the plaque hides none of
-    // it; the eyes look out of its chrome face.
-    auto body = [=](cairo_t* q) { RoundRect(q, 3, 48, 132, 23, 8); };
+    // screen's score plaque (which reaches y 48), outline and all, so the
+    // plaque hides none of it; the eyes look out of its chrome face.
+    auto body = [=](cairo_t* q) { RoundRect(q, 3, 50, 132, 21, 8); };
     Body(cr, body, color, MachineStyle());
-    Chrome(cr, [=](cairo_t* q) { RoundRect(q, 58, 49, 74, 20, 6); });
-    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 58, 49, 74, 20, 6); }, Shade(color, -0.5), 1.5);
+    Chrome(cr, [=](cairo_t* q) { RoundRect(q, 58, 51, 74, 18, 6); });
+    Stroke(cr, [=](cairo_t* q) { RoundRect(q, 58, 51, 74, 18, 6); }, Shade(color, -0.5), 1.5);
     // Ear bolts either side of the eyes, below the score plaque.
     for (double ex : {62.0, 128.0})
         Body(cr, [=](cairo_t* q) { Ellipse(q, ex, 60, 5, 5); }, Hex(0xFF9A2A), MachineStyle());

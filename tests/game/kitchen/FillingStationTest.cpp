@@ -526,4 +526,15 @@ TEST_F(FillingStationTest, BinJittersFromTickElevenAndPiecesFallInTheirWindow)
         EXPECT_EQ(p.mJitterX | p.mJitterY, 0);
 }
 
+TEST_F(FillingStationTest, RaisedBasketPilesStayBelowTheTopEdgeWhenShaken)
+{
+    // The fries, onion rings and curly fries; a shaken piece rises two pixels.
+    for (const int type : {13, 14, 15}) {
+        mMachine->SetMachineType(type);
+        ASSERT_FALSE(mMachine->mPilePieces.empty()) << type;
+        for (const FillPiece& p : mMachine->mPilePieces)
+            EXPECT_GE(int(p.mY) - 2, 0) << "machine " << type << " piece at " << p.mX;
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Every kitchen's machines over every room, as the board draws them at a
 // level's start: no machine may stand over a room's wall decoration (its name
-// board, window, clock, shelf) or over another machine. With
+// board, window, clock, shelf), under the top bar's panels in any mode or
+// over another machine. With
 // KOVA_KITCHEN_SHOTS=<folder> the test also writes each room with each
 // kitchen's machines there, for a look at 1:1.
 
@@ -117,6 +118,50 @@ std::vector<std::string> MachineOverlapFaults(const std::vector<RoomTestMachine>
     return found;
 }
 
+struct RoomTestHud {
+    const char* mMode;
+    Image* mLeft;
+    Image* mRight;
+};
+
+// The top bar's two panels of one mode, drawn where the board draws them.
+RoomTestMachine DrawHudPanels(const RoomTestHud& hud)
+{
+    MemoryImage image;
+    image.Create(kRoomTestW, kRoomTestH);
+    Graphics g(&image);
+    if (hud.mLeft)
+        g.DrawImage(hud.mLeft, 0, 0);
+    if (hud.mRight)
+        g.DrawImage(hud.mRight, kRoomTestW - hud.mRight->GetWidth(), 0);
+    return {std::string(hud.mMode) + " top bar", RoomTestSolidPixels(image)};
+}
+
+// The left cabinet of the fryer, cereal and soup rows still reaches under the
+// score panel: the row has no room to move right before the trash can and the
+// drinks do. Any other machine under a panel fails.
+const std::set<std::string> kMachinesStillUnderTopBar = {"onionrings", "flakes", "chickensoup"};
+
+// Each machine whose solid pixels lie under a solid pixel of a mode's top bar.
+std::vector<std::string> MachinesUnderHud(const std::vector<RoomTestMachine>& machines)
+{
+    const RoomTestHud huds[] = {{"adventure", IMAGE_INTERFACE_NORMAL_LEFT, IMAGE_INTERFACE_NORMAL_RIGHT},
+                                {"challenge", IMAGE_INTERFACE_CHALLENGE_LEFT, IMAGE_INTERFACE_CHALLENGE_RIGHT},
+                                {"relax", IMAGE_INTERFACE_RELAX_LEFT, IMAGE_INTERFACE_RELAX_RIGHT}};
+    std::vector<std::string> found;
+    for (const RoomTestHud& hud : huds) {
+        if (!hud.mLeft || !hud.mRight) {
+            found.push_back(std::string(hud.mMode) + " top bar pictures missing");
+            continue;
+        }
+        const RoomTestMachine bar = DrawHudPanels(hud);
+        for (const RoomTestMachine& m : machines)
+            if (const int shared = SharedSolidPixels(m, bar); shared > 0 && !kMachinesStillUnderTopBar.count(m.mName))
+                found.push_back(m.mName + " under the " + bar.mName + ": " + std::to_string(shared) + " pixels");
+    }
+    return found;
+}
+
 // "machine over box n: pixels" for each decoration box a machine's solid pixels reach.
 std::vector<std::string> CoveredRoomDecorations(const std::vector<RoomTestMachine>& machines,
                                             const std::vector<RoomLayout::Box>& boxes)
@@ -167,7 +212,7 @@ class KitchenRoomTest : public ::testing::TestWithParam<const char*>
 {
 };
 
-TEST_P(KitchenRoomTest, NoMachineCoversADecorationOrAnotherMachine)
+TEST_P(KitchenRoomTest, NoMachineCoversADecorationOrAnotherMachineOrLiesUnderTheTopBar)
 {
 #if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
     GTEST_SKIP() << "this build makes no game data";
@@ -181,6 +226,8 @@ TEST_P(KitchenRoomTest, NoMachineCoversADecorationOrAnotherMachine)
         << parser.GetErrorText().ToNarrow();
     const std::vector<RoomTestMachine> machines = DrawEachKitchenMachine(*h.mBoard);
     for (const std::string& fault : MachineOverlapFaults(machines))
+        ADD_FAILURE() << GetParam() << ": " << fault;
+    for (const std::string& fault : MachinesUnderHud(machines))
         ADD_FAILURE() << GetParam() << ": " << fault;
     LevelParser game;
     // Only the rooms' pictures are read here: any mode item will do.
