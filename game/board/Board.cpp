@@ -300,6 +300,22 @@ int Board::OrderBubbleRise(int n)
     return n >= 4 ? kFourSlotBubbleRise : 0;
 }
 
+int Board::OrderBubbleShift(int n, int type)
+{
+    // These customers' faces reach further right than the others', under the
+    // left part of their own bubble beside the head. A raised bubble in a row
+    // of four clears every face already, and has no room to its right.
+    if (n >= 4)
+        return 0;
+    switch (type) {
+    case 4: return 4;
+    case CUSTOMER_SUMO: return 12;
+    case 14: return 6;
+    case 17: return 12;
+    default: return 0;
+    }
+}
+
 int Board::PatienceMeterDrop(int n)
 {
     // The meter stands under the bubble's left part, where a row of four

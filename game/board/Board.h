@@ -100,6 +100,9 @@ public:
     /// How far the order bubbles of a row of n slots stand above their usual
     /// place, so that none lies on the next customer's face.
     static int OrderBubbleRise(int n);
+    /// How far right of its usual place the order bubble of a customer of
+    /// the type stands in a row of n slots, so that it leaves its own face clear.
+    static int OrderBubbleShift(int n, int type);
     /// How far the patience meters of a row of n slots stand below their
     /// usual place, so that none lies on the next customer's chin.
     static int PatienceMeterDrop(int n);

@@ -117,6 +117,8 @@ public:
     void PlaceOrderItems();
     /// How far the speech bubble stands above its usual place in this board's row of slots.
     int GetBubbleRise() const;
+    /// How far right of its usual place the order bubble stands (Board::OrderBubbleShift).
+    int GetBubbleShift() const;
     /// How far the patience meter stands below its usual place in this board's row of slots.
     int GetMeterDrop() const;
     /// The body's offset for a type.

@@ -229,13 +229,19 @@ void Customer::LayoutOrder()
 void Customer::PlaceOrderItems()
 {
     LayoutOrder();
-    const int rise = GetBubbleRise();
+    const int rise = GetBubbleRise(), shift = GetBubbleShift();
     for (OrderLine& line : mOrder)
         if (line.mItem)
-            line.mItem->SetXY(line.mItem->mX + kBubbleDX, line.mItem->mY + kBubbleDY - (line.mSeparate ? 0 : rise));
+            line.mItem->SetXY(line.mItem->mX + kBubbleDX + (line.mSeparate ? 0 : shift),
+                              line.mItem->mY + kBubbleDY - (line.mSeparate ? 0 : rise));
 }
 
 int Customer::GetBubbleRise() const { return mBoard ? Board::OrderBubbleRise(int(mBoard->mSlots.size())) : 0; }
+
+int Customer::GetBubbleShift() const
+{
+    return mBoard ? Board::OrderBubbleShift(int(mBoard->mSlots.size()), mType) : 0;
+}
 
 int Customer::GetMeterDrop() const { return mBoard ? Board::PatienceMeterDrop(int(mBoard->mSlots.size())) : 0; }
 
@@ -257,7 +263,7 @@ void Customer::DrawOrder(Graphics& g)
     ApplyFade(faded);
     const Point at = GetDrawAnchor();
     DrawBagBubble(faded, at.mX, at.mY);
-    DrawOrderBubble(faded, at.mX, at.mY, at.mX + kBubbleDX, at.mY + kBubbleDY - GetBubbleRise());
+    DrawOrderBubble(faded, at.mX, at.mY, at.mX + kBubbleDX + GetBubbleShift(), at.mY + kBubbleDY - GetBubbleRise());
     DrawFlyingPieces(faded, at.mX, at.mY);
 }
 
@@ -277,8 +283,8 @@ void Customer::DrawOrderBubble(Graphics& g, int x, int y, int bubbleX, int bubbl
     if (bubble)
         g.DrawImage(bubble, bubbleX, bubbleY);
     if (IsPaidContentShown()) {
-        // The paid content keeps its place in the bubble, raised or not.
-        DrawPaidBubble(g, x, bubbleY - kBubbleDY, bubbleX, bubbleY);
+        // The paid content keeps its place in the bubble, raised or moved right or not.
+        DrawPaidBubble(g, bubbleX - kBubbleDX, bubbleY - kBubbleDY, bubbleX, bubbleY);
         return;
     }
     Graphics moved(g);

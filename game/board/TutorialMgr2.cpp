@@ -356,6 +356,15 @@ void TutorialMgr2::OnHeldItemChanged()
                                     TRIGGER_DISH_EXACTLY_4, TRIGGER_DISH_EXACTLY_2, TRIGGER_SAMPLER_LOW})
         if (Advance(trigger))
             return;
+    RefreshHeldBubble();
+}
+
+// A step whose bubble names what the held dish lacks says it anew as the dish grows.
+void TutorialMgr2::RefreshHeldBubble()
+{
+    const TutorialStep* row = FindTutorialStep(mStep);
+    if (row && row->mBubbleFor && mBubble && !mBubble->mText.empty())
+        ShowBubble(row->mBubbleFor(mBoard->mHeld.Get()));
 }
 
 void TutorialMgr2::OnItemServed(Item*, bool)
@@ -633,7 +642,9 @@ void TutorialMgr2::ApplyStep(const TutorialStep& row, bool again)
     FillNames(mTargets, row.mTargets, mMachineName);
     if (*row.mFlash)
         Highlight(ResolveName(row.mFlash), row.mFlashDelay);
-    const int bubble = !mDrinkLesson && row.mFriesBubble ? row.mFriesBubble : row.mBubble;
+    int bubble = !mDrinkLesson && row.mFriesBubble ? row.mFriesBubble : row.mBubble;
+    if (row.mBubbleFor && mBoard)
+        bubble = row.mBubbleFor(mBoard->mHeld.Get());
     if (bubble > 0 && mBubble) {
         mBubble->mJustify = (f & STEP_LEFT_ALIGNED) ? -1 : 0;
         ShowBubble(bubble);

@@ -204,6 +204,7 @@ private:
     bool SeatCustomer(Customer* customer);
     void ReopenTip();
     bool IsHeldDishWithParts(int minParts, int maxParts) const;
+    void RefreshHeldBubble();
     std::string ResolveName(const char* name) const;
     void ReleaseBubble();
 

@@ -12,6 +12,7 @@
 #include "game/board/Customer.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/TutorialMgr2.h"
+#include "game/items/ComplexItem.h"
 #include "game/items/DishHelpers.h"
 #include "game/items/Item.h"
 #include "game/items/ItemTypes.h"
@@ -63,6 +64,21 @@ void NewFirstPlate(T& t)
     RefHandle<Item> plate = Make(ITEM_PlateEntreeSmall, ITEM_EggFried, ITEM_Bacon, ITEM_EggFried);
     t.QueueDishParts(plate.Get());
     t.SpawnCustomer(plate.Get(), kCustomerDelay);
+}
+
+// The first plate's bubble names the parts it still lacks: a player may add
+// the bacon or both eggs before the bubble first asks for them.
+int PlateFinishBubble(Item* held)
+{
+    int eggs = 0, bacon = 0;
+    if (held && held->IsComplex())
+        for (const RefHandle<Item>& part : static_cast<ComplexItem*>(held)->mParts) {
+            eggs += part && part->mType == ITEM_EggFried ? 1 : 0;
+            bacon += part && part->mType == ITEM_Bacon ? 1 : 0;
+        }
+    if (bacon == 0)
+        return eggs >= 2 ? StringId::kTutorialPlateBacon : 1651;
+    return eggs >= 1 ? StringId::kTutorialPlateOtherEgg : StringId::kTutorialPlateEggs;
 }
 
 void NewSecondPlate(T& t)
@@ -308,7 +324,7 @@ const TutorialStep kSteps[] = {
      .mNew = NewFirstPlate, .mGuests = 1, .mAdvances = {Held(3)}},
     {.mStep = 3, .mBubble = 1650, .mSources = "belt", .mTargets = "belt",
      .mAdvances = {{{TRIGGER_DISH_2_OR_MORE, 4, 0}}}},
-    {.mStep = 4, .mBubble = 1651, .mSources = "belt", .mTargets = "belt",
+    {.mStep = 4, .mBubble = 1651, .mSources = "belt", .mTargets = "belt", .mBubbleFor = PlateFinishBubble,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_4, 5, 0}}}},
     {.mStep = 5, .mBubble = 1652, .mFlags = RC, .mTargets = "customer", .mAdvances = {Served(6)}},
     {.mStep = 6, .mAdvances = {AtOnce(7, 80)}},

@@ -8,6 +8,7 @@
 
 namespace Kova {
 
+class Item;
 class TutorialMgr2;
 
 /// Permission and advance switches of a step.
@@ -71,6 +72,8 @@ struct TutorialStep {
     int mAdvanceDelay = 0;
     /// First entry only: the bubble shows after these ticks.
     int mBubbleDelay = 0;
+    /// The bubble chosen by the held item, said anew as the hand changes; null: mBubble.
+    int (*mBubbleFor)(Item* held) = nullptr;
     /// Every entry, before the bubble: the lesson's choices.
     void (*mEnter)(TutorialMgr2&) = nullptr;
     /// First entry only: tips, customers and queued items.

@@ -410,9 +410,13 @@ constexpr int kSaveRestoredText = 1831;
 constexpr int kSaveMissingText = 1832;
 constexpr int kSaveUnreadableTitle = 1833;
 constexpr int kSaveUnreadableText = 1834;
+// The first lesson's plate bubble naming what the held plate still lacks.
+constexpr int kTutorialPlateBacon = 1835;
+constexpr int kTutorialPlateOtherEgg = 1836;
+constexpr int kTutorialPlateEggs = 1837;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1835;
+constexpr int kStringCount = 1838;
 
 } // namespace StringId
 } // namespace Kova

@@ -196,6 +196,7 @@ const StringRead kReads[] = {
     {"kSaveMissingText", kSaveMissingText, kSaveMissingText, 1, "missing player file notice", "", 2, 2, F},
     {"kSaveUnreadableTitle", kSaveUnreadableTitle, kSaveUnreadableTitle, 1, "save notice title", "", 0, 0, 0},
     {"kSaveUnreadableText", kSaveUnreadableText, kSaveUnreadableText, 1, "unreadable save folder notice", "", 2, 2, F},
+    {"kTutorialPlateBacon", kTutorialPlateBacon, kTutorialPlateEggs, 1, "first lesson's plate bubbles", BUBBLE_KEYS, 0, 0, 0},
 };
 
 #undef TROPHY_KEYS

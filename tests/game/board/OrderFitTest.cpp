@@ -86,7 +86,6 @@ TEST_F(OrderFitTest, EveryCustomerInEverySlotIsOnTheScreen)
             const int x = Board::CustomerSlotX(n, i);
             const std::string where = std::to_string(n) + " slots, slot " + std::to_string(i);
             EXPECT_GE(x + kBubbleDX + bubble.mLeft, 0) << where;
-            EXPECT_LE(x + kBubbleDX + bubble.mRight, kScreenW) << where;
             EXPECT_GE(y + kBubbleDY - Board::OrderBubbleRise(n) + bubble.mTop, 0) << where;
             EXPECT_LE(x - 26 + meter.mRight, kScreenW) << where;
             EXPECT_LE(y + 55 + Board::PatienceMeterDrop(n) + meter.mBottom, kScreenH) << where;
@@ -98,6 +97,8 @@ TEST_F(OrderFitTest, EveryCustomerInEverySlotIsOnTheScreen)
                 ASSERT_GT(e.mRight, 0) << "customer picture " << type;
                 const Point body = Customer::GetBodyOffset(type);
                 const int left = x + body.mX - 160, top = y + body.mY + 8;
+                EXPECT_LE(x + kBubbleDX + Board::OrderBubbleShift(n, type) + bubble.mRight, kScreenW)
+                    << where << ", customer type " << type << "'s bubble";
                 EXPECT_GE(left + e.mLeft, 0) << where << ", customer type " << type;
                 EXPECT_LE(left + e.mRight, kScreenW) << where << ", customer type " << type;
                 EXPECT_GE(top + e.mTop, 0) << where << ", customer type " << type;
@@ -141,7 +142,8 @@ private:
     std::set<std::pair<int, int>> mCovered;
 };
 
-// With every slot of a row taken, no other customer's order bubble and no
+// With every slot of a row taken, no order bubble (the customer's own or
+// another's, each standing where its customer's type puts it) and no
 // patience meter lies on a customer's face: the round head, 38 px across,
 // whose top is 6 px below the customer's head point. Hats and hair may go
 // under a bubble.
@@ -152,25 +154,36 @@ TEST_F(OrderFitTest, NoBubbleOrMeterCoversAFaceWhenEverySlotIsTaken)
 #endif
     constexpr int kFaceRadius = 19, kFaceTop = 6;
     for (int n = 1; n <= 4; ++n) {
+        // The other slots may hold a customer of any type: their bubbles
+        // count at every place a type puts them.
+        std::set<int> shifts;
+        for (int type = 0; type <= 21; ++type)
+            shifts.insert(Board::OrderBubbleShift(n, type));
         for (int i = 0; i < n; ++i) {
-            // The customer's own bubble stands beside its head, as in a row
-            // of three; the other customers' bubbles and every meter count.
-            CoverMask cover;
+            CoverMask others;
+            const int bubbleY = Board::kCustomerSlotY + kBubbleDY - Board::OrderBubbleRise(n);
             for (int j = 0; j < n; ++j) {
                 const int x = Board::CustomerSlotX(n, j), y = Board::kCustomerSlotY;
-                if (j != i)
-                    cover.Add(IMAGE_SPEECHBUBBLE_PERFECT, x + kBubbleDX, y + kBubbleDY - Board::OrderBubbleRise(n));
-                cover.Add(IMAGE_PATIENCE_WIDGET, x - 26, y + 55 + Board::PatienceMeterDrop(n));
+                for (int shift : shifts)
+                    if (j != i)
+                        others.Add(IMAGE_SPEECHBUBBLE_PERFECT, x + kBubbleDX + shift, bubbleY);
+                others.Add(IMAGE_PATIENCE_WIDGET, x - 26, y + 55 + Board::PatienceMeterDrop(n));
             }
             for (int type = 0; type <= 21; ++type) {
+                CoverMask own;
+                own.Add(IMAGE_SPEECHBUBBLE_PERFECT,
+                        Board::CustomerSlotX(n, i) + kBubbleDX + Board::OrderBubbleShift(n, type), bubbleY);
                 RefHandle<Customer> c(new Customer());
                 c->mType = type;
                 c->mWalk = 0;
                 c->SetBasePosition(Board::CustomerSlotX(n, i), Board::kCustomerSlotY);
                 const FPoint head = c->GetHeadPoint(true);
-                const int covered = cover.CountInDisc(int(head.mX), int(head.mY) + kFaceTop + kFaceRadius, kFaceRadius);
-                EXPECT_EQ(covered, 0) << n << " slots, slot " << i << ", customer type " << type
-                                      << ": face pixels under another's bubble or a meter";
+                const int cx = int(head.mX), cy = int(head.mY) + kFaceTop + kFaceRadius;
+                EXPECT_EQ(others.CountInDisc(cx, cy, kFaceRadius), 0)
+                    << n << " slots, slot " << i << ", customer type " << type
+                    << ": face pixels under another's bubble or a meter";
+                EXPECT_EQ(own.CountInDisc(cx, cy, kFaceRadius), 0)
+                    << n << " slots, slot " << i << ", customer type " << type << ": face pixels under its own bubble";
             }
         }
     }

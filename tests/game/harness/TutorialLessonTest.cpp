@@ -16,6 +16,7 @@
 #include "game/kitchen/TipMeter.h"
 #include "game/kitchen/TozzleTron.h"
 #include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/harness/LessonPlayer.h"
@@ -163,6 +164,24 @@ protected:
         };
     }
 
+    // Takes the first lesson's plate and drops the parts on it one by one: after
+    // each drop the bubble says the string given with that part.
+    void ExpectPlateBubbles(const std::vector<std::pair<ItemType, int>>& drops)
+    {
+        const int level = AddKitchen("levels/kitchen_breakfast.xml", {"workstation", "tipmeter", "samples", "toaster"});
+        mHarness->Start(level);
+        ASSERT_EQ(mLayoutError, "");
+        KovaTest::LessonPlayer& p = *mPlayer;
+        ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+        ASSERT_TRUE(p.WaitForStep(3));
+        for (const auto& [part, said] : drops) {
+            ASSERT_TRUE(p.DropOnItem("belt", part)) << p.Describe();
+            ASSERT_TRUE(p.WaitForStep(4)) << p.Describe();
+            ASSERT_NE(Tutorial().GetBubble(), nullptr);
+            EXPECT_EQ(Tutorial().GetBubble()->mText, GameStrings::Get(said).ToNarrow()) << "after part " << int(part);
+        }
+    }
+
     std::unique_ptr<KovaTest::MachinePictures> mPictures;
     std::unique_ptr<KovaTest::BoardHarness> mHarness;
     std::set<int> mPictured;
@@ -227,6 +246,25 @@ TEST_F(TutorialLessonTest, APlateFinishedInOneMoveGoesToTheCustomer)
     ASSERT_TRUE(p.WaitForStep(7)) << p.Describe();
     const std::list<int>& log = Tutorial().GetStepLog();
     EXPECT_EQ(std::vector<int>(log.begin(), log.end()), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+#endif
+}
+
+// The plate's bubble names the parts still missing, in whichever order they go on.
+TEST_F(TutorialLessonTest, PlateBubbleNamesWhatIsMissingEggsFirst)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    ExpectPlateBubbles({{ITEM_EggFried, 1651}, {ITEM_EggFried, StringId::kTutorialPlateBacon}});
+#endif
+}
+
+TEST_F(TutorialLessonTest, PlateBubbleNamesWhatIsMissingBaconFirst)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    ExpectPlateBubbles({{ITEM_Bacon, StringId::kTutorialPlateEggs}, {ITEM_EggFried, StringId::kTutorialPlateOtherEgg}});
 #endif
 }
 
