@@ -125,7 +125,7 @@ public:
         for (int py = 0; py < h; ++py)
             for (int px = 0; px < w; ++px)
                 if ((bits[size_t(py) * size_t(w) + size_t(px)] >> 24) >= 128)
-                    mCovered.insert({x + px, y + py});
+                    Mark(x + px, y + py);
     }
     // How many pixels of the disc are covered.
     int CountInDisc(int cx, int cy, int r) const
@@ -134,12 +134,24 @@ public:
         for (int y = cy - r; y <= cy + r; ++y)
             for (int x = cx - r; x <= cx + r; ++x)
                 if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
-                    n += int(mCovered.count({x, y}));
+                    n += int(IsCovered(x, y));
         return n;
     }
 
 private:
-    std::set<std::pair<int, int>> mCovered;
+    // The screen with a margin of its own size on every side.
+    static constexpr int kW = 3 * 800, kH = 3 * 600, kOX = 800, kOY = 600;
+    void Mark(int x, int y)
+    {
+        if (x + kOX >= 0 && x + kOX < kW && y + kOY >= 0 && y + kOY < kH)
+            mCovered[size_t(y + kOY) * kW + size_t(x + kOX)] = true;
+    }
+    bool IsCovered(int x, int y) const
+    {
+        return x + kOX >= 0 && x + kOX < kW && y + kOY >= 0 && y + kOY < kH &&
+               mCovered[size_t(y + kOY) * kW + size_t(x + kOX)];
+    }
+    std::vector<bool> mCovered = std::vector<bool>(size_t(kW) * kH);
 };
 
 // With every slot of a row taken, no order bubble (the customer's own or
@@ -203,7 +215,6 @@ public:
         g.Translate(kOX, kOY);
         return g;
     }
-    bool Opaque(int x, int y) { return (Pixel(x, y) >> 24) != 0; }
     uint32_t Pixel(int x, int y) { return mImage.GetBits()[size_t(y) * kW + size_t(x)]; }
 
     MemoryImage mImage;
@@ -247,16 +258,17 @@ void ExpectOrderInsideItsBubbles(Customer& c, const std::vector<bool>& speech, c
             Graphics g = canvas.Start();
             DrawOrderLine(g, line, landed);
             int outside = 0, covering = 0;
-            for (int y = 0; y < Canvas::kH; ++y)
-                for (int x = 0; x < Canvas::kW; ++x) {
-                    if (!canvas.Opaque(x, y))
-                        continue;
-                    const size_t k = size_t(y) * Canvas::kW + size_t(x);
-                    outside += !inside[k];
-                    if (owner[k] >= 0 && owner[k] != int(i) && !line.mSeparate)
-                        ++covering;
-                    owner[k] = int(i);
-                }
+            // One pass over the raw pixels: the sanitizer build runs this
+            // for every order line of every level.
+            const uint32_t* bits = canvas.mImage.GetBits();
+            for (size_t k = 0; k < size_t(Canvas::kW) * Canvas::kH; ++k) {
+                if ((bits[k] >> 24) == 0)
+                    continue;
+                outside += !inside[k];
+                if (owner[k] >= 0 && owner[k] != int(i) && !line.mSeparate)
+                    ++covering;
+                owner[k] = int(i);
+            }
             EXPECT_EQ(outside, 0) << where << ", " << Describe(c) << ": line " << i << (landed ? " served" : "")
                                   << " has pixels outside its bubble";
             EXPECT_EQ(covering, 0) << where << ", " << Describe(c) << ": line " << i << " covers another line";
