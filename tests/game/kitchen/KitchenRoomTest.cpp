@@ -137,11 +137,6 @@ RoomTestMachine DrawHudPanels(const RoomTestHud& hud)
     return {std::string(hud.mMode) + " top bar", RoomTestSolidPixels(image)};
 }
 
-// The left cabinet of the fryer, cereal and soup rows still reaches under the
-// score panel: the row has no room to move right before the trash can and the
-// drinks do. Any other machine under a panel fails.
-const std::set<std::string> kMachinesStillUnderTopBar = {"onionrings", "flakes", "chickensoup"};
-
 // Each machine whose solid pixels lie under a solid pixel of a mode's top bar.
 std::vector<std::string> MachinesUnderHud(const std::vector<RoomTestMachine>& machines)
 {
@@ -156,7 +151,7 @@ std::vector<std::string> MachinesUnderHud(const std::vector<RoomTestMachine>& ma
         }
         const RoomTestMachine bar = DrawHudPanels(hud);
         for (const RoomTestMachine& m : machines)
-            if (const int shared = SharedSolidPixels(m, bar); shared > 0 && !kMachinesStillUnderTopBar.count(m.mName))
+            if (const int shared = SharedSolidPixels(m, bar); shared > 0)
                 found.push_back(m.mName + " under the " + bar.mName + ": " + std::to_string(shared) + " pixels");
     }
     return found;
