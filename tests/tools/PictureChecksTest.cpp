@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
@@ -30,6 +31,13 @@ Pixels Picture(int w, int h, uint32_t back, int rx, int ry, int rw, int rh, uint
         for (int x = rx; x < rx + rw; ++x)
             p.mArgb[size_t(y) * size_t(w) + size_t(x)] = fill;
     return p;
+}
+
+// The checker's line for a picture whose drawing touches its cells' edges.
+std::string CutOff(const std::string& path, const std::string& id, int pixels)
+{
+    return path + ": " + id + ": the drawing is cut off: " + std::to_string(pixels) +
+           " drawn pixels on the edges of its cells";
 }
 
 TEST(PictureChecks, EdgePixelsCountPerCell)
@@ -100,8 +108,8 @@ TEST_F(PictureRulesTest, CutOffDrawingsFailWhereTheyMustStayInside)
                     "IMAGE_BADGE\tInit\timage\timages/food_cut.png\tart=building size=8x8\n"
                     "IMAGE_SKY\tInit\timage\timages/sky.png\tart=backdrop size=8x8\n"),
               (std::vector<std::string>{
-                  "images/cut.png: IMAGE_CUT: the drawing is cut off: 4 drawn pixels on the edges of its cells",
-                  "images/food_cut.png: IMAGE_BADGE: the drawing is cut off: 2 drawn pixels on the edges of its cells",
+                  CutOff("images/cut.png", "IMAGE_CUT", 4),
+                  CutOff("images/food_cut.png", "IMAGE_BADGE", 2),
               }));
 }
 
@@ -121,9 +129,9 @@ TEST_F(PictureRulesTest, SignsTokensAndPortraitsStayInside)
                     "IMAGE_PORTRAIT\tInit\timage\timages/portrait.png\tart=portraits size=8x8\n"
                     "IMAGE_TOKEN\tInit\timage\timages/token.png\tart=powerup size=8x8\n"),
               (std::vector<std::string>{
-                  "images/sign.png: IMAGE_SIGN: the drawing is cut off: 4 drawn pixels on the edges of its cells",
-                  "images/neon.png: IMAGE_NEON: the drawing is cut off: 3 drawn pixels on the edges of its cells",
-                  "images/topknot.png: IMAGE_TOPKNOT: the drawing is cut off: 2 drawn pixels on the edges of its cells",
+                  CutOff("images/sign.png", "IMAGE_SIGN", 4),
+                  CutOff("images/neon.png", "IMAGE_NEON", 3),
+                  CutOff("images/topknot.png", "IMAGE_TOPKNOT", 2),
               }));
 }
 
@@ -137,8 +145,8 @@ TEST_F(PictureRulesTest, RoomsFillTheBoardAndTheirCloudsStayInside)
                     "-\t-\timage\timages/sky.png\tart=room place=diner part=sky size=8x8\n"
                     "-\t-\timage\timages/sky_whole.png\tart=room place=diner part=sky size=8x8\n"),
               (std::vector<std::string>{
-                  "images/sky.png: -: the drawing is cut off: 3 drawn pixels on the edges of its cells",
-                }));
+                  CutOff("images/sky.png", "-", 3),
+              }));
 }
 
 TEST_F(PictureRulesTest, MachinePartsShadowsAndFillsStayInside)
@@ -167,16 +175,13 @@ TEST_F(PictureRulesTest, MachinePartsShadowsAndFillsStayInside)
                     "IMAGE_BAND_MASK\tInit\timage\timages/machines/band_mask.png\tart=tron part=mask size=8x8\n"
                     "IMAGE_ELSEWHERE\tInit\timage\timages/elsewhere.png\tart=stream size=8x8\n"),
               (std::vector<std::string>{
-                  "images/machines/body.png: IMAGE_BODY: the drawing is cut off: 4 drawn pixels on the edges of its cells",
-                  "images/machines/shadow.png: IMAGE_SHADOW: the drawing is cut off: 4 drawn pixels on the edges of its "
-                  "cells",
-                  "images/machines/fill.png: IMAGE_FILL: the drawing is cut off: 4 drawn pixels on the edges of its cells",
-                  "images/machines/pour_cut.png: IMAGE_POUR_CUT: the drawing is cut off: 2 drawn pixels on the edges of "
-                  "its cells",
-                  "images/machines/band_mask.png: IMAGE_BAND_MASK: the drawing is cut off: 6 drawn pixels on the edges of "
-                  "its cells",
+                  CutOff("images/machines/body.png", "IMAGE_BODY", 4),
+                  CutOff("images/machines/shadow.png", "IMAGE_SHADOW", 4),
+                  CutOff("images/machines/fill.png", "IMAGE_FILL", 4),
+                  CutOff("images/machines/pour_cut.png", "IMAGE_POUR_CUT", 2),
+                  CutOff("images/machines/band_mask.png", "IMAGE_BAND_MASK", 6),
                   // Out of the machines' folder a stream has no spout to leave.
-                  "images/elsewhere.png: IMAGE_ELSEWHERE: the drawing is cut off: 2 drawn pixels on the edges of its cells",
+                  CutOff("images/elsewhere.png", "IMAGE_ELSEWHERE", 2),
               }));
 }
 
@@ -203,13 +208,12 @@ TEST_F(PictureRulesTest, InterfacePiecesKeepTheirShadowsInside)
                     "IMAGE_PLAQUE\tInit\timage\timages/plaque.png\tart=hud part=left size=8x8\n"
                     "IMAGE_PLAQUE_CUT\tInit\timage\timages/plaque_cut.png\tart=hud part=right size=8x8\n"),
               (std::vector<std::string>{
-                  "images/cursor.png: IMAGE_CURSOR: the drawing is cut off: 4 drawn pixels on the edges of its cells",
-                  "images/icon.png: IMAGE_ICON: the drawing is cut off: 4 drawn pixels on the edges of its cells",
-                  "images/button.png: IMAGE_BUTTON: the drawing is cut off: 18 drawn pixels on the edges of its cells",
-                  "images/banner.png: IMAGE_BANNER: the drawing is cut off: 6 drawn pixels on the edges of its cells",
-                  "images/bubble.png: IMAGE_BUBBLE: the drawing is cut off: 6 drawn pixels on the edges of its cells",
-                  "images/plaque_cut.png: IMAGE_PLAQUE_CUT: the drawing is cut off: 6 drawn pixels on the edges of its "
-                  "cells",
+                  CutOff("images/cursor.png", "IMAGE_CURSOR", 4),
+                  CutOff("images/icon.png", "IMAGE_ICON", 4),
+                  CutOff("images/button.png", "IMAGE_BUTTON", 18),
+                  CutOff("images/banner.png", "IMAGE_BANNER", 6),
+                  CutOff("images/bubble.png", "IMAGE_BUBBLE", 6),
+                  CutOff("images/plaque_cut.png", "IMAGE_PLAQUE_CUT", 6),
               }));
 }
 
@@ -231,11 +235,10 @@ TEST_F(PictureRulesTest, MapPipsSeparatorsLanternsAndBalloonsStayInside)
                     "IMAGE_BALLOON\tInit\timage\timages/balloon.png\tart=scenery item=balloon size=8x8\n"
                     "IMAGE_FLAG\tInit\timage\timages/flag.png\tart=scenery item=flag size=8x8\n"),
               (std::vector<std::string>{
-                  "images/pip.png: IMAGE_PIP: the drawing is cut off: 28 drawn pixels on the edges of its cells",
-                  "images/separator.png: IMAGE_SEPARATOR: the drawing is cut off: 12 drawn pixels on the edges of its "
-                  "cells",
-                  "images/lantern.png: IMAGE_LANTERN: the drawing is cut off: 2 drawn pixels on the edges of its cells",
-                  "images/balloon.png: IMAGE_BALLOON: the drawing is cut off: 4 drawn pixels on the edges of its cells",
+                  CutOff("images/pip.png", "IMAGE_PIP", 28),
+                  CutOff("images/separator.png", "IMAGE_SEPARATOR", 12),
+                  CutOff("images/lantern.png", "IMAGE_LANTERN", 2),
+                  CutOff("images/balloon.png", "IMAGE_BALLOON", 4),
               }));
 }
 
@@ -267,12 +270,10 @@ TEST_F(PictureRulesTest, StoryPartsTheBannerAndWholeScreens)
                     "-\t-\timage\timages/full1.png\tart=backdrop size=8x8\n"
                     "-\t-\timage\timages/full2.png\tart=storypart part=bubble size=8x8\n"),
               (std::vector<std::string>{
-                  "images/pointer_cut.png: IMAGE_POINTER_CUT: the drawing is cut off: 4 drawn pixels on the edges of "
-                  "its cells",
-                  "images/hand.png: IMAGE_HAND: the drawing is cut off: 2 drawn pixels on the edges of its cells",
-                  "images/cloth_cut.png: IMAGE_CLOTH_CUT: the drawing is cut off: 8 drawn pixels on the edges of its "
-                  "cells",
-                  "images/end.png: IMAGE_END: the drawing is cut off: 4 drawn pixels on the edges of its cells",
+                  CutOff("images/pointer_cut.png", "IMAGE_POINTER_CUT", 4),
+                  CutOff("images/hand.png", "IMAGE_HAND", 2),
+                  CutOff("images/cloth_cut.png", "IMAGE_CLOTH_CUT", 8),
+                  CutOff("images/end.png", "IMAGE_END", 4),
               }));
 }
 
@@ -312,9 +313,9 @@ TEST(PictureChecks, LookAlikeItemsFail)
     };
     // The ketchup is never ordered in a level with the cola, so it may look like it.
     checker.CheckItemPairs(items, {{92, 94, 96}, {98, 96}});
-    EXPECT_EQ(checker.Failures(),
-              (std::vector<std::string>{"item 92: SmallCola: looks like item 94 SmallOrangeSoda: mean colours 0.0 apart "
-                                        "(Delta E), 0.0% of the pixels clearly differ"}));
+    EXPECT_EQ(checker.Failures(), (std::vector<std::string>{
+                                      "item 92: SmallCola: looks like item 94 SmallOrangeSoda: mean colours 0.0 apart "
+                                      "(Delta E), 0.0% of the pixels clearly differ"}));
 }
 
 } // namespace

@@ -164,13 +164,21 @@ protected:
         };
     }
 
+    // Starts a new player's first level (level 0, where the first lesson runs)
+    // in the breakfast kitchen.
+    void StartFirstLevel()
+    {
+        const int level = AddKitchen("levels/kitchen_breakfast.xml", {"workstation", "tipmeter", "samples", "toaster"});
+        ASSERT_EQ(level, 0);
+        mHarness->Start(level);
+        ASSERT_EQ(mLayoutError, "");
+    }
+
     // Takes the first lesson's plate and drops the parts on it one by one: after
     // each drop the bubble says the string given with that part.
     void ExpectPlateBubbles(const std::vector<std::pair<ItemType, int>>& drops)
     {
-        const int level = AddKitchen("levels/kitchen_breakfast.xml", {"workstation", "tipmeter", "samples", "toaster"});
-        mHarness->Start(level);
-        ASSERT_EQ(mLayoutError, "");
+        ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
         KovaTest::LessonPlayer& p = *mPlayer;
         ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
         ASSERT_TRUE(p.WaitForStep(3));
@@ -195,10 +203,7 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
 #if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
     GTEST_SKIP() << "this build makes no game data";
 #else
-    const int level = AddKitchen("levels/kitchen_breakfast.xml", {"workstation", "tipmeter", "samples", "toaster"});
-    ASSERT_EQ(level, 0); // play level 0: a new player's first level
-    mHarness->Start(level);
-    ASSERT_EQ(mLayoutError, "");
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
     Board& board = *mHarness->mBoard;
     KovaTest::LessonPlayer& p = *mPlayer;
     ASSERT_EQ(Tutorial().GetStep(), 2);
@@ -231,9 +236,7 @@ TEST_F(TutorialLessonTest, APlateFinishedInOneMoveGoesToTheCustomer)
 #if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
     GTEST_SKIP() << "this build makes no game data";
 #else
-    const int level = AddKitchen("levels/kitchen_breakfast.xml", {"workstation", "tipmeter", "samples", "toaster"});
-    mHarness->Start(level);
-    ASSERT_EQ(mLayoutError, "");
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
     KovaTest::LessonPlayer& p = *mPlayer;
     ASSERT_TRUE(p.Take("belt", ITEM_EggFried));
     ASSERT_TRUE(p.WaitForStep(3));
