@@ -459,6 +459,9 @@ TEST_F(MapScreenTest, Screenshots)
     map->mClock = 0;
     for (FlickerTimer& timer : map->mSignTimers)
         timer.mFlickerLeft = 0;
+    // The signs that went dark at the last scenery step stay dark until the
+    // next; the flicker bursts come from a generator seeded by the clock.
+    map->mSignsDark = 0;
     map->mDustTicks = 500;
     // The dust's building is a random pick during the updates, and other
     // threads may draw from the same generator: the picture fixes its order.

@@ -32,9 +32,19 @@ inline void ExpectMatchesGoldenPng(const uint32_t* bits, int w, int h, const std
     ASSERT_EQ(expected->mHeight, h) << path;
     const uint32_t* want = expected->GetBits();
     int differing = 0;
+    int left = w, top = h, right = -1, bottom = -1;
     for (size_t i = 0; i < count; ++i)
-        differing += want[i] != bits[i];
-    EXPECT_EQ(differing, 0) << path;
+        if (want[i] != bits[i]) {
+            ++differing;
+            const int x = int(i % size_t(w)), y = int(i / size_t(w));
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    // Where the pixels differ tells which part of the picture moved, which is
+    // all a failure on another machine leaves behind.
+    EXPECT_EQ(differing, 0) << path << ": within x " << left << "-" << right << ", y " << top << "-" << bottom;
 }
 
 /// Like ExpectMatchesGoldenPng, but only the pixels inside the rectangle
