@@ -24,7 +24,7 @@ SDL_Rect ToSDLRect(const Rect& r)
 
 SDLImage::SDLImage(ImageRegistry* app, const NativeFormat& format, std::recursive_mutex* surfaceMutex,
                    SDLDisplay* display)
-    : NativeImage(app, format), mSDLDisplay(display), mSurfaceMutex(surfaceMutex)
+    : NativeImage(app, format, display), mSDLDisplay(display), mSurfaceMutex(surfaceMutex)
 {
 }
 

@@ -117,6 +117,9 @@ TEST(NativeImageTest, HardwareOnlyAsTheScreenOfADisplayIn3D)
     SDLImage image(&ImageRegistry::Get(), NativeFormat(), nullptr, &display);
     SDLImage other(&ImageRegistry::Get(), NativeFormat(), nullptr, &display);
     SDLImage noDisplay(&ImageRegistry::Get(), NativeFormat(), nullptr);
+    EXPECT_EQ(image.mDisplay, static_cast<NativeDisplay*>(&display));
+    EXPECT_EQ(image.mSDLDisplay, &display);
+    EXPECT_EQ(noDisplay.mDisplay, nullptr);
     const struct {
         bool mIs3D;
         Image* mScreen;
