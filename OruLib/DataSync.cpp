@@ -1,6 +1,7 @@
 #include "OruLib/DataSync.h"
 
 #include <cstring>
+#include <memory>
 
 #include "OruLib/Buffer.h"
 
@@ -14,9 +15,10 @@ DataSync::~DataSync()
 void DataSync::InitRead(const void* data, int32_t size, bool takeOwnership)
 {
     Close();
-    mOwnedReader = std::make_unique<DataReader>();
-    mOwnedReader->Open(data, size, takeOwnership);
-    mReader = mOwnedReader.get();
+    auto reader = std::make_unique<DataReader>();
+    reader->Open(data, size, takeOwnership);
+    mReader = reader.release();
+    mOwnsStream = true;
 }
 
 void DataSync::InitRead(const Buffer& buffer)
@@ -40,9 +42,10 @@ void DataSync::InitRead(const DataSync& other)
 void DataSync::InitWrite(int32_t initialCapacity)
 {
     Close();
-    mOwnedWriter = std::make_unique<DataWriter>();
-    mOwnedWriter->Open(initialCapacity);
-    mWriter = mOwnedWriter.get();
+    auto writer = std::make_unique<DataWriter>();
+    writer->Open(initialCapacity);
+    mWriter = writer.release();
+    mOwnsStream = true;
 }
 
 void DataSync::SetReader(DataReader* reader)
@@ -83,8 +86,11 @@ void DataSync::Close()
 {
     mReadObjects.clear();
     mWriteIds.clear();
-    mOwnedReader.reset();
-    mOwnedWriter.reset();
+    if (mOwnsStream) {
+        delete mReader;
+        delete mWriter;
+    }
+    mOwnsStream = false;
     mReader = nullptr;
     mWriter = nullptr;
     mVersion = 0;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -112,10 +111,9 @@ private:
     void WriteLittleEndian(uint64_t value, int32_t n);
     template <class T> void ReadNewObject(T*& object);
 
-    DataReader* mReader = nullptr; // set exactly while reading
-    DataWriter* mWriter = nullptr; // used when mReader is not set
-    std::unique_ptr<DataReader> mOwnedReader;
-    std::unique_ptr<DataWriter> mOwnedWriter;
+    DataReader* mReader = nullptr;                    // set exactly while reading
+    DataWriter* mWriter = nullptr;                    // used when mReader is not set
+    bool mOwnsStream = false;                         // the reader or writer was made here and Close deletes it
     std::vector<RefHandle<RefCount>> mReadObjects;    // id = index
     std::map<RefHandle<RefCount>, int32_t> mWriteIds; // by object address
     int32_t mObjectDepth = 0;                         // objects being read inside each other

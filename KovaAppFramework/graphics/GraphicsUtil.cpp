@@ -85,11 +85,13 @@ bool DumpImagePng(Image* image, const std::string& name, bool force)
     static std::mutex mutex;
     static std::set<std::string> dumped;
     std::lock_guard<std::mutex> lock(mutex);
-    const bool before = !dumped.insert(name).second;
+    const bool before = dumped.count(name) > 0;
+    // Asking about a name must not mark it as dumped, or its first real dump would be skipped.
     if (!image)
         return before;
     if (before && !force)
         return true;
+    dumped.insert(name);
     auto* memory = dynamic_cast<MemoryImage*>(image);
     if (!memory || !memory->GetBits())
         return false;

@@ -18,8 +18,6 @@
 namespace Kova {
 namespace {
 
-using ImageLib::Image;
-
 class DecodeAheadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,7 +43,7 @@ protected:
     static void WritePng(const std::string& name, int width, int height, uint32_t color)
     {
         std::filesystem::create_directories(std::filesystem::path(name).parent_path());
-        Image image(width, height, false);
+        ImageLib::Image image(width, height, false);
         std::fill_n(image.mBits, width * height, color);
         ASSERT_TRUE(WritePngImage(name, image));
     }
@@ -57,7 +55,10 @@ protected:
         DecodeAhead::WaitForAll();
     }
 
-    static std::unique_ptr<Image> Take(ImageRequest request, bool& found) { return DecodeAhead::Take(request, found); }
+    static std::unique_ptr<ImageLib::Image> Take(ImageRequest request, bool& found)
+    {
+        return DecodeAhead::Take(request, found);
+    }
 
     ImageTest::ImageTempFolder mFolder;
     std::filesystem::path mOldDir;

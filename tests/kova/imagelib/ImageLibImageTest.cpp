@@ -5,32 +5,30 @@
 namespace Kova {
 namespace {
 
-using ImageLib::Image;
-
-std::unique_ptr<Image> MakeBits(int width, int height, std::initializer_list<uint32_t> pixels)
+std::unique_ptr<ImageLib::Image> MakeBits(int width, int height, std::initializer_list<uint32_t> pixels)
 {
-    auto image = std::make_unique<Image>(width, height, false);
+    auto image = std::make_unique<ImageLib::Image>(width, height, false);
     std::copy(pixels.begin(), pixels.end(), image->mBits);
     return image;
 }
 
 TEST(ImageLibImage, ConstructorsAllocateTheRequestedForm)
 {
-    Image bits(3, 2, false);
+    ImageLib::Image bits(3, 2, false);
     EXPECT_NE(bits.mBits, nullptr);
     EXPECT_TRUE(bits.mOwnsBits);
     EXPECT_EQ(bits.mColorTable, nullptr);
-    Image indexed(3, 2, true);
+    ImageLib::Image indexed(3, 2, true);
     EXPECT_TRUE(indexed.IsPalettised());
     EXPECT_EQ(indexed.mBits, nullptr);
-    Image sizeOnly(nullptr, 7, 5, false);
+    ImageLib::Image sizeOnly(nullptr, 7, 5, false);
     EXPECT_FALSE(sizeOnly.HasPixels());
     EXPECT_EQ(sizeOnly.mWidth, 7);
 }
 
 TEST(ImageLibImage, GetBitsExpandsThePalette)
 {
-    Image image(2, 1, true);
+    ImageLib::Image image(2, 1, true);
     image.mColorTable[0] = 0x11223344;
     image.mColorTable[5] = 0xFF00FF00;
     image.mColorIndices[0] = 5;
@@ -52,12 +50,12 @@ TEST(ImageLibImage, MakeAlphaOnlyTurnsBlueIntoAlpha)
     EXPECT_EQ(image->mColorTable[image->mColorIndices[0]], 0x80FFFFFFu);
     EXPECT_EQ(image->mColorTable[image->mColorIndices[1]], 0xFFFFFFFFu);
 
-    Image palettised(1, 1, true);
+    ImageLib::Image palettised(1, 1, true);
     palettised.mColorTable[0] = 0xFF000040;
     ASSERT_TRUE(palettised.MakeAlphaOnly(0x00FF00));
     EXPECT_EQ(palettised.mColorTable[0], 0x4000FF00u);
 
-    Image empty;
+    ImageLib::Image empty;
     EXPECT_FALSE(empty.MakeAlphaOnly(0xFFFFFF));
 }
 
@@ -75,7 +73,7 @@ TEST(ImageLibImage, MergeAlphaTakesTheBlueChannel)
 TEST(ImageLibImage, MergeAlphaReadsAPalettisedAlphaImageThroughItsTable)
 {
     auto color = MakeBits(1, 1, {0xFF112233});
-    Image alpha(1, 1, true);
+    ImageLib::Image alpha(1, 1, true);
     alpha.mColorIndices[0] = 3;
     alpha.mColorTable[3] = 0xFF000077;
     ASSERT_TRUE(color->MergeAlpha(alpha));
@@ -87,7 +85,7 @@ TEST(ImageLibImage, MergeAlphaRefusesMismatchesAndLeavesTheImage)
     auto color = MakeBits(2, 1, {0xFF112233, 0xFF445566});
     auto wrongSize = MakeBits(1, 1, {0});
     EXPECT_FALSE(color->MergeAlpha(*wrongSize));
-    Image noPixels(nullptr, 2, 1, false);
+    ImageLib::Image noPixels(nullptr, 2, 1, false);
     EXPECT_FALSE(color->MergeAlpha(noPixels));
     EXPECT_EQ(color->mBits[0], 0xFF112233u);
     EXPECT_TRUE(color->mAlphaFileName.empty());
@@ -117,8 +115,8 @@ TEST(ImageLibImage, MergeAlphaGridChecksTheCellSize)
         {200, 100, 0, 1, 100, 100, false}, {200, 100, 2, -1, 100, 100, false}, {200, 100, 1, 2, 200, 50, true},
     };
     for (const Case& c : cases) {
-        Image color(c.mWidth, c.mHeight, false);
-        Image alpha(c.mAlphaWidth, c.mAlphaHeight, false);
+        ImageLib::Image color(c.mWidth, c.mHeight, false);
+        ImageLib::Image alpha(c.mAlphaWidth, c.mAlphaHeight, false);
         EXPECT_EQ(color.MergeAlphaGrid(alpha, c.mCols, c.mRows), c.mOk)
             << c.mWidth << "x" << c.mHeight << " grid " << c.mCols << "x" << c.mRows;
     }
@@ -126,7 +124,7 @@ TEST(ImageLibImage, MergeAlphaGridChecksTheCellSize)
 
 TEST(ImageLibImage, SetIndicesFreesTheBitsAndCopyRowReadsEitherForm)
 {
-    Image image(2, 1, false);
+    ImageLib::Image image(2, 1, false);
     image.mBits[0] = 0xFF0000FF;
     uint32_t row[2] = {};
     image.CopyRowArgb(0, row);

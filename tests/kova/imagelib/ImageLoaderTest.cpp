@@ -14,8 +14,6 @@
 namespace Kova {
 namespace {
 
-using ImageLib::Image;
-
 // Runs in a scratch folder (relative names as the game uses them) with every
 // reader registered and the loader's settings restored afterwards.
 class ImageLoaderTest : public ::testing::Test {
@@ -52,7 +50,7 @@ protected:
     static void WritePng(const std::string& name, int width, int height, uint32_t color)
     {
         CreateParent(name);
-        Image image(width, height, false);
+        ImageLib::Image image(width, height, false);
         std::fill_n(image.mBits, width * height, color);
         ASSERT_TRUE(WritePngImage(name, image));
     }
@@ -60,12 +58,12 @@ protected:
     static void WriteJpeg(const std::string& name, int width, int height)
     {
         CreateParent(name);
-        Image image(width, height, false);
+        ImageLib::Image image(width, height, false);
         std::fill_n(image.mBits, width * height, 0xFF808080u);
         ASSERT_TRUE(WriteJpegImage(name, image));
     }
 
-    static std::unique_ptr<Image> Load(ImageRequest& request) { return LoadImageFile(request); }
+    static std::unique_ptr<ImageLib::Image> Load(ImageRequest& request) { return LoadImageFile(request); }
 
     ImageTest::ImageTempFolder mFolder;
     std::filesystem::path mOldDir;
@@ -399,15 +397,15 @@ TEST_F(ImageLoaderTest, KeptDecodesAreCopiesAndAChangedFileIsDecodedAgain)
 
 TEST_F(ImageLoaderTest, StoreCopiesEveryFormOfADecodedImage)
 {
-    Image bits(3, 2, false);
+    ImageLib::Image bits(3, 2, false);
     for (int i = 0; i < 6; ++i)
         bits.mBits[i] = 0xFF000000u | uint32_t(i * 0x010203);
     bits.SetLogicalSize(6, 4);
-    Image palette(2, 2, true);
+    ImageLib::Image palette(2, 2, true);
     palette.mColorIndices[3] = 7;
     palette.mColorTable[7] = 0x80FF0000u;
     palette.mFormatFlags = ImageLib::ImageFormat_Palettised | ImageLib::ImageFormat_Grey;
-    for (Image* original : {&bits, &palette}) {
+    for (ImageLib::Image* original : {&bits, &palette}) {
         original->mFileName = "a.png";
         original->mAlphaFileName = "a_.png";
         auto copy = ImageLib::DecodedImageStore::Copy(*original);
