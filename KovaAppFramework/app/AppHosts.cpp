@@ -502,7 +502,8 @@ void AppWidgetHost::PlaySample(int id)
     mApp.PlaySample(id);
 }
 
-void AppWidgetHost::ShowKeyboard(bool show, const DualString& text)
+// No platform here has an on-screen keyboard, so the field's word is never filled in.
+void AppWidgetHost::ShowKeyboard(bool show, const DualString& text, int* /*keyboardData*/)
 {
     mApp.ShowKeyboard(show, text);
 }

@@ -192,7 +192,7 @@ public:
     WidgetManager* GetWidgetManager() override;
     void SetCursor(int number) override;
     void PlaySample(int id) override;
-    void ShowKeyboard(bool show, const DualString& text) override;
+    void ShowKeyboard(bool show, const DualString& text, int* keyboardData) override;
     void SetClipboardText(const DualString& text) override;
     DualString GetClipboardText() override;
     bool InterceptKey(int keyCode, int character, bool isDown) override;

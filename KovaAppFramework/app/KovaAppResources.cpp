@@ -8,6 +8,7 @@
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/render/SDLDisplay.h"
 #include "KovaAppFramework/render/SDLImage.h"
 #include "KovaAppFramework/resources/Localizer.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
@@ -88,7 +89,8 @@ SharedImageHandle KovaAppBase::GetSharedImage(ImageRequest& request, const std::
 
 Image* KovaAppBase::CreateNativeImage(int width, int height)
 {
-    auto* image = new SDLImage(&ImageRegistry::Get(), NativeFormat(mGraphicsHost->GetPixelFormat()), &mMutex);
+    auto* image = new SDLImage(&ImageRegistry::Get(), NativeFormat(mGraphicsHost->GetPixelFormat()), &mMutex,
+                               dynamic_cast<SDLDisplay*>(mDisplay));
     if (width > 0 && height > 0)
         image->Create(width, height);
     return image;

@@ -24,6 +24,30 @@ int gReferenceWidth = 0;
 int gReferenceHeight = 0;
 } // namespace
 
+bool Q7AppSettingsStore::ReadBool(const std::string& name, bool& value)
+{
+    int stored = 0;
+    if (!mApp.ReadRegistryInt(name, stored))
+        return false;
+    value = stored != 0;
+    return true;
+}
+
+bool Q7AppSettingsStore::ReadInt(const std::string& name, int& value)
+{
+    return mApp.ReadRegistryInt(name, value);
+}
+
+void Q7AppSettingsStore::WriteBool(const std::string& name, bool value)
+{
+    mApp.WriteRegistryBool(name, value);
+}
+
+void Q7AppSettingsStore::WriteInt(const std::string& name, int value)
+{
+    mApp.WriteRegistryInt(name, value);
+}
+
 void Q7LoadSettings(Q7SettingsStore& store)
 {
     Q7Settings s = gQ7Settings;

@@ -36,6 +36,20 @@ public:
     virtual void WriteInt(const std::string& name, int value) = 0;
 };
 
+/// The store over the application's settings.
+class Q7AppSettingsStore : public Q7SettingsStore {
+public:
+    explicit Q7AppSettingsStore(KovaAppBase& app) : mApp(app) {}
+    /// A boolean is kept as an integer value 0 or 1; any value but 0 reads as true.
+    [[nodiscard]] bool ReadBool(const std::string& name, bool& value) override;
+    [[nodiscard]] bool ReadInt(const std::string& name, int& value) override;
+    void WriteBool(const std::string& name, bool value) override;
+    void WriteInt(const std::string& name, int value) override;
+
+private:
+    KovaAppBase& mApp;
+};
+
 /// Looks up a text by string index (the localizer).
 using Q7StringLookup = std::function<DualString(int)>;
 

@@ -200,6 +200,13 @@ public:
                     bool blend);
     void BlitStretchedQuad(MemoryImage* src, const Rect& destRect, const DRect& srcRect, const Color& color,
                            int drawMode, bool blend);
+    // Area-filtered stretch of the source part into destRect of dest,
+    // composited over dest's ARGB bits with straight alpha. Colour and mode
+    // apply only to a source whose pixel data has another size than its
+    // logical size (one smoothed rasteriser quad); nothing for a source that
+    // is not a software image.
+    static void BlitStretchedFiltered(MemoryImage* dest, Image* src, const Rect& destRect, const DRect& srcRect,
+                                      const Color& color, int drawMode);
     // Destination bounds of a rotated source rect, intersected with the clip.
     static DRect GetRotatedBounds(float x, float y, const Rect& srcRect, const Rect& clip, double angle, float centerX,
                                   float centerY);

@@ -118,13 +118,30 @@ void MemoryImage::BlitStretched(Image* image, const Rect& destRect, const Rect& 
     DRect clippedSrc;
     if (!GetStretchClip(destRect, srcRect, clip.Intersection(GetBitsRect()), clippedDest, clippedSrc))
         return;
-    if (nearest && src->HasSeparateBitsSize())
+    if (!nearest) {
+        BlitStretchedFiltered(this, src, clippedDest, clippedSrc, color, drawMode);
+        return;
+    }
+    if (src->HasSeparateBitsSize())
         BlitStretchedQuad(src, clippedDest, clippedSrc, color, drawMode, true);
-    else if (nearest)
-        StretchNearest(*this, *src, clippedDest, clippedSrc);
     else
-        StretchSmooth(*this, *src, clippedDest, clippedSrc);
+        StretchNearest(*this, *src, clippedDest, clippedSrc);
     MarkBitsChanged();
+}
+
+void MemoryImage::BlitStretchedFiltered(MemoryImage* dest, Image* image, const Rect& destRect, const DRect& srcRect,
+                                        const Color& color, int drawMode)
+{
+    MemoryImage* src = SourceOf(image);
+    if (src == nullptr)
+        return;
+    // The filter reads pixel data by its own size, so a source with another
+    // logical size goes through the rasteriser, which maps the two.
+    if (src->HasSeparateBitsSize())
+        dest->BlitStretchedQuad(src, destRect, srcRect, color, drawMode, true);
+    else
+        StretchSmooth(*dest, *src, destRect, srcRect);
+    dest->MarkBitsChanged();
 }
 
 void MemoryImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clip,

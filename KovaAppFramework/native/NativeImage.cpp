@@ -11,7 +11,10 @@
 
 namespace Kova {
 
-NativeImage::NativeImage(ImageRegistry* app, const NativeFormat& format) : MemoryImage(app), mFormat(format) {}
+NativeImage::NativeImage(ImageRegistry* app, const NativeFormat& format, NativeDisplay* display)
+    : MemoryImage(app), mDisplay(display), mFormat(format)
+{
+}
 
 NativeImage::~NativeImage() = default;
 

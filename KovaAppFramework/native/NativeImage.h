@@ -7,6 +7,8 @@
 
 namespace Kova {
 
+class NativeDisplay;
+
 // A software image that can also keep its pixels in the display's own pixel
 // format (the native copy) and draw into that copy with integer blitters,
 // fills and lines. Only opaque images get a native copy, and only while the
@@ -17,20 +19,22 @@ namespace Kova {
 //
 // The display's pixel format is handed over as a NativeFormat (the display
 // publishes it through GraphicsHost::GetPixelFormat); whether drawing goes
-// through 3D is the registry host's Is3D. Kinds of native copy (an SDL
-// surface) implement the storage operations.
+// through 3D is the registry host's Is3D, so mDisplay (which this layer
+// cannot look into) is only carried for the display's own code. Kinds of
+// native copy (an SDL surface) implement the storage operations.
 class NativeImage : public MemoryImage {
 public:
-    NativeFormat mFormat;           // the display's pixel format
-    bool mSurfaceNotOwned = false;  // the native data belongs to somebody else
-    bool mKeepSoftwareBlit = false; // see SetKeepSoftwareBlit
-    bool mNativeFromBits = false;   // the copy was made from the ARGB bits
-    int mLockCount = 0;             // nesting depth of Lock
-    uint8_t* mNativeBits = nullptr; // first native pixel, valid while locked
-    int mNativePitch = 0;           // bytes from one native row to the next, valid while locked
+    NativeDisplay* mDisplay = nullptr; // the display the copy is made for, not owned; may be null
+    NativeFormat mFormat;              // the display's pixel format
+    bool mSurfaceNotOwned = false;     // the native data belongs to somebody else
+    bool mKeepSoftwareBlit = false;    // see SetKeepSoftwareBlit
+    bool mNativeFromBits = false;      // the copy was made from the ARGB bits
+    int mLockCount = 0;                // nesting depth of Lock
+    uint8_t* mNativeBits = nullptr;    // first native pixel, valid while locked
+    int mNativePitch = 0;              // bytes from one native row to the next, valid while locked
 
     // An image on the registry drawing for a display of the given format.
-    NativeImage(ImageRegistry* app, const NativeFormat& format);
+    NativeImage(ImageRegistry* app, const NativeFormat& format, NativeDisplay* display = nullptr);
     ~NativeImage() override;
 
     // --- Drawing (native path when it applies, else the MemoryImage one) ---

@@ -288,8 +288,7 @@ void NativeImage::StretchSmooth(MemoryImage* src, const Rect& q, const DRect& s,
     }
     MemoryImage temp(mApp);
     temp.Create(q.mWidth, q.mHeight);
-    Kova::StretchSmooth(temp, *src, Rect(0, 0, q.mWidth, q.mHeight), s);
-    temp.MarkBitsChanged();
+    MemoryImage::BlitStretchedFiltered(&temp, src, Rect(0, 0, q.mWidth, q.mHeight), s, color, DrawMode_Normal);
     Blit(&temp, q.mX, q.mY, Rect(0, 0, q.mWidth, q.mHeight), color, drawMode);
 }
 

@@ -57,7 +57,9 @@ SDLDisplay::SDLDisplay(std::unique_ptr<DisplayHost> host) : NativeDisplay(std::m
 
 SDLDisplay::~SDLDisplay()
 {
-    DestroyWindowAndContext();
+    // Without a host no window or context can have been made.
+    if (mAppHost)
+        DestroyWindowAndContext();
     mX3DInterface.reset();
     if (mOpenGLAvailable)
         SDL_GL_UnloadLibrary();

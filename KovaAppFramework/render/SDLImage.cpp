@@ -1,5 +1,7 @@
 #include "KovaAppFramework/render/SDLImage.h"
 
+#include "KovaAppFramework/render/SDLDisplay.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -20,9 +22,15 @@ SDL_Rect ToSDLRect(const Rect& r)
 
 } // namespace
 
-SDLImage::SDLImage(ImageRegistry* app, const NativeFormat& format, std::recursive_mutex* surfaceMutex)
-    : NativeImage(app, format), mSurfaceMutex(surfaceMutex)
+SDLImage::SDLImage(ImageRegistry* app, const NativeFormat& format, std::recursive_mutex* surfaceMutex,
+                   SDLDisplay* display)
+    : NativeImage(app, format, display), mSDLDisplay(display), mSurfaceMutex(surfaceMutex)
 {
+}
+
+bool SDLImage::IsHardwareImage() const
+{
+    return mSDLDisplay != nullptr && mSDLDisplay->mIs3D && mSDLDisplay->GetScreenImage() == this;
 }
 
 SDLImage::~SDLImage()

@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <mutex>
 
 namespace Kova {
 
 namespace {
 
 // White of alpha i at entry i: a coverage byte used as a colour index
-// becomes the alpha that modulates the fill colour.
+// becomes the alpha that modulates the fill colour. Filled on first use.
+std::array<uint32_t, 256> gCoverageColorTable;
+std::once_flag gCoverageColorTableFilled;
+
 const uint32_t* CoverageColorTable()
 {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
+    std::call_once(gCoverageColorTableFilled, [] {
         for (uint32_t i = 0; i < 256; ++i)
-            t[i] = (i << 24) + 0xFFFFFF;
-        return t;
-    }();
-    return table.data();
+            gCoverageColorTable[i] = (i << 24) + 0xFFFFFF;
+    });
+    return gCoverageColorTable.data();
 }
 
 // A temporary palettised image over borrowed coverage bytes and table;

@@ -43,6 +43,16 @@ struct Insets {
     int mTop = 0;
     int mRight = 0;
     int mBottom = 0;
+
+    /// Adds the four deltas field by field.
+    void Add(int left, int top, int right, int bottom)
+    {
+        mLeft += left;
+        mTop += top;
+        mRight += right;
+        mBottom += bottom;
+    }
+    bool IsZero() const { return mLeft == 0 && mTop == 0 && mRight == 0 && mBottom == 0; }
 };
 
 /// Base class of every screen, control and dialog.

@@ -44,8 +44,9 @@ public:
     virtual void SetCursor(int /*number*/) {}
     /// Plays a sound sample by id.
     virtual void PlaySample(int /*id*/) {}
-    /// Shows or hides the on-screen keyboard with the text being edited.
-    virtual void ShowKeyboard(bool /*show*/, const DualString& /*text*/) {}
+    /// Shows or hides the on-screen keyboard with the text being edited;
+    /// the platform may fill in keyboardData (the requesting field's own word).
+    virtual void ShowKeyboard(bool /*show*/, const DualString& /*text*/, int* /*keyboardData*/) {}
     virtual void SetClipboardText(const DualString& /*text*/) {}
     [[nodiscard]] virtual DualString GetClipboardText() { return {}; }
 

@@ -403,8 +403,7 @@ void EndLevelScreen::ShowTrophyDialog(int x, int y)
         return;
     }
     PlayGameSound(SOUND_RIGHTCLICK_COMPLETE);
-    dialog->mZoomCenterX = float(x);
-    dialog->mZoomCenterY = float(y);
+    dialog->mZoomCenter = FPoint(float(x), float(y));
     dialog->ZoomIn();
 }
 

@@ -176,8 +176,7 @@ void MapDialog::UpdateButtons()
 void MapDialog::ZoomFromMarker()
 {
     const MapMarker* marker = mScreen->mSelected;
-    mZoomCenterX = marker ? float(marker->mX) : -1000.0f;
-    mZoomCenterY = marker ? float(marker->mY) : 0.0f;
+    mZoomCenter = marker ? FPoint(float(marker->mX), float(marker->mY)) : FPoint(-1000.0f, 0.0f);
     mAnimSteps = 15;
     ZoomIn();
     UpdatePointer();
@@ -195,8 +194,8 @@ void MapDialog::UpdatePointer()
         const float k = float(mAnimStep) / float(mAnimSteps);
         a *= k;
         b *= k;
-        cx = mX + mAnimCenterX;
-        cy = mY + mAnimCenterY;
+        cx = mX + mAnimCenter.mX;
+        cy = mY + mAnimCenter.mY;
     }
     mPointerValid = ComputeOvalPointer(cx, cy, a, b, Point(marker->mX, marker->mY), mPointer);
 }

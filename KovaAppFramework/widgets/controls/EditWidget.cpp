@@ -453,7 +453,7 @@ void EditWidget::GotFocus()
 {
     Widget::GotFocus();
     if (mShowKeyboardOnFocus)
-        GetWidgetHost().ShowKeyboard(true, mString);
+        GetWidgetHost().ShowKeyboard(true, mString, &mKeyboardData);
     mShowingCursor = true;
     mBlinkAcc = 0;
     MarkDirty();
@@ -462,7 +462,7 @@ void EditWidget::GotFocus()
 void EditWidget::LostFocus()
 {
     Widget::LostFocus();
-    GetWidgetHost().ShowKeyboard(false, mString);
+    GetWidgetHost().ShowKeyboard(false, mString, &mKeyboardData);
     mShowingCursor = false;
     MarkDirty();
 }
@@ -500,7 +500,7 @@ void EditWidget::MouseLeave()
 
 void EditWidget::MouseDown(int x, int y, int /*button*/, int clickCount)
 {
-    GetWidgetHost().ShowKeyboard(true, mString);
+    GetWidgetHost().ShowKeyboard(true, mString, &mKeyboardData);
     mHilitePos = -1;
     mCursorPos = GetCharAt(x, y);
     if (clickCount > 1) {

@@ -97,6 +97,7 @@ public:
     uint16_t mSubstituteChar = 0;
     bool mAllowMissingChars = false;
     bool mShowKeyboardOnFocus = true;
+    int mKeyboardData = 0; ///< passed by address with every keyboard request
 
 private:
     /// What an edit asks of the common tail.

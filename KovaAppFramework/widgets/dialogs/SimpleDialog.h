@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/Point.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 
@@ -77,14 +78,12 @@ public:
     bool mSlideVertical = true;
     int mAnimStep = 0;
     int mAnimSteps = 15;
-    int mAnimDir = 0;              ///< +1 appearing, -1 disappearing, 0 no fade or zoom
-    bool mAnimFade = false;        ///< a fade, else a zoom
-    bool mAnimUseCache = true;     ///< draw from mCachedImage even in 3D
-    float mZoomCenterX = -1000.0f; ///< in the parent's coordinates; -1000: the dialog's centre
-    float mZoomCenterY = 0.0f;
-    float mAnimCenterX = 0.0f; ///< current zoom centre, relative to the dialog
-    float mAnimCenterY = 0.0f;
-    float mAnimValue = 1.0f; ///< opacity or scale
+    int mAnimDir = 0;                   ///< +1 appearing, -1 disappearing, 0 no fade or zoom
+    bool mAnimFade = false;             ///< a fade, else a zoom
+    bool mAnimUseCache = true;          ///< draw from mCachedImage even in 3D
+    FPoint mZoomCenter{-1000.0f, 0.0f}; ///< in the parent's coordinates; x -1000: the dialog's centre
+    FPoint mAnimCenter;                 ///< current zoom centre, relative to the dialog
+    float mAnimValue = 1.0f;            ///< opacity or scale
     bool mRenderingCache = false;
     std::list<Widget*> mHiddenWidgets;
     bool mClosing = false;

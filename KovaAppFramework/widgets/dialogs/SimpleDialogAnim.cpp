@@ -251,14 +251,13 @@ void SimpleDialog::AnimStep()
     mAnimValue = v;
     float cx = static_cast<float>(mWidth / 2);
     float cy = static_cast<float>(mHeight / 2);
-    if (mZoomCenterX != kNoZoomCenter) {
-        const float dx = mZoomCenterX - static_cast<float>(mX);
-        const float dy = mZoomCenterY - static_cast<float>(mY);
+    if (mZoomCenter.mX != kNoZoomCenter) {
+        const float dx = mZoomCenter.mX - static_cast<float>(mX);
+        const float dy = mZoomCenter.mY - static_cast<float>(mY);
         cx = (cx - dx) * v + dx;
         cy = (cy - dy) * v + dy;
     }
-    mAnimCenterX = cx;
-    mAnimCenterY = cy;
+    mAnimCenter = FPoint(cx, cy);
 }
 
 void SimpleDialog::Draw(Graphics* g)
@@ -291,7 +290,7 @@ void SimpleDialog::DrawCachedPicture(Graphics* g)
     g->ResetClip();
     Transform2D scale;
     scale.Scale(mAnimValue, mAnimValue);
-    g->DrawImageTransform(mCachedImage.get(), scale, mAnimCenterX, mAnimCenterY);
+    g->DrawImageTransform(mCachedImage.get(), scale, mAnimCenter.mX, mAnimCenter.mY);
 }
 
 void SimpleDialog::DrawTree(ModalFlagState& state, Graphics* g)
@@ -318,7 +317,7 @@ void SimpleDialog::DrawLiveAnimation(ModalFlagState& state, Graphics* g)
         const float oy = g->mOffsetY;
         const float v = mAnimValue;
         g->PushTransform(
-            Matrix3::MakeTranslate(ox + mAnimCenterX - mWidth * v * 0.5f, oy + mAnimCenterY - mHeight * v * 0.5f) *
+            Matrix3::MakeTranslate(ox + mAnimCenter.mX - mWidth * v * 0.5f, oy + mAnimCenter.mY - mHeight * v * 0.5f) *
             Matrix3::MakeScale(v, v) * Matrix3::MakeTranslate(-ox, -oy));
     } else {
         g->SetTintImages(true);

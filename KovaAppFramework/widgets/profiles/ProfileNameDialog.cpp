@@ -34,6 +34,7 @@ ProfileNameDialog::ProfileNameDialog(bool rename, ProfileMgr* mgr)
     }
     mNameEdit->mMaxChars = gProfileNameMaxLength;
     mNameEdit->mSubstituteChar = '?';
+    mNameEdit->mKeyboardData = 1;
     Resize(mX, mY, 400, 170);
     mSkin->FitDialog(this);
     AddChild(mNameEdit);

@@ -9,6 +9,7 @@
 #include "KovaAppFramework/app/ReviewRequest.h"
 #include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "tests/kova/skin/SkinTestSupport.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
 namespace KovaTest {
@@ -85,6 +86,29 @@ TEST_F(ReviewRequestTest, SettingsRoundTripAndCountLaunches)
     EXPECT_EQ(gQ7Settings.mReviewLevelsPlayed, 12);
     EXPECT_TRUE(gQ7Settings.mIsFreemium);
     EXPECT_FALSE(gQ7Settings.mDisabled);
+}
+
+TEST_F(ReviewRequestTest, ApplicationSettingsKeepTheValues)
+{
+    TestRegistry registry(mApp);
+    Q7AppSettingsStore store(mApp);
+    bool flag = false;
+    EXPECT_FALSE(store.ReadBool("Q7_AskForReview", flag)) << "nothing stored yet";
+    Q7LoadSettings(store);
+    EXPECT_TRUE(gQ7Settings.mAskForReview) << "a missing value keeps its default";
+    gQ7Settings.mAskForReview = false;
+    gQ7Settings.mReviewDialogShowCount = 3;
+    Q7SaveSettings(store);
+    int stored = -1;
+    ASSERT_TRUE(mApp.ReadRegistryInt("Q7_AskForReview", stored));
+    EXPECT_EQ(stored, 0) << "booleans are integer values 0 or 1";
+    ASSERT_TRUE(mApp.WriteRegistryInt("Q7_Disabled", 7));
+    gQ7Settings = Q7Settings();
+    Q7LoadSettings(store);
+    EXPECT_FALSE(gQ7Settings.mAskForReview);
+    EXPECT_TRUE(gQ7Settings.mDisabled) << "any value but 0 reads as true";
+    EXPECT_EQ(gQ7Settings.mReviewDialogShowCount, 3);
+    EXPECT_EQ(gQ7Settings.mLaunchCount, 2);
 }
 
 TEST_F(ReviewRequestTest, DueOnlyAfterTenLevelsAndAtMostEightTimes)

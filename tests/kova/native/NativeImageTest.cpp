@@ -2,6 +2,7 @@
 // dispatch of fills and lines between the copy and the ARGB bits.
 #include <gtest/gtest.h>
 
+#include "KovaAppFramework/render/SDLDisplay.h"
 #include "tests/kova/native/NativeTestUtil.h"
 
 using namespace Kova;
@@ -100,6 +101,40 @@ TEST(NativeImageTest, In3DWithoutACopyDrawingStaysOnTheBits)
     image->FillRect(Rect(0, 0, 1, 1), Color(0, 0, 255), DrawMode_Normal);
     EXPECT_EQ(image->mBits, nullptr);
     EXPECT_EQ(NativeAt(*image, 0, 0) & 0xFFFFFF, 0x0000FEu);
+}
+
+// A display that shows a chosen image as its screen.
+class ScreenDisplay : public SDLDisplay {
+public:
+    ScreenDisplay() : SDLDisplay(nullptr) {}
+    Image* GetScreenImage() override { return mScreen; }
+    Image* mScreen = nullptr;
+};
+
+TEST(NativeImageTest, HardwareOnlyAsTheScreenOfADisplayIn3D)
+{
+    ScreenDisplay display;
+    SDLImage image(&ImageRegistry::Get(), NativeFormat(), nullptr, &display);
+    SDLImage other(&ImageRegistry::Get(), NativeFormat(), nullptr, &display);
+    SDLImage noDisplay(&ImageRegistry::Get(), NativeFormat(), nullptr);
+    EXPECT_EQ(image.mDisplay, static_cast<NativeDisplay*>(&display));
+    EXPECT_EQ(image.mSDLDisplay, &display);
+    EXPECT_EQ(noDisplay.mDisplay, nullptr);
+    const struct {
+        bool mIs3D;
+        Image* mScreen;
+        const SDLImage* mAsked;
+        bool mHardware;
+    } kCases[] = {
+        {true, &image, &image, true},   {false, &image, &image, false},        {true, &other, &image, false},
+        {true, nullptr, &image, false}, {true, &noDisplay, &noDisplay, false},
+    };
+    for (const auto& c : kCases) {
+        display.mIs3D = c.mIs3D;
+        display.mScreen = c.mScreen;
+        EXPECT_EQ(c.mAsked->IsHardwareImage(), c.mHardware) << c.mIs3D << " " << (c.mAsked == &image);
+    }
+    display.mIs3D = false;
 }
 
 TEST(NativeImageTest, HorizontalLineBecomesAFill)

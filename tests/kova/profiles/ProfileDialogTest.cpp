@@ -95,6 +95,8 @@ TEST_F(ProfileDialogTest, FirstStartCannotCancelAndCreatesProfileOne)
     mMgr->ShowNameDialog(false, DualString(), nullptr);
     ASSERT_NE(NameDialog(1), nullptr);
     EXPECT_EQ(NameDialog(1)->mTitle, DualString("New Player"));
+    EXPECT_EQ(NameDialog(1)->mNameEdit->mSubstituteChar, '?');
+    EXPECT_EQ(NameDialog(1)->mNameEdit->mKeyboardData, 1);
 
     Press(1, DialogButtonNo); // cannot cancel without a profile
     EXPECT_EQ(OpenDialogs(), "14");

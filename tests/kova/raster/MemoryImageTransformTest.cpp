@@ -203,6 +203,55 @@ TEST_F(MemoryImageTransform, BlitOfABitsSizedSourceGoesThroughTheQuad)
     }
 }
 
+// The filtered stretch leaves colour and mode to its caller for ordinary
+// sources, applies them for a source with another pixel-data size (drawn
+// through the rasteriser), and draws nothing from an image that is not a
+// software image.
+TEST_F(MemoryImageTransform, FilteredStretchTintsOnlyBitsSizedSources)
+{
+    enum Drawn { Nothing, White, Red };
+    const Color red(255, 0, 0);
+    MemoryImage plain, scaled;
+    Fill(plain, 2, 2, 0xFFFFFFFF);
+    Fill(scaled, 4, 4, 0xFFFFFFFF);
+    scaled.SetLogicalSize(2, 2);
+    const struct {
+        Image* mSource;
+        Color mColor;
+        Drawn mDrawn;
+    } kCases[] = {
+        {&plain, Color::White, White},
+        {&plain, red, White},
+        {&scaled, red, Red},
+        {&Image::Dummy(), Color::White, Nothing},
+    };
+    for (const auto& c : kCases) {
+        MemoryImage dest;
+        Fill(dest, 8, 8, 0);
+        MemoryImage::BlitStretchedFiltered(&dest, c.mSource, Rect(2, 2, 4, 4), DRect{0, 0, 2, 2}, c.mColor, 0);
+        const uint32_t centre = At(dest, 3, 3);
+        EXPECT_EQ(centre >> 24, c.mDrawn == Nothing ? 0u : 0xFFu) << c.mDrawn;
+        // The rasteriser's tint and weights may leave a channel a few steps short of 255.
+        EXPECT_NEAR(double((centre >> 16) & 0xFF), c.mDrawn == Nothing ? 0 : 255, 8) << c.mDrawn;
+        EXPECT_NEAR(double((centre >> 8) & 0xFF), c.mDrawn == White ? 255 : 0, 8) << c.mDrawn;
+        EXPECT_EQ(At(dest, 0, 0), 0u);
+        EXPECT_EQ(At(dest, 7, 7), 0u);
+    }
+}
+
+// A smooth white stretch is the filtered stretch of the clipped parts.
+TEST_F(MemoryImageTransform, SmoothWhiteStretchIsTheFilteredStretch)
+{
+    MemoryImage src, viaStretch, viaFilter;
+    FillWith(src, 2, 2, {0xFFFF0000, 0xFF00FF00, 0x800000FF, 0xFFFFFFFF});
+    Fill(viaStretch, 9, 9, 0xFF102030);
+    Fill(viaFilter, 9, 9, 0xFF102030);
+    viaStretch.BlitStretched(&src, Rect(1, 1, 7, 5), Rect(0, 0, 2, 2), Rect(0, 0, 9, 9), Color::White, 0, false);
+    MemoryImage::BlitStretchedFiltered(&viaFilter, &src, Rect(1, 1, 7, 5), DRect{0, 0, 2, 2}, Color::White, 0);
+    for (int i = 0; i < 81; ++i)
+        ASSERT_EQ(viaStretch.GetBits()[i], viaFilter.GetBits()[i]) << i;
+}
+
 TEST_F(MemoryImageTransform, IdentityMatrixPlacesTexelsOnPixels)
 {
     std::vector<uint32_t> texels;

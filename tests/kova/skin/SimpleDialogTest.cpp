@@ -187,8 +187,8 @@ TEST_F(SimpleDialogTest, AppearingZoomStepsThroughFifteenths)
     for (int step = 1; step < 15; ++step) {
         Updates(1);
         EXPECT_FLOAT_EQ(dialog->mAnimValue, step / 15.0f) << step;
-        EXPECT_FLOAT_EQ(dialog->mAnimCenterX, 150.0f);
-        EXPECT_FLOAT_EQ(dialog->mAnimCenterY, 75.0f);
+        EXPECT_FLOAT_EQ(dialog->mAnimCenter.mX, 150.0f);
+        EXPECT_FLOAT_EQ(dialog->mAnimCenter.mY, 75.0f);
     }
     Updates(1);
     EXPECT_FALSE(dialog->IsFadingOrZooming());
@@ -200,14 +200,14 @@ TEST_F(SimpleDialogTest, AppearingZoomStepsThroughFifteenths)
 TEST_F(SimpleDialogTest, ZoomFromAPointMovesTheCentre)
 {
     SimpleDialog* dialog = Open(1, OkCancelButtons, 100, 100);
-    dialog->mZoomCenterX = 700.0f;
-    dialog->mZoomCenterY = 500.0f;
+    dialog->mZoomCenter.mX = 700.0f;
+    dialog->mZoomCenter.mY = 500.0f;
     dialog->ZoomIn();
     Updates(1);
     const float v = 1.0f / 15.0f;
     // The point relative to the dialog is (600, 400); the centre moves from there to (150, 75).
-    EXPECT_FLOAT_EQ(dialog->mAnimCenterX, (150.0f - 600.0f) * v + 600.0f);
-    EXPECT_FLOAT_EQ(dialog->mAnimCenterY, (75.0f - 400.0f) * v + 400.0f);
+    EXPECT_FLOAT_EQ(dialog->mAnimCenter.mX, (150.0f - 600.0f) * v + 600.0f);
+    EXPECT_FLOAT_EQ(dialog->mAnimCenter.mY, (75.0f - 400.0f) * v + 400.0f);
 }
 
 TEST_F(SimpleDialogTest, DisappearingZoomEndsRemovedAndDeleted)

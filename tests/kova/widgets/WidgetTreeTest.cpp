@@ -147,6 +147,21 @@ TEST_F(WidgetTreeTest, HitTestingFollowsVisibilityMouseFlagsAndInsets)
     EXPECT_EQ(m.FindWidgetAt(260, 260), nullptr) << "hidden widgets and their children are never hit";
 }
 
+TEST(InsetsTest, AddGoesFieldByFieldAndZeroMeansAllFour)
+{
+    Insets insets{4, 0, 4, 0};
+    EXPECT_FALSE(insets.IsZero());
+    insets.Add(-4, 2, -4, 0);
+    EXPECT_EQ(insets.mLeft, 0);
+    EXPECT_EQ(insets.mTop, 2);
+    EXPECT_EQ(insets.mRight, 0);
+    EXPECT_EQ(insets.mBottom, 0);
+    EXPECT_FALSE(insets.IsZero()) << "one field left";
+    insets.Add(0, -2, 0, 0);
+    EXPECT_TRUE(insets.IsZero());
+    EXPECT_TRUE(Insets{}.IsZero());
+}
+
 TEST_F(WidgetTreeTest, DetachNotifiesNestedWidgetsTwiceAndClearsManagerState)
 {
     WidgetManager& m = mApp.Manager();
