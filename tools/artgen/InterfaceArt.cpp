@@ -598,9 +598,11 @@ void ScreenFrame(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb color = r.Color("color", "C8402A");
     const std::string edge = r.Str("edge", "left");
-    if (edge == "corner") {
+    if (edge == "corner" || edge == "menucorner") {
         // Only the right and bottom bars meeting at a mitre: the screens draw
-        // the frame over their buttons, so the corner must leave the inside clear.
+        // the frame over their buttons, so the corner must leave the inside
+        // clear; the map's Menu button sits in the menu corner, with nothing
+        // of the corner showing round it.
         const double t = r.Num("thick", 12);
         cairo_new_path(cr);
         cairo_move_to(cr, c.w - t, 0);
@@ -620,11 +622,6 @@ void ScreenFrame(cairo_t* cr, const Recipe& r, const Cell& c)
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, c.w, c.h);
     FillFrameBar(cr, color, edge, 0, 0, c.w, c.h);
-    if (edge == "menucorner") {
-        auto plate = [=](cairo_t* q) { RoundRect(q, 4, 4, c.w - 8, c.h - 8, 10); };
-        Body(cr, plate, Shade(color, 0.1), UiStyle(0.3));
-        Label(cr, "\u2630", c.w / 2, c.h / 2, Words(std::min(c.w, c.h) * 0.45, {1, 1, 1}, Shade(color, -0.6), 1));
-    }
 }
 
 } // namespace
