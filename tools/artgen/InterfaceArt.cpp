@@ -598,11 +598,9 @@ void ScreenFrame(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb color = r.Color("color", "C8402A");
     const std::string edge = r.Str("edge", "left");
-    if (edge == "corner" || edge == "menucorner") {
+    if (edge == "corner") {
         // Only the right and bottom bars meeting at a mitre: the screens draw
-        // the frame over their buttons, so the corner must leave the inside
-        // clear; the map's Menu button sits in the menu corner, with nothing
-        // of the corner showing round it.
+        // the frame over their buttons, so the corner must leave the inside clear.
         const double t = r.Num("thick", 12);
         cairo_new_path(cr);
         cairo_move_to(cr, c.w - t, 0);

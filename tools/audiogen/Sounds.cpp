@@ -134,6 +134,8 @@ Samples Zap(Params& p)
         phase += freq / R;
         s[i] = float(Perc(t, 0.002, len / 2.5) * std::sin(2 * kPi * phase + 3 * std::sin(2 * kPi * mod)));
     }
+    // A deep drop ends on a few hertz: an offset, not a tone, until the last fade cuts it.
+    HighPass(s, 40);
     return s;
 }
 
