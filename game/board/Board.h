@@ -34,6 +34,7 @@ class ConveyorBelt;
 class Customer;
 class FloatingText;
 class FloatingTextMgr;
+class Font;
 class Image;
 class Item;
 class KovaAppBase;
@@ -430,6 +431,11 @@ private:
     void DrawOverlays(Graphics& g);
     /// The two HUD pictures; false when there is no font for the texts.
     bool DrawHudFrame(Graphics& g, Image* left, Image* right);
+    /// The numbers' font in the plaques' pale wells: the small font with a
+    /// white rim, made again when the small font changes with the language.
+    Font* HudNumberFont();
+    std::unique_ptr<Font> mHudInk;
+    Font* mHudInkSource = nullptr;
     void DrawAdventureHud(Graphics& g);
     void DrawGoalBar(Graphics& g);
     void DrawChallengeHud(Graphics& g);

@@ -302,6 +302,8 @@ void DataChecker::CheckSound(const DataTable::Row& row)
                                        " of full scale (at most 2.5% and 1%)");
     if (s.mDc >= kMaxDc)
         Fail(row.mPath, row.mName, "DC offset " + Percent(s.mDc) + " (below 0.5%)");
+    if (!loops && s.mEndOffset >= kMaxDc)
+        Fail(row.mPath, row.mName, "ends on a held offset of " + Percent(s.mEndOffset) + " before it fades (below 0.5%)");
     CheckShape(row.mPath, row.mName, s, loops);
     mSpectra[row.mName] = BandSpectrum(sound);
     mLoudness[row.mName] = s.mLoudnessDb;

@@ -31,6 +31,8 @@ struct SoundStats {
     double mSeamFallDb = 0;     // the same across the loop point, end running into start
     double mHeadDb = -200;      // RMS level of the first 10 ms, dBFS
     double mTailDb = -200;      // RMS level of the last 10 ms, dBFS
+    double mEndOffset = 0;      // mean magnitude of the 50 ms before the last 30 ms (the fade-out and silence):
+                                // a level the ending holds instead of falling to silence
     double mDecay = 0;          // seconds from the last 10 ms within 10 dB of the loudness to the end
     double mRingOutFrom = 0;    // where the ending rings out from: the end of the last 50 ms within 10 dB of the loudness, seconds
     double mRingOut = 0;        // seconds from there to the first 50 ms 40 dB below the loudness (or the end)

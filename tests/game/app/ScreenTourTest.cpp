@@ -322,6 +322,9 @@ void ScreenTourTest::FameStops()
     ASSERT_NE(fame, nullptr);
     const char* names[FameScreen::kTabCount] = {"trophies", "adventure", "challenge", "relax", "statistics"};
     for (int tab = 0; tab < FameScreen::kTabCount; ++tab) {
+        // Only the tabs a player can open: the relax list has no button.
+        if (!fame->mTabButtons[size_t(tab)])
+            continue;
         fame->SetTab(tab, true);
         Picture(std::string("tour_fame_") + names[tab]);
     }
