@@ -4,6 +4,7 @@
 
 #include "KovaAppFramework/app/AppHosts.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/graphics/ImageFilters.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
@@ -94,6 +95,12 @@ Image* KovaAppBase::CreateNativeImage(int width, int height)
     return image;
 }
 
+SysFont* KovaAppBase::CreateSysFont(const DualString& face, int size, bool bold, bool italic, bool underline,
+                                    bool /*extra*/)
+{
+    return mPlatform->CreateSysFont(face, size, bold, italic, underline);
+}
+
 void KovaAppBase::PurgeUnusedSharedImages()
 {
     ImageRegistry::Get().FlagSharedImagePurge();
@@ -103,6 +110,26 @@ void KovaAppBase::PurgeUnusedSharedImages()
 std::function<DualString(int)> KovaAppBase::StringLookup(const Localizer& table)
 {
     return [&table](int index) { return table.GetString(static_cast<uint32_t>(index)); };
+}
+
+uint32_t KovaAppBase::HSLToRGB(int hue, int saturation, int lightness)
+{
+    return Kova::HSLToRGB(hue, saturation, lightness);
+}
+
+uint32_t KovaAppBase::RGBToHSL(int r, int g, int b)
+{
+    return Kova::RGBToHSL(r, g, b);
+}
+
+void KovaAppBase::HSLToRGB(const uint32_t* source, uint32_t* dest, int count)
+{
+    Kova::HSLToRGB(source, dest, count);
+}
+
+void KovaAppBase::RGBToHSL(const uint32_t* source, uint32_t* dest, int count)
+{
+    Kova::RGBToHSL(source, dest, count);
 }
 
 } // namespace Kova

@@ -2,6 +2,7 @@
 // manager and music player behind the audio controls, the update count and
 // mutex the sound manager reads, and the font and profile host adapters.
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
 #include "KovaAppFramework/audio/SoundAppLink.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/fonts/FontData.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 #include "tests/kova/app/TestApp.h"
 
@@ -69,6 +72,53 @@ TEST(AppServicesTest, SoundManagerSeesTheUpdateCountAndTheApplicationMutex)
     }
     EXPECT_EQ(SoundAppUpdateCount(), 0) << "no application";
     std::lock_guard lock(SoundAppMutex());
+}
+
+/// A sound manager holding a known number of decoded bytes.
+class WeighedSounds : public SoundManager {
+public:
+    int GetSoundBytes() override { return 1234; }
+    int GetSoundBytesUsedBetween(int, int) override { return 56; }
+};
+
+/// A platform with a memory figure of its own, counting its low-memory notices.
+class MemoryPlatform : public KovaTest::FakeClockPlatform {
+public:
+    using FakeClockPlatform::FakeClockPlatform;
+    int GetMemoryLimit() override { return 777; }
+    void OnMemoryLow() override { ++mLowNotices; }
+    int mLowNotices = 0;
+};
+
+TEST(AppServicesTest, MemoryStatisticsCountSoundsAndAskThePlatform)
+{
+    ServicesApp app;
+    app.mPlatform.reset();
+    auto* platform = new MemoryPlatform(&app);
+    app.mPlatform.reset(platform);
+    ImageRegistry& registry = ImageRegistry::Get();
+    const int silent = registry.GetMemoryStats();
+    const int silentRange = registry.GetMemoryUsedBetween(5, 5);
+    WeighedSounds sounds;
+    app.mSoundManager = &sounds;
+    EXPECT_EQ(registry.GetMemoryStats() - silent, 1234);
+    EXPECT_EQ(registry.GetMemoryUsedBetween(5, 5) - silentRange, 56);
+    EXPECT_EQ(registry.mPlatformMemory, 777);
+    registry.mPlatformMemory = 0;
+    registry.AddMemoryUse(registry.mTrackedMemoryLimit);
+    EXPECT_EQ(platform->mLowNotices, 1) << "past the limit";
+    registry.AddMemoryUse(-registry.mTrackedMemoryLimit);
+    EXPECT_EQ(platform->mLowNotices, 1) << "freeing is no notice";
+    app.mSoundManager = nullptr;
+}
+
+TEST(AppServicesTest, SystemFontsComeFromThePlatform)
+{
+    ServicesApp app;
+    std::unique_ptr<SysFont> font(app.CreateSysFont(DualString("Sans"), 12, true, false, false, true));
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->GetHeight(), 0);
+    EXPECT_EQ(app.GetDesktopSize().mWidth, app.mPlatform->GetDesktopSize(true).mWidth);
 }
 
 TEST(AppServicesTest, ProfileHostKeepsTextsAndNumbersUnderTheSettingsKey)

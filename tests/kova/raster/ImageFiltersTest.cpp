@@ -41,6 +41,34 @@ TEST(ImageFilters, HueOffsetsWrapAndEveryInputStaysInRange)
     }
 }
 
+TEST(ImageFilters, ConvertsBetweenRgbAndPackedHsl)
+{
+    struct Case {
+        int mHue, mSat, mLight;
+        uint32_t mRgb;
+    };
+    const Case toRgb[] = {
+        {0, 0, 128, 0xFF808080},    {77, 0, 0, 0xFF000000},      {0, 255, 128, 0xFFFF0101},
+        {85, 255, 128, 0xFF00FF01}, {256, 255, 128, 0xFFFF0101}, {0, 999, -5, 0xFF000000},
+    };
+    for (const Case& c : toRgb)
+        EXPECT_EQ(HSLToRGB(c.mHue, c.mSat, c.mLight), c.mRgb) << c.mHue << " " << c.mSat << " " << c.mLight;
+    // Pure red's hue of 256 and a full saturation of 256 stay inside their fields.
+    const uint32_t toHsl[][2] = {
+        {0xFF808080, 0xFF800000}, {0xFFFF0000, 0xFF7FFF00}, {0xFF0000FF, 0xFF7FFFAA}, {0xFF000000, 0xFF000000}};
+    for (const auto& c : toHsl)
+        EXPECT_EQ(RGBToHSL(int(c[0] >> 16 & 0xFF), int(c[0] >> 8 & 0xFF), int(c[0] & 0xFF)), c[1]) << std::hex << c[0];
+    const uint32_t colours[] = {0x40808080, 0x00FF0000, 0xC0102030};
+    uint32_t hsl[3], back[3];
+    RGBToHSL(colours, hsl, 3);
+    HSLToRGB(hsl, back, 3);
+    EXPECT_EQ(hsl[0], 0x40800000u);
+    EXPECT_EQ(hsl[1], 0x007FFF00u);
+    EXPECT_EQ(back[0], 0x40808080u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(back[i] >> 24, colours[i] >> 24);
+}
+
 TEST(ImageFilters, AdjustedImageKeepsFormAndSizes)
 {
     MemoryImage bitsImage;
