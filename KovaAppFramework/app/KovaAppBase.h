@@ -35,6 +35,8 @@ class AppResourceHost;
 class AppWidgetHost;
 class AudioControl;
 class Buffer;
+class Color;
+class Rect;
 class FontHost;
 class ProfileHost;
 class Dialog;
@@ -462,6 +464,15 @@ public:
     static uint32_t RGBToHSL(int r, int g, int b);
     static void HSLToRGB(const uint32_t* source, uint32_t* dest, int count);
     static void RGBToHSL(const uint32_t* source, uint32_t* dest, int count);
+    /// New native images (the caller owns them): a plain copy of an image or of
+    /// a rectangle of its bits, a blend of two equal-sized rectangles by weight
+    /// (0 all of a, 1 all of b; BlendImageRects) and a copy tinted by a colour
+    /// (TintColor). Null when the source holds no pixels or the rectangles do
+    /// not fit. The in-place edits are in ImageEdits.h.
+    Image* CopyImage(MemoryImage* image);
+    Image* CopyImage(MemoryImage* image, const Rect& rect);
+    Image* CreateBlendedImage(MemoryImage* a, const Rect& rectA, MemoryImage* b, const Rect& rectB, double weight);
+    Image* CreateTintedImage(MemoryImage* image, const Color& color);
     /// A string lookup by index over a string table, for the widgets'
     /// LoadStrings and LoadProfileStrings (which never see the table itself).
     static std::function<DualString(int)> StringLookup(const Localizer& table);

@@ -4,6 +4,7 @@
 
 #include "KovaAppFramework/app/AppHosts.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/graphics/ImageEdits.h"
 #include "KovaAppFramework/graphics/ImageFilters.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
@@ -93,6 +94,39 @@ Image* KovaAppBase::CreateNativeImage(int width, int height)
     if (width > 0 && height > 0)
         image->Create(width, height);
     return image;
+}
+
+Image* KovaAppBase::CopyImage(MemoryImage* image)
+{
+    return image ? CopyImage(image, image->GetBitsRect()) : nullptr;
+}
+
+Image* KovaAppBase::CopyImage(MemoryImage* image, const Rect& rect)
+{
+    if (!image || rect.IsEmpty() || image->GetBitsRect().Intersection(rect) != rect || !image->GetBits())
+        return nullptr;
+    auto* copy = static_cast<MemoryImage*>(CreateNativeImage(rect.mWidth, rect.mHeight));
+    copy->CopyImage(image, 0, 0, rect);
+    return copy;
+}
+
+Image* KovaAppBase::CreateBlendedImage(MemoryImage* a, const Rect& rectA, MemoryImage* b, const Rect& rectB,
+                                       double weight)
+{
+    if (!a || !b)
+        return nullptr;
+    std::unique_ptr<Image> blend(CreateNativeImage(0, 0));
+    if (!BlendImageRects(*static_cast<MemoryImage*>(blend.get()), *a, rectA, *b, rectB, weight))
+        return nullptr;
+    return blend.release();
+}
+
+Image* KovaAppBase::CreateTintedImage(MemoryImage* image, const Color& color)
+{
+    Image* copy = CopyImage(image);
+    if (copy)
+        TintImage(*static_cast<MemoryImage*>(copy), color);
+    return copy;
 }
 
 SysFont* KovaAppBase::CreateSysFont(const DualString& face, int size, bool bold, bool italic, bool underline,
