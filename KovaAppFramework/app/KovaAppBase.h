@@ -134,8 +134,8 @@ public:
     virtual void LoadingCompleted() {}
 
     // --- Start-up and shutdown hooks ---
-    /// Creates the sound manager and music interface (silent ones when they do not start).
-    virtual void InitSoundManager();
+    /// Creates the sound manager and music interface (silent ones when they do not start); returns the sound manager.
+    virtual SoundManager* InitSoundManager();
     /// The platform's music player (null gives the silent one).
     virtual MusicInterface* CreateMusicInterface();
     /// Stops the music and deletes the sound manager and music player.
