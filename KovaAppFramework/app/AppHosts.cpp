@@ -3,6 +3,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/app/SocialLogin.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
+#include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/Platform.h"
@@ -255,6 +256,27 @@ int AppGraphicsHost::GetScreenWidth() const
 int AppGraphicsHost::GetScreenHeight() const
 {
     return mApp.mHeight;
+}
+
+int AppGraphicsHost::GetSoundBytes() const
+{
+    return mApp.mSoundManager ? mApp.mSoundManager->GetSoundBytes() : 0;
+}
+
+int AppGraphicsHost::GetSoundBytesUsedBetween(int from, int to) const
+{
+    return mApp.mSoundManager ? mApp.mSoundManager->GetSoundBytesUsedBetween(from, to) : 0;
+}
+
+int AppGraphicsHost::GetPlatformMemoryLimit() const
+{
+    return mApp.mPlatform ? mApp.mPlatform->GetMemoryLimit() : 0;
+}
+
+void AppGraphicsHost::OnMemoryLow()
+{
+    if (mApp.mPlatform)
+        mApp.mPlatform->OnMemoryLow();
 }
 
 int AppSoundHost::GetUpdateCount() const

@@ -31,6 +31,11 @@ public:
     /// The application area's size, which views are scaled to.
     int GetScreenWidth() const override;
     int GetScreenHeight() const override;
+    /// The sound manager's figures and the platform's memory answers.
+    int GetSoundBytes() const override;
+    int GetSoundBytesUsedBetween(int from, int to) const override;
+    int GetPlatformMemoryLimit() const override;
+    void OnMemoryLow() override;
 
 private:
     KovaAppBase& mApp;

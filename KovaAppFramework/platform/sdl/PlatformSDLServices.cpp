@@ -10,6 +10,7 @@
 
 #include "KovaAppFramework/platform/PlatformHost.h"
 #include "KovaAppFramework/platform/sdl/PlatformSDL.h"
+#include "KovaAppFramework/render/WindowManagerCheck.h"
 
 namespace Kova {
 
@@ -140,6 +141,19 @@ std::string PlatformSDL::GetClipboardText()
     return result;
 }
 
+bool PlatformSDL::HasHighResolutionScreen()
+{
+    // A screen's scale is its horizontal density against the desktop's base
+    // of 96 dots per inch; a screen that cannot tell counts as scale 1.
+    constexpr float kBaseDpi = 96.0f;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        float horizontal = 0.0f;
+        if (SDL_GetDisplayDPI(i, nullptr, &horizontal, nullptr) == 0 && horizontal / kBaseDpi > 1.0f)
+            return true;
+    }
+    return false;
+}
+
 PlatformSize PlatformSDL::GetDesktopSize(bool workArea)
 {
     if (workArea) {
@@ -160,10 +174,15 @@ PlatformSize PlatformSDL::GetDesktopSize(bool workArea)
     return largest;
 }
 
+void* PlatformSDL::GetNativeWindow()
+{
+    return NativeWindowHandle(GetWindow());
+}
+
 PlatformRect PlatformSDL::GetScreenWorkArea()
 {
     int display = 0;
-    if (SDL_Window* window = GetWindow()) {
+    if (SDL_Window* window = GetNativeWindow() ? GetWindow() : nullptr) {
         display = std::max(0, SDL_GetWindowDisplayIndex(window));
     } else {
         PlatformPoint preferred = Host().GetPreferredPosition();

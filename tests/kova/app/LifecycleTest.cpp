@@ -74,7 +74,8 @@ TEST(LifecycleTest, ShutdownStopsTheMusicBeforeThePlatformsLastStep)
     app.mClock = new OrderPlatform(&app, &log);
     app.mPlatform.reset(app.mClock);
     app.mMusicInterface = new OrderMusic(&log); // the audio control owns it from here
-    app.InitSoundManager();
+    EXPECT_EQ(app.InitSoundManager(), app.mSoundManager);
+    EXPECT_EQ(app.InitSoundManager(), app.mSoundManager) << "made once";
     app.Shutdown();
     EXPECT_EQ(log, "music platform ");
 }
