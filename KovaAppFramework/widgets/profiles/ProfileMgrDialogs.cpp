@@ -280,7 +280,7 @@ void ProfileMgr::OnRenameButton(bool ok)
         return;
     }
     if (pending && RenameProfile(pending, name)) // no other profile has the name: cannot fail
-        SavePlayerChange();                       // a rename is kept at once, like a new player
+        SavePlayerChange();                      // a rename is kept at once, like a new player
     CloseProfileDialog(ProfileDialogRename);
     if (ProfileUserDialog* list = OpenUserDialog())
         list->RenameSelected(name);
