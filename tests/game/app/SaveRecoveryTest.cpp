@@ -504,10 +504,19 @@ void AnswerOk(StartApp& app, int dialogId)
     app.mProfileMgr->DialogButtonActivated(dialogId, DialogButtonYes);
 }
 
+/// Opens the player list with the named player selected, as a click on it does.
+void OpenListAt(StartApp& app, const char* name)
+{
+    app.mProfileMgr->ShowUserDialog(nullptr);
+    auto* list = dynamic_cast<ProfileUserDialog*>(app.GetDialog(ProfileDialogUsers));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->SelectText(DualString(name)));
+}
+
 const PlayerChange kPlayerChanges[] = {
     {"DeleteAlice",
      [](StartApp& app) {
-         app.mProfileMgr->ShowUserDialog(nullptr);
+         OpenListAt(app, "Alice");
          app.mProfileMgr->ConfirmDelete(DualString("Alice"));
          AnswerOk(app, ProfileDialogConfirmDelete);
          AnswerOk(app, ProfileDialogUsers);
@@ -516,7 +525,7 @@ const PlayerChange kPlayerChanges[] = {
      "Bob"},
     {"RenameAlice",
      [](StartApp& app) {
-         app.mProfileMgr->ShowUserDialog(nullptr);
+         OpenListAt(app, "Alice");
          app.mProfileMgr->ShowRenameDialog(DualString("Alice"), nullptr);
          auto* dialog = dynamic_cast<ProfileNameDialog*>(app.GetDialog(ProfileDialogRename));
          ASSERT_NE(dialog, nullptr);
@@ -528,10 +537,7 @@ const PlayerChange kPlayerChanges[] = {
      "Alicia"},
     {"ChooseAlice",
      [](StartApp& app) {
-         app.mProfileMgr->ShowUserDialog(nullptr);
-         auto* open = dynamic_cast<ProfileUserDialog*>(app.GetDialog(ProfileDialogUsers));
-         ASSERT_NE(open, nullptr);
-         open->SelectText(DualString("Alice"));
+         OpenListAt(app, "Alice");
          AnswerOk(app, ProfileDialogUsers);
      },
      {"Alice", "Bob"},
