@@ -41,9 +41,10 @@ int MissingFolderReason(const std::string& file)
 void SaveNotices::Damaged(const std::string& file, const std::string& copy)
 {
     const SaveNotice::Kind kind = copy.empty() ? SaveNotice::Kind::Kept : SaveNotice::Kind::Damaged;
-    if (copy.empty())
+    if (copy.empty()) {
         LogText("%s could not be read nor copied aside; it is left as it is and not saved over", file.c_str());
-    else
+        mFailing.insert(file); // nothing of this run will be saved in it
+    } else
         LogText("%s could not be read; it was copied to %s and play goes on fresh", file.c_str(), copy.c_str());
     if (mTold.insert(ToldKey(kind, file)).second)
         mPending.push_back({kind, file, copy});
@@ -69,10 +70,11 @@ void SaveNotices::WriteResult(const std::string& file, bool ok, int error)
 
 void SaveNotices::Withheld(const std::string& file)
 {
-    if (mFailing.insert(file).second)
-        LogText("%s is left as it is, so the latest progress is not saved in it", file.c_str());
-    if (!mLocked && mTold.insert(ToldKey(SaveNotice::Kind::Withheld, file)).second)
-        mPending.push_back({SaveNotice::Kind::Withheld, file, std::string()});
+    mFailing.insert(file);
+    if (mLocked || !mTold.insert(ToldKey(SaveNotice::Kind::Withheld, file)).second)
+        return;
+    LogText("%s is left as it is, so the latest progress is not saved in it", file.c_str());
+    mPending.push_back({SaveNotice::Kind::Withheld, file, std::string()});
 }
 
 void SaveNotices::Unwritable(const std::string& file, int error)

@@ -33,7 +33,8 @@ struct SaveNotice {
 /// The run's notices about save files (one shared set: GetSaveNotices).
 class SaveNotices {
 public:
-    /// A damaged file copied to copy (empty: the copy failed and the file is kept).
+    /// A damaged file copied to copy (empty: the copy failed and the file is
+    /// kept, which counts as a failing save from now on: nothing is saved in it).
     void Damaged(const std::string& file, const std::string& copy);
     /// The outcome of a save of file; error is the system's error number of a failure (0: unknown).
     void WriteResult(const std::string& file, bool ok, int error);
