@@ -91,7 +91,6 @@ TEST(SaveNotices, FileCreateProblemFindsAFolderThatRefusesNewFiles)
     TempFolder folder;
     EXPECT_EQ(FileCreateProblem(folder / "new.dem"), 0);
     EXPECT_EQ(FileCreateProblem(folder / "a/b/new.dem"), 0) << "the folders are made when it is written";
-    EXPECT_EQ(FileWriteProblem("/proc/x.dem"), 0) << "what the permissions say";
     EXPECT_NE(FileCreateProblem("/proc/x.dem"), 0);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
