@@ -166,11 +166,20 @@ std::vector<std::pair<const std::string*, const KovaFileTableInfo*>> InPakEntrie
     return entries;
 }
 
-// Reads size bytes at offset; false when the file does not hold them all.
-bool ReadPakBytes(int descriptor, std::vector<uint8_t>& bytes, int64_t size, int64_t offset)
+// The pak's descriptor and size, for reads checked against its end.
+struct PakFile {
+    int mDescriptor;
+    int64_t mSize;
+};
+
+// Reads size bytes at offset; false when the file does not hold them all. A
+// range outside the file is refused before anything is allocated for it.
+bool ReadPakBytes(const PakFile& pak, std::vector<uint8_t>& bytes, int64_t size, int64_t offset)
 {
+    if (size < 0 || offset < 0 || offset > pak.mSize || size > pak.mSize - offset)
+        return false;
     bytes.resize(size_t(std::max<int64_t>(size, 1)));
-    return size >= 0 && offset >= 0 && ReadAtOffset(descriptor, bytes.data(), size, offset) == size;
+    return ReadAtOffset(pak.mDescriptor, bytes.data(), size, offset) == size;
 }
 
 std::string CutShort(int64_t fileSize)
@@ -186,17 +195,18 @@ std::string PakDamage(const KovaFileTable& table, int descriptor, int64_t tableO
     if (fstat(descriptor, &info) != 0)
         return std::strerror(errno);
     const int64_t fileSize = info.st_size;
+    const PakFile pak{descriptor, fileSize};
     std::vector<uint8_t> bytes;
-    if (!ReadPakBytes(descriptor, bytes, kCheckTailSize, fileSize - kCheckTailSize) ||
+    if (!ReadPakBytes(pak, bytes, kCheckTailSize, fileSize - kCheckTailSize) ||
         std::memcmp(bytes.data() + 4, kPakCheckTag, 4) != 0)
         return CutShort(fileSize);
     const int64_t blockSize = Little32(bytes.data());
     const int64_t blockStart = fileSize - blockSize;
     if (blockSize < CheckBlockSize(0) || blockStart < tableOffset + table.mTableSize ||
-        !ReadPakBytes(descriptor, bytes, blockSize, blockStart))
+        !ReadPakBytes(pak, bytes, blockSize, blockStart))
         return CutShort(fileSize);
     const std::vector<uint8_t> checks = bytes;
-    if (table.mTableSize <= 0 || !ReadPakBytes(descriptor, bytes, table.mTableSize, tableOffset) ||
+    if (table.mTableSize <= 0 || !ReadPakBytes(pak, bytes, table.mTableSize, tableOffset) ||
         PakChecksum(0, bytes.data(), bytes.size()) != Little32(checks.data()))
         return "its file table is damaged";
     const auto entries = InPakEntries(table);
@@ -209,7 +219,7 @@ std::string PakDamage(const KovaFileTable& table, int descriptor, int64_t tableO
         const KovaFileTableInfo& entry = *entries[i].second;
         const int64_t start = tableOffset + table.mTableSize + entry.mDataOffset;
         if (entry.mDataOffset < 0 || entry.mStoredSize < 0 || start + entry.mStoredSize > blockStart ||
-            !ReadPakBytes(descriptor, bytes, entry.mStoredSize, start) ||
+            !ReadPakBytes(pak, bytes, entry.mStoredSize, start) ||
             PakChecksum(0, bytes.data(), size_t(entry.mStoredSize)) != Little32(checks.data() + 4 + 4 * i))
             return "its entry " + *entries[i].first + " is damaged";
     }
