@@ -300,9 +300,15 @@ void ProfileMgr::OnDeleteButton(bool ok)
     SavePlayerChange();
 }
 
+// The current player's progress is left to its own saves: a change in the
+// list does not count as playing.
 void ProfileMgr::SavePlayerChange()
 {
-    (void)SaveUsers(); // a failure is told and retried at the next save
+    if (gProfileFolder.empty())
+        return;
+    WriteCurrentChoice();
+    if (mUsersDirty)
+        (void)WriteUsersFile(); // a failure is told and retried at the next save
     (void)mHost->SaveSettingsFile();
 }
 
