@@ -260,7 +260,7 @@ TEST_F(ProfileTest, ADeletedPlayersFileGoesOnlyAfterTheListWithoutThePlayer)
     ASSERT_TRUE(reloaded->LoadUsers(""));
     ASSERT_EQ(reloaded->mProfiles.size(), 1u);
     EXPECT_EQ(reloaded->mProfiles[0]->mName, DualString("B"));
-    EXPECT_TRUE(TakeNotices().size() == 1u) << "only the failed write of the list was told";
+    EXPECT_EQ(TakeNotices().size(), 1u) << "only the failed write of the list was told";
 }
 
 // users.dat lost in every way it can be: the players whose files read
