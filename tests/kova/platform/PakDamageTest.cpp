@@ -291,6 +291,13 @@ TEST(PakDamage, APakThatDoesNotOpenSaysWhereAndWhy)
     EXPECT_EQ(std::unique_ptr<PFILE>(PFileOpen("zip.txt", "rb")), nullptr);
     EXPECT_EQ(PakHolding("zip.txt"), "");
     EXPECT_EQ(gFileTable, nullptr);
+    // A pak that opens clears the problem: later tests find no pak told.
+    ASSERT_TRUE(OpenPak(folder / "sample.pak", 0));
+    EXPECT_EQ(GetPakProblem(), "");
+    delete gPakInterface;
+    gPakInterface = nullptr;
+    delete gFileTable;
+    gFileTable = nullptr;
 }
 
 // One byte of damage anywhere is found when the pak opens, and told naming
@@ -319,7 +326,6 @@ TEST(PakDamage, OneDamagedByteIsToldNamingThePakAndTheEntry)
         std::string reason; // empty: the pak opens
     };
     const Case cases[] = {
-        {"whole", pak, ""},
         {"raw entry's first byte", flipped(inData("raw.txt", 0)), "its entry raw.txt is damaged"},
         {"raw entry's last byte", flipped(inData("raw.txt", table.mEntries.at("raw.txt").mStoredSize - 1)),
          "its entry raw.txt is damaged"},
@@ -333,6 +339,7 @@ TEST(PakDamage, OneDamagedByteIsToldNamingThePakAndTheEntry)
         {"one byte more", pak + "x", "it is damaged or cut short (" + std::to_string(pak.size() + 1) + " bytes)"},
         {"the check block's tag", flipped(pak.size() - 1),
          "it is damaged or cut short (" + std::to_string(pak.size()) + " bytes)"},
+        {"whole", pak, ""}, // last: later tests find no pak problem
     };
     for (const Case& c : cases) {
         delete gFileTable;
