@@ -177,7 +177,7 @@ private:
     [[nodiscard]] bool WriteUsersFile();
     void RemoveDeletedFiles();
     // Writes a change the player made in the profile dialogs at once: the
-    // list, the current player and the settings that name the current player.
+    // list and the settings that name the current player.
     void SavePlayerChange();
     void MigrateFiles();
     Profile* Loaded(Profile* profile);
