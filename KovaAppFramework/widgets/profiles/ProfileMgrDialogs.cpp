@@ -301,12 +301,13 @@ void ProfileMgr::OnDeleteButton(bool ok)
 }
 
 // The current player's progress is left to its own saves: a change in the
-// list does not count as playing.
+// list does not count as playing. The settings file takes the chosen player
+// from the host, which writes it unless a demo records or plays (the values
+// then go at the exit, as in the recording).
 void ProfileMgr::SavePlayerChange()
 {
     if (gProfileFolder.empty())
         return;
-    WriteCurrentChoice();
     if (mUsersDirty)
         (void)WriteUsersFile(); // a failure is told and retried at the next save
     (void)mHost->SaveSettingsFile();
