@@ -173,6 +173,9 @@ TEST_F(EndLevelScreenTest, AWithheldSaveOfTheLevelIsToldOnTheScreen)
     EXPECT_EQ(told[0], GameStrings::Format(StringId::kSaveKeptText, DualString(file)).ToNarrow());
     EXPECT_EQ(told[1], GameStrings::Format(StringId::kSaveWithheldText, DualString(file)).ToNarrow());
     EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
+    // Later tests of the process start on a folder without it.
+    std::filesystem::remove(file);
+    GetSaveNotices().Clear();
 }
 
 TEST_F(EndLevelScreenTest, AdventurePassEntersTheHighScores)
