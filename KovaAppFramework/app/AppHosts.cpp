@@ -439,6 +439,11 @@ void AppProfileHost::WriteRegistryInt(const std::string& name, int32_t value)
     mApp.WriteRegistryInt(name, value);
 }
 
+bool AppProfileHost::SaveSettingsFile()
+{
+    return mApp.SaveSettingsFile();
+}
+
 SharedImageHandle AppResourceHost::GetSharedImage(ImageRequest& request, const std::string& variant, bool& created)
 {
     return mApp.GetSharedImage(request, variant, created);

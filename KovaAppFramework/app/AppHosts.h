@@ -157,6 +157,7 @@ public:
     [[nodiscard]] bool ReadRegistryInt(const std::string& name, int32_t& value) override;
     void WriteRegistryText(const std::string& name, const DualString& value) override;
     void WriteRegistryInt(const std::string& name, int32_t value) override;
+    bool SaveSettingsFile() override;
 
 private:
     KovaAppBase& mApp;

@@ -154,6 +154,12 @@ public:
     virtual void SaveUserState() {}
     /// Writes the framework's settings under the registry key.
     virtual void WriteSettings();
+    /// Writes the settings (WriteSettings, the run still marked as going) and
+    /// puts registry.bin on the disk now, as when the options dialog closes
+    /// with Ok; false when the file was not written (the player is told).
+    /// While a demo records or plays the values are left to the exit, so the
+    /// recorded settings writes stay the same.
+    virtual bool SaveSettingsFile();
     /// Reads the framework's settings (clamped to usable values) and marks the run as in progress.
     virtual void ReadSettings();
     /// A new dialog (not added anywhere).
@@ -302,6 +308,9 @@ public:
     bool ReadDemoFrameDelta();
     /// Recording names the next numbered demo; playing names one counted back from the highest.
     void MakeRecordDemoName();
+    /// A demo file named by no option (or by a name of no folder) is in the
+    /// save folder, like every file the game writes.
+    void PlaceDemoFileInUserData();
     void MakePlayDemoName(int index);
     /// Highest numbered demo present (none are searched on this platform: 0).
     int GetHighestDemoNumber() { return 0; }

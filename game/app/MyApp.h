@@ -52,6 +52,7 @@ public:
     void EnterBackground() override;
     void SaveUserState() override;
     void WriteSettings() override;
+    bool SaveSettingsFile() override;
     void ReadSettings() override;
     Dialog* NewDialog(int id, bool modal, const DualString& title, const DualString& lines, const DualString& footer,
                       int buttonMode) override;

@@ -414,9 +414,11 @@ constexpr int kSaveUnreadableText = 1834;
 constexpr int kTutorialPlateBacon = 1835;
 constexpr int kTutorialPlateOtherEgg = 1836;
 constexpr int kTutorialPlateEggs = 1837;
+// A save not written because its file could not be read and is left alone.
+constexpr int kSaveWithheldText = 1838;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1838;
+constexpr int kStringCount = 1839;
 
 } // namespace StringId
 } // namespace Kova

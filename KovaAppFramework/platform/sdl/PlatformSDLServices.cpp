@@ -4,9 +4,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <pthread.h>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "KovaAppFramework/platform/PlatformHost.h"
 #include "KovaAppFramework/platform/sdl/PlatformSDL.h"
@@ -18,6 +24,45 @@ namespace {
 MessageBoxHook gMessageBoxHook;
 
 constexpr int kClipboardMaxUnits = 512;
+
+// SDL shows a box from a process of its own (a fork), which keeps SDL's
+// SIGTERM handler: a game killed while a box is up left the box behind, and
+// neither ended on SIGTERM, since the handler only queues a quit that nothing
+// reads while the box waits. While a box is up, SIGTERM ends the game, and the
+// box's process ends with the game.
+std::atomic<pid_t> gBoxParent{0};
+
+void EndWithTheGame()
+{
+    const pid_t parent = gBoxParent.load();
+    if (parent == 0)
+        return;
+    std::signal(SIGTERM, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) // the game ended before the line above
+        _exit(1);
+}
+
+class TermEndsBox {
+public:
+    TermEndsBox()
+    {
+        static std::once_flag registered;
+        std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, EndWithTheGame); });
+        gBoxParent = getpid();
+        mOld = std::signal(SIGTERM, SIG_DFL);
+    }
+    ~TermEndsBox()
+    {
+        std::signal(SIGTERM, mOld);
+        gBoxParent = 0;
+    }
+    TermEndsBox(const TermEndsBox&) = delete;
+    TermEndsBox& operator=(const TermEndsBox&) = delete;
+
+private:
+    void (*mOld)(int) = SIG_DFL;
+};
 
 /// Buttons of one set: default, alternate and other (null = none), with their results.
 struct ButtonSet {
@@ -107,6 +152,7 @@ int PlatformSDL::MessageBox(const DualString& text, const DualString& title, int
     box.numbuttons = count;
     box.buttons = data;
     int pressed = -1;
+    const TermEndsBox termEndsBox;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         std::fprintf(stderr, "%s: %s\n", titleText.c_str(), bodyText.c_str());
         return set.mResults[0];

@@ -247,6 +247,35 @@ TEST(LifecycleTest, ARecordingThatCannotBeWrittenIsToldAtTheStart)
     (void)RemoveFile(plain);
 }
 
+// Plain -record (and -play) name the demo without a folder: it is in the save
+// folder, not wherever the game was started from.
+TEST(LifecycleTest, ADemoNamedWithoutAFolderIsInTheSaveFolder)
+{
+    class DemoApp : public CountingApp {
+    public:
+        using KovaAppBase::SetupDemo;
+    };
+    const std::string absolute = std::string(::testing::TempDir()) + "kova_rec_" + std::to_string(getpid()) + "/x.dmo";
+    const struct {
+        std::string given;
+        std::string used;
+    } cases[] = {
+        {"demos/Pelmorra2-.dmo", GetUserDataFolder() + "demos/Pelmorra2-.dmo"},
+        {GetUserDataFolder() + "y.dmo", GetUserDataFolder() + "y.dmo"}, // -demofile=y.dmo
+        {absolute, absolute},
+    };
+    for (const auto& c : cases) {
+        GetSaveNotices().Clear();
+        DemoApp app;
+        app.mRecordingDemo = true;
+        app.mDemoFileName = c.given;
+        app.SetupDemo();
+        EXPECT_EQ(app.mDemoFileName, c.used) << c.given;
+        app.mRecordingDemo = false;
+    }
+    GetSaveNotices().Clear();
+}
+
 /// Deletes widgets queued at loop depths, like the main loop does.
 TEST(DeferredDeleteTest, NestedLoopsKeepWidgetsTheirCallerHolds)
 {
