@@ -7,11 +7,19 @@
 //       every sound of the table and every song the composer knows (music/NAME.ogg).
 //   datacheck look <resource_table.tsv> <data folder> <out folder> ITEM ITEM [ITEM ITEM ...]
 //       how far apart each pair of items looks, and their pictures as PNG files.
+//   datacheck dishes <resource_table.tsv> <data folder> <out folder>
+//       how far apart every two dishes of a meal look in the order bubble,
+//       and each dish as the bubble draws it (alone and crowded) as PNG files.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+
 #include "DataChecker.h"
+#include "DishRender.h"
 #include "ItemRender.h"
 #include "SoundReport.h"
 #include "tools/audiogen/Songs.h"
@@ -35,6 +43,12 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
         checker.CheckItemPairs(items, meals);
     else
         std::fprintf(stderr, "datacheck: cannot draw the items: %s\n", error.c_str());
+    std::vector<DataCheck::MealDishes> dishes;
+    std::string dishError;
+    if (DataCheck::DrawMealDishes(table, folder, dishes, dishError))
+        checker.CheckDishPairs(dishes);
+    else
+        std::fprintf(stderr, "datacheck: cannot draw the dishes: %s\n", dishError.c_str());
     for (const std::string& failure : checker.Failures())
         std::fprintf(stderr, "datacheck: %s\n", failure.c_str());
     if (checker.PendingPictures() > 0)
@@ -42,7 +56,44 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
                     checker.PendingPictures());
     std::printf("datacheck: %d resources, %zu songs, %zu items checked, %zu failures\n", table.IdCount(), songs.size(),
                 items.size(), checker.Failures().size());
-    return checker.Failures().empty() && error.empty() ? 0 : 1;
+    return checker.Failures().empty() && error.empty() && dishError.empty() ? 0 : 1;
+}
+
+bool WritePicture(const DataCheck::Pixels& pixels, const std::string& path)
+{
+    Kova::ImageLib::Image image(pixels.mWidth, pixels.mHeight, false);
+    std::copy(pixels.mArgb.begin(), pixels.mArgb.end(), image.GetBits());
+    return Kova::WritePngImage(path, image);
+}
+
+int ReportDishes(const std::string& tablePath, const std::string& folder, const std::string& outFolder)
+{
+    DataTable::ResourceTable table;
+    std::string error;
+    std::vector<DataCheck::MealDishes> meals;
+    if (!table.Load(tablePath, error) || !DataCheck::DrawMealDishes(table, folder, meals, error)) {
+        std::fprintf(stderr, "datacheck: %s\n", error.c_str());
+        return 1;
+    }
+    for (const DataCheck::MealDishes& meal : meals) {
+        std::printf("%s: %zu dishes, crowded bubble scale %.2f\n", meal.mMeal.c_str(), meal.mDishes.size(),
+                    double(meal.mCrowdedScale));
+        for (size_t i = 0; i < meal.mDishes.size(); ++i) {
+            const std::string stem = outFolder + "/" + meal.mMeal + "_" + std::to_string(i);
+            if (!WritePicture(meal.mDishes[i].mAlone, stem + "_alone.png") ||
+                !WritePicture(meal.mDishes[i].mCrowded, stem + "_crowded.png")) {
+                std::fprintf(stderr, "datacheck: cannot write %s pictures\n", stem.c_str());
+                return 1;
+            }
+            std::printf("  %s_%zu: %s (alone at %.2f)\n", meal.mMeal.c_str(), i, meal.mDishes[i].mName.c_str(),
+                        double(meal.mDishes[i].mAloneScale));
+        }
+        DataCheck::ForEachDishPair(meal, [&](const auto& a, const auto& b, const DataCheck::DishPairLook& look) {
+            std::printf("%s %s | %s | %s: %s\n", look.TellsApart() ? "apart" : "ALIKE", meal.mMeal.c_str(),
+                        a.mName.c_str(), b.mName.c_str(), DataCheck::Describe(look).c_str());
+        });
+    }
+    return 0;
 }
 
 } // namespace
@@ -54,12 +105,15 @@ int main(int argc, char** argv)
         DataTable::ResourceTable table;
         std::string error;
         if (!table.Load(argv[2], error) ||
-            !DataCheck::ReportItemPairs(table, argv[3], std::vector<std::string>(argv + 5, argv + argc), argv[4], error)) {
+            !DataCheck::ReportItemPairs(table, argv[3], std::vector<std::string>(argv + 5, argv + argc), argv[4],
+                                        error)) {
             std::fprintf(stderr, "datacheck: %s\n", error.c_str());
             return 1;
         }
         return 0;
     }
+    if (command == "dishes" && argc == 5)
+        return ReportDishes(argv[2], argv[3], argv[4]);
     if ((command != "check" || argc < 4) && (command != "report" || argc != 6)) {
         std::fprintf(stderr, "usage: datacheck check <table> <data folder> [song ...]\n"
                              "       datacheck report <table> <data folder> <report.txt> <reel.ogg>\n");
