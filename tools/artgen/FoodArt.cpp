@@ -136,25 +136,28 @@ void TomatoWhole(cairo_t* cr, const Box& b)
     PlainPath(cr, leaf, kGreen, 0);
 }
 
+// Bacon: two wavy strips, dark red with a broad cream stripe of fat, long
+// enough to hang out past a bun on both sides (a tomato slice stays inside
+// it), so the two read apart in a sandwich seen from the side.
 void BaconStrip(cairo_t* cr, const Box& b)
 {
     for (int k = 0; k < 2; ++k) {
-        const double y = b.y + b.h * (0.3 + 0.25 * k);
+        const double y = b.y + b.h * (0.22 + 0.3 * k), x0 = b.x + b.w * 0.02, span = b.w * 0.96;
         auto path = [=](cairo_t* p) {
             cairo_new_sub_path(p);
-            const int n = 6;
+            const int n = 8;
             for (int i = 0; i <= n; ++i)
-                cairo_line_to(p, b.x + b.w * (0.06 + 0.88 * i / n), y + ((i % 2) ? -1 : 1) * b.h * 0.08);
+                cairo_line_to(p, x0 + span * i / n, y + ((i % 2) ? -1 : 1) * b.h * 0.07);
             for (int i = n; i >= 0; --i)
-                cairo_line_to(p, b.x + b.w * (0.06 + 0.88 * i / n), y + b.h * 0.28 + ((i % 2) ? -1 : 1) * b.h * 0.08);
+                cairo_line_to(p, x0 + span * i / n, y + b.h * 0.34 + ((i % 2) ? -1 : 1) * b.h * 0.07);
             cairo_close_path(p);
         };
-        PlainPath(cr, path, kBacon);
-        SetRgb(cr, Hex(0xF6C0A8), 0.85);
-        cairo_set_line_width(cr, b.h * 0.06);
-        cairo_move_to(cr, b.x + b.w * 0.1, y + b.h * 0.14);
-        for (int i = 1; i <= 6; ++i)
-            cairo_line_to(cr, b.x + b.w * (0.1 + 0.8 * i / 6), y + b.h * 0.14 + ((i % 2) ? -1 : 1) * b.h * 0.06);
+        PlainPath(cr, path, Hex(0x9A2E1E));
+        SetRgb(cr, Hex(0xFFE6C8));
+        cairo_set_line_width(cr, b.h * 0.11);
+        cairo_move_to(cr, x0 + span * 0.03, y + b.h * 0.17);
+        for (int i = 1; i <= 8; ++i)
+            cairo_line_to(cr, x0 + span * (0.03 + 0.94 * i / 8), y + b.h * 0.17 + ((i % 2) ? -1 : 1) * b.h * 0.07);
         cairo_stroke(cr);
     }
 }
@@ -219,6 +222,20 @@ void OnionSlices(cairo_t* cr, const Box& b)
         Ellipse(cr, x, y, r * 0.45, r * 0.37);
         SetRgb(cr, Hex(0xE4F7C4));
         cairo_fill(cr);
+    }
+}
+
+// Green onions on a salad: the pale slices of the white end, rimmed in dark
+// green, so that they stand out against the leaves.
+void OnionWhites(cairo_t* cr, const Box& b)
+{
+    const double r = std::min(b.h * 0.3, b.w * 0.14), left = b.x + b.w * 0.08 + r, right = b.x + b.w * 0.92 - r;
+    for (int i = 0; i < 3; ++i) {
+        const double x = left + (right - left) * i / 2, y = b.cy() + (i % 2 ? -r * 0.45 : r * 0.35);
+        PlainPath(
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, r, r * 0.82); }, Hex(0xF2FAE4), 0.25);
+        Stroke(
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.8, r * 0.64); }, Hex(0x1E7A14), r * 0.3);
     }
 }
 
@@ -852,6 +869,16 @@ void Egg(cairo_t* cr, const Box& b)
     FoodBody(cr, yolk, kYolk, 0.1);
 }
 
+// A fried egg between the halves of a sandwich: the top half hides the
+// middle, so the white spills out past the bread all round and the yolk
+// bulges out at the front, where a player sees it.
+void EggInBread(cairo_t* cr, const Box& b)
+{
+    Lumpy(cr, b.cx(), b.cy(), b.w * 0.49, b.h * 0.34, 9, 0.14, kEggWhite);
+    auto yolk = [=](cairo_t* p) { Ellipse(p, b.cx(), b.y + b.h * 0.66, b.w * 0.2, b.h * 0.3); };
+    FoodBody(cr, yolk, kYolk, 0.1);
+}
+
 void Sausages(cairo_t* cr, const Box& b, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -1334,6 +1361,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["baconbits"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kBacon, 7, b.h * 0.22); };
     s["shreddedcheese"] = [](cairo_t* c, const Box& b, Dice& d) { CheeseShreds(c, b, d); };
     s["greenonions"] = [](cairo_t* c, const Box& b, Dice&) { OnionSlices(c, b); };
+    s["greenonionwhites"] = [](cairo_t* c, const Box& b, Dice&) { OnionWhites(c, b); };
     s["tomatowedges"] = [](cairo_t* c, const Box& b, Dice&) { TomatoWedges(c, b); };
     s["greenpeppers"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0x3CA030), Hex(0x9AE070)); };
     s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b); };
@@ -1492,6 +1520,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
                  Shade(kPancake, -0.2), i == 0);
     };
     s["egg"] = [](cairo_t* c, const Box& b, Dice&) { Egg(c, b); };
+    s["egginbread"] = [](cairo_t* c, const Box& b, Dice&) { EggInBread(c, b); };
     s["sausagelink"] = [](cairo_t* c, const Box& b, Dice&) { Sausages(c, b, 2); };
     s["homefries"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, Hex(0xE4B050), 7, b.h * 0.3); };
     s["hashbrownraw"] = [](cairo_t* c, const Box& b, Dice& d) {

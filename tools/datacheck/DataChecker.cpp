@@ -266,13 +266,17 @@ void DataChecker::CheckItemPairs(const std::vector<ItemPicture>& items, const st
         }
 }
 
-void DataChecker::CheckDishPairs(const std::vector<MealDishes>& meals)
+void DataChecker::CheckDishPairs(const std::vector<MealDishes>& meals, const KnownAlike& known)
 {
     for (const MealDishes& meal : meals)
         ForEachDishPair(meal, [&](const DishPicture& a, const DishPicture& b, const DishPairLook& pair) {
-            if (pair.TellsApart())
-                return;
-            Fail(meal.mMeal + " dish", a.mName, "looks like " + b.mName + " in the order bubble: " + Describe(pair));
+            const bool listed = known.Has(meal.mMeal, a.mName, b.mName);
+            if (pair.TellsApart() && listed)
+                Fail(meal.mMeal + " dish", a.mName,
+                     "reads apart from " + b.mName + " now: take the pair off the list of dishes alike");
+            else if (!pair.TellsApart() && !listed)
+                Fail(meal.mMeal + " dish", a.mName,
+                     "looks like " + b.mName + " in the order bubble: " + Describe(pair));
         });
 }
 

@@ -88,8 +88,9 @@ public:
     void CheckItemPairs(const std::vector<ItemPicture>& items, const std::vector<std::set<int>>& meals);
     // Every two dishes of one meal read apart as the order bubble draws
     // them, alone and in the meal's most crowded bubble, at one height
-    // (ItemLook.h's DishLook).
-    void CheckDishPairs(const std::vector<MealDishes>& meals);
+    // (ItemLook.h's DishLook), except the pairs known to read alike still;
+    // a known pair that reads apart fails too, to be taken off the list.
+    void CheckDishPairs(const std::vector<MealDishes>& meals, const KnownAlike& known);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
     // Picture rows that have no file yet (placeholders in the manifest).

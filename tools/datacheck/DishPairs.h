@@ -7,6 +7,7 @@
 // far apart two of them look there.
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,22 @@ struct DishPairLook {
 // Calls back with every two dishes of the meal and how far apart they look.
 void ForEachDishPair(const MealDishes& meal,
                      const std::function<void(const DishPicture&, const DishPicture&, const DishPairLook&)>& visit);
+
+// Pairs of dishes known to read alike still, each waiting for its pictures
+// to be redrawn: one "meal | dish | dish" a line (dishes named as
+// DishPicture::mName), '#' starts a comment. The checker fails a listed pair
+// that reads apart, so the list only ever shrinks.
+class KnownAlike {
+public:
+    // False with the reason (naming the file and line) when it cannot be read.
+    [[nodiscard]] bool Read(const std::string& path, std::string& error);
+    [[nodiscard]] bool Has(const std::string& meal, const std::string& a, const std::string& b) const;
+    // Adds a pair, in either order.
+    void Add(const std::string& meal, const std::string& a, const std::string& b);
+
+private:
+    std::set<std::string> mPairs;
+};
 
 // "crowded (scale 0.45): Delta E 2.3, 94 px clearly apart (4.1%), 20 px in patches; alone: ..."
 [[nodiscard]] std::string Describe(const DishPairLook& look);

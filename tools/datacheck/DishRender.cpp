@@ -34,7 +34,7 @@ constexpr int kCanvasHeight = 160;
 std::string TypeName(Kova::ItemType type)
 {
     const char* name = Kova::GetItemName(type);
-    return name ? name : "#" + std::to_string(type);
+    return name ? name : "type" + std::to_string(type);
 }
 
 // "Soup PotatoSoup GreenOnions": the dish type and its parts in their order;

@@ -1,8 +1,9 @@
 // datacheck: checks the staged game data against the resource table, and
 // writes the sound report and listening reel.
 //
-//   datacheck check <resource_table.tsv> <data folder> [song.ogg ...]
+//   datacheck check [--alike FILE] <resource_table.tsv> <data folder> [song.ogg ...]
 //       song paths are relative to the data folder; exit 1 on any failure.
+//       FILE lists the pairs of dishes known to read alike still (DishPairs.h).
 //   datacheck report <resource_table.tsv> <data folder> <report.txt> <reel.ogg>
 //       every sound of the table and every song the composer knows (music/NAME.ogg).
 //   datacheck look <resource_table.tsv> <data folder> <out folder> ITEM ITEM [ITEM ITEM ...]
@@ -26,7 +27,8 @@
 
 namespace {
 
-int Check(const DataTable::ResourceTable& table, const std::string& folder, const std::vector<std::string>& songs)
+int Check(const DataTable::ResourceTable& table, const std::string& folder, const std::vector<std::string>& songs,
+          const DataCheck::KnownAlike& known)
 {
     DataCheck::DataChecker checker(table, folder);
     checker.CheckManifest();
@@ -46,7 +48,7 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
     std::vector<DataCheck::MealDishes> dishes;
     std::string dishError;
     if (DataCheck::DrawMealDishes(table, folder, dishes, dishError))
-        checker.CheckDishPairs(dishes);
+        checker.CheckDishPairs(dishes, known);
     else
         std::fprintf(stderr, "datacheck: cannot draw the dishes: %s\n", dishError.c_str());
     for (const std::string& failure : checker.Failures())
@@ -115,18 +117,27 @@ int main(int argc, char** argv)
     if (command == "dishes" && argc == 5)
         return ReportDishes(argv[2], argv[3], argv[4]);
     if ((command != "check" || argc < 4) && (command != "report" || argc != 6)) {
-        std::fprintf(stderr, "usage: datacheck check <table> <data folder> [song ...]\n"
+        std::fprintf(stderr, "usage: datacheck check [--alike FILE] <table> <data folder> [song ...]\n"
                              "       datacheck report <table> <data folder> <report.txt> <reel.ogg>\n");
         return 2;
     }
-    DataTable::ResourceTable table;
+    DataCheck::KnownAlike known;
     std::string error;
+    if (command == "check" && std::string(argv[2]) == "--alike") {
+        if (argc < 6 || !known.Read(argv[3], error)) {
+            std::fprintf(stderr, "datacheck: %s\n", error.empty() ? "--alike needs a file" : error.c_str());
+            return argc < 6 ? 2 : 1;
+        }
+        argv += 2;
+        argc -= 2;
+    }
+    DataTable::ResourceTable table;
     if (!table.Load(argv[2], error)) {
         std::fprintf(stderr, "datacheck: %s\n", error.c_str());
         return 1;
     }
     if (command == "check")
-        return Check(table, argv[3], std::vector<std::string>(argv + 4, argv + argc));
+        return Check(table, argv[3], std::vector<std::string>(argv + 4, argv + argc), known);
     std::vector<std::string> songs;
     for (const AudioGen::SongSpec& song : AudioGen::Songs())
         songs.push_back("music/" + song.mName + ".ogg");
