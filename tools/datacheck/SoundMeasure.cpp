@@ -101,7 +101,8 @@ double WorstFall(const std::vector<double>& mono, int rate, size_t& at)
         sums[i + 1] = sums[i] + mono[i] * mono[i];
     std::vector<double> levels;
     for (size_t from = 0; from + w <= mono.size(); from += hop)
-        levels.push_back(std::max(kFallFloorDb, 10 * std::log10(std::max(1e-30, (sums[from + w] - sums[from]) / double(w)))));
+        levels.push_back(
+            std::max(kFallFloorDb, 10 * std::log10(std::max(1e-30, (sums[from + w] - sums[from]) / double(w)))));
     double worst = 0;
     at = 0;
     for (size_t k = 4; k < levels.size(); ++k) {
@@ -261,7 +262,10 @@ SoundStats Measure(const Kova::PcmSound& sound)
     return s;
 }
 
-double ToDb(double level) { return level > 0 ? 20 * std::log10(level) : -200.0; }
+double ToDb(double level)
+{
+    return level > 0 ? 20 * std::log10(level) : -200.0;
+}
 
 std::vector<double> BandSpectrum(const Kova::PcmSound& sound)
 {
