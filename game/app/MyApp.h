@@ -210,6 +210,7 @@ public:
     void LeaveBoardForMapFromMenu() override { GoToMapOrStory(true, -1); }
     Dialog* MakeItemChooseDialog(bool history, bool showAll, int lastKey) override;
     Dialog* MakeCustomerIntroDialog(int type) override;
+    int GetChosenItemChoice(Dialog* dialog) const override;
 
     std::vector<int> mLoadedSongs;
     Widget* mBeginLevelScreen = nullptr;

@@ -81,6 +81,8 @@ public:
     static constexpr int kLoadFailureStatus = 1;
     /// Customers kept queued in Challenge and Relax.
     static constexpr int kQueueTarget = 10;
+    /// The application's id of the menu-item choice dialog.
+    static constexpr int kItemChoiceDialogId = 6;
 
     Board(KovaAppBase* app, BoardHost* host);
     ~Board() override;
@@ -209,6 +211,9 @@ public:
     /// The end-of-round dialogs 1 and 18 closed; next: go on with another round.
     void OnRoundDialogClosed(bool next);
     void ShowModeIntro();
+    /// A harder Challenge: customers lose patience faster; past the limit a
+    /// fourth slot opens (from three) or the seats fill sooner.
+    void IncreaseChallenge();
 
     // --- Developer keys (BoardDevKeys.cpp) ---
     /// A key in cheat mode (every key but pause and serve).
@@ -221,6 +226,8 @@ public:
     void OnLevelSelected(bool ok);
     /// The menu-item choice dialog; false when it has nothing to show.
     bool ShowItemChoiceDialog(bool history, bool showAll);
+    /// The menu-item choice dialog closed: a chosen item restarts the level with it.
+    void OnItemChoiceDialogClosed();
     /// The introduction of customer type 0..20.
     void ShowCustomerIntro(int type);
     /// Every drop target and the held item laid out again; the tutorial step shown again.
@@ -388,6 +395,8 @@ private:
     void TopUpQueue();
     void TickPowerupTimers();
     void UpdateDropTargets();
+    /// The held item's own tick.
+    void UpdateHeldItem();
     void EndAdventure();
     void EndChallenge();
     void EndRelax();

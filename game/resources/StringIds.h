@@ -378,6 +378,10 @@ constexpr int kBannerDogBag = 1641;
 constexpr int kTutorialTitleLesson = 1642;
 constexpr int kTutorialTitleWorkTable = 1643;
 constexpr int kTutorialTitleDone = 1644;
+// The ice-cream lesson's flavour names.
+constexpr int kTutorialFlavourVanilla = 1645;
+constexpr int kTutorialFlavourChocolate = 1646;
+constexpr int kTutorialFlavourStrawberry = 1647;
 constexpr int kTutorialTextFirst = 1648;
 constexpr int kTutorialTextLast = 1749;
 // The odd entries of these runs hold the "_alt1" variant of the entry before.
