@@ -59,6 +59,8 @@ endforeach()
 # The tests: one per suite, except that the window suites of one source
 # file run as one test, in one process on one X server: each server and each
 # start of the GL driver is paid once per file instead of once per suite.
+# Files named in SUITE_FILES_APART keep a test per suite: their suites are
+# long and split so that they run side by side.
 set(tests "")
 foreach(suite ${suites})
   set(labels "")
@@ -72,7 +74,7 @@ foreach(suite ${suites})
   endforeach()
   list(REMOVE_DUPLICATES labels)
   set(test "${suite}")
-  if("gl" IN_LIST labels AND file)
+  if("gl" IN_LIST labels AND file AND NOT file IN_LIST SUITE_FILES_APART)
     set(test "${file}")
   endif()
   if(NOT DEFINED filter_of_${test})
