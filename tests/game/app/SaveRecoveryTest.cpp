@@ -176,14 +176,8 @@ class SaveRecoveryTest : public SaveRecoveryFixture,
                          public ::testing::WithParamInterface<std::tuple<SaveFile, Damage>> {
 protected:
     /// A player "Ann" at level 90 with a high score, all four files saved.
-    /// The game saves her once per suite; every case starts from a copy of
-    /// that folder, in the same place, so each damages the same files.
     void MakeSavedPlayer()
     {
-        if (fs::exists(SavedFolder())) {
-            fs::copy(SavedFolder(), mUserData, fs::copy_options::recursive);
-            return;
-        }
         Start(mUserData, false);
         TozzleProfile* ann = AddPlayer(*mApp, "Ann", kLevel);
         ASSERT_NE(ann, nullptr);
@@ -192,18 +186,6 @@ protected:
         ann->mDirty = true;
         ASSERT_TRUE(mApp->mHighScoreMgr->AddChallengeScore(*ann, 1, kScore, 3, 30));
         Stop();
-        fs::copy(mUserData, SavedFolder(), fs::copy_options::recursive);
-    }
-    static void TearDownTestSuite()
-    {
-        std::error_code ignored;
-        fs::remove_all(SavedFolder(), ignored);
-    }
-
-private:
-    static std::string SavedFolder()
-    {
-        return std::string(::testing::TempDir()) + "save_recovery_saved_" + std::to_string(getpid()) + "/";
     }
 };
 
