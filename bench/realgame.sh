@@ -133,7 +133,7 @@ run_kind() {
   t1="$(date +%s%N)"
   awk -v k="$kind" -v f="$((f1 - f0))" -v c="$(( (cpu1 - cpu0) * 1000 / ticks_per_second ))" \
     -v g="$(( (gl1 - gl0) * 1000 / ticks_per_second ))" -v w="$(( (t1 - t0) / 1000000 ))" 'BEGIN {
-      printf "%s: a frame of play (first level): %d frames in %d ms (%.1f a second), %.2f ms CPU a frame", k, f, w, 1000 * f / w, (f > 0 ? c / f : 0)
+      printf "%s: a frame of play (first level, in play): %d frames in %d ms (%.1f a second), %.2f ms CPU a frame", k, f, w, 1000 * f / w, (f > 0 ? c / f : 0)
       printf " (game threads %.2f, GL driver threads %.2f), %.1f %% of a core\n", (f > 0 ? (c - g) / f : 0), (f > 0 ? g / f : 0), 100 * c / w }'
   echo "$kind: a running board: VmRSS $(status_mb VmRSS) MB, VmHWM $(status_mb VmHWM) MB (aim <= 256 MB)"
   if [ -n "${KOVA_BENCH_SHOT:-}" ]; then
