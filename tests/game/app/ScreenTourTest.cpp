@@ -70,6 +70,9 @@ int ChannelDifference(uint32_t a, uint32_t b)
 /// land a pixel apart.
 bool NearGolden(const uint32_t* golden, int x, int y, uint32_t drawn)
 {
+    // Most pixels match in place: the neighbours are looked at only when not.
+    if (ChannelDifference(golden[y * kWidth + x], drawn) <= 24)
+        return true;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             const int gx = std::clamp(x + dx, 0, kWidth - 1), gy = std::clamp(y + dy, 0, kHeight - 1);
