@@ -25,6 +25,18 @@ bool RankScore(int index, int& score)
 
 } // namespace
 
+const DualString gEmptyText;
+
+const DualString& GetMealName(int meal)
+{
+    return GameStrings::Get(StringId::MealName(meal == 0 || meal == 1 ? meal : 2));
+}
+
+DualString GetEmptyText()
+{
+    return gEmptyText;
+}
+
 const DualString& GetMedalName(int medal)
 {
     return GameStrings::Get(medal >= 0 && medal <= 2 ? StringId::MedalName(medal) : kNoEntry);

@@ -26,6 +26,13 @@ RankStanding GetRankStanding(int game, int total);
 DualString GetRankTitle(int game, int total, int* nextThreshold, DualString* previousTitle,
                         int* previousThreshold, int* currentThreshold);
 
+/// Meal name for 0 (breakfast) and 1 (lunch); dinner for any other value.
+const DualString& GetMealName(int meal);
+/// A copy of the game's empty text.
+DualString GetEmptyText();
+/// The empty text that labels the picture-only buttons.
+extern const DualString gEmptyText;
+
 /// The title and body for posting trophy n, with the player's first name.
 void FormatShareTexts(int trophy, DualString& title, DualString& body);
 

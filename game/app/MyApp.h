@@ -41,6 +41,7 @@ extern bool gRebuildScreens;
 class MyApp : public KovaAppBase, public BoardHost
 {
 public:
+    using KovaAppBase::SetTitle;
     MyApp();
     ~MyApp() override;
 
@@ -262,6 +263,11 @@ public:
     std::vector<std::string> mStartSteps;
 
 private:
+    /// The window title: "Pelmorra 2 v" and the bundle's version.
+    void SetTitle();
+    /// The resource manager's "sounds" substitution and the resizable window's default scale.
+    void ConfigureResources();
+
     bool CanShowSaveNotice();
     void ShowNextSaveNotice();
 
