@@ -199,8 +199,8 @@ void Modes(HelpCanvas& c, const HelpPageArt& art)
     c.Room(art.mRoom, 40);
     c.Heading("Ways to Play");
     DrawMainMenuPicture(c.mG);
-    int y = c.Text("Play follows the story. Challenge gets faster every round. In Relax nobody walks out, but "
-                   "waiting customers tip less.",
+    int y = c.Text("Play follows the story. Challenge gets faster every round, and the first customer who walks "
+                   "out ends it. In Relax nobody walks out, but waiting customers tip less.",
                    200, 40, 290);
     y = c.Text("Before most levels you pick a new item for your menu; its recipe shows how to make it. See every "
                "recipe again from the Options.",
