@@ -41,6 +41,7 @@ TEST(DropTargetTest, APlateClickedOnABeltItemOverTheWorkTableGoesOnTheItem)
     Board& board = *harness->mBoard;
     ASSERT_TRUE(board.mBelt);
     ConveyorBelt& belt = *board.mBelt;
+    belt.mSpeed = 0.0f; // the item stays where the click is aimed while the press's update runs
     Station* table = board.FindStationByName("workstation");
     ASSERT_NE(table, nullptr);
     const FPoint tableAt = table->GetPosition();
