@@ -53,12 +53,13 @@ bool TutorialAllowsType(int type)
 
 namespace {
 
-// A lesson counts single items (one batter, then the other): two loose items
-// of one type dropped together on the belt change places rather than stack.
+// A cooking lesson counts its raw items one by one (one batter, then the other):
+// two of them dropped together on the belt change places rather than stack.
 bool LessonKeepsItemsLoose(Item& item, Item& target)
 {
     TutorialMgr2* tutorial = GetTutorialMgr();
-    return tutorial && tutorial->IsActive() && !item.IsComplex() && !target.IsComplex() && item.mType == target.mType;
+    return tutorial && tutorial->IsActive() && tutorial->mRawType != ITEM_TYPE_NONE &&
+           item.mType == tutorial->mRawType && target.mType == item.mType && !item.IsComplex() && !target.IsComplex();
 }
 
 } // namespace

@@ -34,9 +34,9 @@ TEST(DropTargetTest, APlateClickedOnABeltItemOverTheWorkTableGoesOnTheItem)
     auto harness = std::make_unique<KovaTest::BoardHarness>(7);
     harness->mApp.mProfile->mSeenFlags = 0x7FFFFFFF; // no lesson
     std::string error;
-    KovaTest::CustomerSet queue;
-    queue.mOrders = {{{ITEM_PlateEntreeSmall, ITEM_Waffle}}};
-    harness->Start(harness->AddLevel(KovaTest::KitchenLevel("levels/kitchen_breakfast.xml", queue, &error)));
+    const std::optional<KovaTest::CustomerSet> queue = KovaTest::FindCustomerSet("breakfast12");
+    ASSERT_TRUE(queue);
+    harness->Start(harness->AddLevel(KovaTest::KitchenLevel("levels/kitchen_breakfast.xml", *queue, &error)));
     ASSERT_EQ(error, "");
     Board& board = *harness->mBoard;
     ASSERT_TRUE(board.mBelt);
@@ -52,16 +52,16 @@ TEST(DropTargetTest, APlateClickedOnABeltItemOverTheWorkTableGoesOnTheItem)
     };
     int tried = 0, onItem = 0;
     for (int index = 0; index < belt.PointCount(); index += 5) {
-        // A waffle alone on the belt at this point, clicked where the player sees it.
+        // A slice of toast alone on the belt at this point, clicked where the player sees it.
         belt.Clear();
         const FPoint at = belt.PositionAt(float(index));
-        RefHandle<Item> waffle(new Item(ITEM_Waffle));
-        waffle->InitEffects();
-        waffle->mOwnerTag = index;
-        waffle->SetXY(at.mX, at.mY);
-        belt.mItems.emplace_back(waffle);
-        belt.mDrawOrder.push_back(waffle.Get());
-        const std::optional<Point> point = KovaTest::ClickPoint(*waffle);
+        RefHandle<Item> toast(new Item(ITEM_Toast));
+        toast->InitEffects();
+        toast->mOwnerTag = index;
+        toast->SetXY(at.mX, at.mY);
+        belt.mItems.emplace_back(toast);
+        belt.mDrawOrder.push_back(toast.Get());
+        const std::optional<Point> point = KovaTest::ClickPoint(*toast);
         if (!point || !overTheTable(*point))
             continue;
         RefHandle<Item> plate(new Item(ITEM_PlateEntreeSmall));
@@ -74,11 +74,11 @@ TEST(DropTargetTest, APlateClickedOnABeltItemOverTheWorkTableGoesOnTheItem)
         ++tried;
         std::vector<Item*> onTable;
         table->GetItems(onTable);
-        if (board.mHeld && ItemHasType(*board.mHeld, ITEM_Waffle) && onTable.empty())
+        if (board.mHeld && ItemHasType(*board.mHeld, ITEM_Toast, -1) && onTable.empty())
             ++onItem;
         else
             ADD_FAILURE() << "belt point " << index << ", click at (" << point->mX << ", " << point->mY
-                          << "): the plate " << (onTable.empty() ? "did not take the waffle" : "went on the table");
+                          << "): the plate " << (onTable.empty() ? "did not take the toast" : "went on the table");
         board.SetHeldItem(nullptr);
         for (Item* item : onTable)
             (void)table->TakeItem(item);

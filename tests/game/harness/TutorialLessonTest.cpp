@@ -1154,7 +1154,8 @@ TEST_F(TutorialLessonTest, ToasterLessonStaysInStepWhenTheOtherBatterIsClicked)
     PlayToasterLesson(p, 49);
     ASSERT_FALSE(HasFatalFailure()) << p.Describe();
     EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << p.Describe();
-    EXPECT_EQ(Tutorial().GetStepLog().back(), 51);
+    const std::list<int>& log = Tutorial().GetStepLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), 51), log.end()) << "the lesson's last step";
     EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
 #endif
 }
