@@ -44,15 +44,17 @@ TEST(DropTargetTest, APlateClickedOnABeltItemOverTheWorkTableGoesOnTheItem)
     belt.mSpeed = 0.0f; // the item stays where the click is aimed while the press's update runs
     Station* table = board.FindStationByName("workstation");
     ASSERT_NE(table, nullptr);
-    const FPoint tableAt = table->GetPosition();
-    // Clicks this near the table's middle are on the belt where it passes over the table.
-    const auto overTheTable = [&tableAt](const Point& p) {
-        const float dx = float(p.mX) - tableAt.mX, dy = float(p.mY) - tableAt.mY;
-        return dx * dx + dy * dy < 90.0f * 90.0f;
+    // Where the pointer is on the toast and the plate, held anywhere on it, covers the toast
+    // (a drop there lands on it) while its middle is nearer the table than the belt's line.
+    const auto contested = [&](Item& plate, Item& toast) {
+        float toTable = 0.0f, toBelt = 0.0f;
+        RefHandle<Item> handBack;
+        return table->CanAcceptItem(&plate, &toTable) && belt.CanAcceptItem(&plate, &toBelt) && toTable < toBelt &&
+               belt.DropItem(&plate, true, &handBack) && handBack.Get() == &toast;
     };
     int tried = 0, onItem = 0;
-    for (int index = 0; index < belt.PointCount(); index += 5) {
-        // A slice of toast alone on the belt at this point, clicked where the player sees it.
+    for (int index = 0; index < belt.PointCount(); index += 3) {
+        // A slice of toast alone on the belt at this point.
         belt.Clear();
         const FPoint at = belt.PositionAt(float(index));
         RefHandle<Item> toast(new Item(ITEM_Toast));
@@ -62,28 +64,40 @@ TEST(DropTargetTest, APlateClickedOnABeltItemOverTheWorkTableGoesOnTheItem)
         belt.mItems.emplace_back(toast);
         belt.mDrawOrder.push_back(toast.Get());
         const std::optional<Point> point = KovaTest::ClickPoint(*toast);
-        if (!point || !overTheTable(*point))
+        if (!point)
             continue;
-        RefHandle<Item> plate(new Item(ITEM_PlateEntreeSmall));
-        plate->InitEffects();
-        board.SetHeldItem(plate.Get());
-        const Rect r = plate->GetHitRect();
-        board.mGrabOffsetX = int(plate->mX) - (r.mX + r.mWidth / 2);
-        board.mGrabOffsetY = int(plate->mY) - (r.mY + r.mHeight / 2);
-        harness->Click(point->mX, point->mY);
-        ++tried;
-        std::vector<Item*> onTable;
-        table->GetItems(onTable);
-        if (board.mHeld && ItemHasType(*board.mHeld, ITEM_Toast, -1) && onTable.empty())
-            ++onItem;
-        else
-            ADD_FAILURE() << "belt point " << index << ", click at (" << point->mX << ", " << point->mY
-                          << "): the plate " << (onTable.empty() ? "did not take the toast" : "went on the table");
-        board.SetHeldItem(nullptr);
-        for (Item* item : onTable)
-            (void)table->TakeItem(item);
+        for (int dy = -40; dy <= 40; dy += 8) {
+            for (int dx = -40; dx <= 40; dx += 8) {
+                RefHandle<Item> plate(new Item(ITEM_PlateEntreeSmall));
+                plate->InitEffects();
+                board.SetHeldItem(plate.Get());
+                board.mGrabOffsetX = dx;
+                board.mGrabOffsetY = dy;
+                plate->SetXY(float(point->mX + dx), float(point->mY + dy));
+                if (!contested(*plate, *toast)) {
+                    board.SetHeldItem(nullptr);
+                    continue;
+                }
+                harness->Click(point->mX, point->mY);
+                ++tried;
+                std::vector<Item*> onTable;
+                table->GetItems(onTable);
+                if (onTable.empty() && board.mHeld && ItemHasType(*board.mHeld, ITEM_Toast, -1))
+                    ++onItem;
+                else
+                    ADD_FAILURE() << "belt point " << index << ", click at (" << point->mX << ", " << point->mY
+                                  << ") with the plate held at (" << dx << ", " << dy << "): the plate "
+                                  << (onTable.empty() ? "did not take the toast" : "went on the table");
+                board.SetHeldItem(nullptr);
+                for (Item* item : onTable)
+                    (void)table->TakeItem(item);
+                belt.Clear();
+                belt.mItems.emplace_back(toast);
+                belt.mDrawOrder.push_back(toast.Get());
+            }
+        }
     }
-    EXPECT_GE(tried, 3) << "the belt passes over the work table";
+    EXPECT_GE(tried, 3) << "clicks where the table is the nearer station";
     EXPECT_EQ(onItem, tried);
 #endif
 }
