@@ -48,6 +48,12 @@ const DualString& GetModeLevelTitle(int level)
     return GameStrings::Get(inRange ? StringId::ModeLevelName(level) : kNoEntry);
 }
 
+const DualString& GetRelaxLevelTitle(int level)
+{
+    bool inRange = level >= 0 && level < StringId::kModeLevelCount;
+    return GameStrings::Get(inRange ? StringId::RelaxLevelName(level) : kNoEntry);
+}
+
 RankStanding GetRankStanding(int game, int total)
 {
     const int first = StringId::RankFirst(game);

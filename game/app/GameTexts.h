@@ -10,6 +10,8 @@ namespace Kova {
 const DualString& GetMedalName(int medal);
 /// Title of mode level 0..7; empty outside.
 const DualString& GetModeLevelTitle(int level);
+/// The name of Relax level `level` (0..7); the empty entry out of range.
+const DualString& GetRelaxLevelTitle(int level);
 
 /// Where a total stands among the rank titles of a game.
 struct RankStanding

@@ -259,6 +259,8 @@ public:
     std::atomic<bool> mLoadingFailed{false};
     /// Set by the loading screen when it hands over (the menus come later).
     bool mHandedOver = false;
+    /// "Screen: <name>" lines on standard output; off in the build tools that run the game unseen.
+    bool mAnnouncesScreens = true;
     /// The names of the start-up steps in the order they ran (for tests and timing).
     std::vector<std::string> mStartSteps;
 

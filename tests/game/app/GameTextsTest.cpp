@@ -31,7 +31,8 @@ TEST_F(GameTextsTest, MedalAndModeLevelNamesInAndOutOfRange)
         {GetMedalName, -1, -1}, {GetMedalName, 0, 611}, {GetMedalName, 2, 613}, {GetMedalName, 3, -1},
         {GetModeLevelTitle, -1, -1}, {GetModeLevelTitle, 0, 530}, {GetModeLevelTitle, 7, 537},
         {GetModeLevelTitle, 8, -1}, {GetMealName, 0, 14}, {GetMealName, 1, 15}, {GetMealName, 2, 16},
-        {GetMealName, 3, 16}, {GetMealName, -1, 16},
+        {GetMealName, 3, 16}, {GetMealName, -1, 16}, {GetRelaxLevelTitle, -1, -1}, {GetRelaxLevelTitle, 0, 1750},
+        {GetRelaxLevelTitle, 7, 1757}, {GetRelaxLevelTitle, 8, -1},
     };
     for (const Case& c : cases) {
         if (c.mEntry < 0) {
