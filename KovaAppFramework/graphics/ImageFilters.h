@@ -15,10 +15,6 @@ class MemoryImage;
 // hue offset wraps, the others clamp). Alpha is kept.
 uint32_t ShiftColorHSL(uint32_t argb, int hueOffset, int saturationOffset, int lightnessOffset);
 
-// The opaque colour of a hue, saturation and lightness (0-255 each) in the
-// same integer HSL model.
-uint32_t HSLToRGB(int hue, int saturation, int lightness);
-
 // The colour given a hue and saturation (0-255), keeping its lightness and alpha.
 uint32_t ColorizeColor(uint32_t argb, int hue, int saturation);
 
