@@ -361,6 +361,48 @@ TEST_F(BeginLevelScreenTest, OlderLevelAsksBeforeChoosingAgain)
     EXPECT_EQ(mProfile->GetLevelChoice(7), -1);
 }
 
+// The small-screen layout's introduction of a character (opened directly
+// here, as the layout switch is off): dialog 14, not modal, centred at y 100,
+// the row buttons moved away and back when it closes; the first NEW
+// character's introduction opens only once.
+TEST_F(BeginLevelScreenTest, CharacterIntroductionDialogMovesTheRowAwayAndBack)
+{
+    if (!Begin(10, 7))
+        return;
+    BeginLevelScreen* screen = Screen();
+    ASSERT_FALSE(screen->mCharWidgets.empty());
+    const int type = screen->mCharWidgets.back()->mType;
+    screen->OpenIntroDialog(type);
+    auto* intro = dynamic_cast<CustomerIntroDialog*>(mApp->GetDialog(CustomerIntroDialog::kId));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(intro->mIsModal);
+    EXPECT_EQ(intro->mType, type);
+    EXPECT_EQ(intro->mX, (screen->mWidth - intro->mWidth) / 2);
+    EXPECT_EQ(intro->mY, intro->mHeight + 100 >= 580 ? 580 - intro->mHeight : 100);
+    ASSERT_TRUE(RunUpdates(*mApp, 25));
+    for (Widget* button : {screen->mLeftButton, screen->mMiddleButton, screen->mRightButton})
+        EXPECT_EQ(button->mY, screen->mHiddenRowY);
+    screen->DialogButtonActivated(CustomerIntroDialog::kId, 1000);
+    EXPECT_EQ(mApp->GetDialog(CustomerIntroDialog::kId), nullptr);
+    ASSERT_TRUE(RunUpdates(*mApp, 25));
+    for (Widget* button : {screen->mLeftButton, screen->mMiddleButton, screen->mRightButton})
+        EXPECT_EQ(button->mY, screen->mRowY);
+
+    // Only a NEW character's introduction opens by itself, and only once.
+    for (BeginLevelCharWidget* box : screen->mCharWidgets)
+        box->mIsNew = false;
+    screen->ShowFirstNewIntro();
+    EXPECT_EQ(mApp->GetDialog(CustomerIntroDialog::kId), nullptr);
+    EXPECT_FALSE(screen->mIntroShown);
+    screen->mCharWidgets.front()->mIsNew = true;
+    screen->ShowFirstNewIntro();
+    ASSERT_NE(mApp->GetDialog(CustomerIntroDialog::kId), nullptr);
+    EXPECT_TRUE(screen->mIntroShown);
+    screen->DialogButtonActivated(CustomerIntroDialog::kId, 1000);
+    screen->ShowFirstNewIntro();
+    EXPECT_EQ(mApp->GetDialog(CustomerIntroDialog::kId), nullptr);
+}
+
 TEST_F(BeginLevelScreenTest, SecondGameOffersNoChoice)
 {
     if (!Begin(4, 4, 1))
