@@ -66,27 +66,23 @@ FPoint LerpPoint(const FPoint& a, const FPoint& b, float t)
     return FPoint(a.mX + (b.mX - a.mX) * t, a.mY + (b.mY - a.mY) * t);
 }
 
-BadgeParticle::BadgeParticle(EndLevelScreen* screen, Image* source)
-    : Particle(PARTICLE_MINIBADGE), mScreen(screen), mBadgeKind(kPicture), mBonusAmount(0), mSource(source),
-      mImage(source)
+BadgeParticle::BadgeParticle(EndLevelScreen* screen, int kind, int bonus, Image* source)
+    : Particle(PARTICLE_MINIBADGE), mScreen(screen), mBadgeKind(BadgeKind(kind)), mBonusAmount(bonus), mSource(source)
 {
     mLifetime = 0;
-    mX = kPictureX;
-    mY = kPictureY;
-    mBonusFrom = mBonusTo = screen ? screen->mBonusShown : 0;
-    mTotalFrom = screen ? screen->mShownTotal : 0;
-}
-
-BadgeParticle::BadgeParticle(EndLevelScreen* screen, int kind, int bonus)
-    : Particle(PARTICLE_MINIBADGE), mScreen(screen), mBadgeKind(BadgeKind(kind)), mBonusAmount(bonus)
-{
-    mLifetime = 0;
-    mImage = kind == kPerfect ? IMAGE_LS_BADGE_PERFECT : IMAGE_LS_BADGE_EXPERT;
+    mImage = kind == kPicture ? source : kind == kPerfect ? IMAGE_LS_BADGE_PERFECT : IMAGE_LS_BADGE_EXPERT;
     const int w = mImage ? mImage->GetWidth() : 0;
     const int h = mImage ? mImage->GetHeight() : 0;
-    const Rect& box = screen->mMoodBoxRect;
-    mX = float(box.mX + box.mWidth - w / 2 - 12 - (kind == kExpertNudged ? 2 : 0));
-    mY = float(box.mY + box.mHeight - h / 2 - 50);
+    if (kind == kPicture) {
+        mX = kPictureX;
+        mY = kPictureY;
+    } else if (screen) {
+        const Rect& box = screen->mMoodBoxRect;
+        mX = float(box.mX + box.mWidth - w / 2 - 12 - (kind == kExpertNudged ? 2 : 0));
+        mY = float(box.mY + box.mHeight - h / 2 - 50);
+    }
+    if (!screen)
+        return;
     mBonusFrom = screen->mBonusShown;
     mBonusTo = mBonusFrom + bonus;
     mTotalFrom = screen->mShownTotal;

@@ -37,10 +37,10 @@ public:
     static constexpr float kPictureY = 190.0f;
     static constexpr int kPulseTicks = 10;
 
-    /// A badge of the kind carrying the bonus, placed at the panel's bottom right.
-    BadgeParticle(EndLevelScreen* screen, int kind, int bonus);
-    /// A picture badge without bonus showing the source's picture (not owned).
-    BadgeParticle(EndLevelScreen* screen, Image* source);
+    /// A badge of the kind carrying the bonus, placed at the panel's bottom
+    /// right; a picture badge shows the source's picture (not owned) at
+    /// (kPictureX, kPictureY).
+    BadgeParticle(EndLevelScreen* screen, int kind, int bonus, Image* source = nullptr);
 
     void Draw(Graphics& g) override;
     bool Update(ParticleMgr& manager) override;

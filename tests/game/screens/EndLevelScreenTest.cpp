@@ -682,7 +682,7 @@ TEST(BadgeParticleTest, APictureBadgeGrowsInSwellsWhileHoveredAndIsHitOnItsPictu
     MemoryImage picture;
     picture.Create(40, 20);
     ParticleMgr manager;
-    RefHandle<BadgeParticle> badge(new BadgeParticle(nullptr, &picture));
+    RefHandle<BadgeParticle> badge(new BadgeParticle(nullptr, BadgeParticle::kPicture, 0, &picture));
     EXPECT_EQ(badge->mBadgeKind, BadgeParticle::kPicture);
     EXPECT_EQ(badge->mSource, &picture);
     EXPECT_FLOAT_EQ(badge->GetScale(), 0.2f);
