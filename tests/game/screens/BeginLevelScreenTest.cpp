@@ -11,10 +11,12 @@
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
+#include "game/levels/ItemChoice.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/BeginLevelCharWidget.h"
 #include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/ItemChooseButton.h"
 #include "game/screens/ItemChooseDialog.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 
@@ -401,6 +403,42 @@ TEST_F(BeginLevelScreenTest, CharacterIntroductionDialogMovesTheRowAwayAndBack)
     screen->DialogButtonActivated(CustomerIntroDialog::kId, 1000);
     screen->ShowFirstNewIntro();
     EXPECT_EQ(mApp->GetDialog(CustomerIntroDialog::kId), nullptr);
+}
+
+// The small-screen layout's font levels of a choice button (measured
+// directly, as the layout switch is off): 3 is the label font spaced 24, 2 the
+// small label font spaced 22, 1 the medium font at its own spacing; a short
+// text takes level 3, one too long for every level falls back to 1.
+TEST_F(BeginLevelScreenTest, ChoiceButtonFontLevelIsTheLargestThatFits)
+{
+    if (!Begin(10, 7))
+        return;
+    struct LevelCase {
+        int mLevel;
+        Font* mFont;
+        int mSpacing;
+    };
+    for (const LevelCase& c : {LevelCase{3, FONT_LABEL, 24}, LevelCase{2, FONT_LABEL_SMALL, 22},
+                               LevelCase{1, FONT_MEDIUM, -1}}) {
+        int spacing = 0;
+        EXPECT_EQ(ItemChooseButton::LevelFont(c.mLevel, spacing), c.mFont) << c.mLevel;
+        EXPECT_EQ(spacing, c.mSpacing) << c.mLevel;
+    }
+    ItemChooseButton button(0, nullptr);
+    button.Resize(0, 0, 750, 150);
+    ItemChoice choice;
+    choice.mName = DualString("Pancakes");
+    choice.mDescription = DualString("Fluffy.");
+    button.SetChoice(&choice);
+    button.MeasureFontLevel();
+    EXPECT_EQ(button.mFontLevel, 3);
+    std::string longText;
+    for (int i = 0; i < 80; ++i)
+        longText += "a long description that never ends ";
+    choice.mDescription = DualString(longText);
+    button.MeasureFontLevel();
+    EXPECT_EQ(button.mFontLevel, 1);
+    button.SetChoice(nullptr);
 }
 
 TEST_F(BeginLevelScreenTest, SecondGameOffersNoChoice)
