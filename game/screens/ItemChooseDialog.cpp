@@ -552,7 +552,8 @@ void ItemChooseDialog::KeyChar(uint16_t ch)
         mApp->KillDialog(kId);
         break;
     case 'r':
-        mStayWithinProgress = !mApp->mMainMenu;
+        if (!mApp->mMainMenu)
+            mStayWithinProgress = true;
         mListMode = false;
         mLevel = 1;
         WalkToLevelWithChoices(19);
