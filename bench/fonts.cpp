@@ -11,8 +11,8 @@
 // other, so every glyph is drawn). Each page is timed twice: drawn at the
 // same place every iteration, as a frame draws its texts again (our font
 // draws a run it drew before from the glyphs it kept; the peer composites
-// the glyph runs it laid out once), and moving, a pixel further down each
-// iteration over 16 places (both lay out every line every time).
+// the glyph runs it laid out once), and moving, a pixel further each
+// iteration over 1,024 places (both lay out every line every time).
 //
 // The peer: the same lines laid out and drawn from DejaVu Sans at the same
 // pixel size by FreeType, as a text renderer built on pixman works: glyph
@@ -166,19 +166,32 @@ void SetGlyphs(benchmark::State& state, int perPage)
                                                     benchmark::Counter::kIsRate);
 }
 
-// How far down the page is drawn in an iteration: 0, or 0-15 when it moves.
-int PageShift(bool moving, int iteration)
+// Where the page is drawn in an iteration: in place, or moving, at one of
+// 1,024 places, 1-64 pixels left and 0-15 down of the page's own, a pixel
+// further each time. A moving run thus comes back only after 1,024 pages
+// (tens of thousands of runs) have passed through our font's 256 kept runs,
+// and never at the in-place page's place, so no moving run is drawn from
+// kept glyphs: both sides lay out every line every time.
+struct PageShift {
+    int mDX = 0, mDY = 0;
+};
+constexpr int kMovingPlaces = 1024;
+
+PageShift ShiftOf(bool moving, int iteration)
 {
-    return moving ? iteration % 16 : 0;
+    if (!moving)
+        return {};
+    const int place = iteration % kMovingPlaces;
+    return {-1 - place / 16, place % 16};
 }
 
 struct OurPage {
     std::vector<DualString> mTexts;
     const Page* mPage;
-    void Draw(Graphics& g, int dy = 0) const
+    void Draw(Graphics& g, PageShift shift = {}) const
     {
         for (size_t i = 0; i < mTexts.size(); ++i)
-            g.DrawString(mTexts[i], (*mPage)[i].mX, (*mPage)[i].mY + dy);
+            g.DrawString(mTexts[i], (*mPage)[i].mX + shift.mDX, (*mPage)[i].mY + shift.mDY);
     }
 };
 
@@ -203,7 +216,7 @@ void OurText(benchmark::State& state, const BenchFont* bench, PageKind kind, boo
     g.SetColor(Color::White);
     int iteration = 0;
     for (auto _ : state)
-        ours.Draw(g, PageShift(moving, iteration++));
+        ours.Draw(g, ShiftOf(moving, iteration++));
     benchmark::DoNotOptimize(dest->GetBits()[0]);
     SetGlyphs(state, counter.mBlits);
 }
@@ -278,12 +291,12 @@ public:
     // A line laid out: per layer, its glyphs in the cache and their places.
     using Run = std::vector<std::vector<pixman_glyph_t>>;
 
-    // Lays the line out dy pixels lower into run: characters until the pen
+    // Lays the line out shifted by shift into run: characters until the pen
     // passes the right edge, then per layer the glyphs that reach the image.
-    void LayOut(const PageLine& line, int dy, Run& run)
+    void LayOut(const PageLine& line, PageShift shift, Run& run)
     {
         mPlaced.clear();
-        int pen = line.mX, previous = 0;
+        int pen = line.mX + shift.mDX, previous = 0;
         for (const char ch : line.mText) {
             if (pen + mLeastKerning + mLeastLeft >= kDestW)
                 break;
@@ -300,7 +313,7 @@ public:
             run[l].clear();
             for (const Placed& p : mPlaced) {
                 const PeerGlyph& g = layer.mGlyphs[p.mCode];
-                const int x = p.mX + layer.mDX, y = line.mY + dy + layer.mDY;
+                const int x = p.mX + layer.mDX, y = line.mY + shift.mDY + layer.mDY;
                 if (!g.mCached || x + g.mLeft + g.mWidth <= 0 || x + g.mLeft >= kDestW || y - g.mTop + g.mHeight <= 0 ||
                     y - g.mTop >= kDestH)
                     continue;
@@ -407,14 +420,14 @@ void FreeTypeText(benchmark::State& state, const BenchFont* bench, PageKind kind
     // In place, every line laid out once; moving, every line laid out as it is drawn.
     std::vector<PeerFont::Run> runs(page.size());
     for (size_t i = 0; i < page.size(); ++i)
-        peer->LayOut(page[i], 0, runs[i]);
+        peer->LayOut(page[i], {}, runs[i]);
     int glyphs = 0, iteration = 0;
     for (auto _ : state) {
         glyphs = 0;
-        const int dy = PageShift(moving, iteration++);
+        const PageShift shift = ShiftOf(moving, iteration++);
         for (size_t i = 0; i < page.size(); ++i) {
             if (moving)
-                peer->LayOut(page[i], dy, runs[i]);
+                peer->LayOut(page[i], shift, runs[i]);
             glyphs += peer->Draw(pdest, runs[i]);
         }
     }

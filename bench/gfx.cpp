@@ -205,8 +205,12 @@ void OurPolygon(benchmark::State& state, bool antiAlias)
     SetPixels(state, kPolygonPixels);
 }
 
-// pixman rasterises the same polygon as a fan of triangles (always anti-aliased).
-void BM_PixmanPolygon(benchmark::State& state)
+// pixman fills a polygon as trapezoids, here the same polygon as a fan of
+// triangles (it cuts each into two), rasterised into a mask of the polygon's
+// extent and composited once: an a1 mask samples each pixel's centre (no
+// antialiasing, as our FillPolygon), an a8 mask takes each pixel's coverage
+// (antialiased, as our FillPolygonAA).
+void PixmanPolygon(benchmark::State& state, pixman_format_code_t maskFormat)
 {
     auto dest = MakeDest();
     std::vector<uint32_t> store;
@@ -222,7 +226,7 @@ void BM_PixmanPolygon(benchmark::State& state)
                         {fx(points[i + 1].mX), fx(points[i + 1].mY)}});
     }
     for (auto _ : state)
-        pixman_composite_triangles(PIXMAN_OP_OVER, solid, pdest, PIXMAN_a8, 0, 0, 0, 0, int(tris.size()), tris.data());
+        pixman_composite_triangles(PIXMAN_OP_OVER, solid, pdest, maskFormat, 0, 0, 0, 0, int(tris.size()), tris.data());
     benchmark::DoNotOptimize(store[0]);
     SetPixels(state, kPolygonPixels);
     pixman_image_unref(solid);
@@ -236,6 +240,14 @@ void BM_OurPolygon(benchmark::State& s)
 void BM_OurPolygonAA(benchmark::State& s)
 {
     OurPolygon(s, true);
+}
+void BM_PixmanPolygon(benchmark::State& s)
+{
+    PixmanPolygon(s, PIXMAN_a1);
+}
+void BM_PixmanPolygonAA(benchmark::State& s)
+{
+    PixmanPolygon(s, PIXMAN_a8);
 }
 
 } // namespace
@@ -253,5 +265,6 @@ BENCHMARK(BM_PixmanOpaqueFill);
 BENCHMARK(BM_OurTranslucentFill);
 BENCHMARK(BM_PixmanTranslucentFill);
 BENCHMARK(BM_OurPolygon);
-BENCHMARK(BM_OurPolygonAA);
 BENCHMARK(BM_PixmanPolygon);
+BENCHMARK(BM_OurPolygonAA);
+BENCHMARK(BM_PixmanPolygonAA);

@@ -19,6 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -96,17 +100,22 @@ int64_t ReadAllEntries(const std::vector<std::string>& names, const std::string&
     return total;
 }
 
-// The same bytes with plain standard-library calls.
+// The same bytes from loose files the plainest way: open, fstat for the
+// size, one read into the caller's buffer, close (stdio's fopen, fseek and
+// ftell would add a FILE's buffer and three calls for nothing).
 int64_t ReadAllLoose(const std::vector<std::string>& names, const std::string& prefix, std::vector<uint8_t>& buffer)
 {
     int64_t total = 0;
     for (const std::string& name : names) {
-        FILE* file = std::fopen((prefix + name).c_str(), "rb");
-        std::fseek(file, 0, SEEK_END);
-        const long size = std::ftell(file);
-        std::fseek(file, 0, SEEK_SET);
-        total += int64_t(std::fread(buffer.data(), 1, size_t(size), file));
-        std::fclose(file);
+        const int fd = ::open((prefix + name).c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || size_t(info.st_size) > buffer.size())
+            std::abort();
+        const ssize_t got = ::read(fd, buffer.data(), size_t(info.st_size));
+        ::close(fd);
+        if (got != info.st_size)
+            std::abort();
+        total += got;
     }
     return total;
 }

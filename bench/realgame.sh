@@ -4,12 +4,17 @@
 # has none: SDL is pointed at a GL library that does not exist):
 # - idle in the main menu: the share of one core it uses (aim: at most 2 %);
 # - a frame of play: a new player's first level is started by mouse (Play,
-#   Skip, the lesson's OK) and left running, and the CPU time the process
-#   spends per presented frame is measured over the given seconds (the game
-#   prints its count of presented frames when sent SIGUSR1);
+#   Skip, the lesson's OK); the lesson would then wait for the player with the
+#   board still, so it is ended with the developers' key for that (Ctrl+S,
+#   with the game's Cheat setting on) and the level plays on as any level:
+#   once three customers sit and the belt carries its dishes, the CPU time
+#   the process spends per presented frame is measured over the given
+#   seconds (the game prints its count of presented frames when sent SIGUSR1);
 # - memory: the resident peak with a running board (aim: at most 256 MB).
-# CPU and memory come from /proc. The game runs from its own folder, beside
-# its pak, with a scratch HOME and save folder, so no player's files are touched.
+# CPU and memory come from /proc. The game runs from a scratch copy of its
+# folder, beside a pak packed as the build packs it but with the Cheat setting
+# on (for the key that ends the lesson), with a scratch HOME and save folder,
+# so no player's files are touched.
 #   bash bench/realgame.sh [build-dir] [seconds]
 # REALGAME_DISPLAYS ("opengl", "software") measures only those drawings.
 set -euo pipefail
@@ -18,7 +23,9 @@ source "$root/bench/game-cpu.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${2:-20}"
 game="$build/game/pelmorra2"
+pakpack="$build/tools/pakpack/pakpack"
 [ -x "$game" ] || { echo "no game at $game" >&2; exit 1; }
+[ -x "$pakpack" ] || { echo "no pakpack at $pakpack" >&2; exit 1; }
 
 scratch="$(mktemp -d)"
 display=":$((90 + RANDOM % 100))"
@@ -30,6 +37,17 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+
+# The game's folder: the program and a pak of the build's data set with the
+# Cheat setting on (nothing else differs).
+mkdir -p "$scratch/game"
+cp -r "$build/data" "$scratch/data"
+sed -i 's|<Boolean id="Cheat">false</Boolean>|<Boolean id="Cheat">true</Boolean>|' "$scratch/data/properties/params.xml"
+grep -q '<Boolean id="Cheat">true</Boolean>' "$scratch/data/properties/params.xml" ||
+  { echo "could not turn the Cheat setting on" >&2; exit 1; }
+"$pakpack" build "$scratch/data" "$scratch/game/Pelmorra2.pak" --list "$build/data-files.txt" --content-times >/dev/null
+cp "$game" "$scratch/game/"
+game="$scratch/game/pelmorra2"
 
 Xvfb "$display" -screen 0 1280x1024x24 +extension GLX -nolisten tcp 2>/dev/null &
 xvfb_pid=$!
@@ -73,7 +91,7 @@ run_kind() {
   mkdir -p "$scratch/$kind/home" "$scratch/$kind/saves"
   [ "$kind" = software ] && hide_gl=(SDL_OPENGL_LIBRARY="$scratch/no-opengl.so")
   : >"$log"
-  (cd "$build/game" && exec env HOME="$scratch/$kind/home" KOVA_DATA_DIR="$scratch/$kind/saves/" "${hide_gl[@]}" \
+  (cd "$scratch/game" && exec env HOME="$scratch/$kind/home" KOVA_DATA_DIR="$scratch/$kind/saves/" "${hide_gl[@]}" \
     "$game") >"$log" 2>&1 &
   game_pid=$!
   window="$(xdotool search --sync --onlyvisible --name "Pelmorra" | head -1)"
@@ -91,13 +109,19 @@ run_kind() {
   cpu_ms=$(( (cpu1 - cpu0) * 1000 / ticks_per_second ))
   echo "$kind: idle in the main menu: ${cpu_ms} ms CPU in ${wall_ms} ms = $(awk -v c="$cpu_ms" -v w="$wall_ms" \
     'BEGIN { printf "%.2f", 100 * c / w }') % of a core (aim <= 2 %)"
-  # The menu's Play, the story's Skip, the first lesson's OK; then the
-  # customers come and the board moves.
+  # The menu's Play, the story's Skip, the first lesson's OK, then the end of
+  # the lesson (Ctrl+S): the customers come and the belt fills. After 25 s
+  # three customers sit and the belt is loaded.
   click 405 282 4
   click 742 570 4
   await_line "^Screen shown: board$"
-  click 400 258 8
+  click 400 258 2
+  xdotool key --window "$window" ctrl+s
+  sleep 25
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+  if [ -n "${KOVA_BENCH_SHOT:-}" ]; then
+    import -window root "${KOVA_BENCH_SHOT%.png}-$kind-play.png" 2>/dev/null || true
+  fi
   f0="$(frames_presented)"
   cpu0="$(cpu_ticks "$game_pid")"
   gl0="$(driver_ticks "$game_pid")"
@@ -109,7 +133,7 @@ run_kind() {
   t1="$(date +%s%N)"
   awk -v k="$kind" -v f="$((f1 - f0))" -v c="$(( (cpu1 - cpu0) * 1000 / ticks_per_second ))" \
     -v g="$(( (gl1 - gl0) * 1000 / ticks_per_second ))" -v w="$(( (t1 - t0) / 1000000 ))" 'BEGIN {
-      printf "%s: a frame of play (first level): %d frames in %d ms (%.1f a second), %.2f ms CPU a frame", k, f, w, 1000 * f / w, (f > 0 ? c / f : 0)
+      printf "%s: a frame of play (first level, in play): %d frames in %d ms (%.1f a second), %.2f ms CPU a frame", k, f, w, 1000 * f / w, (f > 0 ? c / f : 0)
       printf " (game threads %.2f, GL driver threads %.2f), %.1f %% of a core\n", (f > 0 ? (c - g) / f : 0), (f > 0 ? g / f : 0), 100 * c / w }'
   echo "$kind: a running board: VmRSS $(status_mb VmRSS) MB, VmHWM $(status_mb VmHWM) MB (aim <= 256 MB)"
   if [ -n "${KOVA_BENCH_SHOT:-}" ]; then

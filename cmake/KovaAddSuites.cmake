@@ -32,9 +32,11 @@ foreach(src ${SUITE_SOURCES})
   endif()
   string(REGEX MATCHALL "(^|[^A-Za-z0-9_])(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t\r\n]*[A-Za-z0-9_]+"
          defs "${text}")
+  get_filename_component(file_name "${src}" NAME_WE)
   foreach(def ${defs})
     string(REGEX REPLACE ".*\\([ \t\r\n]*" "" suite "${def}")
     list(APPEND labels_of_${suite} ${labels})
+    set(file_of_${suite} "${file_name}")
   endforeach()
 endforeach()
 
@@ -54,37 +56,73 @@ foreach(line ${lines})
   endif()
 endforeach()
 
-set(script "")
-set(count 0)
+# The tests: one per suite, except that the window suites of one source
+# file run as one test, in one process on one X server: each server and each
+# start of the GL driver is paid once per file instead of once per suite.
+# Files named in SUITE_FILES_APART keep a test per suite: their suites are
+# long and split so that they run side by side.
+set(tests "")
 foreach(suite ${suites})
   set(labels "")
+  set(file "")
   string(REPLACE "/" ";" parts "${suite}")
   foreach(part ${parts})
     list(APPEND labels ${labels_of_${part}})
+    if(DEFINED file_of_${part})
+      set(file "${file_of_${part}}")
+    endif()
   endforeach()
   list(REMOVE_DUPLICATES labels)
+  set(test "${suite}")
+  if("gl" IN_LIST labels AND file AND NOT file IN_LIST SUITE_FILES_APART)
+    set(test "${file}")
+  endif()
+  if(NOT DEFINED filter_of_${test})
+    list(APPEND tests "${test}")
+    set(filter_of_${test} "")
+    set(cases_in_${test} 0)
+    set(suites_in_${test} 0)
+  endif()
+  list(APPEND filter_of_${test} "${suite}.*")
+  list(APPEND labels_of_test_${test} ${labels})
+  math(EXPR cases_in_${test} "${cases_in_${test}} + ${cases_of_${suite}}")
+  math(EXPR suites_in_${test} "${suites_in_${test}} + 1")
+endforeach()
+
+set(script "")
+set(count 0)
+foreach(test ${tests})
+  set(labels ${labels_of_test_${test}})
+  list(REMOVE_DUPLICATES labels)
+  string(REPLACE ";" ":" filter "${filter_of_${test}}")
   # Without timings from an earlier run (a fresh clone) CTest starts the
   # costliest first: roughly the number of cases, and a window test costs
   # as much as many.
-  set(cost ${cases_of_${suite}})
-  # A suite that opens real windows runs on an X server of its own.
+  set(cost ${cases_in_${test}})
+  # A test that opens real windows runs on an X server of its own, and
+  # has the time limit of a suite for each suite it runs.
   set(launcher "")
+  set(limit "")
   if("gl" IN_LIST labels)
     math(EXPR cost "${cost} * 50")
     set(launcher "${SUITE_WINDOW_LAUNCHER} ")
+    if(suites_in_${test} GREATER 1)
+      math(EXPR seconds "${suites_in_${test}} * 300")
+      set(limit " TIMEOUT ${seconds}")
+    endif()
   endif()
-  # Each suite gets a temporary folder of its own: suites run side by side,
+  # Each test gets a temporary folder of its own: tests run side by side,
   # and two writing the same file name under one shared folder would race.
-  string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" folder "${suite}")
+  string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" folder "${test}")
   set(tmp "${SUITE_WORKING_DIR}/tmp/${folder}")
   file(MAKE_DIRECTORY "${tmp}")
   set(environment ${SUITE_ENVIRONMENT} "TEST_TMPDIR=${tmp}/")
   # Not --gtest_brief: a case that crashes the process is named only by its
   # "[ RUN      ]" line.
   string(APPEND script
-    "add_test([==[${suite}]==] ${launcher}[==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${SUITE_WORKING_DIR}]==]"
-    " ENVIRONMENT [==[${environment}]==] LABELS [==[${labels}]==] COST ${cost})\n")
+    "add_test([==[${test}]==] ${launcher}[==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${SUITE_WORKING_DIR}]==]"
+    " ENVIRONMENT [==[${environment}]==] LABELS [==[${labels}]==] COST ${cost}${limit})\n")
   math(EXPR count "${count} + 1")
 endforeach()
 if(count EQUAL 0)

@@ -28,6 +28,8 @@ function(kova_add_test_suites target)
     string(APPEND launcher " [==[${PROJECT_SOURCE_DIR}/tests/retry-if-leak-checker-dies]==]")
   endif()
   string(APPEND config "set(SUITE_WINDOW_LAUNCHER [=[${launcher}]=])\n")
+  # Window test files whose suites run as tests of their own, side by side.
+  string(APPEND config "set(SUITE_FILES_APART [==[${KOVA_TEST_FILES_APART}]==])\n")
   set(names "")
   foreach(rule ${ARG_LABELS})
     string(FIND "${rule}" "=" eq)

@@ -3,6 +3,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/app/SocialLogin.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
+#include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/Platform.h"
@@ -257,6 +258,27 @@ int AppGraphicsHost::GetScreenHeight() const
     return mApp.mHeight;
 }
 
+int AppGraphicsHost::GetSoundBytes() const
+{
+    return mApp.mSoundManager ? mApp.mSoundManager->GetSoundBytes() : 0;
+}
+
+int AppGraphicsHost::GetSoundBytesUsedBetween(int from, int to) const
+{
+    return mApp.mSoundManager ? mApp.mSoundManager->GetSoundBytesUsedBetween(from, to) : 0;
+}
+
+int AppGraphicsHost::GetPlatformMemoryLimit() const
+{
+    return mApp.mPlatform ? mApp.mPlatform->GetMemoryLimit() : 0;
+}
+
+void AppGraphicsHost::OnMemoryLow()
+{
+    if (mApp.mPlatform)
+        mApp.mPlatform->OnMemoryLow();
+}
+
 int AppSoundHost::GetUpdateCount() const
 {
     return mApp.mUpdateCount.load();
@@ -415,6 +437,11 @@ void AppProfileHost::WriteRegistryText(const std::string& name, const DualString
 void AppProfileHost::WriteRegistryInt(const std::string& name, int32_t value)
 {
     mApp.WriteRegistryInt(name, value);
+}
+
+bool AppProfileHost::SaveSettingsFile()
+{
+    return mApp.SaveSettingsFile();
 }
 
 SharedImageHandle AppResourceHost::GetSharedImage(ImageRequest& request, const std::string& variant, bool& created)

@@ -31,6 +31,11 @@ public:
     /// The application area's size, which views are scaled to.
     int GetScreenWidth() const override;
     int GetScreenHeight() const override;
+    /// The sound manager's figures and the platform's memory answers.
+    int GetSoundBytes() const override;
+    int GetSoundBytesUsedBetween(int from, int to) const override;
+    int GetPlatformMemoryLimit() const override;
+    void OnMemoryLow() override;
 
 private:
     KovaAppBase& mApp;
@@ -152,6 +157,7 @@ public:
     [[nodiscard]] bool ReadRegistryInt(const std::string& name, int32_t& value) override;
     void WriteRegistryText(const std::string& name, const DualString& value) override;
     void WriteRegistryInt(const std::string& name, int32_t value) override;
+    bool SaveSettingsFile() override;
 
 private:
     KovaAppBase& mApp;

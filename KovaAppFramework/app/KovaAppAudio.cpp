@@ -10,15 +10,16 @@
 
 namespace Kova {
 
-void KovaAppBase::InitSoundManager()
+SoundManager* KovaAppBase::InitSoundManager()
 {
     if (mAudio->GetSoundManager())
-        return;
+        return mSoundManager;
     SoundManager* sounds = mSoundManager ? mSoundManager : mPlatform->CreateSoundManager();
     MusicInterface* music = mMusicInterface ? mMusicInterface : CreateMusicInterface();
     mAudio->Init(sounds, music);
     mSoundManager = mAudio->GetSoundManager();
     mMusicInterface = mAudio->GetMusicInterface();
+    return mSoundManager;
 }
 
 MusicInterface* KovaAppBase::CreateMusicInterface()

@@ -19,6 +19,7 @@
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/platform/sdl/PlatformFactory.h"
+#include "KovaAppFramework/raster/RasterTable.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
@@ -47,6 +48,7 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     SetWidgetHost(mWidgetHost.get());
     mUserDataMgr = std::make_unique<UserDataMgr>(this);
     RegisterImageReaders();
+    InitRasterTable();
     mProductVersion = mPlatform->GetAppVersion();
     const std::string& programPath = mPlatform->GetPlatformString();
     size_t sep = programPath.find_last_of("/\\");

@@ -18,6 +18,7 @@
 #include "KovaAppFramework/graphics/SharedImage.h"
 #include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/platform/CursorNumber.h"
+#include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/widgets/controls/ButtonListener.h"
 #include "KovaAppFramework/widgets/dialogs/DialogListener.h"
 #include "OruLib/Buffer.h"
@@ -34,6 +35,8 @@ class AppResourceHost;
 class AppWidgetHost;
 class AudioControl;
 class Buffer;
+class Color;
+class Rect;
 class FontHost;
 class ProfileHost;
 class Dialog;
@@ -49,6 +52,7 @@ class Localizer;
 class ResourceHost;
 class ResourceManager;
 class SoundManager;
+class SysFont;
 class StatusOverlay;
 class UserDataMgr;
 class Widget;
@@ -130,8 +134,8 @@ public:
     virtual void LoadingCompleted() {}
 
     // --- Start-up and shutdown hooks ---
-    /// Creates the sound manager and music interface (silent ones when they do not start).
-    virtual void InitSoundManager();
+    /// Creates the sound manager and music interface (silent ones when they do not start); returns the sound manager.
+    virtual SoundManager* InitSoundManager();
     /// The platform's music player (null gives the silent one).
     virtual MusicInterface* CreateMusicInterface();
     /// Stops the music and deletes the sound manager and music player.
@@ -150,6 +154,12 @@ public:
     virtual void SaveUserState() {}
     /// Writes the framework's settings under the registry key.
     virtual void WriteSettings();
+    /// Writes the settings (WriteSettings, the run still marked as going) and
+    /// puts registry.bin on the disk now, as when the options dialog closes
+    /// with Ok; false when the file was not written (the player is told).
+    /// While a demo records or plays the values are left to the exit, so the
+    /// recorded settings writes stay the same.
+    virtual bool SaveSettingsFile();
     /// Reads the framework's settings (clamped to usable values) and marks the run as in progress.
     virtual void ReadSettings();
     /// A new dialog (not added anywhere).
@@ -216,6 +226,8 @@ public:
     virtual int GetViewHeight();
     virtual void GetViewSize(int& width, int& height);
     virtual bool MuteWhenInactive() { return false; }
+    /// The largest window content that fits the usable screen (Platform::GetDesktopSize(true)).
+    virtual PlatformSize GetDesktopSize();
     virtual void SwitchScreenMode(bool windowed);
     virtual void SetScreenMode(bool windowed, bool is3D, bool force);
 
@@ -296,6 +308,9 @@ public:
     bool ReadDemoFrameDelta();
     /// Recording names the next numbered demo; playing names one counted back from the highest.
     void MakeRecordDemoName();
+    /// A demo file named by no option (or by a name of no folder) is in the
+    /// save folder, like every file the game writes.
+    void PlaceDemoFileInUserData();
     void MakePlayDemoName(int index);
     /// Highest numbered demo present (none are searched on this platform: 0).
     int GetHighestDemoNumber() { return 0; }
@@ -330,6 +345,8 @@ public:
     [[nodiscard]] bool ReadRegistryString(const std::string& name, std::string& text);
     [[nodiscard]] bool ReadRegistryText(const std::string& name, DualString& text);
     [[nodiscard]] bool ReadRegistryInt(const std::string& name, int& value);
+    /// ReadRegistryInt as a flag: value becomes whether the integer is not 0.
+    [[nodiscard]] bool ReadRegistryBool(const std::string& name, bool& value);
     [[nodiscard]] bool ReadRegistryData(const std::string& name, void* data, int& length);
 
     // --- Whole files, demo-aware (KovaAppSettings.cpp) ---
@@ -443,8 +460,28 @@ public:
                                              bool useCache = false);
     /// A new blank image of the size in the display's format; the caller owns it.
     Image* CreateNativeImage(int width, int height);
+    /// A new system font of the platform (Platform::CreateSysFont); the caller
+    /// owns it. The extra flag is the platform's; this one ignores it.
+    SysFont* CreateSysFont(const DualString& face, int size, bool bold, bool italic, bool underline, bool extra);
     /// Frees the shared images no handle holds any more.
     void PurgeUnusedSharedImages();
+    /// Colour conversions of the integer HSL model (ImageFilters.h): the opaque
+    /// colour of a hue, saturation and lightness (0-255 each), and a colour's
+    /// packed HSL (lightness bits 16-23, saturation 8-15, hue 0-7, alpha 255).
+    /// The array forms convert count packed values and keep each one's alpha.
+    static uint32_t HSLToRGB(int hue, int saturation, int lightness);
+    static uint32_t RGBToHSL(int r, int g, int b);
+    static void HSLToRGB(const uint32_t* source, uint32_t* dest, int count);
+    static void RGBToHSL(const uint32_t* source, uint32_t* dest, int count);
+    /// New native images (the caller owns them): a plain copy of an image or of
+    /// a rectangle of its bits, a blend of two equal-sized rectangles by weight
+    /// (0 all of a, 1 all of b; BlendImageRects) and a copy tinted by a colour
+    /// (TintColor). Null when the source holds no pixels or the rectangles do
+    /// not fit. The in-place edits are in ImageEdits.h.
+    Image* CopyImage(MemoryImage* image);
+    Image* CopyImage(MemoryImage* image, const Rect& rect);
+    Image* CreateBlendedImage(MemoryImage* a, const Rect& rectA, MemoryImage* b, const Rect& rectB, double weight);
+    Image* CreateTintedImage(MemoryImage* image, const Color& color);
     /// A string lookup by index over a string table, for the widgets'
     /// LoadStrings and LoadProfileStrings (which never see the table itself).
     static std::function<DualString(int)> StringLookup(const Localizer& table);
@@ -708,6 +745,8 @@ private:
     DualString DisplayFailureText(int result);
     /// A failed 3D or 2D set-up: one clear message, then the process ends.
     void DisplayFatal(int result);
+    /// A display that could not be made: again in 2D while 3D is on, else DisplayFatal.
+    void RetryIn2DOrFatal(int result);
     /// The part of Redraw that presents a drawn frame.
     void PresentFrame(bool partial, bool drew, uint32_t start);
     /// Counts a presented frame and prints what waited for it.

@@ -162,6 +162,13 @@ void KovaAppBase::MakeRecordDemoName()
         mDemoFileName = GetUserDataFolder() + mDemoFileName;
 }
 
+void KovaAppBase::PlaceDemoFileInUserData()
+{
+    const std::string folder = GetUserDataFolder();
+    if (!mDemoFileName.empty() && !IsAbsoluteDemoPath(mDemoFileName) && !mDemoFileName.starts_with(folder))
+        mDemoFileName = folder + mDemoFileName;
+}
+
 void KovaAppBase::MakePlayDemoName(int index)
 {
     int number = GetHighestDemoNumber() - std::max(index, 0);

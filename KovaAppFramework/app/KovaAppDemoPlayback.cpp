@@ -263,9 +263,10 @@ void KovaAppBase::SetupDemo()
         mPlayingDemo = false;
         if (mRecordDemoNumber > 0)
             MakeRecordDemoName();
+        PlaceDemoFileInUserData();
         // The recording is written at exit, too late to say it failed: a
         // place it cannot be written to is told now, like a save.
-        if (const int problem = mDemoFileName.empty() ? 0 : FileWriteProblem(mDemoFileName))
+        if (const int problem = mDemoFileName.empty() ? 0 : FileCreateProblem(mDemoFileName))
             GetSaveNotices().Unwritable(mDemoFileName, problem);
         return;
     }
@@ -273,6 +274,7 @@ void KovaAppBase::SetupDemo()
         return;
     if (mPlayDemoNumber >= 0)
         MakePlayDemoName(mPlayDemoNumber);
+    PlaceDemoFileInUserData();
     std::string error;
     if (ReadDemoFile(error))
         return;

@@ -252,6 +252,7 @@ void KovaAppBase::DrawStatusOverlay(Graphics& g)
     Image* first = GetOverlayImage(0);
     if (!first)
         return;
+    mPlatform->BeginOverlayDraw();
     Image* surface = g.mDestImage;
     int right = surface->mWidth - kOverlayMargin;
     int firstTop = surface->mHeight - kOverlayMargin - first->mHeight;

@@ -9,6 +9,7 @@
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "OruLib/FileUtil.h"
 
 namespace Kova {
 
@@ -232,10 +233,13 @@ bool KovaAppBase::OpenURL(const std::string& url, bool shutdownAfter)
     mUrlPending = true;
     mUrlPendingAddress = url;
     mUrlShutdownAfter = shutdownAfter;
-    // Opening a web address is not available on this platform: never start a
-    // program from text the application was handed.
-    URLOpenFailed(url);
-    return false;
+    // LaunchBrowser never starts a program from text the application was
+    // handed; on this platform it reports that it cannot open the address.
+    if (!LaunchBrowser(url)) {
+        URLOpenFailed(url);
+        return false;
+    }
+    return true;
 }
 
 void KovaAppBase::URLOpenFailed(const std::string& /*url*/)

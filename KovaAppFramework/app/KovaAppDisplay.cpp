@@ -105,9 +105,18 @@ void KovaAppBase::MakeWindow()
     } else if (result == RESULT_DISPLAY_SCALE_FAIL && mAllowWindowScaling) {
         ScalingFallback();
     } else {
-        // 3D failures included: a retry in 2D would meet the same display.
-        DisplayFatal(result);
+        RetryIn2DOrFatal(result);
     }
+}
+
+void KovaAppBase::RetryIn2DOrFatal(int result)
+{
+    // A 3D failure while drawing in 2D already has nothing left to retry: it
+    // is as fatal as any other, or no window would be left and nothing said.
+    if (Is3D())
+        Set3D(false, true);
+    else
+        DisplayFatal(result);
 }
 
 DualString KovaAppBase::DisplayFailureText(int result)
@@ -200,6 +209,8 @@ void KovaAppBase::Set3D(bool is3D, bool reinit)
         return;
     if (result == RESULT_DISPLAY_SCALE_FAIL && mAllowWindowScaling)
         ScalingFallback();
+    else if (is3D)
+        Set3D(false, true);
     else
         DisplayFatal(result);
 }
@@ -267,6 +278,11 @@ void KovaAppBase::ApplyWindowSize(int width, int height, bool force)
     }
 }
 
+PlatformSize KovaAppBase::GetDesktopSize()
+{
+    return mPlatform->GetDesktopSize(true);
+}
+
 void KovaAppBase::FitWindowToDesktop()
 {
     int viewWidth = 0;
@@ -278,7 +294,7 @@ void KovaAppBase::FitWindowToDesktop()
         ComputeDefaultWindowSize();
         return;
     }
-    PlatformSize desktop = mPlatform->GetDesktopSize(true);
+    PlatformSize desktop = GetDesktopSize();
     float aspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
     if (mKeepAspect)
         mPreferredWidth = static_cast<int>(static_cast<float>(mPreferredHeight) * aspect);

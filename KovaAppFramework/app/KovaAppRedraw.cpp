@@ -192,7 +192,7 @@ void KovaAppBase::TryDisplayRecovery()
     } else if (result == RESULT_DISPLAY_SCALE_FAIL && mAllowWindowScaling) {
         ScalingFallback();
     } else if (result == RESULT_3D_FAIL) {
-        DisplayFatal(result);
+        RetryIn2DOrFatal(result);
     }
 }
 

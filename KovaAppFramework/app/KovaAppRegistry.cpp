@@ -214,6 +214,15 @@ bool KovaAppBase::ReadRegistryInt(const std::string& name, int& value)
     return true;
 }
 
+bool KovaAppBase::ReadRegistryBool(const std::string& name, bool& value)
+{
+    int stored = 0;
+    if (!ReadRegistryInt(name, stored))
+        return false;
+    value = stored != 0;
+    return true;
+}
+
 bool KovaAppBase::ReadRegistryData(const std::string& name, void* data, int& length)
 {
     int type = 0;

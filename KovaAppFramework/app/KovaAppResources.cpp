@@ -4,6 +4,8 @@
 
 #include "KovaAppFramework/app/AppHosts.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/graphics/ImageEdits.h"
+#include "KovaAppFramework/graphics/ImageFilters.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
@@ -96,6 +98,45 @@ Image* KovaAppBase::CreateNativeImage(int width, int height)
     return image;
 }
 
+Image* KovaAppBase::CopyImage(MemoryImage* image)
+{
+    return image ? CopyImage(image, image->GetBitsRect()) : nullptr;
+}
+
+Image* KovaAppBase::CopyImage(MemoryImage* image, const Rect& rect)
+{
+    if (!image || rect.IsEmpty() || image->GetBitsRect().Intersection(rect) != rect || !image->GetBits())
+        return nullptr;
+    auto* copy = static_cast<MemoryImage*>(CreateNativeImage(rect.mWidth, rect.mHeight));
+    copy->CopyImage(image, 0, 0, rect);
+    return copy;
+}
+
+Image* KovaAppBase::CreateBlendedImage(MemoryImage* a, const Rect& rectA, MemoryImage* b, const Rect& rectB,
+                                       double weight)
+{
+    if (!a || !b)
+        return nullptr;
+    std::unique_ptr<Image> blend(CreateNativeImage(0, 0));
+    if (!BlendImageRects(*static_cast<MemoryImage*>(blend.get()), *a, rectA, *b, rectB, weight))
+        return nullptr;
+    return blend.release();
+}
+
+Image* KovaAppBase::CreateTintedImage(MemoryImage* image, const Color& color)
+{
+    Image* copy = CopyImage(image);
+    if (copy)
+        TintImage(*static_cast<MemoryImage*>(copy), color);
+    return copy;
+}
+
+SysFont* KovaAppBase::CreateSysFont(const DualString& face, int size, bool bold, bool italic, bool underline,
+                                    bool /*extra*/)
+{
+    return mPlatform->CreateSysFont(face, size, bold, italic, underline);
+}
+
 void KovaAppBase::PurgeUnusedSharedImages()
 {
     ImageRegistry::Get().FlagSharedImagePurge();
@@ -105,6 +146,26 @@ void KovaAppBase::PurgeUnusedSharedImages()
 std::function<DualString(int)> KovaAppBase::StringLookup(const Localizer& table)
 {
     return [&table](int index) { return table.GetString(static_cast<uint32_t>(index)); };
+}
+
+uint32_t KovaAppBase::HSLToRGB(int hue, int saturation, int lightness)
+{
+    return Kova::HSLToRGB(hue, saturation, lightness);
+}
+
+uint32_t KovaAppBase::RGBToHSL(int r, int g, int b)
+{
+    return Kova::RGBToHSL(r, g, b);
+}
+
+void KovaAppBase::HSLToRGB(const uint32_t* source, uint32_t* dest, int count)
+{
+    Kova::HSLToRGB(source, dest, count);
+}
+
+void KovaAppBase::RGBToHSL(const uint32_t* source, uint32_t* dest, int count)
+{
+    Kova::RGBToHSL(source, dest, count);
 }
 
 } // namespace Kova

@@ -8,6 +8,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/platform/Registry.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/PFile.h"
 
@@ -113,6 +114,16 @@ void KovaAppBase::WriteSettings()
     WriteRegistryBool("CustomCursors", mCustomCursorsEnabled);
     WriteRegistryInt("InProgress", 0);
     WriteRegistryBool("WaitForVSync", mWaitForVSync);
+}
+
+bool KovaAppBase::SaveSettingsFile()
+{
+    if (mSettingsRead && !mPlayingDemo && !mRecordingDemo) {
+        WriteSettings();
+        if (!mIsScreenSaver)
+            WriteRegistryInt("InProgress", 1); // WriteSettings marks a finished run
+    }
+    return SaveRegistryFile();
 }
 
 // --- Whole files ---

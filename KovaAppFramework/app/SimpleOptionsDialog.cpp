@@ -198,6 +198,8 @@ void SimpleOptionsDialog::ButtonActivated(int id)
     if (id == DialogButtonYes) {
         if (mApplyOnOk)
             ApplyScreenMode(false);
+        // Ok is where a player expects the settings kept; a failure is told.
+        (void)gKovaApp->SaveSettingsFile();
         if (mKillOnOk) {
             gKovaApp->KillDialog(mId);
             return;

@@ -54,7 +54,8 @@ public:
     using SimpleDialog::Resize;
     /// The dialog keeps its own height.
     int MeasureHeight(int width) override;
-    /// Ok applies and closes; every other id goes to the listener, whatever mPassAllButtons says.
+    /// Ok applies, saves the settings file and closes; every other id goes to
+    /// the listener, whatever mPassAllButtons says.
     void ButtonActivated(int id) override;
     void SliderMoved(int id, double value) override;
     void CheckboxToggled(int id, bool checked) override;

@@ -108,6 +108,40 @@ uint32_t ColorizeColor(uint32_t argb, int hue, int saturation)
     return Pack(argb, FromHue(std::clamp(hue, 0, 255), 2 * l - m2, m2));
 }
 
+uint32_t HSLToRGB(int hue, int saturation, int lightness)
+{
+    const int s = std::clamp(saturation, 0, 255);
+    const int l = std::clamp(lightness, 0, 255);
+    const int m2 = l <= 127 ? (s + 255) * l / 255 : s + l - s * l / 255;
+    return Pack(0xFF000000u, FromHue(hue & 0xFF, 2 * l - m2, m2));
+}
+
+uint32_t RGBToHSL(int r, int g, int b)
+{
+    const Rgb c{std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255)};
+    int hue, sat;
+    HueAndSaturation(c, hue, sat);
+    const int lightness = (std::max({c.mR, c.mG, c.mB}) + std::min({c.mR, c.mG, c.mB})) / 2;
+    return 0xFF000000u | uint32_t(lightness) << 16 | uint32_t(std::min(sat, 255)) << 8 | uint32_t(hue & 0xFF);
+}
+
+void HSLToRGB(const uint32_t* source, uint32_t* dest, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t v = source[i];
+        dest[i] = (v & 0xFF000000u) |
+                  (HSLToRGB(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)) & 0xFFFFFFu);
+    }
+}
+
+void RGBToHSL(const uint32_t* source, uint32_t* dest, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const Rgb c = Unpack(source[i]);
+        dest[i] = (source[i] & 0xFF000000u) | (RGBToHSL(c.mR, c.mG, c.mB) & 0xFFFFFFu);
+    }
+}
+
 std::unique_ptr<MemoryImage> CreateHSLAdjustedImage(MemoryImage& source, int hueOffset, int saturationOffset,
                                                     int lightnessOffset)
 {

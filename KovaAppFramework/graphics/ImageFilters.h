@@ -18,6 +18,19 @@ uint32_t ShiftColorHSL(uint32_t argb, int hueOffset, int saturationOffset, int l
 // The colour given a hue and saturation (0-255), keeping its lightness and alpha.
 uint32_t ColorizeColor(uint32_t argb, int hue, int saturation);
 
+// The opaque colour of a hue, saturation and lightness (each 0-255) in the
+// same model. The hue wraps round (its low 8 bits); the others are clamped.
+uint32_t HSLToRGB(int hue, int saturation, int lightness);
+// The hue (bits 0-7), saturation (bits 8-15) and lightness (bits 16-23) of
+// a colour, with alpha 255. A fully saturated colour's saturation of 256
+// and pure red's hue of 256 would spill into the next field: they are
+// given as 255 and 0.
+uint32_t RGBToHSL(int r, int g, int b);
+// count packed values at once, each keeping its alpha: HSL in the layout
+// RGBToHSL gives, to ARGB, and back.
+void HSLToRGB(const uint32_t* source, uint32_t* dest, int count);
+void RGBToHSL(const uint32_t* source, uint32_t* dest, int count);
+
 // A new image of the source's stored size whose every pixel (or palette
 // entry, for a palettised source, which stays palettised with the same
 // indices) is shifted in hue, saturation and lightness. It keeps the

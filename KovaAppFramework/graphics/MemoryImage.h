@@ -25,6 +25,7 @@ enum ImageFlags : int {
     ImageFlag_GenMipmap = 0x10,     // "genmipmap"
     ImageFlag_RenderTarget = 0x20,  // drawn into through the 3D interface: pixels not read
     ImageFlag_Pow2 = 0x40,          // power-of-two pieces even where others are allowed
+    ImageFlag_Rotated = 0x10000,    // drawn turned; above the low 16 bits, so texture pieces stay
     ImageFlag_ScreenAlign = 0x20000 // "screenalign"
 };
 

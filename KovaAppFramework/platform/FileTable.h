@@ -85,6 +85,21 @@ std::vector<uint8_t> BuildFileTableBlock(KovaFileTable& table, bool assignOffset
 // false when it cannot be written.
 [[nodiscard]] bool SaveFileTable(KovaFileTable& table, const std::string& path, bool assignOffsets);
 
+// The check block a pak ends with, after its data area (where a reader that
+// knows only the table and the data finds nothing of its own): the CRC-32 of
+// the table block, the CRC-32 of each in-pak entry's stored bytes in table
+// order, then the block's own byte length and the tag "KVCK", all 32 bits
+// little-endian. A pak is whole when its table's checksum holds, it ends
+// exactly with a block of the expected length right after its data, and
+// every entry's bytes match their checksum.
+constexpr char kPakCheckTag[4] = {'K', 'V', 'C', 'K'};
+// CRC-32 (the zlib polynomial) of bytes, continuing from crc.
+uint32_t PakChecksum(uint32_t crc, const uint8_t* bytes, size_t size);
+// The check block for a table whose data offsets are laid out, with the
+// stored bytes of its in-pak entries in table order.
+std::vector<uint8_t> BuildPakCheckBlock(const std::vector<uint8_t>& tableBlock,
+                                        const std::vector<const std::vector<uint8_t>*>& stored);
+
 // Reads length bytes at offset of a stream. fileSize caches the stream's size
 // (found on first use when 0 or less); a length of 0 or less means up to the
 // end. False when the range lies outside the file or cannot be read in full.

@@ -4,6 +4,7 @@
 #include "OruLib/MemFile.h"
 #include "OruLib/StdioFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Kova {
@@ -129,6 +131,125 @@ bool KovaFileTablePak::FindInPak(const std::string& path, std::string& pakPath, 
     return true;
 }
 
+uint32_t PakChecksum(uint32_t crc, const uint8_t* bytes, size_t size)
+{
+    return libdeflate_crc32(crc, bytes, size);
+}
+
+namespace {
+
+void AppendLittle32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(uint8_t(value >> shift));
+}
+
+uint32_t Little32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+constexpr int64_t kCheckTailSize = 8; // the block's length and its tag
+
+int64_t CheckBlockSize(size_t entries)
+{
+    return 4 + 4 * int64_t(entries) + kCheckTailSize;
+}
+
+// The in-pak entries in table order, which is the order of their checksums.
+std::vector<std::pair<const std::string*, const KovaFileTableInfo*>> InPakEntries(const KovaFileTable& table)
+{
+    std::vector<std::pair<const std::string*, const KovaFileTableInfo*>> entries;
+    for (const auto& [name, info] : table.mEntries)
+        if (info.mInPak)
+            entries.emplace_back(&name, &info);
+    return entries;
+}
+
+// The pak's descriptor and size, for reads checked against its end.
+struct PakFile {
+    int mDescriptor;
+    int64_t mSize;
+};
+
+// Reads size bytes at offset; false when the file does not hold them all. A
+// range outside the file is refused before anything is allocated for it.
+bool ReadPakBytes(const PakFile& pak, std::vector<uint8_t>& bytes, int64_t size, int64_t offset)
+{
+    if (size < 0 || offset < 0 || offset > pak.mSize || size > pak.mSize - offset)
+        return false;
+    bytes.resize(size_t(std::max<int64_t>(size, 1)));
+    return ReadAtOffset(pak.mDescriptor, bytes.data(), size, offset) == size;
+}
+
+std::string CutShort(int64_t fileSize)
+{
+    return "it is damaged or cut short (" + std::to_string(fileSize) + " bytes)";
+}
+
+// What is wrong with the pak open as descriptor, whose table block is at
+// tableOffset; empty when it is whole.
+std::string PakDamage(const KovaFileTable& table, int descriptor, int64_t tableOffset)
+{
+    struct stat info;
+    if (fstat(descriptor, &info) != 0)
+        return std::strerror(errno);
+    const int64_t fileSize = info.st_size;
+    const PakFile pak{descriptor, fileSize};
+    std::vector<uint8_t> bytes;
+    if (!ReadPakBytes(pak, bytes, kCheckTailSize, fileSize - kCheckTailSize) ||
+        std::memcmp(bytes.data() + 4, kPakCheckTag, 4) != 0)
+        return CutShort(fileSize);
+    const int64_t blockSize = Little32(bytes.data());
+    const int64_t blockStart = fileSize - blockSize;
+    if (blockSize < CheckBlockSize(0) || blockStart < tableOffset + table.mTableSize ||
+        !ReadPakBytes(pak, bytes, blockSize, blockStart))
+        return CutShort(fileSize);
+    const std::vector<uint8_t> checks = bytes;
+    if (table.mTableSize <= 0 || !ReadPakBytes(pak, bytes, table.mTableSize, tableOffset) ||
+        PakChecksum(0, bytes.data(), bytes.size()) != Little32(checks.data()))
+        return "its file table is damaged";
+    const auto entries = InPakEntries(table);
+    int64_t dataEnd = tableOffset + table.mTableSize;
+    for (const auto& [name, entry] : entries)
+        dataEnd = std::max(dataEnd, tableOffset + table.mTableSize + entry->mDataOffset + entry->mStoredSize);
+    if (blockSize != CheckBlockSize(entries.size()) || blockStart != dataEnd)
+        return CutShort(fileSize);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const KovaFileTableInfo& entry = *entries[i].second;
+        const int64_t start = tableOffset + table.mTableSize + entry.mDataOffset;
+        if (entry.mDataOffset < 0 || entry.mStoredSize < 0 || start + entry.mStoredSize > blockStart ||
+            !ReadPakBytes(pak, bytes, entry.mStoredSize, start) ||
+            PakChecksum(0, bytes.data(), size_t(entry.mStoredSize)) != Little32(checks.data() + 4 + 4 * i))
+            return "its entry " + *entries[i].first + " is damaged";
+    }
+    return std::string();
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildPakCheckBlock(const std::vector<uint8_t>& tableBlock,
+                                        const std::vector<const std::vector<uint8_t>*>& stored)
+{
+    std::vector<uint8_t> block;
+    AppendLittle32(block, PakChecksum(0, tableBlock.data(), tableBlock.size()));
+    for (const std::vector<uint8_t>* bytes : stored)
+        AppendLittle32(block, PakChecksum(0, bytes->data(), bytes->size()));
+    AppendLittle32(block, uint32_t(CheckBlockSize(stored.size())));
+    block.insert(block.end(), kPakCheckTag, kPakCheckTag + 4);
+    return block;
+}
+
+std::string FindPakDamage(const KovaFileTable& table, const std::string& path, int64_t tableOffset)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    std::string damage = PakDamage(table, descriptor, tableOffset);
+    close(descriptor);
+    return damage;
+}
+
 namespace {
 
 std::string& PakProblem()
@@ -178,6 +299,14 @@ bool OpenPak(const std::string& path, int32_t offset)
     }
     if (!gFileTable->mHasPakData) {
         PakProblem() = FullPath(path) + ": it holds no data";
+        return false;
+    }
+    // Every byte is checked once here: a damaged pak is not read from at all,
+    // so no picture or text comes out of it silently wrong.
+    if (std::string damage = FindPakDamage(*gFileTable, path, offset); !damage.empty()) {
+        PakProblem() = FullPath(path) + ": " + damage;
+        delete gFileTable;
+        gFileTable = nullptr;
         return false;
     }
     delete gPakInterface;

@@ -49,10 +49,17 @@ private:
     int mPakDescriptor;
 };
 
+// What is wrong with the pak at path whose table (loaded, with data) is at
+// tableOffset, checked against the check block it ends with: "its entry
+// <name> is damaged", "its file table is damaged", "it is damaged or cut
+// short (<n> bytes)"; empty when every byte holds.
+std::string FindPakDamage(const KovaFileTable& table, const std::string& path, int64_t tableOffset);
+
 // Opens the pak at path with its table at offset: loads gFileTable and, when
-// the table says the pak holds data, installs a KovaFileTablePak as
-// gPakInterface. A table without data stays loaded for lookups but the
-// result is false; a missing or damaged pak gives false and no table.
+// the table says the pak holds data and every byte of it passes its check
+// (FindPakDamage), installs a KovaFileTablePak as gPakInterface. A table
+// without data stays loaded for lookups but the result is false; a missing
+// or damaged pak gives false and no table.
 [[nodiscard]] bool OpenPak(const std::string& path, int32_t offset);
 // Why the last OpenPak found no pak to read from, for the player: the pak's
 // full path and the reason ("No such file or directory", damaged, ...);

@@ -47,9 +47,15 @@ bool PakWriter::Write(const std::string& path, std::string& error)
     }
     mTable.mHasPakData = true;
     std::vector<uint8_t> pak = BuildFileTableBlock(mTable, true);
-    pak.reserve(pak.size() + size_t(dataSize));
-    for (const auto& [name, bytes] : mStored) // the same order as the data offsets
+    pak.reserve(pak.size() + size_t(dataSize) + 12 + 4 * mStored.size());
+    std::vector<const std::vector<uint8_t>*> stored;
+    const std::vector<uint8_t> table = pak;
+    for (const auto& [name, bytes] : mStored) { // the same order as the data offsets
         pak.insert(pak.end(), bytes.begin(), bytes.end());
+        stored.push_back(&bytes);
+    }
+    const std::vector<uint8_t> checks = BuildPakCheckBlock(table, stored);
+    pak.insert(pak.end(), checks.begin(), checks.end());
     if (!WriteFileBytes(path, pak.data(), int64_t(pak.size()))) {
         error = "cannot write " + path;
         return false;

@@ -87,6 +87,10 @@ public:
     virtual void SetupFolders() {}
     /// Makes pending user data durable.
     virtual void FlushUserData() {}
+    /// Told when the tracked memory passed its limit (nothing to free on the desktop).
+    virtual void OnMemoryLow() {}
+    /// The platform's own memory figure in bytes (0: none on the desktop).
+    virtual int GetMemoryLimit() { return 0; }
     /// True when the platform postpones this shutdown (it comes back later).
     virtual bool DeferShutdown() { return false; }
     /// Creates (or re-creates) the window and drawing surface.
@@ -146,6 +150,8 @@ public:
     virtual PlatformPoint GetMouseState() { return {}; }
     /// Pointer position as the platform reports it.
     virtual PlatformPoint GetMousePosition() { return GetMouseState(); }
+    /// Called before the developer overlay is drawn onto the screen image.
+    virtual void BeginOverlayDraw() {}
     /// Empty hook run after a display was made.
     virtual void ReservedG() {}
     /// The usable rectangle of the screen showing the window (empty when unknown).
@@ -186,6 +192,8 @@ public:
     virtual void WaitForThread(PlatformThread /*thread*/) {}
     /// Thread priorities (inert on this platform).
     virtual void SetThreadPriority(int /*thread*/, int /*level*/) {}
+    /// The work of the application's second worker thread (none on this platform).
+    virtual void ThreadTaskHook() {}
     /// The millisecond tick clock (wraps around after 49 days).
     virtual uint32_t GetTicks() { return 0; }
     /// Sleeps the calling thread.

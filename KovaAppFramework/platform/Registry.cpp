@@ -393,8 +393,12 @@ void LoadRegistryFile(const std::string& path)
 bool SaveRegistryFile()
 {
     std::lock_guard lock(State().mMutex);
-    if (!State().mRoot || State().mKeepFile)
+    if (!State().mRoot)
         return false;
+    if (State().mKeepFile) {
+        GetSaveNotices().Withheld(State().mPath);
+        return false;
+    }
     DataSync sync;
     sync.InitWrite(1024);
     if (!SyncRegistry(sync))

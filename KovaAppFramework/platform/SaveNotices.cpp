@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,9 +41,10 @@ int MissingFolderReason(const std::string& file)
 void SaveNotices::Damaged(const std::string& file, const std::string& copy)
 {
     const SaveNotice::Kind kind = copy.empty() ? SaveNotice::Kind::Kept : SaveNotice::Kind::Damaged;
-    if (copy.empty())
+    if (copy.empty()) {
         LogText("%s could not be read nor copied aside; it is left as it is and not saved over", file.c_str());
-    else
+        mFailing.insert(file); // nothing of this run will be saved in it
+    } else
         LogText("%s could not be read; it was copied to %s and play goes on fresh", file.c_str(), copy.c_str());
     if (mTold.insert(ToldKey(kind, file)).second)
         mPending.push_back({kind, file, copy});
@@ -54,13 +56,25 @@ void SaveNotices::WriteResult(const std::string& file, bool ok, int error)
         mFailing.erase(file);
         return;
     }
-    mFailing.insert(file);
+    // Logged when the file starts failing: a save retried at every step
+    // (several at exit) would repeat the same line.
+    const bool newlyFailing = mFailing.insert(file).second;
     if (mLocked)
         return; // not written on purpose: the unreadable folder was told
     const std::string reason = error != 0 ? std::strerror(error) : "unknown error";
-    LogText("%s could not be written: %s", file.c_str(), reason.c_str());
+    if (newlyFailing)
+        LogText("%s could not be written: %s", file.c_str(), reason.c_str());
     if (mTold.insert(ToldKey(SaveNotice::Kind::WriteFailed, file)).second)
         mPending.push_back({SaveNotice::Kind::WriteFailed, file, reason});
+}
+
+void SaveNotices::Withheld(const std::string& file)
+{
+    mFailing.insert(file);
+    if (mLocked || !mTold.insert(ToldKey(SaveNotice::Kind::Withheld, file)).second)
+        return;
+    LogText("%s is left as it is, so the latest progress is not saved in it", file.c_str());
+    mPending.push_back({SaveNotice::Kind::Withheld, file, std::string()});
 }
 
 void SaveNotices::Unwritable(const std::string& file, int error)
@@ -153,6 +167,24 @@ int FileWriteProblem(const std::string& file)
         if (errno != ENOENT)
             return errno;
     } while (folder != "/" && folder != ".");
+    return 0;
+}
+
+int FileCreateProblem(const std::string& file)
+{
+    if (const int problem = FileWriteProblem(file))
+        return problem;
+    const size_t slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, std::max<size_t>(slash, 1));
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0)
+        return 0; // made with the file, below a folder that can be written
+    const std::string probe = file + ".probe" + std::to_string(getpid());
+    const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return errno == EEXIST ? 0 : errno;
+    close(descriptor);
+    unlink(probe.c_str());
     return 0;
 }
 

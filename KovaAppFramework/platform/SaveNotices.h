@@ -22,6 +22,7 @@ struct SaveNotice {
         Restored,         // a player file the list did not name is back in it
         Missing,          // a player the list records as saved has no file
         FolderUnreadable, // the save folder could not be read; nothing is saved
+        Withheld,         // a save of a file left alone (Kept) was not written
     };
     Kind mKind = Kind::Damaged;
     std::string mFile;   // the file's (FolderUnreadable: the folder's) full path
@@ -32,10 +33,14 @@ struct SaveNotice {
 /// The run's notices about save files (one shared set: GetSaveNotices).
 class SaveNotices {
 public:
-    /// A damaged file copied to copy (empty: the copy failed and the file is kept).
+    /// A damaged file copied to copy (empty: the copy failed and the file is
+    /// kept, which counts as a failing save from now on: nothing is saved in it).
     void Damaged(const std::string& file, const std::string& copy);
     /// The outcome of a save of file; error is the system's error number of a failure (0: unknown).
     void WriteResult(const std::string& file, bool ok, int error);
+    /// A save of a file that is left alone (it could not be read nor copied)
+    /// was not written: the latest progress is not saved, as after a failed write.
+    void Withheld(const std::string& file);
     /// A file the run will have to write cannot be written (error: the
     /// system's error number); told like a failed save, without counting as one.
     void Unwritable(const std::string& file, int error);
@@ -53,7 +58,7 @@ public:
     [[nodiscard]] bool TakeNext(SaveNotice& notice);
     /// A notice waits to be shown.
     bool HasPending() const { return !mPending.empty(); }
-    /// The last save of some file failed (and no later save of it worked).
+    /// The last save of some file failed or was withheld (and no later save of it worked).
     bool IsSaveFailing() const { return !mFailing.empty(); }
     /// Forgets everything (a new run in the same process).
     void Clear();
@@ -77,6 +82,11 @@ std::string FreeDamagedName(const std::string& name, const std::function<bool(co
 /// first folder of its path that exists (not a folder, or not writable) or for
 /// the file itself being a folder; 0 when nothing stands in the way.
 int FileWriteProblem(const std::string& file);
+
+/// FileWriteProblem, and for a file whose folder exists also whether a file
+/// can be made there (a folder such as /proc refuses what its permissions
+/// seem to allow): a probe file is made beside it and removed at once.
+int FileCreateProblem(const std::string& file);
 
 /// Notes the folder as unreadable when it exists but cannot be listed (any
 /// reason but "not there"); true when it was.

@@ -143,9 +143,24 @@ template <int Tex> inline uint32_t Texel(const RasterTexture& t, uint32_t i)
         return static_cast<const uint32_t*>(t.mBits)[i];
 }
 
-// The bilinear sample at (u, v): filtered alpha A and the premultiplied
+// The nearest texel at (u, v): false when its index lies at or beyond the
+// texture's pixel count. The index, not the coordinates, is bounded: a
+// column past the row's end reads the next row, a negative coordinate reads
+// as a large one and finds no texel.
+template <int Tex> inline bool RasterFetchNearest(const RasterTexture& t, int32_t u, int32_t v, uint32_t& texel)
+{
+    const uint32_t i = uint32_t(t.mWidth) * (uint32_t(v) >> 16) + (uint32_t(u) >> 16);
+    if (i >= t.mPixelCount)
+        return false;
+    texel = Texel<Tex>(t, i);
+    return true;
+}
+
+// The bilinear sample at (u, v), taken half a texel up and left so texel
+// centres fall on whole coordinates: filtered alpha A and the premultiplied
 // channels in place in P. Clamps every texel position into the texture.
-template <int Tex> inline void BilinearSample(const RasterTexture& t, int32_t u, int32_t v, uint32_t& A, uint32_t& P)
+template <int Tex>
+inline void RasterFetchBilinear(const RasterTexture& t, int32_t u, int32_t v, uint32_t& A, uint32_t& P)
 {
     const int32_t su = Sub(u, 0x8000);
     const int32_t sv = Sub(v, 0x8000);
@@ -265,16 +280,16 @@ private:
     {
         if constexpr (Cfg::kBilinear) {
             uint32_t A, P;
-            BilinearSample<Cfg::kTex>(mTexture, q[0], q[1], A, P);
+            RasterFetchBilinear<Cfg::kTex>(mTexture, q[0], q[1], A, P);
             if (A < 9)
                 return false;
             ColorBilinear(q, A, P, s);
         } else {
             uint32_t t = 0xFFFFFFFFu;
             if constexpr (Cfg::kTextured) {
-                const uint32_t i = uint32_t(mTexture.mWidth) * (uint32_t(q[1]) >> 16) + (uint32_t(q[0]) >> 16);
-                const bool found = i < mTexture.mPixelCount;
-                t = found ? Texel<Cfg::kTex>(mTexture, i) : 0;
+                const bool found = RasterFetchNearest<Cfg::kTex>(mTexture, q[0], q[1], t);
+                if (!found)
+                    t = 0;
                 if (Cfg::kSampling == SampleAlpha && (!found || t < 0x09000000u))
                     return false;
             }

@@ -1,5 +1,7 @@
 #include "KovaAppFramework/render/WindowManagerCheck.h"
 
+#include <cstdint>
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -29,6 +31,26 @@ bool HasWindowManager(SDL_Window* window)
     if (data)
         XFree(data);
     return found;
+}
+
+void* NativeWindowHandle(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info))
+        return nullptr;
+    switch (info.subsystem) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    case SDL_SYSWM_X11:
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(info.info.x11.window));
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+    case SDL_SYSWM_WAYLAND:
+        return info.info.wl.surface;
+#endif
+    default:
+        return window;
+    }
 }
 
 } // namespace Kova

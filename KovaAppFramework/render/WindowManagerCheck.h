@@ -13,4 +13,9 @@ namespace Kova {
 /// on the root window); true elsewhere and whenever it cannot be told.
 bool HasWindowManager(SDL_Window* window);
 
+/// The window system's handle of the window: an X11 window id, a Wayland
+/// surface, or SDL's window where the system has no handle of its own; null
+/// without a window or when SDL cannot tell.
+void* NativeWindowHandle(SDL_Window* window);
+
 } // namespace Kova

@@ -3,6 +3,7 @@
 #include "game/app/MyApp.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
+#include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
@@ -83,12 +84,24 @@ SimpleLabelButton* MakeOutlinedLabelButton(Font* font, int id, ButtonListener* l
     auto* button = new SimpleLabelButton(font, text, id, listener, false);
     button->Resize(button->mX, button->mY, button->mWidth + extraWidth, button->mHeight);
     button->mLayerName = "Outline";
-    // Pointed at or pressed, the rim turns a dark red: a bright one met the
-    // coloured tabs behind it and left the white letters without an edge.
+    // Pointed at or pressed, the rim turns red.
     static const uint32_t kColors[][2] = {{0, 0xFFFFFF}, {1, 0xFFFFFF}, {2, 0xC0C0C0},
-                                          {4, 0x383838}, {5, 0x8A1E1E}, {6, 0x8A1E1E}};
+                                          {4, 0x383838}, {5, 0xB83838}, {6, 0xB83838}};
     for (const auto& entry : kColors)
         SetLabelColor(button, static_cast<int>(entry[0]), entry[1]);
+    return button;
+}
+
+DialogButton* MakeImageButton(int id, ButtonListener* listener, Image* image)
+{
+    auto* button = new DialogButton(image, id, listener);
+    button->SetFont(gDialogSkin->mControlFont.Get());
+    button->mNormalRect = image->GetCellRect(0);
+    button->mOverRect = image->GetCellRect(1);
+    button->mDownRect = image->GetCellRect(2);
+    if (image->GetCellCount() > 3)
+        button->mDisabledRect = image->GetCellRect(3);
+    button->Resize(button->mX, button->mY, image->GetCellWidth(), image->GetCellHeight());
     return button;
 }
 

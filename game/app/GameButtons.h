@@ -10,6 +10,7 @@ namespace Kova {
 class ButtonListener;
 class DialogButton;
 class Font;
+class Image;
 class SimpleLabelButton;
 
 /// The left or right arrow button, wide enough for its label plus 50 pixels.
@@ -22,8 +23,12 @@ DialogButton* MakeSmallMenuButton(int id, ButtonListener* listener);
 DialogButton* MakeBoardMenuButton(int id, ButtonListener* listener);
 /// A label button in the font's outline style, widened by extraWidth:
 /// white text (light grey while pressed) on a dark outline that turns red on hover.
+/// The menus pass their own fonts, so the skin's button font is not put over it.
 SimpleLabelButton* MakeOutlinedLabelButton(Font* font, int id, ButtonListener* listener, const DualString& text,
                                            int extraWidth);
+/// A button drawn from the image's cels: 0 normal, 1 hovered, 2 pressed and,
+/// when the image has a fourth, 3 disabled; the cel's size and the skin's font.
+DialogButton* MakeImageButton(int id, ButtonListener* listener, Image* image);
 /// MakeOutlinedLabelButton whose shadow layer is drawn at the given alpha (0..255).
 SimpleLabelButton* MakeShadowedLabelButton(Font* font, int id, ButtonListener* listener, const DualString& text,
                                            int extraWidth, int alpha);

@@ -130,10 +130,13 @@ void MyApp::UpdateFrames()
         gRebuildScreens = false;
 }
 
+// The settings file is saved too, so the quit dialog, which asks after this,
+// counts a settings file that cannot be written.
 void MyApp::SaveUserState()
 {
     [[maybe_unused]] bool saved = mProfileMgr->SaveUsers();
     mHighScoreMgr->SaveIfDirty();
+    saved = SaveSettingsFile();
 }
 
 void MyApp::ShutdownHook()
@@ -160,6 +163,14 @@ void MyApp::WriteSettings()
 {
     KovaAppBase::WriteSettings();
     SocialSaveState();
+}
+
+// The chosen player goes with the settings.
+bool MyApp::SaveSettingsFile()
+{
+    if (mProfileMgr && !mPlayingDemo && !mRecordingDemo)
+        mProfileMgr->WriteCurrentChoice();
+    return KovaAppBase::SaveSettingsFile();
 }
 
 void MyApp::SettingsLoaded()

@@ -52,6 +52,7 @@ public:
     void EnterBackground() override;
     void SaveUserState() override;
     void WriteSettings() override;
+    bool SaveSettingsFile() override;
     void ReadSettings() override;
     Dialog* NewDialog(int id, bool modal, const DualString& title, const DualString& lines, const DualString& footer,
                       int buttonMode) override;
@@ -209,6 +210,7 @@ public:
     void LeaveBoardForMapFromMenu() override { GoToMapOrStory(true, -1); }
     Dialog* MakeItemChooseDialog(bool history, bool showAll, int lastKey) override;
     Dialog* MakeCustomerIntroDialog(int type) override;
+    int GetChosenItemChoice(Dialog* dialog) const override;
 
     std::vector<int> mLoadedSongs;
     Widget* mBeginLevelScreen = nullptr;

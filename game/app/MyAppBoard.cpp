@@ -68,6 +68,12 @@ Dialog* MyApp::MakeItemChooseDialog(bool history, bool showAll, int lastKey)
     return dialog;
 }
 
+int MyApp::GetChosenItemChoice(Dialog* dialog) const
+{
+    const auto* choose = dynamic_cast<ItemChooseDialog*>(dialog);
+    return choose ? choose->mChosenId : -1;
+}
+
 Dialog* MyApp::MakeCustomerIntroDialog(int type)
 {
     return new CustomerIntroDialog(type);

@@ -37,6 +37,10 @@ void MyApp::ShowNextSaveNotice()
         title = StringId::kSaveFailedTitle;
         text = GameStrings::Format(StringId::kSaveFailedText, file, DualString(notice.mDetail));
         break;
+    case SaveNotice::Kind::Withheld:
+        title = StringId::kSaveFailedTitle;
+        text = GameStrings::Format(StringId::kSaveWithheldText, file);
+        break;
     case SaveNotice::Kind::Restored:
         text = GameStrings::Format(StringId::kSaveRestoredText, file, Utf8ToText(notice.mDetail.c_str()));
         break;

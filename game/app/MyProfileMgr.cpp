@@ -11,6 +11,7 @@
 #include "game/app/TozzleProfile.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
+#include "game/screens/InkFont.h"
 
 namespace Kova {
 
@@ -33,7 +34,11 @@ ProfileNameDialog* MyProfileMgr::MakeNameDialog(bool rename)
     EditWidget* field = dialog->mNameEdit;
     // Before the fonts are loaded the field keeps the skin's font.
     if (FONT_LABEL) {
-        field->SetFont(FONT_LABEL);
+        if (mNameFontSource != FONT_LABEL) {
+            mNameFont = MakeInkFont(FONT_LABEL);
+            mNameFontSource = FONT_LABEL;
+        }
+        field->SetFont(mNameFont ? mNameFont.get() : FONT_LABEL);
         field->mMaxPixels = kNameMaxPixels;
     }
     // Characters the font lacks are taken and shown as the substitute character.

@@ -4,7 +4,11 @@
 // and every player operation stay with ProfileMgr.
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 
+#include <memory>
+
 namespace Kova {
+
+class Font;
 
 class KovaAppBase;
 
@@ -36,6 +40,12 @@ public:
     ProfileNameDialog* MakeNameDialog(bool rename) override;
     /// The player list.
     ProfileUserDialog* MakeUserDialog() override;
+
+private:
+    /// The typed name's font: the label font with a white rim, as dark
+    /// letters on the light field (its own black rim closes their holes).
+    std::unique_ptr<Font> mNameFont;
+    Font* mNameFontSource = nullptr;
 };
 
 } // namespace Kova

@@ -277,16 +277,22 @@ ItemType AvailableItems::PickFrom(const std::map<ItemType, int>& band)
     return it->first;
 }
 
+ItemType AvailableItems::PickUrgentMissingItem() const
+{
+    if (mMissingUrgent.empty())
+        return ITEM_TYPE_NONE;
+    // Highest priority; the map's ascending order keeps the lowest type on ties.
+    auto best = mMissingUrgent.begin();
+    for (auto it = mMissingUrgent.begin(); it != mMissingUrgent.end(); ++it)
+        if (it->second > best->second)
+            best = it;
+    return best->first;
+}
+
 ItemType AvailableItems::PickMissingItem()
 {
-    if (!mMissingUrgent.empty()) {
-        // Highest priority; the map's ascending order keeps the lowest type on ties.
-        auto best = mMissingUrgent.begin();
-        for (auto it = mMissingUrgent.begin(); it != mMissingUrgent.end(); ++it)
-            if (it->second > best->second)
-                best = it;
-        return best->first;
-    }
+    if (!mMissingUrgent.empty())
+        return PickUrgentMissingItem();
     for (const std::map<ItemType, int>* band : {&mMissingMajor, &mMissingMinor, &mMissingLow})
         if (!band->empty())
             return PickFrom(*band);

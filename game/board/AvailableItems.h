@@ -51,6 +51,8 @@ public:
     void AddMissingItem(ItemType type, ItemType orderedType, int amount);
     /// The type to build next; ITEM_TYPE_NONE when nothing is missing.
     ItemType PickMissingItem();
+    /// The urgent missing type of the highest priority (the lowest type on ties); 153 when none.
+    [[nodiscard]] ItemType PickUrgentMissingItem() const;
     /// A missing type of priority 100 or more.
     bool HasUrgentMissingItem() const { return !mMissingUrgent.empty(); }
 

@@ -382,8 +382,11 @@ void Board::DialogButtonActivated(int dialogId, int buttonId)
         OnLevelSelected(buttonId == 1000);
         return;
     }
-    // The menu-item choice comes with its own part; every other dialog is
-    // closed here and the board takes the keyboard focus back.
+    if (dialogId == kItemChoiceDialogId) {
+        OnItemChoiceDialogClosed();
+        return;
+    }
+    // Every other dialog is closed here and the board takes the keyboard focus back.
     if (mApp)
         mApp->KillDialog(dialogId);
     if (mManager)

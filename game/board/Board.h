@@ -34,6 +34,7 @@ class ConveyorBelt;
 class Customer;
 class FloatingText;
 class FloatingTextMgr;
+class Font;
 class Image;
 class Item;
 class KovaAppBase;
@@ -80,6 +81,8 @@ public:
     static constexpr int kLoadFailureStatus = 1;
     /// Customers kept queued in Challenge and Relax.
     static constexpr int kQueueTarget = 10;
+    /// The application's id of the menu-item choice dialog.
+    static constexpr int kItemChoiceDialogId = 6;
 
     Board(KovaAppBase* app, BoardHost* host);
     ~Board() override;
@@ -208,6 +211,9 @@ public:
     /// The end-of-round dialogs 1 and 18 closed; next: go on with another round.
     void OnRoundDialogClosed(bool next);
     void ShowModeIntro();
+    /// A harder Challenge: customers lose patience faster; past the limit a
+    /// fourth slot opens (from three) or the seats fill sooner.
+    void IncreaseChallenge();
 
     // --- Developer keys (BoardDevKeys.cpp) ---
     /// A key in cheat mode (every key but pause and serve).
@@ -220,6 +226,8 @@ public:
     void OnLevelSelected(bool ok);
     /// The menu-item choice dialog; false when it has nothing to show.
     bool ShowItemChoiceDialog(bool history, bool showAll);
+    /// The menu-item choice dialog closed: a chosen item restarts the level with it.
+    void OnItemChoiceDialogClosed();
     /// The introduction of customer type 0..20.
     void ShowCustomerIntro(int type);
     /// Every drop target and the held item laid out again; the tutorial step shown again.
@@ -387,6 +395,8 @@ private:
     void TopUpQueue();
     void TickPowerupTimers();
     void UpdateDropTargets();
+    /// The held item's own tick.
+    void UpdateHeldItem();
     void EndAdventure();
     void EndChallenge();
     void EndRelax();
@@ -430,6 +440,11 @@ private:
     void DrawOverlays(Graphics& g);
     /// The two HUD pictures; false when there is no font for the texts.
     bool DrawHudFrame(Graphics& g, Image* left, Image* right);
+    /// The numbers' font in the plaques' pale wells: the small font with a
+    /// white rim, made again when the small font changes with the language.
+    Font* HudNumberFont();
+    std::unique_ptr<Font> mHudInk;
+    Font* mHudInkSource = nullptr;
     void DrawAdventureHud(Graphics& g);
     void DrawGoalBar(Graphics& g);
     void DrawChallengeHud(Graphics& g);

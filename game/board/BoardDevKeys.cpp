@@ -46,7 +46,6 @@ constexpr uint16_t Ctrl(char letter)
 }
 
 constexpr int kLevelListId = 0;
-constexpr int kItemChoiceId = 6;
 constexpr int kBigMoney = 5000000;
 constexpr int kSmallMoney = 500;
 constexpr int kPowerupTicks = 3000;
@@ -372,8 +371,20 @@ bool Board::ShowItemChoiceDialog(bool history, bool showAll)
     dialog->Resize((mWidth - w) / 2, 20, w, dialog->MeasureHeight(w));
     mHost->SlideInDialog(dialog);
     mApp->ResetFrameTiming(false);
-    mApp->AddDialog(kItemChoiceId, dialog);
+    mApp->AddDialog(kItemChoiceDialogId, dialog);
     return true;
+}
+
+void Board::OnItemChoiceDialogClosed()
+{
+    const int id = mApp && mHost ? mHost->GetChosenItemChoice(mApp->GetDialog(kItemChoiceDialogId)) : -1;
+    if (mApp)
+        mApp->KillDialog(kItemChoiceDialogId);
+    if (mManager)
+        mManager->SetFocus(this);
+    gLastChoiceKey = id >= 0 ? id : -1;
+    if (id >= 0)
+        StartLevel();
 }
 
 void Board::ShowCustomerIntro(int type)

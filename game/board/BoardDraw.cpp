@@ -18,6 +18,7 @@
 #include "game/board/ParticleMgr.h"
 #include "game/board/Station.h"
 #include "game/board/TutorialMgr2.h"
+#include "game/screens/InkFont.h"
 #include "game/items/Item.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
@@ -333,11 +334,23 @@ bool Board::DrawHudFrame(Graphics& g, Image* left, Image* right)
         g.DrawImage(left, 0, 0);
     if (right)
         g.DrawImage(right, mWidth - right->GetWidth(), 0);
-    if (!FONT_SMALL)
+    Font* numbers = HudNumberFont();
+    if (!numbers)
         return false;
-    g.SetFont(FONT_SMALL);
+    g.SetFont(numbers);
     g.SetColor(Color(kHudColor));
     return true;
+}
+
+Font* Board::HudNumberFont()
+{
+    // Dark digits in the font's own black rim close up their holes ("0", "6",
+    // "8"): a white rim keeps them open on the pale wells.
+    if (FONT_SMALL != mHudInkSource) {
+        mHudInk = MakeInkFont(FONT_SMALL);
+        mHudInkSource = FONT_SMALL;
+    }
+    return mHudInk ? mHudInk.get() : FONT_SMALL;
 }
 
 void Board::DrawAdventureHud(Graphics& g)
@@ -375,9 +388,10 @@ void Board::DrawGoalBar(Graphics& g)
     if (reached && mGoalZoomTimer > 0 && (mGoalZoomTimer / 20) % 2 == 1)
         return; // blinks while the goal picture zooms
     const DualString text = reached ? GameStrings::Get(StringId::kHudGoalReached) : FormatMoney(mGoalMoney, true);
-    g.SetFont(FONT_SMALL);
+    Font* font = HudNumberFont();
+    g.SetFont(font);
     g.SetColor(Color(kHudColor));
-    g.DrawString(text, 31 + (barWidth - FONT_SMALL->StringWidth(text)) / 2, 38);
+    g.DrawString(text, 31 + (barWidth - font->StringWidth(text)) / 2, 38);
 }
 
 void Board::DrawChallengeHud(Graphics& g)

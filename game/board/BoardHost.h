@@ -114,6 +114,12 @@ public:
         (void)lastKey;
         return nullptr;
     }
+    /// The item-choice id picked in a menu-item choice dialog; -1 when none was picked.
+    virtual int GetChosenItemChoice(Dialog* dialog) const
+    {
+        (void)dialog;
+        return -1;
+    }
     /// A new introduction of customer type 0..20, owned by the caller; null when there is none.
     virtual Dialog* MakeCustomerIntroDialog(int type)
     {

@@ -136,6 +136,22 @@ void Board::StartNextRelaxRound()
     mSeatTimer = 10;
 }
 
+void Board::IncreaseChallenge()
+{
+    int slots = static_cast<int>(mSlots.size());
+    mSpeedFactor -= slots == 3 ? 0.4f : 0.25f;
+    if (mSpeedFactor < 0.1f) {
+        if (slots == 3) {
+            mSpeedFactor = 1.0f;
+            slots = 4;
+        } else {
+            mSpeedFactor = 0.1f;
+            gSeatDelay = std::max(100, gSeatDelay - 50);
+        }
+    }
+    SetupCustomerSlots(slots);
+}
+
 void Board::OnRoundDialogClosed(bool next)
 {
     if (mApp) {

@@ -163,6 +163,12 @@ void Board::TopUpQueue()
     }
 }
 
+void Board::UpdateHeldItem()
+{
+    if (mHeld)
+        mHeld->Update();
+}
+
 // Steps 19 to 23.
 void Board::UpdateDropTargets()
 {
@@ -171,8 +177,7 @@ void Board::UpdateDropTargets()
         RefHandle<Station> target = mTargets[i];
         target->Update();
     }
-    if (mHeld)
-        mHeld->Update();
+    UpdateHeldItem();
     mWaitingCount = 0;
     for (CustomerSlot& slot : mSlots)
         slot.Update();

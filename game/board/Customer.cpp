@@ -13,6 +13,7 @@
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/ImageAnim.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "OruLib/TextUtil.h"
 
 #include <algorithm>
@@ -142,7 +143,9 @@ void Customer::LeaveBoard()
     mComplainAnim.reset();
     mReactAnim.reset();
     mMenuAnim.reset();
-    mOverlay.reset();
+    mOverlayAnim.reset();
+    mBubbleCacheImage.reset();
+    mBubbleCacheKey = 0;
     for (auto* order : {&mOrder, &mSecondOrder})
         for (OrderLine& line : *order)
             if (line.mItem)

@@ -25,6 +25,7 @@ class Board;
 class CustomerAnim;
 class ImageAnim;
 class Item;
+class MemoryImage;
 
 /// What a customer's picture shows, in the order the drawing decides it.
 enum class CustomerDrawPhase
@@ -145,12 +146,18 @@ public:
     void LayoutOrder();
     /// The order layer: the bag's thought bubble, the speech bubble and the pieces flying into it.
     void DrawOrder(Graphics& g);
+    /// The speech bubble through its cached picture, redrawn only when its state key changes.
+    void DrawCachedBubble(Graphics& g, int x, int y, int bubbleX, int bubbleY);
     /// The patience meter: hearts, the bar of the current mood, stars and the AllHappy ice.
     void DrawPatience(Graphics& g);
     /// The anchor with the walk offset (none for a Ninja).
     Point GetDrawAnchor() const;
     /// The paid bubble replaces the order from the paid wait's 21st tick.
     bool IsPaidContentShown() const;
+    /// What the speech bubble shows, for its low-detail cache: the picture (1 normal,
+    /// 2 angry, +4 paid), then for every drawn line 3 bits of its landed units;
+    /// 0 (not cached) while a line's item is highlighted.
+    int GetBubbleStateKey() const;
     /// The DogBag's bag bubble: blinking from age 51, steady from 110 or once the bag is served.
     bool IsBagBubbleShown() const;
     /// Hearts on the meter: halved while annoyed, kept within 1..6.
@@ -220,6 +227,12 @@ public:
     int mWarnThreshold = 0;
     int mAnnoyed = 0;
     Board* mBoard = nullptr;
+    /// The low-detail drawing's copy of the speech bubble: its offset from the
+    /// bubble position, the state it shows (0: none) and the picture.
+    int mBubbleCacheX = 0;
+    int mBubbleCacheY = 0;
+    int mBubbleCacheKey = 0;
+    std::unique_ptr<MemoryImage> mBubbleCacheImage;
     bool mChallenge = false;
     int mExtendDelay = 0;
     bool mShowBagBubble = false;
@@ -276,7 +289,7 @@ public:
     std::unique_ptr<ImageAnim> mComplainAnim;
     std::unique_ptr<ImageAnim> mReactAnim;
     std::unique_ptr<ImageAnim> mMenuAnim;
-    std::unique_ptr<CustomerAnim> mOverlay; ///< the DogBag's dog
+    std::unique_ptr<CustomerAnim> mOverlayAnim; ///< the DogBag's dog
 
 private:
     int GetFadeAlpha() const;
@@ -284,6 +297,8 @@ private:
     void DrawSteam(Graphics& g) const;
     void ApplyFade(Graphics& g) const;
     void DrawOrderBubble(Graphics& g, int x, int y, int bubbleX, int bubbleY);
+    /// The angry speech bubble: the waiting counter passed the warning level, not in Relax mode.
+    bool IsBubbleAngry() const;
     void DrawLineCopies(Graphics& g, OrderLine& line);
     void DrawFlyingPieces(Graphics& g, int x, int y);
     void DrawPaidBubble(Graphics& g, int x, int y, int bubbleX, int bubbleY);

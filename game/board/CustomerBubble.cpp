@@ -6,6 +6,7 @@
 
 #include "game/board/Customer.h"
 
+#include "game/app/BuildSwitches.h"
 #include "game/app/MyApp.h"
 #include "game/app/NumberFormats.h"
 #include "game/board/Board.h"
@@ -13,9 +14,11 @@
 #include "game/items/Item.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
+#include "KovaAppFramework/graphics/CalcBoundsImage.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/Transform.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 
@@ -263,7 +266,11 @@ void Customer::DrawOrder(Graphics& g)
     ApplyFade(faded);
     const Point at = GetDrawAnchor();
     DrawBagBubble(faded, at.mX, at.mY);
-    DrawOrderBubble(faded, at.mX, at.mY, at.mX + kBubbleDX + GetBubbleShift(), at.mY + kBubbleDY - GetBubbleRise());
+    const int bubbleX = at.mX + kBubbleDX + GetBubbleShift(), bubbleY = at.mY + kBubbleDY - GetBubbleRise();
+    if (IsLowDetailBuild())
+        DrawCachedBubble(faded, at.mX, at.mY, bubbleX, bubbleY);
+    else
+        DrawOrderBubble(faded, at.mX, at.mY, bubbleX, bubbleY);
     DrawFlyingPieces(faded, at.mX, at.mY);
 }
 
@@ -278,8 +285,7 @@ void Customer::ApplyFade(Graphics& g) const
 
 void Customer::DrawOrderBubble(Graphics& g, int x, int y, int bubbleX, int bubbleY)
 {
-    const int warn = IsImpatient(false) ? mWarnThreshold * 3 / 4 : mWarnThreshold;
-    Image* bubble = mWaitCounter >= warn && !mRelaxBubble ? IMAGE_SPEECHBUBBLE_BAD : IMAGE_SPEECHBUBBLE_PERFECT;
+    Image* bubble = IsBubbleAngry() ? IMAGE_SPEECHBUBBLE_BAD : IMAGE_SPEECHBUBBLE_PERFECT;
     if (bubble)
         g.DrawImage(bubble, bubbleX, bubbleY);
     if (IsPaidContentShown()) {
@@ -292,6 +298,50 @@ void Customer::DrawOrderBubble(Graphics& g, int x, int y, int bubbleX, int bubbl
     for (OrderLine& line : mOrder)
         if (line.mShown && !line.mSeparate && line.mItem)
             DrawLineCopies(moved, line);
+}
+
+bool Customer::IsBubbleAngry() const
+{
+    const int warn = IsImpatient(false) ? mWarnThreshold * 3 / 4 : mWarnThreshold;
+    return mWaitCounter >= warn && !mRelaxBubble;
+}
+
+int Customer::GetBubbleStateKey() const
+{
+    int key = IsBubbleAngry() ? 2 : 1;
+    if (IsPaidContentShown())
+        key += 4;
+    for (const OrderLine& line : mOrder) {
+        if (!line.mShown || line.mSeparate || !line.mItem)
+            continue;
+        if (line.mItem->IsHighlightedOrBrightened() || line.mItem->IsHighlighted())
+            return 0;
+        key = (key << 3) | (line.mServed - static_cast<int>(line.mFlying.size()));
+    }
+    return key;
+}
+
+void Customer::DrawCachedBubble(Graphics& g, int x, int y, int bubbleX, int bubbleY)
+{
+    CalcBoundsImageEx bounds;
+    DrawOrderBubble(*bounds.mGraphics, x, y, bubbleX, bubbleY);
+    const int key = GetBubbleStateKey();
+    if (key == 0 || !bounds.mHasBounds) {
+        DrawOrderBubble(g, x, y, bubbleX, bubbleY);
+        return;
+    }
+    if (key != mBubbleCacheKey || !mBubbleCacheImage) {
+        const Rect box = bounds.GetBoundsRect();
+        mBubbleCacheImage = std::make_unique<MemoryImage>();
+        mBubbleCacheImage->Create(box.mWidth, box.mHeight);
+        Graphics into(mBubbleCacheImage.get());
+        into.Translate(-box.mX, -box.mY);
+        DrawOrderBubble(into, x, y, bubbleX, bubbleY);
+        mBubbleCacheX = box.mX - bubbleX;
+        mBubbleCacheY = box.mY - bubbleY;
+        mBubbleCacheKey = key;
+    }
+    g.DrawImage(mBubbleCacheImage.get(), bubbleX + mBubbleCacheX, bubbleY + mBubbleCacheY);
 }
 
 void Customer::DrawLineCopies(Graphics& g, OrderLine& line)

@@ -39,7 +39,7 @@ void Customer::RebuildAnimations()
     mIdleAnim = MakeFrameSequence(s.mIdle, ImageAnim::Anim_Loop, 8, 0, cels);
     mMenuAnim = MakeFrameSequence(GetCustomerMenuString(mType), ImageAnim::Anim_Loop, 8, 0, cels);
     mComplainAnim = MakeFrameSequence(s.mComplain, ImageAnim::Anim_Once, 4, 0, cels);
-    mOverlay.reset(mType == CUSTOMER_DOGBAG ? new CustomerAnim(kDogImage) : nullptr);
+    mOverlayAnim.reset(mType == CUSTOMER_DOGBAG ? new CustomerAnim(kDogImage) : nullptr);
 }
 
 bool Customer::IsOrderDone() const
@@ -138,8 +138,8 @@ void Customer::Draw(Graphics& g)
     if (image && cel >= 0 && cel < image->GetCellCount())
         DrawImageCelWithGlow(tinted, image, x, y, image->GetCellRect(cel), GetAppearAlpha(kAppearLevel),
                              mHighlighted || mHighlightFadeTicks > 0);
-    if (mOverlay)
-        mOverlay->DrawForCustomer(tinted, *this, x, y);
+    if (mOverlayAnim)
+        mOverlayAnim->DrawForCustomer(tinted, *this, x, y);
     if (IsImpatient(false))
         DrawSteam(g);
 }

@@ -841,4 +841,68 @@ void TutorialMgr2::ReleaseBubble()
     mBubble.Reset();
 }
 
+Item* TutorialMgr2::FindItemOfType(ItemType type) const
+{
+    if (!mBoard)
+        return nullptr;
+    if (mBoard->mHeld && mBoard->mHeld->mType == type)
+        return mBoard->mHeld.Get();
+    std::vector<Item*> items;
+    mBoard->CollectItems(items, false);
+    const auto found = std::find_if(items.begin(), items.end(), [type](Item* item) { return item->mType == type; });
+    return found != items.end() ? *found : nullptr;
+}
+
+bool TutorialMgr2::HasSeatedCustomerWithPicture(int picture) const
+{
+    if (!mBoard)
+        return false;
+    return std::any_of(mBoard->mSlots.begin(), mBoard->mSlots.end(), [picture](const CustomerSlot& slot) {
+        return slot.HasCustomer() && slot.mCustomer->GetImageId() == picture;
+    });
+}
+
+namespace {
+
+struct IceCreamFlavour {
+    const char* mMachine;
+    ItemType mShake;
+    ItemType mSundae;
+    int mText;
+};
+
+const IceCreamFlavour kIceCreamFlavours[] = {
+    {"vanilla", ITEM_LargeVanillaShake, ITEM_LargeVanillaSundae, StringId::kTutorialFlavourVanilla},
+    {"chocolate", ITEM_LargeChocolateShake, ITEM_LargeChocolateSundae, StringId::kTutorialFlavourChocolate},
+    {"strawberry", ITEM_LargeStrawberryShake, ITEM_LargeStrawberrySundae, StringId::kTutorialFlavourStrawberry},
+};
+
+} // namespace
+
+bool TutorialMgr2::ChooseIceCreamFlavour(bool shake)
+{
+    for (const IceCreamFlavour& flavour : kIceCreamFlavours) {
+        if (!mBoard || !mBoard->FindStationByName(flavour.mMachine))
+            continue;
+        mMachineName = flavour.mMachine;
+        mOrderType = shake ? flavour.mShake : flavour.mSundae;
+        return true;
+    }
+    return false;
+}
+
+int TutorialMgr2::IceCreamFlavourText() const
+{
+    for (const IceCreamFlavour& flavour : kIceCreamFlavours)
+        if (mMachineName == flavour.mMachine)
+            return flavour.mText;
+    return StringId::kTutorialFlavourStrawberry;
+}
+
+void TutorialMgr2::ExpectCustomerDrop()
+{
+    mTargets[0] = "customer";
+    mAllowRightClick = true;
+}
+
 } // namespace Kova

@@ -134,10 +134,12 @@ void Oven::StartDeliveryFlight()
     mCookShowTick = mSpeedBoost || !flight ? 0 : flight->mDuration;
 }
 
+FPoint Oven::GetBoltPoint() const { return FPoint(float(mHomeOffsetX + 120), float(mHomeOffsetY + 36)); }
+
 bool Oven::GetBoostTarget(FPoint* out, int ticks)
 {
     if (out)
-        *out = FPoint(float(mHomeOffsetX + 120), float(mHomeOffsetY + 36));
+        *out = GetBoltPoint();
     mBoostDelayTicks = ticks;
     return true;
 }
@@ -297,10 +299,12 @@ bool BoilingPot::CreateHighlightImage()
     return mHighlightImage != nullptr;
 }
 
+FPoint BoilingPot::GetBoltPoint() const { return FPoint(float(mHomeOffsetX + 10), float(mHomeOffsetY + 40)); }
+
 bool BoilingPot::GetBoostTarget(FPoint* out, int ticks)
 {
     if (out)
-        *out = FPoint(float(mHomeOffsetX + 10), float(mHomeOffsetY + 40));
+        *out = GetBoltPoint();
     mBoostDelayTicks = ticks;
     return true;
 }

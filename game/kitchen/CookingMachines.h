@@ -22,6 +22,8 @@ public:
     FillRecipe* FindSpecialRecipe(Item* item, bool* outDone) override;
     void StartDeliveryFlight() override;
     bool GetBoostTarget(FPoint* out, int ticks) override;
+    /// Where the speed boost's bolt strikes the oven.
+    [[nodiscard]] FPoint GetBoltPoint() const;
     /// The machine's back, the open door unless cooking, and the hilite.
     void DrawBack(Graphics& g) override;
     /// Door, product turning cooked, grill, lights and the boost bolt.
@@ -54,6 +56,8 @@ public:
     bool CreateHighlightImage() override;
     FPoint GetDropPoint() override { return FPoint(float(mX), float(mY - 20)); }
     bool GetBoostTarget(FPoint* out, int ticks) override;
+    /// Where the speed boost's bolt strikes the pot.
+    [[nodiscard]] FPoint GetBoltPoint() const;
     void StartDeliveryFlight() override;
     void DrawBack(Graphics& g) override;
     /// Boiling or simmering scene, the sinking and rising item, lights and bolt.

@@ -192,6 +192,17 @@ void FillingStation::RemoveProduct()
     mProgress = 0;
 }
 
+void FillingStation::SetProduct(Item* item)
+{
+    mProduct = item;
+    mFlyMgr.Clear();
+}
+
+int FillingStation::GetDoneSound() const
+{
+    return mRecipe && mRecipe->mDoneSound >= 0 ? mRecipe->mDoneSound : mDoneSound;
+}
+
 void FillingStation::StopLoopSound()
 {
     if (mLoopSound)
@@ -571,7 +582,7 @@ void FillingStation::Update()
         StartLoopSound();
     UpdatePourAlpha();
     if (mRecipe && mProgress == mDuration - mDoneCueLead)
-        PlaySound(mRecipe->mDoneSound >= 0 ? mRecipe->mDoneSound : mDoneSound);
+        PlaySound(GetDoneSound());
     UpdatePieces();
     if (mProgress >= mDuration)
         FinishFill();

@@ -133,6 +133,11 @@ public:
     [[nodiscard]] bool IsDone() const { return mProgress >= mDuration; }
     /// Forgets the product; flights reset, progress 0.
     void RemoveProduct();
+    /// The item becomes the product; flights reset.
+    void SetProduct(Item* item);
+    /// The running recipe's done sound, else the machine's (-1: none).
+    [[nodiscard]] int GetDoneSound() const;
+    [[nodiscard]] int GetDuration() const { return mDuration; }
     void StopLoopSound();
     /// The recipe for an input type; null when none.
     [[nodiscard]] FillRecipe* FindRecipe(ItemType input);

@@ -1,5 +1,6 @@
 #include "game/kitchen/LayoutParser.h"
 
+#include "game/app/BuildSwitches.h"
 #include "game/board/Board.h"
 #include "game/board/KitchenStations.h"
 #include "game/items/ItemDatabase.h"
@@ -59,6 +60,43 @@ constexpr TypeName kSidesTypes[] = {{"fries", 13},       {"onionrings", 14}, {"c
 constexpr TypeName kToppingTypes[] = {{"hotfudge", 3}};
 constexpr TypeName kCondimentTypes[] = {{"ketchup", 25}, {"mustard", 26}, {"ranch", 27},
                                         {"syrup", 28},   {"whipcream", 29}, {"gravy", 30}};
+
+// The small-screen layout's per-kind shift: the names of its x and y values.
+struct KindShift
+{
+    int mKind;
+    const char* mX;
+    const char* mY;
+};
+
+constexpr KindShift kKindShifts[] = {
+    {LAYOUT_TRASHCAN, "TrashDX", "TrashDY"},         {LAYOUT_ICECREAM, "IceCreamDX", "IceCreamDY"},
+    {LAYOUT_SODA, "DrinkDX", "DrinkDY"},             {LAYOUT_SIDES, "SideDX", "SideDY"},
+    {LAYOUT_TOPPING, "FudgeDX", "FudgeDY"},          {LAYOUT_MILKSHAKE, "FudgeDX", "FudgeDY"},
+    {LAYOUT_FUDGEBG, "FudgeDX", "FudgeDY"},          {LAYOUT_CONDIMENT, "CondimentDX", "CondimentDY"},
+    {LAYOUT_TOASTER, "ToasterDX", "ToasterDY"},      {LAYOUT_OVEN, "OvenDX", "OvenDY"},
+};
+
+// A flavour's side of its family on the small screen: the family's spacing
+// moves the left flavours left and the right ones right.
+struct FlavourSide
+{
+    const char* mId;
+    const char* mSpacing;
+    int mSign;
+};
+
+constexpr FlavourSide kFlavourSides[] = {
+    {"vanilla", "IceCreamSpacing", -1},   {"strawberry", "IceCreamSpacing", 1},
+    {"orange", "DrinkSpacing", -1},       {"milk", "DrinkSpacing", -1},
+    {"lemonlime", "DrinkSpacing", 1},     {"coffee", "DrinkSpacing", 1},
+    {"onionrings", "SideSpacing", -1},    {"flakes", "SideSpacing", -1},
+    {"chickensoup", "SideSpacing", -1},   {"curlyfries", "SideSpacing", 1},
+    {"oatmeal", "SideSpacing", 1},        {"potatosoup", "SideSpacing", 1},
+    {"hotfudge", "FudgeSpacing", -1},     {"milkshake", "FudgeSpacing", 1},
+    {"mustard", "CondimentSpacing", -1},  {"whipcream", "CondimentSpacing", -1},
+    {"mayo", "CondimentSpacing", 1},      {"ranch", "CondimentSpacing", 1},
+};
 
 bool IsMachineKind(int kind)
 {
@@ -158,6 +196,7 @@ void LayoutParser::ClearBoardKitchen()
 void LayoutParser::ResetDocument()
 {
     ClearBoardKitchen();
+    mSmallScreenAdjust = XMLNode();
     mPrevKind = LAYOUT_NONE;
     mPrevStation.Reset();
     mLastOfKind.clear();
@@ -167,7 +206,14 @@ void LayoutParser::ResetDocument()
 
 void LayoutParser::ParseDocument()
 {
+    ParseLayout();
+}
+
+void LayoutParser::ParseLayout()
+{
     ResetDocument();
+    if (IsSmallScreen())
+        mElement.mAttrSuffix = "_s";
     while (ExpectElement(XML_START))
         ParseTopElement();
     if (!mBoard->mBelt)
@@ -313,7 +359,8 @@ void LayoutParser::ParseLayoutStation(int kind)
     else
         ExpectEnd(true);
     mLastOfKind[kind] = station;
-    station->SetBasePosition(x + mTransX, y + mTransY);
+    const Point shift = IsSmallScreen() ? GetSmallScreenShift(kind, id) : Point();
+    station->SetBasePosition(x + mTransX + shift.mX, y + mTransY + shift.mY);
     station->ApplyPositionChange();
     if (IsIceCreamFlavour(id)) {
         gIceCreamTankX = station->mHomeOffsetX;
@@ -344,6 +391,27 @@ void LayoutParser::ParseClickArea(Station& station, int x, int y)
     station.mClickRect = Rect(x - v[0], y - v[2], v[0] + v[1], v[2] + v[3]);
 }
 
+RefHandle<Station> LayoutParser::ParseToppingType(const std::string& text)
+{
+    LookUpType(kToppingTypes, text, "Invalid topping type: %s");
+    return MakeHotFudgeMachine();
+}
+
+Point LayoutParser::GetSmallScreenShift(int kind, const std::string& id) const
+{
+    Point shift;
+    for (const KindShift& row : kKindShifts) {
+        if (row.mKind == kind) {
+            shift.mX = mSmallScreenAdjust.GetAttrInt(row.mX, 0);
+            shift.mY = mSmallScreenAdjust.GetAttrInt(row.mY, 0);
+        }
+    }
+    for (const FlavourSide& row : kFlavourSides)
+        if (id == row.mId)
+            shift.mX += row.mSign * mSmallScreenAdjust.GetAttrInt(row.mSpacing, 0);
+    return shift;
+}
+
 RefHandle<Station> LayoutParser::CreateStation(int kind, bool active)
 {
     const auto type = [this]() { return mElement.RequireAttr("type"); };
@@ -357,9 +425,7 @@ RefHandle<Station> LayoutParser::CreateStation(int kind, bool active)
     case LAYOUT_ICECREAM: return MakeIceCreamMachine(LookUpType(kIceCreamTypes, type(), "Invalid ice cream type: %s"));
     case LAYOUT_SODA: return MakeDrinkMachine(LookUpType(kSodaTypes, type(), "Invalid soda type: %s"));
     case LAYOUT_SIDES: return MakeSideMachine(LookUpType(kSidesTypes, type(), "Invalid sides type: %s"));
-    case LAYOUT_TOPPING:
-        LookUpType(kToppingTypes, type(), "Invalid topping type: %s");
-        return MakeHotFudgeMachine();
+    case LAYOUT_TOPPING: return ParseToppingType(type());
     case LAYOUT_MILKSHAKE: return MakeMilkshakeMachine();
     case LAYOUT_CONDIMENT:
         return MakeCondimentMachine(LookUpType(kCondimentTypes, type(), "Invalid condiment type: %s"));

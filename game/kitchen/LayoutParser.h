@@ -65,6 +65,12 @@ public:
     void ClearBoardKitchen();
     /// The offset of an automatic position from the previous station element.
     [[nodiscard]] Point GetAutoOffset(int kind) const;
+    /// The small-screen layout's extra shift of a station of the kind with the id:
+    /// the kind's adjustment plus its flavour family's spacing (all 0 unless set).
+    [[nodiscard]] Point GetSmallScreenShift(int kind, const std::string& id) const;
+
+    /// The small-screen adjustment values; empty at the start of every document.
+    XMLNode mSmallScreenAdjust;
 
     std::string mActiveLayout;
     std::set<std::string> mActiveIds;
@@ -73,6 +79,8 @@ protected:
     void ParseDocument() override;
 
 private:
+    /// One document: every top-level element, then the belt check.
+    void ParseLayout();
     void ResetDocument();
     void ParseTopElement();
     void ParseConveyorBelt();
@@ -80,6 +88,8 @@ private:
     void ParseTrans();
     void ParseLayoutStation(int kind);
     RefHandle<Station> CreateStation(int kind, bool active);
+    /// The hot-fudge machine for "hotfudge" (any case); otherwise an error.
+    RefHandle<Station> ParseToppingType(const std::string& text);
     RefHandle<Station> MakeFudgeBG(bool active);
     void ParseMachineChildren(FillingStation& machine, int kind, bool active, bool linkPrevious);
     void ParseDrawBackground(FillingStation& machine);

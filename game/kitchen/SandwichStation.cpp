@@ -55,8 +55,24 @@ void SandwichStation::StartDeliveryFlight()
 void SandwichStation::DrawBackLayer(Graphics& g)
 {
     DrawShadowImage(g, IMAGE_WORKSTATION_SHADOW, mHomeOffsetX + 504, mHomeOffsetY + 416, -30);
+    DrawTable(g);
+}
+
+void SandwichStation::DrawTable(Graphics& g)
+{
     if (IMAGE_CONVEYOR_WORKTABLE)
         g.DrawImage(IMAGE_CONVEYOR_WORKTABLE, TablePoint().mX, TablePoint().mY);
+}
+
+void SandwichStation::SetDish(Item* item)
+{
+    mDish = item;
+    mFlyMgr.Clear();
+}
+
+bool SandwichStation::CanPlaceOnBelt(Item* item)
+{
+    return item && item->CanPlaceOnBelt();
 }
 
 void SandwichStation::Draw(Graphics& g)

@@ -42,6 +42,13 @@ public:
     /// Stores the position and moves the dish there.
     void SetBasePosition(int x, int y) override;
 
+    /// Puts the item on the table as its dish; the flights start over.
+    void SetDish(Item* item);
+    /// The table picture at its place.
+    void DrawTable(Graphics& g);
+    /// Whether the item may go on the conveyor belt.
+    static bool CanPlaceOnBelt(Item* item);
+
     RefHandle<Item> mDish;
     ItemFlyMgr mFlyMgr;
 

@@ -31,6 +31,13 @@ constexpr float kHomeYDisabled = 192.0f;
 // Most customers that may claim the robot's power-up items for themselves.
 constexpr int kPowerupClaimants = 8;
 
+// The flying robot and its flame are drawn turned to their heading.
+void MarkRotated(Image* image)
+{
+    if (auto* memory = dynamic_cast<MemoryImage*>(image))
+        memory->mFlags |= ImageFlag_Rotated;
+}
+
 } // namespace
 
 TipMeter::TipMeter(Board* board)
@@ -40,6 +47,8 @@ TipMeter::TipMeter(Board* board)
 {
     mHomeX = mLastX = kHomeX;
     mHomeY = mLastY = kHomeY;
+    MarkRotated(IMAGE_TOZZLEBOTBLAST_ROTATE);
+    MarkRotated(IMAGE_TOZZLEBOT_ROTATE);
     PlaceRobotAtHome();
 }
 

@@ -183,7 +183,7 @@ void TozzleTron::ChooseNextItem()
         mBuildItem = RefHandle<Item>(new Item(ItemType(type)));
 }
 
-int TozzleTron::UrgentType(AvailableItems& plan)
+int TozzleTron::TryBuildUrgentItem(AvailableItems& plan)
 {
     return plan.HasUrgentMissingItem() ? plan.PickMissingItem() : int(ITEM_TYPE_NONE);
 }
@@ -203,7 +203,7 @@ int TozzleTron::ChooseItemType()
     for (Customer* customer : seated)
         if (!customer->CanOrderBeMade(&plan))
             ++blocked;
-    int choice = UrgentType(plan);
+    int choice = TryBuildUrgentItem(plan);
     if (choice != ITEM_TYPE_NONE)
         return choice;
     bool seatedOnly = blocked >= kBlockedEnough;
@@ -214,7 +214,7 @@ int TozzleTron::ChooseItemType()
         choice = plan.PickMissingItem();
         if (!queue.empty()) {
             (void)queue.front()->CanOrderBeMade(&plan);
-            const int urgent = UrgentType(plan);
+            const int urgent = TryBuildUrgentItem(plan);
             if (urgent != ITEM_TYPE_NONE)
                 return urgent;
         }
@@ -225,7 +225,7 @@ int TozzleTron::ChooseItemType()
                 ++blocked;
             if (first) {
                 first = false;
-                const int urgent = UrgentType(plan);
+                const int urgent = TryBuildUrgentItem(plan);
                 if (urgent != ITEM_TYPE_NONE)
                     return urgent;
             }

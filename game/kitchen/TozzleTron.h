@@ -80,8 +80,8 @@ public:
 private:
     void UpdateEyes();
     void FinishOrPlaceItem();
-    /// The urgent missing type of the plan, when there is one.
-    static int UrgentType(AvailableItems& plan);
+    /// The urgent missing type of the plan, when there is one; 153 otherwise.
+    static int TryBuildUrgentItem(AvailableItems& plan);
     bool EyesResting() const { return mEyeFrame >= kEyesRest; }
 };
 

@@ -21,7 +21,7 @@ void SyncPresent(DataSync& sync, bool present, int32_t& value)
 
 } // namespace
 
-void HighScoreInfo::Sync(DataSync& sync)
+void HighScoreInfo::SyncHighScoreInfo(DataSync& sync)
 {
     if (sync.IsReading())
         *this = HighScoreInfo();
@@ -56,16 +56,35 @@ void HighScoreInfo::Sync(DataSync& sync)
 // and refers back after that, so entries read shared are written shared. A
 // reference to no entry read before is damage, and so is -2 (no entry): the
 // game writes none, and a list cannot show an empty place.
+void HighScoreInfo::SyncRef(DataSync& sync, RefHandle<HighScoreInfo>& entry, int32_t position)
+{
+    if (!sync.IsReading()) {
+        int32_t id = sync.GetRefCountIdForWrite(entry.Get());
+        sync.SyncInt32(id);
+        if (id == kNewEntry)
+            entry->SyncHighScoreInfo(sync);
+        return;
+    }
+    int32_t id = 0;
+    sync.SyncInt32(id);
+    if (id == kNewEntry) {
+        entry = new HighScoreInfo();
+        sync.AddRefCountForRead(entry.Get());
+        entry->SyncHighScoreInfo(sync);
+        return;
+    }
+    // Throws for a number no entry was read under (-2 included).
+    entry = dynamic_cast<HighScoreInfo*>(sync.GetRefCountForRead(id));
+    if (!entry)
+        ThrowOruException("HighScoreList: entry %d refers to %d, which is no entry", position, id);
+}
+
 void HighScoreList::Sync(DataSync& sync)
 {
     const int32_t count = sync.SyncVectorCount(static_cast<int32_t>(mEntries.size()));
     if (!sync.IsReading()) {
-        for (RefHandle<HighScoreInfo>& entry : mEntries) {
-            int32_t id = sync.GetRefCountIdForWrite(entry.Get());
-            sync.SyncInt32(id);
-            if (id == kNewEntry)
-                entry->Sync(sync);
-        }
+        for (RefHandle<HighScoreInfo>& entry : mEntries)
+            HighScoreInfo::SyncRef(sync, entry, 0);
         return;
     }
     if (count > sync.GetReader()->BytesLeft() / kMinEntryBytes)
@@ -73,19 +92,8 @@ void HighScoreList::Sync(DataSync& sync)
     mEntries.clear();
     mEntries.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        int32_t id = 0;
-        sync.SyncInt32(id);
         RefHandle<HighScoreInfo> entry;
-        if (id == kNewEntry) {
-            entry = new HighScoreInfo();
-            sync.AddRefCountForRead(entry.Get());
-            entry->Sync(sync);
-        } else {
-            // Throws for a number no entry was read under (-2 included).
-            entry = dynamic_cast<HighScoreInfo*>(sync.GetRefCountForRead(id));
-            if (!entry)
-                ThrowOruException("HighScoreList: entry %d refers to %d, which is no entry", i, id);
-        }
+        HighScoreInfo::SyncRef(sync, entry, i);
         mEntries.push_back(entry);
     }
 }

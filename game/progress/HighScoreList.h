@@ -21,7 +21,13 @@ public:
     ~HighScoreInfo() override = default;
 
     /// Reads or writes the entry's fields; reading starts from a fresh entry.
-    void Sync(DataSync& sync);
+    void SyncHighScoreInfo(DataSync& sync);
+    /// Reads or writes one entry of a list as an object reference: -1 and
+    /// its fields for an entry not met before in the stream, else the number
+    /// it was first written under. Reading a number no entry was read under
+    /// (-2, no entry, included: a list shows no empty place) throws
+    /// OruException naming the list position.
+    static void SyncRef(DataSync& sync, RefHandle<HighScoreInfo>& entry, int32_t position);
 
     float mRating = -1.0f;  ///< average level rating (adventure)
     uint8_t mGame = 0;      ///< 0 base game, 1 second game

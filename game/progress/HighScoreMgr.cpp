@@ -132,8 +132,12 @@ void HighScoreMgr::SyncLists(DataSync& sync)
 // tried again at the next save.
 bool HighScoreMgr::SaveHighScores()
 {
-    if (!mApp || mKeepFile)
+    if (!mApp)
         return false;
+    if (mKeepFile) {
+        mApp->NoteWithheld(GetFileName());
+        return false;
+    }
     const std::vector<uint8_t> bytes = WriteToBytes();
     if (!mApp->WriteSaveFile(GetFileName(), bytes.data(), static_cast<int32_t>(bytes.size())))
         return false; // told to the player; tried again at the next save

@@ -378,6 +378,10 @@ constexpr int kBannerDogBag = 1641;
 constexpr int kTutorialTitleLesson = 1642;
 constexpr int kTutorialTitleWorkTable = 1643;
 constexpr int kTutorialTitleDone = 1644;
+// The ice-cream lesson's flavour names.
+constexpr int kTutorialFlavourVanilla = 1645;
+constexpr int kTutorialFlavourChocolate = 1646;
+constexpr int kTutorialFlavourStrawberry = 1647;
 constexpr int kTutorialTextFirst = 1648;
 constexpr int kTutorialTextLast = 1749;
 // The odd entries of these runs hold the "_alt1" variant of the entry before.
@@ -414,9 +418,11 @@ constexpr int kSaveUnreadableText = 1834;
 constexpr int kTutorialPlateBacon = 1835;
 constexpr int kTutorialPlateOtherEgg = 1836;
 constexpr int kTutorialPlateEggs = 1837;
+// A save not written because its file could not be read and is left alone.
+constexpr int kSaveWithheldText = 1838;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1838;
+constexpr int kStringCount = 1839;
 
 } // namespace StringId
 } // namespace Kova

@@ -197,6 +197,7 @@ const StringRead kReads[] = {
     {"kSaveUnreadableTitle", kSaveUnreadableTitle, kSaveUnreadableTitle, 1, "save notice title", "", 0, 0, 0},
     {"kSaveUnreadableText", kSaveUnreadableText, kSaveUnreadableText, 1, "unreadable save folder notice", "", 2, 2, F},
     {"kTutorialPlateBacon", kTutorialPlateBacon, kTutorialPlateEggs, 1, "first lesson's plate bubbles", BUBBLE_KEYS, 0, 0, 0},
+    {"kSaveWithheldText", kSaveWithheldText, kSaveWithheldText, 1, "withheld save notice", "", 1, 1, F},
 };
 
 #undef TROPHY_KEYS

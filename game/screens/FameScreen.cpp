@@ -94,18 +94,21 @@ std::vector<ButtonWidget*> FameScreen::TopButtons() const
 void FameScreen::CreateTopButtons(bool addToManager)
 {
     mShowSigns = !gLocalize || GameStringInt(StringId::kFameSigns, "x1", 0) != 0;
-    for (int tab : {kTrophyTab, kAdventureTab, kLevelTab, kStatsTab}) {
-        ButtonWidget* button = MakeShadowedLabelButton(FONT_MAINMENU_BUTTON_SMALL, tab, this,
-                                                       GameStrings::Get(StringId::kFameTabFirst + tab), 0,
-                                                       kTabShadowAlpha);
-        button->Resize(kTabButtonX[size_t(tab)], kTabButtonY, IMAGE_FAME_TAB_FRONT1->mWidth, button->mHeight);
-        mTabButtons[size_t(tab)] = button;
-    }
+    for (int tab : {kTrophyTab, kAdventureTab, kLevelTab, kStatsTab})
+        mTabButtons[size_t(tab)] = MakeTabButton(tab);
     mMenuButton = MakeSmallMenuButton(kMenuButtonId, this);
     OnScreenCreated();
     if (addToManager && mManager)
         for (ButtonWidget* button : TopButtons())
             mManager->AddChild(button);
+}
+
+ButtonWidget* FameScreen::MakeTabButton(int tab)
+{
+    ButtonWidget* button = MakeShadowedLabelButton(FONT_MAINMENU_BUTTON_SMALL, tab, this,
+                                                   GameStrings::Get(StringId::kFameTabFirst + tab), 0, kTabShadowAlpha);
+    button->Resize(kTabButtonX[size_t(tab)], kTabButtonY, IMAGE_FAME_TAB_FRONT1->mWidth, button->mHeight);
+    return button;
 }
 
 void FameScreen::RemoveTopButtons()

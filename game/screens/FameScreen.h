@@ -54,6 +54,9 @@ public:
 
     /// Makes the four tab buttons and the menu button; adds them to the manager when asked.
     void CreateTopButtons(bool addToManager);
+    /// One tab's button: its label (string 125 + tab) on the shadowed label
+    /// button, at its place in the row of tabs.
+    ButtonWidget* MakeTabButton(int tab);
     /// Takes the top buttons off the manager and deletes them after the update.
     void RemoveTopButtons();
     /// Shows a tab; the current one again only when forced.

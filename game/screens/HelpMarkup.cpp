@@ -189,7 +189,7 @@ int ParseMarkupInt(const char* text)
     return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-int ReadMarkupCoordinate(const std::string& text, int defaultValue, int previous, int extra)
+int ReadCoordinate(const std::string& text, int defaultValue, int previous, int extra)
 {
     auto add = [](long long a, long long b) { return int(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); };
     if (text.empty())
@@ -201,7 +201,7 @@ int ReadMarkupCoordinate(const std::string& text, int defaultValue, int previous
     return ParseMarkupInt(text.c_str());
 }
 
-std::vector<int> ReadMarkupIndents(const std::string& text)
+std::vector<int> ReadIndentList(const std::string& text)
 {
     std::vector<int> indents;
     size_t at = 0;
@@ -262,22 +262,22 @@ std::vector<MarkupEntryPlace> DrawMarkupEntries(Graphics& g, int startId, int pa
     for (int id = startId;; ++id) {
         MarkupEntryPlace place;
         place.mId = id;
-        place.mX = ReadMarkupCoordinate(GameStringParam(id, "x"), 10, previousX, 0);
-        place.mY = ReadMarkupCoordinate(GameStringParam(id, "y"), 0, previousY, previousHeight);
+        place.mX = ReadCoordinate(GameStringParam(id, "x"), 10, previousX, 0);
+        place.mY = ReadCoordinate(GameStringParam(id, "y"), 0, previousY, previousHeight);
         const MarkupFont& font = kFonts[size_t(std::clamp(ReadNumber(id, "font", 0), 0, 2))];
         g.SetColor(Color(kColors[size_t(std::clamp(ReadNumber(id, "color", 0), 0, 1))]));
         g.SetFont(*font.mFont);
         place.mWidth = ReadNumber(id, "width", pageWidth - place.mX - std::min(place.mX, 10));
         const std::string image = GameStringParam(id, "image");
         if (!image.empty())
-            DrawKeywordPicture(g, image, ReadMarkupCoordinate(GameStringParam(id, "imgx"), 0, place.mX, 0),
-                               ReadMarkupCoordinate(GameStringParam(id, "imgy"), 0, place.mY, 0), animation);
+            DrawKeywordPicture(g, image, ReadCoordinate(GameStringParam(id, "imgx"), 0, place.mX, 0),
+                               ReadCoordinate(GameStringParam(id, "imgy"), 0, place.mY, 0), animation);
         TextBlock block(Rect(place.mX, place.mY, place.mWidth, 0));
         block.mLineSpacing = font.mLineSpacing + ReadNumber(id, "spacing", 0);
         block.mBlankLineSpacing = ReadNumber(id, "return", -1);
         block.mJustification = ReadNumber(id, "justify", -1);
-        block.mLeftIndents = ReadMarkupIndents(GameStringParam(id, "li"));
-        block.mRightIndents = ReadMarkupIndents(GameStringParam(id, "ri"));
+        block.mLeftIndents = ReadIndentList(GameStringParam(id, "li"));
+        block.mRightIndents = ReadIndentList(GameStringParam(id, "ri"));
         place.mHeight = *font.mFont ? block.Draw(g, GameStrings::Get(id)) : 0;
         places.push_back(place);
         if (EndsPage(id + 1))

@@ -18,9 +18,9 @@ class Graphics;
 int ParseMarkupInt(const char* text);
 /// A coordinate attribute: empty = the default, "+bN" = previous + extra + N,
 /// "+N" = previous + N, otherwise the number.
-int ReadMarkupCoordinate(const std::string& text, int defaultValue, int previous, int extra);
+int ReadCoordinate(const std::string& text, int defaultValue, int previous, int extra);
 /// A comma list of integers (decimal or 0x hex, optional minus); empty for an empty text.
-std::vector<int> ReadMarkupIndents(const std::string& text);
+std::vector<int> ReadIndentList(const std::string& text);
 /// Where the treat tray at (px, py) draws treat n (0..3), before the item's offset.
 Point TreatTrayTreatPoint(int px, int py, int n);
 

@@ -257,8 +257,11 @@ void MapScreen::SelectMarker(MapMarker* marker)
 
 void MapScreen::PlaceDialog()
 {
-    static constexpr int kX[] = {465, 15, 465, 15, 430, 490, 490, 465};
-    static constexpr int kY[] = {350, 225, 350, 225, 415, 100, 100, 350};
+    // Each stage's place keeps the 300 x 190 bubble off every building and the
+    // billboard and off the stage's own markers: the lake south of the circus,
+    // or the sky east of the diner for the two southern stages.
+    static constexpr int kX[] = {412, 348, 412, 348, 416, 490, 490, 412};
+    static constexpr int kY[] = {352, 384, 352, 384, 396, 100, 100, 352};
     if (!mDialog || !mSelected || !mSelected->mLevel)
         return;
     const int stage = MarkerStage(mSelected);

@@ -121,7 +121,7 @@ void RecipeIndex::Draw(Graphics* g)
     }
 }
 
-void RecipeIndex::ButtonActivated(int id)
+void RecipeIndex::LinkActivated(int id)
 {
     PlayGameSound(SOUND_BUTTON_CLICK);
     mDialog->ShowRecipeAtPosition(id);

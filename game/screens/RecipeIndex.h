@@ -26,7 +26,9 @@ public:
     void Resize(int x, int y, int w, int h) override;
     using Widget::Resize;
     /// A link was clicked: the click sound and the recipe of its list position.
-    void ButtonActivated(int id) override;
+    void ButtonActivated(int id) override { LinkActivated(id); }
+    /// The click sound, then the dialog shows the recipe at list position id.
+    void LinkActivated(int id);
 
     /// Replaces the links by one per name; ids are first, first + 1, ...
     void SetLinks(const std::vector<DualString>& names, int first, const std::vector<uint8_t>& ticked);

@@ -9,10 +9,10 @@
 KOVA_FUZZ_TARGET(helpmarkup)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    long sum = Kova::ReadMarkupCoordinate(text, 10, int(size), 42);
-    sum += Kova::ReadMarkupCoordinate(text, 0, -2147483647, -5);
+    long sum = Kova::ReadCoordinate(text, 10, int(size), 42);
+    sum += Kova::ReadCoordinate(text, 0, -2147483647, -5);
     sum += Kova::ParseMarkupInt(text.c_str());
-    for (int indent : Kova::ReadMarkupIndents(text))
+    for (int indent : Kova::ReadIndentList(text))
         sum += indent;
     return sum == 42 ? 0 : 0;
 }

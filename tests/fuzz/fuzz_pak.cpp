@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the pak table reader as a pak file, then opens and
-// reads every entry it lists in binary and text mode.
+// Feeds arbitrary bytes to the pak table reader as a pak file, checks the
+// pak against its check block, then opens and reads every entry it lists in
+// binary and text mode.
 #include "FuzzTarget.h"
 #include "FuzzFile.h"
 
@@ -37,6 +38,8 @@ KOVA_FUZZ_TARGET(pak)
     Kova::KovaFileTable table;
     if (!Kova::LoadFileTable(table, path, 0))
         return 0;
+    if (table.mHasPakData)
+        (void)Kova::FindPakDamage(table, path, 0);
     Kova::KovaFileTablePak pak(&table, table.mTableSize, path);
     for (const auto& [name, info] : table.mEntries) {
         ReadEntry(pak, name, "rb");

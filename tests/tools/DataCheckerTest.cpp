@@ -126,6 +126,7 @@ TEST_F(DataCheckerTest, EachFaultIsNamedWithFileAndId)
         "sounds/loud.wav: SOUND_L: peak -0.00 dBFS is above -1 dBFS",
         "sounds/loud.wav: SOUND_L: starts at 2.00% and ends at 73.45% of full scale (at most 2.5% and 1%)",
         "sounds/loud.wav: SOUND_L: DC offset 1.92% (below 0.5%)",
+        "sounds/loud.wav: SOUND_L: ends on a held offset of 1.90% before it fades (below 0.5%)",
         "sounds/good.wav: SOUND_G: sounds almost the same as SOUND_T (spectra correlate 1.000); change one, or mark "
         "the pair match=SOUND_T if meant",
         // A tone at 440 Hz sounds 12 dB quieter than a louder one at 3 kHz.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -149,3 +150,176 @@ TEST(ItemLook, OrdersPlayersMixedUpLookAlike)
 }
 
 } // namespace
+
+namespace {
+
+// A plate-like grey oval of w x h on a clear 60 x 40 picture, its bottom on row 36.
+Pixels Plate(int w, int h)
+{
+    Pixels p = Picture(60, 40, 0, 0, 0, 0, kRedInk);
+    for (int y = 36 - h; y < 36; ++y)
+        for (int x = 30 - w / 2; x < 30 + w / 2; ++x)
+            p.mArgb[size_t(y) * 60 + size_t(x)] = 0xFFE8E8E0u;
+    return p;
+}
+
+void Paint(Pixels& p, int x0, int y0, int w, int h, uint32_t argb)
+{
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            p.mArgb[size_t(y) * size_t(p.mWidth) + size_t(x)] = argb;
+}
+
+} // namespace
+
+// A topping reads when it is a patch, not specks or a hairline; size alone
+// never tells two dishes apart, a mark that shrinks with the dish does.
+TEST(DishLook, ToppingsReadAsPatchesAndSizeAloneDoesNot)
+{
+    const Pixels plain = Plate(40, 20);
+    struct Case {
+        const char* what;
+        Pixels other;
+        bool apart;
+    };
+    Pixels specks = plain, hairline = plain, patch = plain, badge = Plate(40, 20);
+    for (int i = 0; i < 12; ++i)
+        Paint(specks, 12 + 3 * i, 20 + (i % 3) * 4, 1, 1, 0xFF30A030u); // single green pixels
+    Paint(hairline, 11, 26, 38, 1, 0xFF5A2E14u);                        // one dark line across
+    Paint(patch, 22, 20, 16, 8, 0xFF30A030u);                           // a green heap
+    Paint(badge, 26, 22, 8, 8, 0xFFFFC629u);                            // a gold badge
+    Pixels twiceBadge = Picture(120, 80, 0, 0, 0, 0, kRedInk);          // the badged plate at twice the size
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            twiceBadge.mArgb[size_t(y) * 120 + size_t(x)] = badge.At(x / 2, y / 2);
+    Pixels twicePlain = twiceBadge;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            twicePlain.mArgb[size_t(y) * 120 + size_t(x)] = plain.At(x / 2, y / 2);
+    const Case cases[] = {
+        {"the same dish", plain, false},
+        {"a sprinkle of specks", specks, false},
+        {"a hairline", hairline, false},
+        {"a topping heap", patch, true},
+        {"the same dish twice as large", twicePlain, false},
+        {"a badge on a dish twice as large", twiceBadge, true},
+    };
+    for (const Case& c : cases) {
+        const DataCheck::DishLook look = DataCheck::CompareDishPictures(plain, c.other);
+        EXPECT_EQ(look.TellsApart(), c.apart)
+            << c.what << ": Delta E " << look.mMeanDeltaE << ", " << look.mClearPixels << " clearly apart, "
+            << look.mPatchPixels << " in patches of " << look.mDrawnPixels;
+    }
+    // The large badged plate against the small badged one: the badge shrinks with it.
+    EXPECT_FALSE(DataCheck::CompareDishPictures(badge, twiceBadge).TellsApart());
+}
+
+TEST(DishLook, ShrinkToHeightKeepsColourAndProportion)
+{
+    const Pixels big = Picture(40, 40, 4, 10, 20, 30, kRedInk);
+    const Pixels small = DataCheck::ShrinkToHeight(big, 15);
+    ASSERT_EQ(small.mHeight, 15);
+    EXPECT_EQ(small.mWidth, 10);
+    EXPECT_EQ(small.At(5, 7), kRedInk);
+    // A picture already that low, or an empty one, stays as it is.
+    EXPECT_EQ(DataCheck::ShrinkToHeight(big, 30).mArgb, big.mArgb);
+    const Pixels empty = Picture(8, 8, 0, 0, 0, 0, kRedInk);
+    EXPECT_EQ(DataCheck::ShrinkToHeight(empty, 2).mArgb, empty.mArgb);
+}
+
+// Dishes that players could not tell apart in a crowded order bubble, drawn
+// as the bubble drew them before their pictures were redrawn.
+TEST(DishLook, DishesPlayersMixedUpLookAlike)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Donut", "DonutSugar"},
+        {"SandwichTomato", "SandwichBacon"},
+        {"SmallCola", "LargeCola"},
+        {"SmallFries", "LargeFries"},
+        {"SaladCheese", "SaladCheeseGreenOnions"},
+        {"SaladCheese", "SaladCheeseMushrooms"},
+        {"PotatoSoup", "PotatoSoupGreenOnions"},
+        {"Salad", "SaladTomato"},
+    };
+    for (const auto& [a, b] : pairs) {
+        const DataCheck::DishLook look = DataCheck::CompareDishPictures(
+            LoadFixture("../alike_dishes/" + std::string(a)), LoadFixture("../alike_dishes/" + std::string(b)));
+        EXPECT_FALSE(look.TellsApart()) << a << " / " << b << ": " << look.mPatchPixels << " px in patches of "
+                                        << look.mDrawnPixels;
+    }
+}
+
+namespace {
+
+DataCheck::MealDishes TwoDishMeal(const Pixels& a, const Pixels& b)
+{
+    DataCheck::MealDishes meal;
+    meal.mMeal = "lunch";
+    meal.mDishes.push_back({"Soup A", "Soup A", a, a, 1});
+    meal.mDishes.push_back({"Soup B", "Soup B", b, b, 1});
+    return meal;
+}
+
+} // namespace
+
+// A pair that reads alike fails unless it is listed; a listed pair that
+// reads apart fails too, so that the list only shrinks.
+TEST(DishLook, KnownAlikePairsOnlyShrink)
+{
+    DataTable::ResourceTable table;
+    std::string error;
+    ASSERT_TRUE(table.Parse("", "t.tsv", error)) << error;
+    const Pixels plain = Plate(40, 20);
+    Pixels topped = plain;
+    Paint(topped, 22, 20, 16, 8, 0xFF30A030u);
+    DataCheck::KnownAlike listed;
+    listed.Add("lunch", "Soup B", "Soup A");
+    struct Case {
+        const char* what;
+        const Pixels& other;
+        const DataCheck::KnownAlike& known;
+        size_t failures;
+    };
+    const DataCheck::KnownAlike none;
+    const Case cases[] = {
+        {"alike, not listed", plain, none, 1},
+        {"alike, listed", plain, listed, 0},
+        {"apart, not listed", topped, none, 0},
+        {"apart, listed", topped, listed, 1},
+    };
+    for (const Case& c : cases) {
+        DataCheck::DataChecker checker(table, testing::TempDir());
+        checker.CheckDishPairs({TwoDishMeal(plain, c.other)}, c.known);
+        EXPECT_EQ(checker.Failures().size(), c.failures) << c.what;
+    }
+}
+
+TEST(DishLook, KnownAlikeFileIsReadOrRefusedByLine)
+{
+    const std::string path = testing::TempDir() + "/alike.txt";
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"# dishes still alike\n\nlunch | Soup A | Soup B  # the soups\n", true},
+        {"lunch | Soup A\n", false},
+        {"lunch | Soup A | Soup B | Soup C\n", false},
+    };
+    for (const Case& c : cases) {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.text, f);
+        std::fclose(f);
+        DataCheck::KnownAlike known;
+        std::string error;
+        EXPECT_EQ(known.Read(path, error), c.ok) << c.text << error;
+        if (c.ok)
+            EXPECT_TRUE(known.Has("lunch", "Soup B", "Soup A"));
+        else
+            EXPECT_NE(error.find("alike.txt:1"), std::string::npos) << error;
+    }
+    DataCheck::KnownAlike missing;
+    std::string error;
+    EXPECT_FALSE(missing.Read(path + ".none", error));
+}

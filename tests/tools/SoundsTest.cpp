@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "tools/audiogen/OggWriter.h"
 #include "tools/audiogen/Songs.h"
@@ -42,6 +44,27 @@ TEST(Sounds, EveryKindStartsOnTheClickAtTheCommonLoudnessWithoutClicks)
         EXPECT_GE(stats.mOnset, 0.0) << kind;
         EXPECT_LE(stats.mOnset, 0.0015) << kind;
         EXPECT_LE(stats.mWorstFallDb, 15.0) << kind << " at " << stats.mWorstFallAt;
+        EXPECT_LT(stats.mEndOffset, 0.005) << kind << " holds a level where it should fade out";
+    }
+}
+
+// The reward jingles as the game's sound table asks for them: they ring out
+// to silence instead of holding a level until the last fade cuts it.
+TEST(Sounds, FanfaresRingOutToSilence)
+{
+    const std::map<std::string, std::string> recipes[] = {
+        {{"synth", "fanfare"}, {"notes", "67,72,76,79"}, {"beats", "0.5,0.5,0.5,2"}, {"tempo", "160"}},
+        {{"synth", "fanfare"}, {"notes", "72,76,79,84,79,84,88"}, {"beats", "0.5,0.5,0.5,1,0.5,0.5,3"},
+         {"tempo", "150"}, {"bells", "1"}},
+    };
+    for (const auto& recipe : recipes) {
+        Samples s;
+        std::string error;
+        ASSERT_TRUE(AudioGen::RenderSound(recipe, s, error)) << error;
+        const DataCheck::SoundStats stats = DataCheck::Measure(ToPcm(s));
+        EXPECT_LT(stats.mEndOffset, 0.005) << recipe.at("notes");
+        // The last note dies away over a good part of a second, not at once.
+        EXPECT_GE(stats.mRingOut, 0.3) << recipe.at("notes");
     }
 }
 

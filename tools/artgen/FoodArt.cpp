@@ -136,25 +136,28 @@ void TomatoWhole(cairo_t* cr, const Box& b)
     PlainPath(cr, leaf, kGreen, 0);
 }
 
+// Bacon: two wavy strips, dark red with a broad cream stripe of fat, long
+// enough to hang out past a bun on both sides (a tomato slice stays inside
+// it), so the two read apart in a sandwich seen from the side.
 void BaconStrip(cairo_t* cr, const Box& b)
 {
     for (int k = 0; k < 2; ++k) {
-        const double y = b.y + b.h * (0.3 + 0.25 * k);
+        const double y = b.y + b.h * (0.22 + 0.3 * k), x0 = b.x + b.w * 0.02, span = b.w * 0.96;
         auto path = [=](cairo_t* p) {
             cairo_new_sub_path(p);
-            const int n = 6;
+            const int n = 8;
             for (int i = 0; i <= n; ++i)
-                cairo_line_to(p, b.x + b.w * (0.06 + 0.88 * i / n), y + ((i % 2) ? -1 : 1) * b.h * 0.08);
+                cairo_line_to(p, x0 + span * i / n, y + ((i % 2) ? -1 : 1) * b.h * 0.07);
             for (int i = n; i >= 0; --i)
-                cairo_line_to(p, b.x + b.w * (0.06 + 0.88 * i / n), y + b.h * 0.28 + ((i % 2) ? -1 : 1) * b.h * 0.08);
+                cairo_line_to(p, x0 + span * i / n, y + b.h * 0.34 + ((i % 2) ? -1 : 1) * b.h * 0.07);
             cairo_close_path(p);
         };
-        PlainPath(cr, path, kBacon);
-        SetRgb(cr, Hex(0xF6C0A8), 0.85);
-        cairo_set_line_width(cr, b.h * 0.06);
-        cairo_move_to(cr, b.x + b.w * 0.1, y + b.h * 0.14);
-        for (int i = 1; i <= 6; ++i)
-            cairo_line_to(cr, b.x + b.w * (0.1 + 0.8 * i / 6), y + b.h * 0.14 + ((i % 2) ? -1 : 1) * b.h * 0.06);
+        PlainPath(cr, path, Hex(0x9A2E1E));
+        SetRgb(cr, Hex(0xFFE6C8));
+        cairo_set_line_width(cr, b.h * 0.11);
+        cairo_move_to(cr, x0 + span * 0.03, y + b.h * 0.17);
+        for (int i = 1; i <= 8; ++i)
+            cairo_line_to(cr, x0 + span * (0.03 + 0.94 * i / 8), y + b.h * 0.17 + ((i % 2) ? -1 : 1) * b.h * 0.07);
         cairo_stroke(cr);
     }
 }
@@ -171,7 +174,8 @@ void OnionRings(cairo_t* cr, const Box& b, const Rgb& ring, const Rgb& inner)
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         PlainPath(cr, path, ring, 0.2);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        Stroke(cr, [=](cairo_t* p) { Ellipse(p, cx, cy, rx * 0.78, ry * 0.75); }, inner, 1.2, 0.8);
+        Stroke(
+            cr, [=](cairo_t* p) { Ellipse(p, cx, cy, rx * 0.78, ry * 0.75); }, inner, 1.2, 0.8);
     }
 }
 
@@ -201,13 +205,102 @@ void Cubes(cairo_t* cr, const Box& b, Dice& d, const Rgb& c, int count, double s
     }
 }
 
+// Toppings are read in a customer's order bubble at under half their size,
+// so each is a few bold pieces in its own colour, not a dusting of specks.
+
+// Sliced green onions: rings of dark green round a pale heart, in a row
+// that zigzags across the box.
+void OnionSlices(cairo_t* cr, const Box& b)
+{
+    const double r = std::min(b.h * 0.28, b.w * 0.13), left = b.x + b.w * 0.1 + r, right = b.x + b.w * 0.9 - r;
+    const int count = std::max(3, int((right - left) / (r * 1.5)) + 1);
+    for (int i = 0; i < count; ++i) {
+        const double x = left + (right - left) * i / (count - 1);
+        const double y = b.cy() + (i % 2 ? -r * 0.5 : r * 0.4);
+        PlainPath(
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, r, r * 0.82); }, Hex(0x2E9A24), 0.25);
+        Ellipse(cr, x, y, r * 0.45, r * 0.37);
+        SetRgb(cr, Hex(0xE4F7C4));
+        cairo_fill(cr);
+    }
+}
+
+// Green onions on a salad: the pale slices of the white end, rimmed in dark
+// green, so that they stand out against the leaves.
+void OnionWhites(cairo_t* cr, const Box& b)
+{
+    const double r = std::min(b.h * 0.3, b.w * 0.14), left = b.x + b.w * 0.08 + r, right = b.x + b.w * 0.92 - r;
+    for (int i = 0; i < 3; ++i) {
+        const double x = left + (right - left) * i / 2, y = b.cy() + (i % 2 ? -r * 0.45 : r * 0.35);
+        PlainPath(
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, r, r * 0.82); }, Hex(0xF2FAE4), 0.25);
+        Stroke(
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.8, r * 0.64); }, Hex(0x1E7A14), r * 0.3);
+    }
+}
+
+// Sliced mushrooms: brown caps on pale stems, side by side.
+void MushroomSlices(cairo_t* cr, const Box& b)
+{
+    const double r = std::min(b.h * 0.36, b.w * 0.17);
+    for (int i = 0; i < 3; ++i) {
+        const double x = b.x + r * 1.05 + (b.w - r * 2.1) * i / 2, base = b.cy() + r * (i == 1 ? 0.55 : 0.85);
+        auto stem = [=](cairo_t* p) { RoundRect(p, x - r * 0.38, base - r * 0.5, r * 0.76, r * 0.95, r * 0.2); };
+        PlainPath(cr, stem, Hex(0xF2E6CC), 0.2);
+        auto cap = [=](cairo_t* p) {
+            cairo_move_to(p, x - r, base - r * 0.35);
+            cairo_curve_to(p, x - r, base - r * 1.5, x + r, base - r * 1.5, x + r, base - r * 0.35);
+            cairo_close_path(p);
+        };
+        PlainPath(cr, cap, Hex(0x8A5A32), 0.2);
+    }
+}
+
+// Shredded cheese: short thick orange-yellow shreds lying every way.
+void CheeseShreds(cairo_t* cr, const Box& b, Dice& d)
+{
+    const double len = std::min(b.w * 0.22, b.h * 0.55), thick = std::max(2.2, len * 0.34);
+    const int count = std::max(5, int(b.w * b.h / (len * len * 1.1)));
+    for (int i = 0; i < count; ++i) {
+        const double x = b.x + len * 0.6 + (b.w - len * 1.2) * (i + 0.5) / count + d.Range(-1, 1);
+        const double y = b.cy() + d.Range(-b.h * 0.22, b.h * 0.22);
+        const double a = d.Range(-0.9, 0.9) + (i % 2 ? M_PI / 2 : 0);
+        auto shred = [=](cairo_t* p) {
+            cairo_move_to(p, x - std::cos(a) * len / 2, y - std::sin(a) * len / 2 * 0.7);
+            cairo_line_to(p, x + std::cos(a) * len / 2, y + std::sin(a) * len / 2 * 0.7);
+        };
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        Stroke(cr, shred, Hex(0xB86A00), thick + 1.4);
+        Stroke(cr, shred, Hex(0xFFB020), thick);
+    }
+}
+
+// Tomato wedges for a salad: red backs with the pale seed pulp showing.
+void TomatoWedges(cairo_t* cr, const Box& b)
+{
+    const double r = std::min(b.h * 0.42, b.w * 0.2);
+    for (int i = 0; i < 3; ++i) {
+        const double x = b.x + r * 1.05 + (b.w - r * 2.1) * i / 2, y = b.cy() - r * (i == 1 ? 0.75 : 0.35);
+        auto wedge = [=](cairo_t* p) {
+            cairo_move_to(p, x - r, y);
+            cairo_curve_to(p, x - r, y + r * 1.4, x + r, y + r * 1.4, x + r, y);
+            cairo_close_path(p);
+        };
+        PlainPath(cr, wedge, kTomato, 0.2);
+        Ellipse(cr, x, y + r * 0.28, r * 0.42, r * 0.2);
+        SetRgb(cr, Hex(0xFFC850));
+        cairo_fill(cr);
+    }
+}
+
 // --- containers ----------------------------------------------------------
 
 void PlateShape(cairo_t* cr, const Box& b)
 {
     const double ty = b.y + b.h * 0.62;
     Disc(cr, b.cx(), ty, b.w * 0.47, b.h * 0.26, b.h * 0.08, kPlate, Shade(kPlate, -0.15));
-    Stroke(cr, [=](cairo_t* p) { Ellipse(p, b.cx(), ty, b.w * 0.33, b.h * 0.17); }, Shade(kPlate, -0.25), 1, 0.7);
+    Stroke(
+        cr, [=](cairo_t* p) { Ellipse(p, b.cx(), ty, b.w * 0.33, b.h * 0.17); }, Shade(kPlate, -0.25), 1, 0.7);
 }
 
 // A bowl seen from slightly above: the rim's ellipse, what the bowl holds
@@ -314,7 +407,7 @@ struct CupLook {
     bool sleeveOnly = false; // the container's front: the sleeve and nothing else
     bool front = false;      // a glass's front, drawn over its drink: no shadow to darken the drink
     Rgb topping{-1, 0, 0};
-    Rgb sauce{-1, 0, 0}; // a drizzle over the whipped cream
+    Rgb sauce{-1, 0, 0};    // a drizzle over the whipped cream
     Rgb shavings{-1, 0, 0}; // shavings scattered over the whipped cream
     Rgb cream = kCream;     // the whipped cream's own colour
 };
@@ -342,7 +435,8 @@ PathFn CupBody(const Box& b, const CupFrame& f)
         cairo_move_to(p, b.cx() - f.tw, f.top);
         cairo_line_to(p, b.cx() + f.tw, f.top);
         cairo_line_to(p, b.cx() + f.bw, f.bottom);
-        cairo_curve_to(p, b.cx() + f.bw * 0.5, f.bottom + 2, b.cx() - f.bw * 0.5, f.bottom + 2, b.cx() - f.bw, f.bottom);
+        cairo_curve_to(p, b.cx() + f.bw * 0.5, f.bottom + 2, b.cx() - f.bw * 0.5, f.bottom + 2, b.cx() - f.bw,
+                       f.bottom);
         cairo_close_path(p);
     };
 }
@@ -417,7 +511,8 @@ void FloatScoop(cairo_t* cr, const Box& b, const CupFrame& f)
 {
     const double room = f.top - b.y;
     Lumpy(cr, b.cx(), f.top + 1, f.tw * 1.15, b.h * 0.045, 8, 0.35, kVanilla, false);
-    FoodBody(cr, [=](cairo_t* p) { Ellipse(p, b.cx(), f.top - room * 0.42, f.tw * 1.16, room * 0.5); }, kVanilla, 0);
+    FoodBody(
+        cr, [=](cairo_t* p) { Ellipse(p, b.cx(), f.top - room * 0.42, f.tw * 1.16, room * 0.5); }, kVanilla, 0);
 }
 
 // A shake's tall swirl of whipped cream in three tiers, with its drizzle and
@@ -544,7 +639,8 @@ void MugTopping(cairo_t* cr, const Box& b, const std::string& flavour)
     if (flavour == "coffee") {
         // Black coffee to the brim, a thin ring of crema (the steam rises
         // from the game's own effect).
-        Stroke(cr, [=](cairo_t* p) { Ellipse(p, m.cx(), cy, m.openRx() - 3, m.openRy - 2.5); }, Hex(0x6A3E1E), 1.4);
+        Stroke(
+            cr, [=](cairo_t* p) { Ellipse(p, m.cx(), cy, m.openRx() - 3, m.openRy - 2.5); }, Hex(0x6A3E1E), 1.4);
     } else if (flavour == "hotchocolate") {
         // Three big marshmallows standing out of the cocoa.
         static const unsigned kMallows[] = {0xFF4A8E, 0xFF8AB8, 0xFF4A8E, 0xFF8AB8, 0xFF3A80};
@@ -569,7 +665,8 @@ void MugTopping(cairo_t* cr, const Box& b, const std::string& flavour)
         };
         FoodBody(cr, ribbon, fudge, 0);
     } else if (flavour == "milk") {
-        Stroke(cr, [=](cairo_t* p) { Ellipse(p, m.cx(), cy, m.openRx() - 1.5, m.openRy - 1.2); }, Hex(0x4A98F0), 3.4);
+        Stroke(
+            cr, [=](cairo_t* p) { Ellipse(p, m.cx(), cy, m.openRx() - 1.5, m.openRy - 1.2); }, Hex(0x4A98F0), 3.4);
     }
 }
 
@@ -590,7 +687,8 @@ void FriesHeap(cairo_t* cr, const Box& b, double boxTop)
         const int count = row == 0 ? 7 : 6;
         for (int i = 0; i < count; ++i) {
             const double t = (i + (row == 0 ? 0.0 : 0.5)) / (7 - 1);
-            const double x = b.x + b.w * (0.2 + 0.6 * t), y = b.y + b.h * (0.02 + 0.1 * std::fabs(t - 0.5) + 0.06 * row);
+            const double x = b.x + b.w * (0.2 + 0.6 * t),
+                         y = b.y + b.h * (0.02 + 0.1 * std::fabs(t - 0.5) + 0.06 * row);
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_rotate(cr, (t - 0.5) * 0.5);
@@ -612,7 +710,8 @@ void FriesHeap(cairo_t* cr, const Box& b, double boxTop)
 // white onion showing inside its golden-brown crust.
 void RingsHeap(cairo_t* cr, const Box& b)
 {
-    static const double kAt[][3] = {{0.32, 0.2, -0.35}, {0.68, 0.2, 0.35}, {0.5, 0.14, 0.0}, {0.34, 0.36, 0.25}, {0.66, 0.36, -0.25}};
+    static const double kAt[][3] = {
+        {0.32, 0.2, -0.35}, {0.68, 0.2, 0.35}, {0.5, 0.14, 0.0}, {0.34, 0.36, 0.25}, {0.66, 0.36, -0.25}};
     const Rgb batter = Hex(0xB0621E);
     for (const auto& at : kAt) {
         cairo_save(cr);
@@ -626,7 +725,8 @@ void RingsHeap(cairo_t* cr, const Box& b)
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         FoodBody(cr, ring, batter, 0);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        Stroke(cr, [=](cairo_t* p) { Ellipse(p, 0, 0, rx * 0.54, ry * 0.54); }, Hex(0xFFF4DC), 2.2);
+        Stroke(
+            cr, [=](cairo_t* p) { Ellipse(p, 0, 0, rx * 0.54, ry * 0.54); }, Hex(0xFFF4DC), 2.2);
         cairo_restore(cr);
     }
 }
@@ -769,11 +869,23 @@ void Egg(cairo_t* cr, const Box& b)
     FoodBody(cr, yolk, kYolk, 0.1);
 }
 
+// A fried egg between the halves of a sandwich: the top half hides the
+// middle, so the white spills out past the bread all round and the yolk
+// bulges out at the front, where a player sees it.
+void EggInBread(cairo_t* cr, const Box& b)
+{
+    Lumpy(cr, b.cx(), b.cy(), b.w * 0.49, b.h * 0.34, 9, 0.14, kEggWhite);
+    auto yolk = [=](cairo_t* p) { Ellipse(p, b.cx(), b.y + b.h * 0.66, b.w * 0.2, b.h * 0.3); };
+    FoodBody(cr, yolk, kYolk, 0.1);
+}
+
 void Sausages(cairo_t* cr, const Box& b, int count)
 {
     for (int i = 0; i < count; ++i) {
         const double y = b.y + b.h * (0.3 + 0.4 * i / std::max(1, count - 1)) - (count == 1 ? -b.h * 0.2 : 0);
-        auto path = [=](cairo_t* p) { RoundRect(p, b.x + b.w * 0.1, y - b.h * 0.15, b.w * 0.8, b.h * 0.3, b.h * 0.15); };
+        auto path = [=](cairo_t* p) {
+            RoundRect(p, b.x + b.w * 0.1, y - b.h * 0.15, b.w * 0.8, b.h * 0.3, b.h * 0.15);
+        };
         PlainPath(cr, path, kSausage);
     }
 }
@@ -800,8 +912,19 @@ void Donut(cairo_t* cr, const Box& b, Dice& d, const Rgb* glaze, bool sprinkles,
         for (int i = 0; i < 3; ++i)
             Speckle(cr, cx + (i - 1) * rx * 0.55, cy - ry * 0.1 + (i == 1 ? -ry * 0.4 : 0), rx * 0.18, ry * 0.22, 5,
                     b.w * 0.035, {}, d, true);
-    if (sugar)
-        Speckle(cr, cx, cy, rx * 0.9, ry * 0.8, 40, b.w * 0.012, Hex(0xFFFFFF), d);
+    // A sugared donut is rolled in it: a thick white coat over its whole
+    // top, glittering with crystals, where a plain one shows its brown.
+    if (sugar) {
+        auto coat = [=](cairo_t* p) {
+            LumpyPath(p, cx, cy - ry * 0.06, rx * 0.93, ry * 0.84, 14, 0.05);
+            Ellipse(p, cx, cy - ry * 0.08, rx * 0.34, ry * 0.3);
+        };
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        GradientFill(cr, coat, Hex(0xFFFFFF), Hex(0xE6E0D6));
+        Stroke(cr, coat, Hex(0xB8A890), 1.0);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        Speckle(cr, cx, cy - ry * 0.1, rx * 0.8, ry * 0.62, 26, b.w * 0.014, Hex(0xC8C0B4), d);
+    }
 }
 
 void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& topping, bool cooked)
@@ -849,8 +972,8 @@ void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& top
 // top, a crust along its bottom, a stripe through the cake, a pie's lattice.
 struct SliceLook {
     Rgb side, top;
-    Rgb base{-1, 0, 0};  // a crust band along the bottom of the cut face
-    Rgb layer{-1, 0, 0}; // a stripe of filling or frosting through the cake
+    Rgb base{-1, 0, 0};    // a crust band along the bottom of the cut face
+    Rgb layer{-1, 0, 0};   // a stripe of filling or frosting through the cake
     Rgb lattice{-1, 0, 0}; // a pie's crust strips over its filling
 };
 
@@ -992,23 +1115,33 @@ void RibSteak(cairo_t* cr, const Box& b, const Rgb& c, bool grill)
     auto meat = [=](cairo_t* p) {
         cairo_new_sub_path(p);
         cairo_move_to(p, b.x + b.w * 0.3, b.y + b.h * 0.3);
-        cairo_curve_to(p, b.x + b.w * 0.45, b.y + b.h * 0.02, b.x + b.w * 0.92, b.y + b.h * 0.0, b.x + b.w * 0.97, b.y + b.h * 0.45);
-        cairo_curve_to(p, b.x + b.w * 1.0, b.bottom() - b.h * 0.05, b.x + b.w * 0.55, b.bottom(), b.x + b.w * 0.34, b.bottom() - b.h * 0.15);
-        cairo_curve_to(p, b.x + b.w * 0.24, b.bottom() - b.h * 0.3, b.x + b.w * 0.24, b.y + b.h * 0.45, b.x + b.w * 0.3, b.y + b.h * 0.3);
+        cairo_curve_to(p, b.x + b.w * 0.45, b.y + b.h * 0.02, b.x + b.w * 0.92, b.y + b.h * 0.0, b.x + b.w * 0.97,
+                       b.y + b.h * 0.45);
+        cairo_curve_to(p, b.x + b.w * 1.0, b.bottom() - b.h * 0.05, b.x + b.w * 0.55, b.bottom(), b.x + b.w * 0.34,
+                       b.bottom() - b.h * 0.15);
+        cairo_curve_to(p, b.x + b.w * 0.24, b.bottom() - b.h * 0.3, b.x + b.w * 0.24, b.y + b.h * 0.45, b.x + b.w * 0.3,
+                       b.y + b.h * 0.3);
         cairo_close_path(p);
     };
     PlainPath(cr, meat, c);
-    Stroke(cr, [=](cairo_t* p) {
-        cairo_move_to(p, b.x + b.w * 0.33, b.y + b.h * 0.26);
-        cairo_curve_to(p, b.x + b.w * 0.47, b.y + b.h * 0.06, b.x + b.w * 0.88, b.y + b.h * 0.04, b.x + b.w * 0.93, b.y + b.h * 0.42);
-    }, Hex(0xFFF2DC), b.h * 0.14);
+    Stroke(
+        cr,
+        [=](cairo_t* p) {
+            cairo_move_to(p, b.x + b.w * 0.33, b.y + b.h * 0.26);
+            cairo_curve_to(p, b.x + b.w * 0.47, b.y + b.h * 0.06, b.x + b.w * 0.88, b.y + b.h * 0.04, b.x + b.w * 0.93,
+                           b.y + b.h * 0.42);
+        },
+        Hex(0xFFF2DC), b.h * 0.14);
     if (!grill)
         for (int i = 0; i < 3; ++i)
-            Stroke(cr, [=](cairo_t* p) {
-                cairo_move_to(p, b.x + b.w * (0.45 + 0.14 * i), b.y + b.h * 0.35);
-                cairo_curve_to(p, b.x + b.w * (0.5 + 0.14 * i), b.cy(), b.x + b.w * (0.42 + 0.14 * i), b.cy() + b.h * 0.1,
-                               b.x + b.w * (0.48 + 0.14 * i), b.bottom() - b.h * 0.25);
-            }, Hex(0xFFE6E0), 1.4, 0.9);
+            Stroke(
+                cr,
+                [=](cairo_t* p) {
+                    cairo_move_to(p, b.x + b.w * (0.45 + 0.14 * i), b.y + b.h * 0.35);
+                    cairo_curve_to(p, b.x + b.w * (0.5 + 0.14 * i), b.cy(), b.x + b.w * (0.42 + 0.14 * i),
+                                   b.cy() + b.h * 0.1, b.x + b.w * (0.48 + 0.14 * i), b.bottom() - b.h * 0.25);
+                },
+                Hex(0xFFE6E0), 1.4, 0.9);
     else {
         SetRgb(cr, Shade(c, -0.6), 0.9);
         cairo_set_line_width(cr, std::max(1.5, b.h * 0.06));
@@ -1031,7 +1164,8 @@ void Fish(cairo_t* cr, const Box& b, const Rgb& c, bool grill)
     auto path = [=](cairo_t* p) {
         cairo_new_sub_path(p);
         cairo_move_to(p, b.x + b.w * 0.08, b.cy());
-        cairo_curve_to(p, b.x + b.w * 0.2, b.y + b.h * 0.15, b.x + b.w * 0.7, b.y + b.h * 0.15, b.x + b.w * 0.92, b.cy());
+        cairo_curve_to(p, b.x + b.w * 0.2, b.y + b.h * 0.15, b.x + b.w * 0.7, b.y + b.h * 0.15, b.x + b.w * 0.92,
+                       b.cy());
         cairo_curve_to(p, b.x + b.w * 0.7, b.bottom() - b.h * 0.15, b.x + b.w * 0.2, b.bottom() - b.h * 0.15,
                        b.x + b.w * 0.08, b.cy());
         cairo_close_path(p);
@@ -1096,14 +1230,19 @@ void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d, const std::string& k
         // Noodles heaped in the broth.
         Lumpy(cr, b.cx(), cy - b.h * 0.08, b.w * 0.38, b.h * 0.17, 7, 0.15, Hex(0xF0A818), false);
         for (int i = 0; i < 3; ++i)
-            Stroke(cr, [=](cairo_t* p) {
-                const double y = cy - b.h * 0.1 + i * b.h * 0.05;
-                cairo_move_to(p, b.cx() - b.w * 0.26, y);
-                cairo_curve_to(p, b.cx() - b.w * 0.1, y - 3, b.cx() + b.w * 0.05, y + 3, b.cx() + b.w * 0.25, y - 1);
-            }, Hex(0xFFF0A0), 1.6);
+            Stroke(
+                cr,
+                [=](cairo_t* p) {
+                    const double y = cy - b.h * 0.1 + i * b.h * 0.05;
+                    cairo_move_to(p, b.cx() - b.w * 0.26, y);
+                    cairo_curve_to(p, b.cx() - b.w * 0.1, y - 3, b.cx() + b.w * 0.05, y + 3, b.cx() + b.w * 0.25,
+                                   y - 1);
+                },
+                Hex(0xFFF0A0), 1.6);
         for (int i = 0; i < 4; ++i) {
             const double x = b.cx() + (i - 1.5) * b.w * 0.14, y = cy + ((i % 2) ? -2 : 2);
-            FoodBody(cr, [=](cairo_t* p) { Ellipse(p, x, y, 3.2, 2.2); }, kCarrot, 0);
+            FoodBody(
+                cr, [=](cairo_t* p) { Ellipse(p, x, y, 3.2, 2.2); }, kCarrot, 0);
         }
         Speckle(cr, b.cx(), cy, b.w * 0.28, b.h * 0.08, 6, b.w * 0.03, kGreen, d);
     } else if (kind == "potato") {
@@ -1115,7 +1254,9 @@ void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d, const std::string& k
     } else {
         Lumpy(cr, b.cx(), cy - b.h * 0.06, b.w * 0.34, b.h * 0.14, 7, 0.12, c, false);
         Speckle(cr, b.cx(), cy - b.h * 0.06, b.w * 0.26, b.h * 0.08, 8, b.w * 0.03, Shade(c, -0.3), d);
-        FoodBody(cr, [=](cairo_t* p) { Ellipse(p, b.cx() + b.w * 0.08, cy - b.h * 0.14, b.w * 0.07, b.h * 0.05); }, kGreen, 0);
+        FoodBody(
+            cr, [=](cairo_t* p) { Ellipse(p, b.cx() + b.w * 0.08, cy - b.h * 0.14, b.w * 0.07, b.h * 0.05); }, kGreen,
+            0);
     }
 }
 
@@ -1147,10 +1288,13 @@ void Shrimp(cairo_t* cr, const Box& b, int pose)
     FoodBody(cr, tail, Hex(0xE0502A), 0);
     for (int i = 1; i < 4; ++i) {
         const double a = 0.3 + (curl - 0.3) * i / 4;
-        Stroke(cr, [=](cairo_t* q) {
-            cairo_move_to(q, r * 0.5 * std::cos(a), r * 0.5 * std::sin(a));
-            cairo_line_to(q, r * 0.95 * std::cos(a), r * 0.95 * std::sin(a));
-        }, Hex(0xFFD0B0), 1.1, 0.8);
+        Stroke(
+            cr,
+            [=](cairo_t* q) {
+                cairo_move_to(q, r * 0.5 * std::cos(a), r * 0.5 * std::sin(a));
+                cairo_line_to(q, r * 0.95 * std::cos(a), r * 0.95 * std::sin(a));
+            },
+            Hex(0xFFD0B0), 1.1, 0.8);
     }
     cairo_restore(cr);
 }
@@ -1169,7 +1313,9 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     // A split-top roll is a long pale loaf opened along its top; the house
     // roll a small round dark roll under white seeds.
     s["roll"] = [](cairo_t* c, const Box& b, Dice&) {
-        auto loaf = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.03, b.y + b.h * 0.3, b.w * 0.94, b.h * 0.62, b.h * 0.3); };
+        auto loaf = [=](cairo_t* q) {
+            RoundRect(q, b.x + b.w * 0.03, b.y + b.h * 0.3, b.w * 0.94, b.h * 0.62, b.h * 0.3);
+        };
         FoodBody(c, loaf, Hex(0xF4CC7A));
         auto split = [=](cairo_t* q) { Ellipse(q, b.cx(), b.y + b.h * 0.42, b.w * 0.36, b.h * 0.1); };
         FoodBody(c, split, Hex(0xFFF6DC), 0);
@@ -1213,21 +1359,16 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["olives"] = [](cairo_t* c, const Box& b, Dice&) { Olives(c, b); };
     s["croutons"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kCrouton, 5, b.h * 0.4); };
     s["baconbits"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kBacon, 7, b.h * 0.22); };
-    s["shreddedcheese"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Speckle(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 18, b.w * 0.06, kCheese, d);
-    };
-    s["greenonions"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Speckle(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 16, b.w * 0.04, Hex(0x5CC040), d);
-    };
+    s["shreddedcheese"] = [](cairo_t* c, const Box& b, Dice& d) { CheeseShreds(c, b, d); };
+    s["greenonions"] = [](cairo_t* c, const Box& b, Dice&) { OnionSlices(c, b); };
+    s["greenonionwhites"] = [](cairo_t* c, const Box& b, Dice&) { OnionWhites(c, b); };
+    s["tomatowedges"] = [](cairo_t* c, const Box& b, Dice&) { TomatoWedges(c, b); };
     s["greenpeppers"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0x3CA030), Hex(0x9AE070)); };
-    s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) {
-        for (int i = 0; i < 3; ++i)
-            Dome(c, b.x + b.w * (0.25 + 0.25 * i), b.cy() + b.h * 0.2, b.w * 0.12, b.h * 0.35, Hex(0xCDB89C));
-    };
+    s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b); };
     s["pepperoni"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
-            Disc(c, b.x + b.w * (0.25 + 0.25 * i), b.cy() - (i == 1 ? 3 : 0), b.w * 0.14, b.h * 0.25, 2,
-                 Hex(0xC8302A), Hex(0x901A14));
+            Disc(c, b.x + b.w * (0.25 + 0.25 * i), b.cy() - (i == 1 ? 3 : 0), b.w * 0.14, b.h * 0.25, 2, Hex(0xC8302A),
+                 Hex(0x901A14));
     };
     s["plate"] = [](cairo_t* c, const Box& b, Dice&) { PlateShape(c, b); };
     s["bowl"] = [](cairo_t* c, const Box& b, Dice& d) { Bowl(c, b, kBowl, nullptr, d, false); };
@@ -1242,14 +1383,20 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["soup_potato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, kPotatoSoup, d, "potato"); };
     s["soup_tomato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xD8402A), d, "tomato"); };
     // Gravy is a glossy grey-brown: lighter than a charred rib steak, duller than a steak or chicken.
-    s["gravy"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.26, kGravy, d); };
+    s["gravy"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.26, kGravy, d);
+    };
     // On a rib steak the gravy covers the meat and leaves its bone and rim of fat clear.
     s["ribsteakgravy"] = [](cairo_t* c, const Box& b, Dice& d) {
         RibSteak(c, b, kRibSteakGrilled, true);
         Drizzle(c, b.x + b.w * 0.64, b.y + b.h * 0.55, b.w * 0.3, b.h * 0.3, kGravy, d);
     };
-    s["ketchup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kKetchup, d); };
-    s["mustard"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kMustard, d); };
+    s["ketchup"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kKetchup, d);
+    };
+    s["mustard"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kMustard, d);
+    };
     // Ranch: a flat pale-green pool thick with herbs; whipped cream stands up
     // as a white piped swirl.
     s["ranch"] = [](cairo_t* c, const Box& b, Dice& d) {
@@ -1258,8 +1405,12 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     };
     s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kSyrup, d); };
     s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kFudge, d); };
-    s["jam"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, Hex(0xA01040), d); };
-    s["tomatosauce"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, Hex(0xD03018), d); };
+    s["jam"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, Hex(0xA01040), d);
+    };
+    s["tomatosauce"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, Hex(0xD03018), d);
+    };
     // Whipped cream stands up in a tall piped swirl of three tiers and a
     // peak, where sugar lies in a low, wide heap.
     s["whip"] = [](cairo_t* c, const Box& b, Dice&) {
@@ -1270,8 +1421,12 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         style.gradient = 0.12;
         style.outlineColor = Hex(0xA8A098);
         for (const auto& tier : kTiers)
-            Body(c, [=](cairo_t* p) { LumpyPath(p, b.cx(), b.cy() + b.h * tier[0], b.w * tier[1], b.h * tier[2], 6, 0.22); },
-                 kCream, style);
+            Body(
+                c,
+                [=](cairo_t* p) {
+                    LumpyPath(p, b.cx(), b.cy() + b.h * tier[0], b.w * tier[1], b.h * tier[2], 6, 0.22);
+                },
+                kCream, style);
         // The peak curls over to one side where the piping stopped.
         auto peak = [=](cairo_t* p) {
             cairo_move_to(p, b.cx() - b.w * 0.1, b.cy() - b.h * 0.12);
@@ -1299,25 +1454,42 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
             cairo_new_sub_path(p);
             cairo_move_to(p, b.cx() - rx, base);
             cairo_curve_to(p, b.cx() - rx * 0.6, base - (base - peak) * 0.4, b.cx() - rx * 0.3, peak, b.cx(), peak);
-            cairo_curve_to(p, b.cx() + rx * 0.3, peak, b.cx() + rx * 0.6, base - (base - peak) * 0.4, b.cx() + rx, base);
-            cairo_curve_to(p, b.cx() + rx * 0.5, base + b.h * 0.1, b.cx() - rx * 0.5, base + b.h * 0.1, b.cx() - rx, base);
+            cairo_curve_to(p, b.cx() + rx * 0.3, peak, b.cx() + rx * 0.6, base - (base - peak) * 0.4, b.cx() + rx,
+                           base);
+            cairo_curve_to(p, b.cx() + rx * 0.5, base + b.h * 0.1, b.cx() - rx * 0.5, base + b.h * 0.1, b.cx() - rx,
+                           base);
             cairo_close_path(p);
         };
         FoodBody(c, heap, Hex(0xF4F6FF));
         Speckle(c, b.cx(), b.cy() + b.h * 0.15, b.w * 0.36, b.h * 0.18, 18, 1.0, Hex(0xFFFFFF), d);
     };
-    s["sprinkles"] = [](cairo_t* c, const Box& b, Dice& d) { Speckle(c, b.cx(), b.cy(), b.w * 0.35, b.h * 0.3, 22, b.w * 0.06, {}, d, true); };
+    s["sprinkles"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Speckle(c, b.cx(), b.cy(), b.w * 0.35, b.h * 0.3, 22, b.w * 0.06, {}, d, true);
+    };
     s["cherry"] = [](cairo_t* c, const Box& b, Dice&) {
-        Stroke(c, [=](cairo_t* p) { cairo_move_to(p, b.cx(), b.cy()); cairo_curve_to(p, b.cx(), b.y + 4, b.cx() + b.w * 0.2, b.y + 2, b.cx() + b.w * 0.25, b.y + 2); },
-               Hex(0x3A6A1A), 2);
+        Stroke(
+            c,
+            [=](cairo_t* p) {
+                cairo_move_to(p, b.cx(), b.cy());
+                cairo_curve_to(p, b.cx(), b.y + 4, b.cx() + b.w * 0.2, b.y + 2, b.cx() + b.w * 0.25, b.y + 2);
+            },
+            Hex(0x3A6A1A), 2);
         auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.25, b.h * 0.28); };
         FoodBody(c, p, Hex(0xE0142A));
     };
     s["apples"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
-            auto p = [=](cairo_t* q) { cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI); cairo_close_path(q); };
+            auto p = [=](cairo_t* q) {
+                cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI);
+                cairo_close_path(q);
+            };
             FoodBody(c, p, Hex(0xF8EAB0));
-            Stroke(c, [=](cairo_t* q) { cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI); }, Hex(0xD02020), 2);
+            Stroke(
+                c,
+                [=](cairo_t* q) {
+                    cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI);
+                },
+                Hex(0xD02020), 2);
         }
     };
     s["blueberries"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, Hex(0x3A4AB0), 8); };
@@ -1344,9 +1516,11 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["waffleside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, kWaffle, true); };
     s["pancake"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
-            Disc(c, b.cx(), b.y + b.h * (0.62 - 0.16 * i), b.w * 0.45, b.h * 0.2, b.h * 0.12, kPancake, Shade(kPancake, -0.2), i == 0);
+            Disc(c, b.cx(), b.y + b.h * (0.62 - 0.16 * i), b.w * 0.45, b.h * 0.2, b.h * 0.12, kPancake,
+                 Shade(kPancake, -0.2), i == 0);
     };
     s["egg"] = [](cairo_t* c, const Box& b, Dice&) { Egg(c, b); };
+    s["egginbread"] = [](cairo_t* c, const Box& b, Dice&) { EggInBread(c, b); };
     s["sausagelink"] = [](cairo_t* c, const Box& b, Dice&) { Sausages(c, b, 2); };
     s["homefries"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, Hex(0xE4B050), 7, b.h * 0.3); };
     s["hashbrownraw"] = [](cairo_t* c, const Box& b, Dice& d) {
@@ -1399,7 +1573,9 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         const Rgb p = Hex(0xFFF2C8);
         Donut(c, b, d, &p, false, false);
     };
-    s["nugget"] = [](cairo_t* c, const Box& b, Dice&) { Lumpy(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 5, 0.12, kChicken); };
+    s["nugget"] = [](cairo_t* c, const Box& b, Dice&) {
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 5, 0.12, kChicken);
+    };
     s["wing"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8642A)); };
     s["celery"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0x9AD860), true, d); };
     s["carrot"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, kCarrot, true, d); };
@@ -1442,14 +1618,20 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     };
     s["pastaraw"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 7; ++i)
-            Stroke(c, [=](cairo_t* p) { cairo_move_to(p, b.x + b.w * 0.1, b.y + b.h * (0.25 + 0.08 * i)); cairo_line_to(p, b.x + b.w * 0.9, b.y + b.h * (0.2 + 0.09 * i)); },
-                   Hex(0xE8C060), 2.2);
+            Stroke(
+                c,
+                [=](cairo_t* p) {
+                    cairo_move_to(p, b.x + b.w * 0.1, b.y + b.h * (0.25 + 0.08 * i));
+                    cairo_line_to(p, b.x + b.w * 0.9, b.y + b.h * (0.2 + 0.09 * i));
+                },
+                Hex(0xE8C060), 2.2);
     };
     s["pasta"] = [](cairo_t* c, const Box& b, Dice& d) {
         Lumpy(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 7, 0.12, Hex(0xF4D88A));
         for (int i = 0; i < 6; ++i) {
             const double x = b.cx() + d.Range(-b.w * 0.25, b.w * 0.25), y = b.cy() + d.Range(-b.h * 0.15, b.h * 0.15);
-            Stroke(c, [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.06, 0, 4); }, Hex(0xC8A050), 1.2);
+            Stroke(
+                c, [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.06, 0, 4); }, Hex(0xC8A050), 1.2);
         }
     };
     s["macncheese"] = [](cairo_t* c, const Box& b, Dice& d) {
@@ -1471,14 +1653,17 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["chickenstrip"] = [](cairo_t* c, const Box& b, Dice& d) {
         for (int i = 0; i < 3; ++i) {
             const double y = b.y + b.h * (0.3 + 0.22 * i);
-            auto p = [=](cairo_t* q) { LumpyPath(q, b.cx() + (i - 1) * b.w * 0.04, y, b.w * 0.42, b.h * 0.13, 12, 0.12); };
+            auto p = [=](cairo_t* q) {
+                LumpyPath(q, b.cx() + (i - 1) * b.w * 0.04, y, b.w * 0.42, b.h * 0.13, 12, 0.12);
+            };
             FoodBody(c, p, kBreaded);
             Speckle(c, b.cx(), y - b.h * 0.03, b.w * 0.34, b.h * 0.05, 6, b.w * 0.025, Hex(0xF0B048), d);
         }
     };
     s["parsley"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
-            Lumpy(c, b.x + b.w * (0.35 + 0.15 * i), b.cy() - (i == 1 ? 3 : 0), b.w * 0.15, b.h * 0.22, 6, 0.3, Hex(0x3CA030));
+            Lumpy(c, b.x + b.w * (0.35 + 0.15 * i), b.cy() - (i == 1 ? 3 : 0), b.w * 0.15, b.h * 0.22, 6, 0.3,
+                  Hex(0x3CA030));
     };
     s["corncob"] = [](cairo_t* c, const Box& b, Dice&) {
         auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.1, b.y + b.h * 0.3, b.w * 0.8, b.h * 0.4, b.h * 0.2); };
@@ -1499,19 +1684,25 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     };
     s["lasagna"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
-            auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.15, b.y + b.h * (0.55 - 0.15 * i), b.w * 0.7, b.h * 0.16, 2); };
+            auto p = [=](cairo_t* q) {
+                RoundRect(q, b.x + b.w * 0.15, b.y + b.h * (0.55 - 0.15 * i), b.w * 0.7, b.h * 0.16, 2);
+            };
             FoodBody(c, p, i % 2 ? Hex(0xC83A24) : Hex(0xF2D080), 0.2);
         }
         Lumpy(c, b.cx(), b.y + b.h * 0.28, b.w * 0.34, b.h * 0.08, 6, 0.2, Hex(0xFFE080), false);
     };
     s["meatloaf"] = [](cairo_t* c, const Box& b, Dice& d) {
-        auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.12, b.y + b.h * 0.25, b.w * 0.76, b.h * 0.5, b.h * 0.15); };
+        auto p = [=](cairo_t* q) {
+            RoundRect(q, b.x + b.w * 0.12, b.y + b.h * 0.25, b.w * 0.76, b.h * 0.5, b.h * 0.15);
+        };
         FoodBody(c, p, Hex(0x8A4A2A));
         Drizzle(c, b.cx(), b.y + b.h * 0.3, b.w * 0.34, b.h * 0.08, kKetchup, d);
     };
     s["steakfries"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 4; ++i) {
-            auto p = [=](cairo_t* q) { RoundRect(q, b.x + b.w * 0.1, b.y + b.h * (0.2 + 0.16 * i), b.w * 0.8, b.h * 0.15, 2); };
+            auto p = [=](cairo_t* q) {
+                RoundRect(q, b.x + b.w * 0.1, b.y + b.h * (0.2 + 0.16 * i), b.w * 0.8, b.h * 0.15, 2);
+            };
             FoodBody(c, p, Hex(0xF0BA50), 0.2);
         }
     };
@@ -1595,7 +1786,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         auto p = [=](cairo_t* q) {
             RoundRect(q, b.x + b.w * 0.25, b.cy() - b.h * 0.12, b.w * 0.5, b.h * 0.24, 2);
             for (int i = 0; i < 4; ++i)
-                Ellipse(q, b.x + b.w * (i < 2 ? 0.22 : 0.78), b.cy() + (i % 2 ? 1 : -1) * b.h * 0.13, b.w * 0.1, b.h * 0.14);
+                Ellipse(q, b.x + b.w * (i < 2 ? 0.22 : 0.78), b.cy() + (i % 2 ? 1 : -1) * b.h * 0.13, b.w * 0.1,
+                        b.h * 0.14);
         };
         FoodBody(c, p, Hex(0xC8904A));
     };
@@ -1623,7 +1815,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["snacktrayfront"] = [](cairo_t* c, const Box& b, Dice&) {
         auto p = [=](cairo_t* q) {
             cairo_move_to(q, b.x + b.w * 0.04, b.y + b.h * 0.45);
-            cairo_curve_to(q, b.x + b.w * 0.3, b.y + b.h * 0.6, b.x + b.w * 0.7, b.y + b.h * 0.6, b.x + b.w * 0.96, b.y + b.h * 0.45);
+            cairo_curve_to(q, b.x + b.w * 0.3, b.y + b.h * 0.6, b.x + b.w * 0.7, b.y + b.h * 0.6, b.x + b.w * 0.96,
+                           b.y + b.h * 0.45);
             cairo_line_to(q, b.x + b.w * 0.86, b.bottom() - 2);
             cairo_line_to(q, b.x + b.w * 0.14, b.bottom() - 2);
             cairo_close_path(q);
@@ -1648,14 +1841,18 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
             cairo_save(c);
             cairo_translate(c, b.x + b.w * d.Range(0.25, 0.75), b.cy());
             cairo_rotate(c, d.Range(-1.2, 1.2));
-            FoodBody(c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.3, -b.h * 0.07, b.w * 0.6, b.h * 0.14, 1.5); }, kFries, 0.15);
+            FoodBody(
+                c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.3, -b.h * 0.07, b.w * 0.6, b.h * 0.14, 1.5); }, kFries,
+                0.15);
             cairo_restore(c);
         }
     };
     s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, kRing, Shade(kRing, -0.3)); };
     s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
-            auto arc = [=](cairo_t* q) { cairo_arc(q, b.x + b.w * (0.3 + 0.2 * i), b.cy(), b.w * 0.15, 0, 1.6 * M_PI); };
+            auto arc = [=](cairo_t* q) {
+                cairo_arc(q, b.x + b.w * (0.3 + 0.2 * i), b.cy(), b.w * 0.15, 0, 1.6 * M_PI);
+            };
             Stroke(c, arc, Shade(Hex(0xE8962E), -0.55), b.h * 0.14 + 2);
             Stroke(c, arc, Hex(0xE8962E), b.h * 0.14);
         }
@@ -1689,10 +1886,17 @@ const std::map<std::string, ShapeFn>& Shapes()
 
 Rgb FlavourColour(const std::string& name, const Recipe& r)
 {
-    static const std::map<std::string, Rgb> kFlavours = {
-        {"cola", kCola},        {"orange", kOrangeSoda}, {"lemonlime", kLime}, {"vanilla", kVanilla},
-        {"chocolate", kChoc},   {"strawberry", kStrawberry}, {"milk", kMilk}, {"coffee", kCoffee},
-        {"oj", kOJ},            {"fudge", kFudge},       {"hotchocolate", kHotChocolate}};
+    static const std::map<std::string, Rgb> kFlavours = {{"cola", kCola},
+                                                         {"orange", kOrangeSoda},
+                                                         {"lemonlime", kLime},
+                                                         {"vanilla", kVanilla},
+                                                         {"chocolate", kChoc},
+                                                         {"strawberry", kStrawberry},
+                                                         {"milk", kMilk},
+                                                         {"coffee", kCoffee},
+                                                         {"oj", kOJ},
+                                                         {"fudge", kFudge},
+                                                         {"hotchocolate", kHotChocolate}};
     const auto it = kFlavours.find(name);
     if (it == kFlavours.end()) {
         r.Fail("unknown flavour '" + name + "'");
@@ -1750,6 +1954,18 @@ bool DrawDrink(cairo_t* cr, const std::string& shape, const Box& b, const Recipe
     return false;
 }
 
+// A round badge with the size's letter: gold with a red "L", white with a
+// blue "S". A crowded order bubble draws its dishes smaller, and a lone cup
+// there shows no other to compare its size with, so size alone tells nothing.
+void SizeBadge(cairo_t* cr, const Box& b, const std::string& mark, double at)
+{
+    const bool large = mark == "L";
+    const double r = b.w * 0.27, cx = b.cx(), cy = b.y + b.h * at;
+    FoodBody(
+        cr, [=](cairo_t* p) { Ellipse(p, cx, cy, r, r); }, large ? Hex(0xFFC629) : Hex(0xFFFFFF), 0);
+    Label(cr, mark, cx, cy, {r * 1.45, true, large ? Hex(0xA01810) : Hex(0x1E4AA8), {}, 0, 0});
+}
+
 void DrawFood(cairo_t* cr, const Recipe& r, const Cell& cell)
 {
     const double pad = r.Num("pad", 2);
@@ -1772,6 +1988,11 @@ void DrawFood(cairo_t* cr, const Recipe& r, const Cell& cell)
             r.Fail("unknown food shape '" + part + "'");
         cairo_restore(cr);
     }
+    const std::string mark = r.Str("mark", "");
+    if (mark == "L" || mark == "S")
+        SizeBadge(cr, box, mark, r.Num("markat", 0.64));
+    else if (!mark.empty())
+        r.Fail("mark is L or S, not '" + mark + "'");
 }
 
 } // namespace

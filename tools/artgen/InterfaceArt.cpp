@@ -620,11 +620,6 @@ void ScreenFrame(cairo_t* cr, const Recipe& r, const Cell& c)
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, c.w, c.h);
     FillFrameBar(cr, color, edge, 0, 0, c.w, c.h);
-    if (edge == "menucorner") {
-        auto plate = [=](cairo_t* q) { RoundRect(q, 4, 4, c.w - 8, c.h - 8, 10); };
-        Body(cr, plate, Shade(color, 0.1), UiStyle(0.3));
-        Label(cr, "\u2630", c.w / 2, c.h / 2, Words(std::min(c.w, c.h) * 0.45, {1, 1, 1}, Shade(color, -0.6), 1));
-    }
 }
 
 } // namespace

@@ -350,28 +350,92 @@ void Neon(cairo_t* cr, const Recipe& r, const Cell& c)
 
 } // namespace
 
-void ClearAroundMapMarkers(cairo_t* cr, const Recipe& r)
+namespace {
+
+struct Circle {
+    double x, y, r;
+};
+
+// The markers and separators a map picture placed at the recipe's "at=x,y"
+// keeps clear of, in the picture's coordinates; none without "at".
+std::vector<Circle> MarkerCircles(const Recipe& r)
 {
     const std::vector<std::string> at = r.List("at");
+    std::vector<Circle> circles;
     if (at.size() != 2)
-        return;
+        return circles;
     const double ox = std::atof(at[0].c_str()), oy = std::atof(at[1].c_str());
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     for (int i = 0; i < 120; ++i) {
         // The sports bar's first marker is drawn again over the building.
         if (i == 75)
             continue;
         const double half = i == 119 ? kBigPip : kPip;
-        const double x = MapLayout::kMarkers[i][0] + half - ox, y = MapLayout::kMarkers[i][1] + half - oy;
-        cairo_arc(cr, x, y, half + 2.5, 0, 2 * M_PI);
-        cairo_fill(cr);
+        circles.push_back({MapLayout::kMarkers[i][0] + half - ox, MapLayout::kMarkers[i][1] + half - oy, half + 2.5});
     }
-    for (const auto& s : MapLayout::kSeparators) {
-        cairo_arc(cr, s[0] + 5 - ox, s[1] + 5 - oy, 6.5, 0, 2 * M_PI);
+    for (const auto& s : MapLayout::kSeparators)
+        circles.push_back({s[0] + 5 - ox, s[1] + 5 - oy, 6.5});
+    return circles;
+}
+
+bool Overlaps(const Circle& c, const FreeBox& b)
+{
+    return c.x + c.r > b.x && c.x - c.r < b.x + b.w && c.y + c.r > b.y && c.y - c.r < b.y + b.h;
+}
+
+// The largest box left when each circle in the way is kept to one side of it
+// (every choice of sides is tried: a picture has at most a handful in the way).
+FreeBox LargestBoxBeside(const std::vector<Circle>& in, const FreeBox& full)
+{
+    FreeBox best{0, 0, 0, 0};
+    size_t choices = 1;
+    for (size_t k = 0; k < in.size(); ++k)
+        choices *= 4;
+    for (size_t choice = 0; choice < choices; ++choice) {
+        double left = full.x, top = full.y, right = full.x + full.w, bottom = full.y + full.h;
+        size_t code = choice;
+        for (const Circle& c : in) {
+            switch (code % 4) {
+            case 0: left = std::max(left, c.x + c.r); break;
+            case 1: right = std::min(right, c.x - c.r); break;
+            case 2: top = std::max(top, c.y + c.r); break;
+            default: bottom = std::min(bottom, c.y - c.r); break;
+            }
+            code /= 4;
+        }
+        const double w = right - left, h = bottom - top;
+        if (w >= full.w / 2 && h >= full.h / 2 && w * h > best.w * best.h)
+            best = {left, top, w, h};
+    }
+    return best;
+}
+
+} // namespace
+
+void ClearAroundMapMarkers(cairo_t* cr, const Recipe& r)
+{
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    for (const Circle& c : MarkerCircles(r)) {
+        cairo_arc(cr, c.x, c.y, c.r, 0, 2 * M_PI);
         cairo_fill(cr);
     }
     cairo_restore(cr);
+}
+
+FreeBox BoxClearOfMapMarkers(const Recipe& r, const FreeBox& full)
+{
+    // The walls' outline and shadow reach a little past the box.
+    constexpr double kMargin = 2, kMostInTheWay = 10;
+    std::vector<Circle> in;
+    for (Circle c : MarkerCircles(r)) {
+        c.r += kMargin;
+        if (Overlaps(c, full))
+            in.push_back(c);
+    }
+    if (in.empty() || in.size() > kMostInTheWay)
+        return full;
+    const FreeBox best = LargestBoxBeside(in, full);
+    return best.w > 0 ? best : full;
 }
 
 void AddMapKinds(KindMap& kinds)

@@ -537,7 +537,8 @@ void BuildingKind(cairo_t* cr, const Recipe& r, const Cell& c)
     Place p = *place;
     const std::string title = r.Str("title", p.title);
     p.title = title.c_str();
-    DrawBuilding(cr, p, 2, 2, c.w - 4, c.h - 4, r.Str("state", "shiny") == "dingy");
+    const FreeBox box = BoxClearOfMapMarkers(r, {2, 2, c.w - 4, c.h - 4});
+    DrawBuilding(cr, p, box.x, box.y, box.w, box.h, r.Str("state", "shiny") == "dingy");
     ClearAroundMapMarkers(cr, r);
 }
 
@@ -748,7 +749,10 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
     } else if (item == "billboard") {
         // Two posts, a dark backing for the neon words on top and a cream
         // board framed by the light bulbs, which are drawn on it one by one.
-        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 44, c.h - 16, 7, 16); cairo_rectangle(q, c.w - 52, c.h - 16, 7, 16); },
+        // The board is 185 wide; the picture is wider so the backing reaches
+        // past the neon "2" the map lights at x 184..202 (173..191 here).
+        constexpr double kBoard = 185;
+        Body(cr, [=](cairo_t* q) { cairo_rectangle(q, 44, c.h - 16, 7, 16); cairo_rectangle(q, kBoard - 52, c.h - 16, 7, 16); },
              Hex(0x6A4A2A), SceneStyle(0.2));
         // Short shadows, and boards clear of the right edge, so the shadows
         // stay inside the picture; the posts stand on the ground below.
@@ -760,7 +764,7 @@ void Scenery(cairo_t* cr, const Recipe& r, const Cell& c)
         // The cream board fills the ring of bulbs the map draws round it
         // (x 30..173, y 52..132 here: 41..184 and 78..158 on the screen), so
         // the lines the map centres on x 114 down to baseline 153 stay on it.
-        Body(cr, [=](cairo_t* q) { RoundRect(q, 12, 38, c.w - 18, c.h - 46, 5); }, Hex(0xC8402A), board);
+        Body(cr, [=](cairo_t* q) { RoundRect(q, 12, 38, kBoard - 18, c.h - 46, 5); }, Hex(0xC8402A), board);
         Body(cr, [=](cairo_t* q) { RoundRect(q, 30, 52, 143, c.h - 70, 3); }, Hex(0xFFF4D8), SceneStyle(0));
     } else if (item == "oval") {
         // The map dialog: a solid speech oval with a clear margin round it.

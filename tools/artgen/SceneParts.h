@@ -36,5 +36,15 @@ void Floor(cairo_t* cr, const Place& p, double top, double w, double h);
 // Clears a map building picture placed at the recipe's "at=x,y" around the
 // map's markers and separators it would hide; nothing without "at".
 void ClearAroundMapMarkers(cairo_t* cr, const Recipe& r);
+// A rectangle in a picture's own coordinates.
+struct FreeBox {
+    double x, y, w, h;
+};
+// The largest box inside `full` that keeps clear of the markers and
+// separators round which ClearAroundMapMarkers would cut (the recipe's
+// "at=x,y" places the picture on the map), at most halving either side: a
+// building drawn in it stands beside the road instead of having it cut
+// through its walls. `full` itself when nothing is in the way or no such box is.
+FreeBox BoxClearOfMapMarkers(const Recipe& r, const FreeBox& full);
 
 } // namespace ArtGen

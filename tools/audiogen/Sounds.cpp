@@ -40,14 +40,29 @@ void AddBell(Samples& s, double start, double freq, double tau, double level)
                  [&](double t) { return level * kLevels[k] * Perc(t, 0.002, tau / (1 + k * 0.7)); });
 }
 
-// A brass-like note: FM with the index following the envelope.
-void AddBrass(Samples& s, double start, double freq, double hold, double level)
+// How long a ringing brass note takes to die away once let go.
+constexpr double kBrassRing = 0.9;
+
+// The level of a brass note: a plain release, or, when it rings, a fall by
+// 30 dB in the first half second that eases into silence.
+double BrassLevel(double t, double hold, bool rings)
+{
+    if (!rings || t <= hold)
+        return Adsr(t, 0.03, 0.1, 0.75, 0.12, hold);
+    const double after = t - hold;
+    return Adsr(hold, 0.03, 0.1, 0.75, 0.12, hold) * std::exp(-after / 0.13) *
+           (0.5 + 0.5 * std::cos(kPi * std::min(1.0, after / kBrassRing)));
+}
+
+// A brass-like note: FM with the index following the envelope. Its 1:1
+// modulation has a partial at 0 Hz: whoever adds brass removes it (HighPass).
+void AddBrass(Samples& s, double start, double freq, double hold, double level, bool rings = false)
 {
     double phase = 0, mod = 0;
     for (size_t i = size_t(start * R); i < s.size(); ++i) {
         const double t = T(i) - start;
-        const double env = Adsr(t, 0.03, 0.1, 0.75, 0.12, hold);
-        if (t > hold + 0.12)
+        const double env = BrassLevel(t, hold, rings);
+        if (t > hold + (rings ? kBrassRing : 0.12))
             break;
         mod += freq / R;
         phase += freq * (1 + 0.004 * std::sin(2 * kPi * 5.5 * t)) / R;
@@ -67,6 +82,15 @@ void AddNoiseBand(Samples& s, uint32_t seed, double q, const std::function<doubl
             band.Set(f(t), q);
         s[i] += float(a(t)) * band.Process(noise.Next());
     }
+}
+
+// Takes out what lies below `corner` Hz (a 0 Hz partial would hold the ending
+// at an offset until the last fade cuts it).
+void HighPass(Samples& s, double corner)
+{
+    Biquad filter(Biquad::Type::HighPass, R, corner, 0.707);
+    for (float& v : s)
+        v = filter.Process(v);
 }
 
 Samples Click(Params& p)
@@ -110,6 +134,8 @@ Samples Zap(Params& p)
         phase += freq / R;
         s[i] = float(Perc(t, 0.002, len / 2.5) * std::sin(2 * kPi * phase + 3 * std::sin(2 * kPi * mod)));
     }
+    // A deep drop ends on a few hertz: an offset, not a tone, until the last fade cuts it.
+    HighPass(s, 40);
     return s;
 }
 
@@ -222,16 +248,19 @@ Samples Fanfare(Params& p)
     double at = 0;
     for (size_t k = 0; k < notes.size(); ++k)
         at += beat * (k < beats.size() ? beats[k] : 1.0);
-    Samples s = Blank(at + 0.6);
+    // The last note rings and its bell rings longer: the jingle rings out.
+    Samples s = Blank(at + kBrassRing + 0.1);
     at = 0;
     for (size_t k = 0; k < notes.size(); ++k) {
+        const bool last = k + 1 == notes.size();
         const double hold = beat * (k < beats.size() ? beats[k] : 1.0) * 0.9;
-        AddBrass(s, at, NoteFreq(notes[k]), hold, 0.6);
-        AddBrass(s, at, NoteFreq(notes[k] - 12), hold, 0.35);
+        AddBrass(s, at, NoteFreq(notes[k]), hold, 0.6, last);
+        AddBrass(s, at, NoteFreq(notes[k] - 12), hold, 0.35, last);
         if (bells > 0)
-            AddBell(s, at, NoteFreq(notes[k] + 12), 0.3, 0.25 * bells);
+            AddBell(s, at, NoteFreq(notes[k] + 12), last ? 0.6 : 0.3, 0.25 * bells);
         at += hold / 0.9;
     }
+    HighPass(s, 40);
     return s;
 }
 

@@ -9,18 +9,18 @@
 #include <memory>
 #include <set>
 
+#include "FrameChecks.h"
+#include "ItemLook.h"
 #include "KovaAppFramework/audio/OggDecoder.h"
 #include "KovaAppFramework/audio/WavReader.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "KovaAppFramework/graphics/fonts/ImageFont.h"
-#include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "OruLib/xml/XMLNode.h"
 #include "OruLib/xml/XMLParser.h"
-#include "FrameChecks.h"
-#include "ItemLook.h"
 #include "PictureChecks.h"
 #include "SoundMeasure.h"
 #include "tools/audiogen/Songs.h"
@@ -85,7 +85,10 @@ bool DrawsAll(Kova::ImageFont& font, const Kova::DualString& text)
 }
 
 // Whether a recipe's flag word (loop=1, alert=1) is on, as the sound generator reads it.
-bool IsSet(const DataTable::Row& row, const std::string& key) { return std::atof(row.Word(key, "0").c_str()) > 0; }
+bool IsSet(const DataTable::Row& row, const std::string& key)
+{
+    return std::atof(row.Word(key, "0").c_str()) > 0;
+}
 
 struct ManifestEntry {
     std::string mGroup, mKind, mPath;
@@ -169,8 +172,8 @@ void DataChecker::CheckManifest()
         ++position;
     }
     if (order.size() != size_t(mTable.IdCount()))
-        Fail(name, "-", std::to_string(order.size()) + " resources declared, the table has " +
-                            std::to_string(mTable.IdCount()));
+        Fail(name, "-",
+             std::to_string(order.size()) + " resources declared, the table has " + std::to_string(mTable.IdCount()));
 }
 
 void DataChecker::CheckImage(const DataTable::Row& row)
@@ -190,9 +193,9 @@ void DataChecker::CheckImage(const DataTable::Row& row)
     const int cols = std::max(1, std::atoi(row.Word("cols", "1").c_str()));
     const int rows = std::max(1, std::atoi(row.Word("rows", "1").c_str()));
     if (image->mWidth != w * cols || image->mHeight != h * rows)
-        Fail(row.mPath, row.mName, "is " + std::to_string(image->mWidth) + "x" + std::to_string(image->mHeight) +
-                                       ", the table says " + std::to_string(cols) + "x" + std::to_string(rows) +
-                                       " cells of " + size);
+        Fail(row.mPath, row.mName,
+             "is " + std::to_string(image->mWidth) + "x" + std::to_string(image->mHeight) + ", the table says " +
+                 std::to_string(cols) + "x" + std::to_string(rows) + " cells of " + size);
     // The map's lanterns swing and its waves roll back and forth through their cells.
     static const std::set<std::string> kBackAndForth = {"IMAGE_MAP_LANTERN_BIG", "IMAGE_MAP_LANTERN_MEDIUM",
                                                         "IMAGE_MAP_LANTERN_SMALL", "IMAGE_MAP_WAVE2"};
@@ -225,8 +228,8 @@ void DataChecker::CheckFrames(const DataTable::Row& row, const Pixels& pixels, i
     const std::string frames = row.Word("moods");
     for (const CopiedFrame& copy : FindCopiedFrames(pixels, cols, rows, frames))
         Fail(row.mPath, row.mName,
-             "frame " + std::to_string(copy.mFrame + 1) + " (" + FrameName(frames, copy.mFrame) + ") is a copy of frame " +
-                 std::to_string(copy.mSameAs + 1) + " (" + FrameName(frames, copy.mSameAs) +
+             "frame " + std::to_string(copy.mFrame + 1) + " (" + FrameName(frames, copy.mFrame) +
+                 ") is a copy of frame " + std::to_string(copy.mSameAs + 1) + " (" + FrameName(frames, copy.mSameAs) +
                  "): draw what its name says, or mark it '=' in moods=");
 }
 
@@ -255,11 +258,26 @@ void DataChecker::CheckItemPairs(const std::vector<ItemPicture>& items, const st
             if (look.TellsApart())
                 continue;
             char why[200];
-            std::snprintf(why, sizeof why,
-                          "looks like item %d %s: mean colours %.1f apart (Delta E), %.1f%% of the pixels clearly differ",
-                          items[j].mType, items[j].mName.c_str(), look.mMeanDeltaE, look.mClearShare * 100);
+            std::snprintf(
+                why, sizeof why,
+                "looks like item %d %s: mean colours %.1f apart (Delta E), %.1f%% of the pixels clearly differ",
+                items[j].mType, items[j].mName.c_str(), look.mMeanDeltaE, look.mClearShare * 100);
             Fail("item " + std::to_string(items[i].mType), items[i].mName, why);
         }
+}
+
+void DataChecker::CheckDishPairs(const std::vector<MealDishes>& meals, const KnownAlike& known)
+{
+    for (const MealDishes& meal : meals)
+        ForEachDishPair(meal, [&](const DishPicture& a, const DishPicture& b, const DishPairLook& pair) {
+            const bool listed = known.Has(meal.mMeal, a.mName, b.mName);
+            if (pair.TellsApart() && listed)
+                Fail(meal.mMeal + " dish", a.mName,
+                     "reads apart from " + b.mName + " now: take the pair off the list of dishes alike");
+            else if (!pair.TellsApart() && !listed)
+                Fail(meal.mMeal + " dish", a.mName,
+                     "looks like " + b.mName + " in the order bubble: " + Describe(pair));
+        });
 }
 
 void DataChecker::CheckFont(const DataTable::Row& row)
@@ -276,7 +294,8 @@ void DataChecker::CheckFont(const DataTable::Row& row)
         else
             for (size_t i = 0; i < mStringTexts.size(); ++i)
                 if (!DrawsAll(font, mStringTexts[i])) {
-                    Fail(row.mPath, row.mName, "cannot draw string " + std::to_string(i) + ": " + mStringTexts[i].ToUtf8());
+                    Fail(row.mPath, row.mName,
+                         "cannot draw string " + std::to_string(i) + ": " + mStringTexts[i].ToUtf8());
                     break;
                 }
     }
@@ -298,10 +317,13 @@ void DataChecker::CheckSound(const DataTable::Row& row)
         Fail(row.mPath, row.mName, "peak " + Db(s.mPeak) + " is above -1 dBFS");
     const bool loops = IsSet(row, "loop");
     if (!loops && (s.mFirst > kMaxStartLevel || s.mLast > kMaxEndLevel))
-        Fail(row.mPath, row.mName, "starts at " + Percent(s.mFirst) + " and ends at " + Percent(s.mLast) +
-                                       " of full scale (at most 2.5% and 1%)");
+        Fail(row.mPath, row.mName,
+             "starts at " + Percent(s.mFirst) + " and ends at " + Percent(s.mLast) +
+                 " of full scale (at most 2.5% and 1%)");
     if (s.mDc >= kMaxDc)
         Fail(row.mPath, row.mName, "DC offset " + Percent(s.mDc) + " (below 0.5%)");
+    if (!loops && s.mEndOffset >= kMaxDc)
+        Fail(row.mPath, row.mName, "ends on a held offset of " + Percent(s.mEndOffset) + " before it fades (below 0.5%)");
     CheckShape(row.mPath, row.mName, s, loops);
     mSpectra[row.mName] = BandSpectrum(sound);
     mLoudness[row.mName] = s.mLoudnessDb;
@@ -331,7 +353,8 @@ void DataChecker::CheckShape(const std::string& file, const std::string& id, con
     if (s.mHeadDb < floor || s.mTailDb < floor) {
         std::snprintf(text, sizeof text,
                       "loops with a hole: its first 10 ms are at %.1f dBFS, its last at %.1f, its level %.1f dBFS (at "
-                      "most %.0f dB below)", s.mHeadDb, s.mTailDb, s.mRmsDb, kMaxLoopEdgeBelowDb);
+                      "most %.0f dB below)",
+                      s.mHeadDb, s.mTailDb, s.mRmsDb, kMaxLoopEdgeBelowDb);
         Fail(file, id, text);
     }
     // A seam is continuous when the jump across it is no larger than the steps next to it.
@@ -374,8 +397,9 @@ void DataChecker::CheckSoundBalance()
                           kLoudnessBandDb, topId.c_str(), top);
             Fail(row->mPath, id, text);
         } else if (loudness > top) {
-            std::snprintf(text, sizeof text, "loudness %.1f dB(A) is above the alert %s (%.1f dB(A)): alerts are the loudest",
-                          loudness, topId.c_str(), top);
+            std::snprintf(text, sizeof text,
+                          "loudness %.1f dB(A) is above the alert %s (%.1f dB(A)): alerts are the loudest", loudness,
+                          topId.c_str(), top);
             Fail(row->mPath, id, text);
         } else if (alerts && !IsSet(*row, "alert") && loudness > quietestAlert) {
             std::snprintf(text, sizeof text, "loudness %.1f dB(A) is above the quietest alert (%.1f dB(A))", loudness,
@@ -390,14 +414,18 @@ void DataChecker::CheckLoopAndSpeakerShare(const DataTable::Row& row, double lou
 {
     char text[200];
     if (IsSet(row, "loop") && loudness > onceMedian - kLoopBelowDb) {
-        std::snprintf(text, sizeof text, "loops at %.1f dB(A), less than %.0f dB below the sounds played once (median "
-                      "%.1f dB(A)): a running sound sits under the rest", loudness, kLoopBelowDb, onceMedian);
+        std::snprintf(text, sizeof text,
+                      "loops at %.1f dB(A), less than %.0f dB below the sounds played once (median "
+                      "%.1f dB(A)): a running sound sits under the rest",
+                      loudness, kLoopBelowDb, onceMedian);
         Fail(row.mPath, row.mName, text);
     }
     const double share = mLowShare[row.mName], most = IsSet(row, "alert") ? kMaxAlertLowShare : kMaxLowShare;
     if (share > most) {
-        std::snprintf(text, sizeof text, "%.0f%% of its energy is below 250 Hz, which small speakers barely play (at "
-                      "most %.0f%%%s)", share * 100, most * 100, IsSet(row, "alert") ? " for an alert" : "");
+        std::snprintf(text, sizeof text,
+                      "%.0f%% of its energy is below 250 Hz, which small speakers barely play (at "
+                      "most %.0f%%%s)",
+                      share * 100, most * 100, IsSet(row, "alert") ? " for an alert" : "");
         Fail(row.mPath, row.mName, text);
     }
 }
@@ -458,8 +486,10 @@ void DataChecker::CheckSoundPairs()
             if (ra->Word("match") == b->first || rb->Word("match") == a->first)
                 continue;
             char text[160];
-            std::snprintf(text, sizeof text, "sounds almost the same as %s (spectra correlate %.3f); change one, or mark "
-                          "the pair match=%s if meant", b->first.c_str(), r, b->first.c_str());
+            std::snprintf(text, sizeof text,
+                          "sounds almost the same as %s (spectra correlate %.3f); change one, or mark "
+                          "the pair match=%s if meant",
+                          b->first.c_str(), r, b->first.c_str());
             Fail(ra->mPath, a->first, text);
         }
 }
@@ -497,7 +527,8 @@ void DataChecker::CheckSongs(const std::vector<std::string>& paths)
     if (loudness.size() > 1 && loudness.rbegin()->first - loudness.begin()->first > kSongBandDb) {
         char text[200];
         std::snprintf(text, sizeof text, "loudness %.1f dB(A) is more than %.0f dB below %s (%.1f dB(A))",
-                      loudness.begin()->first, kSongBandDb, loudness.rbegin()->second.c_str(), loudness.rbegin()->first);
+                      loudness.begin()->first, kSongBandDb, loudness.rbegin()->second.c_str(),
+                      loudness.rbegin()->first);
         Fail(loudness.begin()->second, "song", text);
     }
 }
@@ -506,17 +537,19 @@ void DataChecker::CheckSongEnding(const std::string& path, const Kova::PcmSound&
 {
     char text[240];
     if (s.mRingOut < kMinRingOutSeconds || s.mDecay > kMaxSongTailSeconds || s.mTailDb > kSilenceDb) {
-        std::snprintf(text, sizeof text,
-                      "has no ending: it falls from 10 to 40 dB below its loudness in %.2f s (a ring-out of at least "
-                      "%.0f s), then lasts %.1f s more (at most %.0f s in all), its last 10 ms at %.1f dBFS (below %.0f)",
-                      s.mRingOut, kMinRingOutSeconds, s.mDecay - s.mRingOut, kMaxSongTailSeconds, s.mTailDb, kSilenceDb);
+        std::snprintf(
+            text, sizeof text,
+            "has no ending: it falls from 10 to 40 dB below its loudness in %.2f s (a ring-out of at least "
+            "%.0f s), then lasts %.1f s more (at most %.0f s in all), its last 10 ms at %.1f dBFS (below %.0f)",
+            s.mRingOut, kMinRingOutSeconds, s.mDecay - s.mRingOut, kMaxSongTailSeconds, s.mTailDb, kSilenceDb);
         Fail(path, "song", text);
     }
     const double spread = SectionSpreadDb(WindowLevels(sound, kSongWindowSeconds), kSongWindowSeconds, s.mRingOutFrom);
     if (spread < kMinSectionSpreadDb) {
         std::snprintf(text, sizeof text,
                       "holds one level: its %.0f s windows before the ending span %.1f dB from the 10th to the 90th "
-                      "percentile (at least %.0f)", kSongWindowSeconds, spread, kMinSectionSpreadDb);
+                      "percentile (at least %.0f)",
+                      kSongWindowSeconds, spread, kMinSectionSpreadDb);
         Fail(path, "song", text);
     }
 }

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "KovaAppFramework/audio/PcmSound.h"
-#include "tools/datacheck/PictureChecks.h"
 #include "OruLib/DualString.h"
+#include "tools/datacheck/DishPairs.h"
+#include "tools/datacheck/PictureChecks.h"
 #include "tools/datatable/ResourceTable.h"
 
 namespace DataCheck {
@@ -85,6 +86,11 @@ public:
     // in one of the sets) look different at a glance: in their mean colour
     // and in a share of clearly different pixels (ItemLook.h).
     void CheckItemPairs(const std::vector<ItemPicture>& items, const std::vector<std::set<int>>& meals);
+    // Every two dishes of one meal read apart as the order bubble draws
+    // them, alone and in the meal's most crowded bubble, at one height
+    // (ItemLook.h's DishLook), except the pairs known to read alike still;
+    // a known pair that reads apart fails too, to be taken off the list.
+    void CheckDishPairs(const std::vector<MealDishes>& meals, const KnownAlike& known);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
     // Picture rows that have no file yet (placeholders in the manifest).

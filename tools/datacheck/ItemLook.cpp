@@ -62,18 +62,29 @@ bool DrawnPixel(uint32_t argb)
     return int(argb >> 24) > kOpaqueAlpha;
 }
 
-// The picture cut to the box round its drawn pixels, laid over grey.
-Seen Look(const Pixels& p)
+struct Box {
+    int mLeft = 0, mTop = 0, mRight = -1, mBottom = -1;
+};
+
+Box DrawnBox(const Pixels& p)
 {
-    int left = p.mWidth, top = p.mHeight, right = -1, bottom = -1;
+    Box box{p.mWidth, p.mHeight, -1, -1};
     for (int y = 0; y < p.mHeight; ++y)
         for (int x = 0; x < p.mWidth; ++x)
             if (DrawnPixel(p.At(x, y))) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+                box.mLeft = std::min(box.mLeft, x);
+                box.mRight = std::max(box.mRight, x);
+                box.mTop = std::min(box.mTop, y);
+                box.mBottom = std::max(box.mBottom, y);
             }
+    return box;
+}
+
+// The picture cut to the box round its drawn pixels, laid over grey.
+Seen Look(const Pixels& p)
+{
+    const Box box = DrawnBox(p);
+    const int left = box.mLeft, top = box.mTop, right = box.mRight, bottom = box.mBottom;
     Seen s;
     s.mGrey = ToLab(kBoardGrey, kBoardGrey, kBoardGrey);
     if (right < 0)
@@ -112,6 +123,11 @@ struct Overlap {
     int mDrawn = 0, mClear = 0;
 };
 
+bool ClearlyApart(const Seen& a, const Seen& b, int x, int y, int dx, int dy)
+{
+    return DeltaE2(a.At(x, y), b.At(x - dx, y - dy)) >= kClearPixelDeltaE * kClearPixelDeltaE;
+}
+
 // a against b moved by (dx, dy).
 Overlap CompareAt(const Seen& a, const Seen& b, int dx, int dy)
 {
@@ -123,10 +139,65 @@ Overlap CompareAt(const Seen& a, const Seen& b, int dx, int dy)
             if (!a.DrawnAt(x, y) && !b.DrawnAt(x - dx, y - dy))
                 continue;
             ++o.mDrawn;
-            if (DeltaE2(a.At(x, y), b.At(x - dx, y - dy)) >= kClearPixelDeltaE * kClearPixelDeltaE)
+            if (ClearlyApart(a, b, x, y, dx, dy))
                 ++o.mClear;
         }
     return o;
+}
+
+// Clearly different pixels, drawn in either picture, whose four neighbours
+// are clearly different too.
+int CountPatchPixels(const Seen& a, const Seen& b, int dx, int dy)
+{
+    const int x0 = std::min(0, dx), y0 = std::min(0, dy);
+    const int x1 = std::max(a.mWidth, b.mWidth + dx), y1 = std::max(a.mHeight, b.mHeight + dy);
+    const int w = x1 - x0, h = y1 - y0;
+    std::vector<char> apart(size_t(w) * size_t(h), 0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            apart[size_t(y - y0) * size_t(w) + size_t(x - x0)] = (a.DrawnAt(x, y) || b.DrawnAt(x - dx, y - dy)) &&
+                                                                 ClearlyApart(a, b, x, y, dx, dy);
+    auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && apart[size_t(y) * size_t(w) + size_t(x)];
+    };
+    int patch = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            patch += at(x, y) && at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1);
+    return patch;
+}
+
+struct Aligned {
+    Overlap mOverlap{1, 1};
+    int mDx = 0, mDy = 0;
+};
+
+// The offset near the centres' alignment at which the two look most alike.
+Aligned Align(const Seen& sa, const Seen& sb)
+{
+    const int cx = int(std::lround(sa.mCentreX - sb.mCentreX)), cy = int(std::lround(sa.mCentreY - sb.mCentreY));
+    // Two empty pictures do not differ at all.
+    Aligned best;
+    best.mOverlap.mClear = sa.mWidth == 0 && sb.mWidth == 0 ? 0 : 1;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const Overlap o = CompareAt(sa, sb, cx + dx, cy + dy);
+            if (o.mDrawn > 0 && double(o.mClear) / o.mDrawn < double(best.mOverlap.mClear) / best.mOverlap.mDrawn)
+                best = {o, cx + dx, cy + dy};
+        }
+    return best;
+}
+
+int DrawnHeight(const Pixels& p)
+{
+    const Box box = DrawnBox(p);
+    return box.mBottom - box.mTop + 1;
+}
+
+// The share of source pixel i's span [i, i + 1) inside [from, to).
+double Cover(int i, double from, double to)
+{
+    return std::max(0.0, std::min(to, double(i + 1)) - std::max(from, double(i)));
 }
 
 } // namespace
@@ -134,18 +205,59 @@ Overlap CompareAt(const Seen& a, const Seen& b, int dx, int dy)
 ItemLook CompareItemPictures(const Pixels& a, const Pixels& b)
 {
     const Seen sa = Look(a), sb = Look(b);
-    const int cx = int(std::lround(sa.mCentreX - sb.mCentreX)), cy = int(std::lround(sa.mCentreY - sb.mCentreY));
-    // Two empty pictures do not differ at all.
-    Overlap best{1, sa.mWidth == 0 && sb.mWidth == 0 ? 0 : 1};
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const Overlap o = CompareAt(sa, sb, cx + dx, cy + dy);
-            if (o.mDrawn > 0 && double(o.mClear) / o.mDrawn < double(best.mClear) / best.mDrawn)
-                best = o;
-        }
+    const Overlap best = Align(sa, sb).mOverlap;
     ItemLook look;
     look.mMeanDeltaE = std::sqrt(DeltaE2(sa.mMean, sb.mMean));
     look.mClearShare = double(best.mClear) / best.mDrawn;
+    return look;
+}
+
+Pixels ShrinkToHeight(const Pixels& p, int height)
+{
+    const Box box = DrawnBox(p);
+    const int boxHeight = box.mBottom - box.mTop + 1, boxWidth = box.mRight - box.mLeft + 1;
+    if (box.mRight < 0 || height <= 0 || boxHeight <= height)
+        return p;
+    // Each new pixel averages the old ones it covers, weighted by alpha.
+    const double step = double(boxHeight) / height;
+    Pixels out;
+    out.mWidth = std::max(1, int(std::lround(boxWidth / step)));
+    out.mHeight = height;
+    out.mArgb.assign(size_t(out.mWidth) * size_t(out.mHeight), 0);
+    for (int y = 0; y < out.mHeight; ++y)
+        for (int x = 0; x < out.mWidth; ++x) {
+            double sum[4] = {0, 0, 0, 0}, area = 0;
+            const double fx = x * step, tx = (x + 1) * step, fy = y * step, ty = (y + 1) * step;
+            for (int sy = int(fy); sy < std::min(boxHeight, int(std::ceil(ty))); ++sy)
+                for (int sx = int(fx); sx < std::min(boxWidth, int(std::ceil(tx))); ++sx) {
+                    const double w = Cover(sx, fx, tx) * Cover(sy, fy, ty);
+                    const uint32_t argb = p.At(sx + box.mLeft, sy + box.mTop);
+                    const double alpha = double(argb >> 24) / 255;
+                    sum[0] += w * alpha;
+                    for (int c = 1; c < 4; ++c)
+                        sum[c] += w * alpha * double((argb >> (24 - 8 * c)) & 0xFF);
+                    area += w;
+                }
+            if (area <= 0 || sum[0] <= 0)
+                continue;
+            uint32_t argb = uint32_t(std::lround(255 * sum[0] / area)) << 24;
+            for (int c = 1; c < 4; ++c)
+                argb |= uint32_t(std::clamp(std::lround(sum[c] / sum[0]), 0L, 255L)) << (24 - 8 * c);
+            out.mArgb[size_t(y) * size_t(out.mWidth) + size_t(x)] = argb;
+        }
+    return out;
+}
+
+DishLook CompareDishPictures(const Pixels& a, const Pixels& b)
+{
+    const int height = std::min(DrawnHeight(a), DrawnHeight(b));
+    const Seen sa = Look(ShrinkToHeight(a, height)), sb = Look(ShrinkToHeight(b, height));
+    const Aligned aligned = Align(sa, sb);
+    DishLook look;
+    look.mMeanDeltaE = std::sqrt(DeltaE2(sa.mMean, sb.mMean));
+    look.mDrawnPixels = aligned.mOverlap.mDrawn;
+    look.mClearPixels = aligned.mOverlap.mClear;
+    look.mPatchPixels = CountPatchPixels(sa, sb, aligned.mDx, aligned.mDy);
     return look;
 }
 

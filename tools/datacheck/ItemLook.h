@@ -44,4 +44,34 @@ struct ItemLook {
 // they look most alike.
 [[nodiscard]] ItemLook CompareItemPictures(const Pixels& a, const Pixels& b);
 
+// Two dishes of one meal as the order bubble draws them read apart when
+// this share of their drawn pixels (and at least this many) differ clearly
+// in patches: a pixel whose four neighbours differ clearly too, so that
+// neither specks nor hairlines nor a shape's edge count.
+constexpr double kMinDishPatchShare = 0.03;
+constexpr int kMinDishPatchPixels = 6;
+
+struct DishLook {
+    double mMeanDeltaE = 0; // Delta E between the mean colours of the drawn pixels
+    int mDrawnPixels = 0;   // pixels drawn in either picture, aligned
+    int mClearPixels = 0;   // of them, clearly different (kClearPixelDeltaE)
+    int mPatchPixels = 0;   // of those, the ones inside a clearly different patch
+
+    [[nodiscard]] double ClearShare() const { return mDrawnPixels > 0 ? double(mClearPixels) / mDrawnPixels : 0; }
+    [[nodiscard]] double PatchShare() const { return mDrawnPixels > 0 ? double(mPatchPixels) / mDrawnPixels : 0; }
+    [[nodiscard]] bool TellsApart() const
+    {
+        return mPatchPixels >= kMinDishPatchPixels && PatchShare() >= kMinDishPatchShare;
+    }
+};
+
+// The taller picture's drawing shrunk to the other's drawn height, so that
+// size alone never tells two dishes apart: a bubble scales its dishes, and a
+// lone cup in it shows no size to measure it by.
+[[nodiscard]] Pixels ShrinkToHeight(const Pixels& p, int height);
+
+// Compares two dishes at one drawn height (the taller shrunk), aligned as
+// CompareItemPictures aligns them, counting what is clearly apart.
+[[nodiscard]] DishLook CompareDishPictures(const Pixels& a, const Pixels& b);
+
 } // namespace DataCheck

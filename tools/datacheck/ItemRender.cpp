@@ -1,23 +1,23 @@
 #include "tools/datacheck/ItemRender.h"
 
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "OruLib/xml/XMLNode.h"
+#include "OruLib/xml/XMLParser.h"
 #include "game/app/GameGlobals.h"
 #include "game/items/CoordParser.h"
 #include "game/items/Item.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "tools/itemsheet/ItemPictures.h"
-#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
-#include "KovaAppFramework/graphics/imagelib/PngImage.h"
-#include "OruLib/xml/XMLNode.h"
-#include "OruLib/xml/XMLParser.h"
 
+#include "tools/datacheck/ItemLook.h"
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
-#include "tools/datacheck/ItemLook.h"
 
 namespace DataCheck {
 

@@ -13,7 +13,8 @@ namespace DataCheck {
 
 // Every basic item type (the ones an order or a hand can hold) that has a
 // picture, and the pictures that show one in a dish (Gravy_Steak), each
-// drawn at the same anchor on a transparent picture of one size. False with the reason when the pictures or levels/Coords.xml fail to load.
+// drawn at the same anchor on a transparent picture of one size. False with the reason when the pictures or
+// levels/Coords.xml fail to load.
 [[nodiscard]] bool DrawOrderableItems(const DataTable::ResourceTable& table, const std::string& dataFolder,
                                       std::vector<ItemPicture>& out, std::string& error);
 

@@ -230,7 +230,8 @@ double ContrastRatio(uint32_t a, uint32_t b)
 double TextContrast(const Pixels& screen, const TextSpot& spot)
 {
     const int x0 = std::max(0, spot.mX), y0 = std::max(0, spot.mY);
-    const int x1 = std::min(screen.mWidth, spot.mX + spot.mWidth), y1 = std::min(screen.mHeight, spot.mY + spot.mHeight);
+    const int x1 = std::min(screen.mWidth, spot.mX + spot.mWidth),
+              y1 = std::min(screen.mHeight, spot.mY + spot.mHeight);
     if (x1 <= x0 || y1 <= y0)
         return 0;
     const int w = x1 - x0, h = y1 - y0;
@@ -288,9 +289,8 @@ std::vector<std::vector<std::string>> FindCopies(const std::vector<PicturePrint>
             continue;
         // Copies are fine when every member names the same shared picture.
         const std::string shared = SharedName(*members.front());
-        const bool meant = !shared.empty() && std::all_of(members.begin(), members.end(), [&](const auto* row) {
-            return SharedName(*row) == shared;
-        });
+        const bool meant = !shared.empty() && std::all_of(members.begin(), members.end(),
+                                                          [&](const auto* row) { return SharedName(*row) == shared; });
         if (meant)
             continue;
         std::vector<std::string> paths;

@@ -101,7 +101,8 @@ double WorstFall(const std::vector<double>& mono, int rate, size_t& at)
         sums[i + 1] = sums[i] + mono[i] * mono[i];
     std::vector<double> levels;
     for (size_t from = 0; from + w <= mono.size(); from += hop)
-        levels.push_back(std::max(kFallFloorDb, 10 * std::log10(std::max(1e-30, (sums[from + w] - sums[from]) / double(w)))));
+        levels.push_back(
+            std::max(kFallFloorDb, 10 * std::log10(std::max(1e-30, (sums[from + w] - sums[from]) / double(w)))));
     double worst = 0;
     at = 0;
     for (size_t k = 4; k < levels.size(); ++k) {
@@ -176,6 +177,20 @@ void MeasureRingOut(const Kova::PcmSound& sound, SoundStats& s)
     s.mRingOut = double(to - from) * seconds;
 }
 
+// The mean of the 50 ms before the sound's last 30 ms (where a one-shot fades
+// out into silence): an ending that holds an offset there thumps as it is cut.
+double EndOffset(const std::vector<double>& mono, int rate)
+{
+    const size_t tail = size_t(rate) * 3 / 100, window = size_t(rate) / 20;
+    if (mono.size() < tail + window)
+        return 0;
+    const auto from = mono.end() - std::ptrdiff_t(tail + window);
+    double sum = 0;
+    for (auto it = from; it != from + std::ptrdiff_t(window); ++it)
+        sum += *it;
+    return std::fabs(sum / double(window));
+}
+
 // The measures over time: onset, loudness, falls, ends, loop point.
 void MeasureShape(const Kova::PcmSound& sound, SoundStats& s)
 {
@@ -198,6 +213,7 @@ void MeasureShape(const Kova::PcmSound& sound, SoundStats& s)
     const size_t edge = size_t(rate / 100), seam = std::min(mono.size(), size_t(rate / 20));
     s.mHeadDb = RmsDb(mono, 0, edge);
     s.mTailDb = RmsDb(mono, mono.size() - std::min(mono.size(), edge), edge);
+    s.mEndOffset = EndOffset(mono, rate);
     std::vector<double> across(mono.end() - std::ptrdiff_t(seam), mono.end());
     across.insert(across.end(), mono.begin(), mono.begin() + std::ptrdiff_t(seam));
     s.mSeamFallDb = WorstFall(across, rate, at);
@@ -246,7 +262,10 @@ SoundStats Measure(const Kova::PcmSound& sound)
     return s;
 }
 
-double ToDb(double level) { return level > 0 ? 20 * std::log10(level) : -200.0; }
+double ToDb(double level)
+{
+    return level > 0 ? 20 * std::log10(level) : -200.0;
+}
 
 std::vector<double> BandSpectrum(const Kova::PcmSound& sound)
 {

@@ -15,26 +15,30 @@ struct SoundStats {
     size_t mFrames = 0;
     int mRate = 0;
     int mChannels = 0;
-    double mPeak = 0;       // largest magnitude
-    double mDc = 0;         // largest channel mean, magnitude
-    double mFirst = 0;      // largest magnitude in the first frame
-    double mLast = 0;       // largest magnitude in the last frame
-    double mLoopJump = 0;   // largest change from the last frame to the first
-    double mSeamStep = 0;   // the typical (RMS) change between frames next to the loop point
-    double mLoudnessDb = -200;  // A-weighted RMS over the active part, dB(A) (as the generator normalises)
-    double mRmsDb = -200;       // the same without the weighting, dBFS
-    double mShareBelow250 = 0;  // share of the energy below 250 Hz (what small speakers barely play)
-    double mShareBelow125 = 0;  // share of the energy below 125 Hz (what they do not play)
-    double mOnset = -1;         // seconds to the first sample above -40 dBFS, -1 when none is
-    double mWorstFallDb = 0;    // largest fall of the 1 ms level within 1 ms (to the loudest 1 ms of the next 10, floored at -50 dBFS)
-    double mWorstFallAt = 0;    // where that fall starts, seconds
-    double mSeamFallDb = 0;     // the same across the loop point, end running into start
-    double mHeadDb = -200;      // RMS level of the first 10 ms, dBFS
-    double mTailDb = -200;      // RMS level of the last 10 ms, dBFS
-    double mDecay = 0;          // seconds from the last 10 ms within 10 dB of the loudness to the end
-    double mRingOutFrom = 0;    // where the ending rings out from: the end of the last 50 ms within 10 dB of the loudness, seconds
-    double mRingOut = 0;        // seconds from there to the first 50 ms 40 dB below the loudness (or the end)
-    double mCorrelation = 1;    // left/right correlation (1 for mono)
+    double mPeak = 0;          // largest magnitude
+    double mDc = 0;            // largest channel mean, magnitude
+    double mFirst = 0;         // largest magnitude in the first frame
+    double mLast = 0;          // largest magnitude in the last frame
+    double mLoopJump = 0;      // largest change from the last frame to the first
+    double mSeamStep = 0;      // the typical (RMS) change between frames next to the loop point
+    double mLoudnessDb = -200; // A-weighted RMS over the active part, dB(A) (as the generator normalises)
+    double mRmsDb = -200;      // the same without the weighting, dBFS
+    double mShareBelow250 = 0; // share of the energy below 250 Hz (what small speakers barely play)
+    double mShareBelow125 = 0; // share of the energy below 125 Hz (what they do not play)
+    double mOnset = -1;        // seconds to the first sample above -40 dBFS, -1 when none is
+    double mWorstFallDb =
+        0; // largest fall of the 1 ms level within 1 ms (to the loudest 1 ms of the next 10, floored at -50 dBFS)
+    double mWorstFallAt = 0; // where that fall starts, seconds
+    double mSeamFallDb = 0;  // the same across the loop point, end running into start
+    double mHeadDb = -200;   // RMS level of the first 10 ms, dBFS
+    double mTailDb = -200;   // RMS level of the last 10 ms, dBFS
+    double mEndOffset = 0;   // mean magnitude of the 50 ms before the last 30 ms (the fade-out and silence):
+                             // a level the ending holds instead of falling to silence
+    double mDecay = 0;       // seconds from the last 10 ms within 10 dB of the loudness to the end
+    double mRingOutFrom =
+        0; // where the ending rings out from: the end of the last 50 ms within 10 dB of the loudness, seconds
+    double mRingOut = 0;     // seconds from there to the first 50 ms 40 dB below the loudness (or the end)
+    double mCorrelation = 1; // left/right correlation (1 for mono)
 
     // Length in seconds.
     [[nodiscard]] double Seconds() const { return mRate > 0 ? double(mFrames) / mRate : 0; }

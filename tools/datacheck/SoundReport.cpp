@@ -44,8 +44,8 @@ std::string ReportLine(const std::string& id, const std::string& path, const Kov
         for (size_t k = 0; k < windows.size() && double(k + 1) * kSongWindowSeconds <= s.mRingOutFrom; ++k)
             low = std::min(low, windows[k]), high = std::max(high, windows[k]);
         char text[96];
-        std::snprintf(text, sizeof text, "windows %.1f..%.1f (spread %.1f)  ring-out %.2f s  sections %zu at", low, high,
-                      SectionSpreadDb(windows, kSongWindowSeconds, s.mRingOutFrom), s.mRingOut, at.size());
+        std::snprintf(text, sizeof text, "windows %.1f..%.1f (spread %.1f)  ring-out %.2f s  sections %zu at", low,
+                      high, SectionSpreadDb(windows, kSongWindowSeconds, s.mRingOutFrom), s.mRingOut, at.size());
         songText = text;
         for (double t : at) {
             std::snprintf(text, sizeof text, " %.0f", t);
@@ -69,23 +69,27 @@ void AppendExcerpt(const Kova::PcmSound& sound, double from, double to, std::vec
     const size_t ch = size_t(sound.mChannels), frames = sound.FrameCount();
     const size_t a = std::min(frames, size_t(std::max(0.0, from) * sound.mFrequency));
     const size_t b = std::min(frames, size_t(std::max(0.0, to) * sound.mFrequency));
-    part.mSamples.assign(sound.mSamples.begin() + std::ptrdiff_t(a * ch), sound.mSamples.begin() + std::ptrdiff_t(b * ch));
+    part.mSamples.assign(sound.mSamples.begin() + std::ptrdiff_t(a * ch),
+                         sound.mSamples.begin() + std::ptrdiff_t(b * ch));
     AppendToReel(part, reel);
 }
 
 } // namespace
 
 bool WriteSoundReport(const DataTable::ResourceTable& table, const std::string& dataFolder,
-                      const std::vector<std::string>& songs, const std::string& reportPath,
-                      const std::string& reelPath, std::string& error)
+                      const std::vector<std::string>& songs, const std::string& reportPath, const std::string& reelPath,
+                      std::string& error)
 {
-    const std::string header = "# id                         file                                 seconds    dB(A)     dBFS    peak   "
-                               "<250Hz <125Hz  first ms  L/R     (songs) windows dB(A), ring-out, sections (start s)\n";
-    std::string text = "# Loudness: RMS over the active part, A-weighted (dB(A)) and not (dBFS). <250Hz, <125Hz: shares\n"
-                       "# of the energy below, which small speakers barely or do not play. First: the first sample\n"
-                       "# above -40 dBFS. Windows: the 2 s windows' levels before the ending (their spread from the 10th\n"
-                       "# to the 90th percentile). Ring-out: from 10 to 40 dB below the loudness at the end. Sections:\n"
-                       "# where the octaves' levels change between 2 s windows.\n# Songs\n" + header;
+    const std::string header =
+        "# id                         file                                 seconds    dB(A)     dBFS    peak   "
+        "<250Hz <125Hz  first ms  L/R     (songs) windows dB(A), ring-out, sections (start s)\n";
+    std::string text =
+        "# Loudness: RMS over the active part, A-weighted (dB(A)) and not (dBFS). <250Hz, <125Hz: shares\n"
+        "# of the energy below, which small speakers barely or do not play. First: the first sample\n"
+        "# above -40 dBFS. Windows: the 2 s windows' levels before the ending (their spread from the 10th\n"
+        "# to the 90th percentile). Ring-out: from 10 to 40 dB below the loudness at the end. Sections:\n"
+        "# where the octaves' levels change between 2 s windows.\n# Songs\n" +
+        header;
     std::vector<float> reel(kReelRate / 2, 0.0f);
     for (const std::string& path : songs) {
         Kova::PcmSound sound;

@@ -1,24 +1,34 @@
 // datacheck: checks the staged game data against the resource table, and
 // writes the sound report and listening reel.
 //
-//   datacheck check <resource_table.tsv> <data folder> [song.ogg ...]
+//   datacheck check [--alike FILE] <resource_table.tsv> <data folder> [song.ogg ...]
 //       song paths are relative to the data folder; exit 1 on any failure.
+//       FILE lists the pairs of dishes known to read alike still (DishPairs.h).
 //   datacheck report <resource_table.tsv> <data folder> <report.txt> <reel.ogg>
 //       every sound of the table and every song the composer knows (music/NAME.ogg).
 //   datacheck look <resource_table.tsv> <data folder> <out folder> ITEM ITEM [ITEM ITEM ...]
 //       how far apart each pair of items looks, and their pictures as PNG files.
+//   datacheck dishes <resource_table.tsv> <data folder> <out folder>
+//       how far apart every two dishes of a meal look in the order bubble,
+//       and each dish as the bubble draws it (alone and crowded) as PNG files.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+
 #include "DataChecker.h"
+#include "DishRender.h"
 #include "ItemRender.h"
 #include "SoundReport.h"
 #include "tools/audiogen/Songs.h"
 
 namespace {
 
-int Check(const DataTable::ResourceTable& table, const std::string& folder, const std::vector<std::string>& songs)
+int Check(const DataTable::ResourceTable& table, const std::string& folder, const std::vector<std::string>& songs,
+          const DataCheck::KnownAlike& known)
 {
     DataCheck::DataChecker checker(table, folder);
     checker.CheckManifest();
@@ -35,6 +45,12 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
         checker.CheckItemPairs(items, meals);
     else
         std::fprintf(stderr, "datacheck: cannot draw the items: %s\n", error.c_str());
+    std::vector<DataCheck::MealDishes> dishes;
+    std::string dishError;
+    if (DataCheck::DrawMealDishes(table, folder, dishes, dishError))
+        checker.CheckDishPairs(dishes, known);
+    else
+        std::fprintf(stderr, "datacheck: cannot draw the dishes: %s\n", dishError.c_str());
     for (const std::string& failure : checker.Failures())
         std::fprintf(stderr, "datacheck: %s\n", failure.c_str());
     if (checker.PendingPictures() > 0)
@@ -42,7 +58,44 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
                     checker.PendingPictures());
     std::printf("datacheck: %d resources, %zu songs, %zu items checked, %zu failures\n", table.IdCount(), songs.size(),
                 items.size(), checker.Failures().size());
-    return checker.Failures().empty() && error.empty() ? 0 : 1;
+    return checker.Failures().empty() && error.empty() && dishError.empty() ? 0 : 1;
+}
+
+bool WritePicture(const DataCheck::Pixels& pixels, const std::string& path)
+{
+    Kova::ImageLib::Image image(pixels.mWidth, pixels.mHeight, false);
+    std::copy(pixels.mArgb.begin(), pixels.mArgb.end(), image.GetBits());
+    return Kova::WritePngImage(path, image);
+}
+
+int ReportDishes(const std::string& tablePath, const std::string& folder, const std::string& outFolder)
+{
+    DataTable::ResourceTable table;
+    std::string error;
+    std::vector<DataCheck::MealDishes> meals;
+    if (!table.Load(tablePath, error) || !DataCheck::DrawMealDishes(table, folder, meals, error)) {
+        std::fprintf(stderr, "datacheck: %s\n", error.c_str());
+        return 1;
+    }
+    for (const DataCheck::MealDishes& meal : meals) {
+        std::printf("%s: %zu dishes, crowded bubble scale %.2f\n", meal.mMeal.c_str(), meal.mDishes.size(),
+                    double(meal.mCrowdedScale));
+        for (size_t i = 0; i < meal.mDishes.size(); ++i) {
+            const std::string stem = outFolder + "/" + meal.mMeal + "_" + std::to_string(i);
+            if (!WritePicture(meal.mDishes[i].mAlone, stem + "_alone.png") ||
+                !WritePicture(meal.mDishes[i].mCrowded, stem + "_crowded.png")) {
+                std::fprintf(stderr, "datacheck: cannot write %s pictures\n", stem.c_str());
+                return 1;
+            }
+            std::printf("  %s_%zu: %s (alone at %.2f)\n", meal.mMeal.c_str(), i, meal.mDishes[i].mName.c_str(),
+                        double(meal.mDishes[i].mAloneScale));
+        }
+        DataCheck::ForEachDishPair(meal, [&](const auto& a, const auto& b, const DataCheck::DishPairLook& look) {
+            std::printf("%s %s | %s | %s: %s\n", look.TellsApart() ? "apart" : "ALIKE", meal.mMeal.c_str(),
+                        a.mName.c_str(), b.mName.c_str(), DataCheck::Describe(look).c_str());
+        });
+    }
+    return 0;
 }
 
 } // namespace
@@ -54,25 +107,37 @@ int main(int argc, char** argv)
         DataTable::ResourceTable table;
         std::string error;
         if (!table.Load(argv[2], error) ||
-            !DataCheck::ReportItemPairs(table, argv[3], std::vector<std::string>(argv + 5, argv + argc), argv[4], error)) {
+            !DataCheck::ReportItemPairs(table, argv[3], std::vector<std::string>(argv + 5, argv + argc), argv[4],
+                                        error)) {
             std::fprintf(stderr, "datacheck: %s\n", error.c_str());
             return 1;
         }
         return 0;
     }
+    if (command == "dishes" && argc == 5)
+        return ReportDishes(argv[2], argv[3], argv[4]);
     if ((command != "check" || argc < 4) && (command != "report" || argc != 6)) {
-        std::fprintf(stderr, "usage: datacheck check <table> <data folder> [song ...]\n"
+        std::fprintf(stderr, "usage: datacheck check [--alike FILE] <table> <data folder> [song ...]\n"
                              "       datacheck report <table> <data folder> <report.txt> <reel.ogg>\n");
         return 2;
     }
-    DataTable::ResourceTable table;
+    DataCheck::KnownAlike known;
     std::string error;
+    if (command == "check" && std::string(argv[2]) == "--alike") {
+        if (argc < 6 || !known.Read(argv[3], error)) {
+            std::fprintf(stderr, "datacheck: %s\n", error.empty() ? "--alike needs a file" : error.c_str());
+            return argc < 6 ? 2 : 1;
+        }
+        argv += 2;
+        argc -= 2;
+    }
+    DataTable::ResourceTable table;
     if (!table.Load(argv[2], error)) {
         std::fprintf(stderr, "datacheck: %s\n", error.c_str());
         return 1;
     }
     if (command == "check")
-        return Check(table, argv[3], std::vector<std::string>(argv + 4, argv + argc));
+        return Check(table, argv[3], std::vector<std::string>(argv + 4, argv + argc), known);
     std::vector<std::string> songs;
     for (const AudioGen::SongSpec& song : AudioGen::Songs())
         songs.push_back("music/" + song.mName + ".ogg");

@@ -9,6 +9,7 @@
 #include "game/items/Item.h"
 #include "game/kitchen/StationFactory.h"
 #include "game/resources/ResourceIds.h"
+#include "tools/artgen/RoomLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -59,8 +60,25 @@ void HelpCanvas::Room(Image* room, int counterY)
         return;
     // The room's counter top runs at y 237 of its 800 x 600 picture.
     mRoomWidth = std::max(1, room->GetWidth());
-    const int h = room->GetHeight() * 500 / mRoomWidth;
-    mG.DrawImageStretched(room, 0, counterY - 237 * h / std::max(1, room->GetHeight()), 500, h);
+    mRoom = room;
+    mRoomHeight = room->GetHeight() * 500 / mRoomWidth;
+    mRoomTop = counterY - 237 * mRoomHeight / std::max(1, room->GetHeight());
+    mG.DrawImageStretched(room, 0, mRoomTop, 500, mRoomHeight);
+}
+
+void HelpCanvas::HideWindowUnder(int bandBottom)
+{
+    if (!mRoom)
+        return;
+    // The window with its frame's shadow; the wall left of it is plain.
+    const RoomLayout::Box& window = RoomLayout::kOutlook;
+    const Rect source(window.x - 4, window.y - 2, window.w + 8, window.h + 6);
+    const auto pageY = [&](int y) { return mRoomTop + y * mRoomHeight / std::max(1, mRoom->GetHeight()); };
+    const int top = pageY(source.mY), bottom = pageY(source.mY + source.mHeight);
+    if (top >= bandBottom || bottom <= 0)
+        return;
+    const Rect wall(source.mX - source.mWidth - 8, source.mY, source.mWidth, source.mHeight);
+    mG.DrawImageStretched(mRoom, Rect(RoomX(source.mX), top, RoomX(source.mWidth), bottom - top), wall);
 }
 
 int HelpCanvas::RoomX(int x) const
@@ -76,7 +94,9 @@ void HelpCanvas::Heading(const char* text)
     const int w = font->StringWidth(text) + 2 * 14;
     const int h = font->GetHeight() + 8;
     const int x = (500 - w) / 2;
-    Panel(mG, x, 4, w, h);
+    // A band across the whole page, and no window half under it.
+    HideWindowUnder(4 + h);
+    Panel(mG, 0, 0, 500, 4 + h);
     mG.SetFont(font);
     mG.SetColor(Color(kHeadingInk));
     mG.DrawString(text, x + 14, 4 + 4 + font->GetAscent());
@@ -132,6 +152,24 @@ void HelpCanvas::Machine(int type, int cx, int cy, float scale)
     RefHandle<Station> station = CreateStation(type);
     if (station)
         Place(*station, cx, cy, scale);
+}
+
+void HelpCanvas::MachineWithProduct(int type, int cx, int cy, float scale, ItemType product)
+{
+    RefHandle<Station> station = CreateStation(type);
+    RefHandle<Kova::Item> item = MakeCombinedItem(product, ITEM_TYPE_NONE, ITEM_TYPE_NONE, ITEM_TYPE_NONE,
+                                                  ITEM_TYPE_NONE);
+    if (!station)
+        return;
+    Place(*station, cx, cy, scale);
+    if (!item)
+        return;
+    // A machine's product stands at the machine's own position, and both
+    // scale about that point.
+    const FPoint at = station->GetPosition();
+    item->mScale = scale;
+    item->SetPosition(at.mX, at.mY);
+    item->DrawScaledNoShadow(mG);
 }
 
 void HelpCanvas::Customer(Image* strip, int cell, int cx, int bottom, float scale)

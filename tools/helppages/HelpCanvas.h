@@ -26,7 +26,7 @@ public:
     void Room(Image* room, int counterY);
     /// Where x of the room's picture lies on the page.
     [[nodiscard]] int RoomX(int x) const;
-    /// The heading, centred on a panel at the top.
+    /// The heading, centred on a band across the top.
     void Heading(const char* text);
     /// Word-wrapped text on a panel; returns the panel's bottom.
     int Text(const char* text, int x, int y, int w, bool bold = false);
@@ -37,6 +37,9 @@ public:
     void Item(int cx, int cy, float scale, std::initializer_list<ItemType> types);
     /// A machine with the centre of its picture at (cx, cy), scaled.
     void Machine(int type, int cx, int cy, float scale);
+    /// The same machine holding its product where the kitchen puts it: on
+    /// the machine's platform, scaled with it.
+    void MachineWithProduct(int type, int cx, int cy, float scale, ItemType product);
     /// Cell n of a customer strip, its feet at (cx, bottom).
     void Customer(Image* strip, int cell, int cx, int bottom, float scale);
     /// A picture with its top-left corner at (x, y), scaled.
@@ -59,6 +62,13 @@ private:
     std::unique_ptr<Font> mBoldFont;
     std::unique_ptr<Font> mHeadingFont;
     int mRoomWidth = 800;
+    Image* mRoom = nullptr;
+    /// Where the room's picture lies on the page.
+    int mRoomTop = 0, mRoomHeight = 0;
+
+    /// Covers the room's window with the plain wall beside it when the
+    /// heading's band would cut through the window.
+    void HideWindowUnder(int bandBottom);
 
     void Place(Element& element, int cx, int cy, float scale);
 };

@@ -75,12 +75,9 @@ void Machines(HelpCanvas& c, const HelpPageArt& art)
 {
     c.Room(art.mRoom, 40);
     c.Heading("Drinks, Sides and Desserts");
-    c.Machine(MACHINE_Cola, 80, 120, 0.7f);
-    c.Machine(MACHINE_Fries, 250, 120, 0.7f);
-    c.Machine(MACHINE_Vanilla, 420, 120, 0.7f);
-    c.Item(80, 182, 1.0f, {ITEM_LargeCola});
-    c.Item(250, 182, 1.0f, {ITEM_LargeFries});
-    c.Item(420, 182, 1.0f, {ITEM_LargeVanillaSundae});
+    c.MachineWithProduct(MACHINE_Cola, 80, 120, 0.7f, ITEM_LargeCola);
+    c.MachineWithProduct(MACHINE_Fries, 250, 120, 0.7f, ITEM_LargeFries);
+    c.MachineWithProduct(MACHINE_Vanilla, 420, 120, 0.7f, ITEM_LargeVanillaSundae);
     int y = c.Text("Drop an empty cup, box or dish on its machine. The machine fills it by itself.", 12, 212, 236);
     c.Text("Take it out when it is full. A machine needs a moment to refill.", 252, 212, 236);
     (void)y;

@@ -14,6 +14,7 @@
 
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/platform/CursorNumber.h"
 #include "KovaAppFramework/platform/PlatformHost.h"
 #include "KovaAppFramework/platform/Registry.h"
@@ -266,6 +267,12 @@ MusicInterface* PlatformSDL::CreateMusicInterface()
 SoundManager* PlatformSDL::CreateSoundManager()
 {
     return new Bass24SoundManager();
+}
+
+SysFont* PlatformSDL::CreateSysFont(const DualString& face, int size, bool bold, bool italic, bool underline)
+{
+    // No system offers a substitute font here: the font asked for is the answer.
+    return new SysFont(face.ToNarrow().c_str(), size, bold, italic, underline);
 }
 
 void PlatformSDL::QuitSubsystems()

@@ -43,6 +43,7 @@ public:
     void ShowCursor(bool show) override;
     void WarpMouse(int x, int y) override;
     bool IsExclusiveFullscreen() override;
+    bool HasHighResolutionScreen() override;
     int MessageBox(const DualString& text, const DualString& title, int buttons) override;
     void BeginPopup() override;
     bool IsMouseInWindow(bool checkFocus) override;
@@ -55,6 +56,7 @@ public:
     SoundManager* CreateSoundManager() override;
     void SetClipboardText(const DualString& text) override;
     std::string GetClipboardText() override;
+    SysFont* CreateSysFont(const DualString& face, int size, bool bold, bool italic, bool underline) override;
     std::string GetAppVersion() override;
     std::string GetCommandLine() override;
     int GetCurrentThreadId() override;
@@ -75,6 +77,9 @@ public:
     void ApplyWindowConstraints();
     /// The display's SDL window, or null.
     SDL_Window* GetWindow() const;
+    /// The window system's handle of the window (an X11 window id, a Wayland
+    /// surface), or null without a display, a window or window-system information.
+    void* GetNativeWindow();
 
     SDL_Cursor* mCursors[13] = {};
     SDL_Cursor* mCurrentCursor = nullptr;

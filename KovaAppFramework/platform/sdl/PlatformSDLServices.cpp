@@ -4,12 +4,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <pthread.h>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "KovaAppFramework/platform/PlatformHost.h"
 #include "KovaAppFramework/platform/sdl/PlatformSDL.h"
+#include "KovaAppFramework/render/WindowManagerCheck.h"
 
 namespace Kova {
 
@@ -17,6 +24,45 @@ namespace {
 MessageBoxHook gMessageBoxHook;
 
 constexpr int kClipboardMaxUnits = 512;
+
+// SDL shows a box from a process of its own (a fork), which keeps SDL's
+// SIGTERM handler: a game killed while a box is up left the box behind, and
+// neither ended on SIGTERM, since the handler only queues a quit that nothing
+// reads while the box waits. While a box is up, SIGTERM ends the game, and the
+// box's process ends with the game.
+std::atomic<pid_t> gBoxParent{0};
+
+void EndWithTheGame()
+{
+    const pid_t parent = gBoxParent.load();
+    if (parent == 0)
+        return;
+    std::signal(SIGTERM, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) // the game ended before the line above
+        _exit(1);
+}
+
+class TermEndsBox {
+public:
+    TermEndsBox()
+    {
+        static std::once_flag registered;
+        std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, EndWithTheGame); });
+        gBoxParent = getpid();
+        mOld = std::signal(SIGTERM, SIG_DFL);
+    }
+    ~TermEndsBox()
+    {
+        std::signal(SIGTERM, mOld);
+        gBoxParent = 0;
+    }
+    TermEndsBox(const TermEndsBox&) = delete;
+    TermEndsBox& operator=(const TermEndsBox&) = delete;
+
+private:
+    void (*mOld)(int) = SIG_DFL;
+};
 
 /// Buttons of one set: default, alternate and other (null = none), with their results.
 struct ButtonSet {
@@ -106,6 +152,7 @@ int PlatformSDL::MessageBox(const DualString& text, const DualString& title, int
     box.numbuttons = count;
     box.buttons = data;
     int pressed = -1;
+    const TermEndsBox termEndsBox;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         std::fprintf(stderr, "%s: %s\n", titleText.c_str(), bodyText.c_str());
         return set.mResults[0];
@@ -140,6 +187,19 @@ std::string PlatformSDL::GetClipboardText()
     return result;
 }
 
+bool PlatformSDL::HasHighResolutionScreen()
+{
+    // A screen's scale is its horizontal density against the desktop's base
+    // of 96 dots per inch; a screen that cannot tell counts as scale 1.
+    constexpr float kBaseDpi = 96.0f;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        float horizontal = 0.0f;
+        if (SDL_GetDisplayDPI(i, nullptr, &horizontal, nullptr) == 0 && horizontal / kBaseDpi > 1.0f)
+            return true;
+    }
+    return false;
+}
+
 PlatformSize PlatformSDL::GetDesktopSize(bool workArea)
 {
     if (workArea) {
@@ -160,10 +220,15 @@ PlatformSize PlatformSDL::GetDesktopSize(bool workArea)
     return largest;
 }
 
+void* PlatformSDL::GetNativeWindow()
+{
+    return NativeWindowHandle(GetWindow());
+}
+
 PlatformRect PlatformSDL::GetScreenWorkArea()
 {
     int display = 0;
-    if (SDL_Window* window = GetWindow()) {
+    if (SDL_Window* window = GetNativeWindow() ? GetWindow() : nullptr) {
         display = std::max(0, SDL_GetWindowDisplayIndex(window));
     } else {
         PlatformPoint preferred = Host().GetPreferredPosition();

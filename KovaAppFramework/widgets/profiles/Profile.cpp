@@ -104,8 +104,13 @@ bool Profile::Save()
     mDirty = false;
     if (mNoSave)
         return true;
-    if (mKeepFile || !mHost) {
+    if (!mHost) {
         mDirty = true;
+        return false;
+    }
+    if (mKeepFile) {
+        mDirty = true;
+        mHost->NoteWithheld(GetFileName());
         return false;
     }
     DataSync sync;

@@ -50,6 +50,11 @@ void ProfileHost::NoteUnreadable(const std::string& name)
     GetSaveNotices().Damaged(GetUserDataFolder() + name, std::string());
 }
 
+void ProfileHost::NoteWithheld(const std::string& name)
+{
+    GetSaveNotices().Withheld(GetUserDataFolder() + name);
+}
+
 void ProfileHost::NoteRestored(const std::string& name, const DualString& listedAs)
 {
     GetSaveNotices().Restored(GetUserDataFolder() + name, listedAs.ToUtf8());

@@ -33,6 +33,9 @@ public:
     // Tells the player that a user file exists but cannot be read at all, so
     // it is left alone.
     void NoteUnreadable(const std::string& name);
+    // Notes that a save of a user file left alone was not written, so the
+    // latest progress is not saved (told once, counted as a failing save).
+    void NoteWithheld(const std::string& name);
     // Tells the player that a player file the list did not name is listed
     // again under that name.
     void NoteRestored(const std::string& name, const DualString& listedAs);
@@ -40,6 +43,10 @@ public:
     void NoteMissing(const std::string& name, const DualString& player);
     // WriteUserFile of a save; a failure is told to the player with the system's reason.
     [[nodiscard]] bool WriteSaveFile(const std::string& name, const uint8_t* data, int32_t size);
+
+    // Puts the settings values on the disk now; false when they could not be
+    // written (told). Without a settings file (here) they stay in memory.
+    virtual bool SaveSettingsFile() { return true; }
 
     // Settings values; the reads are false when the value is missing.
     [[nodiscard]] virtual bool ReadRegistryText(const std::string& name, DualString& value) = 0;

@@ -320,8 +320,10 @@ Profile* ProfileMgr::ChooseCurrent(const DualString& defaultName)
 
 bool ProfileMgr::WriteUsersFile()
 {
-    if (mUsersKept)
+    if (mUsersKept) {
+        mHost->NoteWithheld(GetUsersFileName());
         return false;
+    }
     // A player goes into the list only with a file: a listed player without
     // one is a loss to tell at the next start.
     for (const ProfileRef& profile : mProfiles)
@@ -333,7 +335,27 @@ bool ProfileMgr::WriteUsersFile()
     const DataWriter* writer = sync.GetWriter();
     const bool ok = mHost->WriteSaveFile(GetUsersFileName(), writer->GetData(), writer->GetLength());
     mUsersDirty = !ok;
+    if (ok)
+        RemoveDeletedFiles();
     return ok;
+}
+
+// Only once the list on the disk no longer names them: a list naming a
+// player without a file would tell the player at the next start that the
+// progress was lost.
+void ProfileMgr::RemoveDeletedFiles()
+{
+    for (const ProfileRef& profile : mDeleted)
+        profile->DeleteFile();
+    mDeleted.clear();
+}
+
+void ProfileMgr::WriteCurrentChoice()
+{
+    if (!mCurrentProfile)
+        return;
+    mHost->WriteRegistryInt(MakeKeyName("UserProfileInt"), mCurrentProfile->mId);
+    mHost->WriteRegistryText(MakeKeyName("UserProfile"), mCurrentProfile->mName);
 }
 
 bool ProfileMgr::SaveUsers()
@@ -341,11 +363,9 @@ bool ProfileMgr::SaveUsers()
     if (gProfileFolder.empty())
         return true;
     bool ok = true;
-    if (mCurrentProfile) {
-        mHost->WriteRegistryInt(MakeKeyName("UserProfileInt"), mCurrentProfile->mId);
-        mHost->WriteRegistryText(MakeKeyName("UserProfile"), mCurrentProfile->mName);
+    WriteCurrentChoice();
+    if (mCurrentProfile)
         ok = mCurrentProfile->SaveIfDirty();
-    }
     if (mUsersDirty)
         ok = WriteUsersFile() && ok;
     return ok;
@@ -404,14 +424,21 @@ bool ProfileMgr::RenameProfile(Profile* profile, const DualString& newName)
     return true;
 }
 
+// The list without the player is written first and the player's file
+// removed after it, so a kill at any moment leaves a list that names only
+// players whose files exist. A list that cannot be written keeps the file
+// until a later list is written.
 void ProfileMgr::DeleteProfile(Profile* profile)
 {
     const ProfileRef keep(profile);
     if (mCurrentProfile.Get() == profile)
         mCurrentProfile.Reset();
-    profile->DeleteFile();
     std::erase(mProfiles, keep);
+    if (std::find(mDeleted.begin(), mDeleted.end(), keep) == mDeleted.end())
+        mDeleted.push_back(keep);
     mUsersDirty = true;
+    if (mAutoSaveUsers)
+        (void)SaveUsers(); // a failed write stays dirty and is retried at the next save
 }
 
 void ProfileMgr::SetCurrentProfile(Profile* profile)

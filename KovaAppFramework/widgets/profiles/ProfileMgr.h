@@ -71,6 +71,9 @@ public:
     [[nodiscard]] virtual bool LoadUsers(const DualString& defaultName);
     // Creates (or removes) the twenty developer profiles "DebugProfile00"...
     virtual void DebugProfiles(bool create);
+    // Writes the current player into the settings values "UserProfile" and
+    // "UserProfileInt" (nothing without one).
+    void WriteCurrentChoice();
     // Writes the settings values, the dirty current profile and, when changed,
     // users.dat. False when a write failed; what failed stays dirty.
     [[nodiscard]] virtual bool SaveUsers();
@@ -89,7 +92,9 @@ public:
     // Renames without loading anything; false when another profile has the
     // name (ignoring letter case). The file keeps its id-based name.
     [[nodiscard]] bool RenameProfile(Profile* profile, const DualString& newName);
-    // Releases it as current, removes its file and takes it out of the list.
+    // Releases it as current and takes it out of the list; its file is
+    // removed once a list without it is written (at once when the list is
+    // saved automatically).
     void DeleteProfile(Profile* profile);
     // Saves the outgoing current profile when dirty, then replaces it.
     void SetCurrentProfile(Profile* profile);
@@ -128,6 +133,7 @@ public:
     ProfileRef mCurrentProfile;        // the current player
     ProfileRef mPendingProfile;        // what the rename or delete dialog works on
     std::vector<ProfileRef> mProfiles; // in file order
+    std::vector<ProfileRef> mDeleted;  // deleted players whose files wait for a list without them
     int32_t mNextId = 0;               // the last id handed out
     bool mUsersDirty = true;           // users.dat must be rewritten
     bool mUsersKept = false;           // users.dat could not be read and is not replaced
@@ -169,6 +175,10 @@ private:
     bool PlayerFileExists(int32_t id);
     const Profile* FindNamed(const DualString& name) const;
     [[nodiscard]] bool WriteUsersFile();
+    void RemoveDeletedFiles();
+    // Writes a change the player made in the profile dialogs at once: the
+    // list and the settings that name the current player.
+    void SavePlayerChange();
     void MigrateFiles();
     Profile* Loaded(Profile* profile);
     Profile* ChooseCurrent(const DualString& defaultName);

@@ -206,6 +206,7 @@ void ProfileMgr::OnUserDialogButton(bool ok)
         (void)SaveCurrentIfDirty(); // a failed save stays dirty on that profile
         // Read from its file again, also when it was current already.
         mCurrentProfile = FindProfile(dialog->GetSelectedName(), true);
+        SavePlayerChange();
     }
     CloseProfileDialog(ProfileDialogUsers);
     if (ProfileListener* listener = mUserListener) {
@@ -250,6 +251,7 @@ void ProfileMgr::AddNamedProfile(const DualString& name)
         return;
     }
     SetCurrentProfile(profile); // saves the outgoing one when dirty
+    SavePlayerChange();
     if (OpenUserDialog())
         CloseProfileDialog(ProfileDialogUsers);
 }
@@ -277,8 +279,8 @@ void ProfileMgr::OnRenameButton(bool ok)
         ShowNameConflict();
         return;
     }
-    if (pending)
-        (void)RenameProfile(pending, name); // no other profile has the name: cannot fail
+    if (pending && RenameProfile(pending, name)) // no other profile has the name: cannot fail
+        SavePlayerChange();                      // a rename is kept at once, like a new player
     CloseProfileDialog(ProfileDialogRename);
     if (ProfileUserDialog* list = OpenUserDialog())
         list->RenameSelected(name);
@@ -295,6 +297,20 @@ void ProfileMgr::OnDeleteButton(bool ok)
     if (std::find(mProfiles.begin(), mProfiles.end(), mPendingProfile) != mProfiles.end())
         DeleteProfile(pending);
     ChooseAfterDelete();
+    SavePlayerChange();
+}
+
+// The current player's progress is left to its own saves: a change in the
+// list does not count as playing. The settings file takes the chosen player
+// from the host, which writes it unless a demo records or plays (the values
+// then go at the exit, as in the recording).
+void ProfileMgr::SavePlayerChange()
+{
+    if (gProfileFolder.empty())
+        return;
+    if (mUsersDirty)
+        (void)WriteUsersFile(); // a failure is told and retried at the next save
+    (void)mHost->SaveSettingsFile();
 }
 
 void ProfileMgr::ChooseAfterDelete()

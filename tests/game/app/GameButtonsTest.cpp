@@ -143,6 +143,31 @@ TEST_F(GameButtonsTest, FacebookButtonGetsIconAndLabel)
     EXPECT_EQ(button->mLabel, GameStrings::Get(StringId::kSocialButton));
 }
 
+TEST_F(GameButtonsTest, ImageButtonTakesItsLooksAndSizeFromTheCels)
+{
+    struct Case {
+        int mRows;
+        bool mDisabledCel;
+    };
+    for (const Case c : {Case{3, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.mRows);
+        auto image = MakeSolidImage(40, 16 * c.mRows, 0xFF3A9AE0);
+        image->mNumRows = c.mRows;
+        std::unique_ptr<DialogButton> button(MakeImageButton(6, &mListener, image.get()));
+        EXPECT_EQ(button->mId, 6);
+        EXPECT_EQ(button->mComponentImage, image.get());
+        EXPECT_EQ(button->mNormalRect, Rect(0, 0, 40, 16));
+        EXPECT_EQ(button->mOverRect, Rect(0, 16, 40, 16));
+        EXPECT_EQ(button->mDownRect, Rect(0, 32, 40, 16));
+        EXPECT_EQ(button->mDisabledRect, c.mDisabledCel ? Rect(0, 48, 40, 16) : Rect());
+        EXPECT_EQ(button->mWidth, 40);
+        EXPECT_EQ(button->mHeight, 16);
+        ASSERT_NE(button->mFont, nullptr);
+        const DualString probe("Probe");
+        EXPECT_EQ(button->mFont->StringWidth(probe), gDialogSkin->mControlFont->StringWidth(probe)) << "the skin's font";
+    }
+}
+
 // The test font is small and smoothed, so colours are told apart by kind.
 bool IsDarkGrey(uint32_t p)
 {

@@ -11,7 +11,11 @@
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "KovaAppFramework/app/SimpleOptionsDialog.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
+#include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
+#include "KovaAppFramework/widgets/profiles/ProfileUserDialog.h"
+#include "game/app/MySimpleOptionsDialog.h"
 #include "game/progress/HighScoreMgr.h"
 #include "game/resources/StringIds.h"
 #include "tests/game/app/MenuTestSupport.h"
@@ -394,6 +398,7 @@ TEST_F(SaveRecoveryFixture, UnwritableSaveFolderIsToldAndTheQuitDialogIsHonest)
     (void)mApp->mHighScoreMgr->AddChallengeScore(*ann, 1, kScore, 3, 30);
     ASSERT_TRUE(RunToHandOver(*mApp));
     ASSERT_NE(Menu(*mApp), nullptr);
+    mApp->SaveUserState(); // the settings file is saved with the rest
 
     const std::string reason = "Not a directory";
     std::vector<std::string> told;
@@ -407,6 +412,8 @@ TEST_F(SaveRecoveryFixture, UnwritableSaveFolderIsToldAndTheQuitDialogIsHonest)
         GameStrings::Format(StringId::kSaveFailedText, DualString(users + "users.dat"), DualString(reason))
             .ToNarrow(),
         GameStrings::Format(StringId::kSaveFailedText, DualString(users + "highscores.dat"), DualString(reason))
+            .ToNarrow(),
+        GameStrings::Format(StringId::kSaveFailedText, DualString(userData + "registry.bin"), DualString(reason))
             .ToNarrow(),
     };
     EXPECT_EQ(told, expected);
@@ -425,6 +432,204 @@ TEST_F(SaveRecoveryFixture, UnwritableSaveFolderIsToldAndTheQuitDialogIsHonest)
     EXPECT_EQ(quit->mBody.ToNarrow(), GameStrings::Get(StringId::kQuitTextUnsaved).ToNarrow());
     EXPECT_TRUE(RunUpdates(*mApp, 10)) << "the game keeps running";
     EXPECT_FALSE(mApp->mShutdown);
+}
+
+// A save file replaced by a folder can be neither read nor copied aside: it is
+// left as it is, and every save of it is withheld. The first withheld save
+// (the end of a level saves the player file the same way) tells the player
+// that the latest progress is not saved, and so does the quit dialog.
+class SaveFolderInPlaceTest : public SaveRecoveryFixture, public ::testing::WithParamInterface<SaveFile> {};
+
+TEST_P(SaveFolderInPlaceTest, AWithheldSaveIsToldAndTheQuitDialogSaysNotSaved)
+{
+    const SaveFile& file = GetParam();
+    Start(mUserData, false);
+    TozzleProfile* ann = AddPlayer(*mApp, "Ann", kLevel);
+    ASSERT_NE(ann, nullptr);
+    ann->mExpansionLockSeen = ann->mExpansionIntroShown = true;
+    ann->mDirty = true;
+    ASSERT_TRUE(mApp->mHighScoreMgr->AddChallengeScore(*ann, 1, kScore, 3, 30));
+    Stop();
+    const fs::path path = mUserData + file.mPath;
+    fs::remove(path);
+    fs::create_directory(path);
+
+    Start(mUserData, true);
+    ASSERT_NE(Menu(*mApp), nullptr);
+    EXPECT_EQ(NextSaveNotice(), GameStrings::Format(StringId::kSaveKeptText, DualString(path.string())).ToNarrow());
+    TozzleProfile* current = mApp->GetCurrentProfile();
+    ASSERT_NE(current, nullptr);
+    current->mGames[0].mMaxLevel = kLevel + 1; // a level finished, saved as the end of a level does
+    current->mDirty = true;
+    (void)current->SaveIfDirty();
+    (void)mApp->mHighScoreMgr->AddChallengeScore(*current, 1, kScore + 1, 3, 30);
+    mApp->SaveUserState();
+    EXPECT_EQ(NextSaveNotice(30),
+              GameStrings::Format(StringId::kSaveWithheldText, DualString(path.string())).ToNarrow());
+    mApp->SaveUserState();
+    EXPECT_EQ(NextSaveNotice(30), "") << "told once";
+
+    ASSERT_TRUE(RunUpdates(*mApp, MainMenu::kIntroEnd + 1));
+    ClickWidget(*mApp, Menu(*mApp)->GetButton(MainMenu::kQuit));
+    Dialog* quit = mApp->GetDialog(4);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->mBody.ToNarrow(), GameStrings::Get(StringId::kQuitTextUnsaved).ToNarrow());
+    Stop();
+    EXPECT_TRUE(fs::is_directory(path)) << "left as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, SaveFolderInPlaceTest, ::testing::ValuesIn(kFiles),
+                         [](const ::testing::TestParamInfo<SaveFile>& info) { return info.param.mName; });
+
+/// Copies the user-data folder as it lies on the disk now: what a kill at
+/// this moment leaves.
+void CopyAsKilled(const std::string& from, const std::string& to)
+{
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+}
+
+/// A change to the player list made through the player dialogs, then the
+/// game killed: the next start finds the list as changed, told nothing.
+struct PlayerChange {
+    const char* mName;
+    void (*mChange)(StartApp& app);
+    std::vector<const char*> mPlayers; // the list after the kill, in order
+    const char* mCurrent;              // the current player after the kill
+};
+
+/// Answers the open profile dialog with OK.
+void AnswerOk(StartApp& app, int dialogId)
+{
+    app.mProfileMgr->DialogButtonActivated(dialogId, DialogButtonYes);
+}
+
+/// Opens the player list with the named player selected, as a click on it does.
+void OpenListAt(StartApp& app, const char* name)
+{
+    app.mProfileMgr->ShowUserDialog(nullptr);
+    auto* list = dynamic_cast<ProfileUserDialog*>(app.GetDialog(ProfileDialogUsers));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->SelectText(DualString(name)));
+}
+
+const PlayerChange kPlayerChanges[] = {
+    {"DeleteAlice",
+     [](StartApp& app) {
+         OpenListAt(app, "Alice");
+         app.mProfileMgr->ConfirmDelete(DualString("Alice"));
+         AnswerOk(app, ProfileDialogConfirmDelete);
+         AnswerOk(app, ProfileDialogUsers);
+     },
+     {"Bob"},
+     "Bob"},
+    {"RenameAlice",
+     [](StartApp& app) {
+         OpenListAt(app, "Alice");
+         app.mProfileMgr->ShowRenameDialog(DualString("Alice"), nullptr);
+         auto* dialog = dynamic_cast<ProfileNameDialog*>(app.GetDialog(ProfileDialogRename));
+         ASSERT_NE(dialog, nullptr);
+         dialog->mNameEdit->SetText(DualString("Alicia"));
+         AnswerOk(app, ProfileDialogRename);
+         AnswerOk(app, ProfileDialogUsers);
+     },
+     {"Alicia", "Bob"},
+     "Alicia"},
+    {"ChooseAlice",
+     [](StartApp& app) {
+         OpenListAt(app, "Alice");
+         AnswerOk(app, ProfileDialogUsers);
+     },
+     {"Alice", "Bob"},
+     "Alice"},
+};
+
+class PlayerChangeKillTest : public SaveRecoveryFixture, public ::testing::WithParamInterface<PlayerChange> {};
+
+TEST_P(PlayerChangeKillTest, AChangeToThePlayersIsOnTheDiskAtOnce)
+{
+    const PlayerChange& change = GetParam();
+    Start(mUserData, false);
+    TozzleProfile* alice = AddPlayer(*mApp, "Alice", kLevel);
+    ASSERT_NE(alice, nullptr);
+    alice->mExpansionLockSeen = alice->mExpansionIntroShown = true;
+    alice->mDirty = true;
+    ASSERT_NE(AddPlayer(*mApp, "Bob", 3), nullptr); // Bob is the current player
+    Stop();
+
+    Start(mUserData, true);
+    ASSERT_EQ(NextSaveNotice(), "");
+    change.mChange(*mApp);
+    const std::string killed = mRoot + "killed/";
+    CopyAsKilled(mUserData, killed);
+    Stop();
+
+    Start(killed, true);
+    EXPECT_EQ(NextSaveNotice(), "") << "nothing lost, nothing brought back";
+    std::vector<std::string> players;
+    for (const auto& profile : mApp->mProfileMgr->mProfiles)
+        players.push_back(profile->mName.ToNarrow());
+    EXPECT_EQ(players, std::vector<std::string>(change.mPlayers.begin(), change.mPlayers.end()));
+    ASSERT_NE(mApp->GetCurrentProfile(), nullptr);
+    EXPECT_EQ(mApp->GetCurrentProfile()->mName.ToNarrow(), change.mCurrent);
+    if (Profile* kept = mApp->mProfileMgr->FindProfileById(1, true)) {
+        EXPECT_EQ(static_cast<TozzleProfile*>(kept)->GetMaxLevel(), kLevel) << "Alice's progress";
+    } else {
+        EXPECT_FALSE(fs::exists(killed + "users/user1.dat")) << "a deleted player's file goes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThroughTheDialogs, PlayerChangeKillTest, ::testing::ValuesIn(kPlayerChanges),
+                         [](const ::testing::TestParamInfo<PlayerChange>& info) { return info.param.mName; });
+
+// The settings are saved when the options dialog closes with Ok: a volume
+// changed there survives a kill, and a settings file that cannot be written
+// there is told at once and makes the quit dialog say the progress is not
+// saved. Read-only is made with a folder in place of the file, which stops
+// every user, root included.
+TEST_F(SaveRecoveryFixture, TheOptionsDialogsOkSavesTheSettings)
+{
+    Start(mUserData, false);
+    ASSERT_NE(AddPlayer(*mApp, "Ann", kLevel), nullptr);
+    Stop();
+
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "a folder in place of registry.bin");
+        const std::string registry = mUserData + "registry.bin";
+        if (!writable) {
+            fs::remove(registry);
+            fs::create_directory(registry);
+        }
+        Start(mUserData, true);
+        if (!writable) {
+            EXPECT_EQ(NextSaveNotice(), GameStrings::Format(StringId::kSaveKeptText, DualString(registry)).ToNarrow());
+        }
+        ASSERT_TRUE(RunUpdates(*mApp, MainMenu::kIntroEnd + 1));
+        ClickWidget(*mApp, Menu(*mApp)->GetButton(MainMenu::kOptions));
+        auto* options = dynamic_cast<SimpleOptionsDialog*>(mApp->GetDialog(MySimpleOptionsDialog::kId));
+        ASSERT_NE(options, nullptr);
+        options->SliderMoved(OptionsMusicSlider, 0.25);
+        options->ButtonActivated(DialogButtonYes);
+        if (writable) {
+            const std::string killed = mRoot + "killed/";
+            CopyAsKilled(mUserData, killed);
+            Stop();
+            Start(killed, false);
+            int volume = -1;
+            EXPECT_TRUE(mApp->ReadRegistryInt("MusicVolume", volume));
+            EXPECT_EQ(volume, 25) << "the volume set in the dialog";
+            Stop();
+            continue;
+        }
+        EXPECT_EQ(NextSaveNotice(30),
+                  GameStrings::Format(StringId::kSaveWithheldText, DualString(registry)).ToNarrow());
+        ASSERT_TRUE(RunUpdates(*mApp, 5));
+        ClickWidget(*mApp, Menu(*mApp)->GetButton(MainMenu::kQuit));
+        Dialog* quit = mApp->GetDialog(4);
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(quit->mBody.ToNarrow(), GameStrings::Get(StringId::kQuitTextUnsaved).ToNarrow());
+        Stop();
+    }
 }
 
 } // namespace

@@ -70,6 +70,9 @@ int ChannelDifference(uint32_t a, uint32_t b)
 /// land a pixel apart.
 bool NearGolden(const uint32_t* golden, int x, int y, uint32_t drawn)
 {
+    // Most pixels match in place: the neighbours are looked at only when not.
+    if (ChannelDifference(golden[y * kWidth + x], drawn) <= 24)
+        return true;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             const int gx = std::clamp(x + dx, 0, kWidth - 1), gy = std::clamp(y + dy, 0, kHeight - 1);
@@ -322,6 +325,9 @@ void ScreenTourTest::FameStops()
     ASSERT_NE(fame, nullptr);
     const char* names[FameScreen::kTabCount] = {"trophies", "adventure", "challenge", "relax", "statistics"};
     for (int tab = 0; tab < FameScreen::kTabCount; ++tab) {
+        // Only the tabs a player can open: the relax list has no button.
+        if (!fame->mTabButtons[size_t(tab)])
+            continue;
         fame->SetTab(tab, true);
         Picture(std::string("tour_fame_") + names[tab]);
     }

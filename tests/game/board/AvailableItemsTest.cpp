@@ -112,6 +112,12 @@ TEST_F(PlannerTest, BandsByPriority)
             for (ItemType type : c.mOrdered)
                 (void)plan.CanTakeItem(Order(type).Get());
             EXPECT_EQ(plan.HasUrgentMissingItem(), c.mUrgent);
+            // Urgent types are picked by priority alone; without one there is none to pick.
+            const ItemType urgent = plan.PickUrgentMissingItem();
+            if (c.mUrgent)
+                EXPECT_EQ(c.mPicks, std::set<ItemType>{urgent});
+            else
+                EXPECT_EQ(urgent, ITEM_TYPE_NONE);
             ++seen[plan.PickMissingItem()];
         }
         std::set<ItemType> picks;

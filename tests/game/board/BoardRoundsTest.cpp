@@ -313,6 +313,61 @@ TEST(BoardRoundsTest, TheModeIntroductionShowsOncePerSession)
     }
 }
 
+TEST(BoardRoundsTest, IncreaseChallengeSpeedsUpThenOpensASlotOrSeatsSooner)
+{
+    struct Row
+    {
+        const char* mName;
+        int mSlots;
+        float mSpeed;
+        int mSeatDelay;
+        int mSlotsAfter;
+        float mSpeedAfter;
+        int mSeatDelayAfter;
+    };
+    const Row rows[] = {
+        {"three slots lose 0.4", 3, 1.0f, 300, 3, 0.6f, 300},
+        {"two slots lose 0.25", 2, 1.0f, 300, 2, 0.75f, 300},
+        {"three slots past the limit open a fourth", 3, 0.45f, 300, 4, 1.0f, 300},
+        {"others past the limit seat sooner", 2, 0.3f, 300, 2, 0.1f, 250},
+        {"the seat delay stops at 100", 4, 0.2f, 120, 4, 0.1f, 100},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mName);
+        BoardHarness h;
+        h.Start(h.AddLevel(ModeLevel(LEVEL_MODE_CHALLENGE)));
+        Board& b = *h.mBoard;
+        b.SetupCustomerSlots(row.mSlots);
+        b.mSpeedFactor = row.mSpeed;
+        gSeatDelay = row.mSeatDelay;
+        b.IncreaseChallenge();
+        EXPECT_EQ(b.mSlots.size(), size_t(row.mSlotsAfter));
+        EXPECT_NEAR(b.mSpeedFactor, row.mSpeedAfter, 1e-5);
+        EXPECT_EQ(gSeatDelay, row.mSeatDelayAfter);
+    }
+}
+
+TEST(BoardRoundsTest, ItemChoiceDialogClosedStartsTheLevelWithThePick)
+{
+    for (const int chosen : {7, -1}) {
+        SCOPED_TRACE(chosen);
+        BoardHarness h;
+        const int level = h.AddLevel(ModeLevel(LEVEL_MODE_ADVENTURE));
+        h.Start(level);
+        gLastChoiceKey = 3;
+        h.mApp.mChosenChoice = chosen;
+        h.mApp.AddDialog(Board::kItemChoiceDialogId,
+                         new Dialog(nullptr, nullptr, Board::kItemChoiceDialogId, true, DualString(""),
+                                    DualString(""), DualString(""), 0));
+        const size_t loads = h.mApp.mLoadsAsked.size();
+        h.mBoard->DialogButtonActivated(Board::kItemChoiceDialogId, 0);
+        EXPECT_EQ(h.mApp.GetDialog(Board::kItemChoiceDialogId), nullptr) << "the dialog is closed";
+        EXPECT_EQ(gLastChoiceKey, chosen);
+        EXPECT_EQ(h.mApp.mLoadsAsked.size(), loads + (chosen >= 0 ? 1u : 0u)) << "a pick restarts the level";
+    }
+    gLastChoiceKey = -1;
+}
+
 TEST(BoardRoundsTest, AdventureLevelsShowNoModeIntroduction)
 {
     BoardHarness h;

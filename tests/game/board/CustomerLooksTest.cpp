@@ -123,8 +123,8 @@ TEST(CustomerLooksTest, CelByPhase)
 TEST(CustomerLooksTest, TheDogFollowsItsOwner)
 {
     RefHandle<Customer> c = MakeCustomer(20);
-    ASSERT_TRUE(c->mOverlay);
-    const CustomerAnim& dog = *c->mOverlay;
+    ASSERT_TRUE(c->mOverlayAnim);
+    const CustomerAnim& dog = *c->mOverlayAnim;
     EXPECT_EQ(dog.mType, 22);
     EXPECT_EQ(dog.mOffsetX, -5);
     EXPECT_EQ(dog.mOffsetY, 62);
@@ -140,7 +140,7 @@ TEST(CustomerLooksTest, TheDogFollowsItsOwner)
     EXPECT_EQ(dog.GetCelForCustomer(*c), 0);
     c->mWaitCounter = 0; // "1:40,11,12,...": frame 12 from tick 48
     EXPECT_EQ(dog.GetCelForCustomer(*c), 11);
-    EXPECT_FALSE(MakeCustomer(19)->mOverlay);
+    EXPECT_FALSE(MakeCustomer(19)->mOverlayAnim);
     CustomerAnim still(313 + 4);
     EXPECT_FALSE(still.mIntroAnim);
     EXPECT_EQ(still.mOffsetX, 0);
@@ -152,7 +152,7 @@ TEST(CustomerLooksTest, LeavingTheBoardFreesTheAnimations)
     RefHandle<Customer> c = MakeCustomer(20);
     c->LeaveBoard();
     EXPECT_FALSE(c->mIdleAnim);
-    EXPECT_FALSE(c->mOverlay);
+    EXPECT_FALSE(c->mOverlayAnim);
     EXPECT_EQ(c->GetBodyCel(), 0);
 }
 

@@ -337,4 +337,56 @@ TEST_F(BubblePictures, CopiesOfALine)
     EXPECT_TRUE(Has(done, "Blit " + std::to_string(cx) + "," + std::to_string(cy) + " (0,0,28,28)"));
 }
 
+// The low-detail drawing keeps the bubble as a picture and redraws it only
+// when what it shows changes; a highlighted item is never cached.
+TEST_F(BubblePictures, CachedBubbleFollowsItsStateKey)
+{
+    RefHandle<Customer> c = WithOrder({{kColaType, 40, 30, 20, 30, 3}, {kFriesType, 30, 20, 15, 20, 1}});
+    c->SetBasePosition(300, 400);
+    c->mWalk = 0;
+    c->mAge = 200;
+    c->mWarnThreshold = 1000;
+    EXPECT_EQ(c->GetBubbleStateKey(), (1 << 6) | (0 << 3) | 0);
+    c->mOrder[0].mServed = 2;
+    EXPECT_EQ(c->GetBubbleStateKey(), (1 << 6) | (2 << 3) | 0) << "landed units, line by line";
+    c->mWaitCounter = 1000;
+    EXPECT_EQ(c->GetBubbleStateKey(), (2 << 6) | (2 << 3) | 0) << "the angry picture";
+    c->mWaitCounter = 0;
+
+    const auto draw = [&c](int bubbleX, int bubbleY) {
+        KovaTest::RecordingImage target(800, 600);
+        Graphics g(&target);
+        c->DrawCachedBubble(g, 300, 400, bubbleX, bubbleY);
+        return target.mCalls;
+    };
+    const std::vector<std::string> first = draw(219, 355);
+    ASSERT_TRUE(c->mBubbleCacheImage);
+    const MemoryImage* cached = c->mBubbleCacheImage.get();
+    EXPECT_EQ(c->mBubbleCacheKey, c->GetBubbleStateKey());
+    // The bubble picture is the top-left of what is drawn; the cache covers it all.
+    EXPECT_EQ(c->mBubbleCacheX, 0);
+    EXPECT_EQ(c->mBubbleCacheY, 0);
+    EXPECT_GE(cached->mWidth, 120);
+    EXPECT_GE(cached->mHeight, 96);
+    EXPECT_EQ(first, (std::vector<std::string>{"Blit 219,355 (0,0," + std::to_string(cached->mWidth) + "," +
+                                               std::to_string(cached->mHeight) + ")"}));
+    draw(219, 300);
+    EXPECT_EQ(c->mBubbleCacheImage.get(), cached) << "same state: the picture is kept and moved";
+    EXPECT_TRUE(Has(draw(219, 300), "Blit 219,300 (0,0," + std::to_string(cached->mWidth) + "," +
+                                        std::to_string(cached->mHeight) + ")"));
+    c->mOrder[0].mServed = 3;
+    draw(219, 355);
+    EXPECT_NE(c->mBubbleCacheKey, 0);
+    EXPECT_EQ(c->mBubbleCacheKey, c->GetBubbleStateKey()) << "a landed unit redraws it";
+
+    c->mOrder[1].mItem->mHighlighted = true;
+    EXPECT_EQ(c->GetBubbleStateKey(), 0);
+    const std::vector<std::string> direct = draw(219, 355);
+    EXPECT_TRUE(Has(direct, "Blit 219,355 (0,0,120,96)")) << "drawn directly, not from the cache";
+
+    c->LeaveBoard();
+    EXPECT_FALSE(c->mBubbleCacheImage) << "leaving the board frees the cache";
+    EXPECT_EQ(c->mBubbleCacheKey, 0);
+}
+
 } // namespace

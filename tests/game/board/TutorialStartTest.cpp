@@ -7,6 +7,7 @@
 #include "game/board/Customer.h"
 #include "game/board/TutorialMgr2.h"
 #include "game/resources/StringIds.h"
+#include "tests/game/board/InputStations.h"
 #include "tests/game/harness/BoardHarness.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,77 @@ TEST_F(TutorialStartTest, DeveloperStartByNumber)
         EXPECT_EQ(Tutorial().mBannerText, c.mN == 12 ? StringId::kBannerHints : -1);
     }
     Tutorial().Reset();
+}
+
+// The lookups the lessons use: items by type, seated customers by picture,
+// and the ice-cream lesson's flavour by the kitchen's machines.
+TEST_F(TutorialStartTest, LessonLookups)
+{
+    mHarness.mApp.mLevels.clear();
+    AddLevels(LEVEL_MODE_ADVENTURE, false);
+    Profile().mSeenFlags = 0x7FFFFFFF;
+    mHarness.Start(5);
+    Board& board = *mHarness.mBoard;
+    TutorialMgr2& t = Tutorial();
+    const auto kitchen = board.mTargets;
+
+    auto* shelf = new KovaTest::InputStation(300, 300, "shelf");
+    board.mTargets.emplace_back(shelf);
+    EXPECT_EQ(t.FindItemOfType(ITEM_Toast), nullptr) << "nothing anywhere";
+    RefHandle<Item> onShelf(new Item(ITEM_Toast));
+    shelf->Offer(onShelf.Get(), Rect(0, 0, 10, 10));
+    EXPECT_EQ(t.FindItemOfType(ITEM_Toast), onShelf.Get()) << "a station's item";
+    EXPECT_EQ(t.FindItemOfType(ITEM_Waffle), nullptr) << "another type";
+    board.mHeld = new Item(ITEM_Toast);
+    EXPECT_EQ(t.FindItemOfType(ITEM_Toast), board.mHeld.Get()) << "the held item first";
+    board.mHeld = new Item(ITEM_Waffle);
+    EXPECT_EQ(t.FindItemOfType(ITEM_Toast), onShelf.Get()) << "a held item of another type is passed over";
+    board.mHeld.Reset();
+
+    struct Case {
+        std::vector<const char*> mMachines;
+        bool mShake;
+        bool mFound;
+        const char* mMachine;
+        ItemType mOrder;
+        int mText;
+    };
+    const Case cases[] = {
+        {{}, true, false, "", ITEM_TYPE_NONE, StringId::kTutorialFlavourStrawberry},
+        {{"strawberry", "chocolate", "vanilla"}, true, true, "vanilla", ITEM_LargeVanillaShake,
+         StringId::kTutorialFlavourVanilla},
+        {{"strawberry", "chocolate"}, true, true, "chocolate", ITEM_LargeChocolateShake,
+         StringId::kTutorialFlavourChocolate},
+        {{"chocolate"}, false, true, "chocolate", ITEM_LargeChocolateSundae, StringId::kTutorialFlavourChocolate},
+        {{"strawberry"}, true, true, "strawberry", ITEM_LargeStrawberryShake, StringId::kTutorialFlavourStrawberry},
+        {{"strawberry"}, false, true, "strawberry", ITEM_LargeStrawberrySundae, StringId::kTutorialFlavourStrawberry},
+        {{"vanilla"}, false, true, "vanilla", ITEM_LargeVanillaSundae, StringId::kTutorialFlavourVanilla},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mMachines.size()) + (c.mShake ? " shake" : " sundae"));
+        board.mTargets = kitchen;
+        for (const char* name : c.mMachines)
+            board.mTargets.emplace_back(new KovaTest::ScriptStation(100, 100, nullptr, name));
+        t.mMachineName.clear();
+        t.mOrderType = ITEM_TYPE_NONE;
+        EXPECT_EQ(t.ChooseIceCreamFlavour(c.mShake), c.mFound);
+        EXPECT_EQ(t.mMachineName, c.mMachine);
+        EXPECT_EQ(t.mOrderType, c.mOrder);
+        EXPECT_EQ(t.IceCreamFlavourText(), c.mText);
+    }
+    board.mTargets = kitchen;
+
+    EXPECT_FALSE(t.HasSeatedCustomerWithPicture(322)) << "nobody seated";
+    RefHandle<Item> order(new Item(ITEM_LargeCola));
+    ASSERT_NE(t.SpawnCustomer(order.Get(), 0), nullptr);
+    EXPECT_TRUE(t.HasSeatedCustomerWithPicture(322)) << "the scripted Standard customer";
+    EXPECT_FALSE(t.HasSeatedCustomerWithPicture(331));
+
+    t.mTargets = {"invalid", "invalid", "invalid"};
+    t.mAllowRightClick = false;
+    t.ExpectCustomerDrop();
+    EXPECT_EQ(t.mTargets[0], "customer");
+    EXPECT_TRUE(t.mAllowRightClick);
 }
 
 } // namespace

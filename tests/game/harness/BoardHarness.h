@@ -105,6 +105,7 @@ public:
         return dialog;
     }
     void SlideInDialog(Kova::Dialog*) override { ++mSlideIns; }
+    int GetChosenItemChoice(Kova::Dialog*) const override { return mChosenChoice; }
 
     // BoardLevelSource
     bool LoadLevelForBoard(Kova::Board& board, int index) override
@@ -184,6 +185,7 @@ public:
     Kova::Rect mModeIntroSize;
     int mModeIntros = 0;
     int mSlideIns = 0;
+    int mChosenChoice = -1; ///< what a menu-item choice dialog answers
 };
 
 /// A station for scripted levels: it draws a box and logs its calls when given a log.

@@ -847,22 +847,26 @@ const TourStops kTourStops[] = {
 };
 
 // The machines get their shadows, as the game's level load gives them in these kitchens, and the
-// flag is put back: the pictures do not depend on what an earlier level in the program left.
+// top bar its words in the label font the game's loading picks for Latin scripts; both are put
+// back: the pictures do not depend on what an earlier level in the program left.
 class TutorialTourTest : public TutorialLessonTest, public ::testing::WithParamInterface<TourStops> {
 protected:
     void SetUp() override
     {
         gMachineShadows = true;
         TutorialLessonTest::SetUp();
+        gLanguageFont.store(FONT_NANO);
     }
     void TearDown() override
     {
         TutorialLessonTest::TearDown();
         gMachineShadows = mSavedShadows;
+        gLanguageFont.store(mSavedLanguageFont);
     }
 
 private:
     bool mSavedShadows = gMachineShadows;
+    Font* mSavedLanguageFont = gLanguageFont.load();
 };
 
 TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)

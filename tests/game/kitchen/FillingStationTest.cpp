@@ -117,6 +117,20 @@ TEST_F(FillingStationTest, RecipeDoneSoundReplacesTheMachines)
     EXPECT_EQ(TickOf(kDone), -1);
 }
 
+TEST_F(FillingStationTest, DoneSoundDurationAndSetProduct)
+{
+    EXPECT_EQ(mMachine->GetDoneSound(), kDone) << "no fill: the machine's";
+    mMachine->FindRecipe(kCup)->mDoneSound = kRecipeDone;
+    RefHandle<Item> cup = NewItem(kCup);
+    ASSERT_TRUE(mMachine->DropItem(cup.Get(), false, nullptr));
+    EXPECT_EQ(mMachine->GetDoneSound(), kRecipeDone) << "the running recipe's";
+    EXPECT_EQ(mMachine->GetDuration(), mMachine->mDuration);
+    RefHandle<Item> other = NewItem(kCup);
+    mMachine->SetProduct(other.Get());
+    EXPECT_EQ(mMachine->GetProduct(), other.Get());
+    EXPECT_EQ(mMachine->mFlyMgr.GetFlightCount(), 0u);
+}
+
 TEST_F(FillingStationTest, FillLengthsByRecipeBoostAndLesson)
 {
     struct Case

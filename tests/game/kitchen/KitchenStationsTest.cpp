@@ -297,6 +297,22 @@ TEST_F(WorkStationTest, RefusesWhatMayNotLieOnIt)
     EXPECT_TRUE(mTable->CanAcceptItem(far.Get(), nullptr));
 }
 
+TEST_F(WorkStationTest, SetDishAndBeltQuestion)
+{
+    RefHandle<Item> bun = At(ITEM_BottomBun);
+    ASSERT_TRUE(mTable->DropItem(bun.Get(), false, nullptr));
+    mTable->StartDeliveryFlight();
+    ASSERT_TRUE(mTable->HasFlyingItems());
+    RefHandle<Item> cup = At(kCola);
+    mTable->SetDish(cup.Get());
+    EXPECT_EQ(mTable->mDish.Get(), cup.Get());
+    EXPECT_FALSE(mTable->HasFlyingItems()) << "the flights start over";
+    RefHandle<Item> robot(new RobotItem());
+    EXPECT_TRUE(SandwichStation::CanPlaceOnBelt(cup.Get()));
+    EXPECT_EQ(SandwichStation::CanPlaceOnBelt(robot.Get()), robot->CanPlaceOnBelt());
+    EXPECT_FALSE(SandwichStation::CanPlaceOnBelt(nullptr));
+}
+
 TEST_F(WorkStationTest, TakeReleaseAndList)
 {
     RefHandle<Item> cup(new BoxItem(kCola, 0, 0));

@@ -122,6 +122,34 @@ TEST_F(LayoutTest, EveryErrorNamesItsFileAndLine)
     }
 }
 
+// The small-screen build's shift of a station: its kind's values plus its
+// flavour family's spacing, left flavours one way and right ones the other.
+TEST_F(LayoutTest, SmallScreenShiftByKindAndFlavourSide)
+{
+    LayoutParser parser(mHarness.mBoard);
+    struct Case {
+        int mKind;
+        const char* mId;
+        Point mShift;
+    };
+    const Case empty[] = {{LAYOUT_SODA, "cola", Point()}, {LAYOUT_OVEN, "", Point()}};
+    for (const Case& c : empty)
+        EXPECT_EQ(parser.GetSmallScreenShift(c.mKind, c.mId), c.mShift) << "nothing set: no shift";
+    const std::pair<const char*, const char*> values[] = {{"DrinkDX", "4"}, {"DrinkDY", "4"},      {"FudgeDX", "9"},
+                                                         {"OvenDY", "9"},  {"DrinkSpacing", "3"}, {"SideSpacing", "5"}};
+    for (const auto& [name, value] : values)
+        parser.mSmallScreenAdjust.SetAttribute(std::string(name), std::string(value));
+    const Case cases[] = {
+        {LAYOUT_SODA, "cola", Point(4, 4)},         {LAYOUT_SODA, "orange", Point(1, 4)},
+        {LAYOUT_SODA, "coffee", Point(7, 4)},       {LAYOUT_MILKSHAKE, "", Point(9, 0)},
+        {LAYOUT_FUDGEBG, "", Point(9, 0)},          {LAYOUT_OVEN, "", Point(0, 9)},
+        {LAYOUT_SIDES, "flakes", Point(-5, 0)},     {LAYOUT_SIDES, "oatmeal", Point(5, 0)},
+        {LAYOUT_WORKSTATION, "", Point()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parser.GetSmallScreenShift(c.mKind, c.mId), c.mShift) << c.mKind << " " << c.mId;
+}
+
 TEST_F(LayoutTest, ElementNamesCountCaseButTypesDoNot)
 {
     LayoutParser parser(mHarness.mBoard);

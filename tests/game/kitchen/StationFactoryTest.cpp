@@ -134,6 +134,32 @@ TEST_F(StationFactoryTest, OvenHasFeetAndShadowOnlyWithItsBottom)
     EXPECT_TRUE(standing->mAutoPlaceTarget);
 }
 
+TEST_F(StationFactoryTest, BoltPointsFollowTheMachineAndAreWhereTheBoostAims)
+{
+    RefHandle<Station> oven = MakeOven(true);
+    RefHandle<Station> pot = MakeBoilingPot();
+    struct Case {
+        Station* mStation;
+        FPoint (*mBolt)(Station*);
+        float mDX, mDY;
+    };
+    const Case cases[] = {
+        {oven.Get(), [](Station* s) { return static_cast<Oven*>(s)->GetBoltPoint(); }, 120, 36},
+        {pot.Get(), [](Station* s) { return static_cast<BoilingPot*>(s)->GetBoltPoint(); }, 10, 40},
+    };
+    for (const Case& c : cases) {
+        c.mStation->mHomeOffsetX = 30;
+        c.mStation->mHomeOffsetY = -7;
+        const FPoint bolt = c.mBolt(c.mStation);
+        EXPECT_FLOAT_EQ(bolt.mX, 30 + c.mDX);
+        EXPECT_FLOAT_EQ(bolt.mY, -7 + c.mDY);
+        FPoint aimed;
+        ASSERT_TRUE(c.mStation->GetBoostTarget(&aimed, 5));
+        EXPECT_FLOAT_EQ(aimed.mX, bolt.mX);
+        EXPECT_FLOAT_EQ(aimed.mY, bolt.mY);
+    }
+}
+
 TEST_F(StationFactoryTest, DrinkMachinesLoseShadowsWithoutMachineShadowsButCondimentsKeepTheirs)
 {
     gMachineShadows = false;

@@ -55,6 +55,23 @@ TEST(TipMeterTest, TipsWhileTheRobotIsOutAreBankedButComeBackAtMostNinetyPercent
     EXPECT_FLOAT_EQ(meter->mBankedFill, 0.0f);
 }
 
+TEST(TipMeterTest, ConstructionMarksTheTwoTurningRobotPicturesRotated)
+{
+    MemoryImage robot;
+    MemoryImage flame;
+    robot.mFlags = ImageFlag_GenMipmap;
+    Image* const savedRobot = IMAGE_TOZZLEBOT_ROTATE;
+    Image* const savedFlame = IMAGE_TOZZLEBOTBLAST_ROTATE;
+    IMAGE_TOZZLEBOT_ROTATE = &robot;
+    IMAGE_TOZZLEBOTBLAST_ROTATE = &flame;
+    RefHandle<TipMeter> meter(new TipMeter());
+    IMAGE_TOZZLEBOT_ROTATE = savedRobot;
+    IMAGE_TOZZLEBOTBLAST_ROTATE = savedFlame;
+    EXPECT_EQ(robot.mFlags, ImageFlag_GenMipmap | ImageFlag_Rotated) << "other flags kept";
+    EXPECT_EQ(flame.mFlags, ImageFlag_Rotated);
+    EXPECT_EQ(ImageFlag_Rotated, 0x10000);
+}
+
 TEST(TipMeterTest, HalfMeterDrainsInAbout500Ticks)
 {
     RefHandle<TipMeter> meter(new TipMeter());

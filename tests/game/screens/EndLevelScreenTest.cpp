@@ -21,12 +21,14 @@
 #include "game/screens/StoryScreen.h"
 #include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "tests/game/screens/LevelScreenFixtures.h"
 
 #include <cctype>
+#include <filesystem>
 #include <cmath>
 #include <set>
 #include <numeric>
@@ -137,6 +139,45 @@ TEST_F(EndLevelScreenTest, AdventurePassWritesAndSavesTheProgress)
     EXPECT_EQ(mProfile->mPlayLevel, 5);
     EXPECT_TRUE(screen->mNewLevelReached);
     EXPECT_EQ(screen->mStoryPage, -1);
+}
+
+// The player file could be neither read nor copied (a folder stands in its
+// place), so the level's save is withheld: the end-level screen says so, and
+// the progress stays unsaved in memory.
+TEST_F(EndLevelScreenTest, AWithheldSaveOfTheLevelIsToldOnTheScreen)
+{
+    if (!Begin(4))
+        return;
+    const std::string file = GetUserDataFolder() + mProfile->GetFileName();
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    mProfile->Load(); // as at the start: left alone, told
+    ASSERT_TRUE(mProfile->IsFileKept());
+    mProfile->mGames[0].mCurLevel = mProfile->mGames[0].mMaxLevel = mProfile->mPlayLevel = 4;
+    BoardSetup setup;
+    setup.mStage = 2;
+    setup.mMoods = Moods({{5, 6}});
+    EndLevelScreen* screen = Show(setup);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(mProfile->mDirty) << "the level stays for a later save";
+    std::vector<std::string> told;
+    for (int i = 0; i < 200 && told.size() < 2; ++i)
+    {
+        ASSERT_TRUE(mApp->UpdateOnce());
+        if (Dialog* notice = mApp->GetDialog(MyApp::kSaveNoticeDialogId))
+        {
+            EXPECT_EQ(mApp->mEndLevelScreen, screen) << "shown on the end-level screen";
+            told.push_back(notice->mBody.ToNarrow());
+            mApp->KillDialog(MyApp::kSaveNoticeDialogId);
+        }
+    }
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], GameStrings::Format(StringId::kSaveKeptText, DualString(file)).ToNarrow());
+    EXPECT_EQ(told[1], GameStrings::Format(StringId::kSaveWithheldText, DualString(file)).ToNarrow());
+    EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
+    // Later tests of the process start on a folder without it.
+    std::filesystem::remove(file);
+    GetSaveNotices().Clear();
 }
 
 TEST_F(EndLevelScreenTest, AdventurePassEntersTheHighScores)

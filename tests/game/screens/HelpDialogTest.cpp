@@ -160,10 +160,10 @@ TEST(HelpMarkupTest, NumbersAndCoordinates)
         {"+-5", 0, 10, 0, 5},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReadMarkupCoordinate(c.mText, c.mDefault, c.mPrevious, c.mExtra), c.mExpected) << c.mText;
-    EXPECT_EQ(ReadMarkupIndents(""), std::vector<int>{});
-    EXPECT_EQ(ReadMarkupIndents("30,30,0"), (std::vector<int>{30, 30, 0}));
-    EXPECT_EQ(ReadMarkupIndents("0x10,-4"), (std::vector<int>{16, -4}));
+        EXPECT_EQ(ReadCoordinate(c.mText, c.mDefault, c.mPrevious, c.mExtra), c.mExpected) << c.mText;
+    EXPECT_EQ(ReadIndentList(""), std::vector<int>{});
+    EXPECT_EQ(ReadIndentList("30,30,0"), (std::vector<int>{30, 30, 0}));
+    EXPECT_EQ(ReadIndentList("0x10,-4"), (std::vector<int>{16, -4}));
     EXPECT_EQ(TreatTrayTreatPoint(100, 50, 0), Point(142, 55));
     EXPECT_EQ(TreatTrayTreatPoint(100, 50, 3), Point(156, 67));
 }

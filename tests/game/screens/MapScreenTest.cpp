@@ -171,6 +171,43 @@ TEST_F(MapScreenTest, TheLevelBubbleStaysInsideTheFrameOnEveryStage)
     }
 }
 
+// On every stage the level's bubble leaves every building and the billboard
+// in sight: no solid pixel of its oval lies on a solid pixel of theirs.
+TEST_F(MapScreenTest, TheLevelBubbleHidesNoBuilding)
+{
+    MapScreen* map = Begin(119);
+    if (!map)
+        return;
+    auto* oval = dynamic_cast<MemoryImage*>(IMAGE_MAP_DIALOG);
+    ASSERT_NE(oval, nullptr);
+    struct Picture {
+        Image* mImage;
+        int mX, mY;
+    };
+    const std::vector<Picture> pictures = {
+        {IMAGE_MAP_DINER_SHINY, 373, 68},     {IMAGE_MAP_BOARDWALK_SHINY, 640, 234}, {IMAGE_MAP_SALOON_SHINY, 378, 146},
+        {IMAGE_MAP_CITY_SHINY, 243, 171},     {IMAGE_MAP_CIRCUS_SHINY, 309, 288},    {IMAGE_MAP_SPORTSBAR_SHINY, 187, 339},
+        {IMAGE_MAP_BEACHHUT_SHINY, 673, 400}, {IMAGE_MAP_PAGODA_SHINY, 240, 451},    {IMAGE_MAP_BILLBOARD, 11, 26},
+    };
+    for (size_t first = 0; first < map->mMarkers.size(); first += 15) {
+        map->SelectMarker(&map->mMarkers[first]);
+        const MapDialog& dialog = *map->mDialog;
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            auto* picture = dynamic_cast<MemoryImage*>(pictures[k].mImage);
+            ASSERT_NE(picture, nullptr) << k;
+            int hidden = 0;
+            for (int y = 0; y < picture->GetHeight(); ++y)
+                for (int x = 0; x < picture->GetWidth(); ++x) {
+                    const int ox = pictures[k].mX + x - dialog.mX, oy = pictures[k].mY + y - dialog.mY;
+                    if (ox >= 0 && oy >= 0 && ox < oval->GetWidth() && oy < oval->GetHeight() &&
+                        (GetImagePixel(picture, x, y) >> 24) > 0x80 && (GetImagePixel(oval, ox, oy) >> 24) > 0xC0)
+                        ++hidden;
+                }
+            EXPECT_EQ(hidden, 0) << "stage " << first / 15 + 1 << " hides picture " << k;
+        }
+    }
+}
+
 TEST_F(MapScreenTest, AClickNearAMarkerInsideABuildingSelectsTheMarker)
 {
     MapScreen* map = Begin(44);

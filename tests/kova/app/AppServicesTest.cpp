@@ -2,6 +2,7 @@
 // manager and music player behind the audio controls, the update count and
 // mutex the sound manager reads, and the font and profile host adapters.
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,10 @@
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
 #include "KovaAppFramework/audio/SoundAppLink.h"
+#include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/fonts/FontData.h"
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 #include "tests/kova/app/TestApp.h"
 
@@ -69,6 +73,79 @@ TEST(AppServicesTest, SoundManagerSeesTheUpdateCountAndTheApplicationMutex)
     }
     EXPECT_EQ(SoundAppUpdateCount(), 0) << "no application";
     std::lock_guard lock(SoundAppMutex());
+}
+
+/// A sound manager holding a known number of decoded bytes.
+class WeighedSounds : public SoundManager {
+public:
+    int GetSoundBytes() override { return 1234; }
+    int GetSoundBytesUsedBetween(int, int) override { return 56; }
+};
+
+/// A platform with a memory figure of its own, counting its low-memory notices.
+class MemoryPlatform : public KovaTest::FakeClockPlatform {
+public:
+    using FakeClockPlatform::FakeClockPlatform;
+    int GetMemoryLimit() override { return 777; }
+    void OnMemoryLow() override { ++mLowNotices; }
+    int mLowNotices = 0;
+};
+
+TEST(AppServicesTest, MemoryStatisticsCountSoundsAndAskThePlatform)
+{
+    ServicesApp app;
+    app.mPlatform.reset();
+    auto* platform = new MemoryPlatform(&app);
+    app.mPlatform.reset(platform);
+    ImageRegistry& registry = ImageRegistry::Get();
+    const int silent = registry.GetMemoryStats();
+    const int silentRange = registry.GetMemoryUsedBetween(5, 5);
+    WeighedSounds sounds;
+    app.mSoundManager = &sounds;
+    EXPECT_EQ(registry.GetMemoryStats() - silent, 1234);
+    EXPECT_EQ(registry.GetMemoryUsedBetween(5, 5) - silentRange, 56);
+    EXPECT_EQ(registry.mPlatformMemory, 777);
+    registry.mPlatformMemory = 0;
+    registry.AddMemoryUse(registry.mTrackedMemoryLimit);
+    EXPECT_EQ(platform->mLowNotices, 1) << "past the limit";
+    registry.AddMemoryUse(-registry.mTrackedMemoryLimit);
+    EXPECT_EQ(platform->mLowNotices, 1) << "freeing is no notice";
+    app.mSoundManager = nullptr;
+}
+
+TEST(AppServicesTest, SystemFontsComeFromThePlatform)
+{
+    ServicesApp app;
+    std::unique_ptr<SysFont> font(app.CreateSysFont(DualString("Sans"), 12, true, false, false, true));
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->GetHeight(), 0);
+    EXPECT_EQ(app.GetDesktopSize().mWidth, app.mPlatform->GetDesktopSize(true).mWidth);
+}
+
+TEST(AppServicesTest, ImageCopiesAreNewNativeImages)
+{
+    ServicesApp app;
+    MemoryImage source;
+    source.Create(4, 3);
+    for (int i = 0; i < 12; ++i)
+        source.GetBits()[i] = 0xFF000000u | uint32_t(i);
+    std::unique_ptr<Image> whole(app.CopyImage(&source));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->mWidth, 4);
+    std::unique_ptr<Image> part(app.CopyImage(&source, Rect(1, 1, 2, 2)));
+    ASSERT_NE(part, nullptr);
+    auto* partBits = static_cast<MemoryImage*>(part.get())->GetBits();
+    EXPECT_EQ(partBits[0], 0xFF000005u);
+    EXPECT_EQ(partBits[3], 0xFF00000Au);
+    EXPECT_EQ(app.CopyImage(&source, Rect(3, 0, 2, 1)), nullptr) << "a rectangle past the edge";
+    std::unique_ptr<Image> tinted(app.CreateTintedImage(&source, Color(0, 0, 0, 255)));
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_EQ(static_cast<MemoryImage*>(tinted.get())->GetBits()[11], 0xFE000000u);
+    EXPECT_EQ(source.GetBits()[11], 0xFF00000Bu) << "the source is not tinted";
+    std::unique_ptr<Image> blend(app.CreateBlendedImage(&source, Rect(0, 0, 2, 1), &source, Rect(2, 0, 2, 1), 1.0));
+    ASSERT_NE(blend, nullptr);
+    EXPECT_EQ(static_cast<MemoryImage*>(blend.get())->GetBits()[0], 0xFF000002u);
+    EXPECT_EQ(app.CreateBlendedImage(&source, Rect(0, 0, 2, 1), &source, Rect(0, 0, 1, 1), 0.5), nullptr);
 }
 
 TEST(AppServicesTest, ProfileHostKeepsTextsAndNumbersUnderTheSettingsKey)

@@ -37,12 +37,17 @@ public:
     int CreateDisplay() override
     {
         ++mCreates;
-        return mForcedResult >= 0 ? mForcedResult : FakeClockPlatform::CreateDisplay();
+        if (mForcedResult >= 0 && mForcedTimes != 0) {
+            --mForcedTimes;
+            return mForcedResult;
+        }
+        return FakeClockPlatform::CreateDisplay();
     }
 
     PlatformSize mDesktop{1440, 900};
     bool mPresentFails = false;
     int mForcedResult = -1;
+    int mForcedTimes = -1; ///< how many creations get mForcedResult (negative: all)
     int mPresents = 0;
     int mCreates = 0;
     std::vector<uint32_t> mPresentTimes;
@@ -375,6 +380,31 @@ TEST(DisplayTest, DisplayThatCannotBeMadeIsOneFatalMessage)
         ASSERT_EQ(app.mPopups.size(), 1u) << result;
         EXPECT_NE(app.mPopups[0].find(NativeDisplay::ResultCodeName(result)), std::string::npos) << app.mPopups[0];
         EXPECT_EQ(app.mDisplayPlatform->mCreates, 1) << "no retry in another mode";
+    }
+}
+
+// A display that cannot be made while 3D is on is made again in 2D, once;
+// only a 2D failure is fatal.
+TEST(DisplayTest, DisplayFailingIn3DIsMadeAgainIn2D)
+{
+    for (int result : {RESULT_3D_FAIL, RESULT_SURFACE_FAIL}) {
+        DisplayApp app;
+        app.MakeWindow();
+        ASSERT_NE(app.mDisplay, nullptr);
+        app.mDisplay->mIs3D = true;
+        app.mDisplayPlatform->mForcedResult = result;
+        app.mDisplayPlatform->mForcedTimes = 1;
+        const int before = app.mDisplayPlatform->mCreates;
+        app.MakeWindow();
+        EXPECT_FALSE(app.mFatal) << result;
+        EXPECT_FALSE(app.Is3D()) << result;
+        EXPECT_TRUE(app.m3DChangedThisRun) << result;
+        EXPECT_EQ(app.mDisplayPlatform->mCreates - before, 2) << "one retry in 2D";
+        app.mDisplay->mIs3D = true;
+        app.mDisplayPlatform->mForcedTimes = -1;
+        app.MakeWindow();
+        EXPECT_TRUE(app.mFatal) << "the 2D retry failed too";
+        EXPECT_EQ(app.mPopups.size(), 1u);
     }
 }
 

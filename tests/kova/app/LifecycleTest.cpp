@@ -74,7 +74,8 @@ TEST(LifecycleTest, ShutdownStopsTheMusicBeforeThePlatformsLastStep)
     app.mClock = new OrderPlatform(&app, &log);
     app.mPlatform.reset(app.mClock);
     app.mMusicInterface = new OrderMusic(&log); // the audio control owns it from here
-    app.InitSoundManager();
+    EXPECT_EQ(app.InitSoundManager(), app.mSoundManager);
+    EXPECT_EQ(app.InitSoundManager(), app.mSoundManager) << "made once";
     app.Shutdown();
     EXPECT_EQ(log, "music platform ");
 }
@@ -244,6 +245,35 @@ TEST(LifecycleTest, ARecordingThatCannotBeWrittenIsToldAtTheStart)
         app.mRecordingDemo = false;
     }
     (void)RemoveFile(plain);
+}
+
+// Plain -record (and -play) name the demo without a folder: it is in the save
+// folder, not wherever the game was started from.
+TEST(LifecycleTest, ADemoNamedWithoutAFolderIsInTheSaveFolder)
+{
+    class DemoApp : public CountingApp {
+    public:
+        using KovaAppBase::SetupDemo;
+    };
+    const std::string absolute = std::string(::testing::TempDir()) + "kova_rec_" + std::to_string(getpid()) + "/x.dmo";
+    const struct {
+        std::string given;
+        std::string used;
+    } cases[] = {
+        {"demos/Pelmorra2-.dmo", GetUserDataFolder() + "demos/Pelmorra2-.dmo"},
+        {GetUserDataFolder() + "y.dmo", GetUserDataFolder() + "y.dmo"}, // -demofile=y.dmo
+        {absolute, absolute},
+    };
+    for (const auto& c : cases) {
+        GetSaveNotices().Clear();
+        DemoApp app;
+        app.mRecordingDemo = true;
+        app.mDemoFileName = c.given;
+        app.SetupDemo();
+        EXPECT_EQ(app.mDemoFileName, c.used) << c.given;
+        app.mRecordingDemo = false;
+    }
+    GetSaveNotices().Clear();
 }
 
 /// Deletes widgets queued at loop depths, like the main loop does.

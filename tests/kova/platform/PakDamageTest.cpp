@@ -277,17 +277,79 @@ TEST(PakDamage, APakThatDoesNotOpenSaysWhereAndWhy)
         EXPECT_EQ(GetPakProblem(), c.reason.empty() ? std::string() : name + ": " + c.reason);
     }
     EXPECT_EQ(PakHolding("raw.txt"), folder / "sample.pak");
-    // Cut short after its table: the entry is listed but does not read.
+    EXPECT_EQ(PakHolding("zip.txt"), folder / "sample.pak");
+    EXPECT_EQ(PakHolding("elsewhere.txt"), "");
+    // Cut short after its table: not read from at all, and said so.
     delete gPakInterface;
     gPakInterface = nullptr;
     delete gFileTable;
     gFileTable = nullptr;
-    ASSERT_TRUE(OpenPak(folder.Write("short.pak", pak.substr(0, size_t(TableSize(pak)) + 2)), 0));
+    const std::string shortPak = folder.Write("short.pak", pak.substr(0, size_t(TableSize(pak)) + 2));
+    EXPECT_FALSE(OpenPak(shortPak, 0));
+    EXPECT_EQ(GetPakProblem(),
+              shortPak + ": it is damaged or cut short (" + std::to_string(TableSize(pak) + 2) + " bytes)");
     EXPECT_EQ(std::unique_ptr<PFILE>(PFileOpen("zip.txt", "rb")), nullptr);
-    EXPECT_EQ(PakHolding("zip.txt"), folder / "short.pak");
-    EXPECT_EQ(PakHolding("elsewhere.txt"), "");
+    EXPECT_EQ(PakHolding("zip.txt"), "");
+    EXPECT_EQ(gFileTable, nullptr);
+    // A pak that opens clears the problem: later tests find no pak told.
+    ASSERT_TRUE(OpenPak(folder / "sample.pak", 0));
+    EXPECT_EQ(GetPakProblem(), "");
     delete gPakInterface;
     gPakInterface = nullptr;
+    delete gFileTable;
+    gFileTable = nullptr;
+}
+
+// One byte of damage anywhere is found when the pak opens, and told naming
+// the pak and, when it lies in an entry's bytes, the entry: a raw entry has
+// no stream checksum of its own to catch it when it is read.
+TEST(PakDamage, OneDamagedByteIsToldNamingThePakAndTheEntry)
+{
+    TempFolder folder;
+    const std::string pak = SamplePak(folder);
+    KovaFileTable table;
+    ASSERT_TRUE(LoadFileTable(table, folder / "sample.pak", 0));
+    const auto inData = [&](const char* name, int32_t at) {
+        return size_t(table.mTableSize + table.mEntries.at(name).mDataOffset + at);
+    };
+    const size_t kCheckBlock = 4 + 2 * 4 + 8; // table and two entry checksums, length, tag
+    const size_t nameAt = pak.find("zip.txt");
+    ASSERT_LT(nameAt, size_t(TableSize(pak)));
+    const auto flipped = [&](size_t at) {
+        std::string bytes = pak;
+        bytes[at] ^= 0x01;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string reason; // empty: the pak opens
+    };
+    const Case cases[] = {
+        {"raw entry's first byte", flipped(inData("raw.txt", 0)), "its entry raw.txt is damaged"},
+        {"raw entry's last byte", flipped(inData("raw.txt", table.mEntries.at("raw.txt").mStoredSize - 1)),
+         "its entry raw.txt is damaged"},
+        {"compressed entry's byte", flipped(inData("zip.txt", 3)), "its entry zip.txt is damaged"},
+        {"a name in the table", flipped(nameAt + 1), "its file table is damaged"}, // zip.txt -> zhp.txt
+        {"an entry's size in the table", flipped(size_t(TableSize(pak)) - 1), "its file table is damaged"},
+        {"one byte short", pak.substr(0, pak.size() - 1),
+         "it is damaged or cut short (" + std::to_string(pak.size() - 1) + " bytes)"},
+        {"check block gone", pak.substr(0, pak.size() - kCheckBlock),
+         "it is damaged or cut short (" + std::to_string(pak.size() - kCheckBlock) + " bytes)"},
+        {"one byte more", pak + "x", "it is damaged or cut short (" + std::to_string(pak.size() + 1) + " bytes)"},
+        {"the check block's tag", flipped(pak.size() - 1),
+         "it is damaged or cut short (" + std::to_string(pak.size()) + " bytes)"},
+        {"whole", pak, ""}, // last: later tests find no pak problem
+    };
+    for (const Case& c : cases) {
+        delete gFileTable;
+        gFileTable = nullptr;
+        const std::string path = folder.Write("damaged.pak", c.bytes);
+        EXPECT_EQ(OpenPak(path, 0), c.reason.empty()) << c.what;
+        EXPECT_EQ(GetPakProblem(), c.reason.empty() ? std::string() : path + ": " + c.reason) << c.what;
+        delete gPakInterface;
+        gPakInterface = nullptr;
+    }
     delete gFileTable;
     gFileTable = nullptr;
 }

@@ -5,11 +5,13 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "KovaAppFramework/graphics/fonts/SysFont.h"
 #include "KovaAppFramework/platform/AppMessage.h"
 #include "KovaAppFramework/platform/PlatformHost.h"
 #include "KovaAppFramework/platform/SocialPost.h"
@@ -140,6 +142,20 @@ TEST_F(PlatformHostTest, NoDisplayIsMadeWithoutADisplayHost)
     EXPECT_EQ(mPlatform.CreateDisplay(), RESULT_DD_CREATE_FAIL);
     EXPECT_FALSE(mHost.mDisplaySet);
     EXPECT_EQ(mPlatform.GetWindow(), nullptr);
+}
+
+TEST_F(PlatformHostTest, DesktopServicesWithoutAWindow)
+{
+    EXPECT_EQ(mPlatform.GetNativeWindow(), nullptr) << "no display, no window";
+    EXPECT_FALSE(mPlatform.HasHighResolutionScreen()) << "the dummy screen tells no density";
+    std::unique_ptr<SysFont> font(mPlatform.CreateSysFont(DualString("Tahoma"), 8, false, false, false));
+    ASSERT_NE(font, nullptr) << "the platform makes system fonts";
+    EXPECT_GT(font->GetHeight(), 0);
+    Platform& base = mPlatform;
+    EXPECT_EQ(base.GetMemoryLimit(), 0);
+    base.OnMemoryLow();
+    base.BeginOverlayDraw();
+    base.ThreadTaskHook();
 }
 
 TEST_F(PlatformHostTest, SocialCallsAreAnsweredThroughTheHost)

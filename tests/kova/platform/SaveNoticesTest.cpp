@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,40 @@ TEST(SaveNotices, FileWriteProblemNamesWhatStandsInTheWay)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileWriteProblem(c.file), c.problem) << c.file;
+}
+
+// A file that could be neither read nor copied is left alone: from then on it
+// counts as a failing save (the quit dialog must not say "saved"), and the
+// first save withheld from it is told once, saying the progress is not saved.
+TEST(SaveNotices, AFileLeftAloneIsFailingAndItsWithheldSaveIsToldOnce)
+{
+    GetSaveNotices().Clear();
+    GetSaveNotices().Damaged("/saves/users/user1.dat", "");
+    EXPECT_TRUE(GetSaveNotices().IsSaveFailing()) << "nothing of this run is saved in it";
+    GetSaveNotices().Withheld("/saves/users/user1.dat");
+    GetSaveNotices().Withheld("/saves/users/user1.dat");
+    const std::vector<SaveNotice> notices = TakeAll();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::Kept);
+    EXPECT_EQ(notices[1].mKind, SaveNotice::Kind::Withheld);
+    EXPECT_EQ(notices[1].mFile, "/saves/users/user1.dat");
+    EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
+    GetSaveNotices().Clear();
+}
+
+// A folder may refuse new files that its permissions seem to allow (/proc,
+// for root too): the demo recording's place is probed with a real file, which
+// is removed at once.
+TEST(SaveNotices, FileCreateProblemFindsAFolderThatRefusesNewFiles)
+{
+    TempFolder folder;
+    EXPECT_EQ(FileCreateProblem(folder / "new.dem"), 0);
+    EXPECT_EQ(FileCreateProblem(folder / "a/b/new.dem"), 0) << "the folders are made when it is written";
+    EXPECT_NE(FileCreateProblem("/proc/x.dem"), 0);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        left.push_back(entry.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // The real check needs a user that permissions stop: root reads anything, so

@@ -236,6 +236,33 @@ TEST_F(ProfileTest, FailedWritesStayDirtyAndAreToldOncePerFile)
     EXPECT_TRUE(mFolder.Exists("users/user1.dat"));
 }
 
+// A deleted player's file goes only once a list without the player is on the
+// disk: while the list cannot be written the file stays (the list on the disk
+// still names the player), and the next list that is written takes it away.
+TEST_F(ProfileTest, ADeletedPlayersFileGoesOnlyAfterTheListWithoutThePlayer)
+{
+    ProfileMgr* mgr = NewMgr();
+    for (const char* name : {"A", "B"})
+        ASSERT_NE(mgr->AddProfile(name, true), nullptr);
+    ASSERT_TRUE(mFolder.Exists("users/user1.dat"));
+    const std::string listWithA = mFolder.Read("users/users.dat");
+
+    mHost.mFailWrites = true;
+    mgr->DeleteProfile(mgr->FindProfile("A", false));
+    EXPECT_EQ(mFolder.Read("users/users.dat"), listWithA);
+    EXPECT_TRUE(mFolder.Exists("users/user1.dat")) << "the list on the disk still names A";
+    EXPECT_TRUE(mgr->mUsersDirty);
+
+    mHost.mFailWrites = false;
+    ASSERT_TRUE(mgr->SaveUsers());
+    EXPECT_FALSE(mFolder.Exists("users/user1.dat"));
+    ProfileMgr* reloaded = NewMgr();
+    ASSERT_TRUE(reloaded->LoadUsers(""));
+    ASSERT_EQ(reloaded->mProfiles.size(), 1u);
+    EXPECT_EQ(reloaded->mProfiles[0]->mName, DualString("B"));
+    EXPECT_EQ(TakeNotices().size(), 1u) << "only the failed write of the list was told";
+}
+
 // users.dat lost in every way it can be: the players whose files read
 // cleanly come back under "Player <id>", a damaged player file is set aside
 // and left out, the damaged list is copied aside, and a new player never

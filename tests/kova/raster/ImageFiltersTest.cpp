@@ -1,7 +1,11 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "KovaAppFramework/graphics/ImageEdits.h"
 #include "KovaAppFramework/graphics/ImageFilters.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "tests/kova/graphics/GraphicsTestUtil.h"
 
 namespace Kova {
 namespace {
@@ -39,6 +43,115 @@ TEST(ImageFilters, HueOffsetsWrapAndEveryInputStaysInRange)
                     EXPECT_EQ(ShiftColorHSL(c, hue, sat, light) >> 24, c >> 24);
         EXPECT_EQ(ColorizeColor(c, 999, -5) >> 24, c >> 24);
     }
+}
+
+TEST(ImageFilters, ConvertsBetweenRgbAndPackedHsl)
+{
+    struct Case {
+        int mHue, mSat, mLight;
+        uint32_t mRgb;
+    };
+    const Case toRgb[] = {
+        {0, 0, 128, 0xFF808080},    {77, 0, 0, 0xFF000000},      {0, 255, 128, 0xFFFF0101},
+        {85, 255, 128, 0xFF00FF01}, {256, 255, 128, 0xFFFF0101}, {0, 999, -5, 0xFF000000},
+    };
+    for (const Case& c : toRgb)
+        EXPECT_EQ(HSLToRGB(c.mHue, c.mSat, c.mLight), c.mRgb) << c.mHue << " " << c.mSat << " " << c.mLight;
+    // Pure red's hue of 256 and a full saturation of 256 stay inside their fields.
+    const uint32_t toHsl[][2] = {
+        {0xFF808080, 0xFF800000}, {0xFFFF0000, 0xFF7FFF00}, {0xFF0000FF, 0xFF7FFFAA}, {0xFF000000, 0xFF000000}};
+    for (const auto& c : toHsl)
+        EXPECT_EQ(RGBToHSL(int(c[0] >> 16 & 0xFF), int(c[0] >> 8 & 0xFF), int(c[0] & 0xFF)), c[1]) << std::hex << c[0];
+    const uint32_t colours[] = {0x40808080, 0x00FF0000, 0xC0102030};
+    uint32_t hsl[3], back[3];
+    RGBToHSL(colours, hsl, 3);
+    HSLToRGB(hsl, back, 3);
+    EXPECT_EQ(hsl[0], 0x40800000u);
+    EXPECT_EQ(hsl[1], 0x007FFF00u);
+    EXPECT_EQ(back[0], 0x40808080u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(back[i] >> 24, colours[i] >> 24);
+}
+
+TEST(ImageFilters, TintsAndBlendsChannelByChannel)
+{
+    const struct {
+        uint32_t mIn;
+        Color mColor;
+        uint32_t mOut;
+    } tints[] = {
+        {0x80FF8040, Color(128, 128, 128, 255), 0x7F7F4020}, // all factors below 256: shifted by 8
+        {0x80FF8040, Color(300, 255, 0, 255), 0x80FF8000},   // one above: divided by 255, capped
+        {0xFFFFFFFF, Color(255, 255, 255, 255), 0xFEFEFEFE},
+    };
+    for (const auto& t : tints)
+        EXPECT_EQ(TintColor(t.mIn, t.mColor), t.mOut) << std::hex << t.mIn;
+    EXPECT_EQ(BlendColors(0xFF000000, 0xFFFFFFFF, 128), 0xFF7F7F7Fu);
+    EXPECT_EQ(BlendColors(0x12345678, 0x9ABCDEF0, 0), 0x12345678u);
+    EXPECT_EQ(BlendColors(0x12345678, 0x9ABCDEF0, 256), 0x9ABCDEF0u);
+}
+
+// A 3 x 2 image with the pixel values 1..6 row by row.
+std::unique_ptr<MemoryImage> CountingImage()
+{
+    return KovaTest::MakeImage(3, 2, std::vector<uint32_t>{1, 2, 3, 4, 5, 6});
+}
+
+TEST(ImageFilters, MirrorsAndFlipsInPlace)
+{
+    auto mirrored = CountingImage();
+    MirrorImage(*mirrored);
+    EXPECT_EQ(std::vector<uint32_t>(mirrored->GetBits(), mirrored->GetBits() + 6),
+              (std::vector<uint32_t>{3, 2, 1, 6, 5, 4}));
+    auto flipped = CountingImage();
+    FlipImage(*flipped);
+    EXPECT_EQ(std::vector<uint32_t>(flipped->GetBits(), flipped->GetBits() + 6),
+              (std::vector<uint32_t>{4, 5, 6, 1, 2, 3}));
+    EXPECT_EQ(flipped->GetBits()[6], kBitsGuardWord);
+
+    MemoryImage palettised;
+    auto indices = std::make_unique<uint8_t[]>(6);
+    for (uint8_t i = 0; i < 6; ++i)
+        indices[i] = i;
+    palettised.SetIndexedBits(std::move(indices), 3, 2, std::make_unique<uint32_t[]>(256));
+    std::unique_ptr<MemoryImage> sharing = palettised.CloneSharingIndices();
+    ASSERT_NE(sharing, nullptr);
+    MirrorImage(*sharing);
+    EXPECT_EQ(sharing->mColorIndices[0], 2);
+    EXPECT_EQ(palettised.mColorIndices[0], 0) << "the image it shared with is not reversed";
+}
+
+TEST(ImageFilters, HueTurnsWrapAndKeepGreys)
+{
+    for (int offset : {0, 256, -256, 512}) {
+        auto image = CountingImage();
+        image->GetBits()[0] = 0xFF808080;
+        image->GetBits()[1] = 0x40C08040;
+        RotateImageHue(*image, offset);
+        EXPECT_EQ(image->GetBits()[0], 0xFF808080u) << offset;
+        EXPECT_EQ(image->GetBits()[1], ShiftColorHSL(0x40C08040, 0, 0, 0)) << offset;
+    }
+    auto image = CountingImage();
+    image->GetBits()[0] = 0xFFFF0000;
+    RotateImageHue(*image, -43);
+    EXPECT_EQ(image->GetBits()[0], ShiftColorHSL(0xFFFF0000, 213, 0, 0));
+}
+
+TEST(ImageFilters, BlendsOnlyEqualRectanglesInsideTheirImages)
+{
+    auto a = CountingImage();
+    auto b = CountingImage();
+    for (int i = 0; i < 6; ++i)
+        b->GetBits()[i] = 0xFFFFFFFF;
+    MemoryImage dest;
+    EXPECT_FALSE(BlendImageRects(dest, *a, Rect(0, 0, 2, 2), *b, Rect(0, 0, 2, 1), 0.5));
+    EXPECT_FALSE(BlendImageRects(dest, *a, Rect(2, 0, 2, 2), *b, Rect(0, 0, 2, 2), 0.5));
+    EXPECT_FALSE(BlendImageRects(dest, *a, Rect(0, 0, 0, 2), *b, Rect(0, 0, 0, 2), 0.5));
+    ASSERT_TRUE(BlendImageRects(dest, *a, Rect(1, 0, 2, 2), *b, Rect(0, 0, 2, 2), 0.5));
+    EXPECT_EQ(dest.mWidth, 2);
+    EXPECT_EQ(dest.mHeight, 2);
+    EXPECT_EQ(dest.GetBits()[0], BlendColors(2, 0xFFFFFFFF, 128));
+    EXPECT_EQ(dest.GetBits()[3], BlendColors(6, 0xFFFFFFFF, 128));
 }
 
 TEST(ImageFilters, AdjustedImageKeepsFormAndSizes)

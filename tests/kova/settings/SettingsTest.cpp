@@ -193,6 +193,27 @@ TEST_F(SettingsTest, ReadersFailOnValuesBeyondTheirCapacity)
     EXPECT_EQ(value, 99);
 }
 
+TEST_F(SettingsTest, FlagsReadAnyNonZeroIntegerAsSetAndLeaveTheFlagWhenMissing)
+{
+    const struct {
+        const char* mName;
+        int mStored;
+        bool mWanted;
+    } kCases[] = {{"Zero", 0, false}, {"One", 1, true}, {"Seven", 7, true}, {"Negative", -1, true}};
+    for (const auto& c : kCases) {
+        ASSERT_TRUE(mApp->WriteRegistryInt(c.mName, c.mStored));
+        bool flag = !c.mWanted;
+        ASSERT_TRUE(mApp->ReadRegistryBool(c.mName, flag)) << c.mName;
+        EXPECT_EQ(flag, c.mWanted) << c.mName;
+    }
+    ASSERT_TRUE(mApp->WriteRegistryString("Text", "1"));
+    for (const char* name : {"Missing", "Text"}) {
+        bool flag = true;
+        EXPECT_FALSE(mApp->ReadRegistryBool(name, flag)) << name;
+        EXPECT_TRUE(flag) << name << ": untouched";
+    }
+}
+
 TEST_F(SettingsTest, SubkeysEnumerationAndErasure)
 {
     ASSERT_TRUE(mApp->WriteRegistryInt("Players\\Ann\\Level", 3));

@@ -1,0 +1,321 @@
+#include "tools/datacheck/DishRender.h"
+
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "OruLib/OruException.h"
+#include "game/app/GameGlobals.h"
+#include "game/board/OrderLineLayout.h"
+#include "game/items/ComplexItem.h"
+#include "game/items/CoordParser.h"
+#include "game/items/ItemCombiner.h"
+#include "game/items/ItemDatabase.h"
+#include "game/items/ItemTypeUtils.h"
+#include "game/levels/EvalState.h"
+#include "game/levels/LevelParser.h"
+#include "tools/itemsheet/ItemPictures.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace DataCheck {
+
+namespace {
+
+using Kova::EvalFlair;
+using Kova::EvalItem;
+using Kova::Item;
+using Kova::RefHandle;
+
+// Room round a dish drawn at scale 1; the bubble only ever draws smaller.
+constexpr int kCanvasWidth = 200;
+constexpr int kCanvasHeight = 160;
+
+std::string TypeName(Kova::ItemType type)
+{
+    const char* name = Kova::GetItemName(type);
+    return name ? name : "type" + std::to_string(type);
+}
+
+// "Soup PotatoSoup GreenOnions": the dish type and its parts in their order;
+// the key lists the parts sorted, so that one dish made two ways is one dish.
+void NameDish(Item& item, std::string& name, std::string& key)
+{
+    name = TypeName(item.mType);
+    std::vector<std::string> parts;
+    if (item.IsComplex())
+        for (const RefHandle<Item>& part : static_cast<Kova::ComplexItem&>(item).mParts)
+            parts.push_back(TypeName(part->mType));
+    for (const std::string& part : parts)
+        name += " " + part;
+    std::sort(parts.begin(), parts.end());
+    key = TypeName(item.mType);
+    for (const std::string& part : parts)
+        key += " " + part;
+}
+
+// The dish the menu entry makes with single picks on their first entry (as
+// the menu's sample dishes are made), with the topping put on when given.
+RefHandle<Item> EvaluateDish(EvalItem& leaf, EvalFlair* topping)
+{
+    Kova::ItemList items;
+    Kova::gEvalState.BeginGeneration();
+    Kova::gEvalState.mSampleMode = true;
+    try {
+        leaf.EvaluateItems(items);
+        if (!items.empty() && items.front() && topping) {
+            topping->ApplyTo(items.front());
+            if (items.front()->IsComplex())
+                static_cast<Kova::ComplexItem&>(*items.front()).EndUpdate(true);
+        }
+    } catch (const Kova::OruException&) {
+        items.clear();
+    }
+    Kova::gEvalState.mSampleMode = false;
+    return items.empty() ? RefHandle<Item>() : items.front();
+}
+
+// The toppings a topping choice can put on: its leaves, "no topping" left out.
+void CollectToppings(EvalFlair& flair, std::vector<EvalFlair*>& out)
+{
+    if (flair.mChildren.empty()) {
+        if (flair.mItemType != Kova::ITEM_TYPE_NONE && flair.mItemType != Kova::ITEM_TYPE_NO_FLAIR)
+            out.push_back(&flair);
+        return;
+    }
+    for (const Kova::EvalEntry& entry : flair.mChildren)
+        if (auto* child = dynamic_cast<EvalFlair*>(entry.mChild.Get()))
+            CollectToppings(*child, out);
+}
+
+struct MenuDish {
+    EvalItem* mLeaf = nullptr;
+    EvalFlair* mTopping = nullptr; // null: the dish as the leaf makes it
+};
+
+// Every dish below the node: each leaf plain and with each topping that a
+// node on the way to it (the leaf's own optional toppings too) may put on.
+void CollectDishes(EvalItem& node, std::vector<EvalFlair*> toppings, std::vector<MenuDish>& out, int depth)
+{
+    if (depth > Kova::kMaxEvalDepth)
+        return;
+    const bool leaf = node.mChildren.empty();
+    if (node.mFlair && !(leaf && node.mFlairRequired))
+        CollectToppings(*node.mFlair, toppings);
+    if (leaf) {
+        if (node.mItemType == Kova::ITEM_TYPE_NONE)
+            return;
+        out.push_back({&node, nullptr});
+        for (EvalFlair* topping : toppings)
+            out.push_back({&node, topping});
+        return;
+    }
+    for (const Kova::EvalEntry& entry : node.mChildren)
+        if (auto* child = dynamic_cast<EvalItem*>(entry.mChild.Get()))
+            CollectDishes(*child, toppings, out, depth + 1);
+}
+
+Kova::OrderLine LineOf(const RefHandle<Item>& item)
+{
+    Kova::OrderLine line;
+    line.mItem = item;
+    return line;
+}
+
+// The scale the bubble draws the lines at when they are all in one order:
+// the bubble's own fitting, from a place that never fits as it stands.
+float BubbleScale(std::vector<Kova::OrderLine>& lines)
+{
+    for (Kova::OrderLine& line : lines)
+        line.mItem->SetXY(-1000, -1000);
+    const int n = int(lines.size());
+    std::vector<std::vector<std::vector<int>>> rows;
+    if (n == 1)
+        rows = {{{0}}};
+    else
+        rows = {{{0, 1}, {2, 3}}};
+    Kova::FitOrderLines(lines.data(), n, rows, Kova::kSpeechBubbleInside);
+    return lines.front().mScale;
+}
+
+// The dish as one line of an order at the scale, drawn as the bubble draws it.
+Pixels DrawAtScale(const RefHandle<Item>& item, float scale)
+{
+    Kova::MemoryImage canvas;
+    canvas.Create(kCanvasWidth, kCanvasHeight);
+    Kova::Graphics g(&canvas);
+    g.SetBilinear(true);
+    Kova::OrderLine line = LineOf(item);
+    line.mScale = scale;
+    item->SetXY(float(kCanvasWidth / 2), float(kCanvasHeight * 3 / 4));
+    Kova::DrawOrderLine(g, line, 0);
+    Pixels pixels;
+    pixels.mWidth = kCanvasWidth;
+    pixels.mHeight = kCanvasHeight;
+    const uint32_t* bits = canvas.GetBits();
+    pixels.mArgb.assign(bits, bits + size_t(kCanvasWidth) * kCanvasHeight);
+    return pixels;
+}
+
+// A dish whose one part comes twice, with that part once: what a player who
+// forgot the second one holds out (one waffle for two).
+RefHandle<Item> OneShort(Item& dish)
+{
+    if (!dish.IsComplex())
+        return {};
+    auto& complex = static_cast<Kova::ComplexItem&>(dish);
+    std::map<Kova::ItemType, int> counts;
+    for (const RefHandle<Item>& part : complex.mParts)
+        ++counts[part->mType];
+    Kova::ItemType twice = Kova::ITEM_TYPE_NONE;
+    for (const auto& [type, count] : counts)
+        if (count == 2 && complex.mParts.size() == 3)
+            twice = type;
+    if (twice == Kova::ITEM_TYPE_NONE)
+        return {};
+    RefHandle<Item> made = Kova::gItemCombiner.MakeItemOfType(dish.mType);
+    if (!made->IsComplex())
+        return {};
+    auto& shorter = static_cast<Kova::ComplexItem&>(*made);
+    shorter.BeginUpdate();
+    bool skipped = false;
+    for (const RefHandle<Item>& part : complex.mParts) {
+        if (part->mType == twice && !skipped) {
+            skipped = true;
+            continue;
+        }
+        RefHandle<Item> copy(new Item(part->mType));
+        (void)shorter.AddPart(*copy, true);
+    }
+    shorter.FinishParts();
+    shorter.EndUpdate(false);
+    return made;
+}
+
+struct MealFile {
+    const char* mMeal;
+    const char* mFile;
+};
+
+// Marks every named definition below the node, the node itself left out.
+void MarkNamedBelow(const Kova::EvalChance& node, std::set<const Kova::EvalChance*>& named, int depth)
+{
+    if (depth > Kova::kMaxEvalDepth)
+        return;
+    for (const Kova::EvalEntry& entry : node.mChildren) {
+        if (!entry.mChild->mId.empty())
+            named.insert(entry.mChild.Get());
+        MarkNamedBelow(*entry.mChild, named, depth + 1);
+    }
+}
+
+struct Menu {
+    std::vector<RefHandle<Item>> mDishes;
+    std::vector<RefHandle<Item>> mLargestOfGroup; // of each menu group no other group holds
+};
+
+int BoxArea(const RefHandle<Item>& item)
+{
+    Kova::OrderLine line = LineOf(item);
+    const Kova::Rect box = Kova::MeasureOrderLine(line);
+    return box.mWidth * box.mHeight;
+}
+
+bool ReadMenuDishes(const std::string& path, Menu& menu, std::string& error)
+{
+    Kova::LevelParser parser;
+    parser.mKeepDefinitionLists = true;
+    if (!parser.LoadFile(path, false)) {
+        error = path + ": " + parser.GetErrorText().ToNarrow();
+        return false;
+    }
+    std::set<const Kova::EvalChance*> inner;
+    for (const RefHandle<EvalItem>& node : parser.mItemList)
+        MarkNamedBelow(*node, inner, 0);
+    std::set<std::string> seen;
+    for (const RefHandle<EvalItem>& node : parser.mItemList) {
+        std::vector<MenuDish> found;
+        CollectDishes(*node, {}, found, 0);
+        RefHandle<Item> largest;
+        for (const MenuDish& menuDish : found) {
+            RefHandle<Item> dish = EvaluateDish(*menuDish.mLeaf, menuDish.mTopping);
+            if (!dish)
+                continue;
+            if (!largest || BoxArea(dish) > BoxArea(largest))
+                largest = dish;
+            for (RefHandle<Item> one : {dish, OneShort(*dish)}) {
+                std::string name, key;
+                if (!one)
+                    continue;
+                NameDish(*one, name, key);
+                if (seen.insert(key).second)
+                    menu.mDishes.push_back(one);
+            }
+        }
+        if (largest && !inner.count(node.Get()))
+            menu.mLargestOfGroup.push_back(largest);
+    }
+    return true;
+}
+
+// The meal's most crowded bubble: an order of four lines, each from another
+// menu group (as orders pick them), the groups with the largest dishes.
+float CrowdedScale(std::vector<RefHandle<Item>> largest)
+{
+    std::sort(largest.begin(), largest.end(), [](const auto& a, const auto& b) { return BoxArea(a) > BoxArea(b); });
+    std::vector<Kova::OrderLine> lines;
+    for (size_t i = 0; i < largest.size() && i < size_t(kMostOrderLines); ++i)
+        lines.push_back(LineOf(RefHandle<Item>(largest[i]->Clone())));
+    return lines.size() == size_t(kMostOrderLines) ? BubbleScale(lines) : 1.0f;
+}
+
+void DrawMeal(const Menu& menu, MealDishes& meal)
+{
+    meal.mCrowdedScale = CrowdedScale(menu.mLargestOfGroup);
+    for (const RefHandle<Item>& dish : menu.mDishes) {
+        DishPicture picture;
+        NameDish(*dish, picture.mName, picture.mKey);
+        std::vector<Kova::OrderLine> alone{LineOf(dish)};
+        picture.mAloneScale = BubbleScale(alone);
+        picture.mAlone = DrawAtScale(dish, picture.mAloneScale);
+        picture.mCrowded = DrawAtScale(dish, meal.mCrowdedScale);
+        meal.mDishes.push_back(std::move(picture));
+    }
+}
+
+} // namespace
+
+bool DrawMealDishes(const DataTable::ResourceTable& table, const std::string& dataFolder,
+                    std::vector<MealDishes>& meals, std::string& error)
+{
+    Kova::InitItemDatabase();
+    Kova::CoordParser coords;
+    if (!coords.LoadFile(dataFolder + "/levels/Coords.xml", false)) {
+        error = coords.GetErrorText().ToNarrow();
+        return false;
+    }
+    Kova::gItemCoords = coords.GetItems().data();
+    Kova::SetItemDisplayTypeSource(&coords);
+    Kova::gItemCombiner.CreatePrototypes();
+    const auto pictures = Kova::LoadItemPictures(table, dataFolder);
+    static const MealFile kMeals[] = {
+        {"breakfast", "menu_breakfast.xml"}, {"lunch", "menu_lunch.xml"}, {"dinner", "menu_dinner.xml"}};
+    bool ok = true;
+    for (const MealFile& file : kMeals) {
+        Menu menu;
+        if (!ReadMenuDishes(dataFolder + "/levels/cust/" + file.mFile, menu, error)) {
+            ok = false;
+            break;
+        }
+        MealDishes meal;
+        meal.mMeal = file.mMeal;
+        DrawMeal(menu, meal);
+        meals.push_back(std::move(meal));
+    }
+    Kova::gItemCombiner.Clear();
+    Kova::SetItemDisplayTypeSource(nullptr);
+    Kova::gItemCoords = nullptr;
+    return ok;
+}
+
+} // namespace DataCheck

@@ -1,0 +1,19 @@
+#pragma once
+// The dishes of each meal's menu drawn as a customer's order bubble draws
+// them, through the game's own menu reader, dishes and bubble line drawing.
+
+#include <string>
+#include <vector>
+
+#include "tools/datacheck/DishPairs.h"
+#include "tools/datatable/ResourceTable.h"
+
+namespace DataCheck {
+
+// Reads levels/cust/menu_*.xml through the level reader and draws every
+// dish; false with the reason when the pictures, the coordinates or a menu
+// file do not load.
+[[nodiscard]] bool DrawMealDishes(const DataTable::ResourceTable& table, const std::string& dataFolder,
+                                  std::vector<MealDishes>& meals, std::string& error);
+
+} // namespace DataCheck
