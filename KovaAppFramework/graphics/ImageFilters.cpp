@@ -83,6 +83,17 @@ uint32_t* FilterWords(MemoryImage& image, size_t& count)
 
 } // namespace
 
+namespace {
+
+// The colour of hue h, saturation s and lightness l, all 0-255.
+Rgb FromHSL(int h, int s, int l)
+{
+    const int m2 = l <= 127 ? (s + 255) * l / 255 : s + l - s * l / 255;
+    return FromHue(h, 2 * l - m2, m2);
+}
+
+} // namespace
+
 uint32_t ShiftColorHSL(uint32_t argb, int hueOffset, int saturationOffset, int lightnessOffset)
 {
     const Rgb c = Unpack(argb);
@@ -94,8 +105,7 @@ uint32_t ShiftColorHSL(uint32_t argb, int hueOffset, int saturationOffset, int l
         h -= 256;
     const int s = std::clamp(sat + saturationOffset, 0, 255);
     const int l = lightness + lightnessOffset < 0 ? 0 : std::min(lightness + lightnessOffset, 255);
-    const int m2 = l <= 127 ? (s + 255) * l / 255 : s + l - s * l / 255;
-    return Pack(argb, FromHue(h, 2 * l - m2, m2));
+    return Pack(argb, FromHSL(h, s, l));
 }
 
 uint32_t ColorizeColor(uint32_t argb, int hue, int saturation)
@@ -110,10 +120,7 @@ uint32_t ColorizeColor(uint32_t argb, int hue, int saturation)
 
 uint32_t HSLToRGB(int hue, int saturation, int lightness)
 {
-    const int s = std::clamp(saturation, 0, 255);
-    const int l = std::clamp(lightness, 0, 255);
-    const int m2 = l <= 127 ? (s + 255) * l / 255 : s + l - s * l / 255;
-    return Pack(0xFF000000u, FromHue(hue & 0xFF, 2 * l - m2, m2));
+    return Pack(0xFF000000u, FromHSL(hue & 0xFF, std::clamp(saturation, 0, 255), std::clamp(lightness, 0, 255)));
 }
 
 uint32_t RGBToHSL(int r, int g, int b)

@@ -171,12 +171,17 @@ void Localizer::ParseDocument()
             OpenGroup(inGroup);
         else if (start && mElement.mValue == "String")
             ParseString();
-        else if (start && mElement.mValue == "DefVals") {
-            mDefValsPrefix = mElement.GetAttr("prefix");
-            ExpectEnd(true);
-        } else if (!TakeDirective())
+        else if (start && mElement.mValue == "DefVals")
+            ParseDefVals();
+        else if (!TakeDirective())
             ThrowOruException("Unexpected Element.");
     }
+}
+
+void Localizer::ParseDefVals()
+{
+    mDefValsPrefix = mElement.GetAttr("prefix");
+    ExpectEnd(true);
 }
 
 // IncludeFile and IfDef are carried out; comments and instructions are

@@ -76,6 +76,8 @@ private:
     bool TakeDirective();
     void OpenGroup(bool& inGroup);
     void ParseString();
+    // Sets the id prefix of the strings that follow from a DefVals element.
+    void ParseDefVals();
     bool SkipUndefinedString(const std::string& symbol);
     void ReadParams(StrInfo& info) const;
     void ReadText(StrInfo& info);

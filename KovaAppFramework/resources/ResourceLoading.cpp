@@ -43,15 +43,15 @@ void ResourceManager::StartLoadResources(const std::string& group)
     mHasFailed = false;
     mCurResGroup = group;
     mCurResGroupList = &mResGroupMap[group];
-    mCurResGroupPos = 0;
+    mCurResGroupItr = 0;
 }
 
 bool ResourceManager::LoadNextResource()
 {
     if (mHasFailed || !mCurResGroupList)
         return false;
-    while (mCurResGroupPos < mCurResGroupList->size()) {
-        BaseRes& res = *(*mCurResGroupList)[mCurResGroupPos++];
+    while (mCurResGroupItr < mCurResGroupList->size()) {
+        BaseRes& res = *(*mCurResGroupList)[mCurResGroupItr++];
         if (res.mFromProgram)
             continue;
         bool alreadyLoaded = false;
@@ -85,6 +85,57 @@ void ResourceManager::DeleteResources(const std::string& group)
             res->DeleteResource();
     }
     mLoadedGroups.erase(group);
+}
+
+void ResourceManager::ReleaseGroupImageTextures(const std::string& group)
+{
+    for (const auto& res : mAllResources) {
+        if (res->mType != ResType_Image || (!group.empty() && res->mResGroup != group))
+            continue;
+        if (auto* image = dynamic_cast<MemoryImage*>(static_cast<ImageRes&>(*res).mImage.GetImage()))
+            image->FreeDerivedBuffersAndTextures();
+    }
+}
+
+void ResourceManager::PurgeGroupImages(const std::string& group)
+{
+    const ResList* list = FindGroup(group);
+    for (BaseRes* res : list ? *list : ResList()) {
+        if (res->mType != ResType_Image)
+            continue;
+        if (Image* image = static_cast<ImageRes&>(*res).mImage.GetImage())
+            image->Purge();
+    }
+}
+
+namespace {
+
+const char* DumpKindLine(const BaseRes& res)
+{
+    if (res.mFromProgram)
+        return "     res is from program\r\n";
+    if (res.mType == ResType_Font)
+        return "     res is a font\r\n";
+    if (res.mType == ResType_Sound)
+        return "     res is a sound\r\n";
+    return "     res is an image\r\n";
+}
+
+} // namespace
+
+void ResourceManager::DumpCurrentGroup(std::string& out) const
+{
+    const ResList& list = mCurResGroupList ? *mCurResGroupList : ResList();
+    out += FormatText("About to dump %d elements from current res group name %s\r\n", static_cast<int>(list.size()),
+                      mCurResGroup.c_str())
+               .ToUtf8();
+    for (size_t i = 0; i < list.size(); ++i) {
+        out += FormatText("%s: %s\r\n", list[i]->mId.c_str(), list[i]->mPath.c_str()).ToUtf8();
+        out += DumpKindLine(*list[i]);
+        if (i == mCurResGroupItr)
+            out += "iterator has reached mCurResGroupItr\r\n";
+    }
+    out += "Done dumping resources\r\n";
 }
 
 bool ResourceManager::LoadIfNeeded(BaseRes& res, bool& alreadyLoaded)

@@ -150,7 +150,12 @@ void ResourceManager::ParseSetting()
     else if (mElement.mValue == "SetParamSub")
         ParseSetParamSub();
     else
-        ThrowOruException("Invalid Section '%s'", mElement.mValue.ToNarrow().c_str());
+        ThrowInvalidSection();
+}
+
+void ResourceManager::ThrowInvalidSection()
+{
+    ThrowOruException("Invalid Section '%s'", mElement.mValue.ToNarrow().c_str());
 }
 
 void ResourceManager::ParseSections()

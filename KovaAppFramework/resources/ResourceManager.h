@@ -108,6 +108,13 @@ public:
     // Re-reads the manifest and reloads the records marked for reload (all
     // with `all`); false only when the manifest fails to parse again.
     [[nodiscard]] bool ReloadResources(bool all);
+    // Frees the derived buffers and textures of the loaded images whose group
+    // is exactly this name (of every loaded image for an empty name).
+    void ReleaseGroupImageTextures(const std::string& group);
+    // Purges every loaded image of the group.
+    void PurgeGroupImages(const std::string& group);
+    // Appends a report of the current group's records and where the loader stands.
+    void DumpCurrentGroup(std::string& out) const;
 
     // The image requests that loading the groups would make, in load order
     // (image records and the pictures of image fonts; loaded records skipped).
@@ -149,6 +156,8 @@ private:
     void ParseSysFontAttributes(FontRes& res) const;
     void ParseSetDefaults();
     void ParseSetParamSub();
+    // Throws "Invalid Section '<name>'" for the element at hand.
+    [[noreturn]] void ThrowInvalidSection();
     BaseRes& ReadResourceCommon(std::unique_ptr<BaseRes> res, TypeMap& map);
     std::string ResolvePath(const std::string& path) const;
 
@@ -190,7 +199,9 @@ private:
     std::vector<std::unique_ptr<BaseRes>> mAllResources;
     std::map<std::string, ResList, AttrNameLess> mResGroupMap;
     ResList* mCurResGroupList = nullptr;
-    size_t mCurResGroupPos = 0; // next record of mCurResGroupList to load
+    // Index of the next record of mCurResGroupList to load: a position, not a
+    // vector iterator, so a reparse that grows the list cannot leave it dangling.
+    size_t mCurResGroupItr = 0;
 };
 
 } // namespace Kova

@@ -13,8 +13,6 @@
 
 namespace Kova {
 
-SavedTintState gSavedTintState;
-
 namespace {
 
 // Saves colour, draw mode and tint flag for one pass and restores them.
@@ -45,6 +43,17 @@ void SetAdditiveGrey(Graphics& g, int level)
     g.SetColor(Color(level, level, level));
 }
 
+// One additive grey pass of a picture drawn by draw; the graphics state is restored.
+template <typename Draw>
+void AdditivePass(Graphics& g, Image* image, int level, Draw draw)
+{
+    if (!image)
+        return;
+    PassState saved(g);
+    SetAdditiveGrey(g, level);
+    draw();
+}
+
 struct TextBoxStyle
 {
     Font** mFont;
@@ -71,20 +80,17 @@ void EndAdditiveTint(Graphics& g)
 
 void DrawImageAdditive(Graphics& g, Image* image, int x, int y, int level)
 {
-    if (!image)
-        return;
-    PassState saved(g);
-    SetAdditiveGrey(g, level);
-    g.DrawImage(image, x, y);
+    AdditivePass(g, image, level, [&] { g.DrawImage(image, x, y); });
+}
+
+void DrawImageAdditive(Graphics& g, Image* image, float x, float y, int level)
+{
+    AdditivePass(g, image, level, [&] { g.DrawImageFloat(image, x, y); });
 }
 
 void DrawImageCelAdditive(Graphics& g, Image* image, int x, int y, const Rect& source, int level)
 {
-    if (!image)
-        return;
-    PassState saved(g);
-    SetAdditiveGrey(g, level);
-    g.DrawImage(image, x, y, source);
+    AdditivePass(g, image, level, [&] { g.DrawImage(image, x, y, source); });
 }
 
 void DrawImageWithGlow(Graphics& g, Image* image, int x, int y, int level, bool glow)

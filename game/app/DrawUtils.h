@@ -29,6 +29,8 @@ void BeginAdditiveTint(Graphics& g, int level);
 void EndAdditiveTint(Graphics& g);
 // One additive grey pass of the picture; the graphics state is restored.
 void DrawImageAdditive(Graphics& g, Image* image, int x, int y, int level);
+// The same pass at a fractional position.
+void DrawImageAdditive(Graphics& g, Image* image, float x, float y, int level);
 // The same for a part of the picture.
 void DrawImageCelAdditive(Graphics& g, Image* image, int x, int y, const Rect& source, int level);
 // The picture, then with glow an additive pass of the level.

@@ -1,5 +1,6 @@
 #include "game/app/GameButtons.h"
 
+#include "game/app/GameTexts.h"
 #include "game/app/MyApp.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
@@ -9,6 +10,8 @@
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
+
+#include <algorithm>
 
 namespace Kova {
 
@@ -73,6 +76,32 @@ DialogButton* MakeBoardMenuButton(int id, ButtonListener* listener)
                                                             GameStrings::Get(StringId::kBoardMenuButton), font);
     SetLabelPlacement(button, button->mTextOffsetX, -1);
     button->Resize(737, 1, button->mWidth, button->mHeight);
+    return button;
+}
+
+DialogButton* MakePictureButton(int id, ButtonListener* listener, Image* picture, Font* font)
+{
+    DialogButton* button = gDialogSkin->MakeButtonWithImage(picture, id, listener, gEmptyText, font);
+    button->mTextOffsetX = 0;
+    button->mTextOffsetY = 0;
+    button->mPressOffsetX = 0;
+    button->mPressOffsetY = 0;
+    return button;
+}
+
+DialogButton* MakeCellButton(int id, ButtonListener* listener, Image* picture)
+{
+    auto* button = new DialogButton(nullptr, id, listener);
+    if (!picture)
+        return button;
+    const int lastCell = std::max(picture->mNumRows * picture->mNumCols, 1) - 1;
+    button->mButtonImage = picture;
+    button->mOverImage = picture;
+    button->mDownImage = picture;
+    button->mNormalRect = picture->GetCellRect(0);
+    button->mOverRect = picture->GetCellRect(std::min(1, lastCell));
+    button->mDownRect = picture->GetCellRect(std::min(2, lastCell));
+    button->Resize(button->mX, button->mY, button->mNormalRect.mWidth, button->mNormalRect.mHeight);
     return button;
 }
 

@@ -21,6 +21,12 @@ DialogButton* MakeSkinButton(int id, ButtonListener* listener, const DualString&
 DialogButton* MakeSmallMenuButton(int id, ButtonListener* listener);
 /// The board's menu button in the top-right corner.
 DialogButton* MakeBoardMenuButton(int id, ButtonListener* listener);
+/// A skin button on the picture with the empty label in the font, its label
+/// offsets and pressed shifts cleared.
+DialogButton* MakePictureButton(int id, ButtonListener* listener, Image* picture, Font* font);
+/// A dialog button drawn straight from the picture's cells: cell 0 normal,
+/// 1 hovered, 2 pressed, each falling back to the last cell the picture has.
+DialogButton* MakeCellButton(int id, ButtonListener* listener, Image* picture);
 /// A label button in the font's outline style, widened by extraWidth:
 /// white text (light grey while pressed) on a dark outline that turns red on hover.
 /// The menus pass their own fonts, so the skin's button font is not put over it.

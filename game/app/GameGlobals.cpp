@@ -2,7 +2,10 @@
 
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/resources/Localizer.h"
+#include "game/app/DrawUtils.h"
+#include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
+#include "game/levels/ItemChoiceMgr.h"
 
 namespace Kova {
 
@@ -12,6 +15,7 @@ const FPoint gZeroPoint(0.0f, 0.0f);
 Color gShadowColor(0, 0, 0, 128);
 Localizer gShareTexts;
 ItemNameMap gItemTypeByName;
+SavedTintState gSavedTintState;
 std::map<uint64_t, std::unique_ptr<DerivedObject>> gDerivedCache;
 
 const ItemCoords* gItemCoords = nullptr;
@@ -30,6 +34,12 @@ void FreeRoomImages()
 void ReleaseDerivedCache()
 {
     gDerivedCache.clear();
+}
+
+void ClearItemGlobals()
+{
+    gItemCombiner.Clear();
+    gItemChoiceMgr.Clear();
 }
 
 } // namespace Kova

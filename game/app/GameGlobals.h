@@ -46,5 +46,8 @@ extern std::map<uint64_t, std::unique_ptr<DerivedObject>> gDerivedCache;
 void FreeRoomImages();
 // Deletes every object of the derived cache and empties it.
 void ReleaseDerivedCache();
+// Empties the item combiner's prototypes, then the menu-item choice records;
+// both stay usable.
+void ClearItemGlobals();
 
 } // namespace Kova

@@ -3,6 +3,8 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
+#include "game/app/MyApp.h"
 
 #include <cmath>
 
@@ -121,6 +123,14 @@ int GameStringInt(int index, const char* key, int defaultValue)
 std::string GameStringParam(int index, const char* key)
 {
     return GameStrings::GetParam(index, key);
+}
+
+void SlideInDialogUnlessTransition(Dialog* dialog)
+{
+    auto* app = dynamic_cast<MyApp*>(gKovaApp);
+    auto* simple = dynamic_cast<SimpleDialog*>(dialog);
+    if (simple && !(app && app->mTransition))
+        simple->SlideInFromTop();
 }
 
 void OnScreenCreated() {}

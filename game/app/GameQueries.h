@@ -10,6 +10,7 @@
 
 namespace Kova {
 
+class Dialog;
 class Font;
 class TutorialMgr2;
 
@@ -110,6 +111,9 @@ void PlaySoundWithPitch(int soundId, double semitones);
 int GameStringInt(int index, const char* key, int defaultValue);
 // A text attribute of a string-table entry (empty when absent).
 std::string GameStringParam(int index, const char* key);
+
+// Slides a simple dialog in from the top unless a screen transition is showing.
+void SlideInDialogUnlessTransition(Dialog* dialog);
 
 // Hooks that do nothing in this game; callers call them at fixed points.
 void OnScreenCreated();

@@ -25,6 +25,18 @@ bool RankScore(int index, int& score)
 
 } // namespace
 
+const DualString gEmptyText;
+
+const DualString& GetMealName(int meal)
+{
+    return GameStrings::Get(StringId::MealName(meal == 0 || meal == 1 ? meal : 2));
+}
+
+DualString GetEmptyText()
+{
+    return gEmptyText;
+}
+
 const DualString& GetMedalName(int medal)
 {
     return GameStrings::Get(medal >= 0 && medal <= 2 ? StringId::MedalName(medal) : kNoEntry);
@@ -34,6 +46,12 @@ const DualString& GetModeLevelTitle(int level)
 {
     bool inRange = level >= 0 && level < StringId::kModeLevelCount;
     return GameStrings::Get(inRange ? StringId::ModeLevelName(level) : kNoEntry);
+}
+
+const DualString& GetRelaxLevelTitle(int level)
+{
+    bool inRange = level >= 0 && level < StringId::kModeLevelCount;
+    return GameStrings::Get(inRange ? StringId::RelaxLevelName(level) : kNoEntry);
 }
 
 RankStanding GetRankStanding(int game, int total)

@@ -10,6 +10,8 @@ namespace Kova {
 const DualString& GetMedalName(int medal);
 /// Title of mode level 0..7; empty outside.
 const DualString& GetModeLevelTitle(int level);
+/// The name of Relax level `level` (0..7); the empty entry out of range.
+const DualString& GetRelaxLevelTitle(int level);
 
 /// Where a total stands among the rank titles of a game.
 struct RankStanding
@@ -25,6 +27,13 @@ RankStanding GetRankStanding(int game, int total);
 /// GetRankStanding as a title with optional out values (each may be null).
 DualString GetRankTitle(int game, int total, int* nextThreshold, DualString* previousTitle,
                         int* previousThreshold, int* currentThreshold);
+
+/// Meal name for 0 (breakfast) and 1 (lunch); dinner for any other value.
+const DualString& GetMealName(int meal);
+/// A copy of the game's empty text.
+DualString GetEmptyText();
+/// The empty text that labels the picture-only buttons.
+extern const DualString gEmptyText;
 
 /// The title and body for posting trophy n, with the player's first name.
 void FormatShareTexts(int trophy, DualString& title, DualString& body);

@@ -7,6 +7,7 @@
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
@@ -73,6 +74,7 @@ LoadingScreen::~LoadingScreen()
 {
     RemoveAllChildren(false, false);
     mPartnerImage.reset();
+    mBackgroundCache.reset();
     if (mApp->mResourceManager)
         mApp->mResourceManager->DeleteResources("LoadingScreen");
 }
@@ -289,13 +291,28 @@ void LoadingScreen::DrawLogo(Graphics* g)
     g->PopState();
 }
 
-void LoadingScreen::DrawLoading(Graphics* g)
+void LoadingScreen::DrawBackground(Graphics* g)
 {
-    int n = mLoadCount;
     if (IMAGE_MM_BACKGROUND)
         g->DrawImage(IMAGE_MM_BACKGROUND, 0, 0);
     g->SetColor(Color(0, 0, 0, 128));
     g->FillRect(0, 0, mWidth, mHeight);
+}
+
+void LoadingScreen::DrawLoading(Graphics* g)
+{
+    int n = mLoadCount;
+    // Software drawing repaints the veiled background from one picture made once.
+    if (g->mDestImage && !g->mDestImage->IsHardwareImage()) {
+        if (!mBackgroundCache) {
+            mBackgroundCache = std::make_unique<MemoryImage>();
+            mBackgroundCache->Create(800, 600);
+            Graphics cache(mBackgroundCache.get());
+            DrawBackground(&cache);
+        }
+        g->DrawImage(mBackgroundCache.get(), 0, 0);
+    } else
+        DrawBackground(g);
     if (n < 20) {
         g->SetColor(Color(0, 0, 0, Clamp255(255 - n * 255 / 20)));
         g->FillRect(0, 0, mWidth, mHeight);

@@ -11,6 +11,7 @@
 namespace Kova {
 
 class Image;
+class MemoryImage;
 class MyApp;
 
 class LoadingScreen : public Widget
@@ -45,6 +46,7 @@ public:
     static void ParsePartnerImage(const std::string& text, std::string& name, int& frames);
 
     MyApp* mApp;
+    std::unique_ptr<MemoryImage> mBackgroundCache; ///< the veiled background for software drawing
     int mStartDelay = 0;
     int mLoadCount = 0;
     bool mIsLogo = false;
@@ -63,6 +65,7 @@ private:
     void DrawLogo(Graphics* g);
     void DrawPartnerImage(Graphics* g);
     void DrawLoading(Graphics* g);
+    void DrawBackground(Graphics* g);
     bool LoadingThreadDone() const;
 };
 

@@ -8,6 +8,7 @@
 #include "game/screens/TutorialDialog.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/Board.h"
+#include "game/board/CustomerAnim.h"
 #include "game/items/SamplePicsTool.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
@@ -54,8 +55,7 @@ void MainMenu::HandleCheatKey(uint16_t key)
     }
     switch (key)
     {
-    case Ctrl('c'): // the customers' picture report belongs to the board
-        break;
+    case Ctrl('c'): (void)WriteCustomerImageStats(); break;
     case Ctrl('q'): RunSamplePicsTool(); break; // empty in the game: tools/samplepics runs it
 
     case Ctrl('e'): mApp->DebugPlayLevelEnd(false, mApp->mWidgetManager->mKeyDown[KEY_SHIFT] ? 2 : -1); break;

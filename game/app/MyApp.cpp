@@ -14,6 +14,7 @@
 #include "game/progress/StoryParser.h"
 #include "game/progress/TrophyMgr.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/app/SocialLogin.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/platform/KeyCode.h"
@@ -75,6 +76,7 @@ MyApp::MyApp()
     gSocialAppId = kSocialAppId;
 
     mDefaultIs3D = true;
+    mAudio->mPauseMusicWhenMuted = true;
     mIdleWaits = true;
     mWidth = 800;
     mHeight = 600;
@@ -95,10 +97,19 @@ MyApp::MyApp()
     for (LevelParser* parser : {mGameParser.get(), mGameExpParser.get()})
         parser->mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
 
+    SetTitle();
+    ConfigureResources();
+}
+
+void MyApp::SetTitle()
+{
     DualString title("Pelmorra 2 v");
     title += mPlatform ? mPlatform->GetAppVersion() : std::string();
     mTitle = title;
+}
 
+void MyApp::ConfigureResources()
+{
     mResourceManager->SetParamSub("sounds", "sounds");
     mResizable = true;
     mDefaultWindowScale = 0.55f;
@@ -141,16 +152,15 @@ void MyApp::SaveUserState()
 
 void MyApp::ShutdownHook()
 {
-    RemoveTransition();
     RemoveScreens();
+    RemoveTransition();
     DialogSkin::ReleaseCurrent();
     mResourceManager->DeleteResources("");
     ClearResourceGlobals();
     FreeGrayImageCache();
     FreeRoomImages();
     ReleaseDerivedCache();
-    gItemChoiceMgr.Clear();
-    gItemCombiner.Clear();
+    ClearItemGlobals();
 }
 
 void MyApp::ReadSettings()

@@ -41,6 +41,7 @@ extern bool gRebuildScreens;
 class MyApp : public KovaAppBase, public BoardHost
 {
 public:
+    using KovaAppBase::SetTitle;
     MyApp();
     ~MyApp() override;
 
@@ -258,10 +259,17 @@ public:
     std::atomic<bool> mLoadingFailed{false};
     /// Set by the loading screen when it hands over (the menus come later).
     bool mHandedOver = false;
+    /// "Screen: <name>" lines on standard output; off in the build tools that run the game unseen.
+    bool mAnnouncesScreens = true;
     /// The names of the start-up steps in the order they ran (for tests and timing).
     std::vector<std::string> mStartSteps;
 
 private:
+    /// The window title: "Pelmorra 2 v" and the bundle's version.
+    void SetTitle();
+    /// The resource manager's "sounds" substitution and the resizable window's default scale.
+    void ConfigureResources();
+
     bool CanShowSaveNotice();
     void ShowNextSaveNotice();
 

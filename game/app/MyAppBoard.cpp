@@ -2,6 +2,7 @@
 
 #include "game/app/MyApp.h"
 
+#include "game/app/GameQueries.h"
 #include "game/app/TozzleProfile.h"
 #include "game/levels/LevelParser.h"
 #include "game/progress/HighScoreMgr.h"
@@ -31,9 +32,7 @@ Dialog* MyApp::MakeModeIntroDialog(const LevelSettings& level)
 
 void MyApp::SlideInDialog(Dialog* dialog)
 {
-    auto* simple = dynamic_cast<SimpleDialog*>(dialog);
-    if (simple && !mTransition)
-        simple->SlideInFromTop();
+    SlideInDialogUnlessTransition(dialog);
 }
 
 void MyApp::ResetBoardCursor() { SetCursor(CURSOR_POINTER); }

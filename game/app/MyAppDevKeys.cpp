@@ -62,11 +62,11 @@ bool MyApp::HandleDebugKey(int key)
         return true;
     }
     const bool handled = KovaAppBase::HandleDebugKey(key);
-    // The board lays itself out again with its own developer keys, which come
-    // with the board's developer part.
-    if (key == 'R' && alt && cheats && !mBoard)
+    if (key == 'R' && alt && cheats)
     {
-        if (auto* credits = dynamic_cast<CreditsScreen*>(mCreditsScreen))
+        if (auto* board = dynamic_cast<Board*>(mBoard))
+            board->RefreshLayoutAll();
+        else if (auto* credits = dynamic_cast<CreditsScreen*>(mCreditsScreen))
             credits->RebuildCredits();
         else if (auto* story = dynamic_cast<StoryScreen*>(mStoryScreen))
             story->RestartPanel();

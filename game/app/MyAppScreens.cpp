@@ -232,6 +232,8 @@ namespace {
 // the real window, can follow the game by.
 void AnnounceScreen(MyApp& app, const char* name)
 {
+    if (!app.mAnnouncesScreens)
+        return;
     std::printf("Screen: %s\n", name);
     std::fflush(stdout);
     app.AnnounceAtNextPresent(std::string("Screen shown: ") + name);

@@ -18,6 +18,8 @@
 #include "KovaAppFramework/widgets/controls/SimpleScrollbar.h"
 #include "OruLib/TextUtil.h"
 
+#include <cstdlib>
+
 namespace Kova {
 
 namespace {
@@ -84,6 +86,25 @@ void MyDialogSkinInst::PlaceSparkles()
         mSparkles.push_back(sparkle);
     }
     mSparklesEnabled = 0;
+}
+
+void MyDialogSkinInst::AddSparkle(int x, int y, int cell)
+{
+    mSparklesEnabled = 0;
+    mSparkles.push_back(DialogSparkle{x, y, cell});
+}
+
+bool MyDialogSkinInst::SparkleOverlaps(int x, int y) const
+{
+    Image* sparkle = IMAGE_DIALOG_SPARKLE;
+    if (!sparkle)
+        return false;
+    const int w = sparkle->GetCellWidth();
+    const int h = sparkle->GetCellHeight();
+    for (const DialogSparkle& s : mSparkles)
+        if (std::abs(s.mX - x) < w && std::abs(s.mY - y) < h)
+            return true;
+    return false;
 }
 
 void MyDialogSkinInst::BeforeDraw(Graphics* g)

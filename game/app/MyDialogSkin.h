@@ -38,6 +38,12 @@ public:
 
     /// Empties the sparkles and places two at random, once, when the dialog is big enough.
     void PlaceSparkles();
+    /// Adds a sparkle of its own; the random placement no longer runs.
+    void AddSparkle(int x, int y, int cell);
+    /// Stops the random placement; the sparkles placed so far stay.
+    void DisableSparkles() { mSparklesEnabled = 0; }
+    /// Whether a sparkle's cell box overlaps a cell-sized box centred on (x, y).
+    bool SparkleOverlaps(int x, int y) const;
 
     SimpleDialog* mDialog;
     int mSparklesEnabled;   ///< random placement still due while above 0

@@ -6,10 +6,12 @@
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/graphics/ImageFilters.h"
 #include "KovaAppFramework/graphics/Transform.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "OruLib/Tween.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Kova {
@@ -115,6 +117,18 @@ bool TransitionScreen::DrawResultBadge(Graphics* g)
         g->DrawImageTransform(badge, transform, 400.0f, 250.0f);
     }
     return n < mBadgeEnd;
+}
+
+void TransitionScreen::DrawVeilBands(Graphics* g, int x, int y, int width, int height)
+{
+    constexpr int kBandHeight = 50;
+    constexpr int kHueStep = 10;
+    for (int top = 0, hue = 0; top < height; top += kBandHeight, hue += kHueStep)
+    {
+        g->SetColor(Color(HSLToRGB(hue, 255, 128)));
+        g->FillRect(x, y + top, width, std::min(kBandHeight, height - top));
+    }
+    g->FillRect(x, y, width, height);
 }
 
 std::pair<int, int> TransitionScreen_Buns::BunPositions(int clock, int screenHeight, int topHeight,

@@ -41,6 +41,9 @@ public:
     void KillDeferredDialogs();
     /// Draws the veil and the zooming badge; true while the badge run goes on.
     bool DrawResultBadge(Graphics* g);
+    /// Fills the rectangle with 50-pixel bands of hue 0, 10, 20, ... (full
+    /// saturation, middle lightness), then all of it in the last band's colour.
+    static void DrawVeilBands(Graphics* g, int x, int y, int width, int height);
 
     /// The transition's clock: updates counted while no badge runs.
     [[nodiscard]] int GetClock() const { return mUpdateCount; }
@@ -74,6 +77,13 @@ public:
 
     /// Top y of the top and the bottom half at a clock value.
     static std::pair<int, int> BunPositions(int clock, int screenHeight, int topHeight, int bottomHeight);
+};
+
+/// A transition that draws nothing over the switch; the game never makes one.
+class TransitionScreen_TozzleBot : public TransitionScreen {
+public:
+    using TransitionScreen::TransitionScreen;
+    void Draw(Graphics* /*g*/) override {}
 };
 
 } // namespace Kova

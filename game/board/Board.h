@@ -411,6 +411,8 @@ private:
     /// The tutorial hears of the new hand and the red border stops.
     void OnHandChanged();
     Station* FindDropTarget(bool testOnly, bool* consumed);
+    /// The station's item under the pointer is the one a drop of the held item lands on.
+    bool DropLandsOnPointedItem(Station& station);
     bool TestDropOn(Station* target);
     bool DropOn(Station* target);
     Customer* FindCustomerToServe(Item* item) const;

@@ -284,11 +284,15 @@ Station* Board::FindDropTarget(bool testOnly, bool* consumed)
 {
     *consumed = false;
     Station* target = nullptr;
+    Station* pointed = nullptr;
     float best = kNoDropDistance;
     for (size_t i = 0; i < mTargets.size(); ++i) {
         Station* station = mTargets[i].Get();
         float distance = 0.0f;
-        if (station->CanAcceptItem(mHeld.Get(), &distance) && distance < best) {
+        const bool accepts = station->CanAcceptItem(mHeld.Get(), &distance);
+        if (accepts && !pointed && DropLandsOnPointedItem(*station))
+            pointed = station;
+        if (accepts && distance < best) {
             best = distance;
             target = station;
             continue;
@@ -303,7 +307,18 @@ Station* Board::FindDropTarget(bool testOnly, bool* consumed)
             return nullptr;
         }
     }
-    return target;
+    // The item clicked wins over a nearer station: a plate clicked onto a belt item that
+    // passes over the work table goes onto that item, not onto the table.
+    return pointed ? pointed : target;
+}
+
+bool Board::DropLandsOnPointedItem(Station& station)
+{
+    const RefHandle<Item> pointedItem = station.TakeItemAt(mMouseX, mMouseY, true);
+    if (!pointedItem)
+        return false;
+    RefHandle<Item> handBack;
+    return station.DropItem(mHeld.Get(), true, &handBack) && handBack.Get() == pointedItem.Get();
 }
 
 bool Board::DropHeldItem(int click, bool testOnly)

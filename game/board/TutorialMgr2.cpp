@@ -88,6 +88,18 @@ int FirstStepOf(int lesson)
     }
 }
 
+// The customers the steps from this one to the end of its lesson bring.
+int GuestsFromStep(int first)
+{
+    int guests = 0;
+    for (int step = first; const TutorialStep* row = FindTutorialStep(step); ++step) {
+        guests += row->mGuests;
+        if (EndsLesson(*row))
+            break;
+    }
+    return guests;
+}
+
 // The string's id counts as none when it is empty or the table's "!".
 bool HasStringId(const std::string& id)
 {
@@ -118,32 +130,55 @@ TutorialMgr2::~TutorialMgr2() = default;
 
 // --- Starting and ending ---
 
+TutorialMgr2::LevelLesson TutorialMgr2::LessonForLevel(const TozzleProfile& profile, const BoardLevelSource* source,
+                                                       int level, int choice)
+{
+    LevelLesson found;
+    const auto unseen = [&profile](int lesson) { return FirstStepOf(lesson) != 0 && !profile.HasSeenFlag(lesson); };
+    if (profile.mCurGame > 0)
+        return found;
+    if (level == 0) {
+        found.mLesson = LESSON_FIRST_LEVEL;
+    } else if (source) {
+        ItemType mainType = ITEM_TYPE_NONE;
+        int upgrade = 0;
+        if (source->GetChoiceKinds(choice, mainType, upgrade)) {
+            for (const ChoiceLesson& row : kChoiceLessons) {
+                if (row.mMainType == ITEM_TYPE_NONE ? row.mUpgrade != upgrade : row.mMainType != mainType)
+                    continue;
+                found = {row.mLesson, row.mTextVariant};
+                break;
+            }
+        }
+    }
+    if (found.mLesson != 0 && !unseen(found.mLesson))
+        found = LevelLesson();
+    if (found.mLesson == 0 && profile.GetMaxLevel() < 20 && level >= 4 && level <= 19 && profile.mRepeatTipPending &&
+        unseen(LESSON_REPEAT))
+        found.mLesson = LESSON_REPEAT;
+    return found;
+}
+
+int TutorialMgr2::LessonGuests(int lesson)
+{
+    const int first = FirstStepOf(lesson);
+    return first != 0 ? GuestsFromStep(first) : 0;
+}
+
 void TutorialMgr2::StartForLevel()
 {
     Reset();
     mStepLog.clear();
     mProfile = mBoard ? mBoard->GetProfile() : nullptr;
-    if (!mProfile || mBoard->GetSettings().mMode != LEVEL_MODE_ADVENTURE || mProfile->mCurGame > 0)
+    if (!mProfile || mBoard->GetSettings().mMode != LEVEL_MODE_ADVENTURE)
         return;
     const int level = mProfile->mPlayLevel;
-    if (level == 0) {
-        StartLesson(LESSON_FIRST_LEVEL);
-    } else if (BoardLevelSource* source = mBoard->mLevelParser) {
-        ItemType mainType = ITEM_TYPE_NONE;
-        int upgrade = 0;
-        if (source->GetChoiceKinds(mProfile->GetLevelChoice(level), mainType, upgrade)) {
-            for (const ChoiceLesson& row : kChoiceLessons) {
-                if (row.mMainType == ITEM_TYPE_NONE ? row.mUpgrade != upgrade : row.mMainType != mainType)
-                    continue;
-                mTextVariant = row.mTextVariant;
-                StartLesson(row.mLesson);
-                break;
-            }
-        }
+    const LevelLesson lesson = LessonForLevel(*mProfile, mBoard->mLevelParser, level, mProfile->GetLevelChoice(level));
+    if (lesson.mLesson != 0) {
+        mTextVariant = lesson.mTextVariant;
+        StartLesson(lesson.mLesson);
     }
-    if (!IsActive() && mProfile->GetMaxLevel() < 20 && level >= 4 && level <= 19 && mProfile->mRepeatTipPending)
-        StartLesson(LESSON_REPEAT);
-    if (!IsActive())
+    if (!IsActive() && mProfile->mCurGame == 0)
         CheckBanners();
 }
 
@@ -309,13 +344,7 @@ int TutorialMgr2::GuestsToCome() const
 {
     if (!IsActive())
         return 0;
-    int guests = static_cast<int>(mPendingCustomers.size());
-    for (int step = IsPending() ? mPendingStep : mStep + 1; const TutorialStep* row = FindTutorialStep(step); ++step) {
-        guests += row->mGuests;
-        if (EndsLesson(*row))
-            break;
-    }
-    return guests;
+    return static_cast<int>(mPendingCustomers.size()) + GuestsFromStep(IsPending() ? mPendingStep : mStep + 1);
 }
 
 bool TutorialMgr2::AllowsItem(int type) const

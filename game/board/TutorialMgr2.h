@@ -17,6 +17,7 @@
 namespace Kova {
 
 class Board;
+class BoardLevelSource;
 class BubbleText;
 class Customer;
 class Graphics;
@@ -54,6 +55,15 @@ public:
     TutorialMgr2& operator=(const TutorialMgr2&) = delete;
 
     // --- Starting and ending ---
+    /// The lesson a story level starts for the profile with the menu choice (0: none), with its text variant.
+    struct LevelLesson {
+        int mLesson = 0;
+        int mTextVariant = 0;
+    };
+    static LevelLesson LessonForLevel(const TozzleProfile& profile, const BoardLevelSource* source, int level,
+                                      int choice);
+    /// The customers the lesson brings in all.
+    static int LessonGuests(int lesson);
     /// At every level start: the lesson the level calls for, else a reminder banner.
     void StartForLevel();
     /// Developer start of lesson 1..12 (a reset first; the seen flag is not asked).

@@ -235,13 +235,20 @@ ItemType DinnerItem::DisplayOf(Item& part, ItemType previousType)
     }
 }
 
-void DinnerItem::UpdatePartDisplay()
+int DinnerItem::UpdateGroupFlags()
 {
     mSpread = mHasPasta = mHasMain = mHasRoll = mHasSide = false;
     mEvaluating = true;
     (void)IsValidCombination();
     mEvaluating = false;
-    mSpread = int(mHasRoll) + int(mHasSide) + int(mHasMain) + int(mHasPasta) > 1;
+    const int groups = int(mHasRoll) + int(mHasSide) + int(mHasMain) + int(mHasPasta);
+    mSpread = groups > 1;
+    return groups;
+}
+
+void DinnerItem::UpdatePartDisplay()
+{
+    (void)UpdateGroupFlags();
     mGravySeen = mGrilledSeen = false;
     mShrimpToNumber = GetCount(ITEM_Shrimp);
     // Every gravy-taking part gets its own gravy.

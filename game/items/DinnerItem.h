@@ -19,6 +19,9 @@ public:
     void BeginPouringPart(Item& part) override;
     // Raw peas and carrots become boiled ones; lays out again when any changed.
     void BoilVegetables();
+    // Recomputes the four group flags and mSpread from the parts; returns how
+    // many of the groups (roll, side, main, pasta) the plate holds.
+    int UpdateGroupFlags();
 
     bool mEvaluating = false; // the rule records the group flags below
     bool mSpread = false;     // several groups: parts go to fixed places

@@ -6,6 +6,7 @@
 #include "game/items/ItemCombiner.h"
 #include "game/items/SmallDishes.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/ImageFilters.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
@@ -45,23 +46,6 @@ Types WithToppings(Types base, int mask)
         if (mask & (1 << bit))
             base.push_back(toppings[bit]);
     return base;
-}
-
-// Hue, saturation and lightness on 0..255 scales to 0xRRGGBB.
-uint32_t HslToRgb(int hue, int saturation, int lightness)
-{
-    const float h = float(hue) / 255.0f * 6.0f, s = float(saturation) / 255.0f, l = float(lightness) / 255.0f;
-    const float c = (1.0f - std::fabs(2.0f * l - 1.0f)) * s;
-    const float x = c * (1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f));
-    const float m = l - c / 2.0f;
-    float rgb[3] = {0, 0, 0};
-    const int sector = int(h) % 6;
-    const int order[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
-    const float values[3] = {c, x, 0};
-    for (int k = 0; k < 3; ++k)
-        rgb[k] = values[order[sector][k]] + m;
-    auto byte = [](float v) { return uint32_t(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f)); };
-    return byte(rgb[0]) << 16 | byte(rgb[1]) << 8 | byte(rgb[2]);
 }
 
 } // namespace
@@ -151,7 +135,7 @@ bool SamplePicsTool::WriteGradient()
         for (int x = 0; x < 800; x += 10)
         {
             const int hue = int(std::abs(400 - x) * 0.07) % 255;
-            g.SetColor(Color(HslToRgb(hue, 255, 128)));
+            g.SetColor(Color(HSLToRGB(hue, 255, 128)));
             g.FillRect(x, 0, std::min(10, 800 - x), 100);
         }
     }

@@ -86,13 +86,19 @@ void PizzaItem::UpdatePartDisplay()
         default: break;
         }
         part->SetDisplayType(d);
-        // Plain sauce and cheese take the layers of their pizza pictures.
-        const ItemType layerType = d == ITEM_TomatoSauce    ? ITEM_PizzaTomatoSauce
-                                   : d == ITEM_DinnerCheese ? ITEM_PizzaCheese
-                                                            : d;
-        part->mLayer = GetItemLayer(layerType);
+        part->mLayer = LayerOfPart(*part);
     }
     SortPartsByLayer();
+}
+
+int PizzaItem::LayerOfPart(const Item& part)
+{
+    // Plain sauce and cheese take the layers of their pizza pictures.
+    const ItemType d = part.mDisplayType;
+    const ItemType layerType = d == ITEM_TomatoSauce    ? ITEM_PizzaTomatoSauce
+                               : d == ITEM_DinnerCheese ? ITEM_PizzaCheese
+                                                        : d;
+    return GetItemLayer(layerType);
 }
 
 void PizzaItem::LayoutParts()
@@ -172,7 +178,7 @@ void MugItem::LayoutParts()
     {
         Item& part = *handle;
         const bool cream = part.mType == ITEM_WhipCream;
-        part.SetDisplayType(cream ? ITEM_WhipCream_Mug : part.mType);
+        part.SetDisplayType(DisplayTypeOf(part.mType));
         const ItemCoords& r = GetItemCoords(part.mDisplayType);
         if (cream && r.mAbsX != COORD_UNSET)
         {
@@ -187,6 +193,11 @@ void MugItem::LayoutParts()
         oy0 = origin.mY;
         stack -= r.mHeight;
     }
+}
+
+ItemType MugItem::DisplayTypeOf(ItemType type)
+{
+    return type == ITEM_WhipCream ? ITEM_WhipCream_Mug : type;
 }
 
 void MugItem::Update()
@@ -216,10 +227,15 @@ void ClownPlate::UpdatePartDisplay()
 {
     for (const RefHandle<Item>& part : mParts)
     {
-        part->SetDisplayType(part->mType == ITEM_PlateEntreeSmall ? ITEM_PlateEntreeBig : part->mType);
+        part->SetDisplayType(DisplayTypeOf(part->mType));
         part->mLayer = SubCoords(part->mType, "ClownPlate").mLayer;
     }
     SortPartsByLayer();
+}
+
+ItemType ClownPlate::DisplayTypeOf(ItemType type)
+{
+    return type == ITEM_PlateEntreeSmall ? ITEM_PlateEntreeBig : type;
 }
 
 void ClownPlate::LayoutParts()

@@ -33,6 +33,9 @@ public:
     void Bake();
     // Dough, sauce and cheese are all there.
     bool HasBase() const;
+    // The layer of a part by its display type (plain sauce and cheese take
+    // the layers of their pizza pictures).
+    static int LayerOfPart(const Item& part);
 
     bool mBaked;
 };
@@ -46,6 +49,8 @@ public:
     bool IsValidCombination() override;
     void LayoutParts() override;
     void Update() override;
+    // Whipped cream shows its mug picture; every other part its own.
+    static ItemType DisplayTypeOf(ItemType type);
 };
 
 // Up to four bread rolls (or onions alone) on a plate.
@@ -57,6 +62,8 @@ public:
     bool IsValidCombination() override;
     void UpdatePartDisplay() override;
     void LayoutParts() override;
+    // The small plate shows the big plate's picture; every other part its own.
+    static ItemType DisplayTypeOf(ItemType type);
 };
 
 // One sundae with cherry, sprinkles, hot fudge and dips.

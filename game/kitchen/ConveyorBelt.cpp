@@ -51,6 +51,19 @@ bool TutorialAllowsType(int type)
     return !tutorial || !tutorial->IsActive() || tutorial->AllowsItem(type);
 }
 
+namespace {
+
+// A cooking lesson counts its raw items one by one (one batter, then the other):
+// two of them dropped together on the belt change places rather than stack.
+bool LessonKeepsItemsLoose(Item& item, Item& target)
+{
+    TutorialMgr2* tutorial = GetTutorialMgr();
+    return tutorial && tutorial->IsActive() && tutorial->mRawType != ITEM_TYPE_NONE &&
+           item.mType == tutorial->mRawType && target.mType == item.mType && !item.IsComplex() && !target.IsComplex();
+}
+
+} // namespace
+
 ConveyorBelt::ConveyorBelt() : mPath(std::make_unique<PathPolyline>())
 {
     mName = "belt";
@@ -287,6 +300,8 @@ bool ConveyorBelt::DropItemAt(Item* item, bool testOnly, RefHandle<Item>* handBa
         Item* target = mItems[candidate].Get();
         if (!TutorialAllowsType(target->mType))
             return false;
+        if (handBack && LessonKeepsItemsLoose(*item, *target))
+            return SwapEntryItem(candidate, item, testOnly, handBack);
         RefHandle<Item> combined;
         if (CombineItemsGlobal(*item, *target, testOnly, combined)) {
             if (!testOnly && combined)
@@ -333,6 +348,18 @@ void ConveyorBelt::ReplaceEntryItem(size_t entry, Item* item)
     old->mOwnerTag = -1;
     std::replace(mDrawOrder.begin(), mDrawOrder.end(), old, item);
     mItems[entry] = RefHandle<Item>(item);
+}
+
+bool ConveyorBelt::SwapEntryItem(size_t entry, Item* item, bool testOnly, RefHandle<Item>* handBack)
+{
+    RefHandle<Item> taken = mItems[entry];
+    *handBack = taken;
+    if (testOnly)
+        return true;
+    ReplaceEntryItem(entry, item);
+    item->SetDisplayName("belt", "");
+    taken->SetDisplayName("", "belt");
+    return true;
 }
 
 void ConveyorBelt::RemoveEntry(size_t entry)

@@ -101,6 +101,8 @@ private:
     bool DropItemAt(Item* item, bool testOnly, RefHandle<Item>* handBack, const FPoint& point, bool insertAllowed);
     bool InsertItem(Item* item, bool testOnly, size_t before, int index);
     void ReplaceEntryItem(size_t entry, Item* item);
+    /// The item takes the entry's place and the entry's item goes to the hand.
+    bool SwapEntryItem(size_t entry, Item* item, bool testOnly, RefHandle<Item>* handBack);
     void RemoveEntry(size_t entry);
     /// The entry holding the item, or mItems.size().
     size_t FindEntry(const Item* item) const;

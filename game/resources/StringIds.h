@@ -196,6 +196,9 @@ constexpr int Hint(int index) { return kHintFirst + index; }
 constexpr int kModeLevelNameFirst = 530;
 constexpr int kModeLevelCount = 8;
 constexpr int ModeLevelName(int level) { return kModeLevelNameFirst + level; }
+// Relax levels have calm names of their own.
+constexpr int kRelaxLevelNameFirst = 1750;
+constexpr int RelaxLevelName(int level) { return kRelaxLevelNameFirst + level; }
 
 // Main menu.
 constexpr int kMenuProfile = 538;

@@ -186,7 +186,8 @@ void EndLevelScreen::DrawRoundTitle(Graphics* g)
     DrawTitleText(g, GameStrings::Format(StringId::RoundTitle(mMeal), IntToText(mRound + 1)));
     const int format = mMode == LEVEL_MODE_CHALLENGE ? StringId::kChallengeDescription : StringId::kRelaxDescription;
     const int level = std::clamp(mBoard->mModeLevel, 1, StringId::kModeLevelCount);
-    const DualString line = GameStrings::Format(format, GameStrings::Get(StringId::ModeLevelName(level - 1)));
+    const int name = mMode == LEVEL_MODE_CHALLENGE ? StringId::ModeLevelName(level - 1) : StringId::RelaxLevelName(level - 1);
+    const DualString line = GameStrings::Format(format, GameStrings::Get(name));
     if (!line.IsEmpty())
         DrawCentred(g, FONT_SMALL, line, mWidth / 2, 75, Color(kTitleLight));
 }

@@ -13,10 +13,14 @@
 #include "game/app/NumberFormats.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/Board.h"
+#include "game/board/TutorialMgr2.h"
+#include "game/levels/ItemChoiceMgr.h"
+#include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Kova {
 
@@ -146,7 +150,51 @@ void LevelScreen::RefreshDescription()
     const int game = mProfile ? mProfile->mCurGame : 0;
     const DualString& text = GameStrings::Get(StringId::LevelDescription(game != 0 ? 1 : 0, mLevel));
     if (!text.IsEmpty())
-        mDescription = GameStrings::Format(StringId::kLevelDescriptionFormat, text);
+        mDescription = GameStrings::Format(StringId::kLevelDescriptionFormat,
+                                           WithGuestsAdded(text, mCountsLessonGuests ? LessonGuestsAhead() : 0));
+}
+
+int LevelScreen::LessonGuestsAhead() const
+{
+    if (!mProfile || mMode != LEVEL_MODE_ADVENTURE)
+        return 0;
+    const BoardLevelSource* source = mApp ? mApp->GetLevelParser() : nullptr;
+    // Before the pick, the page counts the lesson that every item on offer leads to (none when they differ).
+    std::vector<int> choices{mProfile->GetLevelChoice(mLevel)};
+    if (choices[0] < 0 && mLevel > 0 && mLevel == mProfile->mPlayLevel) {
+        std::vector<ItemChoice> offer;
+        gItemChoiceMgr.GetChoicesForLevel(*mProfile, offer, mLevel + 1);
+        choices.clear();
+        for (const ItemChoice& choice : offer)
+            choices.push_back(choice.mId & 0xFF);
+    }
+    int guests = -1;
+    for (int choice : choices) {
+        const int lesson = TutorialMgr2::LessonForLevel(*mProfile, source, mLevel, choice).mLesson;
+        const int n = TutorialMgr2::LessonGuests(lesson);
+        if (guests >= 0 && n != guests)
+            return 0;
+        guests = n;
+    }
+    return std::max(guests, 0);
+}
+
+DualString WithGuestsAdded(const DualString& description, int extra)
+{
+    const int32_t word = description.Find(" guests");
+    if (extra == 0 || word < 0)
+        return description;
+    int32_t first = word;
+    int count = 0;
+    for (int scale = 1; first > 0 && description.CharAt(first - 1) >= '0' && description.CharAt(first - 1) <= '9';
+         scale *= 10)
+        count += scale * int(description.CharAt(--first) - '0');
+    if (first == word)
+        return description;
+    DualString text = description.Substr(0, first);
+    text += DualString(std::to_string(count + extra));
+    text += description.Substr(word);
+    return text;
 }
 
 void LevelScreen::DrawBackground(Graphics* g)

@@ -18,6 +18,10 @@ class DialogButton;
 class MyApp;
 class TozzleProfile;
 
+/// The description with `extra` added to its count of guests (the number
+/// before " guests"); unchanged when it has none.
+DualString WithGuestsAdded(const DualString& description, int extra);
+
 class LevelScreen : public Widget, public ButtonListener, public DialogListener {
 public:
     /// Reads the play level, its best result and meal from the current
@@ -41,6 +45,8 @@ public:
 
     /// Builds the description line of the level (empty when none).
     void RefreshDescription();
+    /// The customers of the lesson the level starts for the profile (0 when none).
+    [[nodiscard]] int LessonGuestsAhead() const;
     /// The two background halves of the level's meal.
     void DrawBackground(Graphics* g);
     /// The title of the level and the description line under it.
@@ -67,6 +73,8 @@ public:
     DialogButton* mRightButton = nullptr;
     bool mOwnsBoard = true;
     bool mShowDescription = false;
+    /// The description's guest count includes the customers of the lesson ahead.
+    bool mCountsLessonGuests = false;
     int mEarnTextY = 0;
     int mEarnTextRight = 0;
     int mMode = 0;

@@ -70,7 +70,8 @@ void ModeIntroDialog::MakeTexts()
 {
     mIsChallenge = mLevel.mMode == LEVEL_MODE_CHALLENGE;
     mSpaceAfterTitle = 10;
-    const DualString& name = GetModeLevelTitle(mLevel.mStageLevel - 1);
+    const int level = mLevel.mStageLevel - 1;
+    const DualString& name = mIsChallenge ? GetModeLevelTitle(level) : GetRelaxLevelTitle(level);
     if (mIsChallenge) {
         mTitle = GameStrings::Format(StringId::kChallengeIntroTitle, name);
         mBody = JoinSentences(GameStrings::Format(StringId::kChallengeIntroBody, name),

@@ -233,7 +233,7 @@ std::unique_ptr<SimpleCheckbox> ModeScreen::MakeRadio(const DualString& label, i
 void ModeScreen::LayoutRelax()
 {
     for (int i = 0; i < kLevelCount; ++i)
-        mLevelRadios[size_t(i)] = MakeRadio(GameStrings::Get(StringId::ModeLevelName(i)), kLevelRadioId + i,
+        mLevelRadios[size_t(i)] = MakeRadio(GameStrings::Get(StringId::RelaxLevelName(i)), kLevelRadioId + i,
                                             kLevelColumnX, kRadioTop + kRadioStep * i, !IsLevelOpen(i));
     for (int k = 0; k < kMealCount; ++k)
         mMealRadios[size_t(k)] = MakeRadio(GameStrings::Get(StringId::MealName(k)), kMealRadioId + k, kMealColumnX,

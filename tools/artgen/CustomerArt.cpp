@@ -21,7 +21,7 @@ struct Look {
     unsigned skin, hair, shirt, trousers;
     int hairStyle; // 0 short, 1 long, 2 mohawk, 3 bald, 4 bun, 5 curly, 6 spiky
     int hat;       // 0 none, 1 cowboy, 2 cap, 3 mask, 4 clown, 5 bowler, 6 helmet, 7 beret
-    int extra;     // 0 none, 1 tie, 2 glasses, 3 beard, 4 moustache, 5 headband, 6 antennae
+    int extra;     // 0 none, 1 tie, 2 glasses, 3 beard, 4 moustache, 5 headband, 6 antennae, 7 face paint
     double size;   // head and body scale
 };
 
@@ -40,7 +40,7 @@ const std::map<std::string, Look>& Looks()
         {"red", {0xF2C4A0, 0x4A2A12, 0xE03A30, 0x3A4A7A, 0, 0, 0, 1.0}},
         {"schoolgirls", {0xF6D2B4, 0x2A1A10, 0x3A5AA0, 0xA03A3A, 1, 0, 0, 0.9}},
         {"sportschick", {0xE8B48C, 0xC8742A, 0xF0F0F0, 0x2A6AD0, 4, 2, 0, 1.0}},
-        {"sportsfan", {0xF0C09A, 0x6A4A2A, 0x2A8A3A, 0x3A3A5A, 0, 2, 0, 1.15}},
+        {"sportsfan", {0xF0C09A, 0x6A4A2A, 0x2A8A3A, 0x3A3A5A, 0, 2, 7, 1.15}},
         {"sumo", {0xF0C8A0, 0x1A1A1A, 0xF0C8A0, 0xE8E0D0, 4, 0, 0, 1.35}},
         {"surfer", {0xD89A6A, 0xF4D060, 0x2AB8C8, 0xF0A020, 1, 0, 0, 1.0}},
         {"oldchap", {0xF0D0B8, 0xE8E8E8, 0x7A5A3A, 0x4A4A4A, 3, 5, 4, 1.0}},
@@ -76,8 +76,28 @@ void PupilOffset(char mood, int step, double r, double& dx, double& dy)
     }
 }
 
+// The team's colours on both cheeks: a stripe of the shirt's colour between
+// two white ones, slanting up and out, wide enough to read on a small portrait.
+void FacePaint(cairo_t* cr, double cx, double cy, double r, const Look& look)
+{
+    const Rgb colours[] = {Hex(0xFFFFFF), Hex(look.shirt), Hex(0xFFFFFF)};
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + side * r * 0.5, cy + r * 0.2);
+        cairo_rotate(cr, -side * 0.35);
+        for (int band = 0; band < 3; ++band) {
+            cairo_rectangle(cr, -r * 0.2, (band - 1.5) * r * 0.1, r * 0.4, r * 0.1);
+            SetRgb(cr, colours[band]);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+}
+
 void Face(cairo_t* cr, double cx, double cy, double r, char mood, int step, const Look& look)
 {
+    if (look.extra == 7)
+        FacePaint(cr, cx, cy, r, look);
     const Rgb ink = Hex(0x2A1A14);
     const double eyeY = cy - r * 0.08, eyeDx = r * 0.36;
     double lookDx = 0, lookDy = 0;

@@ -14,7 +14,7 @@ const Place kPlaces[] = {
     {"city", "CITY CAFE", Hex(0x98A6C0), Hex(0x4A5A7E), Hex(0xFFD440), Hex(0xE8407A), Hex(0x6A7AB8), 3},
     {"circus", "BIG TOP", Hex(0xF6F0E6), Hex(0xE0302A), Hex(0xFFD020), Hex(0x3A8AE0), Hex(0xA8D8F8), 4},
     {"sportsbar", "SPORTS BAR", Hex(0x4A8A4A), Hex(0x2A4A8E), Hex(0xF4F4F4), Hex(0xFF8A1A), Hex(0x8AC4F0), 5},
-    {"beachhut", "TIKI HUT", Hex(0xE8C888), Hex(0xC8A040), Hex(0x2AC0A0), Hex(0xFF5A8A), Hex(0x7AD8F8), 6},
+    {"beachhut", "BEACH HUT", Hex(0xE8C888), Hex(0xC8A040), Hex(0x2AC0A0), Hex(0xFF5A8A), Hex(0x7AD8F8), 6},
     {"pagoda", "PAGODA", Hex(0xF0E2C0), Hex(0xC8282A), Hex(0xE8B030), Hex(0x2A2A2A), Hex(0xF8C8B8), 7},
 };
 

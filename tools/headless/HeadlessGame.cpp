@@ -19,6 +19,9 @@ HeadlessGame::HeadlessGame(const char* tool) : mTool(tool)
 {
     mCommandLineParsed = true;
     mDefaultIs3D = false;
+    // The build prints the tool's output: a screen line there would tell a script
+    // following the run command that the game is up long before it is.
+    mAnnouncesScreens = false;
     static const char* sTool = nullptr;
     sTool = tool;
     PlatformSDL::SetMessageBoxHook([](const DualString& text, const DualString&, int) {

@@ -47,7 +47,8 @@ void Hand(HelpCanvas& c, const HelpPageArt& art)
     c.Picture(IMAGE_CURSOR_HAND, 276, 162, 1.0f);
     int y = c.Text("Click an item to pick it up. It follows the mouse.", 330, 44, 160);
     y = c.Text("Click a place to drop it: a customer, a machine, the work table or the trash can.", 330, y + 6, 160);
-    c.Text("Right-click sends an item straight to the customer who ordered it.", 12, 214, 300, true);
+    c.Text("Right-click sends an item straight to the customer who ordered it, or to the machine that takes it.", 12,
+           214, 300, true);
 }
 
 void Build(HelpCanvas& c, const HelpPageArt& art)
@@ -66,8 +67,7 @@ void Build(HelpCanvas& c, const HelpPageArt& art)
     c.Item(434, 108, 1.2f, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Lettuce, ITEM_TopBun});
     int y = c.Text("Put the first part of a dish on the work table: a bun, a plate or a bowl.", 12, 172, 236);
     // The full-width note goes below the taller of the two beside each other.
-    y = std::max(
-        y, c.Text("Drop the other parts on it one at a time, in the order the customer wants them.", 252, 172, 236));
+    y = std::max(y, c.Text("Drop the other parts on it one at a time, in any order you like.", 252, 172, 236));
     c.Text("A finished dish goes to the customer in one piece.", 12, y + 8, 476, true);
 }
 
@@ -196,8 +196,8 @@ void Modes(HelpCanvas& c, const HelpPageArt& art)
     c.Room(art.mRoom, 40);
     c.Heading("Ways to Play");
     DrawMainMenuPicture(c.mG);
-    int y = c.Text("Play follows the story. Challenge gets faster every round. In Relax nobody walks out, but "
-                   "waiting customers tip less.",
+    int y = c.Text("Play follows the story. Challenge gets faster every round, and the first customer who walks "
+                   "out ends it. In Relax nobody walks out, but waiting customers tip less.",
                    200, 40, 290);
     y = c.Text("Before most levels you pick a new item for your menu; its recipe shows how to make it. See every "
                "recipe again from the Options.",

@@ -64,6 +64,14 @@ TEST_F(DrawUtilsTest, AdditivePassRestoresTheState)
     EXPECT_EQ(mG->GetDrawMode(), int(DrawMode_Normal));
     EXPECT_FALSE(mG->GetTintImages());
 
+    // The fractional-position pass at a whole position draws the same and restores the same.
+    DrawImageAdditive(*mG, grey.get(), 4.0f, 0.0f, 64);
+    ExpectNear(Pixel(4, 0), 0xFF040404u); // the fractional blit rounds its own way
+    EXPECT_EQ(Pixel(6, 0), 0xFF000000u);
+    EXPECT_EQ(mG->GetColor().mAlpha, 6);
+    EXPECT_EQ(mG->GetDrawMode(), int(DrawMode_Normal));
+    EXPECT_FALSE(mG->GetTintImages());
+
     BeginAdditiveTint(*mG, 100);
     EXPECT_EQ(mG->GetDrawMode(), int(DrawMode_Additive));
     EXPECT_TRUE(mG->GetTintImages());

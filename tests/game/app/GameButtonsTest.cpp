@@ -168,6 +168,46 @@ TEST_F(GameButtonsTest, ImageButtonTakesItsLooksAndSizeFromTheCels)
     }
 }
 
+TEST_F(GameButtonsTest, PictureButtonHasNoLabelOffsetsOrShifts)
+{
+    Image* picture = SetPicture(IMAGE_DIALOG_BUTTON_SMALL_ID, 40, 16);
+    std::unique_ptr<DialogButton> button(MakePictureButton(6, &mListener, picture, mLabelFont));
+    EXPECT_EQ(button->mId, 6);
+    EXPECT_EQ(button->mComponentImage, picture);
+    EXPECT_TRUE(button->mLabel.IsEmpty());
+    ASSERT_NE(button->mFont, nullptr);
+    EXPECT_EQ(button->mFont->GetHeight(), mLabelFont->GetHeight());
+    EXPECT_EQ(button->mTextOffsetX, 0);
+    EXPECT_EQ(button->mTextOffsetY, 0);
+    EXPECT_EQ(button->mPressOffsetX, 0);
+    EXPECT_EQ(button->mPressOffsetY, 0);
+}
+
+TEST_F(GameButtonsTest, CellButtonTakesACellPerStateWhenThePictureHasThem)
+{
+    struct Case {
+        int mRows;
+        int mOverRow;
+        int mDownRow;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{2, 1, 1}, Case{3, 1, 2}, Case{4, 1, 2}}) {
+        std::unique_ptr<MemoryImage> picture = MakeSolidImage(30, 10 * c.mRows, 0xFF3A9AE0);
+        picture->mNumRows = c.mRows;
+        std::unique_ptr<DialogButton> button(MakeCellButton(8, &mListener, picture.get()));
+        EXPECT_EQ(button->mId, 8);
+        EXPECT_EQ(button->mButtonImage, picture.get());
+        EXPECT_EQ(button->mOverImage, picture.get());
+        EXPECT_EQ(button->mDownImage, picture.get());
+        EXPECT_EQ(button->mNormalRect, Rect(0, 0, 30, 10)) << c.mRows;
+        EXPECT_EQ(button->mOverRect, Rect(0, 10 * c.mOverRow, 30, 10)) << c.mRows;
+        EXPECT_EQ(button->mDownRect, Rect(0, 10 * c.mDownRow, 30, 10)) << c.mRows;
+        EXPECT_EQ(button->mWidth, 30);
+        EXPECT_EQ(button->mHeight, 10);
+    }
+    std::unique_ptr<DialogButton> bare(MakeCellButton(1, &mListener, nullptr));
+    EXPECT_EQ(bare->mButtonImage, nullptr);
+}
+
 // The test font is small and smoothed, so colours are told apart by kind.
 bool IsDarkGrey(uint32_t p)
 {

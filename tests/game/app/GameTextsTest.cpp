@@ -30,7 +30,9 @@ TEST_F(GameTextsTest, MedalAndModeLevelNamesInAndOutOfRange)
     const Case cases[] = {
         {GetMedalName, -1, -1}, {GetMedalName, 0, 611}, {GetMedalName, 2, 613}, {GetMedalName, 3, -1},
         {GetModeLevelTitle, -1, -1}, {GetModeLevelTitle, 0, 530}, {GetModeLevelTitle, 7, 537},
-        {GetModeLevelTitle, 8, -1},
+        {GetModeLevelTitle, 8, -1}, {GetMealName, 0, 14}, {GetMealName, 1, 15}, {GetMealName, 2, 16},
+        {GetMealName, 3, 16}, {GetMealName, -1, 16}, {GetRelaxLevelTitle, -1, -1}, {GetRelaxLevelTitle, 0, 1750},
+        {GetRelaxLevelTitle, 7, 1757}, {GetRelaxLevelTitle, 8, -1},
     };
     for (const Case& c : cases) {
         if (c.mEntry < 0) {
@@ -91,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RankTitleTest,
                              {1, 100000, 709, false, true},
                              {1, 2000000000, 709, false, true},
                          }));
+
+TEST_F(GameTextsTest, EmptyTextIsAFreshEmptyCopy)
+{
+    DualString copy = GetEmptyText();
+    EXPECT_TRUE(copy.IsEmpty());
+    copy = DualString("changed");
+    EXPECT_TRUE(gEmptyText.IsEmpty());
+    EXPECT_TRUE(GetEmptyText().IsEmpty());
+}
 
 TEST_F(GameTextsTest, ShareTextsComeOutEmpty)
 {

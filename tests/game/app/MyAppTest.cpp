@@ -8,6 +8,7 @@
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/game/app/StartAppSupport.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/app/SocialLogin.h"
 
 namespace {
@@ -31,6 +32,12 @@ TEST(MyAppTest, TheLevelParserFollowsTheProfilesGame)
     }
     EXPECT_TRUE(app.mComplexItemsParser->mKeepDefinitionLists);
     EXPECT_FALSE(app.mGameParser->mKeepDefinitionLists);
+}
+
+TEST(MyAppTest, MutingPausesTheMusic)
+{
+    StartApp app;
+    EXPECT_TRUE(app.mAudio->mPauseMusicWhenMuted);
 }
 
 TEST(MyAppTest, RebuildEventLastsOneUpdate)

@@ -117,6 +117,31 @@ TEST_F(MyDialogSkinTest, SparklesArePlacedOnceAtTheFirstSizeWithRoom)
     }
 }
 
+TEST_F(MyDialogSkinTest, OwnSparklesStopTheRandomPlacement)
+{
+    SimpleDialog dialog(1, false, DualString("Title"), DualString("Body"), DualString(), 3);
+    MyDialogSkinInst& inst = Inst(dialog);
+    inst.AddSparkle(100, 120, 3);
+    dialog.Resize(0, 0, 400, 400);
+    ASSERT_EQ(inst.mSparkles.size(), 1u);
+    EXPECT_EQ(inst.mSparkles[0].mCell, 3);
+    // The sparkle's cell is 20 x 20: boxes overlap while the centres are less than a cell apart.
+    struct Case {
+        int mX;
+        int mY;
+        bool mOverlaps;
+    };
+    for (const Case& c : {Case{100, 120, true}, Case{119, 139, true}, Case{120, 120, false}, Case{100, 100, false},
+                          Case{81, 101, true}})
+        EXPECT_EQ(inst.SparkleOverlaps(c.mX, c.mY), c.mOverlaps) << c.mX << "," << c.mY;
+
+    SimpleDialog other(2, false, DualString("Title"), DualString("Body"), DualString(), 3);
+    Inst(other).DisableSparkles();
+    other.Resize(0, 0, 400, 400);
+    EXPECT_TRUE(Inst(other).mSparkles.empty());
+    EXPECT_FALSE(Inst(other).SparkleOverlaps(60, 100));
+}
+
 TEST_F(MyDialogSkinTest, RobotsAndSparklesByIdAndTitle)
 {
     struct Case {

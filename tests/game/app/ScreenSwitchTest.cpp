@@ -10,6 +10,10 @@
 #include "game/screens/ModeScreen.h"
 #include "game/screens/StoryScreen.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/GraphicsUtil.h"
+#include "KovaAppFramework/graphics/ImageFilters.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/game/app/MenuTestSupport.h"
 
 namespace {
@@ -17,6 +21,27 @@ namespace {
 using namespace Kova;
 using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
+
+// The veil ends as one colour, that of its last band, and stays inside its rectangle.
+TEST(TransitionVeilTest, BandsEndInTheLastBandsColour)
+{
+    struct Case
+    {
+        int mHeight;
+        int mLastHue;
+    };
+    for (const Case& c : {Case{50, 0}, Case{51, 10}, Case{120, 20}})
+    {
+        auto canvas = KovaTest::MakeSolidImage(30, 200, 0xFF000000u);
+        Graphics g(canvas.get());
+        TransitionScreen::DrawVeilBands(&g, 5, 5, 20, c.mHeight);
+        const uint32_t want = HSLToRGB(c.mLastHue, 255, 128);
+        EXPECT_EQ(GetImagePixel(canvas.get(), 5, 5), want) << c.mHeight;
+        EXPECT_EQ(GetImagePixel(canvas.get(), 24, 4 + c.mHeight), want) << c.mHeight;
+        EXPECT_EQ(GetImagePixel(canvas.get(), 5, 5 + c.mHeight), 0xFF000000u) << c.mHeight;
+        EXPECT_EQ(GetImagePixel(canvas.get(), 25, 5), 0xFF000000u) << c.mHeight;
+    }
+}
 
 class ScreenSwitchTest : public MenuFixture
 {

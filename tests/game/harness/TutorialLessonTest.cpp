@@ -350,8 +350,9 @@ void PlayOvenLesson(KovaTest::LessonPlayer& p, int from)
     p.DropOn("trash");
 }
 
-// Steps 39 to 48 of the toaster lesson, up to step 49 (the last slice).
-void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0)
+// Steps 39 to 48 of the toaster lesson, up to step 49 (the last slice). With `clickTheOther`
+// the held slice is put back with a click on the other slice where it lies on the belt.
+void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0, bool clickTheOther = false)
 {
     TutorialMgr2& t = p.Tutorial();
     if (from <= 39) {
@@ -366,8 +367,14 @@ void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0)
     ASSERT_TRUE(p.WaitForStep(42));
     ASSERT_TRUE(p.Take("belt", t.mRawType));
     ASSERT_TRUE(p.WaitForStep(43));
-    p.DropOn("belt");
-    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    if (clickTheOther) {
+        // The two change places: one slice in the hand, the other back on the belt.
+        ASSERT_TRUE(p.DropOnItem("belt", t.mRawType));
+        ASSERT_TRUE(p.Holding(t.mRawType)) << p.Describe();
+    } else {
+        p.DropOn("belt");
+        ASSERT_TRUE(p.Take("belt", t.mRawType));
+    }
     ASSERT_TRUE(p.WaitForStep(44));
     p.DropOn("toaster");
     // While the first slice toasts the second goes in; the plate takes each toasted slice.
@@ -1131,6 +1138,28 @@ TEST_F(TutorialLessonTest, ToasterLessonKeepsAWayForward)
     PlayToasterLesson(p, 42);
     ASSERT_FALSE(HasFatalFailure()) << p.Describe();
     EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << p.Describe();
+    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
+#endif
+}
+
+// Holding one batter, the player clicks the belt where the other lies: the lesson asks for
+// one batter at a time, so the two change places rather than stack, and the lesson plays on
+// in step to its end (two stacked batters once filled the toaster at "put it in the toaster").
+TEST_F(TutorialLessonTest, ToasterLessonStaysInStepWhenTheOtherBatterIsClicked)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    PlayToasterUpToTheLastSlice(p, 0, true);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    PlayToasterLesson(p, 49);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << p.Describe();
+    const std::list<int>& log = Tutorial().GetStepLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), 51), log.end()) << "the lesson's last step";
     EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
 #endif
 }

@@ -251,6 +251,13 @@ TEST_F(DishKindsTest, DinnerStacksOneGroupAndSpreadsSeveral)
     EXPECT_EQ(lasagna->mY, float(25 - 20));
     const Item* corn = spread->FindLastPartOfType(ITEM_CornCob);
     EXPECT_EQ(corn->mX, float(41 - 50));
+    // The group count behind the spread: a main alone is one group, a main and a side two.
+    EXPECT_EQ(single->UpdateGroupFlags(), 1);
+    EXPECT_TRUE(single->mHasMain);
+    EXPECT_FALSE(single->mSpread);
+    EXPECT_EQ(spread->UpdateGroupFlags(), 2);
+    EXPECT_TRUE(spread->mHasMain && spread->mHasSide && !spread->mHasRoll && !spread->mHasPasta);
+    EXPECT_TRUE(spread->mSpread);
 }
 
 TEST_F(DishKindsTest, ShrimpHighlightBlinksTheFrontShrimp)

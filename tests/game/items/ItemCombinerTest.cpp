@@ -4,11 +4,13 @@
 
 #include "game/items/ItemCombiner.h"
 
+#include "game/app/GameGlobals.h"
 #include "game/items/DishHelpers.h"
 #include "game/items/ItemCoords.h"
 #include "game/items/ItemTypeSet.h"
 #include "game/items/LunchDishes.h"
 #include "game/items/SmallDishes.h"
+#include "game/levels/ItemChoiceMgr.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/items/CountingAllocator.h"
 #include "tests/game/items/DishTestSupport.h"
@@ -326,6 +328,12 @@ TEST_F(ItemCombinerTest, MakeCombinedItemThroughTheGlobalCombiner)
     EXPECT_EQ(dish->GetPartCount(), 3); // the coffee is refused
     RefHandle<Item> stop = MakeCombinedItem(ITEM_BottomBun, ITEM_TYPE_NONE, ITEM_TopBun);
     EXPECT_FALSE(stop->IsComplex());
+    // Without prototypes nothing combines, and the combiner can be filled again.
+    ClearItemGlobals();
+    EXPECT_FALSE(MakeCombinedItem(ITEM_BottomBun, ITEM_BeefPatty)->IsComplex());
+    EXPECT_EQ(gItemChoiceMgr.GetChoiceCount(), 0);
+    gItemCombiner.CreatePrototypes();
+    EXPECT_TRUE(MakeCombinedItem(ITEM_BottomBun, ITEM_BeefPatty)->IsComplex());
 }
 
 TEST(ItemRecipeTest, MatchesCounts)

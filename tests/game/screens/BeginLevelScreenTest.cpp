@@ -257,6 +257,26 @@ TEST_F(BeginLevelScreenTest, EarlyNewestLevelStartsAtOnceAfterTheChoice)
     EXPECT_NE(mApp->mBoard, nullptr) << "the application makes and starts the board";
 }
 
+// The page's guest count is the one the board's top bar starts from: the
+// level's customers and those of the lesson the level opens with.
+TEST_F(BeginLevelScreenTest, DescriptionCountsTheLessonsGuestsAsTheBoardDoes)
+{
+    if (!Begin(1, 1))
+        return;
+    const std::string text = Screen()->mDescription.ToUtf8();
+    const size_t word = text.find(" guests");
+    ASSERT_NE(word, std::string::npos) << text;
+    const size_t digits = text.find_last_not_of("0123456789", word - 1) + 1;
+    const int shown = std::stoi(text.substr(digits, word - digits));
+    EXPECT_EQ(shown, 13) << "ten of the level's and three of the machine lesson's: " << text;
+    ASSERT_NE(Choice(), nullptr);
+    ClickWidget(*mApp, Choice()->mButtons[0].get());
+    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    const auto* board = dynamic_cast<Board*>(mApp->mBoard);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GuestsStillToCome(), shown);
+}
+
 TEST_F(BeginLevelScreenTest, RecipePageLeftWithoutConfirmingStoresNothing)
 {
     if (!Begin(6, 6))

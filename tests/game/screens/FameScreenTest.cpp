@@ -182,6 +182,25 @@ TEST_F(FameScreenTest, HoverTextMovesTheFullStopBehindTheCount)
     EXPECT_EQ(screen->mStatusText.ToUtf8(), "12 of 40") << "an unearned trophy shows its progress";
 }
 
+TEST_F(FameScreenTest, HoverTextOfAnEarnedCountingTrophyReadsAsOneSentence)
+{
+    // The real strings: the count of an earned counting trophy is set apart from the goal's number.
+    if (!Begin())
+        return;
+    TozzleProfile* profile = mApp->GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->mTotalServed = 32;
+    FameScreen::sTrophyPage = 0;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const TrophyInfo* trophy = screen->mTrophies[0].Get();
+    ASSERT_NE(trophy, nullptr);
+    ASSERT_TRUE(trophy->mEarned);
+    ASSERT_EQ(trophy->mDescription.ToUtf8(), "Serve 10 customers.");
+    screen->ButtonHoverEnter(1000);
+    EXPECT_EQ(screen->mStatusText.ToUtf8(), "Serve 10 customers (32 so far).");
+}
+
 TEST_F(FameScreenTest, TabsActOnPressAndTheCurrentTabDoesNothing)
 {
     if (!Begin())

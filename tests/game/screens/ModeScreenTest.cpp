@@ -350,7 +350,7 @@ TEST_F(ModeScreenTest, IntroductionButtonsFollowTheIndex)
     ModeIntroDialog coin(relax, -1);
     EXPECT_FALSE(coin.mIsChallenge);
     EXPECT_EQ(coin.mHeight, coin.mContentHeight + 80);
-    EXPECT_NE(coin.mTitle.ToUtf8().find("City Crunch"), std::string::npos);
+    EXPECT_NE(coin.mTitle.ToUtf8().find("City Stroll"), std::string::npos);
     coin.Update();
     EXPECT_EQ(coin.mCoinClock, 1);
     mApp->mHasFocus = false;

@@ -148,7 +148,7 @@ TEST_F(RecipeIndexTest, TheReminderSaysWhatTheBookHolds)
         EXPECT_EQ(Ticks(*dialog.mIndexPage1) + Ticks(*dialog.mIndexPage2), pickedOne ? 1 : 0);
     }
     const std::string note = GameStrings::Get(StringId::kRecipeReminderText).ToNarrow();
-    EXPECT_NE(note.find("every menu item"), std::string::npos) << note;
+    EXPECT_NE(note.find("built from parts"), std::string::npos) << note;
     EXPECT_NE(note.find("tick"), std::string::npos) << note;
     EXPECT_EQ(note.find("goes into"), std::string::npos) << note;
 }

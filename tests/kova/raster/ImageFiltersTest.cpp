@@ -34,6 +34,21 @@ TEST(ImageFilters, ShiftsColoursInTheIntegerHslModel)
     }
 }
 
+TEST(ImageFilters, HslToRgbIsTheShiftOfAGrey)
+{
+    EXPECT_EQ(HSLToRGB(0, 255, 128), 0xFFFF0101u);
+    EXPECT_EQ(HSLToRGB(77, 0, 128), 0xFF808080u);
+    EXPECT_EQ(HSLToRGB(200, 255, 0), 0xFF000000u);
+    EXPECT_EQ(HSLToRGB(-5, 300, 999), HSLToRGB(0, 255, 255)); // arguments are kept in 0..255
+    // A grey has hue and saturation 0, so shifting it by (h, s) gives the colour of (h, s, its lightness).
+    for (int light : {0, 64, 127, 128, 200, 255})
+        for (int hue = 0; hue < 256; hue += 5)
+            for (int sat = 0; sat < 256; sat += 15) {
+                const uint32_t grey = 0xFF000000u | uint32_t(light) * 0x010101u;
+                EXPECT_EQ(HSLToRGB(hue, sat, light), ShiftColorHSL(grey, hue, sat, 0)) << hue << " " << sat;
+            }
+}
+
 TEST(ImageFilters, HueOffsetsWrapAndEveryInputStaysInRange)
 {
     for (uint32_t c : {0xFF123456u, 0xFFFEDCBAu, 0x00FF8000u}) {

@@ -470,6 +470,72 @@ TEST(ResourceManagerTest, DeleteResourcesReleasesAndKeepsTheRecords)
     EXPECT_FALSE(m.mManager.GetImage("i").IsEmpty());
 }
 
+// Image of a loaded record, as the software image the manager set up.
+MemoryImage* LoadedImage(const Manifest& m, const std::string& id)
+{
+    return dynamic_cast<MemoryImage*>(m.mManager.GetImage(id).GetImage());
+}
+
+TEST(ResourceManagerTest, GroupImageReleaseMatchesTheGroupExactlyAndPurgeDropsThePixels)
+{
+    Manifest m(R"~(<SetDefaults path="$(fx)"/><Resources id="a"><Image id="i" path="tiny"/></Resources>)~"
+               R"~(<Resources id="b"><Image id="j" path="opaque"/></Resources>)~");
+    ASSERT_TRUE(m.mManager.LoadResources("a"));
+    ASSERT_TRUE(m.mManager.LoadResources("b"));
+    MemoryImage* i = LoadedImage(m, "i");
+    MemoryImage* j = LoadedImage(m, "j");
+    ASSERT_TRUE(i && j);
+    const int plainI = i->GetMemoryUsage();
+    const int plainJ = j->GetMemoryUsage();
+    ASSERT_NE(i->GetAlphaRuns(), nullptr);
+    ASSERT_NE(j->GetAlphaRuns(), nullptr);
+    ASSERT_GT(i->GetMemoryUsage(), plainI);
+
+    m.mManager.ReleaseGroupImageTextures("A"); // the group name must match exactly
+    EXPECT_GT(i->GetMemoryUsage(), plainI);
+    m.mManager.ReleaseGroupImageTextures("a");
+    EXPECT_EQ(i->GetMemoryUsage(), plainI);
+    EXPECT_GT(j->GetMemoryUsage(), plainJ);
+    m.mManager.ReleaseGroupImageTextures("");
+    EXPECT_EQ(j->GetMemoryUsage(), plainJ);
+    EXPECT_TRUE(i->HasData());
+
+    m.mManager.PurgeGroupImages("b");
+    EXPECT_TRUE(i->HasData());
+    EXPECT_FALSE(j->HasData());
+    // A purged image is still the record's and reads its file again on use.
+    EXPECT_NE(j->GetBits(), nullptr);
+}
+
+TEST(ResourceManagerTest, DumpCurrentGroupListsTheRecordsAndMarksTheLoader)
+{
+    Manifest m(R"~(<Resources id="g"><Image id="i" path="!empty"/><Image id="p" path="!program"/>)~"
+               R"(<Sound id="s" path="!empty"/><Font id="f" path="!ref:nothing"/></Resources>)");
+    ASSERT_TRUE(m.mParsed) << m.Error();
+    // The parse leaves the last section current, its loader at the first record.
+    std::string parsed;
+    m.mManager.DumpCurrentGroup(parsed);
+    EXPECT_EQ(parsed.substr(0, parsed.find("p: ")), "About to dump 4 elements from current res group name g\r\n"
+                                                    "i: !empty\r\n     res is an image\r\n"
+                                                    "iterator has reached mCurResGroupItr\r\n");
+    Manifest empty("");
+    ASSERT_TRUE(empty.mParsed) << empty.Error();
+    std::string none;
+    empty.mManager.DumpCurrentGroup(none);
+    EXPECT_EQ(none, "About to dump 0 elements from current res group name \r\nDone dumping resources\r\n");
+
+    m.mManager.StartLoadResources("g");
+    ASSERT_TRUE(m.mManager.LoadNextResource()); // loads i; the loader stands at p
+    std::string out;
+    m.mManager.DumpCurrentGroup(out);
+    EXPECT_EQ(out, "About to dump 4 elements from current res group name g\r\n"
+                   "i: !empty\r\n     res is an image\r\n"
+                   "p: !program\r\n     res is from program\r\niterator has reached mCurResGroupItr\r\n"
+                   "s: !empty\r\n     res is a sound\r\n"
+                   "f: !ref:nothing\r\n     res is a font\r\n"
+                   "Done dumping resources\r\n");
+}
+
 TEST(ResourceManagerTest, ReplaceAndLoadOnDemand)
 {
     Manifest m(
