@@ -427,7 +427,7 @@ void MyApp::DebugPlayLevelEnd(bool backOne, int mode)
     if (mBoard)
         static_cast<Board*>(mBoard)->KeyChar('u');
     if (auto* end = dynamic_cast<EndLevelScreen*>(mEndLevelScreen))
-        end->SkipTally();
+        end->FastForward();
 }
 
 } // namespace Kova

@@ -133,6 +133,9 @@ public:
     /// Sets gPromotedChoice: the developer's pick, or the choice made for the
     /// newest level of the base game; none otherwise.
     void FindPromotedChoice();
+    /// Finds the choice to promote, then prunes the Customer tree to the owned
+    /// menu (the donut choice's cheese already taken out of it).
+    void FindPromotedChoiceAndPrune(EvalCustomer& node);
     /// Regenerates customers of the batch until three order items hold the
     /// promoted choice or the candidates are used up.
     void PromoteChoice(CustomerList& batch);

@@ -79,6 +79,12 @@ void LevelParser::FindPromotedChoice()
         gItemChoiceMgr.RemoveOwnedItem(ITEM_Cheese, PRUNE_Donut);
 }
 
+void LevelParser::FindPromotedChoiceAndPrune(EvalCustomer& node)
+{
+    FindPromotedChoice();
+    PruneCustomerTree(node);
+}
+
 bool LevelParser::ItemHoldsChoice(Item& item)
 {
     const ItemChoice* choice = gPromotedChoice;

@@ -9,6 +9,8 @@
 #include "KovaAppFramework/graphics/Image.h"
 #include "OruLib/Tween.h"
 
+#include <algorithm>
+
 namespace Kova {
 
 namespace {
@@ -27,6 +29,9 @@ constexpr int kSparkLife = 30;
 constexpr int kSparkSpread = 10;
 /// The bonus text's outline.
 constexpr uint32_t kTextOutline = 0xA00000;
+/// A picture badge grows in from this scale and swells by this much at most.
+constexpr float kPictureStartScale = 0.2f;
+constexpr float kPictureSwell = 0.2f;
 
 uint32_t SparkColor(int kind)
 {
@@ -56,16 +61,28 @@ void DrawScaledCentered(Graphics& g, Image* image, float x, float y, float s)
 
 } // namespace
 
-BadgeParticle::BadgeParticle(EndLevelScreen* screen, int kind, int bonus)
-    : Particle(PARTICLE_MINIBADGE), mScreen(screen), mBadgeKind(kind), mBonusAmount(bonus)
+FPoint LerpPoint(const FPoint& a, const FPoint& b, float t)
+{
+    return FPoint(a.mX + (b.mX - a.mX) * t, a.mY + (b.mY - a.mY) * t);
+}
+
+BadgeParticle::BadgeParticle(EndLevelScreen* screen, int kind, int bonus, Image* source)
+    : Particle(PARTICLE_MINIBADGE), mScreen(screen), mBadgeKind(BadgeKind(kind)), mBonusAmount(bonus), mSource(source)
 {
     mLifetime = 0;
-    mImage = kind == kPerfect ? IMAGE_LS_BADGE_PERFECT : IMAGE_LS_BADGE_EXPERT;
+    mImage = kind == kPicture ? source : kind == kPerfect ? IMAGE_LS_BADGE_PERFECT : IMAGE_LS_BADGE_EXPERT;
     const int w = mImage ? mImage->GetWidth() : 0;
     const int h = mImage ? mImage->GetHeight() : 0;
-    const Rect& box = screen->mMoodBoxRect;
-    mX = float(box.mX + box.mWidth - w / 2 - 12 - (kind == kExpertNudged ? 2 : 0));
-    mY = float(box.mY + box.mHeight - h / 2 - 50);
+    if (kind == kPicture) {
+        mX = kPictureX;
+        mY = kPictureY;
+    } else if (screen) {
+        const Rect& box = screen->mMoodBoxRect;
+        mX = float(box.mX + box.mWidth - w / 2 - 12 - (kind == kExpertNudged ? 2 : 0));
+        mY = float(box.mY + box.mHeight - h / 2 - 50);
+    }
+    if (!screen)
+        return;
     mBonusFrom = screen->mBonusShown;
     mBonusTo = mBonusFrom + bonus;
     mTotalFrom = screen->mShownTotal;
@@ -85,12 +102,15 @@ bool BadgeParticle::Update(ParticleMgr& manager)
     ++mAge;
     if (mLifetime > 0 && mAge >= mLifetime)
         return false;
-    mVisible = mAge <= kActiveAge;
+    const int pulse = mPulse;
+    if (mBadgeKind == kPicture)
+        mPulse = std::clamp(mPulse + (mHovered ? 1 : -1), 0, kPulseTicks);
+    mVisible = mAge <= kActiveAge || mPulse != pulse;
     if (mAge == kSparkAge && mBonusAmount > 0)
         SendSparkles(manager);
-    if (mAge > kFadeStart && mAge <= kCountStart && mScreen->mBonusAlpha <= 254)
+    if (mScreen && mAge > kFadeStart && mAge <= kCountStart && mScreen->mBonusAlpha <= 254)
         mScreen->mBonusAlpha = TweenInt(mAge - kFadeStart, 0, 255, kFadeTicks);
-    if (mAge >= kCountStart && mAge <= kCountStart + kCountTicks)
+    if (mScreen && mAge >= kCountStart && mAge <= kCountStart + kCountTicks)
     {
         mScreen->mBonusShown = TweenInt(mAge - kCountStart, mBonusFrom, mBonusTo, kCountTicks);
         mScreen->mShownTotal = mScreen->mBonusShown + mTotalFrom - mBonusFrom;
@@ -115,11 +135,36 @@ void BadgeParticle::SendSparkles(ParticleMgr& manager)
     }
 }
 
+bool BadgeParticle::HitTest(float x, float y) const
+{
+    if (!mImage)
+        return false;
+    const float halfW = float(mImage->GetWidth()) / 2.0f, halfH = float(mImage->GetHeight()) / 2.0f;
+    return x >= mX - halfW && x < mX + halfW && y >= mY - halfH && y < mY + halfH;
+}
+
+float BadgeParticle::GetScale() const
+{
+    if (mBadgeKind != kPicture)
+        return TweenFloat(mAge, 4.0f, 1.0f, kSlamTicks);
+    return TweenFloat(mAge, kPictureStartScale, 1.0f, kSlamTicks) *
+           (1.0f + kPictureSwell * float(mPulse) / float(kPulseTicks));
+}
+
 void BadgeParticle::Draw(Graphics& g)
 {
     if (mAge < 0)
         return;
-    DrawScaledCentered(g, mImage, mX, mY, TweenFloat(mAge, 4.0f, 1.0f, kSlamTicks));
+    if (mBadgeKind == kPicture)
+    {
+        // Smoothly scaled: the picture is shown larger and smaller than its size.
+        g.PushState();
+        g.SetNearestStretch(false);
+        DrawScaledCentered(g, mImage, mX, mY, GetScale());
+        g.PopState();
+        return;
+    }
+    DrawScaledCentered(g, mImage, mX, mY, GetScale());
     Font* font = mScreen->mBadgeFont.get();
     if (mAge < kSlamTicks || mText.IsEmpty() || !font)
         return;
@@ -150,9 +195,10 @@ bool MiniBadgeParticle::Update(ParticleMgr& manager)
 
 void MiniBadgeParticle::Draw(Graphics& g)
 {
-    const float f = TweenFloat(mAge, 0.0f, 1.0f, 10);
-    mX = mFromX + (mToX - mFromX) * f;
-    mY = mFromY + (mToY - mFromY) * f;
+    // The flight ends at its place: the fraction stops at 1.
+    const FPoint at = LerpPoint(FPoint(mFromX, mFromY), FPoint(mToX, mToY), TweenFloat(mAge, 0.0f, 1.0f, 10));
+    mX = at.mX;
+    mY = at.mY;
     DrawScaledCentered(g, mImage, mX, mY, TweenFloat(mAge, 1.0f, 0.4f, 10));
 }
 

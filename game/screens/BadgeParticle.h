@@ -6,6 +6,7 @@
 
 #include "game/board/Particle.h"
 
+#include "KovaAppFramework/graphics/Point.h"
 #include "OruLib/DualString.h"
 
 namespace Kova {
@@ -13,26 +14,46 @@ namespace Kova {
 class EndLevelScreen;
 class Image;
 
+/// The point the fraction t of the way from a to b.
+[[nodiscard]] FPoint LerpPoint(const FPoint& a, const FPoint& b, float t);
+
 class BadgeParticle : public Particle
 {
 public:
-    /// Badge kinds: the expert picture nudged left, expert, perfect.
-    static constexpr int kExpertNudged = 0;
-    static constexpr int kExpert = 1;
-    static constexpr int kPerfect = 2;
+    /// What a badge shows: the expert picture nudged left, expert, perfect,
+    /// or a picture of its own that grows in and swells while hovered.
+    enum BadgeKind : int
+    {
+        kExpertNudged = 0,
+        kExpert = 1,
+        kPerfect = 2,
+        kPicture = 3,
+    };
     /// Age at which the sparkles leave, and how many.
     static constexpr int kSparkAge = 24;
     static constexpr int kSparkCount = 31;
+    /// Where a picture badge stands, and the ticks of its swell.
+    static constexpr float kPictureX = 120.0f;
+    static constexpr float kPictureY = 190.0f;
+    static constexpr int kPulseTicks = 10;
 
-    /// A badge of the kind carrying the bonus, placed at the panel's bottom right.
-    BadgeParticle(EndLevelScreen* screen, int kind, int bonus);
+    /// A badge of the kind carrying the bonus, placed at the panel's bottom
+    /// right; a picture badge shows the source's picture (not owned) at
+    /// (kPictureX, kPictureY).
+    BadgeParticle(EndLevelScreen* screen, int kind, int bonus, Image* source = nullptr);
 
     void Draw(Graphics& g) override;
     bool Update(ParticleMgr& manager) override;
+    /// Whether the point lies on the picture centred on the badge.
+    [[nodiscard]] bool HitTest(float x, float y) const;
+    /// The picture's scale at the badge's age and swell.
+    [[nodiscard]] float GetScale() const;
 
     EndLevelScreen* mScreen;
-    int mBadgeKind;
+    /// Named apart from the particle kind every badge has (PARTICLE_MINIBADGE).
+    BadgeKind mBadgeKind;
     int mBonusAmount;
+    Image* mSource = nullptr; ///< the picture of a picture badge, not owned
     Image* mImage = nullptr;
     DualString mText;
     float mTextX = 0;
@@ -42,6 +63,8 @@ public:
     int mTotalFrom = 0;
     float mSparkX = 0;
     float mSparkY = 0;
+    bool mHovered = false;
+    int mPulse = 0; ///< 0..kPulseTicks: how far a hovered picture badge has swollen
 
 private:
     void SendSparkles(ParticleMgr& manager);

@@ -8,6 +8,7 @@
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "OruLib/TextUtil.h"
 #include "OruLib/Tween.h"
+#include "game/app/BuildSwitches.h"
 #include "game/app/DrawUtils.h"
 #include "game/app/GameButtons.h"
 #include "game/app/GameQueries.h"
@@ -43,10 +44,13 @@ constexpr int kInfoBoxMinHeight = 225;
 constexpr int kHiddenRowDrop = 100;
 /// The answer of a dialog's first button.
 constexpr int kOkButton = 1000;
-/// Grid of the character boxes.
+/// Grid of the character boxes (the small-screen layout steps down 66).
 constexpr int kBoxStepY = 62;
+constexpr int kSmallBoxStepY = 66;
 constexpr int kFirstRowTop = 158;
 constexpr int kFirstRowTopOfTwo = 138;
+/// Small-screen layout: the caption's baseline below the boxes.
+constexpr int kSmallCaptionBaseline = 40;
 /// The heading's baseline without boxes.
 constexpr int kHeadingAloneY = 140;
 /// Width of the screen frame's bars, and the room the boxes' frames keep
@@ -66,15 +70,15 @@ bool AddUniqueInt(std::vector<int>& values, int value)
 
 CharGrid::CharGrid(int count, int screenWidth) : mCount(count)
 {
-    mRows = std::max(1, (count + 9) / 10);
+    mRows = std::max(1, IsSmallScreen() ? (count + 4) / 5 : (count + 9) / 10);
     mColumns = std::max(1, (count + mRows - 1) / mRows);
-    mGap = 12;
-    if (mRows >= 3) {
+    mGap = IsSmallScreen() ? 20 : 12;
+    if (mRows >= 3 && !IsSmallScreen()) {
         mRows = 2;
         mColumns = (count + 1) / 2;
         mGap = 8;
     }
-    mTop = mRows >= 2 ? kFirstRowTopOfTwo : kFirstRowTop;
+    mTop = mRows >= 2 && !IsSmallScreen() ? kFirstRowTopOfTwo : kFirstRowTop;
     // A long row (the later levels show up to 22 customers) closes up, the
     // boxes overlapping a little more, rather than run into the screen frame.
     const int room = screenWidth - 2 * (kScreenFrameBar + kBoxRowMargin + BeginLevelCharWidget::kFrameOutset);
@@ -88,7 +92,8 @@ Point CharGrid::BoxAt(int i) const
     const int step = BeginLevelCharWidget::kWidth + mGap;
     const int row = i / mColumns;
     const int inRow = std::min(mColumns, mCount - row * mColumns);
-    return Point(mLeft + (i % mColumns) * step + (mColumns - inRow) * step / 2, mTop + row * kBoxStepY);
+    return Point(mLeft + (i % mColumns) * step + (mColumns - inRow) * step / 2,
+                 mTop + row * (IsSmallScreen() ? kSmallBoxStepY : kBoxStepY));
 }
 
 BeginLevelScreen::BeginLevelScreen(MyApp* app) : LevelScreen(app), mMover(std::make_unique<WidgetMover>())
@@ -296,8 +301,37 @@ void BeginLevelScreen::SelectCharacter(BeginLevelCharWidget* box)
     else if (box->mType != CUSTOMER_MIMIC)
         PlayGameSound(SOUND_BUTTON_CLICK);
     mInfoBoxHeight = 0;
-    mInfoBox->ShowCharacter(box);
+    if (IsSmallScreen())
+        OpenIntroDialog(box->mType);
+    else
+        mInfoBox->ShowCharacter(box);
     MarkDirty();
+}
+
+void BeginLevelScreen::ShowFirstNewIntro()
+{
+    if (mIntroShown)
+        return;
+    auto firstNew = std::find_if(mCharWidgets.begin(), mCharWidgets.end(), [](auto* box) { return box->mIsNew; });
+    if (firstNew == mCharWidgets.end())
+        return;
+    mIntroShown = true;
+    OpenIntroDialog((*firstNew)->mType);
+}
+
+void BeginLevelScreen::OpenIntroDialog(int type)
+{
+    auto* dialog = new CustomerIntroDialog(type);
+    dialog->mIsModal = false;
+    dialog->mDialogListener = this;
+    // Its bottom stays above the screen's lower edge.
+    constexpr int kTop = 100, kBottom = 580;
+    const int y = dialog->mHeight + kTop >= kBottom ? kBottom - dialog->mHeight : kTop;
+    dialog->Move((mWidth - dialog->mWidth) / 2, y);
+    mApp->AddDialog(CustomerIntroDialog::kId, dialog);
+    if (mManager)
+        mManager->SetFocus(dialog);
+    MoveRowButtons(mHiddenRowY);
 }
 
 // --- The two pages ---
@@ -305,6 +339,13 @@ void BeginLevelScreen::SelectCharacter(BeginLevelCharWidget* box)
 void BeginLevelScreen::MoveButton(DialogButton* button, int y, int delay)
 {
     mMover->MoveWidget(button, button->mX, y, kSlideTicks, delay);
+}
+
+void BeginLevelScreen::MoveRowButtons(int y)
+{
+    MoveButton(mLeftButton, y, 0);
+    MoveButton(mMiddleButton, y, 0);
+    MoveButton(mRightButton, y, 0);
 }
 
 void BeginLevelScreen::StartSlide(int towardsCharacters)
@@ -388,6 +429,8 @@ void BeginLevelScreen::StepCharSlide()
         return;
     if (mCharSlideDir < 0)
         SetCharsHidden(true);
+    else if (IsSmallScreen())
+        ShowFirstNewIntro();
     mCharSlideDir = 0;
     UpdateBackButton();
     MarkDirty();
@@ -480,6 +523,11 @@ void BeginLevelScreen::DialogButtonActivated(int dialogId, int buttonId)
 {
     if (IsSliding())
         return;
+    if (dialogId == CustomerIntroDialog::kId) {
+        mApp->KillDialog(CustomerIntroDialog::kId);
+        MoveRowButtons(mRowY);
+        return;
+    }
     if (dialogId == kChooseAgainId) {
         mApp->KillDialog(kChooseAgainId);
         if (buttonId == kOkButton)
@@ -586,7 +634,8 @@ void BeginLevelScreen::Draw(Graphics* g)
 
 void BeginLevelScreen::DrawCharactersPage(Graphics* g)
 {
-    if (!FONT_TITLE_MEDIUM || !FONT_SMALL)
+    Font* captionFont = CaptionFont();
+    if (!FONT_TITLE_MEDIUM || !captionFont)
         return;
     const int firstTop = mCharWidgets.empty() ? kHeadingAloneY + 24 : mCharWidgets.front()->mY;
     g->SetFont(FONT_TITLE_MEDIUM);
@@ -594,30 +643,44 @@ void BeginLevelScreen::DrawCharactersPage(Graphics* g)
     DrawStringCentered(*g, GameStrings::Get(StringId::kBeginHeading), mWidth / 2, firstTop - 24);
     if (mCharWidgets.empty())
         return;
-    const int bottom = mCharWidgets.back()->mY + mCharWidgets.back()->mHeight;
-    if (mInfoBoxHeight == 0) {
-        Graphics measure;
-        mInfoBoxHeight = std::max(kInfoBoxMinHeight,
-                                  mInfoBox->DrawContent(&measure, 0, 0, kInfoBoxWidth, kInfoBoxMinHeight));
+    // The small-screen layout opens each character's introduction as a dialog instead.
+    if (!IsSmallScreen()) {
+        const int bottom = mCharWidgets.back()->mY + mCharWidgets.back()->mHeight;
+        if (mInfoBoxHeight == 0) {
+            Graphics measure;
+            mInfoBoxHeight = std::max(kInfoBoxMinHeight,
+                                      mInfoBox->DrawContent(&measure, 0, 0, kInfoBoxWidth, kInfoBoxMinHeight));
+        }
+        mInfoBox->DrawContent(g, (mWidth - kInfoBoxWidth) / 2, bottom + kInfoBoxBelowBoxes, kInfoBoxWidth,
+                              mInfoBoxHeight);
+        DrawCaptionPlate(g);
     }
-    mInfoBox->DrawContent(g, (mWidth - kInfoBoxWidth) / 2, bottom + kInfoBoxBelowBoxes, kInfoBoxWidth, mInfoBoxHeight);
-    DrawCaptionPlate(g);
-    g->SetFont(FONT_SMALL);
+    g->SetFont(captionFont);
     g->SetColor(Color(kPageTextColor));
     DrawStringCentered(*g, GameStrings::Get(StringId::kBeginCaption), mWidth / 2,
-                       GetCaptionRect().mY + FONT_SMALL->GetAscent());
+                       GetCaptionRect().mY + captionFont->GetAscent());
+}
+
+Font* BeginLevelScreen::CaptionFont()
+{
+    return IsSmallScreen() ? FONT_LABEL : FONT_SMALL;
 }
 
 Rect BeginLevelScreen::GetCaptionRect() const
 {
-    if (mCharWidgets.empty() || !FONT_SMALL)
+    Font* font = CaptionFont();
+    if (mCharWidgets.empty() || !font)
         return Rect();
+    const int bottom = mCharWidgets.back()->mY + mCharWidgets.back()->mHeight;
+    const int height = font->GetHeight();
+    const int width = font->StringWidth(GameStrings::Get(StringId::kBeginCaption));
+    // Small-screen layout: on its baseline 40 below the boxes, with no
+    // information box under it.
+    if (IsSmallScreen())
+        return Rect((mWidth - width) / 2, bottom + kSmallCaptionBaseline - font->GetAscent(), width, height);
     // In the middle of the room between the last row's frames and the
     // information box.
-    const int bottom = mCharWidgets.back()->mY + mCharWidgets.back()->mHeight;
     const int room = kInfoBoxBelowBoxes - BeginLevelCharWidget::kFrameOutset;
-    const int height = FONT_SMALL->GetHeight();
-    const int width = FONT_SMALL->StringWidth(GameStrings::Get(StringId::kBeginCaption));
     return Rect((mWidth - width) / 2, bottom + BeginLevelCharWidget::kFrameOutset + (room - height) / 2, width, height);
 }
 

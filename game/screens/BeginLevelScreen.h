@@ -17,6 +17,7 @@ namespace Kova {
 
 class BeginLevelCharWidget;
 class CustomerIntroDialog;
+class Font;
 class ItemChooseDialog;
 class WidgetMover;
 
@@ -66,8 +67,14 @@ public:
     void ButtonActivated(int id) override;
     void DialogButtonActivated(int dialogId, int buttonId) override;
 
-    /// A character box was clicked: the information box shows it.
+    /// A character box was clicked: the information box shows it (on the
+    /// small-screen layout its introduction dialog opens instead).
     void SelectCharacter(BeginLevelCharWidget* box);
+    /// Small-screen layout: the introduction of the first NEW character, once.
+    void ShowFirstNewIntro();
+    /// Small-screen layout: the customer type's introduction as dialog 14,
+    /// with the button row moved out of its way.
+    void OpenIntroDialog(int type);
     /// Makes a new board, starts its level and builds the character boxes.
     void CreateBoard();
     /// One box per customer type of the board's queue, in a centred grid.
@@ -76,6 +83,8 @@ public:
     [[nodiscard]] bool SkipsCharacters() const;
     /// Whether a slide of either page runs.
     [[nodiscard]] bool IsSliding() const { return mCharSlideDir != 0 || mDialogSlideDir != 0; }
+    /// The caption's font: FONT_SMALL, FONT_LABEL on the small-screen layout.
+    [[nodiscard]] static Font* CaptionFont();
     /// Where the caption under the character boxes is written (empty without boxes).
     [[nodiscard]] Rect GetCaptionRect() const;
     /// The dark plate the caption is written on, so that it reads on every
@@ -96,6 +105,7 @@ public:
     bool mChoiceAtStart = false;
     bool mChoiceMade = false;
     DialogButton* mRandomButton = nullptr;
+    bool mIntroShown = false; ///< small-screen layout: the first NEW character's intro was opened
     bool mChoiceDialogUp = false;
     int mCharSlideTicks = 0;
     int mCharOffset = 0;
@@ -135,6 +145,8 @@ private:
     void SwapButtonRows(DialogButton* first, DialogButton* second, DialogButton* outA, DialogButton* outB);
     /// Moves a button to a row over a slide, after a delay.
     void MoveButton(DialogButton* button, int y, int delay);
+    /// Moves the three row buttons to the height over a slide.
+    void MoveRowButtons(int y);
 };
 
 } // namespace Kova

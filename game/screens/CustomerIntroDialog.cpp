@@ -4,6 +4,7 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "game/app/BuildSwitches.h"
 #include "game/app/DrawUtils.h"
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
@@ -31,8 +32,12 @@ constexpr int kBoxLeft = 37, kBoxRight = 64, kBoxTop = 34, kBoxBottom = 66;
 /// (written right against it, the outlined letters touched the frame).
 constexpr int kColumnX = 247;
 constexpr int kColumnMargin = 267;
-/// Line spacing of the running texts.
-constexpr int kTextSpacing = 14;
+/// Line spacing of the running texts; the gap from the description to the
+/// likes line, and how far the likes text starts above that line's baseline.
+/// The small-screen layout writes everything in the label font, spaced wider.
+constexpr int kTextSpacing = IsSmallScreen() ? 22 : 14;
+constexpr int kLikesGap = IsSmallScreen() ? 32 : 26;
+constexpr int kLikesRise = IsSmallScreen() ? 24 : 13;
 /// The dialog is widened until it is less than this high.
 constexpr int kMaxHeight = 540;
 /// What the dialog adds to its content's height.
@@ -174,8 +179,8 @@ void CustomerIntroDialog::DrawPictureWindow(Graphics* g)
 int CustomerIntroDialog::DrawTextColumn(Graphics* g, int width)
 {
     const int column = width - kColumnMargin;
-    Font* small = mInkSmall.get();
-    Font* medium = mInkMedium.get();
+    Font* small = IsSmallScreen() ? FONT_LABEL : mInkSmall.get();
+    Font* medium = IsSmallScreen() ? FONT_LABEL : mInkMedium.get();
     if (!FONT_LABEL || !small || !medium)
         return 0;
     g->SetFont(FONT_LABEL);
@@ -185,7 +190,7 @@ int CustomerIntroDialog::DrawTextColumn(Graphics* g, int width)
     g->SetFont(small);
     g->SetColor(Color(kTextColor));
     const int described = g->DrawStringWrapped(Rect(kColumnX, 50, column, 0), mDescription, kTextSpacing);
-    const int v = described + 50 + 26;
+    const int v = described + 50 + kLikesGap;
 
     const DualString& likesLabel = GameStrings::Get(StringId::kIntroLikesLabel);
     g->SetFont(medium);
@@ -194,7 +199,7 @@ int CustomerIntroDialog::DrawTextColumn(Graphics* g, int width)
     const int likesX = kColumnX + medium->StringWidth(likesLabel) + 7;
     g->SetFont(small);
     g->SetColor(Color(kTextColor));
-    const int likes = g->DrawStringWrapped(Rect(likesX, v - 13, kColumnX + column - likesX, 0), mLikes, kTextSpacing);
+    const int likes = g->DrawStringWrapped(Rect(likesX, v - kLikesRise, kColumnX + column - likesX, 0), mLikes, kTextSpacing);
 
     const DualString& noteLabel = GameStrings::Get(StringId::kIntroNoteLabel);
     g->SetFont(medium);
@@ -204,7 +209,7 @@ int CustomerIntroDialog::DrawTextColumn(Graphics* g, int width)
     const int noteX = kColumnX + 9 + medium->StringWidth(noteLabel);
     g->SetFont(small);
     g->SetColor(Color(kTextColor));
-    const int note = g->DrawStringWrapped(Rect(noteX, v + likes - 2, kColumnX + column - noteX, 0), mNote, kTextSpacing);
+    const int note = g->DrawStringWrapped(Rect(noteX, v + likes - 2 - (IsSmallScreen() ? 1 : 0), kColumnX + column - noteX, 0), mNote, kTextSpacing);
     return v + likes + 50 + std::max(0, note - kTextSpacing);
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/screens/EndLevelScreen.h"
 
+#include "game/app/BuildSwitches.h"
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
 #include "game/app/TozzleProfile.h"
@@ -19,6 +20,7 @@
 #include "game/screens/InkFont.h"
 #include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
+#include "KovaAppFramework/graphics/fonts/ImageFont.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"
@@ -61,6 +63,9 @@ EndLevelScreen::EndLevelScreen(MyApp* app, Board* board) : LevelScreen(app)
     mBadgeFont = FONT_MEDIUM_OUTLINE ? FONT_MEDIUM_OUTLINE->Duplicate() : nullptr;
     if (mBadgeFont)
         mBadgeFont->SetLayerColorMult("outline", Color(0, 0, 0, 0));
+    // The small-screen layout writes the bonus a third larger.
+    if (auto* imageFont = dynamic_cast<ImageFont*>(mBadgeFont.get()); imageFont && IsSmallScreen())
+        imageFont->SetScale(4.0f / 3.0f);
     mInkSmall = MakeInkFont(FONT_SMALL);
     mInkTiny = MakeInkFont(FONT_TINY);
     mInkMedium = MakeInkFont(FONT_MEDIUM);

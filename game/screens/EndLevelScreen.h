@@ -92,7 +92,7 @@ public:
     /// One update of the sequence; nothing while the application is inactive.
     void Step();
     /// Shows everything up to the final step (or the trophy step) at once and quietly.
-    void SkipTally();
+    void FastForward();
     void SetStep(int step, int length);
     void SlideButtonsIn();
     void ParkButtons();

@@ -105,7 +105,7 @@ void EndLevelScreen::Advance()
         EndStep();
 }
 
-void EndLevelScreen::SkipTally()
+void EndLevelScreen::FastForward()
 {
     gSkippingTally = true;
     for (int guard = 0; guard < kSkipLimit; ++guard)
@@ -286,7 +286,8 @@ void EndLevelScreen::NextBadgeStep()
         mSounds->PlaySound(SOUND_HAPPY_POWERUP, kBadgeSoundGap);
     Particle* old = mParticles->FindParticleOfKind(PARTICLE_MINIBADGE);
     auto* badge = new BadgeParticle(this, kind, mBonus);
-    if (auto* oldBadge = dynamic_cast<BadgeParticle*>(old))
+    auto* oldBadge = dynamic_cast<BadgeParticle*>(old);
+    if (oldBadge && (oldBadge->mBadgeKind == BadgeParticle::kExpertNudged || oldBadge->mBadgeKind == BadgeParticle::kExpert))
     {
         mParticles->AddParticle(new MiniBadgeParticle(*oldBadge));
         badge->mAge = -10;
@@ -299,7 +300,7 @@ void EndLevelScreen::NextBadgeStep()
 void EndLevelScreen::MouseDown(int /*x*/, int /*y*/, int /*clickCount*/)
 {
     if (mStep != kStepDone)
-        SkipTally();
+        FastForward();
 }
 
 void EndLevelScreen::MouseLeave()

@@ -3,6 +3,7 @@
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "game/app/BuildSwitches.h"
 #include "game/app/MyApp.h"
 #include "game/items/Item.h"
 #include "game/items/SpecialItems.h"
@@ -26,6 +27,7 @@ constexpr uint32_t kTextColor = 0x494744;
 /// Where the texts start and how much they leave on the right.
 constexpr int kTextX = 140;
 constexpr int kTextTop = 12;
+constexpr int kSmallTextTop = 6;
 constexpr int kTextMargin = 160;
 /// Samples of a treat tray shown for the treat upgrade.
 constexpr int kSamplerTreats = 4;
@@ -102,6 +104,36 @@ void ItemChooseButton::SetChoice(const ItemChoice* choice)
         mDisplayItem->InitEffects();
         PlaceDisplayItem();
     }
+    if (IsSmallScreen())
+        MeasureFontLevel();
+}
+
+Font* ItemChooseButton::LevelFont(int level, int& lineSpacing)
+{
+    lineSpacing = level == 3 ? 24 : level == 2 ? 22 : -1;
+    return level == 3 ? FONT_LABEL : level == 2 ? FONT_LABEL_SMALL : FONT_MEDIUM;
+}
+
+void ItemChooseButton::MeasureFontLevel()
+{
+    mFontLevel = 1;
+    if (!mChoice)
+        return;
+    const int width = mWidth - kTextMargin;
+    for (int level = 3; level >= 2; --level) {
+        int spacing = -1;
+        Font* font = LevelFont(level, spacing);
+        if (!font)
+            continue;
+        Graphics measure;
+        measure.SetFont(font);
+        const int height = measure.MeasureWrappedHeight(width, mChoice->mName, spacing) +
+                           measure.MeasureWrappedHeight(width, mChoice->mDescription, spacing);
+        if (kSmallTextTop + height < mHeight) {
+            mFontLevel = level;
+            return;
+        }
+    }
 }
 
 void ItemChooseButton::PlaceDisplayItem()
@@ -135,6 +167,8 @@ void ItemChooseButton::Update()
     }
     if (gRebuildScreens && mDisplayItem)
         PlaceDisplayItem();
+    if (gRebuildScreens && IsSmallScreen())
+        MeasureFontLevel();
 }
 
 int ItemChooseButton::GetIdleUpdates()
@@ -175,7 +209,8 @@ void ItemChooseButton::Draw(Graphics* g)
 
 void ItemChooseButton::DrawFace(Graphics* g, int alpha)
 {
-    Image* frame = mHighlight > 0 ? IMAGE_CHECKERBOX1_OVER : IMAGE_CHECKERBOX1;
+    Image* frame = IsSmallScreen() ? (mHighlight > 0 ? IMAGE_SS_CHECKERBOX1_OVER : IMAGE_SS_CHECKERBOX1)
+                                   : (mHighlight > 0 ? IMAGE_CHECKERBOX1_OVER : IMAGE_CHECKERBOX1);
     if (frame)
         g->DrawImageTiledBoxInsets(
             Rect(-kFrameOutset, -kFrameOutset, mWidth + 2 * kFrameOutset, mHeight + 2 * kFrameOutset), frame, kBoxLeft,
@@ -229,9 +264,22 @@ void ItemChooseButton::DrawUpgradePicture(Graphics* g)
 
 void ItemChooseButton::DrawTexts(Graphics* g, int alpha)
 {
+    const int width = mWidth - kTextMargin;
+    if (IsSmallScreen()) {
+        // One font for both texts, one after the other.
+        int spacing = -1;
+        Font* font = LevelFont(mFontLevel, spacing);
+        if (!mChoice || !font)
+            return;
+        g->SetFont(font);
+        g->SetColor(Color(kNameColor, alpha));
+        const int nameHeight = g->DrawStringWrapped(Rect(kTextX, kSmallTextTop, width, 0), mChoice->mName, spacing);
+        g->SetColor(Color(kTextColor, alpha));
+        g->DrawStringWrapped(Rect(kTextX, kSmallTextTop + nameHeight, width, 0), mChoice->mDescription, spacing);
+        return;
+    }
     if (!mChoice || !mInkMedium || !mInkSmall)
         return;
-    const int width = mWidth - kTextMargin;
     g->SetFont(mInkMedium.get());
     g->SetColor(Color(kNameColor, alpha));
     const int nameHeight = g->DrawStringWrapped(Rect(kTextX, kTextTop, width, 0), mChoice->mName);

@@ -33,12 +33,17 @@ public:
     void Draw(Graphics* g) override;
     void Resize(int x, int y, int w, int h) override;
     using Widget::Resize;
+    /// Small-screen layout: the largest font level (3, 2, then 1) whose name
+    /// and description fit the button's height; level 1 when none does.
+    void MeasureFontLevel();
+    /// The font of a small-screen font level and its line spacing (-1: the font's own).
+    [[nodiscard]] static Font* LevelFont(int level, int& lineSpacing);
 
     Rect mItemArea;
     int mFadeTick = 0;
     bool mFadeIn = false;
     int mFadeTicks = 20;
-    int mFontLevel = 0;
+    int mFontLevel = 0; ///< small-screen layout: 1..3, -1 to be measured
     int mHighlight = 0;
     const ItemChoice* mChoice = nullptr;
     RefHandle<Item> mDisplayItem;

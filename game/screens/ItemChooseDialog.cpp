@@ -6,6 +6,7 @@
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/TextUtil.h"
+#include "game/app/BuildSwitches.h"
 #include "game/app/DrawUtils.h"
 #include "game/app/GameButtons.h"
 #include "game/app/GameQueries.h"
@@ -25,7 +26,7 @@ namespace Kova {
 namespace {
 
 /// The dialog's width.
-constexpr int kWidth = 605;
+constexpr int kWidth = IsSmallScreen() ? 870 : 605;
 /// Rows on one page.
 constexpr int kPageRows = 3;
 /// Ticks of a button fade.
@@ -42,9 +43,12 @@ constexpr int kRoulettePick = 2280;
 constexpr int kOkButton = 1000;
 /// Layout of the buttons.
 constexpr int kButtonX = 60;
-constexpr int kButtonHeight = 130;
+constexpr int kButtonHeight = IsSmallScreen() ? 150 : 130;
 constexpr int kButtonGap = 10;
-constexpr int kRowHeight = 140;
+constexpr int kRowHeight = IsSmallScreen() ? 160 : 140;
+/// The embedded dialog's highest top and lowest bottom on the screen.
+constexpr int kEmbeddedTop = IsSmallScreen() ? 20 : 80;
+constexpr int kEmbeddedBottom = IsSmallScreen() ? 540 : 600;
 /// The highest level index the developer walks reach.
 constexpr int kLastWalkLevel = 199;
 
@@ -159,8 +163,8 @@ void ItemChooseDialog::PlaceOnScreen()
         Resize(x, 20, mWidth, height);
         return;
     }
-    const int top = std::max(80, 300 - height / 2);
-    Resize(x, top + height > 600 ? 600 - height : top, mWidth, height);
+    const int top = std::max(kEmbeddedTop, 300 - height / 2);
+    Resize(x, top + height > kEmbeddedBottom ? kEmbeddedBottom - height : top, mWidth, height);
 }
 
 bool ItemChooseDialog::IsHitAt(int x, int y)
@@ -181,9 +185,10 @@ void ItemChooseDialog::MouseDown(int x, int y, int button, int clickCount)
 
 void ItemChooseDialog::Draw(Graphics* g)
 {
-    if (!FONT_MEDIUM)
+    Font* font = IsSmallScreen() ? FONT_LABEL : FONT_MEDIUM;
+    if (!font)
         return;
-    g->SetFont(FONT_MEDIUM);
+    g->SetFont(font);
     if (mFramed) {
         g->SetColor(Color(0x000000));
         g->FillRect(0, 0, mWidth, mHeight);
@@ -192,7 +197,7 @@ void ItemChooseDialog::Draw(Graphics* g)
         return;
     }
     g->SetColor(Color(0xDCDCDB));
-    DrawStringCentered(*g, GameStrings::Get(StringId::kChoiceDialogEmbedded), mWidth / 2, FONT_MEDIUM->GetAscent() + 4);
+    DrawStringCentered(*g, GameStrings::Get(StringId::kChoiceDialogEmbedded), mWidth / 2, font->GetAscent() + 4);
 }
 
 // --- Picks ---
@@ -547,7 +552,8 @@ void ItemChooseDialog::KeyChar(uint16_t ch)
         mApp->KillDialog(kId);
         break;
     case 'r':
-        mStayWithinProgress = !mApp->mMainMenu;
+        if (!mApp->mMainMenu)
+            mStayWithinProgress = true;
         mListMode = false;
         mLevel = 1;
         WalkToLevelWithChoices(19);

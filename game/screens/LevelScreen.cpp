@@ -5,6 +5,7 @@
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "OruLib/TextUtil.h"
+#include "game/app/BuildSwitches.h"
 #include "game/app/DrawUtils.h"
 #include "game/app/GameButtons.h"
 #include "game/app/GameQueries.h"
@@ -29,9 +30,10 @@ namespace {
 constexpr uint32_t kLevelTextColor = 0xE8E8E7;
 constexpr uint32_t kLabelColor = 0xF05A5A; // 6:1 against the letters' black rim
 constexpr uint32_t kValueColor = 0xD3D3D3;
-/// Baseline of the title and of the description line.
+/// Baseline of the title and of the description line (80 on the small-screen layout).
 constexpr int kTitleBaseline = 44;
 constexpr int kDescriptionBaseline = 75;
+constexpr int kSmallDescriptionBaseline = 80;
 /// Baseline of the header box labels.
 constexpr int kBoxLabelBaseline = 37;
 /// Space between the buttons and the screen edges.
@@ -56,6 +58,18 @@ void DrawCenteredText(Graphics* g, Font* font, uint32_t rgb, int alpha, const Du
     color.mAlpha = alpha;
     g->SetColor(color);
     DrawStringCentered(*g, text, x, y);
+}
+
+/// The description's font and the header boxes' font: the small-screen
+/// layout writes both in the label font.
+Font* DescriptionFont()
+{
+    return IsSmallScreen() ? FONT_LABEL : FONT_SMALL;
+}
+
+Font* HeaderFont()
+{
+    return IsSmallScreen() ? FONT_LABEL : FONT_MEDIUM;
 }
 
 } // namespace
@@ -198,7 +212,8 @@ void LevelScreen::DrawTitle(Graphics* g)
 {
     DrawTitleText(g, GameStrings::Format(StringId::kLevelTitleFirst + mMeal, IntToText(mLevel + 1)));
     if (!mDescription.IsEmpty())
-        DrawCenteredText(g, FONT_SMALL, kLevelTextColor, 255, mDescription, mWidth / 2, kDescriptionBaseline);
+        DrawCenteredText(g, DescriptionFont(), kLevelTextColor, 255, mDescription, mWidth / 2,
+                         IsSmallScreen() ? kSmallDescriptionBaseline : kDescriptionBaseline);
 }
 
 void LevelScreen::DrawTitleText(Graphics* g, const DualString& text)
@@ -222,24 +237,26 @@ void LevelScreen::DrawTitleText(Graphics* g, const DualString& text)
 
 void LevelScreen::DrawGoalBox(Graphics* g, int alpha)
 {
-    if (!mBoard || !FONT_MEDIUM)
+    Font* font = HeaderFont();
+    if (!mBoard || !font)
         return;
     const bool relax = mMode == LEVEL_MODE_RELAX;
     const int x = (mTitleLeft - 15) / 2 + 15;
     const DualString& label = GameStrings::Get(relax ? StringId::kRelaxGoalLabel : StringId::kGoalBoxLabel);
-    DrawCenteredText(g, FONT_MEDIUM, kLabelColor, alpha, label, x, kBoxLabelBaseline);
+    DrawCenteredText(g, font, kLabelColor, alpha, label, x, kBoxLabelBaseline);
     const DualString value = relax ? FormatThousands(mProfile ? mProfile->GetRelaxServed(mLevel) : 0)
                                    : FormatMoney(mBoard->mGoalMoney, true);
-    const int baseline = FONT_MEDIUM->GetHeight() + 38;
-    DrawCenteredText(g, FONT_MEDIUM, kValueColor, alpha, value, x, baseline);
-    const int width = FONT_MEDIUM->StringWidth(value);
+    const int baseline = font->GetHeight() + 38;
+    DrawCenteredText(g, font, kValueColor, alpha, value, x, baseline);
+    const int width = font->StringWidth(value);
     mEarnTextRight = x - width / 2 + width;
     mEarnTextY = baseline;
 }
 
 void LevelScreen::DrawBestBox(Graphics* g)
 {
-    if (mBestScore <= 0 || !FONT_MEDIUM)
+    Font* font = HeaderFont();
+    if (mBestScore <= 0 || !font)
         return;
     int labelId = StringId::kBestBoxLabel;
     if (mMode == LEVEL_MODE_CHALLENGE)
@@ -247,21 +264,21 @@ void LevelScreen::DrawBestBox(Graphics* g)
     else if (mMode == LEVEL_MODE_RELAX)
         labelId = StringId::kRelaxBestLabel;
     const int x = (mWidth - 15 - mTitleRight) / 2 + mTitleRight;
-    DrawCenteredText(g, FONT_MEDIUM, kLabelColor, 255, GameStrings::Get(labelId), x, kBoxLabelBaseline);
+    DrawCenteredText(g, font, kLabelColor, 255, GameStrings::Get(labelId), x, kBoxLabelBaseline);
 
     const int stars = std::max(0, static_cast<int>(mBestRating));
     const DualString value = FormatMoney(mBestScore, true);
     Image* star = IMAGE_LS_STAR_SMALL;
     const int starWidth = star ? star->GetWidth() : 0;
-    const int valueWidth = FONT_MEDIUM->StringWidth(value);
+    const int valueWidth = font->StringWidth(value);
     const int left = x - (valueWidth + stars * starWidth + 4) / 2;
-    const int height = FONT_MEDIUM->GetHeight();
+    const int height = font->GetHeight();
     g->SetColor(Color(kValueColor));
     g->DrawString(value, left, height + 35);
     if (!star)
         return;
     for (int i = 0; i < stars; ++i)
-        g->DrawImage(star, left + valueWidth + 4 + i * starWidth, height + 25);
+        g->DrawImage(star, left + valueWidth + 4 + i * starWidth, height + (IsSmallScreen() ? 23 : 25));
 }
 
 void LevelScreen::PlayBoard()

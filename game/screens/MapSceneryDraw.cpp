@@ -294,6 +294,8 @@ void MapScreen::DrawDiner(Graphics* g)
     if (IsRevealing(1))
         return;
     DrawSign(g, 3, IMAGE_MAP_DINER_TOZZLE, 441, 80);
+    // Our neon is one word cut in two: its second half on the first half's
+    // line, as 3 px higher it would stand off the sign board on the roof's edge.
     DrawSign(g, 4, IMAGE_MAP_DINER_VARNO, 473, 80);
     DrawSign(g, 5, IMAGE_MAP_DINER_2, 494, 76);
 }
@@ -487,7 +489,7 @@ void MapScreen::DrawBillboard(Graphics* g)
                 g->DrawImage(IMAGE_MAP_BILLBOARD_LIGHT, lights[i].mX, lights[i].mY);
     }
     DrawSign(g, 0, IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37);
-    DrawSign(g, 1, IMAGE_MAP_BILLBOARD_VARNO, 125, 37);
+    DrawSign(g, 1, IMAGE_MAP_BILLBOARD_VARNO, 125, 35);
     DrawSign(g, 2, IMAGE_MAP_BILLBOARD_2, 184, 38);
     // Laid out only where they may show: a part of the screen drawn again
     // elsewhere skips them.
@@ -618,7 +620,7 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
         int mTimer;
         Image** mImage;
         int mX, mY;
-    } kSigns[] = {{0, &IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37}, {1, &IMAGE_MAP_BILLBOARD_VARNO, 125, 37},
+    } kSigns[] = {{0, &IMAGE_MAP_BILLBOARD_TOZZLE, 25, 37}, {1, &IMAGE_MAP_BILLBOARD_VARNO, 125, 35},
                   {2, &IMAGE_MAP_BILLBOARD_2, 184, 38},     {3, &IMAGE_MAP_DINER_TOZZLE, 441, 80},
                   {4, &IMAGE_MAP_DINER_VARNO, 473, 80},     {5, &IMAGE_MAP_DINER_2, 494, 76}};
     for (const auto& sign : kSigns)

@@ -8,9 +8,11 @@
 #include "game/app/GameTexts.h"
 #include "game/app/MyApp.h"
 #include "game/app/NumberFormats.h"
+#include "game/app/TozzleProfile.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
+#include "game/screens/InkFont.h"
 
 #include <algorithm>
 
@@ -23,6 +25,9 @@ constexpr int kOkId = 1000;
 constexpr int kChallengeRoom = 200;
 constexpr int kRelaxRoom = 80;
 constexpr int kRowStep = 60;
+/// The Relax lines' colour, and the highest mode level index.
+constexpr uint32_t kRelaxTextColor = 0x494744;
+constexpr int kLastModeLevel = 7;
 
 /// The two texts as one, with a space between them: the string table trims
 /// the space a text starts with.
@@ -35,12 +40,20 @@ DualString JoinSentences(const DualString& first, const DualString& second)
     return joined;
 }
 
+TozzleProfile* CurrentProfile()
+{
+    auto* app = dynamic_cast<MyApp*>(gKovaApp);
+    return app ? app->GetCurrentProfile() : nullptr;
+}
+
 } // namespace
 
 ModeIntroDialog::ModeIntroDialog(const LevelSettings& level, int index)
     : SimpleDialog(kId, true, DualString(), DualString(), GameStrings::Get(StringId::kOk),
                    index < 0 ? FooterButton : OkCancelButtons),
-      mLevel(level)
+      mLevel(level), mIndex(std::clamp(index, 0, kLastModeLevel)),
+      mProfile(CurrentProfile()),
+      mInkSmall(MakeInkFont(FONT_SMALL))
 {
     if (index >= 0) {
         mFooter = DualString();
@@ -50,6 +63,8 @@ ModeIntroDialog::ModeIntroDialog(const LevelSettings& level, int index)
     Resize(mX, mY, kMinWidth, mHeight);
     MakeTexts();
 }
+
+ModeIntroDialog::~ModeIntroDialog() = default;
 
 void ModeIntroDialog::MakeTexts()
 {
@@ -128,8 +143,10 @@ void ModeIntroDialog::DrawRelaxLines(Graphics* g)
         cellHeight = coin->GetCellHeight();
         g->DrawImageCell(coin, half - 2 - coin->GetCellWidth(), top, (mCoinClock / 4) % cells);
     }
-    // The body font and colour the dialog left set: the small outlined font
-    // smears into a dark blot on the cream page.
+    if (mInkSmall) {
+        g->SetFont(mInkSmall.get());
+        g->SetColor(Color(kRelaxTextColor));
+    }
     const int money = mLevel.mPowerupLevel[POWERUP_MONEY];
     g->DrawString(GameStrings::Format(StringId::kRelaxIntroMoney, FormatMoney(money, true)), half + 2,
                   top + cellHeight - 2);

@@ -6,9 +6,13 @@
 
 #include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 
+#include <memory>
+
 namespace Kova {
 
+class Font;
 class LevelSettings;
+class TozzleProfile;
 
 /// The mode introduction, dialog id 13.
 class ModeIntroDialog : public SimpleDialog {
@@ -19,6 +23,7 @@ public:
     /// For the level; index < 0 gives one OK button, a mode level index an
     /// OK (labelled as the mode screen's start) and a cancel button.
     ModeIntroDialog(const LevelSettings& level, int index);
+    ~ModeIntroDialog() override;
 
     void Update() override;
     /// Its own update steps what it shows: the loop wakes for each one.
@@ -30,9 +35,14 @@ public:
     void MakeTexts();
 
     const LevelSettings& mLevel;
+    int mIndex = 0; ///< the mode level index, 0..7 (a negative index counts as 0)
     bool mIsChallenge = false;
     int mContentHeight = 0; ///< title, body and buttons at the dialog's width
     int mCoinClock = 0;     ///< Relax: updates the coin has turned
+    TozzleProfile* mProfile = nullptr; ///< the current profile
+    /// The Relax lines' small font with a white rim: dark text on the cream
+    /// page, where the font's own dark rim smears the letters together.
+    std::unique_ptr<Font> mInkSmall;
 
 private:
     void DrawMedalRows(Graphics* g);

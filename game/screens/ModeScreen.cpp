@@ -110,8 +110,10 @@ ModeScreen::~ModeScreen()
 
 void ModeScreen::DetachedFromManager(WidgetManager* manager)
 {
-    // The pictures stay loaded: the screen is often shown again soon.
+    // The pictures stay loaded (the hook releases nothing): the screen is
+    // often shown again soon.
     Widget::DetachedFromManager(manager);
+    ReleaseGroupHook();
 }
 
 bool ModeScreen::IsLevelOpen(int index) const

@@ -3,6 +3,7 @@
 // empty whole nodes, toppings, levels and keys decide, weird orders keep
 // plain dish parts; and the question whether a tree can make a choice.
 
+#include "game/board/Board.h"
 #include "game/levels/EvalState.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
@@ -209,6 +210,22 @@ TEST_F(LevelPruneTest, FavourEntryMakesOneEntryCertain)
         EXPECT_EQ(after, c.mAfter);
         EXPECT_EQ(node.mWeightSum, sum);
     }
+}
+
+// Without a developer pick and without a current Adventure level nothing is
+// promoted (an old promotion is cleared), and the tree is pruned as alone.
+TEST_F(LevelPruneTest, FindingThePromotedChoiceThenPruningClearsAnOldPromotion)
+{
+    ItemChoice old;
+    gPromotedChoice = &old;
+    const int lastKey = gLastChoiceKey;
+    gLastChoiceKey = -1;
+    EvalCustomer& parent = Customer("Parent");
+    mParser.FindPromotedChoiceAndPrune(parent);
+    gLastChoiceKey = lastKey;
+    EXPECT_EQ(gPromotedChoice, nullptr);
+    ASSERT_EQ(parent.mChildren.size(), 1u);
+    EXPECT_EQ(parent.mWeightSum, 3);
 }
 
 TEST_F(LevelPruneTest, ContainsAnyTypeLooksAtPartsAndToppings)

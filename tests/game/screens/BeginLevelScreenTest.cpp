@@ -11,10 +11,12 @@
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
+#include "game/levels/ItemChoice.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/BeginLevelCharWidget.h"
 #include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/ItemChooseButton.h"
 #include "game/screens/ItemChooseDialog.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 
@@ -379,6 +381,84 @@ TEST_F(BeginLevelScreenTest, OlderLevelAsksBeforeChoosingAgain)
     EXPECT_EQ(Screen(), screen);
     EXPECT_EQ(screen->mBoard, board);
     EXPECT_EQ(mProfile->GetLevelChoice(7), -1);
+}
+
+// The small-screen layout's introduction of a character (opened directly
+// here, as the layout switch is off): dialog 14, not modal, centred at y 100,
+// the row buttons moved away and back when it closes; the first NEW
+// character's introduction opens only once.
+TEST_F(BeginLevelScreenTest, CharacterIntroductionDialogMovesTheRowAwayAndBack)
+{
+    if (!Begin(10, 7))
+        return;
+    BeginLevelScreen* screen = Screen();
+    ASSERT_FALSE(screen->mCharWidgets.empty());
+    const int type = screen->mCharWidgets.back()->mType;
+    screen->OpenIntroDialog(type);
+    auto* intro = dynamic_cast<CustomerIntroDialog*>(mApp->GetDialog(CustomerIntroDialog::kId));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(intro->mIsModal);
+    EXPECT_EQ(intro->mType, type);
+    EXPECT_EQ(intro->mX, (screen->mWidth - intro->mWidth) / 2);
+    EXPECT_EQ(intro->mY, intro->mHeight + 100 >= 580 ? 580 - intro->mHeight : 100);
+    ASSERT_TRUE(RunUpdates(*mApp, 25));
+    for (Widget* button : {screen->mLeftButton, screen->mMiddleButton, screen->mRightButton})
+        EXPECT_EQ(button->mY, screen->mHiddenRowY);
+    screen->DialogButtonActivated(CustomerIntroDialog::kId, 1000);
+    EXPECT_EQ(mApp->GetDialog(CustomerIntroDialog::kId), nullptr);
+    ASSERT_TRUE(RunUpdates(*mApp, 25));
+    for (Widget* button : {screen->mLeftButton, screen->mMiddleButton, screen->mRightButton})
+        EXPECT_EQ(button->mY, screen->mRowY);
+
+    // Only a NEW character's introduction opens by itself, and only once.
+    for (BeginLevelCharWidget* box : screen->mCharWidgets)
+        box->mIsNew = false;
+    screen->ShowFirstNewIntro();
+    EXPECT_EQ(mApp->GetDialog(CustomerIntroDialog::kId), nullptr);
+    EXPECT_FALSE(screen->mIntroShown);
+    screen->mCharWidgets.front()->mIsNew = true;
+    screen->ShowFirstNewIntro();
+    ASSERT_NE(mApp->GetDialog(CustomerIntroDialog::kId), nullptr);
+    EXPECT_TRUE(screen->mIntroShown);
+    screen->DialogButtonActivated(CustomerIntroDialog::kId, 1000);
+    screen->ShowFirstNewIntro();
+    EXPECT_EQ(mApp->GetDialog(CustomerIntroDialog::kId), nullptr);
+}
+
+// The small-screen layout's font levels of a choice button (measured
+// directly, as the layout switch is off): 3 is the label font spaced 24, 2 the
+// small label font spaced 22, 1 the medium font at its own spacing; a short
+// text takes level 3, one too long for every level falls back to 1.
+TEST_F(BeginLevelScreenTest, ChoiceButtonFontLevelIsTheLargestThatFits)
+{
+    if (!Begin(10, 7))
+        return;
+    struct LevelCase {
+        int mLevel;
+        Font* mFont;
+        int mSpacing;
+    };
+    for (const LevelCase& c : {LevelCase{3, FONT_LABEL, 24}, LevelCase{2, FONT_LABEL_SMALL, 22},
+                               LevelCase{1, FONT_MEDIUM, -1}}) {
+        int spacing = 0;
+        EXPECT_EQ(ItemChooseButton::LevelFont(c.mLevel, spacing), c.mFont) << c.mLevel;
+        EXPECT_EQ(spacing, c.mSpacing) << c.mLevel;
+    }
+    ItemChooseButton button(0, nullptr);
+    button.Resize(0, 0, 750, 150);
+    ItemChoice choice;
+    choice.mName = DualString("Pancakes");
+    choice.mDescription = DualString("Fluffy.");
+    button.SetChoice(&choice);
+    button.MeasureFontLevel();
+    EXPECT_EQ(button.mFontLevel, 3);
+    std::string longText;
+    for (int i = 0; i < 80; ++i)
+        longText += "a long description that never ends ";
+    choice.mDescription = DualString(longText);
+    button.MeasureFontLevel();
+    EXPECT_EQ(button.mFontLevel, 1);
+    button.SetChoice(nullptr);
 }
 
 TEST_F(BeginLevelScreenTest, SecondGameOffersNoChoice)

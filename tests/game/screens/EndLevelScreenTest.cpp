@@ -8,6 +8,7 @@
 #include "game/app/GameQueries.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
+#include "game/board/ParticleMgr.h"
 #include "game/kitchen/TipMeter.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelSettings.h"
@@ -19,6 +20,7 @@
 #include "game/screens/ModeScreen.h"
 #include "game/screens/StoryScreen.h"
 #include "game/screens/TrophyDialog.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -359,7 +361,7 @@ TEST_F(EndLevelScreenTest, SkipStopsAtTheTrophyStepWhoseSoundPlays)
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->mNewTrophies);
     RecordSounds();
-    screen->SkipTally();
+    screen->FastForward();
     EXPECT_EQ(screen->mStep, EndLevelScreen::kStepTrophies);
     EXPECT_TRUE(mSounds->mSounds->PlayedIds().empty());
     ASSERT_TRUE(mApp->UpdateOnce());
@@ -384,7 +386,7 @@ TEST_F(EndLevelScreenTest, InactiveWindowHoldsTheSequenceButAClickStillSkips)
     screen->Update();
     screen->Update();
     EXPECT_EQ(screen->mStepTicks, ticks);
-    screen->SkipTally();
+    screen->FastForward();
     EXPECT_EQ(screen->mStep, EndLevelScreen::kStepDone);
     mApp->mHasFocus = true;
 }
@@ -711,4 +713,49 @@ TEST_F(EndLevelScreenTest, EveryTipCanBeShownAndEveryRequirementFormIsUsed)
             forms.insert(req);
     }
     EXPECT_EQ(forms, (std::set<std::string>{"always", "menu item", "level", "@adv", "@story", "@expert", "@scroll"}));
+}
+
+// A picture badge grows in from a fifth of its size, swells to 1.2 while
+// hovered and back when left, and asks for repaints only while it changes;
+// a point is on it inside the picture centred on the badge.
+TEST(BadgeParticleTest, APictureBadgeGrowsInSwellsWhileHoveredAndIsHitOnItsPicture)
+{
+    MemoryImage picture;
+    picture.Create(40, 20);
+    ParticleMgr manager;
+    RefHandle<BadgeParticle> badge(new BadgeParticle(nullptr, BadgeParticle::kPicture, 0, &picture));
+    EXPECT_EQ(badge->mBadgeKind, BadgeParticle::kPicture);
+    EXPECT_EQ(badge->mSource, &picture);
+    EXPECT_FLOAT_EQ(badge->GetScale(), 0.2f);
+    while (badge->mAge < 70)
+        ASSERT_TRUE(badge->Update(manager));
+    EXPECT_FLOAT_EQ(badge->GetScale(), 1.0f);
+    EXPECT_FALSE(badge->mVisible) << "at rest";
+    badge->mHovered = true;
+    for (int tick = 1; tick <= 12; ++tick) {
+        ASSERT_TRUE(badge->Update(manager));
+        EXPECT_EQ(badge->mPulse, std::min(tick, BadgeParticle::kPulseTicks)) << tick;
+        EXPECT_EQ(badge->mVisible, tick <= BadgeParticle::kPulseTicks) << tick;
+    }
+    EXPECT_FLOAT_EQ(badge->GetScale(), 1.2f);
+    badge->mHovered = false;
+    ASSERT_TRUE(badge->Update(manager));
+    EXPECT_EQ(badge->mPulse, BadgeParticle::kPulseTicks - 1);
+
+    struct HitCase {
+        float mX, mY;
+        bool mHit;
+    };
+    const HitCase hits[] = {{120, 190, true}, {100, 180, true},  {99.5f, 190, false},
+                            {139.5f, 199.5f, true}, {140, 190, false}, {120, 200, false}};
+    for (const HitCase& h : hits)
+        EXPECT_EQ(badge->HitTest(h.mX, h.mY), h.mHit) << h.mX << "," << h.mY;
+}
+
+TEST(BadgeParticleTest, LerpPointGoesTheFractionOfTheWay)
+{
+    const FPoint a(10, 20), b(30, -20);
+    EXPECT_EQ(LerpPoint(a, b, 0.0f), a);
+    EXPECT_EQ(LerpPoint(a, b, 1.0f), b);
+    EXPECT_EQ(LerpPoint(a, b, 0.25f), FPoint(15, 10));
 }

@@ -161,6 +161,12 @@ TEST_F(ModeScreenTest, ChallengeBoxStartsTheLevelWithRotatingMealsAndTheIntroduc
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->mIsChallenge);
     EXPECT_TRUE(mProfile->mRunIntroShown);
+    EXPECT_EQ(intro->mProfile, mProfile);
+    // The mode level index is kept within 0..7; the board's -1 counts as 0.
+    for (const auto& [index, kept] : {std::pair{-1, 0}, std::pair{0, 0}, std::pair{5, 5}, std::pair{12, 7}}) {
+        const ModeIntroDialog dialog(*board->mSettings, index);
+        EXPECT_EQ(dialog.mIndex, kept) << index;
+    }
     EXPECT_NE(intro->mTitle.ToUtf8().find("Diner Derby"), std::string::npos);
 
     // The next board of the same session comes without it.
