@@ -19,6 +19,7 @@
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/platform/sdl/PlatformFactory.h"
+#include "KovaAppFramework/raster/RasterTable.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
@@ -53,6 +54,7 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     mChangeDirTo = sep == std::string::npos ? std::string() : programPath.substr(0, sep);
     for (int i = 0; i < 512; ++i)
         mAddTable[i] = static_cast<uint8_t>(std::min(i, 255));
+    InitRasterTable();
     RegisterDefaultStrings();
     mLastPresentTime = mPlatform->GetTicks();
     mNextPresentTime = mLastPresentTime;
