@@ -304,9 +304,9 @@ void FameScreen::BuildStatistics()
 {
     Listbox* listbox = gDialogSkin->MakeListbox(0, this);
     mStatsList = listbox->mList;
-    // Bold dark ink in a white rim on the pale lines: the small font's black
-    // rim smeared its dark red letters into the rim.
-    Font* font = mInkLabel ? mInkLabel.get() : FONT_LABEL;
+    // Dark ink in a white rim on the pale lines: the small font's black rim
+    // smeared its dark red letters into the rim.
+    Font* font = mInkSmall ? mInkSmall.get() : FONT_SMALL;
     listbox->SetFont(font);
     mStatsList->mItemHeight = font->GetHeight();
     mStatsList->mOwnerDraw = true;
