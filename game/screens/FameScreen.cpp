@@ -58,6 +58,7 @@ FameScreen::FameScreen(MyApp* app)
     mHighScoreMgr->RefreshNames(*mApp->mProfileMgr);
     mSoundMgr = std::make_unique<SoundMgr>();
     mInkSmall = MakeInkFont(FONT_SMALL);
+    mInkTiny = MakeInkFont(FONT_TINY);
     mInkLabel = MakeInkFont(FONT_LABEL);
     mInkMedium = MakeInkFont(FONT_MEDIUM);
     mInkMediumPlus = MakeInkFont(FONT_MEDIUM_PLUS);
