@@ -8,9 +8,10 @@ namespace Kova {
 // i. Empty until InitRasterTable first runs; never changed afterwards.
 extern RasterTriangleVariant RasterTriangleTable[kRasterVariantCount];
 
-// Fills RasterTriangleTable once; DrawRasterTriangle calls it, so no drawing
-// depends on whether anything (an application object) called it before.
-// Calling it again changes nothing.
+// Fills RasterTriangleTable once. The application object's constructor
+// calls it; DrawRasterTriangle calls it too, so drawing without an
+// application object (a tool, a test) still draws. Calling it again changes
+// nothing.
 void InitRasterTable();
 
 // The table index of a selection: untextured destFormat x 6 + colorMode x 2

@@ -30,9 +30,8 @@ namespace {
 
 const Color kRed(0xC00000u);
 const Color kBlack(0, 0, 0);
-/// The page's colour where its picture is missing.
-const Color kBackground(0xF6EEDCu);
-/// The bands above and below the roll, where it slides under the awning and the counter.
+const Color kPageColor(0xEEEEEEu);
+/// The black bands above and below the roll.
 constexpr int kBarHeight = 60;
 /// The content shown beyond the top of the screen when the roll stops.
 constexpr int kEndMargin = 320;
@@ -43,9 +42,6 @@ constexpr int kVisibleHeight = 600;
 constexpr int kPictureLeft = 20;
 constexpr int kTextLeft = 200;
 constexpr int kTextRight = 780;
-/// A larger picture (a story scene) is drawn smaller to fit this box, whole and in its shape.
-constexpr int kPictureBoxWidth = 260;
-constexpr int kPictureBoxHeight = 175;
 /// The cast in its order of appearance: picture and first string of its triple.
 struct CastMember {
     Image** mPicture;
@@ -71,21 +67,6 @@ int Clamp(int value, int low, int high)
     return std::max(low, std::min(value, high));
 }
 
-/// Shrinks width x height, keeping its shape, until it fits the picture box.
-void FitPictureBox(int& width, int& height)
-{
-    if (width <= kPictureBoxWidth && height <= kPictureBoxHeight)
-        return;
-    // Whichever side is the tighter fit sets the scale; the other follows, rounded.
-    if (int64_t(width) * kPictureBoxHeight >= int64_t(height) * kPictureBoxWidth) {
-        height = std::max(1, int((int64_t(height) * kPictureBoxWidth + width / 2) / width));
-        width = kPictureBoxWidth;
-    } else {
-        width = std::max(1, int((int64_t(width) * kPictureBoxHeight + height / 2) / height));
-        height = kPictureBoxHeight;
-    }
-}
-
 } // namespace
 
 CreditEntry::CreditEntry() = default;
@@ -108,9 +89,6 @@ CreditsScreen::CreditsScreen(MyApp* app, bool titleMode) : mApp(app), mTitleMode
     mPlainMediumFont->SetLayerColor("Outline", Color::White);
     (void)ResourceIds::LoadImageById(*app->mResourceManager, IMAGE_STORYEND_CREDIT_ALIENS_ID);
     (void)ResourceIds::LoadImageById(*app->mResourceManager, IMAGE_STORYEND_CREDIT_ALIENS_2_ID);
-    mPage = LoadPagePicture("images/screens/credits_page.png");
-    mAwning = LoadPagePicture("images/screens/credits_awning.png");
-    mCounter = LoadPagePicture("images/screens/credits_counter.png");
     BuildCredits(true, true);
 }
 
@@ -295,9 +273,6 @@ void CreditsScreen::AddPictureEntry(Image* picture, const DualString& title, con
         const Rect shown = PictureSource(head);
         w = shown.mWidth;
         h = shown.mHeight;
-        FitPictureBox(w, h);
-        head.mShownWidth = w;
-        head.mShownHeight = h;
     }
     head.mX = std::max(kTextLeft, kPictureLeft + w + 20);
     head.mY = mTotalHeight;
@@ -420,58 +395,24 @@ Rect CreditsScreen::PictureSource(const CreditEntry& entry)
 
 void CreditsScreen::DrawPicture(Graphics* g, const CreditEntry& entry, const Rect& source) const
 {
-    const Rect shown(entry.mPictureX, entry.mPictureY, entry.mShownWidth, entry.mShownHeight);
+    const int x = entry.mPictureX;
+    const int y = entry.mPictureY;
     // The picture, the dog and the frame keep the filter that is set.
     const bool applyFilter = std::exchange(gApplyBlitFilter, false);
     // The frame is an opaque box, so it goes under the picture as a mat.
-    g->DrawImageTiledBox(Rect(shown.mX - 9, shown.mY - 9, shown.mWidth + 21, shown.mHeight + 21),
-                         IMAGE_DIALOG_INNER_WINDOW);
+    g->DrawImageTiledBox(Rect(x - 9, y - 9, source.mWidth + 21, source.mHeight + 21), IMAGE_DIALOG_INNER_WINDOW);
     g->SetColor(Color::White);
-    g->FillRect(shown);
-    if (shown.mWidth == source.mWidth && shown.mHeight == source.mHeight) {
-        g->DrawImage(entry.mPicture, shown.mX, shown.mY, source);
-    } else {
-        // Drawn smaller, the picture is smoothed rather than thinned out.
-        gApplyBlitFilter = true;
-        g->DrawImageStretched(entry.mPicture, shown, source);
-        gApplyBlitFilter = false;
-    }
+    g->FillRect(x, y, source.mWidth, source.mHeight);
+    g->DrawImage(entry.mPicture, x, y + 1, source);
     if (entry.mAnim)
-        entry.mAnim->Draw(*g, shown.mX, shown.mY);
+        entry.mAnim->Draw(*g, x, y);
     gApplyBlitFilter = applyFilter;
-}
-
-SharedImageHandle CreditsScreen::LoadPagePicture(const char* path)
-{
-    ImageRequest request(path);
-    bool created = false;
-    SharedImageHandle handle = mApp->GetSharedImage(request, "", created);
-    if (!handle.GetImage())
-        LogText("Credits page picture missing: %s", path);
-    return handle;
-}
-
-void CreditsScreen::DrawCreamPage(Graphics* g) const
-{
-    if (Image* page = mPage.GetImage()) {
-        g->DrawImage(page, 0, 0);
-        return;
-    }
-    g->SetColor(kBackground);
-    g->FillRect(0, 0, mWidth, mHeight);
-}
-
-void CreditsScreen::DrawBands(Graphics* g) const
-{
-    if (Image* awning = mAwning.GetImage())
-        g->DrawImage(awning, 0, 0);
-    if (Image* counter = mCounter.GetImage())
-        g->DrawImage(counter, 0, mHeight - counter->GetHeight());
 }
 
 void CreditsScreen::Draw(Graphics* g)
 {
-    DrawCreamPage(g);
+    g->SetColor(kPageColor);
+    g->FillRect(0, 0, mWidth, mHeight);
     const int scroll = static_cast<int>(mScroll);
     g->Translate(0, -scroll);
     for (const auto& entry : mEntries) {
@@ -480,11 +421,13 @@ void CreditsScreen::Draw(Graphics* g)
         if (!entry->mPicture)
             continue;
         const Rect source = PictureSource(*entry);
-        if (entry->mPictureY <= scroll + kVisibleHeight && entry->mPictureY + entry->mShownHeight >= scroll)
+        if (entry->mPictureY <= scroll + kVisibleHeight && entry->mPictureY + source.mHeight >= scroll)
             DrawPicture(g, *entry, source);
     }
     g->Translate(0, scroll);
-    DrawBands(g);
+    g->SetColor(kBlack);
+    g->FillRect(0, 0, mWidth, kBarHeight);
+    g->FillRect(0, mHeight - kBarHeight, mWidth, kBarHeight);
 }
 
 } // namespace Kova

@@ -47,8 +47,6 @@ struct CreditEntry {
     int mPictureX = 0;
     int mPictureY = 0;
     Rect mSourceRect;        ///< width 0 or less: the cell or the whole picture
-    int mShownWidth = 0;     ///< the size the picture is drawn at: its source's, or
-    int mShownHeight = 0;    ///< smaller to fit the roll's picture box
     DualString mText;
     bool mUnderline = false; ///< a red bar under the text
 };
@@ -96,11 +94,6 @@ public:
     float mScroll = kStartScroll;
     std::unique_ptr<TouchScrollWidget> mScroller;
     std::unique_ptr<DialogButton> mBackButton;
-    /// The paper behind the roll, the awning it slides under at the top and
-    /// the counter at the bottom; a missing picture leaves its place plain.
-    SharedImageHandle mPage;
-    SharedImageHandle mAwning;
-    SharedImageHandle mCounter;
     /// FONT_LABEL and FONT_MEDIUM with a white outline, for dark text on the light roll.
     std::unique_ptr<Font> mPlainLabelFont;
     std::unique_ptr<Font> mPlainMediumFont;
@@ -125,9 +118,6 @@ private:
     /// The part of the entry's picture that is drawn.
     static Rect PictureSource(const CreditEntry& entry);
     void DrawPicture(Graphics* g, const CreditEntry& entry, const Rect& source) const;
-    SharedImageHandle LoadPagePicture(const char* path);
-    void DrawCreamPage(Graphics* g) const;
-    void DrawBands(Graphics* g) const;
 };
 
 } // namespace Kova

@@ -58,6 +58,7 @@ FameScreen::FameScreen(MyApp* app)
     mHighScoreMgr->RefreshNames(*mApp->mProfileMgr);
     mSoundMgr = std::make_unique<SoundMgr>();
     mInkSmall = MakeInkFont(FONT_SMALL);
+    mInkTiny = MakeInkFont(FONT_TINY);
     mInkLabel = MakeInkFont(FONT_LABEL);
     mInkMedium = MakeInkFont(FONT_MEDIUM);
     mInkMediumPlus = MakeInkFont(FONT_MEDIUM_PLUS);
@@ -304,9 +305,9 @@ void FameScreen::BuildStatistics()
 {
     Listbox* listbox = gDialogSkin->MakeListbox(0, this);
     mStatsList = listbox->mList;
-    // Bold dark ink in a white rim on the pale lines: the small font's black
-    // rim smeared its dark red letters into the rim.
-    Font* font = mInkLabel ? mInkLabel.get() : FONT_LABEL;
+    // Dark ink in a white rim on the pale lines: the small font's black rim
+    // smeared its dark red letters into the rim.
+    Font* font = mInkSmall ? mInkSmall.get() : FONT_SMALL;
     listbox->SetFont(font);
     mStatsList->mItemHeight = font->GetHeight();
     mStatsList->mOwnerDraw = true;

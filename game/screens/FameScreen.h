@@ -136,8 +136,10 @@ public:
     TozzleProfile* mProfile;
     int mStarburstTicks = 0;
     std::unique_ptr<SoundMgr> mSoundMgr;
-    /// The small font with a white rim: an unearned trophy's text in its case.
+    /// The small and tiny fonts with a white rim: the statistics list and an
+    /// unearned trophy's text in its case.
     std::unique_ptr<Font> mInkSmall;
+    std::unique_ptr<Font> mInkTiny;
     /// The tables', the page label's and the status line's fonts with a white
     /// rim: dark text on the light panel and floor.
     std::unique_ptr<Font> mInkLabel;

@@ -225,8 +225,7 @@ void FameScreen::DrawTrophy(Graphics* g, TrophyInfo* trophy, int x, int y, int s
     }
     if (earned)
         return;
-    // A size up from the tiny font, so that the text in the case reads.
-    g->SetFont(mInkSmall ? mInkSmall.get() : FONT_TINY);
+    g->SetFont(mInkTiny ? mInkTiny.get() : FONT_TINY);
     g->SetColor(Color(kUnearnedColor));
     const Rect box = UnearnedTextBox(*g, trophy->mDescription, w);
     DrawWordWrapped(g, Rect(x + box.mX, y + box.mY, box.mWidth, 0), trophy->mDescription, kUnearnedSpacing, 0);

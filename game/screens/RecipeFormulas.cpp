@@ -96,9 +96,7 @@ void TutorialDialog::AddStringLine(int id)
 
 void TutorialDialog::AddOperator(const char* symbol)
 {
-    // White in the label font's black rim: black letters ran into the rim
-    // and the two bars of "=" into one block.
-    AddPiece(new Element_Text(FONT_LABEL, DualString(symbol), 0xFFFFFF, false));
+    AddSymbol(DualString(symbol), 0x000000);
 }
 
 bool TutorialDialog::BuildFormula(const ItemChoice& choice)

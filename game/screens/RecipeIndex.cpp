@@ -21,7 +21,7 @@ namespace {
 constexpr int kColumnMargin = 20;
 constexpr int kLinksTop = 40;
 constexpr int kHeadingBaseline = 25;
-constexpr uint32_t kLinkColor = 0x8A3A08;
+constexpr uint32_t kLinkColor = 0xAB4D0F;
 constexpr uint32_t kLinkOverColor = 0x000080;
 constexpr uint32_t kIndexHeadingColor = 0x401500;
 
@@ -33,7 +33,7 @@ DualString Number(int value)
 } // namespace
 
 RecipeIndex::RecipeIndex(TutorialDialog* dialog, int pageNumber)
-    : mDialog(dialog), mPageNumber(pageNumber), mLinkFont(MakeInkFont(FONT_SMALL)),
+    : mDialog(dialog), mPageNumber(pageNumber), mLinkFont(MakeInkFont(FONT_TINY)),
       mHeadingFont(MakeInkFont(FONT_LABEL))
 {
     mAcceptsMouse = false;

@@ -55,7 +55,7 @@ TrophyDialog::TrophyDialog(int game, int rankTotal, TrophyMgr* trophyMgr, int sa
                    GameStrings::Get(singleIndex < 0 ? StringId::kTrophyQueueHeader : StringId::kTrophySingleHeader),
                    DualString(), GameStrings::Get(StringId::kTrophyFooter), FooterButton),
       mGame(game), mSampleMode(sampleMode), mRankTotal(rankTotal), mSingleIndex(singleIndex), mTrophyMgr(trophyMgr),
-      mInkSmall(MakeInkFont(FONT_SMALL)), mInkLabel(MakeInkFont(FONT_LABEL))
+      mInkSmall(MakeInkFont(FONT_SMALL)), mInkTiny(MakeInkFont(FONT_TINY)), mInkLabel(MakeInkFont(FONT_LABEL))
 {
     Layout();
 }
@@ -154,8 +154,7 @@ void TrophyDialog::DrawTrophySection(Graphics* g)
         mTrophyMgr->EnsurePicture(trophy);
         if (MemoryImage* picture = trophy.mPicture.get())
             g->DrawImage(picture, x - picture->mWidth / 2, mCursorY + kPictureBottom - trophy.mPictureHeight);
-        // A size up from the tiny font, so that the caption reads.
-        g->SetFont(mInkSmall ? mInkSmall.get() : FONT_TINY);
+        g->SetFont(mInkTiny ? mInkTiny.get() : FONT_TINY);
         g->SetColor(Color(kDescriptionColor));
         DrawWordWrapped(g, Rect(x - kCaptionWidth / 2, mCursorY + kCaptionTop, kCaptionWidth, 0), trophy.mDescription,
                         kCaptionLineSpacing, 0);

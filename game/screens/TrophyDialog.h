@@ -72,9 +72,10 @@ public:
     int mSingleIndex;
     std::vector<RefHandle<TrophyInfo>> mShown;
     TrophyMgr* mTrophyMgr;
-    /// The small font with a white rim: the trophies' captions and the rank
-    /// lines, dark on the light dialog.
+    /// The small and tiny fonts with a white rim, dark on the light dialog:
+    /// the rank lines and the trophies' captions.
     std::unique_ptr<Font> mInkSmall;
+    std::unique_ptr<Font> mInkTiny;
     std::unique_ptr<Font> mInkLabel; ///< the dark headings on the light dialog
 
 private:

@@ -26,7 +26,7 @@ namespace {
 
 /// Items stand out a little larger than on the counter.
 constexpr float kItemScale = 1.25f;
-constexpr uint32_t kTextColor = 0x8A3A08;
+constexpr uint32_t kTextColor = 0xAB4D0F;
 /// Gap between the pieces of a row and least space between rows.
 constexpr int kPieceGap = 20;
 constexpr int kRowGap = 20;

@@ -246,8 +246,8 @@ TEST_F(PictureRulesTest, StoryPartsTheBannerAndWholeScreens)
 {
     // A bubble's pointer joins the bubble at its base but its tip is whole;
     // a clock hand cut at the top fails; the banner's cloth runs on at both
-    // sides but not off its top; its trailing end is whole at the right; the
-    // credits' awning hangs from the top; help pages, backdrops and the
+    // sides but not off its top; its trailing end is whole at the right;
+    // help pages, backdrops and the
     // story's nine-part bubble fill their pictures.
     Write("images/pointer.png", Picture(8, 8, kClear, 2, 0, 4, 6, kRed));
     Write("images/pointer_cut.png", Picture(8, 8, kClear, 2, 0, 4, 8, kRed));
@@ -255,7 +255,6 @@ TEST_F(PictureRulesTest, StoryPartsTheBannerAndWholeScreens)
     Write("images/cloth.png", Picture(8, 8, kClear, 0, 2, 8, 4, kRed));
     Write("images/cloth_cut.png", Picture(8, 8, kClear, 0, 0, 8, 4, kRed));
     Write("images/end.png", Picture(8, 8, kClear, 0, 2, 8, 4, kBlue));
-    Write("images/awning.png", Picture(8, 8, kClear, 0, 0, 8, 5, kRed));
     for (int i = 0; i < 3; ++i)
         Write("images/full" + std::to_string(i) + ".png", Picture(8, 8, kRed, i, i, 1, 1, kBlue));
     EXPECT_EQ(Check("IMAGE_POINTER\tInit\timage\timages/pointer.png\tart=storypart part=pointer dir=down size=8x8\n"
@@ -265,7 +264,6 @@ TEST_F(PictureRulesTest, StoryPartsTheBannerAndWholeScreens)
                     "IMAGE_CLOTH\tInit\timage\timages/cloth.png\tart=towplane part=cloth size=8x8\n"
                     "IMAGE_CLOTH_CUT\tInit\timage\timages/cloth_cut.png\tart=towplane part=cloth size=8x8\n"
                     "IMAGE_END\tInit\timage\timages/end.png\tart=towplane part=end size=8x8\n"
-                    "IMAGE_AWNING\tInit\timage\timages/awning.png\tart=credits part=awning size=8x8\n"
                     "IMAGE_HELP\tInit\timage\timages/full0.png\tmade=helppages size=8x8\n"
                     "-\t-\timage\timages/full1.png\tart=backdrop size=8x8\n"
                     "-\t-\timage\timages/full2.png\tart=storypart part=bubble size=8x8\n"),

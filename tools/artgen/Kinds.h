@@ -32,7 +32,6 @@ void AddTrophyKinds(KindMap& kinds);
 void AddStoryKinds(KindMap& kinds);
 void AddModeKinds(KindMap& kinds);
 void AddPlaneKinds(KindMap& kinds);
-void AddCreditsKinds(KindMap& kinds);
 
 // Every kind by name.
 const KindMap& AllKinds();

@@ -1023,7 +1023,6 @@ const KindMap& AllKinds()
         AddStoryKinds(k);
         AddModeKinds(k);
         AddPlaneKinds(k);
-        AddCreditsKinds(k);
         return k;
     }();
     return kinds;

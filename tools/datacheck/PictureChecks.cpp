@@ -53,11 +53,11 @@ bool FillsItsPicture(const DataTable::Row& row)
 {
     const std::string art = row.Word("art"), part = row.Word("part");
     // Whole screens and scenes drawn to every edge: backdrops, the map, the
-    // mode screen's front, the story panels, the credits page, the help
+    // mode screen's front, the story panels, the help
     // pages (a diner room behind the page), and the end scene's bridge, the
     // space outside it and the cast's night-sky panel.
     static const std::set<std::string> kScenes = {"backdrop", "mapworld", "modefront", "story"};
-    if (kScenes.count(art) || row.Word("made") == "helppages" || (art == "credits" && part == "page"))
+    if (kScenes.count(art) || row.Word("made") == "helppages")
         return true;
     if (art == "storypart" && (part == "bridge" || part == "space" || part == "cast"))
         return true;
@@ -167,12 +167,6 @@ unsigned EdgesItMayTouch(const DataTable::Row& row)
     // The play screen's plaques hang from its top corners.
     if (art == "hud")
         return kTopEdge | (part == "right" ? kRightEdge : kLeftEdge);
-    // The credits' awning hangs from the top of the screen and its counter
-    // stands on the bottom, both from side to side.
-    if (art == "credits" && part == "awning")
-        return kTopEdge | kLeftEdge | kRightEdge;
-    if (art == "credits" && part == "counter")
-        return kBottomEdge | kLeftEdge | kRightEdge;
     // The giant sandwich's buns run off both sides of the screen.
     if (art == "food" && row.mPath.rfind("images/screens/", 0) == 0)
         return kLeftEdge | kRightEdge;

@@ -178,16 +178,13 @@ TEST_F(CreditsScreenTest, LineTypesSpaceAndStyleTheirLines)
     EXPECT_EQ(credits->mScroll, -540.0f);
 }
 
-// A story scene's picture, name and rectangle as the string gives them; a
-// part larger than 260 x 175 is drawn smaller to fit, whole and in its shape;
-// the title's x follows the shown width: max(200, 20 + width + 20).
+// A story scene's picture, name and rectangle as the string gives them, drawn
+// at its own size; the title's x follows its width: max(200, 20 + width + 20).
 struct SceneCase {
     const char* mName;
     const char* mAttributes;
     bool mHasPicture;
     Rect mSource;
-    int mShownWidth;
-    int mShownHeight;
     int mTitleX;
 };
 
@@ -211,8 +208,6 @@ TEST_P(CreditsSceneTest, PictureAndTitlePlace)
         EXPECT_EQ(title->mSourceRect.mY, c.mSource.mY);
         EXPECT_EQ(title->mSourceRect.mWidth, c.mSource.mWidth);
         EXPECT_EQ(title->mSourceRect.mHeight, c.mSource.mHeight);
-        EXPECT_EQ(title->mShownWidth, c.mShownWidth);
-        EXPECT_EQ(title->mShownHeight, c.mShownHeight);
         EXPECT_EQ(title->mPictureX, 20);
         EXPECT_EQ(title->mPictureY, title->mY + 20);
     }
@@ -228,20 +223,19 @@ TEST_P(CreditsSceneTest, PictureAndTitlePlace)
 
 // The story panels are 475 x 318.
 const SceneCase kScenes[] = {
-    {"Width150", R"(image="diner_open" x="10" y="20" width="150" height="100")", true, {10, 20, 150, 100}, 150, 100,
-     200},
-    {"Width300FitsTheBoxWidth", R"(image="diner_open" x="0" y="0" width="300" height="200")", true, {0, 0, 300, 200},
-     260, 173, 300},
-    {"TallFitsTheBoxHeight", R"(image="diner_open" x="400" y="-5" width="300" height="900")", true,
-     {400, 0, 75, 318}, 41, 175, 200},
-    {"RectangleOutsideThePicture", R"(image="diner_open" x="900" y="900" width="10" height="10")", true,
-     {475, 318, 0, 0}, 260, 174, 300},
-    {"NoRectangleShowsAllSmaller", R"(image="diner_open")", true, {0, 0, 0, 0}, 260, 174, 300},
-    {"NoImage", R"(x="0")", false, {}, 0, 0, 200},
-    {"MissingPicture", R"(image="no_such_scene")", false, {}, 0, 0, 200},
-    {"ParentFolderRefused", R"(image="../story/diner_open" width="100" height="100")", false, {}, 0, 0, 200},
-    {"RootRefused", R"(image="/etc/passwd")", false, {}, 0, 0, 200},
-    {"BackslashRefused", R"(image="x\diner_open")", false, {}, 0, 0, 200},
+    {"Width150", R"(image="diner_open" x="10" y="20" width="150" height="100")", true, {10, 20, 150, 100}, 200},
+    {"Width300PutsTheTitleAt340", R"(image="diner_open" x="0" y="0" width="300" height="200")", true,
+     {0, 0, 300, 200}, 340},
+    {"TallIsCutToThePicture", R"(image="diner_open" x="400" y="-5" width="300" height="900")", true,
+     {400, 0, 75, 318}, 200},
+    {"RectangleOutsideThePictureShowsItAll", R"(image="diner_open" x="900" y="900" width="10" height="10")", true,
+     {475, 318, 0, 0}, 515},
+    {"NoRectangleShowsItAll", R"(image="diner_open")", true, {0, 0, 0, 0}, 515},
+    {"NoImage", R"(x="0")", false, {}, 200},
+    {"MissingPicture", R"(image="no_such_scene")", false, {}, 200},
+    {"ParentFolderRefused", R"(image="../story/diner_open" width="100" height="100")", false, {}, 200},
+    {"RootRefused", R"(image="/etc/passwd")", false, {}, 200},
+    {"BackslashRefused", R"(image="x\diner_open")", false, {}, 200},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CreditsSceneTest, ::testing::ValuesIn(kScenes),
@@ -464,7 +458,8 @@ TEST_F(CreditsScreenTest, LeavingKeepsTheStoryGroupsThatAreInUse)
 
 // The shipped texts: the credit lines end before the cast heading, every cast
 // member has a name and a description, every scene's picture exists and is
-// shown whole (no rectangle cuts it), 260 pixels wide in its own shape.
+// shown whole (no rectangle cuts it) and 260 pixels wide, so its title
+// starts at 20 + 260 + 20.
 TEST_F(CreditsScreenTest, ShippedTextsAreComplete)
 {
     if (!Begin())
@@ -499,45 +494,28 @@ TEST_F(CreditsScreenTest, ShippedTextsAreComplete)
     for (int scene = StringId::kStoryCreditFirst; scene <= StringId::kStoryCreditLast; scene += 2) {
         const CreditEntry* entry = Find(*credits, scene);
         ASSERT_TRUE(entry && entry->mPicture) << scene;
-        EXPECT_EQ(entry->mShownWidth, 260) << scene;
-        const double shape = double(entry->mPicture->GetWidth()) / entry->mPicture->GetHeight();
-        EXPECT_NEAR(double(entry->mShownWidth) / entry->mShownHeight, shape, 0.01) << scene;
+        EXPECT_EQ(entry->mPicture->GetWidth(), 260) << scene;
+        EXPECT_EQ(entry->mX, 300) << scene;
     }
 }
 
-// The paper fills the screen, and the roll slides under the diner's awning
-// at the top and its counter at the bottom: no plain black bands.
-TEST_F(CreditsScreenTest, ThePageFillsTheScreen)
+// At the start the roll waits below the screen: the page between the bands
+// is plain grey, the bands are black from side to side (but the back button).
+TEST_F(CreditsScreenTest, GreyPageBetweenBlackBands)
 {
     if (!Begin())
         return;
     CreditsScreen* credits = Show();
     ASSERT_NE(credits, nullptr);
-    Image* page = credits->mPage.GetImage();
-    Image* awning = credits->mAwning.GetImage();
-    Image* counter = credits->mCounter.GetImage();
-    ASSERT_TRUE(page && awning && counter);
-    EXPECT_EQ(page->GetWidth(), 800);
-    EXPECT_EQ(page->GetHeight(), 600);
-    EXPECT_EQ(awning->GetWidth(), 800);
-    EXPECT_EQ(counter->GetWidth(), 800);
-    EXPECT_GE(awning->GetHeight(), 60) << "the roll's top band";
-    EXPECT_GE(counter->GetHeight(), 60) << "the roll's bottom band";
-    credits->mScroll = 0;
+    ASSERT_EQ(credits->mScroll, -540.0f);
     auto shot = KovaTest::Screenshot(*mApp);
-    const uint32_t* bits = shot->GetBits();
-    int dark = 0;
-    int band = 0;
-    for (int y = 0; y < 600; ++y) {
-        if (y >= 60 && y < 540)
-            continue;
-        for (int x = 0; x < 680; ++x) { // left of the back button
-            const uint32_t p = bits[size_t(y) * size_t(shot->mWidth) + size_t(x)];
-            dark += ((p >> 16) & 0xFF) < 40 && ((p >> 8) & 0xFF) < 40 && (p & 0xFF) < 40;
-            ++band;
-        }
-    }
-    EXPECT_LT(dark, band / 10) << "near-black pixels in the bands";
+    auto at = [&](int x, int y) { return shot->GetBits()[size_t(y) * size_t(shot->mWidth) + size_t(x)] & 0xFFFFFFu; };
+    for (int y : {0, 59, 540, 599})
+        for (int x : {0, 400, 679})
+            EXPECT_EQ(at(x, y), 0x000000u) << x << "," << y;
+    for (int y : {60, 300, 539})
+        for (int x : {0, 400, 799})
+            EXPECT_EQ(at(x, y), 0xEEEEEEu) << x << "," << y;
 }
 
 TEST_F(CreditsScreenTest, Screenshots)

@@ -218,11 +218,11 @@ TEST_F(TextInBoxTest, TrophyDescriptionsStayInTheirBoxes)
     StartGame(0);
     if (!mApp)
         return;
-    std::unique_ptr<Font> small = MakeInkFont(FONT_SMALL);
-    ASSERT_NE(small, nullptr);
+    std::unique_ptr<Font> tiny = MakeInkFont(FONT_TINY);
+    ASSERT_NE(tiny, nullptr);
     ASSERT_NE(FONT_LABEL, nullptr);
     Graphics measure(nullptr);
-    measure.SetFont(small.get());
+    measure.SetFont(tiny.get());
     constexpr int kCase = 170, kCaseBorder = 12; // the trophy case's frame picture
     TrophyMgr& trophies = *mApp->mTrophyMgr;
     ASSERT_GT(trophies.GetTrophyCount(), 0);
