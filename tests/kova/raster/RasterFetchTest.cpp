@@ -48,12 +48,12 @@ TEST(RasterFetchNearest, FindsTheTexelByItsBoundedIndex)
     };
     const Case cases[] = {
         {0, 0, true, 0xFF000001},
-        {kOne + 0x8000, kOne, true, 0xFF000005},       // the integer parts pick column 1, row 1
-        {3 * kOne - 1, 0, true, 0xFF000003},            // the last column, just inside
-        {3 * kOne, 0, true, 0xFF000004},                // past the row's end: the next row's first texel
-        {-1, 0, false, 0},                              // a negative u reads as a huge column
-        {0, 2 * kOne, false, 0},                        // v at the height
-        {2 * kOne, kOne, true, 0x08000006},             // an almost clear texel is still found
+        {kOne + 0x8000, kOne, true, 0xFF000005}, // the integer parts pick column 1, row 1
+        {3 * kOne - 1, 0, true, 0xFF000003},     // the last column, just inside
+        {3 * kOne, 0, true, 0xFF000004},         // past the row's end: the next row's first texel
+        {-1, 0, false, 0},                       // a negative u reads as a huge column
+        {0, 2 * kOne, false, 0},                 // v at the height
+        {2 * kOne, kOne, true, 0x08000006},      // an almost clear texel is still found
     };
     for (const Case& c : cases) {
         uint32_t texel = 0;
@@ -73,13 +73,13 @@ TEST(RasterFetchBilinear, WeighsTheFourTexelsAroundTheCentre)
     };
     // u and v name pixel positions; the fetch samples half a texel up and left.
     const Case cases[] = {
-        {kOne / 2, kOne / 2, 254, 0xFDFDFD},              // a texel centre: one texel, A 254, 255 -> 253
-        {kOne, kOne / 2, 127, 0x7E7E7E},                  // half-way to the clear texel: no white bleeds in
+        {kOne / 2, kOne / 2, 254, 0xFDFDFD}, // a texel centre: one texel, A 254, 255 -> 253
+        {kOne, kOne / 2, 127, 0x7E7E7E},     // half-way to the clear texel: no white bleeds in
         // Far outside: the corner texel four times, each weight a quarter
         // truncated (fractions 0x8001), so A is 4 x 63.
         {-40 * kOne, -40 * kOne, 252, 0xFBFBFB},
         {40 * kOne, 40 * kOne, 252, 0x0000FB}, // the opposite corner
-        {kOne + kOne / 2, kOne / 2, 0, 0},                // the clear texel's centre
+        {kOne + kOne / 2, kOne / 2, 0, 0},     // the clear texel's centre
     };
     for (const Case& c : cases) {
         uint32_t a = 0, colour = 0;
