@@ -523,24 +523,50 @@ void Pot(cairo_t* cr, const Recipe& r, const Cell& c)
     r.Fail("unknown pot part '" + part + "'");
 }
 
+// The toaster's body, seen from the front and a little above: a top plate
+// with two slits, the back one (left) higher than the front one (right),
+// and a front with a stripe and one lever track per slot. The slits and
+// tracks stand where the game puts the slices and the knobs.
+void ToasterBody(cairo_t* cr, const Recipe& r, double w, double h)
+{
+    auto box = [=](cairo_t* q) { RoundRect(q, 1.5, 1, w - 3, h - 3, 14); };
+    Chrome(cr, box);
+    auto plate = [=](cairo_t* q) { RoundRect(q, 5, 3, w - 10, 20, 8); };
+    GradientFill(cr, plate, Hex(0xF4F6FA), Hex(0xB8C0C8), 0.6);
+    Stroke(cr, plate, Hex(0x8A929A), 1);
+    // The slits: their front edges at the slot lines, 7 and 16 pixels down.
+    const double slits[2][3] = {{12, 2.5, 64}, {54, 11.5, 62}};
+    for (const auto& s : slits) {
+        auto slit = [=](cairo_t* q) { RoundRect(q, s[0], s[1], s[2], 5, 2.5); };
+        GradientFill(cr, slit, Hex(0x101010), Hex(0x3A3A3A));
+    }
+    auto stripe = [=](cairo_t* q) { RoundRect(q, w * 0.06, h * 0.6, w * 0.88, h * 0.12, 3); };
+    Body(cr, stripe, r.Color("stripe", "D83A30"), MachineStyle());
+    // The knobs' tracks, under the knobs' places (2, 33) and (44, 43), 27 pixels long.
+    const double tracks[2][2] = {{10, 36}, {52, 46}};
+    for (const auto& t : tracks)
+        GradientFill(cr, [=](cairo_t* q) { RoundRect(q, t[0] - 2, t[1], 4, 31, 2); }, Hex(0x2A2A2A), Hex(0x4A4A4A));
+}
+
 void Toaster(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string part = r.Str("part", "body");
-    const Rgb color = r.Color("color", "E8E8F0");
     if (part == "body") {
-        auto box = [=](cairo_t* q) { RoundRect(q, 3, c.h * 0.12, c.w - 7, c.h * 0.84, c.h * 0.25); };
-        Chrome(cr, box);
-        for (int i = 0; i < 2; ++i) {
-            auto slot = [=](cairo_t* q) { RoundRect(q, c.w * (0.14 + 0.38 * i), c.h * 0.14, c.w * 0.32, c.h * 0.08, 3); };
-            GradientFill(cr, slot, Hex(0x1A1A1A), Hex(0x3A3A3A));
-        }
-        auto stripe = [=](cairo_t* q) { RoundRect(q, c.w * 0.1, c.h * 0.55, c.w * 0.8, c.h * 0.12, 3); };
-        Body(cr, stripe, r.Color("stripe", "D83A30"), MachineStyle());
+        ToasterBody(cr, r, c.w, c.h);
         return;
     }
     if (part == "mask") {
-        auto lip = [=](cairo_t* q) { RoundRect(q, 1, 1, c.w - 3, c.h - 3, 3); };
-        Chrome(cr, lip);
+        // A slot's front lip: the body below the slot's line, cut out where
+        // the game draws the lip over the slice (frame=x,y on a body of w,h),
+        // so that only the slice's top shows above its slit.
+        const auto f = BoxParam(r, "frame", {0, 0, 120, 80});
+        const double line = r.Num("line", f[1]);
+        cairo_save(cr);
+        cairo_translate(cr, -f[0], -f[1]);
+        cairo_rectangle(cr, 0, line, f[2], f[3] - line);
+        cairo_clip(cr);
+        ToasterBody(cr, r, f[2], f[3]);
+        cairo_restore(cr);
         return;
     }
     if (part == "knob") {
@@ -548,7 +574,6 @@ void Toaster(cairo_t* cr, const Recipe& r, const Cell& c)
         Body(cr, p, Hex(0x2A2A2A), MachineStyle());
         return;
     }
-    (void)color;
     r.Fail("unknown toaster part '" + part + "'");
 }
 

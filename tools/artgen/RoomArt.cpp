@@ -1,7 +1,7 @@
 // The kitchens of the eight restaurants as the board draws them (800 x 600).
 // The machines of the three kitchens stand over most of the wall and the
 // customers over the counter, so each room puts its look where no machine
-// ever stands (RoomLayout): its name board under the robot's plaque, and a
+// ever stands (RoomLayout): its name board beside the tip meter, below its robot, and a
 // window with the place's view (indoors) or the place's landmark over the
 // railing (out of doors) beside the belt's bend; a counter of the place's
 // own make runs along the bottom. The three open-air places (boardwalk, big

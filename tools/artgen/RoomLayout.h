@@ -11,8 +11,9 @@ struct Box {
     int x, y, w, h;
 };
 
-/// Under the robot's plaque, left of the belt: the room's name board.
-inline constexpr Box kNameBoard{4, 124, 132, 42};
+/// Right of the tip meter's button, under the robot where it hovers over a
+/// full meter (owned or not) and above the sauce taps: the room's name board.
+inline constexpr Box kNameBoard{100, 190, 82, 40};
 /// Between the belt's bend, the drink machines' platforms and the right-hand
 /// machines: the window with the place's view indoors, the place's landmark
 /// over the railing or fence out of doors.

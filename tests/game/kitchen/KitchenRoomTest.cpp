@@ -1,7 +1,8 @@
 // Every kitchen's machines over every room, as the board draws them at a
-// level's start: no machine may stand over a room's wall decoration (its name
-// board, window, clock, shelf), under the top bar's panels in any mode or
-// over another machine. With
+// level's start, and the tip meter's robot as it rises and hovers over a full
+// meter, owned or not, its eyes dark or lit: no machine may stand over a
+// room's wall decoration (its name board, window, clock, shelf), under the
+// top bar's panels in any mode or over another machine. With
 // KOVA_KITCHEN_SHOTS=<folder> the test also writes each room with each
 // kitchen's machines there, for a look at 1:1.
 
@@ -9,6 +10,7 @@
 #include "game/board/Board.h"
 #include "game/board/CustomerAnim.h"
 #include "game/kitchen/LayoutParser.h"
+#include "game/kitchen/TipMeter.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -68,6 +70,36 @@ std::vector<bool> RoomTestSolidPixels(MemoryImage& image)
     return solid;
 }
 
+void AddSolidPixels(std::vector<bool>& solid, MemoryImage& image)
+{
+    const std::vector<bool> more = RoomTestSolidPixels(image);
+    for (size_t i = 0; i < solid.size(); ++i)
+        solid[i] = solid[i] || more[i];
+}
+
+// The robot of a full meter, owned and not: each step of its rise, then
+// hovering round its circle, with its eyes lit and dark.
+void AddFullMeterRobot(TipMeter& meter, std::vector<bool>& solid)
+{
+    for (const bool owned : {false, true}) {
+        meter.SetRobotEnabled(owned);
+        meter.FillUp(true);
+        for (int rise = 1; rise <= 20; ++rise)
+            for (int tick = 0; tick < 360; tick += rise == 20 ? 10 : 360)
+                for (const int attention : {0, 20}) {
+                    meter.mRise = rise;
+                    meter.mAttentionTicks = attention;
+                    gLevelTick = tick;
+                    MemoryImage image;
+                    image.Create(kRoomTestW, kRoomTestH);
+                    Graphics g(&image);
+                    meter.Draw(g);
+                    AddSolidPixels(solid, image);
+                }
+    }
+    gLevelTick = 0;
+}
+
 // Each machine of the kitchen drawn alone, and the ice-cream tank the board draws behind them.
 std::vector<RoomTestMachine> DrawEachKitchenMachine(Board& board)
 {
@@ -79,6 +111,8 @@ std::vector<RoomTestMachine> DrawEachKitchenMachine(Board& board)
         board.mTargets[i]->DrawBackLayer(g);
         board.mTargets[i]->Draw(g);
         machines.push_back({RoomTestMachineName(*board.mTargets[i], i), RoomTestSolidPixels(image)});
+        if (auto* meter = dynamic_cast<TipMeter*>(board.mTargets[i].Get()))
+            AddFullMeterRobot(*meter, machines.back().mSolid);
     }
     if (gHasIceCreamTank && IMAGE_ICECREAM_TANK) {
         MemoryImage image;

@@ -1,0 +1,132 @@
+// A slice in the toaster sits in its slot: drawn with the game's pictures,
+// nothing of it shows below the slot's line (the toaster's front hides its
+// lower part) while its top shows above it, for every toastable item, in each
+// slot, as it sinks in, toasts, pops up and rests done. With
+// KOVA_TOASTER_SHOTS=<folder> the test also writes each moment at 1:1.
+
+#include "game/items/Item.h"
+#include "game/kitchen/Toaster.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "tests/game/kitchen/MachinePictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Kova;
+
+constexpr int kShotW = 200, kShotH = 160;
+constexpr int kToasterX = 100, kToasterY = 70;
+// Where each slot's item stands at rest, from the toaster's position: the slot's line.
+constexpr int kSlotLineY[Toaster::kSlots] = {kToasterY - 13 + 7, kToasterY - 13 + 16};
+
+struct SlotMoment {
+    const char* mName;
+    int mTicks; // ticks after the drop; past the toasting time the item is done
+};
+
+const SlotMoment kMoments[] = {{"resting", 10}, {"toasting", 120}, {"deepest", 219}, {"popped", 232},
+                               {"done", Toaster::kToastTicks + 5}};
+const ItemType kRawTypes[] = {ITEM_Bread, ITEM_WaffleRaw, ITEM_HashbrownRaw, ITEM_EnglishMuffinRaw};
+
+std::vector<uint32_t> DrawToaster(Toaster& toaster)
+{
+    MemoryImage image;
+    image.Create(kShotW, kShotH);
+    Graphics g(&image);
+    toaster.DrawAll(g);
+    return {image.GetBits(), image.GetBits() + size_t(kShotW) * kShotH};
+}
+
+void WriteShot(const std::vector<uint32_t>& bits, const std::string& path)
+{
+    ImageLib::Image out(new uint32_t[bits.size() + 1], kShotW, kShotH, true);
+    std::copy(bits.begin(), bits.end(), out.mBits);
+    EXPECT_TRUE(WritePngImage(path, out)) << path;
+}
+
+// Whether two pixels differ by more than the blender's rounding: an opaque
+// picture drawn over another lets a level of it through.
+bool Differs(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 4)
+            return true;
+    return false;
+}
+
+// Pixels the item changes in the rows above the slot's line and in the rows below it.
+struct SlotChange {
+    int mAbove = 0, mBelow = 0;
+    int mFirstBelowX = -1, mFirstBelowY = -1; // the top-left changed pixel below the line
+};
+
+SlotChange CompareRows(const std::vector<uint32_t>& without, const std::vector<uint32_t>& with, int line)
+{
+    SlotChange change;
+    for (int y = 0; y < kShotH; ++y)
+        for (int x = 0; x < kShotW; ++x) {
+            const size_t i = size_t(y) * kShotW + size_t(x);
+            if (!Differs(without[i], with[i]))
+                continue;
+            if (y < line) {
+                ++change.mAbove;
+                continue;
+            }
+            if (change.mBelow++ == 0) {
+                change.mFirstBelowX = x;
+                change.mFirstBelowY = y;
+            }
+        }
+    return change;
+}
+
+class ToasterSlotPictureTest : public KovaTest::MachinePicturesTest
+{
+};
+
+TEST_F(ToasterSlotPictureTest, SliceShowsOnlyAboveItsSlot)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    KovaTest::SheetGlobals globals(true);
+    const char* shots = std::getenv("KOVA_TOASTER_SHOTS");
+    for (const ItemType type : kRawTypes)
+        for (int slot = 0; slot < Toaster::kSlots; ++slot)
+            for (const SlotMoment& moment : kMoments) {
+                RefHandle<Toaster> toaster(new Toaster());
+                toaster->SetBasePosition(kToasterX, kToasterY);
+                RefHandle<Item> item(new Item(type));
+                item->SetXY(float(kToasterX + (slot ? 20 : -20)), float(kToasterY));
+                ASSERT_TRUE(toaster->DropItem(item.Get(), false, nullptr));
+                ASSERT_EQ(toaster->mSlotItem[slot].Get(), item.Get());
+                for (int t = 0; t < moment.mTicks; ++t)
+                    toaster->Update();
+                const std::vector<uint32_t> with = DrawToaster(*toaster);
+                // The same toaster, lips and knobs as they are, without the slice.
+                toaster->mSlotItem[slot].Reset();
+                const std::vector<uint32_t> without = DrawToaster(*toaster);
+                toaster->mSlotItem[slot] = item;
+                const SlotChange change = CompareRows(without, with, kSlotLineY[slot]);
+                const std::string what = std::to_string(type) + " in slot " + std::to_string(slot) + ", " +
+                                         moment.mName;
+                EXPECT_EQ(change.mBelow, 0) << what << ": pixels of the slice over the toaster's front, the first at ("
+                                           << change.mFirstBelowX << ", " << change.mFirstBelowY << ")";
+                EXPECT_GT(change.mAbove, 0) << what << ": nothing of the slice shows above its slot";
+                if (shots)
+                    WriteShot(with, std::string(shots) + "/toaster_" + std::to_string(type) + "_" +
+                                        std::to_string(slot) + "_" + moment.mName + ".png");
+            }
+#endif
+}
+
+} // namespace
