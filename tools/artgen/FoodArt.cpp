@@ -1404,7 +1404,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Speckle(c, b.cx(), b.cy() + b.h * 0.04, b.w * 0.26, b.h * 0.14, 16, b.w * 0.04, Hex(0x2E8A2A), d);
     };
     s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kSyrup, d); };
-    s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kFudge, d); };
+    // Fudge pours wide over a sundae's top, dark against every ice cream.
+    s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.26, kFudge, d); };
     s["jam"] = [](cairo_t* c, const Box& b, Dice& d) {
         Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, Hex(0xA01040), d);
     };
@@ -1464,7 +1465,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Speckle(c, b.cx(), b.cy() + b.h * 0.15, b.w * 0.36, b.h * 0.18, 18, 1.0, Hex(0xFFFFFF), d);
     };
     s["sprinkles"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Speckle(c, b.cx(), b.cy(), b.w * 0.35, b.h * 0.3, 22, b.w * 0.06, {}, d, true);
+        Speckle(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.32, 26, b.w * 0.08, {}, d, true);
     };
     s["cherry"] = [](cairo_t* c, const Box& b, Dice&) {
         Stroke(
@@ -1474,7 +1475,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
                 cairo_curve_to(p, b.cx(), b.y + 4, b.cx() + b.w * 0.2, b.y + 2, b.cx() + b.w * 0.25, b.y + 2);
             },
             Hex(0x3A6A1A), 2);
-        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.25, b.h * 0.28); };
+        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.34, b.h * 0.32); };
         FoodBody(c, p, Hex(0xE0142A));
     };
     s["apples"] = [](cairo_t* c, const Box& b, Dice&) {
@@ -1577,7 +1578,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Lumpy(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 5, 0.12, kChicken);
     };
     s["wing"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8642A)); };
-    s["celery"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0x9AD860), true, d); };
+    s["celery"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0x6CD040), true, d); };
     s["carrot"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, kCarrot, true, d); };
     s["carrots"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, kCarrot, 9); };
     s["carrotsraw"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0xFF9A30), false, d); };
@@ -1791,14 +1792,15 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         };
         FoodBody(c, p, Hex(0xC8904A));
     };
+    // The toy is a bright violet robot: no food in a snack pack shares its colour.
     s["toy"] = [](cairo_t* c, const Box& b, Dice&) {
-        auto body = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.cy() - b.h * 0.05, b.w * 0.4, b.h * 0.4, 3); };
-        FoodBody(c, body, Hex(0x9AA8B8));
-        auto head = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.16, b.y + b.h * 0.12, b.w * 0.32, b.h * 0.3, 4); };
-        FoodBody(c, head, Hex(0xB8C4D0));
-        Ellipse(c, b.cx() - b.w * 0.07, b.y + b.h * 0.26, 2, 2);
-        Ellipse(c, b.cx() + b.w * 0.07, b.y + b.h * 0.26, 2, 2);
-        SetRgb(c, Hex(0x30E0FF));
+        auto body = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.24, b.cy() - b.h * 0.05, b.w * 0.48, b.h * 0.42, 3); };
+        FoodBody(c, body, Hex(0x7A3CE8));
+        auto head = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.y + b.h * 0.1, b.w * 0.4, b.h * 0.32, 4); };
+        FoodBody(c, head, Hex(0xA070FF));
+        Ellipse(c, b.cx() - b.w * 0.08, b.y + b.h * 0.26, 2.2, 2.2);
+        Ellipse(c, b.cx() + b.w * 0.08, b.y + b.h * 0.26, 2.2, 2.2);
+        SetRgb(c, Hex(0x30F0FF));
         cairo_fill(c);
     };
     s["snacktray"] = [](cairo_t* c, const Box& b, Dice&) {
@@ -1836,25 +1838,28 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["rings"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "rings"); };
     s["curlyfries"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "curly"); };
     s["sidebox"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "none"); };
+    // A pack's fried sides read apart by colour and shape as well: pale
+    // yellow sticks standing up, dark golden rings, deep orange spirals.
     s["friespile"] = [](cairo_t* c, const Box& b, Dice& d) {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             cairo_save(c);
-            cairo_translate(c, b.x + b.w * d.Range(0.25, 0.75), b.cy());
-            cairo_rotate(c, d.Range(-1.2, 1.2));
+            cairo_translate(c, b.x + b.w * (0.2 + 0.1 * i), b.y + b.h * 0.55);
+            cairo_rotate(c, -0.35 + 0.1 * i + d.Range(-0.08, 0.08));
             FoodBody(
-                c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.3, -b.h * 0.07, b.w * 0.6, b.h * 0.14, 1.5); }, kFries,
-                0.15);
+                c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.06, -b.h * 0.45, b.w * 0.12, b.h * 0.9, 1.5); },
+                Hex(0xFFE040), 0.15);
             cairo_restore(c);
         }
     };
-    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, kRing, Shade(kRing, -0.3)); };
+    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10)); };
     s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
             auto arc = [=](cairo_t* q) {
-                cairo_arc(q, b.x + b.w * (0.3 + 0.2 * i), b.cy(), b.w * 0.15, 0, 1.6 * M_PI);
+                cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + (i % 2 ? -1 : 1) * b.h * 0.1, b.w * 0.16, 0,
+                          1.7 * M_PI);
             };
-            Stroke(c, arc, Shade(Hex(0xE8962E), -0.55), b.h * 0.14 + 2);
-            Stroke(c, arc, Hex(0xE8962E), b.h * 0.14);
+            Stroke(c, arc, Shade(Hex(0xF0601A), -0.55), b.h * 0.2 + 2);
+            Stroke(c, arc, Hex(0xF0601A), b.h * 0.2);
         }
     };
     s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr); };
