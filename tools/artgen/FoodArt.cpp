@@ -117,7 +117,7 @@ void LettuceLeaf(cairo_t* cr, const Box& b)
 void TomatoSlice(cairo_t* cr, const Box& b, double scale = 1.0)
 {
     const double rx = b.w * 0.44 * scale, ry = b.h * 0.3 * scale;
-    Disc(cr, b.cx(), b.cy() - b.h * 0.08, rx, ry, b.h * 0.16, kTomato, Shade(kTomato, -0.15));
+    Disc(cr, b.cx(), b.cy() - b.h * 0.08, rx, ry, b.h * 0.2, kTomato, Shade(kTomato, -0.15));
     for (int i = 0; i < 4; ++i) {
         const double a = i * M_PI / 2 + 0.6;
         Ellipse(cr, b.cx() + rx * 0.5 * std::cos(a), b.cy() - b.h * 0.08 + ry * 0.5 * std::sin(a), rx * 0.16,
@@ -1391,11 +1391,13 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         RibSteak(c, b, kRibSteakGrilled, true);
         Drizzle(c, b.x + b.w * 0.64, b.y + b.h * 0.55, b.w * 0.3, b.h * 0.3, kGravy, d);
     };
+    // Ketchup and mustard pour wide and thick, so that red and yellow read
+    // apart on a bun even in a crowded bubble.
     s["ketchup"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kKetchup, d);
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.22, kKetchup, d);
     };
     s["mustard"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kMustard, d);
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.22, kMustard, d);
     };
     // Ranch: a flat pale-green pool thick with herbs; whipped cream stands up
     // as a white piped swirl.
