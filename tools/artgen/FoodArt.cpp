@@ -942,26 +942,27 @@ void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& top
         if (!cooked)
             Speckle(cr, cx, cy - b.h * 0.05, rx * 0.7, ry * 0.6, 30, b.w * 0.02, Hex(0xFFFBE0), d);
     }
+    // Toppings are pieces large enough to tell apart on a pizza in a crowded bubble.
     for (int i = 0; i < 6 && !topping.empty(); ++i) {
         const double a = i * M_PI / 3 + 0.3, r = i % 2 ? 0.5 : 0.25;
         const double x = cx + rx * r * 1.3 * std::cos(a), y = cy - b.h * 0.05 + ry * r * 1.2 * std::sin(a);
         if (topping == "pepperoni") {
-            auto pp = [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.07, b.h * 0.07 * 0.8); };
-            FoodBody(cr, pp, Hex(0xC02A20), 0);
+            auto pp = [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.09, b.h * 0.09 * 0.8); };
+            FoodBody(cr, pp, Hex(0xA81C18), 0);
         } else if (topping == "olives") {
             auto ol = [=](cairo_t* p) {
-                Ellipse(p, x, y, b.w * 0.045, b.h * 0.045);
+                Ellipse(p, x, y, b.w * 0.06, b.h * 0.06);
                 Ellipse(p, x, y, b.w * 0.02, b.h * 0.02);
             };
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             FoodBody(cr, ol, kOlive, 0);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         } else if (topping == "mushrooms") {
-            Dome(cr, x, y + 2, b.w * 0.05, b.h * 0.06, Hex(0xC8B49A), false);
+            Dome(cr, x, y + 2, b.w * 0.07, b.h * 0.09, Hex(0xB89878), false);
         } else {
-            auto gp = [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.05, 0.2, 2.6); };
-            Stroke(cr, gp, Shade(kGreen, -0.5), 4);
-            Stroke(cr, gp, kGreen, 2.2);
+            auto gp = [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.065, 0.2, 2.8); };
+            Stroke(cr, gp, Shade(kGreen, -0.5), 5.5);
+            Stroke(cr, gp, kGreen, 3.5);
         }
     }
     if (cooked)
