@@ -1,4 +1,5 @@
 #include "tools/datacheck/DishRender.h"
+#include "tools/datacheck/ItemRender.h"
 
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -288,13 +289,9 @@ void DrawMeal(const Menu& menu, MealDishes& meal)
 bool DrawMealDishes(const DataTable::ResourceTable& table, const std::string& dataFolder,
                     std::vector<MealDishes>& meals, std::string& error)
 {
-    Kova::InitItemDatabase();
     Kova::CoordParser coords;
-    if (!coords.LoadFile(dataFolder + "/levels/Coords.xml", false)) {
-        error = coords.GetErrorText().ToNarrow();
+    if (!LoadItemCoords(dataFolder, coords, error))
         return false;
-    }
-    Kova::gItemCoords = coords.GetItems().data();
     Kova::SetItemDisplayTypeSource(&coords);
     Kova::gItemCombiner.CreatePrototypes();
     const auto pictures = Kova::LoadItemPictures(table, dataFolder);

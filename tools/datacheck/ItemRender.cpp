@@ -112,16 +112,23 @@ bool ReadMealMenus(const std::string& dataFolder, std::vector<std::set<int>>& me
     return true;
 }
 
-bool DrawOrderableItems(const DataTable::ResourceTable& table, const std::string& dataFolder,
-                        std::vector<ItemPicture>& out, std::string& error)
+bool LoadItemCoords(const std::string& dataFolder, Kova::CoordParser& coords, std::string& error)
 {
     Kova::InitItemDatabase();
-    Kova::CoordParser coords;
     if (!coords.LoadFile(dataFolder + "/levels/Coords.xml", false)) {
         error = coords.GetErrorText().ToNarrow();
         return false;
     }
     Kova::gItemCoords = coords.GetItems().data();
+    return true;
+}
+
+bool DrawOrderableItems(const DataTable::ResourceTable& table, const std::string& dataFolder,
+                        std::vector<ItemPicture>& out, std::string& error)
+{
+    Kova::CoordParser coords;
+    if (!LoadItemCoords(dataFolder, coords, error))
+        return false;
     const auto pictures = Kova::LoadItemPictures(table, dataFolder);
     for (Kova::ItemType type = 0; type < Kova::ITEM_TYPE_COUNT; ++type) {
         const char* name = Kova::GetItemName(type);

@@ -9,7 +9,16 @@
 #include "tools/datacheck/DataChecker.h"
 #include "tools/datatable/ResourceTable.h"
 
+namespace Kova {
+class CoordParser;
+}
+
 namespace DataCheck {
+
+// The item database and the items' places from the data folder's
+// levels/Coords.xml, read into coords, which must outlive the drawing that
+// follows (the item globals point into it). False with the parser's reason.
+[[nodiscard]] bool LoadItemCoords(const std::string& dataFolder, Kova::CoordParser& coords, std::string& error);
 
 // Every basic item type (the ones an order or a hand can hold) that has a
 // picture, and the pictures that show one in a dish (Gravy_Steak), each
