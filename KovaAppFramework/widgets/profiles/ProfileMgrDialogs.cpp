@@ -11,6 +11,7 @@
 #include "KovaAppFramework/widgets/controls/EditWidget.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
+#include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 #include "KovaAppFramework/widgets/profiles/ProfileListener.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "KovaAppFramework/widgets/profiles/ProfileNameDialog.h"
