@@ -27,9 +27,6 @@ foreach(src ${SUITE_SOURCES})
       list(APPEND labels ${label})
     endif()
   endforeach()
-  if(NOT labels)
-    continue()
-  endif()
   string(REGEX MATCHALL "(^|[^A-Za-z0-9_])(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t\r\n]*[A-Za-z0-9_]+"
          defs "${text}")
   get_filename_component(file_name "${src}" NAME_WE)
@@ -56,11 +53,12 @@ foreach(line ${lines})
   endif()
 endforeach()
 
-# The tests: one per suite, except that the window suites of one source
-# file run as one test, in one process on one X server: each server and each
-# start of the GL driver is paid once per file instead of once per suite.
-# Files named in SUITE_FILES_APART keep a test per suite: their suites are
-# long and split so that they run side by side.
+# The tests: one per source file, running all the suites the file defines
+# in one process: a program's start (large under the sanitizers) is paid once
+# per file instead of once per suite, and the window suites of a file share
+# one X server and one start of the GL driver. Files named in
+# SUITE_FILES_APART keep a test per suite: their suites are long and split so
+# that they run side by side.
 set(tests "")
 foreach(suite ${suites})
   set(labels "")
@@ -74,7 +72,7 @@ foreach(suite ${suites})
   endforeach()
   list(REMOVE_DUPLICATES labels)
   set(test "${suite}")
-  if("gl" IN_LIST labels AND file AND NOT file IN_LIST SUITE_FILES_APART)
+  if(file AND NOT file IN_LIST SUITE_FILES_APART)
     set(test "${file}")
   endif()
   if(NOT DEFINED filter_of_${test})
@@ -99,17 +97,17 @@ foreach(test ${tests})
   # costliest first: roughly the number of cases, and a window test costs
   # as much as many.
   set(cost ${cases_in_${test}})
-  # A test that opens real windows runs on an X server of its own, and
-  # has the time limit of a suite for each suite it runs.
+  # A test has the time limit of a suite for each suite it runs. One that
+  # opens real windows runs on an X server of its own.
   set(launcher "")
   set(limit "")
+  if(suites_in_${test} GREATER 1)
+    math(EXPR seconds "${suites_in_${test}} * 300")
+    set(limit " TIMEOUT ${seconds}")
+  endif()
   if("gl" IN_LIST labels)
     math(EXPR cost "${cost} * 50")
     set(launcher "${SUITE_WINDOW_LAUNCHER} ")
-    if(suites_in_${test} GREATER 1)
-      math(EXPR seconds "${suites_in_${test}} * 300")
-      set(limit " TIMEOUT ${seconds}")
-    endif()
   endif()
   # Each test gets a temporary folder of its own: tests run side by side,
   # and two writing the same file name under one shared folder would race.

@@ -1,11 +1,13 @@
 # kova_add_test_suites(TARGET SOURCES files... [LABELS name=regex ...] [ENVIRONMENT vars...])
 #
-# Registers one CTest test per GoogleTest suite of TARGET, named after the
-# suite and running `TARGET --gtest_filter=Suite.*`. A process per suite
-# instead of one per case: start-up (large under the sanitizers) is paid
-# about seven times less often, and CTest still spreads the suites over the
-# cores. A failure names its case: --output-on-failure prints GoogleTest's
-# "[  FAILED  ] Suite.Case" lines and the assertion that failed.
+# Registers one CTest test per source file of TARGET, named after the file
+# and running `TARGET --gtest_filter=SuiteA.*:SuiteB.*` for the suites the
+# file defines (files named in KOVA_TEST_FILES_APART get one test per
+# suite). A process per file instead of one per case or per suite: start-up
+# (large under the sanitizers) is paid far less often, and CTest still
+# spreads the files over the cores. A failure names its case:
+# --output-on-failure prints GoogleTest's "[  FAILED  ] Suite.Case" lines
+# and the assertion that failed.
 #
 # The suites are listed after every link (as gtest_discover_tests does), so
 # new test files and new suites need no edit here. A suite gets a label when

@@ -220,13 +220,16 @@ public:
     MemoryImage mImage;
 };
 
-// The pixels of a bubble picture inside its frame: opaque and light.
-std::vector<bool> InsideMask(Image* picture, int px, int py)
+// The pixels of a bubble picture inside its frame: opaque and light (bytes,
+// not bits: the check below reads one for every pixel of every order line).
+using PixelMask = std::vector<uint8_t>;
+
+PixelMask InsideMask(Image* picture, int px, int py)
 {
     Canvas canvas;
     Graphics g = canvas.Start();
     g.DrawImage(picture, px, py);
-    std::vector<bool> mask(size_t(Canvas::kW) * Canvas::kH);
+    PixelMask mask(size_t(Canvas::kW) * Canvas::kH);
     for (int y = 0; y < Canvas::kH; ++y)
         for (int x = 0; x < Canvas::kW; ++x) {
             const uint32_t p = canvas.Pixel(x, y);
@@ -246,14 +249,14 @@ std::string Describe(const Customer& c)
 
 // Every pixel of every line (unserved, then served with its check mark) in
 // its bubble's inside, and no pixel of one line under another line.
-void ExpectOrderInsideItsBubbles(Customer& c, const std::vector<bool>& speech, const std::vector<bool>& thought,
+void ExpectOrderInsideItsBubbles(Customer& c, const PixelMask& speech, const PixelMask& thought,
                                  const std::string& where)
 {
     Canvas canvas;
     std::vector<int> owner(size_t(Canvas::kW) * Canvas::kH, -1);
     for (size_t i = 0; i < c.mOrder.size(); ++i) {
         OrderLine& line = c.mOrder[i];
-        const std::vector<bool>& inside = line.mSeparate ? thought : speech;
+        const PixelMask& inside = line.mSeparate ? thought : speech;
         for (int landed : {0, line.mWanted}) {
             Graphics g = canvas.Start();
             DrawOrderLine(g, line, landed);
@@ -322,8 +325,8 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
         parser->mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
         ASSERT_TRUE(parser->LoadGameFile(DataPath(file))) << parser->GetErrorText().ToNarrow();
     }
-    const std::vector<bool> speech = InsideMask(IMAGE_SPEECHBUBBLE_PERFECT, kBubbleDX, kBubbleDY);
-    const std::vector<bool> thought = InsideMask(IMAGE_THOUGHTBUBBLE, kThoughtBubbleDX, kThoughtBubbleDY);
+    const PixelMask speech = InsideMask(IMAGE_SPEECHBUBBLE_PERFECT, kBubbleDX, kBubbleDY);
+    const PixelMask thought = InsideMask(IMAGE_THOUGHTBUBBLE, kThoughtBubbleDX, kThoughtBubbleDY);
     std::set<std::string> seen;
     int checked = 0;
     auto check = [&](const CustomerList& customers, const std::string& where) {

@@ -61,21 +61,25 @@ std::string RoomTestMachineName(const Station& station, size_t index)
     return station.mName.empty() ? "station" + std::to_string(index) : station.mName;
 }
 
+// Only the solid pixels touch the bit vector: the robot's pictures are drawn
+// hundreds of times on an almost empty screen.
+void AddSolidPixelsOf(std::vector<bool>& solid, const uint32_t* bits)
+{
+    const size_t count = solid.size();
+    for (size_t i = 0; i < count; ++i)
+        if (int(bits[i] >> 24) >= kRoomTestSolidAlpha)
+            solid[i] = true;
+}
+
 std::vector<bool> RoomTestSolidPixels(MemoryImage& image)
 {
     const uint32_t* bits = image.GetBits();
     std::vector<bool> solid(size_t(kRoomTestW) * kRoomTestH);
-    for (size_t i = 0; i < solid.size(); ++i)
-        solid[i] = int(bits[i] >> 24) >= kRoomTestSolidAlpha;
+    AddSolidPixelsOf(solid, bits);
     return solid;
 }
 
-void AddSolidPixels(std::vector<bool>& solid, MemoryImage& image)
-{
-    const std::vector<bool> more = RoomTestSolidPixels(image);
-    for (size_t i = 0; i < solid.size(); ++i)
-        solid[i] = solid[i] || more[i];
-}
+void AddSolidPixels(std::vector<bool>& solid, MemoryImage& image) { AddSolidPixelsOf(solid, image.GetBits()); }
 
 // The robot of a full meter, owned and not: each step of its rise, then
 // hovering round its circle, with its eyes lit and dark.
