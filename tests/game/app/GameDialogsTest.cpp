@@ -159,6 +159,16 @@ TEST_F(GameDialogsTest, PlayerListIsAtLeast500Wide)
     delete made;
 }
 
+TEST_F(GameDialogsTest, TheDialogsAnswerTheBuildAndThePlayer)
+{
+    EXPECT_TRUE(IsDesktopBuild());
+    StartGame(20);
+    if (!mApp)
+        return;
+    ASSERT_NE(GetPlayerProfile(), nullptr);
+    EXPECT_EQ(GetPlayerProfile(), mApp->GetCurrentProfile());
+}
+
 TEST_F(GameDialogsTest, SocialWaitDialogPostsOnceANameIsKnown)
 {
     StartGame(20);
