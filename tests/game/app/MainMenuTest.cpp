@@ -279,6 +279,21 @@ TEST_F(MainMenuTest, MenuAboveTheScreenMovesDownUnclamped)
     EXPECT_EQ(TheMenu()->mY, 30) << "50 a step, not clamped at 0";
 }
 
+// Moved a screen above, the menu is back in its place after 12 updates; its
+// panel stands at 237, 148.
+TEST_F(MainMenuTest, MovedAboveTheScreenTheMenuSlidesBackIn)
+{
+    StartGame(20);
+    FinishIntro();
+    TheMenu()->MoveAboveScreen();
+    EXPECT_EQ(TheMenu()->mY, -600);
+    ASSERT_TRUE(RunUpdates(*mApp, 11));
+    EXPECT_EQ(TheMenu()->mY, -50);
+    ASSERT_TRUE(RunUpdates(*mApp, 1));
+    EXPECT_EQ(TheMenu()->mY, 0);
+    EXPECT_EQ(TheMenu()->GetPanelPosition(), (std::pair<float, float>(237.0f, 148.0f)));
+}
+
 TEST_F(MainMenuTest, UpdatesCalledIdleChangeNothingDrawnOrHeard)
 {
     StartGame(20);
