@@ -126,7 +126,7 @@ void ResourceManager::ResetDefaults()
 // The manifest: one ResourceManifest root holding Resources sections and
 // top-level SetDefaults / SetParamSub. Comments and instructions between the
 // elements are passed over.
-void ResourceManager::ParseDocument()
+void ResourceManager::ParseManifest()
 {
     ResetDefaults();
     do {

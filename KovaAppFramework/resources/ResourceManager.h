@@ -140,25 +140,32 @@ public:
     static constexpr size_t kMaxTagsLength = 1023;
 
 protected:
-    void ParseDocument() override;
-
-private:
     using TypeMap = std::map<std::string, BaseRes*>;
 
+    // The parser's document is the manifest.
+    void ParseDocument() override { ParseManifest(); }
+    // Reads the ResourceManifest root, its sections and settings.
+    void ParseManifest();
+
+    // The manifest's elements; a derived manager may read more of them.
+    // Reads what every kind shares into the record and files it under its id;
+    // a redefinition during a reparse returns the existing record instead.
+    virtual BaseRes& ReadResourceCommon(std::unique_ptr<BaseRes> res, TypeMap& map);
+    virtual void ParseSoundRes();
+    virtual void ParseImageRes();
+    virtual void ParseFontRes();
+    virtual void ParseSetDefaults();
+    virtual void ParseSetParamSub();
+    // Throws "Invalid Section '<name>'" for the element at hand.
+    [[noreturn]] virtual void ThrowInvalidSection();
+    virtual void ParseResourcesSection();
+
+private:
     void ResetDefaults();
     void ParseSetting();
     void ParseSections();
-    void ParseResourcesSection();
-    void ParseImageRes();
     void ParseImageAnim(ImageRes& res) const;
-    void ParseSoundRes();
-    void ParseFontRes();
     void ParseSysFontAttributes(FontRes& res) const;
-    void ParseSetDefaults();
-    void ParseSetParamSub();
-    // Throws "Invalid Section '<name>'" for the element at hand.
-    [[noreturn]] void ThrowInvalidSection();
-    BaseRes& ReadResourceCommon(std::unique_ptr<BaseRes> res, TypeMap& map);
     std::string ResolvePath(const std::string& path) const;
 
     BaseRes* FindRes(const TypeMap& map, const std::string& id) const;

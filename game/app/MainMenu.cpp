@@ -1,5 +1,6 @@
 #include "game/app/MainMenu.h"
 
+#include "game/app/BuildSwitches.h"
 #include "game/app/GameButtons.h"
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
@@ -37,6 +38,8 @@ constexpr int kQuitDialogId = 4;
 constexpr int kLockedDialogId = 12;
 constexpr int kNoticeDialogId = 17;
 constexpr int kFirstChallengeDialogId = 23;
+/// Seen flag: a Challenge level was played.
+constexpr int32_t kChallengePlayedFlag = 0x2000;
 /// Dialog buttons of the two-button mode.
 constexpr int kYes = 1000;
 /// The base game's highest level that opens Challenge and Relax.
@@ -230,8 +233,28 @@ void MainMenu::OpenMode(bool challenge)
 {
     if (mModesLocked)
         ShowNoticeDialog(kLockedDialogId, StringId::kLockedTitle, GameStrings::Get(StringId::kModesLocked), StringId::kOk);
+    else if (challenge && IsSmallScreen() && IsFirstChallenge())
+        ShowFirstChallengeDialog();
     else
         mApp->GoToModeScreen(challenge);
+}
+
+bool MainMenu::IsFirstChallenge() const
+{
+    TozzleProfile* profile = mApp->GetCurrentProfile();
+    return profile && !profile->HasSeenFlag(kChallengePlayedFlag);
+}
+
+// On a small screen the first Challenge is explained before the mode screen.
+void MainMenu::ShowFirstChallengeDialog()
+{
+    Dialog* dialog = mApp->DoDialog(kFirstChallengeDialogId, true, GameStrings::Get(StringId::kMenuChallenge),
+                                    GameStrings::Get(StringId::kChallengeIntroMore), DualString(""), 2);
+    if (dialog->mYesButton)
+        dialog->mYesButton->mLabel = GameStrings::Get(StringId::kModeLevelStart);
+    dialog->mDialogListener = this;
+    if (auto* simple = dynamic_cast<SimpleDialog*>(dialog))
+        simple->SlideInFromTop();
 }
 
 void MainMenu::OpenSecondGame()
@@ -309,24 +332,6 @@ void MainMenu::KeyChar(uint16_t ch)
     mApp->ShowCredits();
     if (auto* credits = dynamic_cast<CreditsScreen*>(mApp->mCreditsScreen))
         credits->JumpToEnd();
-}
-
-void MainMenu::MouseDown(int x, int y, int clickCount)
-{
-    Widget::MouseDown(x, y, clickCount);
-    if (mIntroCount == 0)
-        return;
-    // The buttons wait for the intro's end, yet the landed panel already shows
-    // them: a click there would be lost. It ends the intro instead, and goes on
-    // to the button under it, now shown in its place.
-    const bool landed = mIntroCount >= kIntroLanded;
-    EndIntro();
-    MarkDirty();
-    if (!landed || !mManager)
-        return;
-    const Point at = GetAbsolutePosition();
-    mManager->ReleaseMouseDown();
-    mManager->MouseDown(at.mX + x, at.mY + y, clickCount);
 }
 
 // --- Updates ---

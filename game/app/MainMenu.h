@@ -48,8 +48,6 @@ public:
     /// Where the panel stands.
     static constexpr int kPanelX = 237;
     static constexpr int kPanelY = 148;
-    /// The intro's step at which the falling panel lands in its place, buttons drawn on it.
-    static constexpr int kIntroLanded = 30;
     /// The intro's last step.
     static constexpr int kIntroEnd = 61;
 
@@ -64,9 +62,6 @@ public:
     int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void KeyChar(uint16_t ch) override;
-    using Widget::MouseDown;
-    /// During the intro a click ends it; once the panel has landed the click goes on to its button.
-    void MouseDown(int x, int y, int clickCount) override;
 
     void CreateButtons();
     void DeleteButtons();
@@ -111,6 +106,8 @@ public:
 private:
     void OpenMode(bool challenge);
     void OpenSecondGame();
+    [[nodiscard]] bool IsFirstChallenge() const;
+    void ShowFirstChallengeDialog();
     void ShowNoticeDialog(int id, int header, const DualString& body, int footer);
     void StepIntro();
     void UpdateSigns();

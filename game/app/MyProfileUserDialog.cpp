@@ -18,4 +18,10 @@ MyProfileUserDialog::MyProfileUserDialog(ProfileMgr* mgr) : ProfileUserDialog(mg
     mButtonAreaHeight = big ? 180 : 160;
 }
 
+void MyProfileUserDialog::Resize(int x, int y, int w, int h)
+{
+    ListDialog::Resize(x, y, w, h);
+    PlaceExtraButtons(5);
+}
+
 } // namespace Kova

@@ -10,6 +10,11 @@ class MyProfileUserDialog : public ProfileUserDialog
 {
 public:
     explicit MyProfileUserDialog(ProfileMgr* mgr);
+
+    /// The list's layout, then the three player buttons in rows 5 pixels apart
+    /// above OK and Cancel.
+    void Resize(int x, int y, int w, int h) override;
+    using ProfileUserDialog::Resize;
 };
 
 } // namespace Kova

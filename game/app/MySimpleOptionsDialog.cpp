@@ -1,5 +1,6 @@
 #include "game/app/MySimpleOptionsDialog.h"
 
+#include "game/app/BuildSwitches.h"
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
 #include "game/app/MyDialogSkin.h"
@@ -56,6 +57,8 @@ MySimpleOptionsDialog::MySimpleOptionsDialog(int id, int mode) : SimpleOptionsDi
         height -= 30;
         m3DCheckbox->SetVisible(false);
     }
+    if (IsTouchBuild())
+        height -= 30;
     mWidth = width;
     mHeight = height;
     mSfxPreviewSound = SOUND_POWERUP;
@@ -214,8 +217,21 @@ void MySimpleOptionsDialog::UpdateStretchCheckbox()
 {
     if (!mStretchCheckbox)
         return;
+    // Checked means the picture keeps its shape (bars at the sides). The box
+    // shows the setting it writes: the display's own state lags behind while
+    // "Full Screen" is ticked but not yet applied, and would show it unchecked.
     mStretchCheckbox->SetChecked(!gKovaApp->mWSStretch, false);
-    mStretchCheckbox->SetVisible(IsFullScreenChecked() && Is3DChecked());
+    mStretchCheckbox->SetVisible(!IsTouchBuild() && IsFullScreenChecked() && Is3DChecked());
+}
+
+bool IsDesktopBuild()
+{
+    return !IsTouchBuild();
+}
+
+TozzleProfile* GetPlayerProfile()
+{
+    return App()->GetCurrentProfile();
 }
 
 } // namespace Kova

@@ -9,6 +9,8 @@
 
 namespace Kova {
 
+class TozzleProfile;
+
 class MySimpleOptionsDialog : public SimpleOptionsDialog
 {
 public:
@@ -46,5 +48,10 @@ private:
     void FitWidth();
     void PlaceFixedSparkles();
 };
+
+/// The build is not a touch build.
+bool IsDesktopBuild();
+/// The application's current player profile, or null.
+TozzleProfile* GetPlayerProfile();
 
 } // namespace Kova

@@ -116,14 +116,19 @@ void ProfileUserDialog::KeyDown(int keyCode)
 void ProfileUserDialog::Resize(int x, int y, int w, int h)
 {
     ListDialog::Resize(x, y, w, h);
+    PlaceExtraButtons(kButtonGap);
+}
+
+void ProfileUserDialog::PlaceExtraButtons(int gap)
+{
     DialogButton* ok = GetOkButton();
     DialogButton* cancel = GetCancelButton();
     if (!ok || !cancel || !mRenameButton)
         return;
     // OK and Cancel are in the manager's coordinates, the three buttons are children.
     const int h1 = ok->mHeight;
-    const int row1 = ok->mY - (h1 + kButtonGap) - mY;
-    const int row2 = row1 - (h1 + kButtonGap);
+    const int row1 = ok->mY - (h1 + gap) - mY;
+    const int row2 = row1 - (h1 + gap);
     mRenameButton->Resize(ok->mX - mX, row1, ok->mWidth, h1);
     mDeleteButton->Resize(cancel->mX - mX, row1, ok->mWidth, h1);
     mNewButton->Resize(ok->mX - mX, row2, cancel->mX + cancel->mWidth - ok->mX, h1);

@@ -48,6 +48,11 @@ public:
     DialogButton* mDeleteButton = nullptr;
     DialogButton* mNewButton = nullptr;
 
+protected:
+    /// Rename and Delete one row above OK and Cancel, Create New Player a row
+    /// higher across both; rows `gap` pixels apart.
+    void PlaceExtraButtons(int gap);
+
 private:
     DialogButton* MakeExtraButton(int id, int textIndex);
 };

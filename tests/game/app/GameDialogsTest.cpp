@@ -159,6 +159,34 @@ TEST_F(GameDialogsTest, PlayerListIsAtLeast500Wide)
     delete made;
 }
 
+// Rename and Delete one row above OK and Cancel, Create New Player a row
+// higher across both, the rows 5 pixels apart (the framework's list: 10).
+TEST_F(GameDialogsTest, PlayerButtonsStandInRowsFivePixelsApart)
+{
+    StartGame(20);
+    if (!mApp)
+        return;
+    std::unique_ptr<ProfileUserDialog> list(mApp->mProfileMgr->MakeUserDialog());
+    list->Resize(100, 50, list->mWidth, list->mHeight);
+    const DialogButton& ok = *list->GetOkButton();
+    const DialogButton& cancel = *list->GetCancelButton();
+    const int row = ok.mY - list->mY - ok.mHeight - 5;
+    EXPECT_EQ(list->mRenameButton->GetRect(), Rect(ok.mX - list->mX, row, ok.mWidth, ok.mHeight));
+    EXPECT_EQ(list->mDeleteButton->GetRect(), Rect(cancel.mX - list->mX, row, ok.mWidth, ok.mHeight));
+    EXPECT_EQ(list->mNewButton->GetRect(),
+              Rect(ok.mX - list->mX, row - ok.mHeight - 5, cancel.mX + cancel.mWidth - ok.mX, ok.mHeight));
+}
+
+TEST_F(GameDialogsTest, TheDialogsAnswerTheBuildAndThePlayer)
+{
+    EXPECT_TRUE(IsDesktopBuild());
+    StartGame(20);
+    if (!mApp)
+        return;
+    ASSERT_NE(GetPlayerProfile(), nullptr);
+    EXPECT_EQ(GetPlayerProfile(), mApp->GetCurrentProfile());
+}
+
 TEST_F(GameDialogsTest, SocialWaitDialogPostsOnceANameIsKnown)
 {
     StartGame(20);

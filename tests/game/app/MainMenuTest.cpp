@@ -233,23 +233,23 @@ TEST_F(MainMenuTest, IntroWaitsWhileADialogIsOpen)
     EXPECT_EQ(TheMenu()->GetIntroCount(), 31);
 }
 
-// The panel lands with its buttons drawn on it half-way through the intro: a
-// click then does not wait for the intro's end. It ends the intro, and on a
-// button it is that button's click. A click while the panel still falls only
-// ends the intro.
-TEST_F(MainMenuTest, AClickDuringTheIntroEndsItAndAButtonTakesIt)
+// The buttons stay hidden for the whole intro, even once the landed panel
+// shows them in its picture: a click then neither ends the intro nor opens
+// anything, whether the panel still falls or has landed.
+TEST_F(MainMenuTest, AClickDuringTheIntroChangesNothing)
 {
-    for (const bool landed : {true, false}) {
-        SCOPED_TRACE(landed);
+    for (const int updates : {20, 30, 50}) {
+        SCOPED_TRACE(updates);
         StartGame(20);
         ASSERT_EQ(TheMenu()->GetIntroCount(), 1);
-        const int updates = landed ? MainMenu::kIntroLanded : MainMenu::kIntroLanded - 10;
         ASSERT_TRUE(RunUpdates(*mApp, updates - 1));
         ASSERT_EQ(TheMenu()->GetIntroCount(), updates);
         ClickWidget(*mApp, TheMenu()->GetButton(MainMenu::kOptions));
-        EXPECT_EQ(TheMenu()->GetIntroCount(), 0);
-        EXPECT_TRUE(TheMenu()->GetButton(MainMenu::kOptions)->mVisible);
-        EXPECT_EQ(mApp->GetDialog(MySimpleOptionsDialog::kId) != nullptr, landed);
+        EXPECT_EQ(TheMenu()->GetIntroCount(), updates);
+        EXPECT_FALSE(TheMenu()->GetButton(MainMenu::kOptions)->mVisible);
+        EXPECT_EQ(mApp->GetDialog(MySimpleOptionsDialog::kId), nullptr);
+        ASSERT_TRUE(RunUpdates(*mApp, 1));
+        EXPECT_EQ(TheMenu()->GetIntroCount(), updates + 1);
         TearDown();
     }
 }
@@ -277,6 +277,21 @@ TEST_F(MainMenuTest, MenuAboveTheScreenMovesDownUnclamped)
     TheMenu()->Move(0, -70);
     ASSERT_TRUE(RunUpdates(*mApp, 2));
     EXPECT_EQ(TheMenu()->mY, 30) << "50 a step, not clamped at 0";
+}
+
+// Moved a screen above, the menu is back in its place after 12 updates; its
+// panel stands at 237, 148.
+TEST_F(MainMenuTest, MovedAboveTheScreenTheMenuSlidesBackIn)
+{
+    StartGame(20);
+    FinishIntro();
+    TheMenu()->MoveAboveScreen();
+    EXPECT_EQ(TheMenu()->mY, -600);
+    ASSERT_TRUE(RunUpdates(*mApp, 11));
+    EXPECT_EQ(TheMenu()->mY, -50);
+    ASSERT_TRUE(RunUpdates(*mApp, 1));
+    EXPECT_EQ(TheMenu()->mY, 0);
+    EXPECT_EQ(TheMenu()->GetPanelPosition(), (std::pair<float, float>(237.0f, 148.0f)));
 }
 
 TEST_F(MainMenuTest, UpdatesCalledIdleChangeNothingDrawnOrHeard)
