@@ -156,6 +156,9 @@ TEST_F(DishBaseTest, OnePartDishMatchesAPlainItemOnlyFromTheDishSide)
     EXPECT_EQ(dish->mIngredientCounts.GetTotal(), 0);
     EXPECT_TRUE(dish->Matches(*cola));
     EXPECT_FALSE(cola->Matches(*dish));
+    // A plain item that only carries the dish's type has no counts to compare.
+    Item plainPack(ITEM_FryPack);
+    EXPECT_FALSE(dish->Matches(plainPack));
 }
 
 TEST_F(DishBaseTest, EmptyDish)

@@ -153,6 +153,10 @@ TEST_F(ItemTest, PowerupTimers)
     EXPECT_EQ(item.GetDrawRect().mHeight, withIcons.mHeight - 30);
     item.ClearPowerup(POWERUP_MONEY);
     EXPECT_EQ(item.mPowerupCount, 0);
+    item.AddPowerup(POWERUP_SPEED, 50);
+    item.ClearPowerup(-1); // kinds outside 0..5 are ignored
+    item.ClearPowerup(POWERUP_KIND_COUNT);
+    EXPECT_EQ(item.mPowerupCount, 1);
 }
 
 TEST_F(ItemTest, TimersRunDownAndPartsKeepTheirs)
