@@ -222,6 +222,12 @@ const ErrorCase kErrorCases[] = {
     {"err_bad_float.xml", "Float expected (angerdecmult)", 1},
     {"err_bad_bool.xml", "Boolean expected (conveyor)", 1},
     {"err_top_text.xml", "Expecting start element", 2}, // the text ends where the element begins
+    // Attributes are read in a fixed order: the first malformed one in that order is reported.
+    {"err_first_bad_value.xml", "Boolean expected (subcopy)", 1},
+    {"err_geometry_before_fields.xml", "Integer expected (absx)", 1},
+    // Both names are required before either is looked up; the type is looked up first.
+    {"err_display_type_first.xml", "Unknown type: Chese", 1},
+    {"err_display_required_first.xml", "display parameter required", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CoordParserErrorTest, ::testing::ValuesIn(kErrorCases),

@@ -7,6 +7,8 @@
 #include "game/items/LunchDishes.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/items/DishTestSupport.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/GraphicsUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,9 @@ TEST_F(DishBaseTest, OnePartDishMatchesAPlainItemOnlyFromTheDishSide)
     EXPECT_EQ(dish->mIngredientCounts.GetTotal(), 0);
     EXPECT_TRUE(dish->Matches(*cola));
     EXPECT_FALSE(cola->Matches(*dish));
+    // A plain item that only carries the dish's type has no counts to compare.
+    Item plainPack(ITEM_FryPack);
+    EXPECT_FALSE(dish->Matches(plainPack));
 }
 
 TEST_F(DishBaseTest, EmptyDish)
@@ -345,6 +350,162 @@ TEST_F(DishBaseTest, TestingADishNeverChangesEitherDish)
     EXPECT_EQ(a->mIngredientCounts.GetTotal(), 1);
     EXPECT_EQ(b->mIngredientCounts.GetTotal(), 2);
     EXPECT_EQ(a->GetPartCount(), 1);
+}
+
+
+TEST_F(DishBaseTest, QueriesOverTheParts)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_Ketchup}), "AAAA");
+    ASSERT_EQ(PartTypes(*dish), (std::vector<ItemType>{ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_Ketchup}));
+    EXPECT_EQ(dish->GetFirstPart(), dish->mParts[0].Get());
+    EXPECT_EQ(dish->FindLastPartOfType(ITEM_Cheese), dish->mParts[2].Get());
+    EXPECT_EQ(dish->FindLastPartOfType(ITEM_Tomato), nullptr);
+    // The ketchup is an icon on the dish, so the cheese is the last real part.
+    EXPECT_EQ(dish->FindLastNonIconPart(), dish->mParts[2].Get());
+    dish->mParts[2]->mPruneCategory = 2;
+    EXPECT_TRUE(dish->HasPartOfTypeInCategory(ITEM_Cheese, 2));
+    EXPECT_FALSE(dish->HasPartOfTypeInCategory(ITEM_Cheese, -1));
+    EXPECT_FALSE(dish->HasPartOfTypeInCategory(ITEM_Tomato, 2));
+    dish->mParts[1]->mName = "Extra";
+    EXPECT_TRUE(dish->ContainsNamed("EXTRA"));
+    EXPECT_FALSE(dish->ContainsNamed("Plain"));
+    Item bun(ITEM_BottomBun); // same kind by the dish's primary type
+    EXPECT_TRUE(bun.IsSameKind(*dish));
+    EXPECT_TRUE(dish->IsSameKind(bun));
+}
+
+TEST_F(DishBaseTest, SharesAPartWithPlainItemsAndDishes)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun, ITEM_Cheese}), "AA");
+    struct Case
+    {
+        const char* mName;
+        std::vector<ItemType> mOther; // one type: a plain item; more: a sandwich of them
+        bool mShares;
+    };
+    const Case cases[] = {
+        {"plain cheese", {ITEM_Cheese}, true},
+        {"plain tomato", {ITEM_Tomato}, false},
+        {"dish with cheese", {ITEM_Cheese, ITEM_Tomato}, true},
+        {"dish without", {ITEM_Lettuce, ITEM_Tomato}, false},
+    };
+    for (const Case& c : cases)
+    {
+        RefHandle<Item> other;
+        if (c.mOther.size() == 1)
+            other = new Item(c.mOther[0]);
+        else
+        {
+            RefHandle<ComplexItem> made = MakeDish(ITEM_Sandwich);
+            ASSERT_EQ(AddAll(*made, c.mOther), std::string(c.mOther.size(), 'A')) << c.mName;
+            other = made.Get();
+        }
+        EXPECT_EQ(dish->SharesPartWith(*other), c.mShares) << c.mName;
+    }
+}
+
+TEST_F(DishBaseTest, ExtraPartsAreCountedWithoutTestOrLayout)
+{
+    RefHandle<CountingSandwich> dish(new CountingSandwich());
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun}), "A");
+    const int layouts = dish->mLayouts;
+    dish->mPartsChanged = false; // an unlocked add leaves it set
+    dish->AddExtraPart(ITEM_BottomBun); // a second bottom bun: the rule is not asked
+    EXPECT_EQ(dish->GetCount(ITEM_BottomBun), 2);
+    EXPECT_EQ(dish->GetPartCount(), 2);
+    EXPECT_TRUE(dish->mParts[1]->mIsPart);
+    EXPECT_FALSE(dish->mPartsChanged);
+    EXPECT_EQ(dish->mLayouts, layouts);
+}
+
+TEST_F(DishBaseTest, RefreshingPartsAndLayoutAndSortingByLayer)
+{
+    RefHandle<CountingSandwich> dish(new CountingSandwich());
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese}), "AAA");
+    dish->mUpdates = dish->mLayouts = 0;
+    ASSERT_TRUE(dish->CreateHighlightImage());
+    dish->RefreshParts();
+    EXPECT_EQ(dish->mUpdates, 1);
+    EXPECT_EQ(dish->mLayouts, 1);
+    EXPECT_EQ(dish->mCachedImage, nullptr);
+    ASSERT_TRUE(dish->CreateHighlightImage());
+    dish->RefreshLayout();
+    EXPECT_EQ(dish->mUpdates, 1);
+    EXPECT_EQ(dish->mLayouts, 2);
+    EXPECT_EQ(dish->mCachedImage, nullptr);
+    // Equal layers keep their order.
+    const int layers[] = {5, 1, 5};
+    for (size_t i = 0; i < 3; ++i)
+        dish->mParts[i]->mLayer = layers[i];
+    dish->SortPartsByLayer();
+    EXPECT_EQ(PartTypes(*dish), (std::vector<ItemType>{ITEM_BeefPatty, ITEM_BottomBun, ITEM_Cheese}));
+}
+
+class DishDrawTest : public DishBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        mPictures.Set(IMAGE_FOOD_BottomBun_ID, KovaTest::MakeSolidImage(10, 4, 0xFFC08040u));
+        mPictures.Set(IMAGE_FOOD_BeefPatty_ID, KovaTest::MakeSolidImage(10, 4, 0xFF603020u));
+        mPictures.Set(IMAGE_FOOD_CheeseMelt_ID, KovaTest::MakeSolidImage(10, 2, 0xFFF0C020u));
+        mPictures.Set(IMAGE_FOOD_TopBun_ID, KovaTest::MakeSolidImage(10, 6, 0xFFC08040u));
+    }
+
+    KovaTest::ResourcePictures mPictures;
+};
+
+TEST_F(DishDrawTest, PouredPartShowsOnlyOnceItsAlphaRises)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun}), "A");
+    dish->SetXY(30, 20); // the bun's picture at (10, 14), 10 x 4
+    EXPECT_EQ(dish->GetHitRect(), Rect(30 - 35, 20 - 24, 40, 40));
+    EXPECT_TRUE(dish->HitTestPixel(12, 15));
+    EXPECT_FALSE(dish->HitTestPixel(9, 15));
+    EXPECT_EQ(dish->GetTopOffset(), 6);
+    Item& bun = *dish->mParts[0];
+    dish->SetPourAlpha(90);
+    dish->BeginPouringPart(bun);
+    EXPECT_TRUE(bun.mBeingPoured);
+    EXPECT_EQ(dish->mPourAlpha, 0);
+    auto draw = [&] {
+        auto canvas = KovaTest::MakeSolidImage(40, 40, 0xFF000000u);
+        Graphics g(canvas.get());
+        dish->Draw(g);
+        return GetImagePixel(canvas.get(), 12, 15);
+    };
+    EXPECT_EQ(draw(), 0xFF000000u);
+    dish->SetPourAlpha(255);
+    EXPECT_NE(draw(), 0xFF000000u);
+    dish->ClearPouringParts();
+    EXPECT_FALSE(bun.mBeingPoured);
+    dish->SetPourAlpha(0);
+    EXPECT_NE(draw(), 0xFF000000u);
+}
+
+TEST_F(DishDrawTest, CheeseHighlightBlinksTheTopmostCheese)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
+    ASSERT_EQ(AddAll(*dish, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_BeefPatty, ITEM_Cheese, ITEM_TopBun}),
+              "AAAAAA");
+    ASSERT_EQ(dish->mParts[2]->mType, ITEM_Cheese);
+    ASSERT_EQ(dish->mParts[5]->mType, ITEM_Cheese);
+    ASSERT_TRUE(dish->SetHighlightPart(ITEM_Cheese));
+    dish->Update(); // into a visible phase
+    ASSERT_TRUE(dish->IsPartHighlightVisible());
+    auto canvas = KovaTest::MakeSolidImage(4, 4, 0);
+    Graphics g(canvas.get());
+    dish->Draw(g);
+    EXPECT_NE(dish->mParts[5]->mCachedImage, nullptr);
+    EXPECT_EQ(dish->mParts[2]->mCachedImage, nullptr);
+    for (const RefHandle<Item>& part : dish->mParts)
+    {
+        EXPECT_TRUE(part->mIsPart);
+        EXPECT_FALSE(part->mHighlighted);
+    }
 }
 
 } // namespace

@@ -336,6 +336,32 @@ TEST_F(ItemCombinerTest, MakeCombinedItemThroughTheGlobalCombiner)
     EXPECT_TRUE(MakeCombinedItem(ITEM_BottomBun, ITEM_BeefPatty)->IsComplex());
 }
 
+TEST_F(ItemCombinerTest, AnyKindStartsFromTwoItemsInPrototypeOrder)
+{
+    RefHandle<Item> lettuce(new Item(ITEM_Lettuce)), tomato(new Item(ITEM_Tomato)), coffee(new Item(ITEM_Coffee));
+    RefHandle<ComplexItem> made;
+    EXPECT_TRUE(mCombiner.CanStartAnyDish(*lettuce, *tomato, nullptr));
+    ASSERT_TRUE(mCombiner.CanStartAnyDish(*lettuce, *tomato, &made));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->mType, ITEM_Sandwich); // asked before the salad bowl
+    EXPECT_EQ(made->GetPartCount(), 0);
+    made.Reset();
+    EXPECT_FALSE(mCombiner.CanStartAnyDish(*coffee, *tomato, &made));
+    EXPECT_FALSE(made);
+}
+
+TEST_F(ItemCombinerTest, ClearedCombinerMakesPlainItemsOnly)
+{
+    mCombiner.Clear();
+    EXPECT_TRUE(mCombiner.mPrototypes.empty());
+    EXPECT_FALSE(mCombiner.MakeItemOfType(ITEM_Sandwich)->IsComplex());
+    EXPECT_EQ(mCombiner.FindTypeSet(ITEM_Sandwich), nullptr);
+    RefHandle<Item> lettuce(new Item(ITEM_Lettuce)), tomato(new Item(ITEM_Tomato));
+    RefHandle<Item> result;
+    EXPECT_FALSE(mCombiner.CombineItems(*lettuce, *tomato, false, result));
+    EXPECT_FALSE(result);
+}
+
 TEST(ItemRecipeTest, MatchesCounts)
 {
     RefHandle<ComplexItem> dish = MakeDish(ITEM_Sandwich);
@@ -343,9 +369,24 @@ TEST(ItemRecipeTest, MatchesCounts)
     EXPECT_TRUE(RecipeMatches({ITEM_BeefPatty, ITEM_BottomBun}, dish->mIngredientCounts));
     EXPECT_FALSE(RecipeMatches({ITEM_BeefPatty}, dish->mIngredientCounts));
     EXPECT_FALSE(RecipeMatches({ITEM_BeefPatty, ITEM_Cheese}, dish->mIngredientCounts));
-    EXPECT_TRUE(IsCombinableItemType(ITEM_Pizza));
-    EXPECT_FALSE(IsCombinableItemType(ITEM_GroupDish));
-    EXPECT_FALSE(IsCombinableItemType(ITEM_Coffee));
+    ItemRecipe recipe(ITEM_Sandwich);
+    EXPECT_TRUE(recipe.mIngredients.empty());
+    recipe.AddIngredient(ITEM_BottomBun);
+    recipe.AddIngredient(ITEM_BeefPatty);
+    EXPECT_EQ(recipe.mResultType, ITEM_Sandwich);
+    EXPECT_EQ(recipe.mIngredients, (std::vector<int>{ITEM_BottomBun, ITEM_BeefPatty}));
+    EXPECT_TRUE(RecipeMatches(recipe.mIngredients, dish->mIngredientCounts));
+}
+
+TEST(CombinableTypeTest, IngredientsAndCombiningDishTypes)
+{
+    // The edges of every run of the predicate, and a type on each side.
+    const ItemType combinable[] = {0, 18, 39, 40, 42, 47, 50, 54, 56, 58, 64, 74, 90, 140, 149, 246, 248, 250, 252, 256, 260};
+    const ItemType other[] = {-1, 19, 38, 41, 48, 49, 55, 57, 65, 73, 91, 139, 150, 153, 245, 249, 253, 254, 255, 261, 262, 263, 264};
+    for (ItemType t : combinable)
+        EXPECT_TRUE(IsCombinableItemType(t)) << t;
+    for (ItemType t : other)
+        EXPECT_FALSE(IsCombinableItemType(t)) << t;
 }
 
 // Every definition of ComplexItems.xml (which includes them from

@@ -223,4 +223,30 @@ TEST_F(ItemCountsTest, ResetSavedAndIncrementSaved)
     EXPECT_EQ(bag.GetFirstSavedType(), ITEM_TopBun);
 }
 
+
+TEST_F(ItemCountsTest, EmptySetGrowsByAddMembers)
+{
+    ItemTypeSet set;
+    EXPECT_EQ(set.GetMemberCount(), 0);
+    EXPECT_EQ(set.IndexOf(ITEM_BottomBun), -1);
+    set.AddMembers(kCerealParts, 2);
+    set.AddMembers(kSandwichParts, 0);
+    EXPECT_EQ(set.GetMemberCount(), 2);
+    EXPECT_EQ(set.IndexOf(ITEM_OatmealBowl), 1);
+    EXPECT_TRUE(set.IsEnabled(ITEM_Bowl));
+    ItemCounts bag(&set);
+    bag.Increment(ITEM_OatmealBowl);
+    EXPECT_EQ(bag.GetCount(ITEM_OatmealBowl), 1);
+}
+
+TEST_F(ItemCountsTest, ResetIndexLeavesNoUsableMember)
+{
+    mSandwich.ResetIndex();
+    for (ItemType t : kSandwichParts)
+    {
+        EXPECT_EQ(mSandwich.IndexOf(t), -1);
+        EXPECT_FALSE(mSandwich.IsEnabled(t));
+    }
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -47,6 +48,7 @@ const char* const kItemTestCoords = R"(
 <Item type="Coffee" ox="10" oy="12"/>
 <Item type="SmallCola" ox="15" oy="25"/>
 <Item type="LargeCola" ox="18" oy="30"/>
+<Item type="Glass" ox="10" oy="20" maskdx="2" maskdy="3"/>
 <DisplayType type="Cheese" display="CheeseMelt">melt</DisplayType>
 <DisplayType type="Cheese" display="Lettuce">leaf</DisplayType>
 )";
@@ -151,6 +153,10 @@ TEST_F(ItemTest, PowerupTimers)
     EXPECT_EQ(item.GetDrawRect().mHeight, withIcons.mHeight - 30);
     item.ClearPowerup(POWERUP_MONEY);
     EXPECT_EQ(item.mPowerupCount, 0);
+    item.AddPowerup(POWERUP_SPEED, 50);
+    item.ClearPowerup(-1); // kinds outside 0..5 are ignored
+    item.ClearPowerup(POWERUP_KIND_COUNT);
+    EXPECT_EQ(item.mPowerupCount, 1);
 }
 
 TEST_F(ItemTest, TimersRunDownAndPartsKeepTheirs)
@@ -446,6 +452,194 @@ TEST_F(ItemTest, ScaledDrawingDrawsTheSameAndRestoresShadows)
     cheese.mScale = 1.5f; // the hooks do nothing here: both ways draw the same
     cheese.DrawScaledNoShadow(gs);
     EXPECT_TRUE(gShadowsOn);
+    EXPECT_EQ(std::memcmp(plain->GetBits(), scaled->GetBits(), 40 * 40 * 4), 0);
+}
+
+
+// Records whether shadows were on while it drew.
+class ShadowProbe : public Element
+{
+public:
+    void Draw(Graphics&) override { mShadowsWhileDrawn = gShadowsOn; }
+    FPoint GetPosition() const override { return FPoint(); }
+    Rect GetRect() override { return Rect(); }
+    void SetPosition(float, float) override {}
+
+    bool mShadowsWhileDrawn = true;
+};
+
+TEST_F(ItemTest, NoShadowDrawingSwitchesShadowsOffForTheCallOnly)
+{
+    for (void (Element::*draw)(Graphics&) : {&Element::DrawNoShadow, &Element::DrawScaledNoShadow})
+    {
+        ShadowProbe probe;
+        probe.mScale = 2.0f;
+        auto canvas = MakeSolidImage(4, 4, 0);
+        Graphics g(canvas.get());
+        (probe.*draw)(g);
+        EXPECT_FALSE(probe.mShadowsWhileDrawn);
+        EXPECT_TRUE(gShadowsOn);
+    }
+}
+
+TEST_F(ItemTest, ClearPowerupsStopsEveryTimerAndTheIconBlink)
+{
+    Item item(ITEM_Cheese);
+    item.AddPowerup(POWERUP_COOKIE, 40);
+    item.AddPowerup(POWERUP_HAPPYGAS, 70);
+    item.mIconBlink = 25;
+    item.ClearPowerups();
+    EXPECT_EQ(item.mPowerupCount, 0);
+    EXPECT_EQ(item.mIconBlink, 0);
+    for (int32_t timer : item.mPowerupTimers)
+        EXPECT_EQ(timer, 0);
+    item.Update(); // nothing left to run down
+    EXPECT_EQ(item.mPowerupCount, 0);
+}
+
+TEST_F(ItemTest, DistanceBetweenTwoPositions)
+{
+    Item a(ITEM_Lettuce), b(ITEM_CheeseMelt);
+    a.SetXY(1.5f, -2);
+    b.SetXY(4.5f, 2); // pictures play no part
+    EXPECT_FLOAT_EQ(a.DistanceSquaredBetween(b), 25.0f);
+    EXPECT_FLOAT_EQ(b.DistanceSquaredBetween(a), 25.0f);
+}
+
+TEST_F(ItemTest, SetTypeAndReleaseDropTheOutline)
+{
+    Item item(ITEM_Cheese);
+    item.SetDisplayType(ITEM_CheeseMelt);
+    ASSERT_TRUE(item.CreateHighlightImage());
+    item.SetType(ITEM_Lettuce);
+    EXPECT_EQ(item.mCachedImage, nullptr);
+    EXPECT_EQ(item.mType, ITEM_Lettuce);
+    EXPECT_EQ(item.mDisplayType, ITEM_Lettuce);
+    ASSERT_TRUE(item.CreateHighlightImage());
+    item.ReleaseCachedImage();
+    EXPECT_EQ(item.mCachedImage, nullptr);
+}
+
+TEST_F(ItemTest, ANamedOutlinePictureIsForgottenNotDeleted)
+{
+    auto named = MakeSolidImage(4, 4, 0xFFFFFFFFu);
+    named->mFilePath = "outline";
+    {
+        Item item(ITEM_Cheese);
+        item.mCachedImage = named.get();
+        item.ClearCachedImage();
+        EXPECT_EQ(item.mCachedImage, nullptr);
+        item.mCachedImage = named.get(); // and the destructor only forgets it too
+    }
+    EXPECT_EQ(named->GetWidth(), 4);
+}
+
+TEST_F(ItemTest, DebugBoundsFillTheHitRectangleWithACentreMark)
+{
+    Item lettuce(ITEM_Lettuce); // 10 x 10 at (15, 15): hit rectangle (0, 0, 40, 40)
+    lettuce.SetXY(20, 20);
+    auto canvas = MakeSolidImage(44, 44, 0xFF000000u);
+    Graphics g(canvas.get());
+    lettuce.DrawDebugBounds(g);
+    const uint32_t fill = GetImagePixel(canvas.get(), 0, 0);
+    EXPECT_GT((fill >> 8) & 0xFF, 0x40u);
+    EXPECT_EQ(fill & 0xFF00FFu, 0u);
+    EXPECT_EQ(GetImagePixel(canvas.get(), 39, 39), fill);
+    EXPECT_EQ(GetImagePixel(canvas.get(), 40, 40), 0xFF000000u);
+    for (int y = 19; y <= 21; ++y)
+        for (int x = 19; x <= 21; ++x)
+            EXPECT_EQ(GetImagePixel(canvas.get(), x, y), 0xFF000000u) << x << "," << y;
+    EXPECT_EQ(GetImagePixel(canvas.get(), 22, 22), fill);
+    EXPECT_EQ(GetImagePixel(canvas.get(), 18, 18), fill);
+}
+
+TEST_F(ItemTest, ContainerLayersAndAttachedPicturesSitOffItsPicture)
+{
+    mPictures.Set(IMAGE_GLASS_BACK_ID, MakeSolidImage(2, 2, 0xFF0000FFu));
+    mPictures.Set(IMAGE_GLASS_FRONT_ID, MakeSolidImage(2, 2, 0xFFFF0000u));
+    struct Case
+    {
+        const char* mName;
+        ItemType mType;
+        std::function<bool(Item&, Graphics&)> mDraw;
+        bool mDrawn;
+        Point mCorner; // with the item at (30, 40)
+        uint32_t mColour;
+    };
+    const Case cases[] = {
+        {"back", ITEM_Glass, [](Item& i, Graphics& g) { return i.DrawBackLayer(g); }, true, Point(22, 23), 0xFF0000FFu},
+        {"front", ITEM_Glass, [](Item& i, Graphics& g) { i.DrawFrontLayer(g); return true; }, true, Point(22, 23),
+         0xFFFF0000u},
+        {"no back", ITEM_Lettuce, [](Item& i, Graphics& g) { return i.DrawBackLayer(g); }, false, Point(), 0},
+        {"no front", ITEM_Lettuce, [](Item& i, Graphics& g) { i.DrawFrontLayer(g); return false; }, false, Point(), 0},
+        {"attached", ITEM_Glass,
+         [](Item& i, Graphics& g) {
+             i.DrawAttachedImage(g, ResourceIds::GetImageById(IMAGE_GLASS_FRONT_ID), 3, -4);
+             return true;
+         },
+         true, Point(30 - 10 + 3, 40 - 20 - 4), 0xFFFF0000u},
+        {"attached null", ITEM_Glass, [](Item& i, Graphics& g) { i.DrawAttachedImage(g, nullptr, 3, -4); return false; },
+         false, Point(), 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Item item(c.mType);
+        item.SetXY(30.7f, 40.7f); // truncated
+        auto canvas = MakeSolidImage(60, 60, 0xFF000000u);
+        auto blank = MakeSolidImage(60, 60, 0xFF000000u);
+        Graphics g(canvas.get());
+        EXPECT_EQ(c.mDraw(item, g), c.mDrawn);
+        if (!c.mDrawn)
+        {
+            EXPECT_EQ(std::memcmp(canvas->GetBits(), blank->GetBits(), 60 * 60 * 4), 0);
+            continue;
+        }
+        EXPECT_EQ(GetImagePixel(canvas.get(), c.mCorner.mX, c.mCorner.mY), c.mColour);
+        EXPECT_EQ(GetImagePixel(canvas.get(), c.mCorner.mX + 1, c.mCorner.mY + 1), c.mColour);
+        EXPECT_EQ(GetImagePixel(canvas.get(), c.mCorner.mX - 1, c.mCorner.mY), 0xFF000000u);
+        EXPECT_EQ(GetImagePixel(canvas.get(), c.mCorner.mX, c.mCorner.mY - 1), 0xFF000000u);
+    }
+}
+
+TEST_F(ItemTest, FlyingItemsAreAlwaysOutlinedAndNeverBrightened)
+{
+    // Lettuce 10 x 10 at (20, 20): picture (15, 15)..(24, 24), outline 4 pixels round it.
+    for (bool highlighted : {false, true})
+    {
+        SCOPED_TRACE(highlighted);
+        Item flying(ITEM_Lettuce);
+        flying.SetXY(20, 20);
+        flying.mBrightened = true;
+        flying.mHighlighted = highlighted;
+        auto canvas = MakeSolidImage(40, 40, 0xFF000000u);
+        Graphics g(canvas.get());
+        flying.DrawFlying(g);
+        EXPECT_EQ(GetImagePixel(canvas.get(), 20, 20), 0xFF20C020u); // no brightening pass
+        const uint32_t outline = GetImagePixel(canvas.get(), 13, 20);
+        const uint32_t red = (outline >> 16) & 0xFF, green = (outline >> 8) & 0xFF;
+        EXPECT_GT(highlighted ? red : green, 0x80u);
+        EXPECT_EQ(highlighted ? green : red, 0u);
+        EXPECT_FALSE(flying.mBrightened);
+        EXPECT_EQ(flying.mHighlighted, highlighted);
+    }
+    Item plain(ITEM_Lettuce); // neither flag: outlined all the same
+    plain.SetXY(20, 20);
+    auto canvas = MakeSolidImage(40, 40, 0xFF000000u);
+    Graphics g(canvas.get());
+    plain.DrawFlying(g);
+    EXPECT_NE(GetImagePixel(canvas.get(), 13, 20), 0xFF000000u);
+}
+
+TEST_F(ItemTest, PlatformScaledDrawingIsThePlainDrawingHere)
+{
+    Item cheese(ITEM_Cheese);
+    cheese.SetXY(20, 20);
+    cheese.mBrightened = true;
+    auto plain = MakeSolidImage(40, 40, 0xFF000000u), scaled = MakeSolidImage(40, 40, 0xFF000000u);
+    Graphics gp(plain.get()), gs(scaled.get());
+    cheese.Draw(gp);
+    cheese.DrawPlatformScaled(gs);
     EXPECT_EQ(std::memcmp(plain->GetBits(), scaled->GetBits(), 40 * 40 * 4), 0);
 }
 
