@@ -256,6 +256,9 @@ void ClownPlate::LayoutParts()
             part->SetXY(float(s.mAbsX), float(s.mAbsY));
             continue;
         }
+        // The walk ends at the first part with no free place left, not at the
+        // fourth place: a plate served after four rolls sorts after them
+        // (equal layers) and must still go under them, not stay where it was dropped.
         if (next >= 4)
             break;
         part->SetXY(float(kPlaces[next][0]), float(kPlaces[next][1]));

@@ -3,6 +3,7 @@
 #include "game/app/DerivedImages.h"
 #include "game/app/DrawUtils.h"
 #include "game/app/GameQueries.h"
+#include "game/board/TutorialMgr2.h"
 #include "game/items/ItemCoords.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
@@ -42,7 +43,18 @@ void RobotItem::SetAngle(float angle)
     int deg = int(angle * 180.0f / 3.1415927f + 60.0f);
     if (deg < 0)
         deg += 360;
+    // Below -420 degrees one turn is not enough: a negative cell lies outside the strip.
+    if (deg < 0)
+        deg = deg % 360 + 360;
     mFrame = (deg * n / 360) % n;
+}
+
+bool RobotItem::ShowsHover() const
+{
+    if (!mBrightened)
+        return false;
+    const TutorialMgr2* tutorial = GetTutorialMgr();
+    return !tutorial || tutorial->AllowsRobotHelper();
 }
 
 Rect RobotItem::GetHitRect()
@@ -86,7 +98,7 @@ bool RobotItem::HitTestPixel(int x, int y)
 
 void RobotItem::Draw(Graphics& g)
 {
-    const bool hover = mBrightened;
+    const bool hover = ShowsHover();
     Image* robot = GetRotationImage();
     const int rx = int(mX - 28), ry = int(mY - 56);
     if (!gDrawingItemOutline)

@@ -25,6 +25,8 @@ public:
 
     // Picks the rotation cell for the angle in radians.
     void SetAngle(float angle);
+    // Hovered, and no lesson step forbids the robot: the glow and outline show.
+    bool ShowsHover() const;
     // The rotation picture (null until loaded).
     static Image* GetRotationImage();
     // The picture's corner lies this far left of and above the position.

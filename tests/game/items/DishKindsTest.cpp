@@ -4,6 +4,7 @@
 #include "game/items/BreakfastDishes.h"
 #include "game/items/DinnerItem.h"
 #include "game/items/ItemCoords.h"
+#include "game/items/LunchDishes.h"
 #include "game/items/SmallDishes.h"
 #include "tests/game/GameTestSupport.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -46,6 +47,13 @@ const char* const kDishKindsCoords = R"(
 <Item type="Sprinkles"><SubItem id="SmallFudge" absx="2" absy="-20"/><SubItem id="Small" absx="1" absy="-18"/></Item>
 <Item type="Sprinkles_Fudge_SM" ox="9" oy="3"/>
 <Item type="Cherry"><SubItem id="LargeWithTopping" absx="0" absy="-40"/><SubItem id="Large" absx="0" absy="-30"/></Item>
+<Item type="PizzaTomatoSauce" layer="4"/>
+<Item type="PizzaCheese" layer="6"/>
+<Item type="Pepperoni" layer="9"/>
+<Item type="PizzaPepperoniUC" layer="8"/>
+<Item type="BottomBun" oy="5" height="4"/>
+<Item type="TopBun" oy="7"/>
+<Item type="Bowl" ox="30" oy="12"/>
 )";
 
 class DishKindsTest : public ::testing::Test
@@ -386,6 +394,183 @@ TEST_F(DishKindsTest, GroupAcceptsNothingAndClonesItsClip)
     const Rect before = g.mClip;
     group->Draw(g);
     EXPECT_EQ(g.mClip, before);
+}
+
+// A plate served after four rolls sorts after them (equal layers); it still
+// goes under them instead of staying where it was dropped.
+TEST_F(DishKindsTest, RollPlatePutsALatePlateUnderFourRolls)
+{
+    RefHandle<ComplexItem> plate = MakeDish(ITEM_ClownPlate);
+    ASSERT_EQ(AddAll(*plate, Types(size_t(4), ITEM_Kaiserroll)), "AAAA");
+    RefHandle<Item> dropped(new Item(ITEM_PlateEntreeSmall));
+    dropped->SetXY(130, 85);
+    ASSERT_TRUE(plate->AddPart(*dropped, true));
+    EXPECT_EQ(PartTypes(*plate), (Types{61, 61, 61, 61, ITEM_PlateEntreeSmall}));
+    EXPECT_EQ(dropped->mX, 0.0f);
+    EXPECT_EQ(dropped->mY, 0.0f);
+    EXPECT_EQ(dropped->mDisplayType, ITEM_PlateEntreeBig);
+    EXPECT_EQ(plate->mParts[3]->mX, 0.0f);
+    EXPECT_EQ(plate->mParts[3]->mY, 12.0f);
+}
+
+// The single-part rules of the pizza, the mug and the roll plate.
+TEST_F(DishKindsTest, PartRulesOfPizzaMugAndRollPlate)
+{
+    struct Row
+    {
+        ItemType mShows;
+        int mLayer;
+    };
+    // Plain sauce and cheese take their pizza pictures' layers; the rest their own.
+    for (const Row& row : {Row{ITEM_TomatoSauce, 4}, Row{ITEM_PizzaTomatoSauce, 4}, Row{ITEM_DinnerCheese, 6},
+                           Row{ITEM_PizzaCheese, 6}, Row{ITEM_PizzaPepperoniUC, 8}, Row{ITEM_Pepperoni, 9}})
+    {
+        Item part(ITEM_Pepperoni);
+        part.SetDisplayType(row.mShows);
+        EXPECT_EQ(PizzaItem::LayerOfPart(part), row.mLayer) << row.mShows;
+    }
+    for (ItemType t : {ITEM_HotChocolate, ITEM_Cherry, ITEM_PlateEntreeSmall})
+        EXPECT_EQ(MugItem::DisplayTypeOf(t), t);
+    EXPECT_EQ(MugItem::DisplayTypeOf(ITEM_WhipCream), ITEM_WhipCream_Mug);
+    for (ItemType t : {ITEM_Kaiserroll, ITEM_Onions, ITEM_PlateEntreeBig})
+        EXPECT_EQ(ClownPlate::DisplayTypeOf(t), t);
+    EXPECT_EQ(ClownPlate::DisplayTypeOf(ITEM_PlateEntreeSmall), ITEM_PlateEntreeBig);
+}
+
+TEST_F(DishKindsTest, MenuDessertIsAPlateWithTheDessert)
+{
+    DessertItem* cake = MakeDessertItem(ITEM_CherryPie);
+    EXPECT_EQ(cake->mRefCount, 0);
+    RefHandle<ComplexItem> hold(cake);
+    EXPECT_EQ(PartTypes(*cake), (Types{ITEM_PlateEntreeSmall, ITEM_CherryPie}));
+    EXPECT_EQ(PartDisplayTypes(*cake), (Types{ITEM_PlateEntreeSmall, ITEM_CherryPie}));
+    // Something the plate refuses is left out.
+    RefHandle<ComplexItem> refused(MakeDessertItem(ITEM_Waffle));
+    EXPECT_EQ(PartTypes(*refused), (Types{ITEM_PlateEntreeSmall}));
+}
+
+TEST_F(DishKindsTest, FryPackAndSundaeAreTheSameKindOnlyByTheirFirstPart)
+{
+    struct Row
+    {
+        ItemType mDish;
+        Types mA, mB;
+        bool mSame;
+    };
+    const Row rows[] = {
+        {ITEM_FryPack, {ITEM_SmallFries}, {ITEM_SmallFries, ITEM_Ketchup}, true},
+        {ITEM_FryPack, {ITEM_SmallFries}, {ITEM_LargeFries}, false},
+        {ITEM_FryPack, {}, {ITEM_LargeFries}, false},
+        {ITEM_SundaeDish, {ITEM_SmallVanillaSundae}, {ITEM_SmallVanillaSundae, ITEM_Cherry}, true},
+        {ITEM_SundaeDish, {ITEM_SmallVanillaSundae}, {ITEM_LargeVanillaSundae}, false},
+    };
+    for (const Row& row : rows)
+    {
+        RefHandle<ComplexItem> a = MakeDish(row.mDish), b = MakeDish(row.mDish);
+        ASSERT_EQ(AddAll(*a, row.mA), std::string(row.mA.size(), 'A'));
+        ASSERT_EQ(AddAll(*b, row.mB), std::string(row.mB.size(), 'A'));
+        EXPECT_EQ(a->IsSameKind(*b), row.mSame) << row.mDish << " " << row.mSame;
+        EXPECT_EQ(b->IsSameKind(*a), row.mSame) << row.mDish << " " << row.mSame;
+    }
+}
+
+TEST_F(DishKindsTest, FryPackShowsItsFirstPartsRectangle)
+{
+    KovaTest::ResourcePictures pictures;
+    pictures.Set(IMAGE_FOOD_SmallFries_ID, KovaTest::MakeSolidImage(12, 9, 0xFFFFFF00u));
+    RefHandle<ComplexItem> pack = MakeDish(ITEM_FryPack);
+    pack->SetXY(20.7f, 31.2f);
+    EXPECT_EQ(pack->GetDisplayRect(), pack->GetRect());
+    ASSERT_EQ(AddAll(*pack, {ITEM_SmallFries}), "A");
+    Rect expected = pack->mParts[0]->GetDrawRect();
+    expected.mX += 20;
+    expected.mY += 31;
+    EXPECT_EQ(pack->GetDisplayRect(), expected);
+    EXPECT_EQ(expected.mWidth, 12);
+}
+
+TEST_F(DishKindsTest, SnackPackFrySide)
+{
+    struct Row
+    {
+        Types mAdds;
+        bool mFrySide;
+    };
+    for (const Row& row : {Row{{ITEM_SnackTray, ITEM_ChickenNugget}, false}, Row{{ITEM_SmallFries}, true},
+                           Row{{ITEM_SnackTray, ITEM_SmallOnionRings}, true}, Row{{ITEM_SmallCurlyFries}, true},
+                           Row{{}, false}})
+    {
+        auto* pack = new SnackItem();
+        RefHandle<ComplexItem> hold(pack);
+        ASSERT_EQ(AddAll(*pack, row.mAdds), std::string(row.mAdds.size(), 'A'));
+        EXPECT_EQ(pack->HasFrySide(), row.mFrySide) << row.mAdds.size();
+    }
+}
+
+// The top of a sandwich is its last part's top; the top of a salad its bowl's.
+TEST_F(DishKindsTest, SandwichAndSaladTops)
+{
+    RefHandle<ComplexItem> sandwich = MakeDish(ITEM_Sandwich);
+    EXPECT_EQ(sandwich->GetTopOffset(), 0);
+    ASSERT_EQ(AddAll(*sandwich, {ITEM_BottomBun, ITEM_TopBun}), "AA");
+    EXPECT_EQ(sandwich->GetTopOffset(), 7 + 4); // the top bun's oy over a bottom bun 4 high
+    RefHandle<ComplexItem> salad = MakeDish(ITEM_Salad);
+    EXPECT_EQ(salad->GetTopOffset(), 0);
+    ASSERT_EQ(AddAll(*salad, {ITEM_Bowl, ITEM_Lettuce}), "AA");
+    EXPECT_EQ(salad->GetTopOffset(), 12);
+}
+
+TEST_F(DishKindsTest, PouringGravyMarksEveryGravy)
+{
+    struct Row
+    {
+        Types mAdds;
+        ItemType mPoured;
+        int mMarked;
+    };
+    const Row rows[] = {
+        {{ITEM_ChickenGrilled, ITEM_ChickenGrilled, ITEM_Gravy}, ITEM_Gravy, 2}, // the top-up's gravy too
+        {{ITEM_ChickenGrilled, ITEM_Gravy}, ITEM_Gravy, 1},
+        {{ITEM_ChickenGrilled, ITEM_ChickenGrilled, ITEM_Gravy}, ITEM_ChickenGrilled, 1},
+    };
+    for (const Row& row : rows)
+    {
+        RefHandle<ComplexItem> plate = MakeDish(ITEM_Dinner);
+        ASSERT_EQ(AddAll(*plate, row.mAdds), std::string(row.mAdds.size(), 'A'));
+        plate->SetPourAlpha(77);
+        plate->BeginPouringPart(*plate->FindLastPartOfType(row.mPoured));
+        int marked = 0;
+        for (const RefHandle<Item>& part : plate->mParts)
+            marked += part->mBeingPoured ? 1 : 0;
+        EXPECT_EQ(marked, row.mMarked) << row.mPoured;
+        EXPECT_EQ(plate->mPourAlpha, 77);
+    }
+}
+
+// A clipped group cuts off what lies outside its rectangle.
+TEST_F(DishKindsTest, ClippedGroupCutsItsMembers)
+{
+    KovaTest::ResourcePictures pictures;
+    pictures.Set(IMAGE_FOOD_Cheese_ID, KovaTest::MakeSolidImage(10, 6, 0xFFFFCC00u));
+    for (bool clip : {false, true})
+    {
+        auto* group = new GroupItem();
+        RefHandle<ComplexItem> hold(group);
+        RefHandle<Item> cheese(new Item(ITEM_Cheese));
+        cheese->SetXY(0, 0);
+        group->AddMember(*cheese);
+        EXPECT_FALSE(cheese->mIsPart);
+        EXPECT_EQ(group->mIngredientCounts.GetTotal(), 0);
+        group->SetXY(4, 3);
+        if (clip)
+            group->SetClipRect(0, 0, 5, 6);
+        auto image = KovaTest::MakeSolidImage(20, 12, 0);
+        Graphics g(image.get());
+        group->Draw(g);
+        const uint32_t* bits = image->GetBits();
+        EXPECT_NE(bits[5 * 20 + 6], 0u) << clip;                // inside the clip
+        EXPECT_EQ(bits[5 * 20 + 11] != 0u, !clip) << clip;     // right of it
+    }
 }
 
 } // namespace
