@@ -70,6 +70,12 @@ public:
     RefHandle<Item> mRawCopy;
     int mAnimTicks;
 
+    /// Ticks the dropped item takes to reach the water: 10 by default, none
+    /// when it was let go right above the water.
+    [[nodiscard]] int DropInLength() const;
+    /// During a fill: the item sinks after its drop-in, or rises in the last 10 ticks.
+    [[nodiscard]] bool IsItemSinkingOrRising() const;
+
 private:
     void DrawMovingItem(Graphics& g);
     void DrawLightsOrBolt(Graphics& g);
