@@ -341,7 +341,7 @@ int BoilingPot::DropInLength() const
     return mDropInTicks < 0 ? 10 : mDropInTicks;
 }
 
-bool BoilingPot::IsItemSinkingOrRising() const
+bool BoilingPot::IsFrontOverItem() const
 {
     const int c = DropInLength();
     const bool sinking = !mSpeedBoost && mProgress >= c && mProgress < c + 10;
@@ -380,7 +380,7 @@ void BoilingPot::DrawFront(Graphics& g)
         DrawCelOf(g, IMAGE_BOILINGPOTANIM_BOILBACK, ox + 10, oy + 1, t / 6);
         DrawCelOf(g, IMAGE_BOILINGPOTANIM_BOILSTEAM, ox + 11, oy - 40, t / 6);
         DrawMovingItem(g);
-        if (IsItemSinkingOrRising() && IMAGE_BOILINGPOT_FRONT)
+        if (IsFrontOverItem() && IMAGE_BOILINGPOT_FRONT)
             g.DrawImage(IMAGE_BOILINGPOT_FRONT, ox, oy + 7);
         DrawCelOf(g, IMAGE_BOILINGPOTANIM_BOILFRONT, ox + 10, oy + 5, t / 6);
         DrawCelOf(g, IMAGE_BOILINGPOTANIM_BOILFLAME, ox + 2, oy + 37, t / 8);

@@ -309,7 +309,7 @@ TEST_F(StationFactoryTest, TwoPotsRunOutOfPhase)
 // The pot's front is drawn over the item while it sinks after its drop-in
 // and while it rises in the last 10 ticks; an item let go right above the
 // water sinks at once, and the boost leaves only the rise.
-TEST_F(StationFactoryTest, PotItemSinksAfterItsDropInAndRisesAtTheEnd)
+TEST_F(StationFactoryTest, PotFrontCoversTheItemSinkingAndRising)
 {
     struct Row
     {
@@ -318,23 +318,21 @@ TEST_F(StationFactoryTest, PotItemSinksAfterItsDropInAndRisesAtTheEnd)
         int mDropInTicks;
         bool mBoost;
         int mDropIn;
-        std::vector<int> mSinkOrRiseTicks; // every fill tick of 0..99 on which it sinks or rises
+        std::vector<int> mCoveredTicks; // every fill tick of 0..99 with the front over the item
     };
-    auto range = [](int from, int to) {
+    auto ticks = [](int sinkStart, int sinkEnd) {
         std::vector<int> out;
-        for (int t = from; t < to; ++t)
+        for (int t = sinkStart; t < sinkEnd; ++t)
+            out.push_back(t);
+        for (int t = 91; t < 100; ++t)
             out.push_back(t);
         return out;
     };
-    std::vector<int> defaultTicks = range(10, 20), aboveTicks = range(0, 10), flightTicks = range(7, 17);
-    for (std::vector<int>* ticks : {&defaultTicks, &aboveTicks, &flightTicks})
-        for (int t = 91; t < 100; ++t)
-            ticks->push_back(t);
     const Row rows[] = {
-        {"dropped beside the pot", 30, -50, -1, false, 10, defaultTicks},
-        {"let go right above the water", 0, -20, -1, false, 0, aboveTicks},
-        {"after a 7-tick flight", 30, -50, 7, false, 7, flightTicks},
-        {"boosted", 30, -50, -1, true, 10, range(91, 100)},
+        {"dropped beside the pot", 30, -50, -1, false, 10, ticks(10, 20)},
+        {"let go right above the water", 0, -20, -1, false, 0, ticks(0, 10)},
+        {"after a 7-tick flight", 30, -50, 7, false, 7, ticks(7, 17)},
+        {"boosted", 30, -50, -1, true, 10, ticks(0, 0)},
     };
     for (const Row& row : rows) {
         RefHandle<Station> station = MakeBoilingPot();
@@ -348,10 +346,10 @@ TEST_F(StationFactoryTest, PotItemSinksAfterItsDropInAndRisesAtTheEnd)
         std::vector<int> seen;
         for (int d = 0; d < 100; ++d) {
             pot->mProgress = d;
-            if (pot->IsItemSinkingOrRising())
+            if (pot->IsFrontOverItem())
                 seen.push_back(d);
         }
-        EXPECT_EQ(seen, row.mSinkOrRiseTicks) << row.mName;
+        EXPECT_EQ(seen, row.mCoveredTicks) << row.mName;
     }
 }
 
