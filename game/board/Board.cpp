@@ -20,6 +20,7 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/TextUtil.h"
@@ -45,6 +46,17 @@ constexpr int kHelperRobotUpgrade = 3;
 constexpr int kFourSlotBubbleRise = 36;
 constexpr int kFourSlotMeterDrop = 12;
 
+// The cached background: an opaque 800x600 image of the platform's own kind,
+// or a plain memory image when no application hosts the board.
+Image* NewBackgroundImage(KovaAppBase* app)
+{
+    if (Image* image = app ? app->CreateNativeImage(800, 600) : nullptr)
+        return image;
+    auto* memory = new MemoryImage();
+    memory->Create(800, 600);
+    return memory;
+}
+
 } // namespace
 
 Board::Board(KovaAppBase* app, BoardHost* host) : mApp(app), mHost(host)
@@ -59,6 +71,7 @@ Board::Board(KovaAppBase* app, BoardHost* host) : mApp(app), mHost(host)
     CreateMenuButton();
     mRunning = false;
     gLastChoiceKey = -1;
+    mBackground.reset(NewBackgroundImage(mApp));
     Resize(0, 0, 800, 600);
     SetCurrentBoardState(this);
 }

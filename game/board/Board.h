@@ -170,7 +170,9 @@ public:
     /// Once per tick: what lies under the cursor, or where the held item would go.
     void UpdateHover();
     /// The hover scan: the item (or clickable station) under (x, y) becomes the hovered one.
-    bool PickItemAt(int x, int y);
+    /// Without hoverOnly the first item offered there is taken into an empty hand instead,
+    /// and when none is, every station is offered the click.
+    bool PickItemAt(int x, int y, bool hoverOnly);
     /// Drops the held item on the nearest accepting target; with testOnly only marks the hover.
     bool DropHeldItem(int click, bool testOnly);
     bool PickUpHoveredItem(int offset);
@@ -410,6 +412,7 @@ private:
     void PressEmptyHanded(int x, int y, int click);
     /// The tutorial hears of the new hand and the red border stops.
     void OnHandChanged();
+    bool TakeFirstItemAt(int x, int y);
     Station* FindDropTarget(bool testOnly, bool* consumed);
     /// The station's item under the pointer is the one a drop of the held item lands on.
     bool DropLandsOnPointedItem(Station& station);

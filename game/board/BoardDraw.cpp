@@ -26,7 +26,6 @@
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/Transform.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"
@@ -95,15 +94,6 @@ DualString Number(int value) { return FormatText("%d", value); }
 
 void Board::BuildBackground()
 {
-    if (!mBackground) {
-        Image* image = mApp ? mApp->CreateNativeImage(800, 600) : nullptr;
-        if (!image) {
-            auto* memory = new MemoryImage();
-            memory->Create(800, 600);
-            image = memory;
-        }
-        mBackground.reset(image);
-    }
     gShadowColor = Color(mSettings->mShadowColor);
     LoadRoomImage(gRoomImages[ROOM_PICTURE], mSettings->mRoomImage);
     LoadRoomImage(gRoomImages[ROOM_CLOUD1], mSettings->mCloudImage1);

@@ -241,7 +241,7 @@ void Board::UpdateHover()
     if (mHeld)
         (void)DropHeldItem(1, true);
     else
-        (void)PickItemAt(mMouseX, mMouseY);
+        (void)PickItemAt(mMouseX, mMouseY, true);
     if (mHoveredItem) {
         // An item a lesson will not let go of does not light up as if it could be taken.
         const bool refused = !mHeld && IsTutorialActive() && !mTutorial->IsExpectedSource(mHoveredStation.Get());
@@ -251,8 +251,10 @@ void Board::UpdateHover()
     }
 }
 
-bool Board::PickItemAt(int x, int y)
+bool Board::PickItemAt(int x, int y, bool hoverOnly)
 {
+    if (!hoverOnly)
+        return TakeFirstItemAt(x, y);
     RefHandle<Item> best;
     Station* source = nullptr;
     for (size_t i = 0; i < mTargets.size(); ++i) {
@@ -276,6 +278,26 @@ bool Board::PickItemAt(int x, int y)
     mHoveredItem = std::move(best);
     mHoveredStation = source;
     return true;
+}
+
+bool Board::TakeFirstItemAt(int x, int y)
+{
+    // A second item taken into a full hand would drop the held one out of play.
+    if (mHeld)
+        return false;
+    for (size_t i = 0; i < mTargets.size(); ++i) {
+        RefHandle<Station> station = mTargets[i];
+        RefHandle<Item> taken = station->TakeItemAt(x, y, false);
+        if (!taken)
+            continue;
+        SetHeldItem(taken.Get());
+        OnHandChanged();
+        station->OnItemPickedUp();
+        return true;
+    }
+    for (size_t i = 0; i < mTargets.size(); ++i)
+        (void)mTargets[i]->HandleClick(x, y);
+    return false;
 }
 
 // --- Dropping ---

@@ -33,6 +33,8 @@ namespace {
 constexpr int kKeyShift = 16;
 constexpr int kKeyF = 70;
 constexpr int kAnnoyingPicture = 331; // the Annoying customer (type 18)
+// A black shadow; its alpha byte tells it apart from 0, which means no shadow.
+constexpr uint32_t kBlackShadow = 0xFF000000;
 
 int SaturatingAdd(int a, int b)
 {
@@ -333,7 +335,7 @@ FloatingText* Board::AddFloatingText(const std::string& text, float x, float y, 
     RefHandle<FloatingText> floating(new FloatingText);
     floating->mText = text;
     floating->mColor = 0x00FF00;
-    floating->mShadowColor = 0x000000;
+    floating->mShadowColor = kBlackShadow;
     floating->mFontId = fontId;
     floating->mVY = -0.3f;
     floating->mX = x;

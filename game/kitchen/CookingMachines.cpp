@@ -130,7 +130,8 @@ void Oven::StartDeliveryFlight()
 {
     if (!mRawCopy)
         return;
-    ItemFlight* flight = mFlyMgr.AddFlight(mRawCopy.Get(), FPoint(0, 0), FPoint(float(mX), float(mY)), 10);
+    ItemFlight* flight =
+        mFlyMgr.AddFlight(mRawCopy.Get(), FPoint(0, 0), FPoint(float(mX), float(mY)), GetFlightTicks());
     mCookShowTick = mSpeedBoost || !flight ? 0 : flight->mDuration;
 }
 
@@ -276,6 +277,7 @@ FillRecipe* BoilingPot::FindSpecialRecipe(Item* item, bool* outDone)
         return nullptr;
     if (plate->GetCount(ITEM_CarrotsRaw) + plate->GetCount(ITEM_PeasRaw) > 1)
         return &mSpecialRecipe;
+    // An empty plate has nothing to boil: it is refused, not parked as boiled.
     const int boiled = plate->GetCount(ITEM_CarrotsBoiled) + plate->GetCount(ITEM_PeasBoiled);
     if (boiled > 0 && boiled == plate->GetPartCount())
         *outDone = true;
@@ -314,7 +316,7 @@ void BoilingPot::StartDeliveryFlight()
     if (!mRawCopy)
         return;
     ItemFlight* flight =
-        mFlyMgr.AddFlight(mRawCopy.Get(), FPoint(0, 0), FPoint(float(mX), float(mY - 20)), 10);
+        mFlyMgr.AddFlight(mRawCopy.Get(), FPoint(0, 0), FPoint(float(mX), float(mY - 20)), GetFlightTicks());
     if (!flight)
         return;
     flight->SetRestPosition(FPoint(float(mX), float(mY)));
@@ -332,16 +334,26 @@ void BoilingPot::DrawBack(Graphics& g)
     FillingStation::DrawBack(g);
 }
 
+int BoilingPot::DropInLength() const
+{
+    if (mDropOffsetX == 0.0f && mDropOffsetY == -20.0f)
+        return 0;
+    return mDropInTicks < 0 ? 10 : mDropInTicks;
+}
+
+bool BoilingPot::IsFrontOverItem() const
+{
+    const int c = DropInLength();
+    const bool sinking = !mSpeedBoost && mProgress >= c && mProgress < c + 10;
+    return sinking || mDuration - mProgress < 10;
+}
+
 void BoilingPot::DrawMovingItem(Graphics& g)
 {
     if (!mProduct || mFlyMgr.IsFlying(mProduct.Get()) || (mRawCopy && mFlyMgr.IsFlying(mRawCopy.Get())))
         return;
     const int d = mProgress;
-    int c = mDropInTicks < 0 ? 10 : mDropInTicks;
-    if (mDropOffsetX == 0.0f && mDropOffsetY == -20.0f)
-        c = 0;
-    if (mSpeedBoost)
-        c = -100; // no drop-in and no sinking
+    const int c = mSpeedBoost ? -100 : DropInLength(); // boosted: no drop-in and no sinking
     const float x = float(mX), y = float(mY);
     if (c >= 0 && d < c && mRawCopy) {
         const float f = float(d) / float(c);
@@ -368,9 +380,7 @@ void BoilingPot::DrawFront(Graphics& g)
         DrawCelOf(g, IMAGE_BOILINGPOTANIM_BOILBACK, ox + 10, oy + 1, t / 6);
         DrawCelOf(g, IMAGE_BOILINGPOTANIM_BOILSTEAM, ox + 11, oy - 40, t / 6);
         DrawMovingItem(g);
-        const int c = mDropInTicks < 0 ? 10 : mDropInTicks;
-        const bool moving = !mSpeedBoost && (mProgress < c + 10 || mDuration - mProgress < 10);
-        if (moving && IMAGE_BOILINGPOT_FRONT)
+        if (IsFrontOverItem() && IMAGE_BOILINGPOT_FRONT)
             g.DrawImage(IMAGE_BOILINGPOT_FRONT, ox, oy + 7);
         DrawCelOf(g, IMAGE_BOILINGPOTANIM_BOILFRONT, ox + 10, oy + 5, t / 6);
         DrawCelOf(g, IMAGE_BOILINGPOTANIM_BOILFLAME, ox + 2, oy + 37, t / 8);

@@ -70,6 +70,14 @@ public:
     RefHandle<Item> mRawCopy;
     int mAnimTicks;
 
+    /// Ticks the dropped item takes to reach the water: 10 by default, none
+    /// when it was let go right above the water.
+    [[nodiscard]] int DropInLength() const;
+    /// During a fill: the pot's front is drawn over the item while it sinks
+    /// after its drop-in (not when boosted) and while it rises in the last 10 ticks;
+    /// an item dropped in front of the pot stays in front of it until it is above the water.
+    [[nodiscard]] bool IsFrontOverItem() const;
+
 private:
     void DrawMovingItem(Graphics& g);
     void DrawLightsOrBolt(Graphics& g);

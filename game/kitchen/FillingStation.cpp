@@ -287,7 +287,7 @@ void FillingStation::Clear()
 void FillingStation::StartDeliveryFlight()
 {
     if (mProduct)
-        mFlyMgr.AddFlight(mProduct.Get(), FPoint(0, 0), FPoint(float(mX), float(mY)), 10);
+        mFlyMgr.AddFlight(mProduct.Get(), FPoint(0, 0), FPoint(float(mX), float(mY)), GetFlightTicks());
 }
 
 bool FillingStation::GetBoostTarget(FPoint* out, int ticks)

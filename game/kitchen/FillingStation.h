@@ -138,6 +138,8 @@ public:
     /// The running recipe's done sound, else the machine's (-1: none).
     [[nodiscard]] int GetDoneSound() const;
     [[nodiscard]] int GetDuration() const { return mDuration; }
+    /// The longest a delivery flight into the machine may take, in ticks.
+    [[nodiscard]] static constexpr int GetFlightTicks() { return 10; }
     void StopLoopSound();
     /// The recipe for an input type; null when none.
     [[nodiscard]] FillRecipe* FindRecipe(ItemType input);

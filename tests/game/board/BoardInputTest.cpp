@@ -146,6 +146,33 @@ TEST(BoardInputTest, AStationTakingTheClickKeepsTheItemInTheHand)
     EXPECT_EQ(f.Played(ScopedInputSounds::kError), 0);
 }
 
+// Taking at a point without the hover state: the first item offered in list
+// order goes into an empty hand; when no station offers one, every station is
+// offered the click, even after one has taken it.
+TEST(BoardInputTest, TakingAtAPointTakesTheFirstOfferedItemOrClicksEveryStation)
+{
+    InputFixture f;
+    InputStation* first = f.AddSource(400, 100, kFries);
+    InputStation* second = f.AddSource(410, 100, kCola);
+    const RefHandle<Item> fries = first->mOffer;
+    EXPECT_TRUE(f.b->PickItemAt(408, 100, false));
+    EXPECT_EQ(f.b->mHeld.Get(), fries.Get()) << "the first station's, though the second's lies nearer";
+    EXPECT_FALSE(first->mOffer);
+    EXPECT_TRUE(second->mOffer);
+
+    EXPECT_FALSE(f.b->PickItemAt(408, 100, false)) << "a full hand takes nothing";
+    EXPECT_EQ(f.b->mHeld.Get(), fries.Get());
+    EXPECT_TRUE(second->mOffer);
+
+    f.b->SetHeldItem(nullptr);
+    first->mClickRect = Rect(600, 400, 50, 50);
+    const int firstClicks = first->mClicks, secondClicks = second->mClicks;
+    EXPECT_FALSE(f.b->PickItemAt(610, 410, false));
+    EXPECT_FALSE(f.b->mHeld);
+    EXPECT_EQ(first->mClicks, firstClicks + 1);
+    EXPECT_EQ(second->mClicks, secondClicks + 1);
+}
+
 TEST(BoardInputTest, ADropNobodyTakesSoundsTheErrorAndKeepsTheHand)
 {
     InputFixture f;

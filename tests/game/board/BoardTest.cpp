@@ -2,6 +2,7 @@
 // board harness with levels built in code (no customers: those come with the
 // customers' own tests).
 
+#include "game/board/FloatingText.h"
 #include "game/items/Item.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/platform/sdl/PlatformSDL.h"
@@ -127,6 +128,17 @@ TEST(BoardStartTest, StartCallsEveryStationInLayoutOrder)
     EXPECT_EQ(h.mApp.mSong, 3);
     EXPECT_EQ(h.mBoard->FindStationByName("B"), h.mBoard->mTargets[1].Get());
     EXPECT_EQ(h.mBoard->FindStationByName("c"), nullptr);
+}
+
+TEST(BoardStartTest, TheBoardMakesItsOpaqueBackgroundWhenBuilt)
+{
+    BoardHarness h; // the board exists, no level has started
+    ASSERT_TRUE(h.mBoard->mBackground);
+    EXPECT_EQ(h.mBoard->mBackground->GetWidth(), 800);
+    EXPECT_EQ(h.mBoard->mBackground->GetHeight(), 600);
+    Image* before = h.mBoard->mBackground.get();
+    h.Start(h.AddLevel(AdventureLevel()));
+    EXPECT_EQ(h.mBoard->mBackground.get(), before) << "every level start draws into the same image";
 }
 
 TEST(BoardStartTest, ASecondStartGivesAFreshBoardsState)
@@ -503,6 +515,49 @@ TEST(BoardQueryTest, CustomersByWaitTimeTieInSeatingOrder)
     b.RemoveCustomer(seated[1]);
     EXPECT_EQ(b.mSeatedCount, 4);
     EXPECT_EQ(b.mDeparted.size(), 1u);
+}
+
+// A floating text of the board rises green with a black shadow for 100
+// ticks; a paying customer's is made white, without shadow, and starts late.
+TEST(BoardMoneyTest, FloatingTextsAndThePaidText)
+{
+    BoardHarness h;
+    h.Start(h.AddLevel(AdventureLevel()));
+    Board& b = *h.mBoard;
+    FloatingText* text = b.AddFloatingText("+5", 10, 20, 1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->mText, "+5");
+    EXPECT_EQ(text->mColor, 0x00FF00u);
+    EXPECT_NE(text->mShadowColor, 0u) << "0 would mean no shadow";
+    EXPECT_EQ(text->mShadowColor & 0xFFFFFFu, 0u) << "black";
+    EXPECT_EQ(text->mFontId, 1);
+    EXPECT_FLOAT_EQ(text->mVX, 0.0f);
+    EXPECT_FLOAT_EQ(text->mVY, -0.3f);
+    EXPECT_FLOAT_EQ(text->mX, 10.0f);
+    EXPECT_FLOAT_EQ(text->mY, 20.0f);
+    EXPECT_EQ(text->mLifetime, 100);
+    EXPECT_EQ(text->mAge, 0);
+
+    RefHandle<Customer> c(new Customer);
+    c->mPrice = 30;
+    c->mTip = 5;
+    c->mMood = 4;
+    c->SetBasePosition(300, 460);
+    const FPoint at = c->GetPosition();
+    b.OnCustomerPaid(c.Get(), 7);
+    ASSERT_EQ(b.GetFloatingTexts().GetCount(), 2u);
+    const FloatingText& paid = *b.GetFloatingTexts().mTexts.back();
+    EXPECT_EQ(paid.mText.substr(0, 1), "+");
+    EXPECT_EQ(paid.mColor, 0xFFFFFFu);
+    EXPECT_EQ(paid.mShadowColor, 0u);
+    EXPECT_EQ(paid.mAge, -7);
+    EXPECT_FLOAT_EQ(paid.mX, at.mX);
+    EXPECT_FLOAT_EQ(paid.mY, at.mY - 50);
+    EXPECT_EQ(b.mServed, 1);
+    EXPECT_EQ(b.mTips, 5);
+    EXPECT_EQ(b.mSales, 30);
+    EXPECT_EQ(b.mEarnings, 35);
+    EXPECT_EQ(b.mMoodSum, 4);
 }
 
 } // namespace

@@ -155,7 +155,7 @@ private:
             const Kova::RefHandle<Kova::Item> hovered = board.mHoveredItem;
             const Kova::RefHandle<Kova::Station> station = board.mHoveredStation;
             const bool clickable = board.mHoverClickable;
-            const bool found = board.PickItemAt(at.mX, at.mY) && board.mHoveredItem.Get() == &item;
+            const bool found = board.PickItemAt(at.mX, at.mY, true) && board.mHoveredItem.Get() == &item;
             board.mHoveredItem = hovered;
             board.mHoveredStation = station;
             board.mHoverClickable = clickable;

@@ -3,6 +3,7 @@
 // recipe lengths, and what the machine draws in its back and front layers.
 
 #include "game/app/GameQueries.h"
+#include "game/board/AvailableItems.h"
 #include "game/board/TutorialMgr2.h"
 #include "game/items/Item.h"
 #include "game/kitchen/FillingStation.h"
@@ -549,6 +550,110 @@ TEST_F(FillingStationTest, RaisedBasketPilesStayBelowTheTopEdgeWhenShaken)
         for (const FillPiece& p : mMachine->mPilePieces)
             EXPECT_GE(int(p.mY) - 2, 0) << "machine " << type << " piece at " << p.mX;
     }
+}
+
+TEST_F(FillingStationTest, DeliveryFlightEndsWithinTheFlightTicks)
+{
+    EXPECT_EQ(FillingStation::GetFlightTicks(), 10);
+    mMachine->StartDeliveryFlight();
+    EXPECT_FALSE(mMachine->HasFlyingItems()) << "nothing to deliver";
+    RefHandle<Item> cup = NewItem(kCup);
+    ASSERT_TRUE(mMachine->DropItem(cup.Get(), false, nullptr));
+    mMachine->StartDeliveryFlight();
+    ASSERT_TRUE(mMachine->HasFlyingItems());
+    for (int t = 1; t < FillingStation::GetFlightTicks(); ++t)
+        mMachine->Update();
+    EXPECT_TRUE(mMachine->HasFlyingItems()) << "a long way still takes the whole limit";
+    mMachine->Update();
+    EXPECT_FALSE(mMachine->HasFlyingItems());
+}
+
+// Nothing in the kitchen is built with a matching recipe, but a machine may
+// hold one: the input is chosen by matching, and the fill ends with a copy of
+// the recipe's dish that takes over the input's power-ups.
+TEST_F(FillingStationTest, MatchRecipeEndsWithACopyOfItsDishCarryingThePowerups)
+{
+    RefHandle<Item> prototype(new Item(kOther));
+    RefHandle<Item> result(new Item(kFilledCup));
+    mMachine->AddMatchRecipe(prototype.Get(), result.Get());
+    RefHandle<Item> input = NewItem(kOther);
+    input->AddPowerup(POWERUP_MONEY, 500);
+    ASSERT_TRUE(mMachine->DropItem(input.Get(), false, nullptr));
+    EXPECT_FALSE(mMachine->IsDone());
+    RunToDone();
+    Item* product = mMachine->GetProduct();
+    ASSERT_NE(product, nullptr);
+    EXPECT_NE(product, result.Get()) << "a copy";
+    EXPECT_NE(product, input.Get());
+    EXPECT_EQ(product->mType, kFilledCup);
+    EXPECT_FLOAT_EQ(product->mX, 100.0f);
+    EXPECT_FLOAT_EQ(product->mY, 200.0f);
+    EXPECT_GT(product->mPowerupTimers[POWERUP_MONEY], 0);
+    EXPECT_EQ(result->mPowerupCount, 0) << "the recipe's own dish is untouched";
+
+    RefHandle<Item> unmatched = NewItem(kCup + 40);
+    mMachine->Clear();
+    EXPECT_FALSE(mMachine->DropItem(unmatched.Get(), false, nullptr));
+}
+
+TEST_F(FillingStationTest, ReportsWhatTheProductWillBe)
+{
+    AvailableItems available(nullptr);
+    mMachine->ReportItems(&available);
+    EXPECT_TRUE(available.mItemsByType[kFilledCup].empty()) << "an empty machine offers nothing";
+    RefHandle<Item> cup = NewItem(kCup);
+    ASSERT_TRUE(mMachine->DropItem(cup.Get(), false, nullptr));
+    mMachine->ReportItems(&available);
+    ASSERT_EQ(available.mItemsByType[kFilledCup].size(), 1u) << "filling: its output";
+    EXPECT_TRUE(available.mItemsByType[kCup].empty());
+    RunToDone();
+    AvailableItems done(nullptr);
+    mMachine->ReportItems(&done);
+    EXPECT_EQ(done.mItemsByType[kFilledCup].size(), 1u) << "done: its own type, now the output";
+}
+
+TEST_F(FillingStationTest, CopyDurationsAndTheCookFlag)
+{
+    RefHandle<FillingStation> source(new FillingStation);
+    FillingStation& other = *source;
+    other.AddRecipe(kCup, kFilledCup);
+    other.AddRecipe(kOther, kFilledCup);
+    other.SetDefaultDuration(333);
+    ASSERT_TRUE(other.SetRecipeDuration(120, kCup));
+    mMachine->AddRecipe(kCup + 40, kFilledCup);
+    ASSERT_TRUE(mMachine->SetRecipeDuration(77, kCup + 40));
+    mMachine->CopyDurations(other);
+    EXPECT_EQ(mMachine->mDefaultDuration, 333);
+    EXPECT_EQ(mMachine->FindRecipe(kCup)->mDuration, 120) << "a recipe both have";
+    EXPECT_EQ(mMachine->FindRecipe(kCup + 40)->mDuration, 77) << "one the other lacks keeps its own";
+    EXPECT_EQ(mMachine->FindRecipe(kOther), nullptr) << "no recipe is added";
+
+    mMachine->SetRecipeCookFlag(kCup, 1);
+    EXPECT_EQ(mMachine->FindRecipe(kCup)->mCookDish, 1);
+    mMachine->SetRecipeCookFlag(kCup, 0);
+    EXPECT_EQ(mMachine->FindRecipe(kCup)->mCookDish, 0);
+}
+
+// An automatic placement only starts fills: a finished product placed as done
+// and a swap for the machine's finished product are both refused.
+TEST_F(FillingStationTest, AutomaticPlacementOnlyStartsFills)
+{
+    gAutoPlacing = true;
+    RefHandle<Item> filled = NewItem(kFilledCup);
+    EXPECT_FALSE(mMachine->DropItem(filled.Get(), true, nullptr));
+    RefHandle<Item> cup = NewItem(kCup);
+    EXPECT_TRUE(mMachine->DropItem(cup.Get(), false, nullptr));
+    gAutoPlacing = false;
+    RunToDone();
+    gAutoPlacing = true;
+    RefHandle<Item> next = NewItem(kCup);
+    RefHandle<Item> handBack;
+    EXPECT_FALSE(mMachine->DropItem(next.Get(), true, &handBack));
+    EXPECT_FALSE(mMachine->DropItem(next.Get(), false, nullptr));
+    EXPECT_EQ(mMachine->GetProduct(), cup.Get());
+    gAutoPlacing = false;
+    EXPECT_TRUE(mMachine->DropItem(next.Get(), false, &handBack)) << "the player's own swap";
+    EXPECT_EQ(handBack.Get(), cup.Get());
 }
 
 } // namespace

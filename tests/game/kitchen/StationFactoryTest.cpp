@@ -282,6 +282,7 @@ TEST_F(StationFactoryTest, PotBoilsDinnerVegetablesAndParksBoiledPlates)
         {"raw carrots and peas", {ITEM_CarrotsRaw, ITEM_PeasRaw}, true, false},
         {"one raw carrot", {ITEM_CarrotsRaw}, false, false},
         {"all boiled", {ITEM_CarrotsBoiled, ITEM_PeasBoiled}, true, true},
+        {"empty plate", {}, false, false},
     };
     for (const Row& row : rows) {
         RefHandle<Station> pot = MakeBoilingPot();
@@ -303,6 +304,53 @@ TEST_F(StationFactoryTest, TwoPotsRunOutOfPhase)
 {
     RefHandle<Station> a = MakeBoilingPot(), b = MakeBoilingPot();
     EXPECT_NE(static_cast<BoilingPot*>(a.Get())->mAnimTicks, static_cast<BoilingPot*>(b.Get())->mAnimTicks);
+}
+
+// The pot's front is drawn over the item while it sinks after its drop-in
+// and while it rises in the last 10 ticks; an item let go right above the
+// water sinks at once, and the boost leaves only the rise.
+TEST_F(StationFactoryTest, PotFrontCoversTheItemSinkingAndRising)
+{
+    struct Row
+    {
+        const char* mName;
+        float mOffsetX, mOffsetY;
+        int mDropInTicks;
+        bool mBoost;
+        int mDropIn;
+        std::vector<int> mCoveredTicks; // every fill tick of 0..99 with the front over the item
+    };
+    auto ticks = [](int sinkStart, int sinkEnd) {
+        std::vector<int> out;
+        for (int t = sinkStart; t < sinkEnd; ++t)
+            out.push_back(t);
+        for (int t = 91; t < 100; ++t)
+            out.push_back(t);
+        return out;
+    };
+    const Row rows[] = {
+        {"dropped beside the pot", 30, -50, -1, false, 10, ticks(10, 20)},
+        {"let go right above the water", 0, -20, -1, false, 0, ticks(0, 10)},
+        {"after a 7-tick flight", 30, -50, 7, false, 7, ticks(7, 17)},
+        {"boosted", 30, -50, -1, true, 10, ticks(0, 0)},
+    };
+    for (const Row& row : rows) {
+        RefHandle<Station> station = MakeBoilingPot();
+        auto* pot = static_cast<BoilingPot*>(station.Get());
+        pot->mDropOffsetX = row.mOffsetX;
+        pot->mDropOffsetY = row.mOffsetY;
+        pot->mDropInTicks = row.mDropInTicks;
+        pot->mSpeedBoost = row.mBoost;
+        pot->mDuration = 100;
+        EXPECT_EQ(pot->DropInLength(), row.mDropIn) << row.mName;
+        std::vector<int> seen;
+        for (int d = 0; d < 100; ++d) {
+            pot->mProgress = d;
+            if (pot->IsFrontOverItem())
+                seen.push_back(d);
+        }
+        EXPECT_EQ(seen, row.mCoveredTicks) << row.mName;
+    }
 }
 
 } // namespace
