@@ -340,7 +340,7 @@ void Customer::UpdateWarning()
 {
     int w = mWarnThreshold;
     if (IsImpatient(false))
-        w = w * 3 / 4;
+        w = static_cast<int>(static_cast<int64_t>(w) * 3 / 4); // a saturated threshold must not overflow
     if (mWarnTimer == 0) {
         if (mWaitCounter >= w && !mNeverLeaves)
             mWarnTimer = 1;

@@ -23,6 +23,7 @@ namespace Kova {
 class AvailableItems;
 class Board;
 class CustomerAnim;
+class EvalCustomer;
 class ImageAnim;
 class Item;
 class MemoryImage;
@@ -279,7 +280,7 @@ public:
     int mAge = 0;
     RefHandle<Item> mShirtItem;
     int mWaitCounter = 0;
-    const void* mDefinition = nullptr; ///< the customer-file definition (not owned)
+    EvalCustomer* mDefinition = nullptr; ///< the customer-file definition that made it (not owned)
     bool mShakeDrinkRestriction = true;
     bool mSideSnackRestriction = true;
     bool mSnackFlairRestriction = true;

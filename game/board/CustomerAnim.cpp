@@ -122,7 +122,7 @@ void LoadRoomImage(Image*& slot, const std::string& name, bool forceReload)
     if (name.empty() || !gKovaApp)
         return;
     ImageRequest request(path);
-    slot = gKovaApp->GetImage(request, true, false);
+    slot = gKovaApp->GetImage(request, true, true);
     if (slot)
         loaded = path;
 }

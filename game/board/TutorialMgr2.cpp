@@ -120,7 +120,7 @@ bool QueueHasPicture(const Board& board, int picture)
 
 } // namespace
 
-TutorialMgr2::TutorialMgr2(Board* board) : mBoard(board)
+TutorialMgr2::TutorialMgr2(Board* board) : mBoard(board), mProfile(board ? board->GetProfile() : nullptr)
 {
     ClearPermissions();
     Reset();
@@ -309,9 +309,9 @@ void TutorialMgr2::Draw(Graphics& g)
     if (mBubble) {
         mBubble->Draw(g);
         Image* icon = IMAGE_RIGHTMOUSE;
-        if (mIconX > 0 && mBubble->mAge > kIconShowAge && mBubble->mEndTime == 0 && icon) {
-            const int x = mBubble->mX + mBubble->mWidth - mIconX - icon->GetWidth();
-            const int y = mBubble->mY + mIconY;
+        if (IsIconShown() && icon) {
+            const Point at = GetIconPosition(icon->GetWidth(), icon->GetHeight());
+            const int x = at.mX, y = at.mY;
             g.DrawImage(icon, x, y);
             Image* lit = IMAGE_RIGHTMOUSE_ON;
             if (lit && (mBubble->mAge / kIconBlinkPeriod) % 2 == 1)
@@ -320,6 +320,20 @@ void TutorialMgr2::Draw(Graphics& g)
     }
     for (const auto& bubble : mClosingBubbles)
         bubble->Draw(g);
+}
+
+bool TutorialMgr2::IsIconShown() const
+{
+    return mBubble && mIconX > 0 && mBubble->mAge > kIconShowAge && mBubble->mEndTime == 0;
+}
+
+Point TutorialMgr2::GetIconPosition(int iconWidth, int iconHeight) const
+{
+    if (!mBubble)
+        return Point(0, 0);
+    const BubbleText& b = *mBubble;
+    const int y = mIconY < 0 ? b.mY + b.mHeight - iconHeight + mIconY : b.mY + mIconY;
+    return Point(b.mX + b.mWidth - mIconX - iconWidth, y);
 }
 
 void TutorialMgr2::ReshowStep()

@@ -7,6 +7,7 @@
 // action. A finished lesson is marked seen in the profile so it runs once.
 // Steps 81 and 82 fly a reminder banner outside any lesson.
 
+#include "KovaAppFramework/graphics/Point.h"
 #include "OruLib/RefCount.h"
 #include "game/items/ItemTypes.h"
 
@@ -81,6 +82,12 @@ public:
     void Update();
     /// The bubble with its right-mouse icon, then the closing bubbles.
     void Draw(Graphics& g);
+    /// The right-mouse icon shows: asked for by the bubble's text, once it has
+    /// popped in (past its 14th tick) and while it is not closing.
+    [[nodiscard]] bool IsIconShown() const;
+    /// Where an icon of the size is drawn at the bubble: mIconX from the right
+    /// edge, mIconY from the top, or a negative mIconY from the bottom.
+    [[nodiscard]] Point GetIconPosition(int iconWidth, int iconHeight) const;
     /// After a relayout: the step's bubble and permissions again, without its one-time effects.
     void ReshowStep();
     /// After a string-table reload: ReshowStep, and the last tip dialog again.

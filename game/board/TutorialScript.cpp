@@ -113,6 +113,7 @@ void NewMachine(T& t)
     t.ShowTip(1663, kLessonTitle, 0);
     for (int i = 0; i < 3; ++i)
         t.QueueType(t.mContainerType);
+    StartRobotSoon(t);
     t.SpawnCustomer(Make(t.mOrderType).Get(), kCustomerDelay);
 }
 
@@ -343,7 +344,7 @@ const TutorialStep kSteps[] = {
 
     // Lesson 2: the soda machine, or the fries machine in a kitchen without one.
     {.mStep = 16, .mEnter = PickMachineVariant, .mAdvances = {AtOnce(17, kLessonStart)}},
-    {.mStep = 17, .mBubble = 1664, .mFriesBubble = 1665, .mFlags = ROBOT2, .mSources = "belt", .mBubbleDelay = 120,
+    {.mStep = 17, .mBubble = 1664, .mFriesBubble = 1665, .mSources = "belt", .mBubbleDelay = 120,
      .mNew = NewMachine, .mGuests = 1, .mAdvances = {Holding(18)}},
     {.mStep = 18, .mBubble = 1666, .mFriesBubble = 1667, .mTargets = "@machine", .mFlash = "@machine",
      .mAdvances = {{{TRIGGER_LOADED, 0, 0}, {TRIGGER_DONE, 19, 0}}}},

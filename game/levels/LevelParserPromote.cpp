@@ -139,7 +139,7 @@ void LevelParser::PromoteWithDefinitions(CustomerList& batch, const std::vector<
 {
     for (size_t at : candidates) {
         const Customer& customer = *batch[at];
-        auto* definition = static_cast<EvalCustomer*>(const_cast<void*>(customer.mDefinition));
+        EvalCustomer* definition = customer.mDefinition;
         if (!definition || IsMimic(customer) || customer.mType == kBizDudeType || !CanProduceChoice(*definition))
             continue;
         RefHandle<Customer> fresh = GeneratePromoting(*definition);

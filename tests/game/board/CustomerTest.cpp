@@ -5,9 +5,11 @@
 #include "game/board/AvailableItems.h"
 #include "game/board/CustomerSlot.h"
 #include "game/board/ParticleMgr.h"
+#include "game/board/SoundMgr.h"
 #include "game/items/DishHelpers.h"
 #include "game/items/Item.h"
 #include "game/items/SpecialItems.h"
+#include "game/resources/ResourceIds.h"
 #include "OruLib/MersenneTwister.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/items/DishTestSupport.h"
@@ -290,6 +292,239 @@ TEST(CustomerTest, RightClickedShirtFliesToTheHeadBeforeTheCustomerChanges)
         EXPECT_EQ(annoying->mType, leavesFirst ? CUSTOMER_ANNOYING : CUSTOMER_ANNOYING_CALMED)
             << (leavesFirst ? "a customer that left is not changed" : "landed");
     }
+}
+
+// Runs the customer's ticks as application updates, so that a sound played
+// again later is not taken for a repeat within the sound manager's gap.
+void RunUpdates(BoardFixture& f, Customer& c, int ticks)
+{
+    for (int i = 0; i < ticks; ++i) {
+        ++f.h.mApp.mUpdateCount;
+        c.Update();
+    }
+}
+
+// Without the game's sounds every sound id is the same: the test gives the
+// sounds it tells apart ids of their own for its run.
+class ScopedSoundIds
+{
+public:
+    explicit ScopedSoundIds(std::initializer_list<int*> sounds)
+    {
+        int id = 9100;
+        for (int* sound : sounds) {
+            mSaved.emplace_back(sound, *sound);
+            *sound = id++;
+        }
+    }
+    ~ScopedSoundIds()
+    {
+        for (const auto& [sound, value] : mSaved)
+            *sound = value;
+    }
+    ScopedSoundIds(const ScopedSoundIds&) = delete;
+    ScopedSoundIds& operator=(const ScopedSoundIds&) = delete;
+
+private:
+    std::vector<std::pair<int*, int>> mSaved;
+};
+
+size_t CountPlayed(BoardFixture& f, int soundId)
+{
+    const std::vector<int> ids = f.h.mSounds.PlayedIds();
+    return static_cast<size_t>(std::count(ids.begin(), ids.end(), soundId));
+}
+
+// Past the warning threshold: the angry sound every 250 ticks, a hop of 6 and
+// -3 every 8 ticks of the first 100, then still; AllHappy restarts the cycle.
+TEST(CustomerTest, ComplaintCycleHopsAndComplainsEvery250Ticks)
+{
+    ScopedSoundIds ids({&SOUND_CUSTOMER_ANGRY});
+    BoardFixture f;
+    Customer& c = *f.Seat(CustomerWanting({kCola}));
+    RunUpdates(f, c, 30);
+    c.mCounting = false; // the counter stays at the warning threshold
+    c.mWaitCounter = c.mWarnThreshold;
+    RunUpdates(f, c, 1);
+    ASSERT_EQ(c.mWarnTimer, 1);
+    EXPECT_EQ(CountPlayed(f, SOUND_CUSTOMER_ANGRY), 0u);
+    struct Case
+    {
+        int mTimer; // mWarnTimer after the tick
+        int mShakeY;
+        size_t mAngry;
+    };
+    // The tick that leaves mWarnTimer at t worked on m = (t - 1) mod 250.
+    const Case cases[] = {{2, 0, 1},    {8, 0, 1},   {9, 6, 1},   {17, -3, 1}, {25, 6, 1},  {97, -3, 1},
+                          {100, -3, 1}, {101, 0, 1}, {250, 0, 1}, {251, 6, 1}, {252, 6, 2}, {259, -3, 2}};
+    for (const Case& k : cases) {
+        RunUpdates(f, c, k.mTimer - c.mWarnTimer);
+        ASSERT_EQ(c.mWarnTimer, k.mTimer);
+        EXPECT_EQ(c.mShakeY, k.mShakeY) << k.mTimer;
+        EXPECT_EQ(c.mShakeX, 0) << k.mTimer;
+        EXPECT_EQ(CountPlayed(f, SOUND_CUSTOMER_ANGRY), k.mAngry) << k.mTimer;
+    }
+    f.b->mAllHappyTimer = 100;
+    RunUpdates(f, c, 1);
+    EXPECT_EQ(c.mWarnTimer, 1);
+    EXPECT_EQ(c.mShakeY, 0);
+    f.b->mAllHappyTimer = 0;
+    RunUpdates(f, c, 1);
+    EXPECT_EQ(CountPlayed(f, SOUND_CUSTOMER_ANGRY), 3u) << "the cycle starts again with the angry sound";
+    c.mWaitCounter = c.mWarnThreshold - 1;
+    RunUpdates(f, c, 1);
+    EXPECT_EQ(c.mWarnTimer, 0) << "calm again below the threshold";
+}
+
+// The sounds of arriving and leaving by type: the Ninja enters and leaves
+// with its own, the DogBag's dog growls 50 ticks after it sits down.
+TEST(CustomerTest, ArrivalAndLeavingSoundsByType)
+{
+    ScopedSoundIds ids({&SOUND_NEW_CUSTOMER, &SOUND_NINJAENTER, &SOUND_NINJALEAVE, &SOUND_DOG_MAD});
+    struct Case
+    {
+        int mType;
+        size_t mNew, mNinjaEnter, mNinjaLeave;
+        bool mDogGrowl;
+    };
+    const Case cases[] = {{9, 1, 0, 0, false}, {CUSTOMER_NINJA, 0, 1, 1, false}, {CUSTOMER_DOGBAG, 1, 0, 0, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mType);
+        BoardFixture f;
+        // The DogBag's last line is the dog's bag.
+        RefHandle<Customer> c =
+            k.mType == CUSTOMER_DOGBAG ? CustomerWanting({kCola, ItemType(30)}) : CustomerWanting({kCola});
+        c->mType = k.mType;
+        f.Seat(c);
+        RunUpdates(f, *c, 1);
+        const std::list<SoundRequest>& queued = f.b->GetSounds().GetQueue();
+        const bool growls = std::any_of(queued.begin(), queued.end(), [](const SoundRequest& r) {
+            return r.mSoundId == SOUND_DOG_MAD && r.mDelay == 50 && r.mMinGap == kSoundGap;
+        });
+        EXPECT_EQ(growls, k.mDogGrowl);
+        RunUpdates(f, *c, 29);
+        EXPECT_TRUE(c->mArrived);
+        c->mWaitCounter = c->mThresholds[4]; // gives up on the next tick
+        RunUpdates(f, *c, 2);
+        EXPECT_EQ(c->mWalk, 2);
+        EXPECT_EQ(CountPlayed(f, SOUND_NEW_CUSTOMER), k.mNew);
+        EXPECT_EQ(CountPlayed(f, SOUND_NINJAENTER), k.mNinjaEnter);
+        EXPECT_EQ(CountPlayed(f, SOUND_NINJALEAVE), k.mNinjaLeave);
+        // Served while walking out: the Ninja is back at once, the others walk back in.
+        c->ReducePatienceCounter(100);
+        EXPECT_EQ(c->mLeaveTimer, 0);
+        EXPECT_EQ(c->mWalk, k.mType == CUSTOMER_NINJA ? 0 : 2);
+    }
+}
+
+// The lowest the waiting counter goes: the level's minimum patience, and in
+// Challenge at most 200 below zero; a Challenge customer starts at 0 and
+// complains halfway between its third and fourth thresholds.
+TEST(CustomerTest, WaitingFloorAndChallengeStart)
+{
+    struct Case
+    {
+        int mMode;
+        int mStart, mFloor, mWarn;
+    };
+    const Case cases[] = {{LEVEL_MODE_ADVENTURE, -300, -300, 2800}, {LEVEL_MODE_CHALLENGE, 0, -200, 2700}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mMode);
+        BoardFixture f(k.mMode);
+        f.b->mSpeedFactor = 1.0f;
+        Customer& c = *f.Seat(CustomerWanting({kCola}));
+        EXPECT_EQ(c.mWaitCounter, k.mStart);
+        EXPECT_EQ(c.mWarnThreshold, k.mWarn);
+        c.ReducePatienceCounter(10000);
+        EXPECT_EQ(c.mWaitCounter, k.mFloor);
+    }
+}
+
+// The AllHappy power-up brings back a customer that gave up and caps its
+// counter at the leave threshold; the happy gas takes the counter to its floor.
+TEST(CustomerTest, AllHappyAndHappyGas)
+{
+    BoardFixture f;
+    Customer& c = *f.Seat(CustomerWanting({kCola}));
+    BoardFixture::Run(c, kGiveUpTick + 5);
+    ASSERT_GT(c.mLeaveTimer, 0);
+    c.mWaitCounter = 5000;
+    c.StartAllHappy(FPoint(0, 0));
+    EXPECT_EQ(c.mIceZoom, 50);
+    EXPECT_EQ(c.mLeaveTimer, 0);
+    EXPECT_EQ(c.mWaitCounter, 3600);
+    BoardFixture::Run(c, 1);
+    EXPECT_EQ(c.mIceZoom, 49);
+
+    for (const bool delayed : {false, true}) {
+        SCOPED_TRACE(delayed);
+        f.b->GetParticleMgr().Clear();
+        c.mWaitCounter = 2000;
+        c.ApplyHappyGas(delayed);
+        EXPECT_EQ(c.mWaitCounter, -300);
+        const Particle* gas = f.b->GetParticleMgr().FindParticleOfKind(PARTICLE_SMILEY);
+        ASSERT_NE(gas, nullptr);
+        EXPECT_EQ(gas->mX, float(c.mX));
+        EXPECT_EQ(gas->mY, float(c.mY));
+        EXPECT_EQ(gas->mLifetime, 70);
+        EXPECT_EQ(gas->mFadeTicks, 40);
+        EXPECT_EQ(gas->mAge, delayed ? -10 : 0);
+    }
+    RefHandle<Customer> loose = CustomerWanting({kCola}); // never seated: no board, no particle
+    loose->mWaitCounter = 100;
+    loose->ApplyHappyGas(false);
+    EXPECT_EQ(loose->mWaitCounter, -300);
+}
+
+TEST(CustomerTest, SlideGlidesToItsPlaceIn40Ticks)
+{
+    BoardFixture f;
+    Customer& c = *f.Seat(CustomerWanting({kCola}));
+    c.SetBasePosition(100, 300);
+    c.StartSlide(181, 259);
+    struct Case
+    {
+        int mTicks, mX, mY;
+    };
+    // Truncated: 120.25, 289.75 after 10 ticks; 178.975, 260.025 after 39.
+    for (const Case& k : {Case{10, 120, 289}, Case{20, 140, 279}, Case{39, 178, 260}, Case{40, 181, 259}}) {
+        BoardFixture::Run(c, k.mTicks - (40 - c.mSlideTimer));
+        EXPECT_EQ(c.mX, k.mX) << k.mTicks;
+        EXPECT_EQ(c.mY, k.mY) << k.mTicks;
+    }
+    EXPECT_EQ(c.mSlideTimer, 0);
+    BoardFixture::Run(c, 5);
+    EXPECT_EQ(c.mX, 181) << "stays";
+}
+
+// The OldChap reads the menu before its second order: a sound as the first
+// order completes, another 20 ticks before the second shows, then the order.
+TEST(CustomerTest, OldChapReadsTheMenuBeforeItsSecondOrder)
+{
+    ScopedSoundIds ids({&SOUND_OLDCHAP_MENU, &SOUND_OLDCHAP_MENU2, &SOUND_NEW_CUSTOMER});
+    BoardFixture f;
+    RefHandle<Customer> c = CustomerWanting({kCola});
+    RefHandle<Item> later = NewItem(kFries);
+    later->mSecondary = true;
+    c->AddOrderItem(later.Get(), false);
+    c->mType = CUSTOMER_OLDCHAP;
+    f.Seat(c);
+    RunUpdates(f, *c, 30);
+    RefHandle<Item> cola = NewItem(kCola);
+    ASSERT_TRUE(c->DropItem(cola.Get(), false, nullptr));
+    ASSERT_EQ(c->mSecondOrderTimer, 500);
+    EXPECT_EQ(c->GetDrawPhase(), CustomerDrawPhase::Menu);
+    EXPECT_EQ(CountPlayed(f, SOUND_OLDCHAP_MENU), 1u);
+    RunUpdates(f, *c, 479);
+    EXPECT_EQ(CountPlayed(f, SOUND_OLDCHAP_MENU2), 0u);
+    RunUpdates(f, *c, 1);
+    EXPECT_EQ(c->mSecondOrderTimer, 20);
+    EXPECT_EQ(CountPlayed(f, SOUND_OLDCHAP_MENU2), 1u);
+    const size_t arrivals = CountPlayed(f, SOUND_NEW_CUSTOMER);
+    RunUpdates(f, *c, 20);
+    EXPECT_EQ(c->mOrder[0].mItem->mType, kFries);
+    EXPECT_EQ(CountPlayed(f, SOUND_NEW_CUSTOMER), arrivals + 1);
+    EXPECT_NE(c->GetDrawPhase(), CustomerDrawPhase::Menu);
 }
 
 // --- Orders ---

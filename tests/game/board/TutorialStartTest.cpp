@@ -458,6 +458,40 @@ TEST_F(TutorialBubbleTest, BubblePlacedByItsAttributes)
     Tutorial().Reset();
 }
 
+// The right-mouse icon: from the bubble's right edge, from its top or (a
+// negative offset) its bottom; only once the bubble has popped in and while
+// it is not closing.
+TEST_F(TutorialBubbleTest, RightMouseIconAtTheBubble)
+{
+    TutorialMgr2& t = Tutorial();
+    t.mBubble = new BubbleText();
+    t.ShowBubble(10); // x 50, y 100, width 200, rx 12, ry 8
+    BubbleText& bubble = *t.GetBubble();
+    const int h = bubble.mHeight;
+    struct Case {
+        int mIconY, mIconW, mIconH, mX, mY;
+    };
+    const Case cases[] = {{8, 20, 10, 50 + 200 - 12 - 20, 108}, {0, 30, 16, 50 + 200 - 12 - 30, 100},
+                          {-4, 20, 10, 50 + 200 - 12 - 20, 100 + h - 10 - 4}};
+    for (const Case& c : cases) {
+        t.mIconY = c.mIconY;
+        EXPECT_EQ(t.GetIconPosition(c.mIconW, c.mIconH), Point(c.mX, c.mY)) << c.mIconY;
+    }
+    struct Shown {
+        int mIconX, mAge;
+        bool mClosing, mShown;
+    };
+    const Shown shown[] = {{12, 14, false, false}, {12, 15, false, true}, {0, 15, false, false}, {12, 15, true, false}};
+    for (const Shown& c : shown) {
+        t.mIconX = c.mIconX;
+        bubble.mAge = c.mAge;
+        bubble.mEndTime = c.mClosing ? 40 : 0;
+        EXPECT_EQ(t.IsIconShown(), c.mShown) << c.mIconX << " " << c.mAge << " " << c.mClosing;
+    }
+    t.Reset();
+    EXPECT_FALSE(t.IsIconShown()) << "no bubble";
+}
+
 TEST_F(TutorialBubbleTest, StepWithoutTextShowsNoBubble)
 {
     Tutorial().SetStep(6, false); // no bubble in the script
