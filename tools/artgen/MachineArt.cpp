@@ -570,8 +570,13 @@ void Toaster(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     if (part == "knob") {
-        auto p = [=](cairo_t* q) { RoundRect(q, 1, 1, c.w - 3, c.h - 3, c.h * 0.4); };
-        Body(cr, p, Hex(0x2A2A2A), MachineStyle());
+        // The lever's knob fills its picture but for a pixel all round (the
+        // game draws it at its size, centred on its track): a drop shadow
+        // would reach past the edge.
+        BodyStyle style = FlatMachinePart();
+        style.outline = 1.5;
+        auto p = [=](cairo_t* q) { RoundRect(q, 1.75, 1.75, c.w - 3.5, c.h - 3.5, (c.h - 3.5) / 2); };
+        Body(cr, p, Hex(0x2A2A2A), style);
         return;
     }
     r.Fail("unknown toaster part '" + part + "'");
