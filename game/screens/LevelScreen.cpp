@@ -158,19 +158,23 @@ int LevelScreen::LessonGuestsAhead() const
 {
     if (!mProfile || mMode != LEVEL_MODE_ADVENTURE)
         return 0;
-    const BoardLevelSource* source = mApp ? mApp->GetLevelParser() : nullptr;
+    return StoryLessonGuests(*mProfile, mApp ? mApp->GetLevelParser() : nullptr, mLevel);
+}
+
+int StoryLessonGuests(const TozzleProfile& profile, const BoardLevelSource* source, int level)
+{
     // Before the pick, the page counts the lesson that every item on offer leads to (none when they differ).
-    std::vector<int> choices{mProfile->GetLevelChoice(mLevel)};
-    if (choices[0] < 0 && mLevel > 0 && mLevel == mProfile->mPlayLevel) {
+    std::vector<int> choices{profile.GetLevelChoice(level)};
+    if (choices[0] < 0 && level > 0 && level == profile.mPlayLevel) {
         std::vector<ItemChoice> offer;
-        gItemChoiceMgr.GetChoicesForLevel(*mProfile, offer, mLevel + 1);
+        gItemChoiceMgr.GetChoicesForLevel(profile, offer, level + 1);
         choices.clear();
         for (const ItemChoice& choice : offer)
             choices.push_back(choice.mId & 0xFF);
     }
     int guests = -1;
     for (int choice : choices) {
-        const int lesson = TutorialMgr2::LessonForLevel(*mProfile, source, mLevel, choice).mLesson;
+        const int lesson = TutorialMgr2::LessonForLevel(profile, source, level, choice).mLesson;
         const int n = TutorialMgr2::LessonGuests(lesson);
         if (guests >= 0 && n != guests)
             return 0;

@@ -14,6 +14,7 @@
 namespace Kova {
 
 class Board;
+class BoardLevelSource;
 class DialogButton;
 class MyApp;
 class TozzleProfile;
@@ -21,6 +22,10 @@ class TozzleProfile;
 /// The description with `extra` added to its count of guests (the number
 /// before " guests"); unchanged when it has none.
 DualString WithGuestsAdded(const DualString& description, int extra);
+/// The customers of the lesson the story level starts for the profile (0 when
+/// none); before the item is picked, those of the lesson every item on offer
+/// leads to (0 when they differ).
+int StoryLessonGuests(const TozzleProfile& profile, const BoardLevelSource* source, int level);
 
 class LevelScreen : public Widget, public ButtonListener, public DialogListener {
 public:

@@ -10,10 +10,12 @@
 #include "game/app/MyApp.h"
 #include "game/app/NumberFormats.h"
 #include "game/app/TozzleProfile.h"
+#include "game/levels/LevelParser.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/InkFont.h"
+#include "game/screens/LevelScreen.h"
 #include "game/screens/MapScreen.h"
 
 #include <algorithm>
@@ -314,13 +316,9 @@ void MapDialog::DrawLevelTexts(Graphics* g)
     DrawCenteredLine(g, scored ? 36 : 46,
                      GameStrings::Format(StringId::kMapLevelTitle, DualString(std::to_string(index + 1))));
 
-    const int stage = level.mStage - mScreen->mStageOffset;
-    if (stage >= 1 && stage <= kMapStages) {
-        const bool second = profile && profile->mCurGame > 0;
-        const int entry = (second ? StringId::kLevelDescriptionSecond : StringId::kLevelDescriptionBase) +
-                          (stage - 1) * kMarkersPerStage + (level.mStageLevel - 1);
-        DrawDescription(g, GameStrings::Format(StringId::kMapLevelDescription, GameStrings::Get(entry)), scored);
-    }
+    const DualString description = LevelDescription();
+    if (!description.IsEmpty())
+        DrawDescription(g, description, scored);
     if (!scored)
         return;
     g->SetColor(Color(kMapDialogTextColor));
@@ -332,6 +330,26 @@ void MapDialog::DrawLevelTexts(Graphics* g)
         return;
     for (int k = 0; k < stars; ++k)
         g->DrawImage(IMAGE_MAP_STAR, (mWidth - stars * kStarSize) / 2 + k * kStarSize, 100);
+}
+
+DualString MapDialog::LevelDescription() const
+{
+    const MapMarker* marker = mScreen->mSelected;
+    if (!marker || !marker->mLevel)
+        return DualString();
+    const LevelSettings& level = *marker->mLevel;
+    const int stage = level.mStage - mScreen->mStageOffset;
+    if (stage < 1 || stage > kMapStages)
+        return DualString();
+    const TozzleProfile* profile = mScreen->mProfile;
+    const bool second = profile && profile->mCurGame > 0;
+    const int entry = (second ? StringId::kLevelDescriptionSecond : StringId::kLevelDescriptionBase) +
+                      (stage - 1) * kMarkersPerStage + (level.mStageLevel - 1);
+    const int index = level.mLevelIndex - mScreen->mLevelIndexOffset;
+    const BoardLevelSource* source = mScreen->mApp ? mScreen->mApp->GetLevelParser() : nullptr;
+    const int lessonGuests = profile ? StoryLessonGuests(*profile, source, index) : 0;
+    return GameStrings::Format(StringId::kMapLevelDescription,
+                               WithGuestsAdded(GameStrings::Get(entry), lessonGuests));
 }
 
 std::vector<MapDialog::DescriptionLine> MapDialog::LayOutDescription(const DualString& text, bool scored) const

@@ -570,8 +570,13 @@ void Toaster(cairo_t* cr, const Recipe& r, const Cell& c)
         return;
     }
     if (part == "knob") {
-        auto p = [=](cairo_t* q) { RoundRect(q, 1, 1, c.w - 3, c.h - 3, c.h * 0.4); };
-        Body(cr, p, Hex(0x2A2A2A), MachineStyle());
+        // The lever's knob fills its picture but for a pixel all round (the
+        // game draws it at its size, centred on its track): a drop shadow
+        // would reach past the edge.
+        BodyStyle style = FlatMachinePart();
+        style.outline = 1.5;
+        auto p = [=](cairo_t* q) { RoundRect(q, 1.75, 1.75, c.w - 3.5, c.h - 3.5, (c.h - 3.5) / 2); };
+        Body(cr, p, Hex(0x2A2A2A), style);
         return;
     }
     r.Fail("unknown toaster part '" + part + "'");
@@ -579,6 +584,36 @@ void Toaster(cairo_t* cr, const Recipe& r, const Cell& c)
 
 // The assembly robot: a round chrome body with eyes, in rotation cells or rising.
 enum class RobotEyes { Lit, Dark, Shut };
+
+// How far the robot is turned from facing the viewer (to its right when
+// positive). The game shows rotation cell k for a flight at (k x 30 - 60) to
+// (k x 30 - 30) degrees (counter-clockwise from the right): the cell's robot
+// faces the middle of that span, its face to the viewer flying down, its
+// back flying up. Cell 0 is also the robot at rest over the tip meter,
+// turned a little to its right.
+double RotationTurn(int cell, int cells)
+{
+    return (cell + 1.5) * 2 * M_PI / cells;
+}
+
+// The middle of one eye (side -1 left, 1 right) of the robot body below.
+std::array<double, 2> RobotEye(double cx, double cy, double rr, double turn, int side)
+{
+    return {cx + std::sin(turn) * rr * 0.35 + side * rr * 0.22, cy - rr * 0.13};
+}
+
+// One ear (side -1 or 1) of the robot body below, grown by `grow` pixels;
+// the ears are drawn over the face.
+void RobotEar(cairo_t* cr, double cx, double cy, double rr, double turn, int side, double grow)
+{
+    Ellipse(cr, cx + side * rr * std::cos(turn), cy + rr * 0.2, rr * 0.16 + grow, rr * 0.3 + grow);
+}
+
+constexpr double kRobotEyeRadius = 0.1; // of the body's radius
+const Rgb kDarkEye = Hex(0x203040);
+
+// The rotation cells' robot: centred across the cell, a little below its middle.
+constexpr double kRotationCentreY = 0.58, kRotationRadius = 0.36;
 
 void RobotBody(cairo_t* cr, double cx, double cy, double rr, double turn, RobotEyes eyes)
 {
@@ -590,29 +625,57 @@ void RobotBody(cairo_t* cr, double cx, double cy, double rr, double turn, RobotE
     if (front) {
         GradientFill(cr, visor, Hex(0x1A2A3A), Hex(0x2A4A5A));
         for (int side = -1; side <= 1; side += 2) {
-            const double x = cx + ex + side * rr * 0.22, y = cy - rr * 0.13;
+            const auto [x, y] = RobotEye(cx, cy, rr, turn, side);
             if (eyes == RobotEyes::Shut) {
                 Stroke(cr, [=](cairo_t* q) { cairo_arc(q, x, y - rr * 0.05, rr * 0.1, 0.3, M_PI - 0.3); },
                        Hex(0x6A8A9A), 1.5);
                 continue;
             }
-            Ellipse(cr, x, y, rr * 0.1, rr * 0.1);
-            SetRgb(cr, eyes == RobotEyes::Dark ? Hex(0x203040) : Hex(0x40F0FF));
+            Ellipse(cr, x, y, rr * kRobotEyeRadius, rr * kRobotEyeRadius);
+            SetRgb(cr, eyes == RobotEyes::Dark ? kDarkEye : Hex(0x40F0FF));
             cairo_fill(cr);
         }
     }
     Stroke(cr, [=](cairo_t* q) { cairo_move_to(q, cx, cy - rr * 0.9); cairo_line_to(q, cx, cy - rr * 1.25); }, Hex(0x3A424A), 2);
     Body(cr, [=](cairo_t* q) { Ellipse(q, cx, cy - rr * 1.3, rr * 0.12, rr * 0.12); }, Hex(0xFF3A2A), MachineStyle());
     for (int side = -1; side <= 1; side += 2)
-        Body(cr, [=](cairo_t* q) { Ellipse(q, cx + side * rr * std::cos(turn) * 1.0, cy + rr * 0.2, rr * 0.16, rr * 0.3); }, Hex(0xFFA020), MachineStyle());
+        Body(cr, [=](cairo_t* q) { RobotEar(q, cx, cy, rr, turn, side, 0); }, Hex(0xFFA020), MachineStyle());
+}
+
+// The attention blink: only the robot's two eyes, dark, where they lie on the
+// robot at rest (rotation cell 0 of cells w x h out of n, frame=x,y,w,h and
+// turns=n); the game draws this picture with its corner at (x, y) of that
+// cell. A little wider than the lit eyes, so none of their light shows round
+// the edge.
+void RobotBlinkEyes(cairo_t* cr, const Recipe& r)
+{
+    const auto f = BoxParam(r, "frame", {22, 19, 56, 68});
+    const double rr = std::min(f[2], f[3]) * kRotationRadius;
+    const double turn = RotationTurn(0, r.Int("turns", 12));
+    const double cx = f[2] / 2 - f[0], cy = f[3] * kRotationCentreY - f[1];
+    for (int side = -1; side <= 1; side += 2) {
+        const auto [x, y] = RobotEye(cx, cy, rr, turn, side);
+        Ellipse(cr, x, y, rr * kRobotEyeRadius + 0.7, rr * kRobotEyeRadius + 0.7);
+        SetRgb(cr, kDarkEye);
+        cairo_fill(cr);
+    }
+    // Where an ear (with its outline) hides part of an eye, the ear stays.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    for (int side = -1; side <= 1; side += 2) {
+        RobotEar(cr, cx, cy, rr, turn, side, 1.0);
+        cairo_fill(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 void Robot(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const std::string part = r.Str("part", "rotate");
     if (part == "rotate") {
-        const double turn = (c.index * 2 * M_PI / c.count) - M_PI / 3;
-        RobotBody(cr, c.w / 2, c.h * 0.58, std::min(c.w, c.h) * 0.36, turn, RobotEyes::Lit);
+        RobotBody(cr, c.w / 2, c.h * kRotationCentreY, std::min(c.w, c.h) * kRotationRadius,
+                  RotationTurn(c.index, c.count), RobotEyes::Lit);
+    } else if (part == "blink") {
+        RobotBlinkEyes(cr, r);
     } else if (part == "rise" || part == "dormant" || part == "darkeyes") {
         const double lift = part == "rise" ? c.T() : 0;
         // Asleep the robot's eyes are shut; waking, they are dark until it has risen.

@@ -7,6 +7,7 @@
 // results with a hash of the board's state, so that two runs with one seed
 // can be compared.
 
+#include "game/app/MyDialogSkin.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHost.h"
@@ -375,7 +376,10 @@ public:
     /// Receives every event sent while set (not owned).
     std::vector<InputEvent>* mRecord = nullptr;
     HarnessApp mApp;
-    ScopedSkin mSkin{new Kova::DialogSkinDef()}; // the board's menu button comes from the skin
+    // The board's menu button comes from the skin: the game's own once the
+    // game's pictures and fonts are loaded, so pictures show the game as it is.
+    ScopedSkin mSkin{Kova::IMAGE_DIALOG_BUTTON_TINY ? static_cast<Kova::DialogSkin*>(new Kova::MyDialogSkin())
+                                                    : new Kova::DialogSkinDef()};
     ScopedRecordingSounds mSoundScope{mApp};
     RecordingSoundManager& mSounds = mSoundScope.mSounds;
     Kova::Board* mBoard;

@@ -3,8 +3,10 @@
 // (the tip dialogs are closed as a player closes them).
 
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MyApp.h"
+#include "game/app/MyDialogSkin.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/BubbleText.h"
 #include "game/board/TutorialMgr2.h"
@@ -95,6 +97,9 @@ protected:
         mPictures = std::make_unique<KovaTest::MachinePictures>(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
         ASSERT_TRUE(mPictures->Ready()) << mPictures->Error();
         ASSERT_TRUE(GameStrings::TryLoad("properties/strings.xml"));
+        // The label font the game's loading picks for Latin scripts, before the
+        // board makes its menu button with it.
+        gLanguageFont.store(FONT_NANO);
         mHarness = std::make_unique<KovaTest::BoardHarness>(7);
         mHarness->mApp.mProfile->mSeenFlags = 0; // a new player
         mPlayer = std::make_unique<KovaTest::LessonPlayer>(*mHarness);
@@ -103,6 +108,7 @@ protected:
     {
         mPlayer.reset();
         mHarness.reset();
+        gLanguageFont.store(mSavedLanguageFont);
         FreeRoomImages();
         GameStrings::Instance().Clear();
         mPictures.reset();
@@ -196,6 +202,9 @@ protected:
     std::unique_ptr<KovaTest::LessonPlayer> mPlayer;
     std::string mLayoutError;
     bool mInDiner = false; // the kitchen stands in the diner's room (else on black)
+
+private:
+    Font* mSavedLanguageFont = gLanguageFont.load();
 };
 
 TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
@@ -853,8 +862,7 @@ const TourStops kTourStops[] = {
     {"First", {3, 10, 14}}, {"Soda", {23}}, {"Steak", {30}}, {"Waffle", {43, 45}}, {"Repeat", {55}},
 };
 
-// The machines get their shadows, as the game's level load gives them in these kitchens, and the
-// top bar its words in the label font the game's loading picks for Latin scripts; both are put
+// The machines get their shadows, as the game's level load gives them in these kitchens; put
 // back: the pictures do not depend on what an earlier level in the program left.
 class TutorialTourTest : public TutorialLessonTest, public ::testing::WithParamInterface<TourStops> {
 protected:
@@ -862,19 +870,43 @@ protected:
     {
         gMachineShadows = true;
         TutorialLessonTest::SetUp();
-        gLanguageFont.store(FONT_NANO);
     }
     void TearDown() override
     {
         TutorialLessonTest::TearDown();
         gMachineShadows = mSavedShadows;
-        gLanguageFont.store(mSavedLanguageFont);
     }
 
 private:
     bool mSavedShadows = gMachineShadows;
-    Font* mSavedLanguageFont = gLanguageFont.load();
 };
+
+// The board's Menu button in the pictures is the game's: made by the game's
+// skin, its word written on it.
+TEST_F(TutorialLessonTest, TheBoardsMenuButtonShowsItsWord)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    EXPECT_NE(dynamic_cast<MyDialogSkin*>(gDialogSkin.Get()), nullptr) << "the harness draws with the game's skin";
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    auto* button = dynamic_cast<ButtonWidget*>(mHarness->mBoard->mMenuButton);
+    ASSERT_NE(button, nullptr);
+    ASSERT_GT(button->mWidth, 0);
+    const std::unique_ptr<MemoryImage> worded = mHarness->RenderFrame();
+    const DualString word = button->mLabel;
+    button->mLabel = DualString("");
+    const std::unique_ptr<MemoryImage> bare = mHarness->RenderFrame();
+    button->mLabel = word;
+    int changed = 0;
+    for (int y = button->mY; y < button->mY + button->mHeight; ++y)
+        for (int x = button->mX; x < button->mX + button->mWidth; ++x) {
+            const size_t i = size_t(y) * size_t(worded->GetWidth()) + size_t(x);
+            changed += worded->GetBits()[i] != bare->GetBits()[i];
+        }
+    EXPECT_GT(changed, 40) << "the button's word \"" << word.ToUtf8() << "\" draws " << changed << " pixels";
+#endif
+}
 
 TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)
 {

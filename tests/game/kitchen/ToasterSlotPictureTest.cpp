@@ -129,4 +129,29 @@ TEST_F(ToasterSlotPictureTest, SliceShowsOnlyAboveItsSlot)
 #endif
 }
 
+// Each slot's knob reads as a knob where the board draws it: its picture,
+// drawn at its own size, is solid over most of its width and height (a knob
+// shrunk to a dot passes for a speck on the lever's track).
+TEST_F(ToasterSlotPictureTest, KnobsFillTheirPicture)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    auto* knob = dynamic_cast<MemoryImage*>(IMAGE_TOASTER_KNOB);
+    ASSERT_NE(knob, nullptr);
+    const int w = knob->GetWidth(), h = knob->GetHeight();
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((knob->GetBits()[size_t(y) * size_t(w) + size_t(x)] >> 24) > 0x80) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    EXPECT_GE(x1 - x0 + 1, w * 3 / 4) << "solid columns " << x0 << " to " << x1 << " of " << w;
+    EXPECT_GE(y1 - y0 + 1, h / 2) << "solid rows " << y0 << " to " << y1 << " of " << h;
+#endif
+}
+
 } // namespace

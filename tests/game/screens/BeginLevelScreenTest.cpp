@@ -8,6 +8,7 @@
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
@@ -18,6 +19,8 @@
 #include "game/screens/CustomerIntroDialog.h"
 #include "game/screens/ItemChooseButton.h"
 #include "game/screens/ItemChooseDialog.h"
+#include "game/screens/MapDialog.h"
+#include "game/screens/MapScreen.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 
 namespace {
@@ -81,6 +84,17 @@ TEST(AddUniqueIntTest, AppendsOnlyNewValues)
     EXPECT_TRUE(AddUniqueInt(values, 2));
     EXPECT_FALSE(AddUniqueInt(values, 4));
     EXPECT_EQ(values, (std::vector<int>{4, 2}));
+}
+
+// The number before " guests" in a description; -1 when there is none.
+int GuestCount(const DualString& description)
+{
+    const std::string text = description.ToUtf8();
+    const size_t word = text.find(" guests");
+    if (word == std::string::npos || word == 0)
+        return -1;
+    const size_t digits = text.find_last_not_of("0123456789", word - 1) + 1;
+    return digits < word ? std::stoi(text.substr(digits, word - digits)) : -1;
 }
 
 class BeginLevelScreenTest : public MenuFixture {
@@ -264,10 +278,7 @@ TEST_F(BeginLevelScreenTest, DescriptionCountsTheLessonsGuestsAsTheBoardDoes)
     if (!Begin(1, 1))
         return;
     const std::string text = Screen()->mDescription.ToUtf8();
-    const size_t word = text.find(" guests");
-    ASSERT_NE(word, std::string::npos) << text;
-    const size_t digits = text.find_last_not_of("0123456789", word - 1) + 1;
-    const int shown = std::stoi(text.substr(digits, word - digits));
+    const int shown = GuestCount(Screen()->mDescription);
     EXPECT_EQ(shown, 13) << "ten of the level's and three of the machine lesson's: " << text;
     ASSERT_NE(Choice(), nullptr);
     ClickWidget(*mApp, Choice()->mButtons[0].get());
@@ -275,6 +286,36 @@ TEST_F(BeginLevelScreenTest, DescriptionCountsTheLessonsGuestsAsTheBoardDoes)
     const auto* board = dynamic_cast<Board*>(mApp->mBoard);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GuestsStillToCome(), shown);
+}
+
+// The map's box for a level that opens with a lesson counts that lesson's
+// customers as the begin-level page does, and both say what the board counts.
+TEST_F(BeginLevelScreenTest, MapBoxAndPageCountTheLessonsGuestsAlike)
+{
+    StartGame(1);
+    if (!mApp)
+        return;
+    FinishIntro();
+    mApp->mHasFocus = true;
+    mApp->mMapStage = -1;
+    mApp->ShowMap();
+    auto* map = dynamic_cast<MapScreen*>(mApp->mMapScreen);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->mSelected, &map->mMarkers[1]) << "the newest level is picked";
+    const DualString box = map->mDialog->LevelDescription();
+    const int onMap = GuestCount(box);
+    EXPECT_EQ(onMap, 13) << "ten of the level's and three of the machine lesson's: " << box.ToUtf8();
+
+    ClickWidget(*mApp, map->mDialog->mPlayButton.get());
+    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(GuestCount(Screen()->mDescription), onMap) << Screen()->mDescription.ToUtf8();
+    ASSERT_NE(Choice(), nullptr);
+    ClickWidget(*mApp, Choice()->mButtons[0].get());
+    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+    const auto* board = dynamic_cast<Board*>(mApp->mBoard);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GuestsStillToCome(), onMap);
 }
 
 TEST_F(BeginLevelScreenTest, RecipePageLeftWithoutConfirmingStoresNothing)

@@ -25,6 +25,7 @@
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "OruLib/FileUtil.h"
 #include "tests/game/screens/LevelScreenFixtures.h"
 
 #include <cctype>
