@@ -44,6 +44,10 @@ unsigned MachineEdgesItMayTouch(const std::string& art, const std::string& part)
         return kBottomEdge;
     if (art == "tron" && (part == "left" || part == "right"))
         return kAllEdges;
+    // The toaster's body fills its cell, and the two masks are cut out of
+    // that body where they cover the slots: their edges are the cuts.
+    if (art == "toaster" && (part == "body" || part == "mask"))
+        return kAllEdges;
     return 0;
 }
 
