@@ -951,14 +951,23 @@ void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& top
             FoodBody(cr, pp, Hex(0xA81C18), 0);
         } else if (topping == "olives") {
             auto ol = [=](cairo_t* p) {
-                Ellipse(p, x, y, b.w * 0.06, b.h * 0.06);
-                Ellipse(p, x, y, b.w * 0.02, b.h * 0.02);
+                Ellipse(p, x, y, b.w * 0.075, b.h * 0.075);
+                Ellipse(p, x, y, b.w * 0.025, b.h * 0.025);
             };
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             FoodBody(cr, ol, kOlive, 0);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         } else if (topping == "mushrooms") {
-            Dome(cr, x, y + 2, b.w * 0.07, b.h * 0.09, Hex(0xB89878), false);
+            // A sliced mushroom: a dark cap over a pale stem, both clear of the cheese.
+            const double m = b.w * 0.08;
+            auto stem = [=](cairo_t* p) { RoundRect(p, x - m * 0.45, y - m * 0.1, m * 0.9, m * 1.0, m * 0.25); };
+            FoodBody(cr, stem, Hex(0xF6EEDE), 0);
+            auto cap = [=](cairo_t* p) {
+                cairo_move_to(p, x - m, y + m * 0.15);
+                cairo_curve_to(p, x - m, y - m * 1.1, x + m, y - m * 1.1, x + m, y + m * 0.15);
+                cairo_close_path(p);
+            };
+            FoodBody(cr, cap, Hex(0xA87448), 0);
         } else {
             auto gp = [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.065, 0.2, 2.8); };
             Stroke(cr, gp, Shade(kGreen, -0.5), 5.5);
@@ -1573,8 +1582,9 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         const Rgb p = Hex(0xFF90B8);
         Donut(c, b, d, &p, true, false);
     };
+    // A cheese donut's topping is golden, never the white of a sugared one.
     s["donutcheese"] = [](cairo_t* c, const Box& b, Dice& d) {
-        const Rgb p = Hex(0xFFF2C8);
+        const Rgb p = Hex(0xF8C838);
         Donut(c, b, d, &p, false, false);
     };
     s["nugget"] = [](cairo_t* c, const Box& b, Dice&) {
