@@ -414,8 +414,11 @@ private:
     void OnHandChanged();
     bool TakeFirstItemAt(int x, int y);
     Station* FindDropTarget(bool testOnly, bool* consumed);
-    /// The station's item under the pointer is the one a drop of the held item lands on.
-    bool DropLandsOnPointedItem(Station& station);
+    /// Of the items the stations offer at (x, y), the one a click there takes
+    /// (hit to the pixel first), and its station; null when none is offered.
+    RefHandle<Item> ItemOfferedAt(int x, int y, Station** source);
+    /// The item under the pointer is the one a drop of the held item on its station lands on.
+    bool DropLandsOnPointedItem(Station& station, Item& pointedItem);
     bool TestDropOn(Station* target);
     bool DropOn(Station* target);
     Customer* FindCustomerToServe(Item* item) const;

@@ -251,6 +251,21 @@ void Board::UpdateHover()
     }
 }
 
+RefHandle<Item> Board::ItemOfferedAt(int x, int y, Station** source)
+{
+    RefHandle<Item> best;
+    *source = nullptr;
+    for (size_t i = 0; i < mTargets.size(); ++i) {
+        Station* station = mTargets[i].Get();
+        RefHandle<Item> offered = station->TakeItemAt(x, y, true);
+        if (offered && (!best || SecondItemWins(*best, *offered, x, y))) {
+            best = std::move(offered);
+            *source = station;
+        }
+    }
+    return best;
+}
+
 bool Board::PickItemAt(int x, int y, bool hoverOnly)
 {
     if (!hoverOnly)
@@ -308,11 +323,16 @@ Station* Board::FindDropTarget(bool testOnly, bool* consumed)
     Station* target = nullptr;
     Station* pointed = nullptr;
     float best = kNoDropDistance;
+    // The item the pointer is on is the one a click there would take: a belt
+    // item whose picture's clear margin reaches under the pointer does not
+    // take the drop from the dish drawn there.
+    Station* pointedSource = nullptr;
+    const RefHandle<Item> pointedItem = ItemOfferedAt(mMouseX, mMouseY, &pointedSource);
     for (size_t i = 0; i < mTargets.size(); ++i) {
         Station* station = mTargets[i].Get();
         float distance = 0.0f;
         const bool accepts = station->CanAcceptItem(mHeld.Get(), &distance);
-        if (accepts && !pointed && DropLandsOnPointedItem(*station))
+        if (accepts && !pointed && station == pointedSource && DropLandsOnPointedItem(*station, *pointedItem))
             pointed = station;
         if (accepts && distance < best) {
             best = distance;
@@ -334,13 +354,10 @@ Station* Board::FindDropTarget(bool testOnly, bool* consumed)
     return pointed ? pointed : target;
 }
 
-bool Board::DropLandsOnPointedItem(Station& station)
+bool Board::DropLandsOnPointedItem(Station& station, Item& pointedItem)
 {
-    const RefHandle<Item> pointedItem = station.TakeItemAt(mMouseX, mMouseY, true);
-    if (!pointedItem)
-        return false;
     RefHandle<Item> handBack;
-    return station.DropItem(mHeld.Get(), true, &handBack) && handBack.Get() == pointedItem.Get();
+    return station.DropItem(mHeld.Get(), true, &handBack) && handBack.Get() == &pointedItem;
 }
 
 bool Board::DropHeldItem(int click, bool testOnly)

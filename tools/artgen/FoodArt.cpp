@@ -117,7 +117,7 @@ void LettuceLeaf(cairo_t* cr, const Box& b)
 void TomatoSlice(cairo_t* cr, const Box& b, double scale = 1.0)
 {
     const double rx = b.w * 0.44 * scale, ry = b.h * 0.3 * scale;
-    Disc(cr, b.cx(), b.cy() - b.h * 0.08, rx, ry, b.h * 0.16, kTomato, Shade(kTomato, -0.15));
+    Disc(cr, b.cx(), b.cy() - b.h * 0.08, rx, ry, b.h * 0.2, kTomato, Shade(kTomato, -0.15));
     for (int i = 0; i < 4; ++i) {
         const double a = i * M_PI / 2 + 0.6;
         Ellipse(cr, b.cx() + rx * 0.5 * std::cos(a), b.cy() - b.h * 0.08 + ry * 0.5 * std::sin(a), rx * 0.16,
@@ -942,26 +942,36 @@ void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& top
         if (!cooked)
             Speckle(cr, cx, cy - b.h * 0.05, rx * 0.7, ry * 0.6, 30, b.w * 0.02, Hex(0xFFFBE0), d);
     }
+    // Toppings are pieces large enough to tell apart on a pizza in a crowded bubble.
     for (int i = 0; i < 6 && !topping.empty(); ++i) {
         const double a = i * M_PI / 3 + 0.3, r = i % 2 ? 0.5 : 0.25;
         const double x = cx + rx * r * 1.3 * std::cos(a), y = cy - b.h * 0.05 + ry * r * 1.2 * std::sin(a);
         if (topping == "pepperoni") {
-            auto pp = [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.07, b.h * 0.07 * 0.8); };
-            FoodBody(cr, pp, Hex(0xC02A20), 0);
+            auto pp = [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.09, b.h * 0.09 * 0.8); };
+            FoodBody(cr, pp, Hex(0xA81C18), 0);
         } else if (topping == "olives") {
             auto ol = [=](cairo_t* p) {
-                Ellipse(p, x, y, b.w * 0.045, b.h * 0.045);
-                Ellipse(p, x, y, b.w * 0.02, b.h * 0.02);
+                Ellipse(p, x, y, b.w * 0.075, b.h * 0.075);
+                Ellipse(p, x, y, b.w * 0.025, b.h * 0.025);
             };
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             FoodBody(cr, ol, kOlive, 0);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         } else if (topping == "mushrooms") {
-            Dome(cr, x, y + 2, b.w * 0.05, b.h * 0.06, Hex(0xC8B49A), false);
+            // A sliced mushroom: a dark cap over a pale stem, both clear of the cheese.
+            const double m = b.w * 0.08;
+            auto stem = [=](cairo_t* p) { RoundRect(p, x - m * 0.45, y - m * 0.1, m * 0.9, m * 1.0, m * 0.25); };
+            FoodBody(cr, stem, Hex(0xF6EEDE), 0);
+            auto cap = [=](cairo_t* p) {
+                cairo_move_to(p, x - m, y + m * 0.15);
+                cairo_curve_to(p, x - m, y - m * 1.1, x + m, y - m * 1.1, x + m, y + m * 0.15);
+                cairo_close_path(p);
+            };
+            FoodBody(cr, cap, Hex(0xA87448), 0);
         } else {
-            auto gp = [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.05, 0.2, 2.6); };
-            Stroke(cr, gp, Shade(kGreen, -0.5), 4);
-            Stroke(cr, gp, kGreen, 2.2);
+            auto gp = [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.065, 0.2, 2.8); };
+            Stroke(cr, gp, Shade(kGreen, -0.5), 5.5);
+            Stroke(cr, gp, kGreen, 3.5);
         }
     }
     if (cooked)
@@ -1391,11 +1401,13 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         RibSteak(c, b, kRibSteakGrilled, true);
         Drizzle(c, b.x + b.w * 0.64, b.y + b.h * 0.55, b.w * 0.3, b.h * 0.3, kGravy, d);
     };
+    // Ketchup and mustard pour wide and thick, so that red and yellow read
+    // apart on a bun even in a crowded bubble.
     s["ketchup"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kKetchup, d);
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.22, kKetchup, d);
     };
     s["mustard"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kMustard, d);
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.22, kMustard, d);
     };
     // Ranch: a flat pale-green pool thick with herbs; whipped cream stands up
     // as a white piped swirl.
@@ -1404,7 +1416,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Speckle(c, b.cx(), b.cy() + b.h * 0.04, b.w * 0.26, b.h * 0.14, 16, b.w * 0.04, Hex(0x2E8A2A), d);
     };
     s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kSyrup, d); };
-    s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kFudge, d); };
+    // Fudge pours wide over a sundae's top, dark against every ice cream.
+    s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.26, kFudge, d); };
     s["jam"] = [](cairo_t* c, const Box& b, Dice& d) {
         Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, Hex(0xA01040), d);
     };
@@ -1464,7 +1477,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Speckle(c, b.cx(), b.cy() + b.h * 0.15, b.w * 0.36, b.h * 0.18, 18, 1.0, Hex(0xFFFFFF), d);
     };
     s["sprinkles"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Speckle(c, b.cx(), b.cy(), b.w * 0.35, b.h * 0.3, 22, b.w * 0.06, {}, d, true);
+        Speckle(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.32, 26, b.w * 0.08, {}, d, true);
     };
     s["cherry"] = [](cairo_t* c, const Box& b, Dice&) {
         Stroke(
@@ -1474,7 +1487,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
                 cairo_curve_to(p, b.cx(), b.y + 4, b.cx() + b.w * 0.2, b.y + 2, b.cx() + b.w * 0.25, b.y + 2);
             },
             Hex(0x3A6A1A), 2);
-        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.25, b.h * 0.28); };
+        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.34, b.h * 0.32); };
         FoodBody(c, p, Hex(0xE0142A));
     };
     s["apples"] = [](cairo_t* c, const Box& b, Dice&) {
@@ -1569,15 +1582,16 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         const Rgb p = Hex(0xFF90B8);
         Donut(c, b, d, &p, true, false);
     };
+    // A cheese donut's topping is golden, never the white of a sugared one.
     s["donutcheese"] = [](cairo_t* c, const Box& b, Dice& d) {
-        const Rgb p = Hex(0xFFF2C8);
+        const Rgb p = Hex(0xF8C838);
         Donut(c, b, d, &p, false, false);
     };
     s["nugget"] = [](cairo_t* c, const Box& b, Dice&) {
         Lumpy(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 5, 0.12, kChicken);
     };
     s["wing"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8642A)); };
-    s["celery"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0x9AD860), true, d); };
+    s["celery"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0x6CD040), true, d); };
     s["carrot"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, kCarrot, true, d); };
     s["carrots"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, kCarrot, 9); };
     s["carrotsraw"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0xFF9A30), false, d); };
@@ -1791,14 +1805,15 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         };
         FoodBody(c, p, Hex(0xC8904A));
     };
+    // The toy is a bright violet robot: no food in a snack pack shares its colour.
     s["toy"] = [](cairo_t* c, const Box& b, Dice&) {
-        auto body = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.cy() - b.h * 0.05, b.w * 0.4, b.h * 0.4, 3); };
-        FoodBody(c, body, Hex(0x9AA8B8));
-        auto head = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.16, b.y + b.h * 0.12, b.w * 0.32, b.h * 0.3, 4); };
-        FoodBody(c, head, Hex(0xB8C4D0));
-        Ellipse(c, b.cx() - b.w * 0.07, b.y + b.h * 0.26, 2, 2);
-        Ellipse(c, b.cx() + b.w * 0.07, b.y + b.h * 0.26, 2, 2);
-        SetRgb(c, Hex(0x30E0FF));
+        auto body = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.24, b.cy() - b.h * 0.05, b.w * 0.48, b.h * 0.42, 3); };
+        FoodBody(c, body, Hex(0x7A3CE8));
+        auto head = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.y + b.h * 0.1, b.w * 0.4, b.h * 0.32, 4); };
+        FoodBody(c, head, Hex(0xA070FF));
+        Ellipse(c, b.cx() - b.w * 0.08, b.y + b.h * 0.26, 2.2, 2.2);
+        Ellipse(c, b.cx() + b.w * 0.08, b.y + b.h * 0.26, 2.2, 2.2);
+        SetRgb(c, Hex(0x30F0FF));
         cairo_fill(c);
     };
     s["snacktray"] = [](cairo_t* c, const Box& b, Dice&) {
@@ -1836,25 +1851,28 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["rings"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "rings"); };
     s["curlyfries"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "curly"); };
     s["sidebox"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "none"); };
+    // A pack's fried sides read apart by colour and shape as well: pale
+    // yellow sticks standing up, dark golden rings, deep orange spirals.
     s["friespile"] = [](cairo_t* c, const Box& b, Dice& d) {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             cairo_save(c);
-            cairo_translate(c, b.x + b.w * d.Range(0.25, 0.75), b.cy());
-            cairo_rotate(c, d.Range(-1.2, 1.2));
+            cairo_translate(c, b.x + b.w * (0.2 + 0.1 * i), b.y + b.h * 0.55);
+            cairo_rotate(c, -0.35 + 0.1 * i + d.Range(-0.08, 0.08));
             FoodBody(
-                c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.3, -b.h * 0.07, b.w * 0.6, b.h * 0.14, 1.5); }, kFries,
-                0.15);
+                c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.06, -b.h * 0.45, b.w * 0.12, b.h * 0.9, 1.5); },
+                Hex(0xFFE040), 0.15);
             cairo_restore(c);
         }
     };
-    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, kRing, Shade(kRing, -0.3)); };
+    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10)); };
     s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
             auto arc = [=](cairo_t* q) {
-                cairo_arc(q, b.x + b.w * (0.3 + 0.2 * i), b.cy(), b.w * 0.15, 0, 1.6 * M_PI);
+                cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + (i % 2 ? -1 : 1) * b.h * 0.1, b.w * 0.16, 0,
+                          1.7 * M_PI);
             };
-            Stroke(c, arc, Shade(Hex(0xE8962E), -0.55), b.h * 0.14 + 2);
-            Stroke(c, arc, Hex(0xE8962E), b.h * 0.14);
+            Stroke(c, arc, Shade(Hex(0xF0601A), -0.55), b.h * 0.2 + 2);
+            Stroke(c, arc, Hex(0xF0601A), b.h * 0.2);
         }
     };
     s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr); };
