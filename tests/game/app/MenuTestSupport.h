@@ -230,6 +230,15 @@ protected:
     }
     /// Runs the menu's intro to its end.
     void FinishIntro() { ASSERT_TRUE(RunUpdates(*mApp, Kova::MainMenu::kIntroEnd + 1)); }
+    /// Opens the map afresh (no stage shown before, so it starts at the
+    /// profile's newest level) on a focused window.
+    Kova::MapScreen* ShowMapAfresh()
+    {
+        mApp->mHasFocus = true;
+        mApp->mMapStage = -1;
+        mApp->ShowMap();
+        return dynamic_cast<Kova::MapScreen*>(mApp->mMapScreen);
+    }
     void RecordSounds() { mSounds = std::make_unique<RecordedAppSounds>(*mApp); }
 
     void TearDown() override

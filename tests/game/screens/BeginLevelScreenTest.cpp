@@ -296,10 +296,7 @@ TEST_F(BeginLevelScreenTest, MapBoxAndPageCountTheLessonsGuestsAlike)
     if (!mApp)
         return;
     FinishIntro();
-    mApp->mHasFocus = true;
-    mApp->mMapStage = -1;
-    mApp->ShowMap();
-    auto* map = dynamic_cast<MapScreen*>(mApp->mMapScreen);
+    MapScreen* map = ShowMapAfresh();
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->mSelected, &map->mMarkers[1]) << "the newest level is picked";
     const DualString box = map->mDialog->LevelDescription();

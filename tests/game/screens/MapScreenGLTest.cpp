@@ -33,10 +33,7 @@ TEST_F(MapScreenGLTest, DrawnThroughOpenGLMatchesTheSoftwareGolden)
     if (!mApp)
         return;
     FinishIntro();
-    mApp->mHasFocus = true;
-    mApp->mMapStage = -1;
-    mApp->ShowMap();
-    auto* map = dynamic_cast<MapScreen*>(mApp->mMapScreen);
+    MapScreen* map = ShowMapAfresh();
     ASSERT_NE(map, nullptr);
     map->mClock = 1234; // the state of the golden map_level120
 

@@ -52,10 +52,7 @@ protected:
             mProfile->mGames[1].mMaxLevel = level;
             mProfile->mGames[1].mCurLevel = level;
         }
-        mApp->mHasFocus = true;
-        mApp->mMapStage = -1;
-        mApp->ShowMap();
-        return Map();
+        return ShowMapAfresh();
     }
     MapScreen* Map() const { return dynamic_cast<MapScreen*>(mApp->mMapScreen); }
     void Click(int x, int y)

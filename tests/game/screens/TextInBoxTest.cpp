@@ -97,10 +97,7 @@ protected:
         mProfile->mCurGame = game;
         mProfile->mGames[size_t(game)].mMaxLevel = kMapMarkerCount - 1;
         mProfile->mGames[size_t(game)].mCurLevel = kMapMarkerCount - 1;
-        mApp->mHasFocus = true;
-        mApp->mMapStage = -1;
-        mApp->ShowMap();
-        return dynamic_cast<MapScreen*>(mApp->mMapScreen);
+        return ShowMapAfresh();
     }
 
     /// The text lies on the billboard's board: every row of it on the board
