@@ -395,8 +395,9 @@ void TutorialMgr2::OnHeldItemChanged()
         NextStep();
         return;
     }
-    for (TutorialTrigger trigger : {TRIGGER_HELD_CHANGED, TRIGGER_HOLDING, TRIGGER_DISH_2_OR_MORE,
-                                    TRIGGER_DISH_EXACTLY_4, TRIGGER_DISH_EXACTLY_2, TRIGGER_SAMPLER_LOW})
+    for (TutorialTrigger trigger : {TRIGGER_HELD_CHANGED, TRIGGER_HOLDING, TRIGGER_HOLDING_PLATE,
+                                    TRIGGER_DISH_2_OR_MORE, TRIGGER_DISH_EXACTLY_4, TRIGGER_DISH_EXACTLY_2,
+                                    TRIGGER_SAMPLER_LOW})
         if (Advance(trigger))
             return;
     RefreshHeldBubble();
@@ -527,6 +528,9 @@ bool TutorialMgr2::Advance(int kind)
         switch (advance.mOn) {
         case TRIGGER_HOLDING:
             holds = held != nullptr;
+            break;
+        case TRIGGER_HOLDING_PLATE:
+            holds = (held && held->mType == ITEM_PlateEntreeSmall) || IsHeldDishWithParts(1, 1000);
             break;
         case TRIGGER_DISH_2_OR_MORE:
             holds = IsHeldDishWithParts(2, 1000);

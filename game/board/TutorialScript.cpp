@@ -305,6 +305,10 @@ constexpr TutorialAdvance Holding(int next)
 {
     return {TRIGGER_HOLDING, next, 0};
 }
+constexpr TutorialAdvance HoldingPlate(int next)
+{
+    return {TRIGGER_HOLDING_PLATE, next, 0};
+}
 constexpr TutorialAdvance Served(int next, int delay = 0)
 {
     return {TRIGGER_SERVED, next, delay};
@@ -321,8 +325,10 @@ constexpr TutorialAdvance End()
 // clang-format off
 const TutorialStep kSteps[] = {
     // Lesson 1: building and serving a breakfast plate, the work station, the belt, the trash.
+    // The plate is asked for first: an egg taken before it keeps this bubble, since the next
+    // bubble tells to add an egg to the plate held. A click on the plate then puts the egg on it.
     {.mStep = 2, .mBubble = 1649, .mSources = "belt", .mTargets = "belt", .mBubbleDelay = 120,
-     .mNew = NewFirstPlate, .mGuests = 1, .mAdvances = {Held(3)}},
+     .mNew = NewFirstPlate, .mGuests = 1, .mAdvances = {HoldingPlate(3)}},
     {.mStep = 3, .mBubble = 1650, .mSources = "belt", .mTargets = "belt",
      .mAdvances = {{{TRIGGER_DISH_2_OR_MORE, 4, 0}}}},
     {.mStep = 4, .mBubble = 1651, .mSources = "belt", .mTargets = "belt", .mBubbleFor = PlateFinishBubble,

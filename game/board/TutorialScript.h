@@ -33,6 +33,7 @@ enum TutorialTrigger {
     TRIGGER_AT_ONCE,        ///< on entry
     TRIGGER_HELD_CHANGED,   ///< any change of the held item
     TRIGGER_HOLDING,        ///< a change that left an item held
+    TRIGGER_HOLDING_PLATE,  ///< a change that left a plate held, bare or with parts on it
     TRIGGER_DISH_2_OR_MORE, ///< a held dish with at least 2 parts
     TRIGGER_DISH_EXACTLY_4, ///< a held dish with exactly 4 parts
     TRIGGER_DISH_EXACTLY_2, ///< a held dish with exactly 2 parts

@@ -12,6 +12,7 @@
 #include "game/board/TutorialMgr2.h"
 #include "tests/game/AddressSanitizer.h"
 #include "game/board/TutorialScript.h"
+#include "game/items/ComplexItem.h"
 #include "game/items/DishHelpers.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/StationFactory.h"
@@ -248,16 +249,47 @@ TEST_F(TutorialLessonTest, APlateFinishedInOneMoveGoesToTheCustomer)
     ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
     KovaTest::LessonPlayer& p = *mPlayer;
     ASSERT_TRUE(p.Take("belt", ITEM_EggFried));
-    ASSERT_TRUE(p.WaitForStep(3));
     ASSERT_TRUE(p.DropOnItem("belt", ITEM_EggFried));
     ASSERT_TRUE(p.DropOnItem("belt", ITEM_Bacon));
-    EXPECT_EQ(Tutorial().GetStep(), 3);
+    EXPECT_EQ(Tutorial().GetStep(), 2); // still asking for the plate
     ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
     ASSERT_TRUE(p.WaitForStep(5)) << p.Describe();
     p.DropOnCustomer();
     ASSERT_TRUE(p.WaitForStep(7)) << p.Describe();
     const std::list<int>& log = Tutorial().GetStepLog();
     EXPECT_EQ(std::vector<int>(log.begin(), log.end()), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+#endif
+}
+
+// A newcomer takes a fried egg before the plate the bubble asks for. The bubble keeps asking
+// for the plate rather than telling to add an egg to a plate not held; a click on the plate
+// then puts the egg on it, and the bubble asks for the parts still missing.
+TEST_F(TutorialLessonTest, AnEggTakenBeforeThePlateKeepsThePlateBubble)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    Board& board = *mHarness->mBoard;
+    ASSERT_TRUE(p.Take("belt", ITEM_EggFried));
+    (void)p.TickUntil([] { return false; }, 30);
+    ASSERT_TRUE(board.mHeld) << p.Describe();
+    EXPECT_EQ(board.mHeld->mType, ITEM_EggFried);
+    EXPECT_EQ(Tutorial().GetStep(), 2) << p.Describe();
+    ASSERT_NE(Tutorial().GetBubble(), nullptr);
+    EXPECT_EQ(Tutorial().GetBubble()->mText,
+              "A customer wants a breakfast plate. Click the plate on the belt to pick it up.");
+
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.WaitForStep(4)) << p.Describe();
+    ASSERT_TRUE(board.mHeld && board.mHeld->IsComplex()) << p.Describe();
+    const auto& parts = static_cast<ComplexItem*>(board.mHeld.Get())->mParts;
+    EXPECT_EQ(parts.size(), 2u);
+    ASSERT_NE(Tutorial().GetBubble(), nullptr);
+    EXPECT_EQ(Tutorial().GetBubble()->mText, "Add the bacon and the other egg to finish the plate.");
+    const std::list<int>& log = Tutorial().GetStepLog();
+    EXPECT_EQ(std::vector<int>(log.begin(), log.end()), (std::vector<int>{2, 3, 4}));
 #endif
 }
 
