@@ -150,12 +150,7 @@ Pixels DrawAtScale(const RefHandle<Item>& item, float scale)
     line.mScale = scale;
     item->SetXY(float(kCanvasWidth / 2), float(kCanvasHeight * 3 / 4));
     Kova::DrawOrderLine(g, line, 0);
-    Pixels pixels;
-    pixels.mWidth = kCanvasWidth;
-    pixels.mHeight = kCanvasHeight;
-    const uint32_t* bits = canvas.GetBits();
-    pixels.mArgb.assign(bits, bits + size_t(kCanvasWidth) * kCanvasHeight);
-    return pixels;
+    return PixelsOf(canvas, kCanvasWidth, kCanvasHeight);
 }
 
 // A dish whose one part comes twice, with that part once: what a player who

@@ -38,12 +38,7 @@ Pixels DrawItem(Kova::ItemType type)
     item->DrawBackLayer(g);
     item->Draw(g);
     item->DrawFrontLayer(g);
-    Pixels pixels;
-    pixels.mWidth = kCellWidth;
-    pixels.mHeight = kCellHeight;
-    const uint32_t* bits = cell.GetBits();
-    pixels.mArgb.assign(bits, bits + size_t(kCellWidth) * kCellHeight);
-    return pixels;
+    return PixelsOf(cell, kCellWidth, kCellHeight);
 }
 
 // A picture that shows a basic item in a dish, named BASIC_PLACE (the gravy
@@ -97,6 +92,16 @@ bool ReadMenuFile(const std::string& path, std::set<int>& meal, std::string& err
 }
 
 } // namespace
+
+Pixels PixelsOf(Kova::MemoryImage& canvas, int width, int height)
+{
+    Pixels pixels;
+    pixels.mWidth = width;
+    pixels.mHeight = height;
+    const uint32_t* bits = canvas.GetBits();
+    pixels.mArgb.assign(bits, bits + size_t(width) * size_t(height));
+    return pixels;
+}
 
 bool ReadMealMenus(const std::string& dataFolder, std::vector<std::set<int>>& meals, std::string& error)
 {

@@ -11,6 +11,7 @@
 
 namespace Kova {
 class CoordParser;
+class MemoryImage;
 }
 
 namespace DataCheck {
@@ -19,6 +20,9 @@ namespace DataCheck {
 // levels/Coords.xml, read into coords, which must outlive the drawing that
 // follows (the item globals point into it). False with the parser's reason.
 [[nodiscard]] bool LoadItemCoords(const std::string& dataFolder, Kova::CoordParser& coords, std::string& error);
+
+// The first width x height pixels of a drawn canvas.
+[[nodiscard]] Pixels PixelsOf(Kova::MemoryImage& canvas, int width, int height);
 
 // Every basic item type (the ones an order or a hand can hold) that has a
 // picture, and the pictures that show one in a dish (Gravy_Steak), each
