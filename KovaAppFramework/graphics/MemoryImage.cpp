@@ -124,7 +124,7 @@ void MemoryImage::MarkBitsChanged()
     mLoadRequest.reset();
 }
 
-void MemoryImage::SetBits(std::unique_ptr<uint32_t[]> bits, int width, int height)
+void MemoryImage::SetBits(ImageLib::PixelBits bits, int width, int height)
 {
     DeletePalette();
     mBits = std::move(bits);

@@ -5,10 +5,7 @@
 #include <string>
 
 #include "KovaAppFramework/graphics/Image.h"
-
-namespace Kova::ImageLib {
-class Image;
-}
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
 
 namespace Kova {
 
@@ -60,9 +57,9 @@ struct DRect {
 // with the image registry.
 class MemoryImage : public Image {
 public:
-    std::unique_ptr<uint32_t[]> mBits; // 0xAARRGGBB, bits size, then the guard word
-    int mBitsChangedCount = 0;         // bumped on every pixel change
-    int mBitsWidth = 0;                // bits size when it differs from the logical size
+    ImageLib::PixelBits mBits; // 0xAARRGGBB, bits size, then the guard word
+    int mBitsChangedCount = 0; // bumped on every pixel change
+    int mBitsWidth = 0;        // bits size when it differs from the logical size
     int mBitsHeight = 0;
     TextureData* mTexture = nullptr;         // owned by the 3D back end
     int mFlags = 0;                          // ImageFlags
@@ -145,7 +142,7 @@ public:
     // Pixel data.
     virtual void Clear();
     // Takes a buffer of width x height + 1 words (room for the guard word).
-    virtual void SetBits(std::unique_ptr<uint32_t[]> bits, int width, int height);
+    virtual void SetBits(ImageLib::PixelBits bits, int width, int height);
     // Takes width x height indices and a 256-entry table.
     virtual void SetIndexedBits(std::unique_ptr<uint8_t[]> indices, int width, int height,
                                 std::unique_ptr<uint32_t[]> colorTable);

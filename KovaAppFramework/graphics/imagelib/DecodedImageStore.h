@@ -26,14 +26,16 @@ struct DiskFileStamp {
 };
 
 /// The process-wide store of decoded files, keyed by the reading format and
-/// the file's identity; thread-safe.
+/// the file's identity; thread-safe. Kept 32-bit pixels lie in one memory
+/// file and are handed out as private mappings of it: a load reads the kept
+/// pages without copying them, and only the pages it writes become its own.
 class DecodedImageStore {
 public:
     /// Switches keeping on or off; off also forgets what was kept.
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
-    /// A copy of what `format` decoded from the file with this stamp, or
-    /// null when nothing matching was kept.
+    /// A copy of what `format` decoded from the file with this stamp (its
+    /// bits mapped copy-on-write), or null when nothing matching was kept.
     static std::unique_ptr<Image> FindCopy(uintptr_t format, const DiskFileStamp& stamp);
     /// Keeps a copy of image, decoded by `format` from the file with this stamp.
     static void Keep(uintptr_t format, const DiskFileStamp& stamp, const Image& image);

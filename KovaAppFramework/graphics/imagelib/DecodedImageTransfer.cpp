@@ -12,9 +12,9 @@ namespace Kova {
 namespace {
 
 // The decoded image's buffers, taken when it owns them, copied otherwise.
-std::unique_ptr<uint32_t[]> TakeBits(ImageLib::Image& decoded, size_t count)
+ImageLib::PixelBits TakeBits(ImageLib::Image& decoded, size_t count)
 {
-    std::unique_ptr<uint32_t[]> bits;
+    ImageLib::PixelBits bits;
     if (decoded.mOwnsBits) {
         bits.reset(decoded.mBits);
     } else {

@@ -117,7 +117,7 @@ void Image::DetachPalette()
 void Image::FreeBits()
 {
     if (mOwnsBits)
-        delete[] mBits;
+        FreePixelBits(mBits);
     DetachBits();
 }
 

@@ -3,9 +3,24 @@
 // software image takes over.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Kova::ImageLib {
+
+/// Frees 32-bit pixel bits: those made with new[], and those the decoded-image
+/// store handed out as a private mapping of what it kept.
+void FreePixelBits(uint32_t* bits);
+
+/// The deleter of owned pixel bits; a plain new[] array converts to it.
+struct PixelBitsDelete {
+    PixelBitsDelete() = default;
+    PixelBitsDelete(std::default_delete<uint32_t[]> /*plain*/) {}
+    void operator()(uint32_t* bits) const { FreePixelBits(bits); }
+};
+
+/// Owned 32-bit pixel bits, from new[] or from the decoded-image store.
+using PixelBits = std::unique_ptr<uint32_t[], PixelBitsDelete>;
 
 /// Bits of `Image::mFormatFlags`.
 enum ImageFormatFlag : int {
@@ -19,8 +34,9 @@ struct UnsetPixels {};
 
 /// A decoded image: either 32-bit ARGB pixels (0xAARRGGBB) or 8-bit palette
 /// indices with a 256-entry ARGB table, or neither (a size-only result).
-/// Owned buffers are allocated with new[]; a taker that clears the owns flag
-/// frees them with delete[]. The bits hold width x height + 1 words, the spare
+/// Owned buffers are allocated with new[] (owned bits may also come from the
+/// decoded-image store); a taker that clears the owns flag frees the indices
+/// and table with delete[] and the bits with FreePixelBits. The bits hold width x height + 1 words, the spare
 /// word being the software image's guard word.
 class Image {
 public:

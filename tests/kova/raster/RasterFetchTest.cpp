@@ -58,8 +58,9 @@ TEST(RasterFetchNearest, FindsTheTexelByItsBoundedIndex)
     for (const Case& c : cases) {
         uint32_t texel = 0;
         EXPECT_EQ(RasterFetchNearest<RasterTexPalette>(p.mTexture, c.mU, c.mV, texel), c.mFound) << c.mU << "," << c.mV;
-        if (c.mFound)
+        if (c.mFound) {
             EXPECT_EQ(texel, c.mTexel) << c.mU << "," << c.mV;
+        }
     }
 }
 
@@ -85,8 +86,9 @@ TEST(RasterFetchBilinear, WeighsTheFourTexelsAroundTheCentre)
         uint32_t a = 0, colour = 0;
         RasterFetchBilinear<RasterTexPalette>(p.mTexture, c.mU, c.mV, a, colour);
         EXPECT_EQ(a, c.mA) << c.mU << "," << c.mV;
-        if (c.mA >= 9)
+        if (c.mA >= 9) {
             EXPECT_EQ(colour, c.mP) << c.mU << "," << c.mV;
+        }
     }
 }
 
