@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -393,6 +394,39 @@ TEST_F(ImageLoaderTest, KeptDecodesAreCopiesAndAChangedFileIsDecodedAgain)
     std::filesystem::remove("images/kept.png");
     ImageRequest gone("images/kept.png", false);
     EXPECT_EQ(Load(gone), nullptr);
+}
+
+TEST_F(ImageLoaderTest, KeptBitsTakenBySoftwareImagesStayTheirOwn)
+{
+    ImageLib::DecodedImageStore::SetEnabled(true);
+    WritePng("images/shared.png", 5, 3, 0xFF102030);
+    ImageRequest first("images/shared.png", false);
+    ASSERT_NE(Load(first), nullptr); // decoded and kept
+    {
+        // Two later loads share the kept pixels until one of them writes.
+        ImageRequest a("images/shared.png", false);
+        ImageRequest b("images/shared.png", false);
+        auto decodedA = Load(a);
+        auto decodedB = Load(b);
+        ASSERT_NE(decodedA, nullptr);
+        ASSERT_NE(decodedB, nullptr);
+        MemoryImage imageA;
+        MemoryImage imageB;
+        imageA.SetFromDecodedImage(*decodedA, nullptr);
+        imageB.SetFromDecodedImage(*decodedB, nullptr);
+        std::fill_n(imageA.GetBits(), 15, 0xFF00FF00u);
+        EXPECT_EQ(imageB.GetBits()[14], 0xFF102030u);
+        EXPECT_EQ(imageA.GetBits()[15], kBitsGuardWord);
+    }
+    // Both were freed; the store still hands out what it kept.
+    ImageRequest again("images/shared.png", false);
+    auto decoded = Load(again);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_TRUE(std::all_of(decoded->mBits, decoded->mBits + 15, [](uint32_t p) { return p == 0xFF102030u; }));
+    EXPECT_EQ(decoded->mBits[15], 0u);
+    ImageLib::DecodedImageStore::SetEnabled(false);
+    // Forgetting what was kept leaves a copy handed out before readable.
+    EXPECT_EQ(decoded->mBits[14], 0xFF102030u);
 }
 
 TEST_F(ImageLoaderTest, StoreCopiesEveryFormOfADecodedImage)
