@@ -43,36 +43,63 @@ struct Frame {
     std::vector<uint32_t> mPixels;
 };
 
-/// Whether each colour channel of `shown` lies within those of the 800x600
-/// frame's pixels at (x, y) and around it, give or take 12: a picture scaled
-/// with filtering mixes neighbouring pixels, and a mix never leaves their range.
-bool WithinNeighbours(const Frame& before, int x, int y, uint32_t shown)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        int low = 255, high = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int bx = std::clamp(x + dx, 0, kAppWidth - 1), by = std::clamp(y + dy, 0, kAppHeight - 1);
-                const int c = int((before.mPixels[size_t(by) * kAppWidth + size_t(bx)] >> shift) & 0xFF);
-                low = std::min(low, c);
-                high = std::max(high, c);
-            }
-        const int c = int((shown >> shift) & 0xFF);
-        if (c < low - 12 || c > high + 12)
-            return false;
+/// The range of each colour channel over a pixel of the 800x600 frame and
+/// its eight neighbours (clamped at the edges).
+struct NeighbourRange {
+    uint8_t mLow[3] = {255, 255, 255};
+    uint8_t mHigh[3] = {0, 0, 0};
+
+    void Take(const NeighbourRange& other)
+    {
+        for (int c = 0; c < 3; ++c) {
+            mLow[c] = std::min(mLow[c], other.mLow[c]);
+            mHigh[c] = std::max(mHigh[c], other.mHigh[c]);
+        }
     }
-    return true;
+    /// Whether each channel of `shown` lies within the range, give or take 12:
+    /// a picture scaled with filtering mixes neighbouring pixels, and a mix
+    /// never leaves their range.
+    bool Holds(uint32_t shown) const
+    {
+        for (int c = 0; c < 3; ++c) {
+            const int value = int((shown >> (8 * c)) & 0xFF);
+            if (value < mLow[c] - 12 || value > mHigh[c] + 12)
+                return false;
+        }
+        return true;
+    }
+};
+
+/// Each pixel's NeighbourRange, taken across the rows and then down the
+/// columns: the 3 x 3 block's range once per frame, not once per comparison.
+std::vector<NeighbourRange> NeighbourRanges(const Frame& before)
+{
+    const auto at = [](int x, int y) { return size_t(y) * kAppWidth + size_t(x); };
+    std::vector<NeighbourRange> across(size_t(kAppWidth) * kAppHeight), block(across.size());
+    for (int y = 0; y < kAppHeight; ++y)
+        for (int x = 0; x < kAppWidth; ++x)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const uint32_t pixel = before.mPixels[at(std::clamp(x + dx, 0, kAppWidth - 1), y)];
+                NeighbourRange one;
+                for (int c = 0; c < 3; ++c)
+                    one.mLow[c] = one.mHigh[c] = uint8_t(pixel >> (8 * c));
+                across[at(x, y)].Take(one);
+            }
+    for (int y = 0; y < kAppHeight; ++y)
+        for (int x = 0; x < kAppWidth; ++x)
+            for (int dy = -1; dy <= 1; ++dy)
+                block[at(x, y)].Take(across[at(x, std::clamp(y + dy, 0, kAppHeight - 1))]);
+    return block;
 }
 
-/// Expects `after` to show the 800x600 picture `before`, scaled as large as
-/// the window allows with its aspect kept and centred: each pixel of the
-/// picture is sampled where it lands in the window, and in every 50 x 50
-/// tile at most a tenth of them may differ. A missing layer, a stretched or
-/// magnified picture fails the tiles it spoils.
-void ExpectSamePicture(const Frame& before, const Frame& after, const std::string& what)
+/// Expects `after` to show the 800x600 picture `before` (given by its
+/// NeighbourRanges), scaled as large as the window allows with its aspect
+/// kept and centred: each pixel of the picture is sampled where it lands in
+/// the window, and in every 50 x 50 tile at most a tenth of them may differ.
+/// A missing layer, a stretched or magnified picture fails the tiles it spoils.
+void ExpectSamePicture(const std::vector<NeighbourRange>& before, const Frame& after, const std::string& what)
 {
-    ASSERT_EQ(before.mWidth, kAppWidth) << what;
-    ASSERT_EQ(before.mHeight, kAppHeight) << what;
+    ASSERT_EQ(before.size(), size_t(kAppWidth) * kAppHeight) << what;
     ASSERT_GT(after.mWidth, 0) << what;
     const double scale = std::min(double(after.mWidth) / kAppWidth, double(after.mHeight) / kAppHeight);
     const double left = (after.mWidth - kAppWidth * scale) / 2, top = (after.mHeight - kAppHeight * scale) / 2;
@@ -81,12 +108,15 @@ void ExpectSamePicture(const Frame& before, const Frame& after, const std::strin
     for (int ty = 0; ty < kAppHeight; ty += kTile)
         for (int tx = 0; tx < kAppWidth; tx += kTile) {
             int differing = 0;
-            for (int y = ty; y < ty + kTile; ++y)
+            for (int y = ty; y < ty + kTile; ++y) {
+                const int wy = std::min(int(top + (y + 0.5) * scale), after.mHeight - 1);
+                const uint32_t* row = &after.mPixels[size_t(wy) * size_t(after.mWidth)];
+                const NeighbourRange* ranges = &before[size_t(y) * kAppWidth];
                 for (int x = tx; x < tx + kTile; ++x) {
                     const int wx = std::min(int(left + (x + 0.5) * scale), after.mWidth - 1);
-                    const int wy = std::min(int(top + (y + 0.5) * scale), after.mHeight - 1);
-                    differing += !WithinNeighbours(before, x, y, after.mPixels[size_t(wy) * after.mWidth + size_t(wx)]);
+                    differing += !ranges[x].Holds(row[wx]);
                 }
+            }
             failedTiles += differing * 10 > kTile * kTile;
         }
     EXPECT_EQ(failedTiles, 0) << what << ": tiles of 50 x 50 that differ from the picture before, in a window of "
@@ -146,6 +176,8 @@ protected:
         SCOPED_TRACE(screen + (mApp->Is3D() ? " (OpenGL)" : " (software)"));
         const Frame before = Capture();
         ASSERT_EQ(before.mWidth, kAppWidth);
+        ASSERT_EQ(before.mHeight, kAppHeight);
+        const std::vector<NeighbourRange> ranges = NeighbourRanges(before);
         const bool is3D = mApp->Is3D();
         const struct {
             const char* mName;
@@ -171,7 +203,7 @@ protected:
             } else {
                 EXPECT_GT(after.mWidth * after.mHeight, kAppWidth * kAppHeight) << step.mName;
             }
-            ExpectSamePicture(before, after, step.mName);
+            ExpectSamePicture(ranges, after, step.mName);
         }
     }
 
