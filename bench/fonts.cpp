@@ -168,20 +168,24 @@ void SetGlyphs(benchmark::State& state, int perPage)
 
 // Where the page is drawn in an iteration: in place, or moving, at one of
 // 1,024 places, 1-64 pixels left and 0-15 down of the page's own, a pixel
-// further each time. A moving run thus comes back only after 1,024 pages
-// (tens of thousands of runs) have passed through our font's 256 kept runs,
-// and never at the in-place page's place, so no moving run is drawn from
-// kept glyphs: both sides lay out every line every time.
+// further each time. The places go on from one call of a benchmark to the
+// next (the library calls each several times, and each repetition anew), and
+// all moving benchmarks share them: a moving run thus comes back only after
+// 1,024 pages (tens of thousands of runs) have passed through our font's 256
+// kept runs, and never at the in-place page's place, so no moving run is
+// drawn from kept glyphs: both sides lay out every line every time.
 struct PageShift {
     int mDX = 0, mDY = 0;
 };
 constexpr int kMovingPlaces = 1024;
+int gMovingPlace = 0; // the place the next moving page is drawn at
 
-PageShift ShiftOf(bool moving, int iteration)
+PageShift NextShift(bool moving)
 {
     if (!moving)
         return {};
-    const int place = iteration % kMovingPlaces;
+    const int place = gMovingPlace;
+    gMovingPlace = (gMovingPlace + 1) % kMovingPlaces;
     return {-1 - place / 16, place % 16};
 }
 
@@ -214,9 +218,8 @@ void OurText(benchmark::State& state, const BenchFont* bench, PageKind kind, boo
     Graphics g(dest.get());
     g.SetFont(font);
     g.SetColor(Color::White);
-    int iteration = 0;
     for (auto _ : state)
-        ours.Draw(g, ShiftOf(moving, iteration++));
+        ours.Draw(g, NextShift(moving));
     benchmark::DoNotOptimize(dest->GetBits()[0]);
     SetGlyphs(state, counter.mBlits);
 }
@@ -421,10 +424,10 @@ void FreeTypeText(benchmark::State& state, const BenchFont* bench, PageKind kind
     std::vector<PeerFont::Run> runs(page.size());
     for (size_t i = 0; i < page.size(); ++i)
         peer->LayOut(page[i], {}, runs[i]);
-    int glyphs = 0, iteration = 0;
+    int glyphs = 0;
     for (auto _ : state) {
         glyphs = 0;
-        const PageShift shift = ShiftOf(moving, iteration++);
+        const PageShift shift = NextShift(moving);
         for (size_t i = 0; i < page.size(); ++i) {
             if (moving)
                 peer->LayOut(page[i], shift, runs[i]);

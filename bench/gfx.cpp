@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -205,11 +206,74 @@ void OurPolygon(benchmark::State& state, bool antiAlias)
     SetPixels(state, kPolygonPixels);
 }
 
-// pixman fills a polygon as trapezoids, here the same polygon as a fan of
-// triangles (it cuts each into two), rasterised into a mask of the polygon's
-// extent and composited once: an a1 mask samples each pixel's centre (no
-// antialiasing, as our FillPolygon), an a8 mask takes each pixel's coverage
-// (antialiased, as our FillPolygonAA).
+// Where a line crosses the height y (both in 16.16 fixed point).
+double XAt(const pixman_line_fixed_t& line, double y)
+{
+    const double x1 = line.p1.x, y1 = line.p1.y, x2 = line.p2.x, y2 = line.p2.y;
+    return x1 + (x2 - x1) * (y - y1) / (y2 - y1);
+}
+
+// pixman fills a polygon as trapezoids; its best way, as a vector library
+// on pixman does it: cut the polygon at each vertex's height into bands and
+// pair the edges crossing a band left to right (even-odd, as our fill) into
+// trapezoids that share no area. (A fan of triangles, each cut in two, makes
+// long thin trapezoids that overlap in rows and cost pixman more rows.)
+void PolygonTrapezoids(const std::vector<Point>& points, std::vector<pixman_line_fixed_t>& edges,
+                       std::vector<pixman_fixed_t>& cuts, std::vector<const pixman_line_fixed_t*>& crossing,
+                       std::vector<pixman_trapezoid_t>& traps)
+{
+    edges.clear();
+    cuts.clear();
+    traps.clear();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point& a = points[i];
+        const Point& b = points[(i + 1) % points.size()];
+        cuts.push_back(pixman_int_to_fixed(a.mY));
+        if (a.mY == b.mY)
+            continue; // a level edge bounds no band
+        const bool down = a.mY < b.mY;
+        const Point& top = down ? a : b;
+        const Point& bottom = down ? b : a;
+        // Each edge runs downwards, as a trapezoid's sides do.
+        edges.push_back({{pixman_int_to_fixed(top.mX), pixman_int_to_fixed(top.mY)},
+                         {pixman_int_to_fixed(bottom.mX), pixman_int_to_fixed(bottom.mY)}});
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+        const pixman_fixed_t top = cuts[c], bottom = cuts[c + 1];
+        const double middle = (double(top) + double(bottom)) / 2;
+        crossing.clear();
+        for (const pixman_line_fixed_t& e : edges)
+            if (e.p1.y <= top && e.p2.y >= bottom)
+                crossing.push_back(&e);
+        std::sort(crossing.begin(), crossing.end(),
+                  [middle](const auto* l, const auto* r) { return XAt(*l, middle) < XAt(*r, middle); });
+        for (size_t i = 0; i + 1 < crossing.size(); i += 2)
+            traps.push_back({top, bottom, *crossing[i], *crossing[i + 1]});
+    }
+}
+
+// The pixels whose centres the trapezoids cover, as boxes one row high.
+void RowSpans(const std::vector<pixman_trapezoid_t>& traps, std::vector<pixman_box32_t>& boxes)
+{
+    constexpr double kOne = pixman_fixed_1;
+    boxes.clear();
+    for (const pixman_trapezoid_t& t : traps)
+        for (int y = int(std::ceil(t.top / kOne - 0.5)); y + 0.5 < t.bottom / kOne; ++y) {
+            const double centre = (y + 0.5) * kOne;
+            const int left = int(std::ceil(XAt(t.left, centre) / kOne - 0.5));
+            const int right = int(std::ceil(XAt(t.right, centre) / kOne - 0.5));
+            if (right > left)
+                boxes.push_back({left, y, right, y + 1});
+        }
+}
+
+// The trapezoids rasterised by pixman into one mask of their extent and
+// composited once. The cutting is timed too, as our fill's edge setup is.
+// An a1 mask samples each pixel's centre (no antialiasing, as our
+// FillPolygon), an a8 mask takes each pixel's coverage (antialiased, as our
+// FillPolygonAA).
 void PixmanPolygon(benchmark::State& state, pixman_format_code_t maskFormat)
 {
     auto dest = MakeDest();
@@ -217,16 +281,52 @@ void PixmanPolygon(benchmark::State& state, pixman_format_code_t maskFormat)
     pixman_image_t* pdest = PremultipliedCopy(*dest, store);
     pixman_color_t c = {uint16_t(15 * 257), uint16_t(30 * 257), uint16_t(45 * 257), uint16_t(128 * 257)};
     pixman_image_t* solid = pixman_image_create_solid_fill(&c);
-    std::vector<Point> points = Polygon();
-    std::vector<pixman_triangle_t> tris;
-    for (size_t i = 1; i + 1 < points.size(); ++i) {
-        auto fx = [](int v) { return pixman_int_to_fixed(v); };
-        tris.push_back({{fx(points[0].mX), fx(points[0].mY)},
-                        {fx(points[i].mX), fx(points[i].mY)},
-                        {fx(points[i + 1].mX), fx(points[i + 1].mY)}});
+    const std::vector<Point> points = Polygon();
+    std::vector<pixman_line_fixed_t> edges;
+    std::vector<pixman_fixed_t> cuts;
+    std::vector<const pixman_line_fixed_t*> crossing;
+    std::vector<pixman_trapezoid_t> traps;
+    for (auto _ : state) {
+        PolygonTrapezoids(points, edges, cuts, crossing, traps);
+        pixman_composite_trapezoids(PIXMAN_OP_OVER, solid, pdest, maskFormat, 0, 0, 0, 0, int(traps.size()),
+                                    traps.data());
     }
-    for (auto _ : state)
-        pixman_composite_triangles(PIXMAN_OP_OVER, solid, pdest, maskFormat, 0, 0, 0, 0, int(tris.size()), tris.data());
+    benchmark::DoNotOptimize(store[0]);
+    SetPixels(state, kPolygonPixels);
+    pixman_image_unref(solid);
+    pixman_image_unref(pdest);
+}
+
+// pixman's fastest fill without antialiasing, though the rows are cut by
+// the caller, not by pixman: the pixels whose centres the polygon covers as
+// a clip region of row boxes, and the solid composited through it once
+// (pixman blends each box with its solid OVER fast path; the a1 mask above
+// has no such path).
+void BM_PixmanPolygonSpans(benchmark::State& state)
+{
+    auto dest = MakeDest();
+    std::vector<uint32_t> store;
+    pixman_image_t* pdest = PremultipliedCopy(*dest, store);
+    pixman_color_t c = {uint16_t(15 * 257), uint16_t(30 * 257), uint16_t(45 * 257), uint16_t(128 * 257)};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+    const std::vector<Point> points = Polygon();
+    std::vector<pixman_line_fixed_t> edges;
+    std::vector<pixman_fixed_t> cuts;
+    std::vector<const pixman_line_fixed_t*> crossing;
+    std::vector<pixman_trapezoid_t> traps;
+    std::vector<pixman_box32_t> boxes;
+    for (auto _ : state) {
+        PolygonTrapezoids(points, edges, cuts, crossing, traps);
+        RowSpans(traps, boxes);
+        pixman_region32_t region;
+        pixman_region32_init_rects(&region, boxes.data(), int(boxes.size()));
+        const pixman_box32_t* box = pixman_region32_extents(&region);
+        pixman_image_set_clip_region32(pdest, &region);
+        pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, pdest, 0, 0, 0, 0, box->x1, box->y1, box->x2 - box->x1,
+                                 box->y2 - box->y1);
+        pixman_image_set_clip_region32(pdest, nullptr);
+        pixman_region32_fini(&region);
+    }
     benchmark::DoNotOptimize(store[0]);
     SetPixels(state, kPolygonPixels);
     pixman_image_unref(solid);
@@ -266,5 +366,6 @@ BENCHMARK(BM_OurTranslucentFill);
 BENCHMARK(BM_PixmanTranslucentFill);
 BENCHMARK(BM_OurPolygon);
 BENCHMARK(BM_PixmanPolygon);
+BENCHMARK(BM_PixmanPolygonSpans);
 BENCHMARK(BM_OurPolygonAA);
 BENCHMARK(BM_PixmanPolygonAA);

@@ -7,9 +7,11 @@
 #   Skip, the lesson's OK); the lesson would then wait for the player with the
 #   board still, so it is ended with the developers' key for that (Ctrl+S,
 #   with the game's Cheat setting on) and the level plays on as any level:
-#   once three customers sit and the belt carries its dishes, the CPU time
-#   the process spends per presented frame is measured over the given
-#   seconds (the game prints its count of presented frames when sent SIGUSR1);
+#   once three customers sit and the belt carries its dishes, a player keeps
+#   the belt moving (each second the item at its end goes to the trash) and
+#   the CPU time the process spends per presented frame is measured over the
+#   given seconds (the game prints its count of presented frames when sent
+#   SIGUSR1);
 # - memory: the resident peak with a running board (aim: at most 256 MB).
 # CPU and memory come from /proc. The game runs from a scratch copy of its
 # folder, beside a pak packed as the build packs it but with the Cheat setting
@@ -17,6 +19,9 @@
 # so no player's files are touched.
 #   bash bench/realgame.sh [build-dir] [seconds]
 # REALGAME_DISPLAYS ("opengl", "software") measures only those drawings.
+# KOVA_BENCH_SHOT=<path.png> also takes screenshots of the board (3 s apart
+# before the timed seconds, and after them) and prints how many pixels
+# changed, to see that the timed board is in play.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/bench/game-cpu.sh"
@@ -31,7 +36,9 @@ scratch="$(mktemp -d)"
 display=":$((90 + RANDOM % 100))"
 xvfb_pid=""
 game_pid=""
+player_pid=""
 cleanup() {
+  [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$scratch"
@@ -83,6 +90,16 @@ frames_presented() {
   done
   grep '^Frames presented:' "$log" | tail -1 | awk '{ print $3 }'
 }
+# The player, once a second: takes the item at the belt's end (where the
+# belt packs) and drops it in the trash can, so the belt moves on.
+keep_belt_moving() {
+  while true; do
+    click 537 335 0.3
+    click 412 110 0.7
+  done
+}
+# How many pixels differ between two screenshots (ImageMagick's compare).
+changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # Clicks at a point of the 800x600 window, then waits `pause` seconds.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
 
@@ -119,8 +136,19 @@ run_kind() {
   xdotool key --window "$window" ctrl+s
   sleep 25
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+  # Left alone the belt packs at its end and stands still; the player keeps
+  # it moving by taking its last item and dropping it in the trash.
+  keep_belt_moving &
+  player_pid=$!
+  sleep 2
   if [ -n "${KOVA_BENCH_SHOT:-}" ]; then
+    # Two shots 3 s apart: a board in play changes tens of thousands of
+    # pixels in that time, the paused lesson board about 120.
     import -window root "${KOVA_BENCH_SHOT%.png}-$kind-play.png" 2>/dev/null || true
+    sleep 3
+    import -window root "${KOVA_BENCH_SHOT%.png}-$kind-play-3s.png" 2>/dev/null || true
+    echo "$kind: pixels changed in 3 s of play: $(changed_pixels "${KOVA_BENCH_SHOT%.png}-$kind-play.png" \
+      "${KOVA_BENCH_SHOT%.png}-$kind-play-3s.png")"
   fi
   f0="$(frames_presented)"
   cpu0="$(cpu_ticks "$game_pid")"
@@ -135,9 +163,14 @@ run_kind() {
     -v g="$(( (gl1 - gl0) * 1000 / ticks_per_second ))" -v w="$(( (t1 - t0) / 1000000 ))" 'BEGIN {
       printf "%s: a frame of play (first level, in play): %d frames in %d ms (%.1f a second), %.2f ms CPU a frame", k, f, w, 1000 * f / w, (f > 0 ? c / f : 0)
       printf " (game threads %.2f, GL driver threads %.2f), %.1f %% of a core\n", (f > 0 ? (c - g) / f : 0), (f > 0 ? g / f : 0), 100 * c / w }'
+  kill "$player_pid" 2>/dev/null || true
+  wait "$player_pid" 2>/dev/null || true
+  player_pid=""
   echo "$kind: a running board: VmRSS $(status_mb VmRSS) MB, VmHWM $(status_mb VmHWM) MB (aim <= 256 MB)"
   if [ -n "${KOVA_BENCH_SHOT:-}" ]; then
     import -window root "${KOVA_BENCH_SHOT%.png}-$kind-board.png" 2>/dev/null || true
+    echo "$kind: pixels changed over the timed seconds: $(changed_pixels "${KOVA_BENCH_SHOT%.png}-$kind-play-3s.png" \
+      "${KOVA_BENCH_SHOT%.png}-$kind-board.png")"
   fi
   kill "$game_pid"
   wait "$game_pid" 2>/dev/null || true
