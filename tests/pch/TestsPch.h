@@ -1,8 +1,9 @@
 #pragma once
-// Precompiled once per test program (tests/CMakeLists.txt) and so seen by
-// every test source first: the headers nearly all of them include. Parsing
-// these took about half of each test batch's compile. A header listed here
-// still belongs in each source that uses it, which must compile without it.
+// In the clang build, precompiled once per test program (tests/CMakeLists.txt)
+// and so seen by every test source first: the headers nearly all of them
+// include, whose parsing took about half of each test batch's compile. A
+// header listed here still belongs in each source that uses it, which must
+// compile without it.
 
 #include <gtest/gtest.h>
 
