@@ -10,6 +10,7 @@
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
+#include "KovaAppFramework/widgets/controls/EditWidget.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "KovaAppFramework/app/SimpleOptionsDialog.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
