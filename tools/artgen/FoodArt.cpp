@@ -26,6 +26,7 @@ const Rgb kMilk = Hex(0xFAFAF6), kCoffee = Hex(0x24140C), kOJ = Hex(0xFF9A1A), k
 const Rgb kOrangeSoda = Hex(0xFF7A1A), kLime = Hex(0xB8E040), kVanilla = Hex(0xFFF0C8), kChoc = Hex(0x9A6440);
 const Rgb kStrawberry = Hex(0xFF8AAA), kFries = Hex(0xFFD050), kRing = Hex(0xE0A050), kCup = Hex(0xE8382E);
 const Rgb kHotChocolate = Hex(0xB06E40), kBreaded = Hex(0xC06A22), kPotatoSoup = Hex(0xECE2C0);
+const Rgb kChickenCrust = Hex(0xF2C35A);
 const Rgb kGravy = Hex(0x947050), kRibSteakGrilled = Hex(0x4E2212);
 const Rgb kBowl = Hex(0xF2F4FA), kDonut = Hex(0xD89A50), kGreen = Hex(0x4AA83A), kCarrot = Hex(0xFF8A1C);
 
@@ -58,18 +59,29 @@ void Patty(cairo_t* cr, const Box& b, Dice& d, const Rgb& c)
     Speckle(cr, b.cx(), ty, rx * 0.8, b.h * 0.15, 10, b.w * 0.03, Shade(c, -0.45), d);
 }
 
-// A breaded chicken patty: a craggy crust of deep golden-brown crumbs, where
-// a bun is smooth and a beef patty dark.
+// A breaded chicken patty: a craggy crust of light golden crumbs, so that
+// between two buns in a crowded bubble it reads as a pale band where a beef
+// patty is a dark one. The outline is a warm brown, not the near-black of
+// the house style, which at bubble scale would darken the thin band.
 void BreadedPatty(cairo_t* cr, const Box& b, Dice& d)
 {
-    const Rgb crust = kBreaded;
+    const Rgb crust = kChickenCrust;
     const double rx = b.w * 0.46, cy = b.y + b.h * 0.4;
+    BodyStyle style;
+    style.outline = kFoodLine;
+    style.shadow = 0.3;
+    style.shadowDx = 1.5;
+    style.shadowDy = 2;
+    style.shadowBlur = 2.5;
+    style.gradient = 0.12;
+    style.outlineColor = Hex(0xA8661E);
     auto side = [=](cairo_t* p) { LumpyPath(p, b.cx(), cy + b.h * 0.22, rx, b.h * 0.32, 14, 0.08); };
-    FoodBody(cr, side, Shade(crust, -0.2));
+    Body(cr, side, Shade(crust, -0.08), style);
+    style.shadow = 0;
     auto patty = [=](cairo_t* p) { LumpyPath(p, b.cx(), cy, rx * 0.98, b.h * 0.32, 14, 0.08); };
-    FoodBody(cr, patty, crust, 0);
-    Speckle(cr, b.cx(), cy - b.h * 0.08, rx * 0.8, b.h * 0.22, 16, b.w * 0.028, Hex(0xF0B048), d);
-    Speckle(cr, b.cx(), cy, rx * 0.8, b.h * 0.25, 8, b.w * 0.025, Hex(0x7A3A10), d);
+    Body(cr, patty, crust, style);
+    Speckle(cr, b.cx(), cy - b.h * 0.08, rx * 0.8, b.h * 0.22, 16, b.w * 0.028, Hex(0xFFF0B0), d);
+    Speckle(cr, b.cx(), cy, rx * 0.8, b.h * 0.25, 8, b.w * 0.025, Hex(0xD89030), d);
 }
 
 void CheeseSlice(cairo_t* cr, const Box& b, bool melt)
