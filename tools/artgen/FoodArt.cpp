@@ -21,7 +21,7 @@ const Rgb kLettuce = Hex(0x72C23E), kTomato = Hex(0xE23A26), kBacon = Hex(0xB841
 const Rgb kOlive = Hex(0x3A3632), kCrouton = Hex(0xD9A24E), kPlate = Hex(0xF4F4F0), kKetchup = Hex(0xD8201A);
 const Rgb kMustard = Hex(0xF2C21A), kRanch = Hex(0xDCE8B4), kFudge = Hex(0x5A2E14), kSyrup = Hex(0x8E3A0C);
 const Rgb kCream = Hex(0xFFFBF0), kBread = Hex(0xEBC27E), kCrust = Hex(0xB8742E), kEggWhite = Hex(0xFCFCF6);
-const Rgb kYolk = Hex(0xFFB81C), kSausage = Hex(0x9A4A2A), kWaffle = Hex(0xE4A646), kPancake = Hex(0xE8B060);
+const Rgb kYolk = Hex(0xFFB81C), kSausage = Hex(0x9A4A2A), kWaffle = Hex(0xE4A646), kPancake = Hex(0xF4CC84);
 const Rgb kMilk = Hex(0xFAFAF6), kCoffee = Hex(0x24140C), kOJ = Hex(0xFF9A1A), kCola = Hex(0x4A2414);
 const Rgb kOrangeSoda = Hex(0xFF7A1A), kLime = Hex(0xB8E040), kVanilla = Hex(0xFFF0C8), kChoc = Hex(0x9A6440);
 const Rgb kStrawberry = Hex(0xFF8AAA), kFries = Hex(0xFFD050), kRing = Hex(0xE0A050), kCup = Hex(0xE8382E);
@@ -1539,10 +1539,15 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["waffle"] = [](cairo_t* c, const Box& b, Dice&) { Waffle(c, b, kWaffle); };
     s["wafflerawside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xF4D898), true); };
     s["waffleside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, kWaffle, true); };
+    // Pale smooth pancakes with a pat of butter melting on the top one, where
+    // a waffle is a deeper amber under its grid.
     s["pancake"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
             Disc(c, b.cx(), b.y + b.h * (0.62 - 0.16 * i), b.w * 0.45, b.h * 0.2, b.h * 0.12, kPancake,
                  Shade(kPancake, -0.2), i == 0);
+        const double top = b.y + b.h * 0.3;
+        auto pat = [=](cairo_t* p) { RoundRect(p, b.cx() - b.w * 0.12, top - b.h * 0.09, b.w * 0.24, b.h * 0.15, 2); };
+        FoodBody(c, pat, Hex(0xFFF08A), 0);
     };
     s["egg"] = [](cairo_t* c, const Box& b, Dice&) { Egg(c, b); };
     s["egginbread"] = [](cairo_t* c, const Box& b, Dice&) { EggInBread(c, b); };
