@@ -99,7 +99,18 @@ void CheeseSlice(cairo_t* cr, const Box& b, bool melt)
         }
         cairo_close_path(p);
     };
-    PlainPath(cr, path, kCheese);
+    // An orange edge rather than the house's dark one: the slice shows only
+    // as a thin band and drips under a bun or muffin, and a dark outline
+    // would leave little of it yellow in a crowded bubble.
+    BodyStyle style;
+    style.outline = kFoodLine;
+    style.shadow = 0.3;
+    style.shadowDx = 1.5;
+    style.shadowDy = 2;
+    style.shadowBlur = 2.5;
+    style.gradient = 0.08;
+    style.outlineColor = Hex(0xE07800);
+    Body(cr, path, kCheese, style);
 }
 
 void LettuceLeaf(cairo_t* cr, const Box& b)
