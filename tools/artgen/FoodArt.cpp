@@ -17,7 +17,7 @@ namespace {
 using ShapeFn = std::function<void(cairo_t*, const Box&, Dice&)>;
 
 const Rgb kBun = Hex(0xE2A04A), kPatty = Hex(0x6E3A20), kChicken = Hex(0xDDA24C), kCheese = Hex(0xFFC629);
-const Rgb kLettuce = Hex(0x72C23E), kTomato = Hex(0xE23A26), kBacon = Hex(0xB8412E), kOnion = Hex(0xF3E6F0);
+const Rgb kLettuce = Hex(0x72C23E), kTomato = Hex(0xE23A26), kBacon = Hex(0x8E2818), kOnion = Hex(0xF3E6F0);
 const Rgb kOlive = Hex(0x3A3632), kCrouton = Hex(0xD9A24E), kPlate = Hex(0xF4F4F0), kKetchup = Hex(0xD8201A);
 const Rgb kMustard = Hex(0xF2C21A), kRanch = Hex(0xDCE8B4), kFudge = Hex(0x5A2E14), kSyrup = Hex(0x8E3A0C);
 const Rgb kCream = Hex(0xFFFBF0), kBread = Hex(0xEBC27E), kCrust = Hex(0xB8742E), kEggWhite = Hex(0xFCFCF6);
