@@ -1688,7 +1688,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["ribsteakraw"] = [](cairo_t* c, const Box& b, Dice&) { RibSteak(c, b, Hex(0x9A2038), false); };
     s["ribsteakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { RibSteak(c, b, kRibSteakGrilled, true); };
     s["steakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xF25A66), false, false); };
-    s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xB0602E), true, false); };
+    s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xC87A3C), true, false); };
     s["salmonraw"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xFF9A78), false); };
     s["salmongrilled"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xE07848), true); };
     // Chicken strips are breaded like the chicken patty: craggy, deep golden brown.
