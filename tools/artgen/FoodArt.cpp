@@ -1392,6 +1392,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["olives"] = [](cairo_t* c, const Box& b, Dice&) { Olives(c, b); };
     s["croutons"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kCrouton, 5, b.h * 0.4); };
     s["baconbits"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kBacon, 7, b.h * 0.22); };
+    // Fewer, larger bits where they lie on a pale soup inside its bowl.
+    s["baconchunks"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kBacon, 6, b.h * 0.3); };
     s["shreddedcheese"] = [](cairo_t* c, const Box& b, Dice& d) { CheeseShreds(c, b, d); };
     s["greenonions"] = [](cairo_t* c, const Box& b, Dice&) { OnionSlices(c, b); };
     s["greenonionwhites"] = [](cairo_t* c, const Box& b, Dice&) { OnionWhites(c, b); };
