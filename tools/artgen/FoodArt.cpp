@@ -1394,6 +1394,10 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["baconbits"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kBacon, 7, b.h * 0.22); };
     // Fewer, larger bits where they lie on a pale soup inside its bowl.
     s["baconchunks"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kBacon, 6, b.h * 0.3); };
+    // On a salad, larger bits sunk into the leaves rather than heaped above them.
+    s["saladbacon"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Cubes(c, Box{b.x, b.y + b.h * 0.14, b.w, b.h}, d, kBacon, 6, b.h * 0.3);
+    };
     s["shreddedcheese"] = [](cairo_t* c, const Box& b, Dice& d) { CheeseShreds(c, b, d); };
     s["greenonions"] = [](cairo_t* c, const Box& b, Dice&) { OnionSlices(c, b); };
     s["greenonionwhites"] = [](cairo_t* c, const Box& b, Dice&) { OnionWhites(c, b); };
