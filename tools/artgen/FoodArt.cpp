@@ -1402,7 +1402,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["greenonions"] = [](cairo_t* c, const Box& b, Dice&) { OnionSlices(c, b); };
     s["greenonionwhites"] = [](cairo_t* c, const Box& b, Dice&) { OnionWhites(c, b); };
     s["tomatowedges"] = [](cairo_t* c, const Box& b, Dice&) { TomatoWedges(c, b); };
-    s["greenpeppers"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0x3CA030), Hex(0x9AE070)); };
+    // Dark glossy green pepper rings, apart from the light leaves under them.
+    s["greenpeppers"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0x185E10), Hex(0x2E8A22)); };
     s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b); };
     s["pepperoni"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
