@@ -185,14 +185,15 @@ void BaconStrip(cairo_t* cr, const Box& b)
     }
 }
 
-void OnionRings(cairo_t* cr, const Box& b, const Rgb& ring, const Rgb& inner)
+// Three rings side by side; hole is the share of a ring's radius left open.
+void OnionRings(cairo_t* cr, const Box& b, const Rgb& ring, const Rgb& inner, double hole = 0.55)
 {
     for (int i = 0; i < 3; ++i) {
         const double cx = b.x + b.w * (0.25 + 0.25 * i), cy = b.cy() + (i == 1 ? -b.h * 0.08 : b.h * 0.05);
         const double rx = b.w * 0.17, ry = b.h * 0.3;
         auto path = [=](cairo_t* p) {
             Ellipse(p, cx, cy, rx, ry);
-            Ellipse(p, cx, cy, rx * 0.55, ry * 0.5);
+            Ellipse(p, cx, cy, rx * hole, ry * hole / 1.1);
         };
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         PlainPath(cr, path, ring, 0.2);
@@ -1899,7 +1900,11 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
             cairo_restore(c);
         }
     };
-    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10)); };
+    // Fat battered rings with small holes, so that at bubble scale they read
+    // as solid golden-brown rings rather than thin loops.
+    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) {
+        OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10), 0.3);
+    };
     s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
             auto arc = [=](cairo_t* q) {
