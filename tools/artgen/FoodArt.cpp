@@ -249,17 +249,18 @@ void OnionSlices(cairo_t* cr, const Box& b)
     }
 }
 
-// Green onions on a salad: the pale slices of the white end, rimmed in dark
-// green, so that they stand out against the leaves.
+// Green onions on a salad: large pale slices of the white end, rimmed in
+// dark green and sunk a little into the leaves, so that they stand out
+// against the leaves and apart from a dollop of ranch at bubble scale.
 void OnionWhites(cairo_t* cr, const Box& b)
 {
-    const double r = std::min(b.h * 0.3, b.w * 0.14), left = b.x + b.w * 0.08 + r, right = b.x + b.w * 0.92 - r;
+    const double r = std::min(b.h * 0.36, b.w * 0.17), left = b.x + b.w * 0.06 + r, right = b.x + b.w * 0.94 - r;
     for (int i = 0; i < 3; ++i) {
-        const double x = left + (right - left) * i / 2, y = b.cy() + (i % 2 ? -r * 0.45 : r * 0.35);
+        const double x = left + (right - left) * i / 2, y = b.cy() + r * 0.2 + (i % 2 ? -r * 0.45 : r * 0.35);
         PlainPath(
             cr, [=](cairo_t* p) { Ellipse(p, x, y, r, r * 0.82); }, Hex(0xF2FAE4), 0.25);
         Stroke(
-            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.8, r * 0.64); }, Hex(0x1E7A14), r * 0.3);
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.86, r * 0.7); }, Hex(0x1E7A14), r * 0.2);
     }
 }
 
