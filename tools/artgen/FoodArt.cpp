@@ -17,15 +17,16 @@ namespace {
 using ShapeFn = std::function<void(cairo_t*, const Box&, Dice&)>;
 
 const Rgb kBun = Hex(0xE2A04A), kPatty = Hex(0x6E3A20), kChicken = Hex(0xDDA24C), kCheese = Hex(0xFFC629);
-const Rgb kLettuce = Hex(0x72C23E), kTomato = Hex(0xE23A26), kBacon = Hex(0xB8412E), kOnion = Hex(0xF3E6F0);
+const Rgb kLettuce = Hex(0x72C23E), kTomato = Hex(0xE23A26), kBacon = Hex(0x8E2818), kOnion = Hex(0xF3E6F0);
 const Rgb kOlive = Hex(0x3A3632), kCrouton = Hex(0xD9A24E), kPlate = Hex(0xF4F4F0), kKetchup = Hex(0xD8201A);
 const Rgb kMustard = Hex(0xF2C21A), kRanch = Hex(0xDCE8B4), kFudge = Hex(0x5A2E14), kSyrup = Hex(0x8E3A0C);
 const Rgb kCream = Hex(0xFFFBF0), kBread = Hex(0xEBC27E), kCrust = Hex(0xB8742E), kEggWhite = Hex(0xFCFCF6);
-const Rgb kYolk = Hex(0xFFB81C), kSausage = Hex(0x9A4A2A), kWaffle = Hex(0xE4A646), kPancake = Hex(0xE8B060);
+const Rgb kYolk = Hex(0xFFB81C), kSausage = Hex(0x9A4A2A), kWaffle = Hex(0xE4A646), kPancake = Hex(0xF4CC84);
 const Rgb kMilk = Hex(0xFAFAF6), kCoffee = Hex(0x24140C), kOJ = Hex(0xFF9A1A), kCola = Hex(0x4A2414);
 const Rgb kOrangeSoda = Hex(0xFF7A1A), kLime = Hex(0xB8E040), kVanilla = Hex(0xFFF0C8), kChoc = Hex(0x9A6440);
 const Rgb kStrawberry = Hex(0xFF8AAA), kFries = Hex(0xFFD050), kRing = Hex(0xE0A050), kCup = Hex(0xE8382E);
 const Rgb kHotChocolate = Hex(0xB06E40), kBreaded = Hex(0xC06A22), kPotatoSoup = Hex(0xECE2C0);
+const Rgb kChickenCrust = Hex(0xF2C35A);
 const Rgb kGravy = Hex(0x947050), kRibSteakGrilled = Hex(0x4E2212);
 const Rgb kBowl = Hex(0xF2F4FA), kDonut = Hex(0xD89A50), kGreen = Hex(0x4AA83A), kCarrot = Hex(0xFF8A1C);
 
@@ -58,18 +59,29 @@ void Patty(cairo_t* cr, const Box& b, Dice& d, const Rgb& c)
     Speckle(cr, b.cx(), ty, rx * 0.8, b.h * 0.15, 10, b.w * 0.03, Shade(c, -0.45), d);
 }
 
-// A breaded chicken patty: a craggy crust of deep golden-brown crumbs, where
-// a bun is smooth and a beef patty dark.
+// A breaded chicken patty: a craggy crust of light golden crumbs, so that
+// between two buns in a crowded bubble it reads as a pale band where a beef
+// patty is a dark one. The outline is a warm brown, not the near-black of
+// the house style, which at bubble scale would darken the thin band.
 void BreadedPatty(cairo_t* cr, const Box& b, Dice& d)
 {
-    const Rgb crust = kBreaded;
+    const Rgb crust = kChickenCrust;
     const double rx = b.w * 0.46, cy = b.y + b.h * 0.4;
+    BodyStyle style;
+    style.outline = kFoodLine;
+    style.shadow = 0.3;
+    style.shadowDx = 1.5;
+    style.shadowDy = 2;
+    style.shadowBlur = 2.5;
+    style.gradient = 0.12;
+    style.outlineColor = Hex(0xA8661E);
     auto side = [=](cairo_t* p) { LumpyPath(p, b.cx(), cy + b.h * 0.22, rx, b.h * 0.32, 14, 0.08); };
-    FoodBody(cr, side, Shade(crust, -0.2));
+    Body(cr, side, Shade(crust, -0.08), style);
+    style.shadow = 0;
     auto patty = [=](cairo_t* p) { LumpyPath(p, b.cx(), cy, rx * 0.98, b.h * 0.32, 14, 0.08); };
-    FoodBody(cr, patty, crust, 0);
-    Speckle(cr, b.cx(), cy - b.h * 0.08, rx * 0.8, b.h * 0.22, 16, b.w * 0.028, Hex(0xF0B048), d);
-    Speckle(cr, b.cx(), cy, rx * 0.8, b.h * 0.25, 8, b.w * 0.025, Hex(0x7A3A10), d);
+    Body(cr, patty, crust, style);
+    Speckle(cr, b.cx(), cy - b.h * 0.08, rx * 0.8, b.h * 0.22, 16, b.w * 0.028, Hex(0xFFF0B0), d);
+    Speckle(cr, b.cx(), cy, rx * 0.8, b.h * 0.25, 8, b.w * 0.025, Hex(0xD89030), d);
 }
 
 void CheeseSlice(cairo_t* cr, const Box& b, bool melt)
@@ -87,7 +99,18 @@ void CheeseSlice(cairo_t* cr, const Box& b, bool melt)
         }
         cairo_close_path(p);
     };
-    PlainPath(cr, path, kCheese);
+    // An orange edge rather than the house's dark one: the slice shows only
+    // as a thin band and drips under a bun or muffin, and a dark outline
+    // would leave little of it yellow in a crowded bubble.
+    BodyStyle style;
+    style.outline = kFoodLine;
+    style.shadow = 0.3;
+    style.shadowDx = 1.5;
+    style.shadowDy = 2;
+    style.shadowBlur = 2.5;
+    style.gradient = 0.08;
+    style.outlineColor = Hex(0xE07800);
+    Body(cr, path, kCheese, style);
 }
 
 void LettuceLeaf(cairo_t* cr, const Box& b)
@@ -162,14 +185,15 @@ void BaconStrip(cairo_t* cr, const Box& b)
     }
 }
 
-void OnionRings(cairo_t* cr, const Box& b, const Rgb& ring, const Rgb& inner)
+// Three rings side by side; hole is the share of a ring's radius left open.
+void OnionRings(cairo_t* cr, const Box& b, const Rgb& ring, const Rgb& inner, double hole = 0.55)
 {
     for (int i = 0; i < 3; ++i) {
         const double cx = b.x + b.w * (0.25 + 0.25 * i), cy = b.cy() + (i == 1 ? -b.h * 0.08 : b.h * 0.05);
         const double rx = b.w * 0.17, ry = b.h * 0.3;
         auto path = [=](cairo_t* p) {
             Ellipse(p, cx, cy, rx, ry);
-            Ellipse(p, cx, cy, rx * 0.55, ry * 0.5);
+            Ellipse(p, cx, cy, rx * hole, ry * hole / 1.1);
         };
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         PlainPath(cr, path, ring, 0.2);
@@ -225,17 +249,18 @@ void OnionSlices(cairo_t* cr, const Box& b)
     }
 }
 
-// Green onions on a salad: the pale slices of the white end, rimmed in dark
-// green, so that they stand out against the leaves.
+// Green onions on a salad: large pale slices of the white end, rimmed in
+// dark green and sunk a little into the leaves, so that they stand out
+// against the leaves and apart from a dollop of ranch at bubble scale.
 void OnionWhites(cairo_t* cr, const Box& b)
 {
-    const double r = std::min(b.h * 0.3, b.w * 0.14), left = b.x + b.w * 0.08 + r, right = b.x + b.w * 0.92 - r;
+    const double r = std::min(b.h * 0.36, b.w * 0.17), left = b.x + b.w * 0.06 + r, right = b.x + b.w * 0.94 - r;
     for (int i = 0; i < 3; ++i) {
-        const double x = left + (right - left) * i / 2, y = b.cy() + (i % 2 ? -r * 0.45 : r * 0.35);
+        const double x = left + (right - left) * i / 2, y = b.cy() + r * 0.2 + (i % 2 ? -r * 0.45 : r * 0.35);
         PlainPath(
             cr, [=](cairo_t* p) { Ellipse(p, x, y, r, r * 0.82); }, Hex(0xF2FAE4), 0.25);
         Stroke(
-            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.8, r * 0.64); }, Hex(0x1E7A14), r * 0.3);
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.86, r * 0.7); }, Hex(0x1E7A14), r * 0.2);
     }
 }
 
@@ -1369,11 +1394,18 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["olives"] = [](cairo_t* c, const Box& b, Dice&) { Olives(c, b); };
     s["croutons"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kCrouton, 5, b.h * 0.4); };
     s["baconbits"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kBacon, 7, b.h * 0.22); };
+    // Fewer, larger bits where they lie on a pale soup inside its bowl.
+    s["baconchunks"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kBacon, 6, b.h * 0.3); };
+    // On a salad, larger bits sunk into the leaves rather than heaped above them.
+    s["saladbacon"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Cubes(c, Box{b.x, b.y + b.h * 0.14, b.w, b.h}, d, kBacon, 6, b.h * 0.3);
+    };
     s["shreddedcheese"] = [](cairo_t* c, const Box& b, Dice& d) { CheeseShreds(c, b, d); };
     s["greenonions"] = [](cairo_t* c, const Box& b, Dice&) { OnionSlices(c, b); };
     s["greenonionwhites"] = [](cairo_t* c, const Box& b, Dice&) { OnionWhites(c, b); };
     s["tomatowedges"] = [](cairo_t* c, const Box& b, Dice&) { TomatoWedges(c, b); };
-    s["greenpeppers"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0x3CA030), Hex(0x9AE070)); };
+    // Dark glossy green pepper rings, apart from the light leaves under them.
+    s["greenpeppers"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0x185E10), Hex(0x2E8A22)); };
     s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b); };
     s["pepperoni"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
@@ -1527,10 +1559,15 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["waffle"] = [](cairo_t* c, const Box& b, Dice&) { Waffle(c, b, kWaffle); };
     s["wafflerawside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xF4D898), true); };
     s["waffleside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, kWaffle, true); };
+    // Pale smooth pancakes with a pat of butter melting on the top one, where
+    // a waffle is a deeper amber under its grid.
     s["pancake"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
             Disc(c, b.cx(), b.y + b.h * (0.62 - 0.16 * i), b.w * 0.45, b.h * 0.2, b.h * 0.12, kPancake,
                  Shade(kPancake, -0.2), i == 0);
+        const double top = b.y + b.h * 0.3;
+        auto pat = [=](cairo_t* p) { RoundRect(p, b.cx() - b.w * 0.12, top - b.h * 0.09, b.w * 0.24, b.h * 0.15, 2); };
+        FoodBody(c, pat, Hex(0xFFF08A), 0);
     };
     s["egg"] = [](cairo_t* c, const Box& b, Dice&) { Egg(c, b); };
     s["egginbread"] = [](cairo_t* c, const Box& b, Dice&) { EggInBread(c, b); };
@@ -1660,7 +1697,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["ribsteakraw"] = [](cairo_t* c, const Box& b, Dice&) { RibSteak(c, b, Hex(0x9A2038), false); };
     s["ribsteakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { RibSteak(c, b, kRibSteakGrilled, true); };
     s["steakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xF25A66), false, false); };
-    s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xB0602E), true, false); };
+    s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xC87A3C), true, false); };
     s["salmonraw"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xFF9A78), false); };
     s["salmongrilled"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xE07848), true); };
     // Chicken strips are breaded like the chicken patty: craggy, deep golden brown.
@@ -1864,7 +1901,11 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
             cairo_restore(c);
         }
     };
-    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10)); };
+    // Fat battered rings with small holes, so that at bubble scale they read
+    // as solid golden-brown rings rather than thin loops.
+    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) {
+        OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10), 0.3);
+    };
     s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
             auto arc = [=](cairo_t* q) {

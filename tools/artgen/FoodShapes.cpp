@@ -80,7 +80,7 @@ void Lumpy(cairo_t* cr, double cx, double cy, double rx, double ry, int bumps, d
 void Speckle(cairo_t* cr, double cx, double cy, double rx, double ry, int count, double size, const Rgb& c,
              Dice& dice, bool multi)
 {
-    static const unsigned kSprinkles[] = {0xFF4060, 0x40C0FF, 0xFFE040, 0x60E060, 0xFFFFFF, 0xC060FF};
+    static const unsigned kSprinkles[] = {0xFF2050, 0x2090FF, 0xFF8A10, 0x30C030, 0xE030D0, 0x8040FF};
     for (int i = 0; i < count; ++i) {
         const double a = dice.Range(0, 2 * M_PI), r = std::sqrt(dice.Next());
         const double x = cx + rx * r * std::cos(a), y = cy + ry * r * std::sin(a);
