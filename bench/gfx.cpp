@@ -269,32 +269,50 @@ void RowSpans(const std::vector<pixman_trapezoid_t>& traps, std::vector<pixman_b
         }
 }
 
+// The polygon scene of the pixman peers: the premultiplied destination, the
+// solid colour, the polygon and the buffers its trapezoids are cut into.
+struct PixmanPolygonScene {
+    std::unique_ptr<MemoryImage> mDest = MakeDest();
+    std::vector<uint32_t> mStore;
+    pixman_image_t* mPixmanDest = PremultipliedCopy(*mDest, mStore);
+    pixman_color_t mColor = {uint16_t(15 * 257), uint16_t(30 * 257), uint16_t(45 * 257), uint16_t(128 * 257)};
+    pixman_image_t* mSolid = pixman_image_create_solid_fill(&mColor);
+    const std::vector<Point> mPoints = Polygon();
+    std::vector<pixman_line_fixed_t> mEdges;
+    std::vector<pixman_fixed_t> mCuts;
+    std::vector<const pixman_line_fixed_t*> mCrossing;
+    std::vector<pixman_trapezoid_t> mTraps;
+
+    PixmanPolygonScene() = default;
+    PixmanPolygonScene(const PixmanPolygonScene&) = delete;
+    PixmanPolygonScene& operator=(const PixmanPolygonScene&) = delete;
+    ~PixmanPolygonScene()
+    {
+        pixman_image_unref(mSolid);
+        pixman_image_unref(mPixmanDest);
+    }
+    // The cutting is timed too, as our fill's edge setup is.
+    void Cut() { PolygonTrapezoids(mPoints, mEdges, mCuts, mCrossing, mTraps); }
+    void Finish(benchmark::State& state)
+    {
+        benchmark::DoNotOptimize(mStore[0]);
+        SetPixels(state, kPolygonPixels);
+    }
+};
+
 // The trapezoids rasterised by pixman into one mask of their extent and
-// composited once. The cutting is timed too, as our fill's edge setup is.
-// An a1 mask samples each pixel's centre (no antialiasing, as our
-// FillPolygon), an a8 mask takes each pixel's coverage (antialiased, as our
-// FillPolygonAA).
+// composited once. An a1 mask samples each pixel's centre (no antialiasing,
+// as our FillPolygon), an a8 mask takes each pixel's coverage (antialiased,
+// as our FillPolygonAA).
 void PixmanPolygon(benchmark::State& state, pixman_format_code_t maskFormat)
 {
-    auto dest = MakeDest();
-    std::vector<uint32_t> store;
-    pixman_image_t* pdest = PremultipliedCopy(*dest, store);
-    pixman_color_t c = {uint16_t(15 * 257), uint16_t(30 * 257), uint16_t(45 * 257), uint16_t(128 * 257)};
-    pixman_image_t* solid = pixman_image_create_solid_fill(&c);
-    const std::vector<Point> points = Polygon();
-    std::vector<pixman_line_fixed_t> edges;
-    std::vector<pixman_fixed_t> cuts;
-    std::vector<const pixman_line_fixed_t*> crossing;
-    std::vector<pixman_trapezoid_t> traps;
+    PixmanPolygonScene scene;
     for (auto _ : state) {
-        PolygonTrapezoids(points, edges, cuts, crossing, traps);
-        pixman_composite_trapezoids(PIXMAN_OP_OVER, solid, pdest, maskFormat, 0, 0, 0, 0, int(traps.size()),
-                                    traps.data());
+        scene.Cut();
+        pixman_composite_trapezoids(PIXMAN_OP_OVER, scene.mSolid, scene.mPixmanDest, maskFormat, 0, 0, 0, 0,
+                                    int(scene.mTraps.size()), scene.mTraps.data());
     }
-    benchmark::DoNotOptimize(store[0]);
-    SetPixels(state, kPolygonPixels);
-    pixman_image_unref(solid);
-    pixman_image_unref(pdest);
+    scene.Finish(state);
 }
 
 // pixman's fastest fill without antialiasing, though the rows are cut by
@@ -304,33 +322,21 @@ void PixmanPolygon(benchmark::State& state, pixman_format_code_t maskFormat)
 // has no such path).
 void BM_PixmanPolygonSpans(benchmark::State& state)
 {
-    auto dest = MakeDest();
-    std::vector<uint32_t> store;
-    pixman_image_t* pdest = PremultipliedCopy(*dest, store);
-    pixman_color_t c = {uint16_t(15 * 257), uint16_t(30 * 257), uint16_t(45 * 257), uint16_t(128 * 257)};
-    pixman_image_t* solid = pixman_image_create_solid_fill(&c);
-    const std::vector<Point> points = Polygon();
-    std::vector<pixman_line_fixed_t> edges;
-    std::vector<pixman_fixed_t> cuts;
-    std::vector<const pixman_line_fixed_t*> crossing;
-    std::vector<pixman_trapezoid_t> traps;
+    PixmanPolygonScene scene;
     std::vector<pixman_box32_t> boxes;
     for (auto _ : state) {
-        PolygonTrapezoids(points, edges, cuts, crossing, traps);
-        RowSpans(traps, boxes);
+        scene.Cut();
+        RowSpans(scene.mTraps, boxes);
         pixman_region32_t region;
         pixman_region32_init_rects(&region, boxes.data(), int(boxes.size()));
         const pixman_box32_t* box = pixman_region32_extents(&region);
-        pixman_image_set_clip_region32(pdest, &region);
-        pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, pdest, 0, 0, 0, 0, box->x1, box->y1, box->x2 - box->x1,
-                                 box->y2 - box->y1);
-        pixman_image_set_clip_region32(pdest, nullptr);
+        pixman_image_set_clip_region32(scene.mPixmanDest, &region);
+        pixman_image_composite32(PIXMAN_OP_OVER, scene.mSolid, nullptr, scene.mPixmanDest, 0, 0, 0, 0, box->x1, box->y1,
+                                 box->x2 - box->x1, box->y2 - box->y1);
+        pixman_image_set_clip_region32(scene.mPixmanDest, nullptr);
         pixman_region32_fini(&region);
     }
-    benchmark::DoNotOptimize(store[0]);
-    SetPixels(state, kPolygonPixels);
-    pixman_image_unref(solid);
-    pixman_image_unref(pdest);
+    scene.Finish(state);
 }
 
 void BM_OurPolygon(benchmark::State& s)

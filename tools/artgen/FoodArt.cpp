@@ -59,6 +59,22 @@ void Patty(cairo_t* cr, const Box& b, Dice& d, const Rgb& c)
     Speckle(cr, b.cx(), ty, rx * 0.8, b.h * 0.15, 10, b.w * 0.03, Shade(c, -0.45), d);
 }
 
+// The food's body style with an outline of its own colour, for parts that
+// show only as a thin band in a crowded bubble, where the house's dark
+// outline would leave little of their colour.
+BodyStyle EdgedFoodStyle(const Rgb& outline, double gradient)
+{
+    BodyStyle style;
+    style.outline = kFoodLine;
+    style.shadow = 0.3;
+    style.shadowDx = 1.5;
+    style.shadowDy = 2;
+    style.shadowBlur = 2.5;
+    style.gradient = gradient;
+    style.outlineColor = outline;
+    return style;
+}
+
 // A breaded chicken patty: a craggy crust of light golden crumbs, so that
 // between two buns in a crowded bubble it reads as a pale band where a beef
 // patty is a dark one. The outline is a warm brown, not the near-black of
@@ -67,14 +83,7 @@ void BreadedPatty(cairo_t* cr, const Box& b, Dice& d)
 {
     const Rgb crust = kChickenCrust;
     const double rx = b.w * 0.46, cy = b.y + b.h * 0.4;
-    BodyStyle style;
-    style.outline = kFoodLine;
-    style.shadow = 0.3;
-    style.shadowDx = 1.5;
-    style.shadowDy = 2;
-    style.shadowBlur = 2.5;
-    style.gradient = 0.12;
-    style.outlineColor = Hex(0xA8661E);
+    BodyStyle style = EdgedFoodStyle(Hex(0xA8661E), 0.12);
     auto side = [=](cairo_t* p) { LumpyPath(p, b.cx(), cy + b.h * 0.22, rx, b.h * 0.32, 14, 0.08); };
     Body(cr, side, Shade(crust, -0.08), style);
     style.shadow = 0;
@@ -102,14 +111,7 @@ void CheeseSlice(cairo_t* cr, const Box& b, bool melt)
     // An orange edge rather than the house's dark one: the slice shows only
     // as a thin band and drips under a bun or muffin, and a dark outline
     // would leave little of it yellow in a crowded bubble.
-    BodyStyle style;
-    style.outline = kFoodLine;
-    style.shadow = 0.3;
-    style.shadowDx = 1.5;
-    style.shadowDy = 2;
-    style.shadowBlur = 2.5;
-    style.gradient = 0.08;
-    style.outlineColor = Hex(0xE07800);
+    const BodyStyle style = EdgedFoodStyle(Hex(0xE07800), 0.08);
     Body(cr, path, kCheese, style);
 }
 
