@@ -65,6 +65,7 @@ public:
     void LoadData() override;
     /// Starts decoding the start-up groups' pictures on the other cores.
     void DataLoaded() override;
+    void LoadingCompleted() override;
 
     // --- Accessors ---
     /// The current player's profile; null before one is chosen.

@@ -141,6 +141,14 @@ void MyApp::LoadingThreadProc()
     ApplyLanguageFonts();
 }
 
+void MyApp::LoadingCompleted()
+{
+    // The developer overlay writes with the game's smallest font: the
+    // platform offers no system font to draw with here.
+    if (FONT_TINY)
+        (void)SetOverlayFont(*FONT_TINY);
+}
+
 void MyApp::ApplyLanguageFonts()
 {
     bool bigScript = gLanguage == "zh" || gLanguage == "ko" || gLanguage == "ja";

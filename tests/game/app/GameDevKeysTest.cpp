@@ -64,6 +64,26 @@ TEST_F(GameDevKeysTest, KeysSwallowedOrPassedOn)
     gRebuildScreens = false;
 }
 
+// F3's overlay writes its figures with one of the game's fonts: the
+// platform's stand-in system font draws nothing, which left a black box.
+TEST_F(GameDevKeysTest, TheOverlayWritesItsFiguresInWhite)
+{
+    StartGame(20);
+    FinishIntro();
+    mApp->SetShowOverlay(true, 0, false);
+    mApp->RefreshStatusOverlay();
+    Image* box = mApp->GetOverlayImage(0);
+    ASSERT_NE(box, nullptr);
+    auto* pixels = dynamic_cast<MemoryImage*>(box);
+    ASSERT_NE(pixels, nullptr);
+    const uint32_t* bits = pixels->GetBits();
+    int lit = 0;
+    for (int i = 0; i < box->mWidth * box->mHeight; ++i)
+        lit += (bits[i] & 0xFF) > 0xC0;
+    EXPECT_GT(lit, 10) << "the frame rate is written in the box";
+    mApp->SetShowOverlay(false, 0, false);
+}
+
 TEST_F(GameDevKeysTest, PauseMenuButtonTenWithoutBoardClosesBothDialogsAtOnce)
 {
     StartGame(20);
