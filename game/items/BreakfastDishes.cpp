@@ -33,6 +33,18 @@ const SubItemCoords* FindSubOrNull(ItemType type, const std::string& id)
     return GetItemCoords(type).FindSubItem(id, true);
 }
 
+// Where the k-th of n like parts lies on a side plate: the run steps by the
+// "BreakfastSide" sub-item of the display type and is centred on the plate,
+// so that two slices of toast show as two rather than one over the other.
+Point SideFanPlace(ItemType display, int k, int n)
+{
+    const SubItemCoords* step = FindSubOrNull(display, "BreakfastSide");
+    if (!step)
+        return Point(0, 0);
+    return Point(k * step->mAdjustX - (n - 1) * step->mAdjustX / 2,
+                 k * step->mAdjustY - (n - 1) * step->mAdjustY / 2);
+}
+
 } // namespace
 
 // ---- breakfast plate ----
@@ -299,13 +311,16 @@ void BreakfastSideItem::LayoutParts()
                           : GetCount(ITEM_EnglishMuffin) > 0 ? "EnglishMuffin"
                           : GetCount(ITEM_Donut) > 0         ? "Donut"
                                                              : nullptr;
-    int stack = 0, ox0 = 0, oy0 = 0;
+    int stack = 0, ox0 = 0, oy0 = 0, run = 0;
+    ItemType previous = ITEM_TYPE_NONE;
     for (const RefHandle<Item>& handle : mParts)
     {
         Item& part = *handle;
         const ItemType t = part.mType, d = part.mDisplayType;
         if (d == ITEM_TYPE_NONE)
             continue;
+        run = t == previous ? run + 1 : 0;
+        previous = t;
         const ItemCoords& dc = GetItemCoords(d);
         if (variant && IsOneOf(t, {ITEM_Sprinkles, ITEM_HotFudge, ITEM_Butter, ITEM_Jam}))
         {
@@ -316,7 +331,8 @@ void BreakfastSideItem::LayoutParts()
                 continue;
             }
         }
-        part.SetXY(0, float(stack));
+        const Point fan = SideFanPlace(d, run, GetCount(t));
+        part.SetXY(float(fan.mX), float(stack + fan.mY));
         if (t != ITEM_Cheese)
         {
             const Point origin = part.GetPictureOrigin();

@@ -272,7 +272,10 @@ void MushroomSlices(cairo_t* cr, const Box& b)
     const double r = std::min(b.h * 0.36, b.w * 0.17);
     for (int i = 0; i < 3; ++i) {
         const double x = b.x + r * 1.05 + (b.w - r * 2.1) * i / 2, base = b.cy() + r * (i == 1 ? 0.55 : 0.85);
-        auto stem = [=](cairo_t* p) { RoundRect(p, x - r * 0.38, base - r * 0.5, r * 0.76, r * 0.95, r * 0.2); };
+        // Thick pale stems under the dark caps: the light-dark pair tells the
+        // slices from bacon bits even in a crowded bubble.
+        const double stemTop = base - r * 0.5, stemHeight = std::min(r * 1.5, b.y + b.h - 1.5 - stemTop);
+        auto stem = [=](cairo_t* p) { RoundRect(p, x - r * 0.65, stemTop, r * 1.3, stemHeight, r * 0.25); };
         PlainPath(cr, stem, Hex(0xF2E6CC), 0.2);
         auto cap = [=](cairo_t* p) {
             cairo_move_to(p, x - r, base - r * 0.35);

@@ -38,6 +38,7 @@ const char* const kDishKindsCoords = R"(
 <Item type="Shrimp" ox="8" oy="6" absx="10" absy="12"/>
 <Item type="Shrimp2" absx="14" absy="12"/>
 <Item type="ClownPlate"/>
+<Item type="Toast"><SubItem id="BreakfastSide" adjustx="18" adjusty="4"/></Item>
 <Item type="Apples"><SubItem id="Cereal" absx="4" absy="-9"/></Item>
 <Item type="OatmealMilkBowl" ox="20" oy="10"/>
 <Item type="OatmealBowl" ox="20" oy="10"/>
@@ -173,6 +174,31 @@ TEST_F(DishKindsTest, SidePlateDisplayTypes)
         RefHandle<ComplexItem> plate = MakeDish(ITEM_BreakfastSide);
         ASSERT_EQ(AddAll(*plate, row.mAdds), std::string(row.mAdds.size(), 'A'));
         EXPECT_EQ(PartDisplayTypes(*plate), row.mShows);
+    }
+}
+
+TEST_F(DishKindsTest, SideToastsFanOutAroundThePlatesMiddle)
+{
+    struct Row
+    {
+        Types mAdds;
+        std::vector<FPoint> mPlaces; // of the bread parts, in part order
+    };
+    const Row rows[] = {
+        {{ITEM_PlateEntreeSmall, ITEM_Toast}, {{0, 0}}},
+        {{ITEM_PlateEntreeSmall, ITEM_Toast, ITEM_Toast}, {{-9, -2}, {9, 2}}},
+        {{ITEM_Toast, ITEM_Toast, ITEM_PlateEntreeSmall}, {{-9, -2}, {9, 2}}},
+        {{ITEM_PlateEntreeSmall, ITEM_EnglishMuffin}, {{0, 0}}}, // no step of its own
+    };
+    for (const Row& row : rows)
+    {
+        RefHandle<ComplexItem> plate = MakeDish(ITEM_BreakfastSide);
+        ASSERT_EQ(AddAll(*plate, row.mAdds), std::string(row.mAdds.size(), 'A'));
+        std::vector<FPoint> places;
+        for (const RefHandle<Item>& part : plate->mParts)
+            if (part->mType != ITEM_PlateEntreeSmall)
+                places.push_back(FPoint(part->mX, part->mY));
+        EXPECT_EQ(places, row.mPlaces) << row.mAdds.size() << " parts";
     }
 }
 
