@@ -236,9 +236,7 @@ void WriteKitchenRoomShot(Board& board, const std::string& path)
     board.DrawBackground(g, false);
     for (const auto& station : board.mTargets)
         station->Draw(g);
-    ImageLib::Image out(new uint32_t[size_t(kRoomTestW) * kRoomTestH + 1], kRoomTestW, kRoomTestH, true);
-    std::copy_n(frame.GetBits(), size_t(kRoomTestW) * kRoomTestH, out.mBits);
-    EXPECT_TRUE(WritePngImage(path, out)) << path;
+    KovaTest::WritePicturePng(frame.GetBits(), kRoomTestW, kRoomTestH, path);
 }
 
 class KitchenRoomTest : public ::testing::TestWithParam<const char*>

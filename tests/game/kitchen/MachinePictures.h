@@ -16,6 +16,8 @@
 #include "game/resources/ResourceIds.h"
 #include "tests/game/resources/ResourceSlotsReset.h"
 #include "KovaAppFramework/graphics/Color.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "KovaAppFramework/platform/FileTable.h"
 #include "KovaAppFramework/platform/FileTablePak.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -142,5 +146,16 @@ protected:
 
     std::unique_ptr<MachinePictures> mPictures;
 };
+
+/// Writes a picture of width x height pixels (0xAARRGGBB, top row first) as
+/// a PNG for looking at by hand; a failure to write fails the test.
+inline void WritePicturePng(const uint32_t* bits, int width, int height, const std::string& path)
+{
+    const size_t count = size_t(width) * size_t(height);
+    Kova::ImageLib::Image out(new uint32_t[count + 1], width, height, true);
+    std::copy_n(bits, count, out.mBits);
+    out.mBits[count] = 0;
+    EXPECT_TRUE(Kova::WritePngImage(path, out)) << path;
+}
 
 } // namespace KovaTest

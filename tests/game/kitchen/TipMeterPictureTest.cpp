@@ -66,13 +66,6 @@ std::vector<uint32_t> DrawMeter(TipMeter& meter)
     return {image.GetBits(), image.GetBits() + size_t(kMeterShotW) * kMeterShotH};
 }
 
-void WriteMeterShot(const std::vector<uint32_t>& bits, const std::string& path)
-{
-    ImageLib::Image out(new uint32_t[bits.size() + 1], kMeterShotW, kMeterShotH, true);
-    std::copy(bits.begin(), bits.end(), out.mBits);
-    EXPECT_TRUE(WritePngImage(path, out)) << path;
-}
-
 class TipMeterPictureTest : public KovaTest::MachinePicturesTest
 {
 };
@@ -93,8 +86,8 @@ TEST_F(TipMeterPictureTest, TheBlinkDarkensTheRestingRobotsEyesOnly)
     meter->mAttentionTicks = 20; // its on phase: (ticks / 10) even
     const std::vector<uint32_t> blink = DrawMeter(*meter);
     if (const char* shots = std::getenv("KOVA_ROBOT_SHOTS")) {
-        WriteMeterShot(open, std::string(shots) + "/robot_eyes_open.png");
-        WriteMeterShot(blink, std::string(shots) + "/robot_eyes_dark.png");
+        KovaTest::WritePicturePng(open.data(), kMeterShotW, kMeterShotH, std::string(shots) + "/robot_eyes_open.png");
+        KovaTest::WritePicturePng(blink.data(), kMeterShotW, kMeterShotH, std::string(shots) + "/robot_eyes_dark.png");
     }
 
     // The robot's picture with the hover's reach round it; the meter, its

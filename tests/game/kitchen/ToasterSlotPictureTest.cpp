@@ -46,13 +46,6 @@ std::vector<uint32_t> DrawToaster(Toaster& toaster)
     return {image.GetBits(), image.GetBits() + size_t(kShotW) * kShotH};
 }
 
-void WriteShot(const std::vector<uint32_t>& bits, const std::string& path)
-{
-    ImageLib::Image out(new uint32_t[bits.size() + 1], kShotW, kShotH, true);
-    std::copy(bits.begin(), bits.end(), out.mBits);
-    EXPECT_TRUE(WritePngImage(path, out)) << path;
-}
-
 // Whether two pixels differ by more than the blender's rounding: an opaque
 // picture drawn over another lets a level of it through.
 bool Differs(uint32_t a, uint32_t b)
@@ -123,7 +116,7 @@ TEST_F(ToasterSlotPictureTest, SliceShowsOnlyAboveItsSlot)
                                            << change.mFirstBelowX << ", " << change.mFirstBelowY << ")";
                 EXPECT_GT(change.mAbove, 0) << what << ": nothing of the slice shows above its slot";
                 if (shots)
-                    WriteShot(with, std::string(shots) + "/toaster_" + std::to_string(type) + "_" +
+                    KovaTest::WritePicturePng(with.data(), kShotW, kShotH, std::string(shots) + "/toaster_" + std::to_string(type) + "_" +
                                         std::to_string(slot) + "_" + moment.mName + ".png");
             }
 #endif

@@ -119,6 +119,16 @@ protected:
     }
     BeginLevelScreen* Screen() const { return dynamic_cast<BeginLevelScreen*>(mApp->mBeginLevelScreen); }
     ItemChooseDialog* Choice() const { return dynamic_cast<ItemChooseDialog*>(mApp->GetDialog(ItemChooseDialog::kId)); }
+    /// Picks the page's first menu item and expects the board to count guests.
+    void ExpectBoardGuestsAfterTheChoice(int guests)
+    {
+        ASSERT_NE(Choice(), nullptr);
+        ClickWidget(*mApp, Choice()->mButtons[0].get());
+        ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+        const auto* board = dynamic_cast<Board*>(mApp->mBoard);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->GuestsStillToCome(), guests);
+    }
     /// The first visible choice button whose record has a recipe page, or null.
     ItemChooseButton* RecipeButton() const
     {
@@ -280,12 +290,7 @@ TEST_F(BeginLevelScreenTest, DescriptionCountsTheLessonsGuestsAsTheBoardDoes)
     const std::string text = Screen()->mDescription.ToUtf8();
     const int shown = GuestCount(Screen()->mDescription);
     EXPECT_EQ(shown, 13) << "ten of the level's and three of the machine lesson's: " << text;
-    ASSERT_NE(Choice(), nullptr);
-    ClickWidget(*mApp, Choice()->mButtons[0].get());
-    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
-    const auto* board = dynamic_cast<Board*>(mApp->mBoard);
-    ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->GuestsStillToCome(), shown);
+    ExpectBoardGuestsAfterTheChoice(shown);
 }
 
 // The map's box for a level that opens with a lesson counts that lesson's
@@ -307,12 +312,7 @@ TEST_F(BeginLevelScreenTest, MapBoxAndPageCountTheLessonsGuestsAlike)
     ASSERT_TRUE(RunUpdates(*mApp, kTransition));
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(GuestCount(Screen()->mDescription), onMap) << Screen()->mDescription.ToUtf8();
-    ASSERT_NE(Choice(), nullptr);
-    ClickWidget(*mApp, Choice()->mButtons[0].get());
-    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
-    const auto* board = dynamic_cast<Board*>(mApp->mBoard);
-    ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->GuestsStillToCome(), onMap);
+    ExpectBoardGuestsAfterTheChoice(onMap);
 }
 
 TEST_F(BeginLevelScreenTest, RecipePageLeftWithoutConfirmingStoresNothing)
