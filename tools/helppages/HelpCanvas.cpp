@@ -66,24 +66,43 @@ void HelpCanvas::Room(Image* room, int counterY)
     mG.DrawImageStretched(room, 0, mRoomTop, 500, mRoomHeight);
 }
 
-void HelpCanvas::HideWindowUnder(int bandBottom)
+void HelpCanvas::HideWindowUnder(const Rect& band)
 {
     if (!mRoom)
         return;
     // The window with its frame's shadow; the wall left of it is plain.
     const RoomLayout::Box& window = RoomLayout::kOutlook;
     const Rect source(window.x - 4, window.y - 2, window.w + 8, window.h + 6);
-    const auto pageY = [&](int y) { return mRoomTop + y * mRoomHeight / std::max(1, mRoom->GetHeight()); };
-    const int top = pageY(source.mY), bottom = pageY(source.mY + source.mHeight);
-    if (top >= bandBottom || bottom <= 0)
+    const int top = PageY(source.mY), bottom = PageY(source.mY + source.mHeight);
+    const int left = RoomX(source.mX), right = RoomX(source.mX + source.mWidth);
+    const bool underBand = top < band.mY + band.mHeight && right > band.mX && left < band.mX + band.mWidth;
+    if (bottom <= 0 || (top >= 0 && !underBand))
         return;
     const Rect wall(source.mX - source.mWidth - 8, source.mY, source.mWidth, source.mHeight);
-    mG.DrawImageStretched(mRoom, Rect(RoomX(source.mX), top, RoomX(source.mWidth), bottom - top), wall);
+    mG.DrawImageStretched(mRoom, Rect(left, top, right - left, bottom - top), wall);
 }
 
 int HelpCanvas::RoomX(int x) const
 {
     return x * 500 / mRoomWidth;
+}
+
+int HelpCanvas::PageY(int y) const
+{
+    return mRoomTop + y * mRoomHeight / std::max(1, mRoom ? mRoom->GetHeight() : 1);
+}
+
+Rect HelpCanvas::NameBoard() const
+{
+    const RoomLayout::Box& board = RoomLayout::kNameBoard;
+    const int left = RoomX(board.x), top = PageY(board.y);
+    return Rect(left, top, RoomX(board.x + board.w) - left, PageY(board.y + board.h) - top);
+}
+
+void HelpCanvas::DrawRoomOnly(Graphics& g) const
+{
+    if (mRoom)
+        g.DrawImageStretched(mRoom, 0, mRoomTop, 500, mRoomHeight);
 }
 
 void HelpCanvas::Heading(const char* text)
@@ -93,13 +112,14 @@ void HelpCanvas::Heading(const char* text)
         return;
     const int w = font->StringWidth(text) + 2 * 14;
     const int h = font->GetHeight() + 8;
-    const int x = (500 - w) / 2;
-    // A band across the whole page, and no window half under it.
-    HideWindowUnder(4 + h);
-    Panel(mG, 0, 0, 500, 4 + h);
+    // A panel as wide as the heading, so that the room's name board beside
+    // it shows whole; no window half under it or cut by the page's top.
+    const Rect band((500 - w) / 2, 0, w, 4 + h);
+    HideWindowUnder(band);
+    Panel(mG, band.mX, band.mY, band.mWidth, band.mHeight);
     mG.SetFont(font);
     mG.SetColor(Color(kHeadingInk));
-    mG.DrawString(text, x + 14, 4 + 4 + font->GetAscent());
+    mG.DrawString(text, band.mX + 14, 4 + 4 + font->GetAscent());
 }
 
 int HelpCanvas::Text(const char* text, int x, int y, int w, bool bold)

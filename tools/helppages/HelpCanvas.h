@@ -4,6 +4,7 @@
 // customers from their picture strips, and text in the game's fonts on
 // light panels.
 
+#include "KovaAppFramework/graphics/Rect.h"
 #include "game/items/ItemTypes.h"
 
 #include <initializer_list>
@@ -26,7 +27,13 @@ public:
     void Room(Image* room, int counterY);
     /// Where x of the room's picture lies on the page.
     [[nodiscard]] int RoomX(int x) const;
-    /// The heading, centred on a band across the top.
+    /// Where y of the room's picture lies on the page.
+    [[nodiscard]] int PageY(int y) const;
+    /// Where the room's name board lies on the page.
+    [[nodiscard]] Rect NameBoard() const;
+    /// The room as Room drew it and nothing else, for comparing with the page.
+    void DrawRoomOnly(Graphics& g) const;
+    /// The heading, centred on a panel at the top.
     void Heading(const char* text);
     /// Word-wrapped text on a panel; returns the panel's bottom.
     int Text(const char* text, int x, int y, int w, bool bold = false);
@@ -67,8 +74,8 @@ private:
     int mRoomTop = 0, mRoomHeight = 0;
 
     /// Covers the room's window with the plain wall beside it when the
-    /// heading's band would cut through the window.
-    void HideWindowUnder(int bandBottom);
+    /// heading's panel or the page's top edge would cut through the window.
+    void HideWindowUnder(const Rect& band);
 
     void Place(Element& element, int cx, int cy, float scale);
 };

@@ -27,8 +27,9 @@ void Orders(HelpCanvas& c, const HelpPageArt& art)
     // The customers stand as at the counter: the page's bottom edge hides
     // where their pictures end, as the counter does on the board.
     constexpr int kFeet = kHelpPageHeight + 12;
-    c.Customer(IMAGE_CUSTOMER_RED, kCalm, 70, kFeet, 1.0f);
-    c.OrderBubble(98, 170, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun});
+    // The first customer stands left of the room's name board, not over it.
+    c.Customer(IMAGE_CUSTOMER_RED, kCalm, 30, kFeet, 1.0f);
+    c.OrderBubble(60, 166, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun});
     c.Customer(IMAGE_CUSTOMER_BIZCHICK, kBizchickHappy, 430, kFeet, 0.8f);
     int y = c.Text("Customers come up to the counter. The bubble over each one shows the order.", 210, 44, 180);
     y = c.Text("Make that dish or drink in the kitchen and give it to them.", 210, y + 6, 180);
@@ -55,8 +56,9 @@ void Build(HelpCanvas& c, const HelpPageArt& art)
 {
     c.Room(art.mRoom, 72);
     c.Heading("Building a Dish");
-    c.Picture(IMAGE_CONVEYOR_WORKTABLE, 60, 132, 0.9f);
+    // The dish grows in the hand: the bun is held, each part joins it there.
     c.Item(60, 114, 1.0f, {ITEM_BottomBun});
+    c.Picture(IMAGE_CURSOR_HAND, 74, 128, 1.0f);
     c.Symbol("+", 118, 112);
     c.Item(160, 112, 1.0f, {ITEM_BeefPatty});
     c.Symbol("+", 204, 112);
@@ -65,10 +67,15 @@ void Build(HelpCanvas& c, const HelpPageArt& art)
     c.Item(332, 110, 1.0f, {ITEM_TopBun});
     c.Symbol("=", 376, 112);
     c.Item(434, 108, 1.2f, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Lettuce, ITEM_TopBun});
-    int y = c.Text("Put the first part of a dish on the work table: a bun, a plate or a bowl.", 12, 172, 236);
+    c.Picture(IMAGE_CURSOR_HAND, 452, 130, 1.0f);
+    int y = c.Text("Pick up a bun, a plate or a bowl, then click the next part with it: on the belt, in a "
+                   "machine or on the work table.",
+                   12, 160, 236);
     // The full-width note goes below the taller of the two beside each other.
-    y = std::max(y, c.Text("Drop the other parts on it one at a time, in any order you like.", 252, 172, 236));
-    c.Text("A finished dish goes to the customer in one piece.", 12, y + 8, 476, true);
+    y = std::max(y, c.Text("The part joins the dish in your hand. Add the others the same way, in any order.", 252,
+                           160, 236));
+    c.Text("The work table holds a dish while you fetch a part. A finished dish is served in one piece.", 12, y + 8,
+           476, true);
 }
 
 void Machines(HelpCanvas& c, const HelpPageArt& art)
@@ -100,7 +107,8 @@ void Cooking(HelpCanvas& c, const HelpPageArt& art)
     c.Arrow(404, 178, 422, 178);
     c.Item(446, 178, 0.9f, {ITEM_Toast});
     int y = c.Text("Raw food cooks in the oven, the pot or the toaster. Drop it in and wait.", 12, 210, 236);
-    c.Text("Take it out as soon as it is done: food left in too long burns!", 252, 210, 236, true);
+    c.Text("Take it out when it is done. Nothing burns: cooked food waits in the machine for you.", 252, 210, 236,
+           true);
     (void)y;
 }
 
@@ -179,16 +187,21 @@ void Treats(HelpCanvas& c, const HelpPageArt& art)
     c.Picture(IMAGE_SNACKTRAY_PLATE, 82, 94, 1.0f);
     for (int i = 0; i < 3; ++i)
         c.Item(60 + 20 * i, 90, 1.0f, {ITEM_Treat});
-    int y = c.Text("Take the treat tray to a waiting customer: a free treat cheers them up.", 160, 44, 328);
-    Image* powerups[] = {IMAGE_POWERUP_SPEED, IMAGE_POWERUP_ALLHAPPY, IMAGE_POWERUP_MONEY, IMAGE_POWERUP_COOKIE};
-    const char* names[] = {"Speed", "Happy", "Money", "Cookie"};
-    for (int i = 0; i < 4; ++i) {
-        c.Picture(powerups[i], 46 + 120 * i, 160, 1.2f);
-        c.Label(names[i], 100 + 120 * i, 150);
+    c.Text("Take the treat tray to a waiting customer: a free treat cheers them up. The tray and each power-up "
+           "come once you pick them as menu items.",
+           160, 44, 328);
+    // Every kind a belt item may carry, in a row under the tray.
+    Image* powerups[] = {IMAGE_POWERUP_SPEED, IMAGE_POWERUP_ALLHAPPY, IMAGE_POWERUP_MONEY,
+                         IMAGE_POWERUP_COOKIE, IMAGE_POWERUP_CLOSESLOT, IMAGE_POWERUP_HAPPYGAS};
+    const char* names[] = {"Speed", "Happy", "Money", "Cookie", "Break", "Cheer-Up"};
+    for (int i = 0; i < 6; ++i) {
+        c.Picture(powerups[i], 45 + 82 * i, 146, 1.2f);
+        c.Label(names[i], 45 + 82 * i, 166);
     }
-    c.Text("Now and then a belt item carries a power-up. Serve that item to set it off: faster machines, calm "
-           "customers, extra money or a full treat tray.",
-           12, y > 190 ? y + 6 : 196, 476);
+    c.Text("Now and then a belt item carries a power-up. Serve that item to set it off. Speed: the machines work "
+           "fast. Happy: nobody loses patience for a while. Money: extra cash. Cookie: treats for the tray. "
+           "Break: a counter seat closes for a while. Cheer-Up: the customer you serve calms right down.",
+           12, 194, 476);
 }
 
 void Modes(HelpCanvas& c, const HelpPageArt& art)
@@ -199,8 +212,8 @@ void Modes(HelpCanvas& c, const HelpPageArt& art)
     int y = c.Text("Play follows the story. Challenge gets faster every round, and the first customer who walks "
                    "out ends it. In Relax nobody walks out, but waiting customers tip less.",
                    200, 40, 290);
-    y = c.Text("Before most levels you pick a new item for your menu; its recipe shows how to make it. See every "
-               "recipe again from the Options.",
+    y = c.Text("Before most levels you pick a new item for your menu. From the fifth level on, an item that "
+               "has a recipe shows it when you pick it. The Options hold every recipe.",
                200, y + 6, 290);
     c.Text("Earn trophies for your best work and find them in the Hall of Fame.", 200, y + 6, 220, true);
     c.Picture(IMAGE_TROPHY_TROPHY1, 440, 236, 0.6f);

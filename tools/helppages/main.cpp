@@ -27,6 +27,32 @@ namespace {
 constexpr const char* kRoom = "images/diners/room1.png";
 constexpr unsigned kSeed = 4357;
 
+/// Whether the room's name board shows whole on the page: off the page, or
+/// wholly on it with every pixel as the bare room has it, so that no panel,
+/// picture or page edge cuts the sign in half.
+bool NameBoardWhole(MemoryImage& page, const HelpCanvas& canvas)
+{
+    const Rect sign = canvas.NameBoard();
+    const Rect area(0, 0, kHelpPageWidth, kHelpPageHeight);
+    if (sign.Intersection(area).IsEmpty())
+        return true;
+    if (sign.Intersection(area) != sign)
+        return false;
+    MemoryImage bare;
+    bare.Create(kHelpPageWidth, kHelpPageHeight);
+    {
+        Graphics g(&bare);
+        canvas.DrawRoomOnly(g);
+    }
+    const uint32_t* drawn = page.GetBits();
+    const uint32_t* room = bare.GetBits();
+    for (int y = sign.mY; y < sign.mY + sign.mHeight; ++y)
+        for (int x = sign.mX; x < sign.mX + sign.mWidth; ++x)
+            if (drawn[y * kHelpPageWidth + x] != room[y * kHelpPageWidth + x])
+                return false;
+    return true;
+}
+
 bool WritePages(HeadlessGame& app, const std::string& out)
 {
     if (!app.mResourceManager->LoadResources("Trophy") || !ResourceIds::ExtractGroup(*app.mResourceManager, "Trophy")) {
@@ -50,14 +76,21 @@ bool WritePages(HeadlessGame& app, const std::string& out)
         RandomSeed(kSeed);
         MemoryImage image;
         image.Create(kHelpPageWidth, kHelpPageHeight);
+        bool signWhole = true;
         {
             Graphics g(&image);
             HelpCanvas canvas(g);
             DrawHelpPage(canvas, art, page);
+            signWhole = NameBoardWhole(image, canvas);
         }
         const std::string path = out + "/page" + std::to_string(page + 1) + ".png";
         if (!WriteImagePng(image, path)) {
             std::fprintf(stderr, "helppages: cannot write %s\n", path.c_str());
+            return false;
+        }
+        if (!signWhole) {
+            std::fprintf(stderr, "helppages: page %d covers part of the room's name board (%s)\n", page + 1,
+                         path.c_str());
             return false;
         }
     }
