@@ -86,7 +86,8 @@ void Machines(HelpCanvas& c, const HelpPageArt& art)
     c.MachineWithProduct(MACHINE_Fries, 250, 120, 0.7f, ITEM_LargeFries);
     c.MachineWithProduct(MACHINE_Vanilla, 420, 120, 0.7f, ITEM_LargeVanillaSundae);
     int y = c.Text("Drop an empty cup, box or dish on its machine. The machine fills it by itself.", 12, 212, 236);
-    c.Text("Take it out when it is full. A machine needs a moment to refill.", 252, 212, 236);
+    c.Text("Filling takes a moment. Take it out when it is full, or drop the next one on it to swap.", 252, 212,
+           236);
     (void)y;
 }
 
@@ -122,7 +123,8 @@ void Toppings(HelpCanvas& c, const HelpPageArt& art)
     c.Symbol("=", 226, 108);
     c.Item(280, 110, 1.0f, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_TopBun, ITEM_Ketchup});
     c.Machine(MACHINE_WhipCream, 420, 100, 0.8f);
-    int y = c.Text("Ketchup, mustard and ranch: take the sandwich to the condiment machine.", 12, 160, 236);
+    int y = c.Text("Ketchup, mustard and ranch: take a sandwich, fries or a salad to the condiment machine.", 12,
+                   160, 236);
     y = std::max(y, c.Text("Whipped cream, syrup, fudge and gravy come from machines too.", 252, 160, 236));
     c.Text("Add a topping only when the order shows it: a customer wants exactly what is in the bubble.", 12, y + 14,
            476, true);
