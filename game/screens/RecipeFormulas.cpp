@@ -7,7 +7,10 @@
 #include "game/items/ComplexItem.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/items/SmallDishes.h"
+#include "game/kitchen/FillingStation.h"
+#include "game/kitchen/ImageStation.h"
 #include "game/kitchen/MachineType.h"
+#include "game/kitchen/StationFactory.h"
 #include "game/levels/ItemChoice.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
@@ -114,7 +117,7 @@ bool TutorialDialog::BuildFormula(const ItemChoice& choice)
         return true;
     }
     if (choice.mCategory == kPeasCarrotsCategory && choice.mKey == kPeasCarrotsKey) {
-        AddPeasCarrotsRecipe();
+        AddPeasCarrotsRecipe(choice);
         return true;
     }
     if (choice.mCategory == kPastaCategory) {
@@ -197,6 +200,28 @@ void TutorialDialog::AddMachineItemRecipe(const ItemChoice& choice, int machineT
     AddOperator("=");
     AddCombinedItem(made);
     AddStringLine(choice.mTextAfter);
+    AddPlatingRow(choice);
+}
+
+// Customers get these on a plate, as often as the dish holds them: the row
+// shows the plate and every part, repeats too, and the dish they make.
+void TutorialDialog::AddPlatingRow(const ItemChoice& choice)
+{
+    ComplexItem* dish = AsDish(choice.mSample.Get());
+    if (!dish || dish->GetCount(ITEM_PlateEntreeSmall) == 0)
+        return;
+    bool first = true;
+    for (const RefHandle<Item>& part : dish->mParts) {
+        if (!first)
+            AddOperator("+");
+        first = false;
+        RefHandle<Item> copy(part->Clone());
+        copy->SetDisplayName("belt", "");
+        AddPiece(copy.Get());
+    }
+    AddOperator("=");
+    RefHandle<Item> served(dish->Clone());
+    AddPiece(served.Get());
 }
 
 bool TutorialDialog::AddMachineRecipe(const ItemChoice& choice)
@@ -281,13 +306,27 @@ void TutorialDialog::AddShakeRecipe()
     AddOperator("+");
     AddMachine(MACHINE_Vanilla);
     AddOperator("+");
-    AddMachine(MACHINE_Milkshake);
+    AddShakeMixer();
     AddOperator("=");
     AddCombinedItem(ITEM_LargeVanillaShake);
     AddStringLine(kRecipeShakeBelow);
 }
 
-void TutorialDialog::AddPeasCarrotsRecipe()
+// The mixer as the kitchen shows it: its arm and sign belong to the counter
+// unit it stands in, which the kitchen draws as a picture of its own.
+void TutorialDialog::AddShakeMixer()
+{
+    RefHandle<Station> station = CreateStation(MACHINE_Milkshake);
+    auto* mixer = dynamic_cast<FillingStation*>(station.Get());
+    if (!mixer)
+        return;
+    const RefHandle<ImageStation> unit(MakeFudgeBase());
+    if (unit->mPicture)
+        mixer->mBackParts.insert(mixer->mBackParts.begin(), unit->mPicture);
+    AddPiece(mixer);
+}
+
+void TutorialDialog::AddPeasCarrotsRecipe(const ItemChoice& choice)
 {
     AddStringLine(kRecipePeasCarrotsAbove);
     AddCombinedItem(ITEM_PeasRaw);
@@ -298,6 +337,7 @@ void TutorialDialog::AddPeasCarrotsRecipe()
     AddOperator("=");
     AddCombinedItem(ITEM_PeasBoiled, ITEM_CarrotsBoiled);
     AddStringLine(kRecipePeasCarrotsBelow);
+    AddPlatingRow(choice);
 }
 
 void TutorialDialog::AddPastaRecipe(const ItemChoice& choice)

@@ -135,7 +135,11 @@ private:
     void AddCerealRecipe(ItemType type);
     void AddHotChocolateRecipe(ItemType type);
     void AddShakeRecipe();
-    void AddPeasCarrotsRecipe();
+    /// The shake mixer in front of its counter unit.
+    void AddShakeMixer();
+    void AddPeasCarrotsRecipe(const ItemChoice& choice);
+    /// For a dish served on a plate: plate + each part = the dish as ordered.
+    void AddPlatingRow(const ItemChoice& choice);
     void AddPastaRecipe(const ItemChoice& choice);
     void AddPizzaRecipe(const ItemChoice& choice);
     void AddToppingPizzaRecipe(ItemType topping);

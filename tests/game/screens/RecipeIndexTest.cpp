@@ -148,7 +148,9 @@ TEST_F(RecipeIndexTest, TheReminderSaysWhatTheBookHolds)
         EXPECT_EQ(Ticks(*dialog.mIndexPage1) + Ticks(*dialog.mIndexPage2), pickedOne ? 1 : 0);
     }
     const std::string note = GameStrings::Get(StringId::kRecipeReminderText).ToNarrow();
-    EXPECT_NE(note.find("built from parts"), std::string::npos) << note;
+    // Sandwiches and breakfast plates are built from parts and have no recipe.
+    EXPECT_EQ(note.find("built from parts"), std::string::npos) << note;
+    EXPECT_NE(note.find("every other one"), std::string::npos) << note;
     EXPECT_NE(note.find("tick"), std::string::npos) << note;
     EXPECT_EQ(note.find("goes into"), std::string::npos) << note;
 }

@@ -11,8 +11,11 @@
 #include "game/board/Station.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/ItemTypeUtils.h"
+#include "game/kitchen/FillingStation.h"
+#include "game/kitchen/ImageInfo.h"
 #include "game/levels/ChoiceSample.h"
 #include "game/levels/ItemChoiceMgr.h"
+#include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/ElementText.h"
 #include "game/screens/RecipeIndex.h"
@@ -145,6 +148,14 @@ TEST_F(TutorialDialogTest, FormulaOfEachKindOfMenuItem)
          "d258(57,4) + i" + std::to_string(ITEM_Tomato) + " = d258(57,4," + std::to_string(ITEM_Tomato) + ")\n"},
         {"two-part salad", Choice(21, ITEM_TYPE_NONE, DishSample(ITEM_Salad, {ITEM_Bowl, ITEM_Lettuce})),
          "i57 + i4 = d258(57,4)\n"},
+        {"machine item served on a plate: plate and every part, repeats too",
+         Choice(17, ITEM_Waffle, DishSample(ITEM_Breakfast, {58, ITEM_Waffle, ITEM_Waffle}), 179, 184),
+         T(179) + "\ni" + std::to_string(GetPreviousItemType(ITEM_Waffle, ITEM_Waffle)) + " + m4 = i138\n" + T(184) +
+             "\ni58 + i138 + i138 = d" + std::to_string(ITEM_Breakfast) + "(58,138,138)\n"},
+        {"peas and carrots on a plate",
+         with(Choice(24, ITEM_TYPE_NONE, DishSample(ITEM_Dinner, {58, ITEM_PeasBoiled, ITEM_CarrotsBoiled})),
+              [](ItemChoice& c) { c.mKey = "Veg_PeasCarrots"; }),
+         T(172) + "\ni66 + i65 + m6 = d252(141,140)\n" + T(173) + "\ni58 + i141 + i140 = d252(58,141,140)\n"},
         {"machine item with text above only", Choice(3, ITEM_PeasBoiled, NoSample(), 200, -1),
          T(200) + "\ni" + std::to_string(before141) + " + m6 = i141\n"},
         {"vegetable of another key: its dish",
@@ -205,6 +216,26 @@ TEST_F(TutorialDialogTest, MachinesThatCannotBeMadeLeaveThePlus)
     dialog.AddMachine(31);
     dialog.AddMachine(1);
     EXPECT_EQ(Describe(dialog), "i57 +\n");
+}
+
+// The kitchen's mixer is its arm and sign on the counter unit behind it: the
+// recipe shows the mixer in that unit, not the bare pour spout.
+TEST_F(TutorialDialogTest, TheShakeMixerStandsInItsCounterUnit)
+{
+    if (!mApp)
+        return;
+    ItemChoice shake = Choice(9, ITEM_TYPE_NONE, NoSample());
+    shake.mUpgrade = 18;
+    TutorialDialog dialog(true);
+    ASSERT_TRUE(dialog.BuildFormula(shake));
+    const FillingStation* mixer = nullptr;
+    for (const FormulaRow& row : dialog.mRows)
+        for (const RefHandle<Element>& piece : row.mPieces)
+            if (auto* station = dynamic_cast<FillingStation*>(piece.Get()); station && station->mMachineType == 2)
+                mixer = station;
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_FALSE(mixer->mBackParts.empty());
+    EXPECT_EQ(mixer->mBackParts.front()->mImage, IMAGE_SHAKEANDHOTFUDGEBASE);
 }
 
 TEST_F(TutorialDialogTest, EveryRecipeOfTheCatalogueBuildsWithTexts)
