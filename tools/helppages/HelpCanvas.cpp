@@ -76,7 +76,7 @@ void HelpCanvas::HideWindowUnder(const Rect& band)
     const int top = PageY(source.mY), bottom = PageY(source.mY + source.mHeight);
     const int left = RoomX(source.mX), right = RoomX(source.mX + source.mWidth);
     const bool underBand = top < band.mY + band.mHeight && right > band.mX && left < band.mX + band.mWidth;
-    if (bottom <= 0 || (top >= 0 && !underBand))
+    if (bottom <= 0 || !underBand)
         return;
     const Rect wall(source.mX - source.mWidth - 8, source.mY, source.mWidth, source.mHeight);
     mG.DrawImageStretched(mRoom, Rect(left, top, right - left, bottom - top), wall);
@@ -113,7 +113,7 @@ void HelpCanvas::Heading(const char* text)
     const int w = font->StringWidth(text) + 2 * 14;
     const int h = font->GetHeight() + 8;
     // A panel as wide as the heading, so that the room's name board beside
-    // it shows whole; no window half under it or cut by the page's top.
+    // it shows whole; no window half under it.
     const Rect band((500 - w) / 2, 0, w, 4 + h);
     HideWindowUnder(band);
     Panel(mG, band.mX, band.mY, band.mWidth, band.mHeight);

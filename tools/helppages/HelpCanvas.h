@@ -74,7 +74,7 @@ private:
     int mRoomTop = 0, mRoomHeight = 0;
 
     /// Covers the room's window with the plain wall beside it when the
-    /// heading's panel or the page's top edge would cut through the window.
+    /// heading's panel would cut through the window.
     void HideWindowUnder(const Rect& band);
 
     void Place(Element& element, int cx, int cy, float scale);
