@@ -178,8 +178,12 @@ bool TutorialDialog::AddFormulaFromDish(Item* item)
         const ItemType type = part.mType;
         const bool repeat = type == previous;
         previous = type;
-        if (repeat || IsHiddenPart(type))
+        // The row leaves out the plate, the muffin's top and a repeated part,
+        // but the dish it makes holds them, as the customer gets it.
+        if (repeat || IsHiddenPart(type)) {
+            result->AddNewPart(type, false);
             continue;
+        }
         if (!first)
             AddOperator("+");
         first = false;
