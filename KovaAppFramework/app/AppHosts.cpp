@@ -273,6 +273,22 @@ int AppGraphicsHost::GetPlatformMemoryLimit() const
     return mApp.mPlatform ? mApp.mPlatform->GetMemoryLimit() : 0;
 }
 
+void AppGraphicsHost::CollectPurgeableSounds(std::vector<PurgeCandidate>& list)
+{
+    if (!mApp.mSoundManager)
+        return;
+    // The sound manager's lists change under its own mutex (the loading
+    // thread registers sounds), so the sounds are found and unloaded under it.
+    std::lock_guard lock(SoundAppMutex());
+    std::vector<SoundPurgeCandidate> sounds;
+    mApp.mSoundManager->CollectPurgeableSounds(sounds);
+    for (SoundPurgeCandidate& sound : sounds)
+        list.push_back(PurgeCandidate{sound.mPriority, nullptr, [purge = std::move(sound.mPurge)] {
+                                          std::lock_guard unloading(SoundAppMutex());
+                                          return purge();
+                                      }});
+}
+
 void AppGraphicsHost::OnMemoryLow()
 {
     if (mApp.mPlatform)

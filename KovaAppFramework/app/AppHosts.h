@@ -6,6 +6,7 @@
 
 #include "KovaAppFramework/audio/SoundAppLink.h"
 #include "KovaAppFramework/graphics/GraphicsHost.h"
+#include "KovaAppFramework/graphics/SoundPurgeSource.h"
 #include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "KovaAppFramework/platform/DisplayHost.h"
 #include "KovaAppFramework/platform/PlatformHost.h"
@@ -19,7 +20,7 @@ namespace Kova {
 class KovaAppBase;
 
 /// The display's pixel format and 3D interface, and the frame timing.
-class AppGraphicsHost : public X3DGraphicsHost {
+class AppGraphicsHost : public X3DGraphicsHost, public SoundPurgeSource {
 public:
     explicit AppGraphicsHost(KovaAppBase& app) : mApp(app) {}
     /// The display's interface while it draws in 3D.
@@ -36,6 +37,8 @@ public:
     int GetSoundBytesUsedBetween(int from, int to) const override;
     int GetPlatformMemoryLimit() const override;
     void OnMemoryLow() override;
+    /// The sound manager's idle decoded sounds, unloaded under its mutex.
+    void CollectPurgeableSounds(std::vector<PurgeCandidate>& list) override;
 
 private:
     KovaAppBase& mApp;

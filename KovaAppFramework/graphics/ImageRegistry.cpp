@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/SoundPurgeSource.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 
@@ -127,6 +128,8 @@ int ImageRegistry::PurgeMemory(int targetBytes)
     std::lock_guard lock(mMutex);
     std::vector<PurgeCandidate> candidates;
     CollectUnusedImages(candidates);
+    if (auto* sounds = dynamic_cast<SoundPurgeSource*>(&GetHost()))
+        sounds->CollectPurgeableSounds(candidates);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const PurgeCandidate& a, const PurgeCandidate& b) { return a.mPriority < b.mPriority; });
     int freed = 0;

@@ -32,7 +32,7 @@ LevelParser::~LevelParser()
 
 bool LevelParser::LoadGameFile(const std::string& path)
 {
-    mGameFileName = path;
+    mFileName = path;
     mCurLevel = nullptr; // the records it pointed into are rebuilt
     mLevels.clear();
     mStageFirstLevel.clear();

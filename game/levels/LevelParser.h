@@ -164,9 +164,9 @@ public:
     LevelSettings mDefaults;
     std::list<RefHandle<EvalFlair>> mFlairList;
     std::map<std::string, RefHandle<EvalFlair>> mFlairs;
-    /// The game file last given to LoadGameFile (the base's mFileName is the
-    /// file read last, customer files included).
-    std::string mGameFileName;
+    /// The game file last given to LoadGameFile. It hides the base's field of
+    /// the same name, which holds the file read last, customer files included.
+    std::string mFileName;
     bool mIgnoreCustomers = false;
     std::list<RefHandle<EvalItem>> mItemList;
     std::map<std::string, RefHandle<EvalItem>> mItems;

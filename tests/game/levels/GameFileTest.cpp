@@ -261,7 +261,7 @@ TEST_F(GameFileTest, ReloadingRebuildsLevelsAndKeepsDefinitions)
     LoadText(Level(""));
     EXPECT_EQ(mParser.GetLevelCount(), 1);
     EXPECT_EQ(mParser.mItems.count("Keep"), 1u);
-    EXPECT_EQ(mParser.mGameFileName, mPath);
+    EXPECT_EQ(mParser.mFileName, mPath);
 }
 
 TEST_F(GameFileTest, RecordsBeforeAFailureStay)

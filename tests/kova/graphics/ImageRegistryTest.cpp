@@ -5,6 +5,7 @@
 #include "GraphicsTestUtil.h"
 #include "KovaAppFramework/graphics/GraphicsHost.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/SoundPurgeSource.h"
 
 using namespace Kova;
 using KovaTest::MakeImage;
@@ -81,6 +82,39 @@ TEST_F(ImageRegistryTest, PurgeFreesOldestFirstUntilTheTarget)
     EXPECT_FALSE(old->HasData());
     EXPECT_TRUE(newer->HasData());
     EXPECT_TRUE(current->HasData());
+}
+
+// A host whose sound manager holds one idle decoded sound of 300 bytes,
+// last used before any image.
+class SoundHoldingHost : public CountingHost, public SoundPurgeSource {
+public:
+    void CollectPurgeableSounds(std::vector<PurgeCandidate>& list) override
+    {
+        if (!mUnloaded)
+            list.push_back(PurgeCandidate{0, nullptr, [this] {
+                                              mUnloaded = true;
+                                              return 300;
+                                          }});
+    }
+    bool mUnloaded = false;
+};
+
+TEST_F(ImageRegistryTest, PurgeUnloadsIdleSoundsInTheSameOrder)
+{
+    SoundHoldingHost host;
+    ImageRegistry& registry = ImageRegistry::Get();
+    registry.SetHost(&host);
+    gFrameNumber = 1;
+    auto old = MakeImage(10, 10, 0xFF000000u);
+    old->mPurgePolicy = 1;
+    gFrameNumber = 2;
+    // The sound is older than the image: it goes first, and is enough.
+    EXPECT_EQ(registry.PurgeMemory(100), 300);
+    EXPECT_TRUE(host.mUnloaded);
+    EXPECT_TRUE(old->HasData());
+    EXPECT_EQ(registry.PurgeMemory(100), 400);
+    EXPECT_FALSE(old->HasData());
+    registry.SetHost(&mHost);
 }
 
 TEST_F(ImageRegistryTest, MemoryUseAndScopes)
