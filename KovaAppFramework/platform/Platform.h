@@ -101,8 +101,6 @@ public:
     virtual void BeforeShutdown() {}
     /// Ends every subsystem just before the process exits directly.
     virtual void QuitSubsystems() {}
-    /// Empty hook run by the application's destructor while 3D is on.
-    virtual int ReservedD() { return 0; }
     /// True when a 3D switch needs the whole screen mode applied again.
     virtual bool Needs3DModeReset() { return false; }
     /// Shows the finished frame; false when presenting failed.
