@@ -425,9 +425,12 @@ void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0, bool c
     p.DropOn("toaster");
     ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
     ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
-    ASSERT_TRUE(p.WaitForStep(46));
-    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
-    ASSERT_TRUE(p.WaitForStep(47));
+    // With both slices toasted by then (a player who waited), the plate takes both at once.
+    ASSERT_TRUE(p.TickUntil([&] { return (t.GetStep() == 46 || t.GetStep() == 47) && !t.IsPending(); }));
+    if (t.GetStep() == 46) {
+        ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+        ASSERT_TRUE(p.WaitForStep(47));
+    }
     p.DropOnCustomer();
     // The second customer's plate, built the same way.
     ASSERT_TRUE(p.WaitForStep(48));
