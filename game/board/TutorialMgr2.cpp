@@ -397,7 +397,7 @@ void TutorialMgr2::OnHeldItemChanged()
     }
     for (TutorialTrigger trigger : {TRIGGER_HELD_CHANGED, TRIGGER_HOLDING, TRIGGER_HOLDING_PLATE,
                                     TRIGGER_DISH_2_OR_MORE, TRIGGER_DISH_EXACTLY_4, TRIGGER_DISH_EXACTLY_2,
-                                    TRIGGER_SAMPLER_LOW})
+                                    TRIGGER_DISH_EXACTLY_3, TRIGGER_SAMPLER_LOW})
         if (Advance(trigger))
             return;
     RefreshHeldBubble();
@@ -408,7 +408,7 @@ void TutorialMgr2::RefreshHeldBubble()
 {
     const TutorialStep* row = FindTutorialStep(mStep);
     if (row && row->mBubbleFor && mBubble && !mBubble->mText.empty())
-        ShowBubble(row->mBubbleFor(mBoard->mHeld.Get()));
+        ShowBubble(row->mBubbleFor(*this));
 }
 
 void TutorialMgr2::OnItemServed(Item*, bool)
@@ -541,6 +541,9 @@ bool TutorialMgr2::Advance(int kind)
         case TRIGGER_DISH_EXACTLY_2:
             holds = IsHeldDishWithParts(2, 2);
             break;
+        case TRIGGER_DISH_EXACTLY_3:
+            holds = IsHeldDishWithParts(3, 3);
+            break;
         case TRIGGER_SAMPLER_LOW:
             holds = held && held->mType == ITEM__Sampler && static_cast<SamplerItem*>(held)->mTreatCount <= 1;
             break;
@@ -623,7 +626,8 @@ void TutorialMgr2::SetStep(int step, bool again)
     // another change of the hand would leave a finished plate that nothing
     // more can be added to and the customer may not take yet.
     if (!again && row && mStep == step && !IsPending())
-        for (TutorialTrigger trigger : {TRIGGER_DISH_2_OR_MORE, TRIGGER_DISH_EXACTLY_4, TRIGGER_DISH_EXACTLY_2})
+        for (TutorialTrigger trigger :
+             {TRIGGER_DISH_2_OR_MORE, TRIGGER_DISH_EXACTLY_4, TRIGGER_DISH_EXACTLY_2, TRIGGER_DISH_EXACTLY_3})
             if (Advance(trigger))
                 break;
 }
@@ -691,7 +695,7 @@ void TutorialMgr2::ApplyStep(const TutorialStep& row, bool again)
         Highlight(ResolveName(row.mFlash), row.mFlashDelay);
     int bubble = !mDrinkLesson && row.mFriesBubble ? row.mFriesBubble : row.mBubble;
     if (row.mBubbleFor && mBoard)
-        bubble = row.mBubbleFor(mBoard->mHeld.Get());
+        bubble = row.mBubbleFor(*this);
     if (bubble > 0 && mBubble) {
         mBubble->mJustify = (f & STEP_LEFT_ALIGNED) ? -1 : 0;
         ShowBubble(bubble);

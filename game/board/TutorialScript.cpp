@@ -18,6 +18,7 @@
 #include "game/items/ItemTypes.h"
 #include "game/items/LunchDishes.h"
 #include "game/kitchen/TipMeter.h"
+#include "game/kitchen/Toaster.h"
 #include "game/kitchen/TozzleTron.h"
 #include "game/kitchen/TreatStation.h"
 #include "game/resources/StringIds.h"
@@ -68,8 +69,9 @@ void NewFirstPlate(T& t)
 
 // The first plate's bubble names the parts it still lacks: a player may add
 // the bacon or both eggs before the bubble first asks for them.
-int PlateFinishBubble(Item* held)
+int PlateFinishBubble(const T& t)
 {
+    Item* held = t.GetBoard() ? t.GetBoard()->mHeld.Get() : nullptr;
     int eggs = 0, bacon = 0;
     if (held && held->IsComplex())
         for (const RefHandle<Item>& part : static_cast<ComplexItem*>(held)->mParts) {
@@ -162,6 +164,29 @@ void NewToaster(T& t)
 void QueueRaw(T& t)
 {
     t.QueueType(t.mRawType);
+}
+
+// The plate in the hand holds a toasted item.
+bool HoldsPlateDish(const T& t)
+{
+    Item* held = t.GetBoard() ? t.GetBoard()->mHeld.Get() : nullptr;
+    if (!held || !held->IsComplex())
+        return false;
+    const auto& parts = static_cast<ComplexItem*>(held)->mParts;
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const RefHandle<Item>& part) { return part && part->mType == ITEM_PlateEntreeSmall; });
+}
+
+// The second toasted item goes on the plate. A player who took the first one onto the
+// plate before the other raw item went in finds the toaster empty: the bubble then asks
+// for the other item to go in, rather than for a toasted item that is not coming.
+int ToasterAddBubble(const T& t)
+{
+    auto* toaster = dynamic_cast<Toaster*>(t.GetBoard() ? t.GetBoard()->FindStationByName("toaster") : nullptr);
+    const bool plate = HoldsPlateDish(t);
+    if (toaster && toaster->mEmptyCount < Toaster::kSlots)
+        return plate ? 1718 : 1762; // take the toasted item; pick the plate up again for it
+    return plate ? 1758 : 1760;     // put the plate down, then toast the other item
 }
 
 void NewTwoSlices(T& t)
@@ -366,7 +391,8 @@ const TutorialStep kSteps[] = {
     {.mStep = 25, .mBubble = 1680, .mFriesBubble = 1681, .mTargets = "@machine", .mFlash = "@machine",
      .mAdvances = {Held(26)}},
     // The customer is a target here: with none, the cola taken could not be served and the lesson stalled.
-    {.mStep = 26, .mBubble = 1682, .mFriesBubble = 1683, .mFlags = LEFT, .mSources = "@machine",
+    // The right click of step 23 serves here too, as it does outside the lesson.
+    {.mStep = 26, .mBubble = 1682, .mFriesBubble = 1683, .mFlags = LEFT | RC, .mSources = "@machine",
      .mTargets = "customer", .mAdvances = {Served(27, kServeDelay)}},
     {.mStep = 27, .mNew = Tip<1684, kDoneTitle>, .mAdvances = {End()}},
 
@@ -404,8 +430,11 @@ const TutorialStep kSteps[] = {
     // beside it: with only raw slices from the belt and no toaster, no dish could be held.
     {.mStep = 45, .mBubble = 1716, .mSources = "belt", .mTargets = "belt|toaster", .mNew = NewTwoSlicesSoon, .mGuests = 1,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}}}},
-    {.mStep = 46, .mBubble = 1718, .mFlags = ON_TAKE, .mSources = "toaster", .mTargets = "toaster",
-     .mFlash = "toaster"},
+    // The plate moves on once it holds both toasted items. The work table keeps the plate while the
+    // other raw item goes in, for a player who took the first toasted item before that.
+    {.mStep = 46, .mBubble = 1718, .mFlags = STEP_BELT_DROPS, .mSources = "belt|workstation",
+     .mTargets = "toaster|workstation|belt", .mFlash = "toaster", .mBubbleFor = ToasterAddBubble,
+     .mAdvances = {{{TRIGGER_DISH_EXACTLY_3, 47, 0}}}},
     {.mStep = 47, .mBubble = 1720, .mFlags = RC | ON_SERVE, .mTargets = "customer|belt", .mAdvanceDelay = 100},
     {.mStep = 48, .mBubble = 1722, .mFlags = RC | ON_SERVE, .mSources = "toaster|belt",
      .mTargets = "customer|toaster|belt", .mAdvanceDelay = 100},
@@ -456,7 +485,8 @@ const TutorialStep kSteps[] = {
     {.mStep = 75, .mBubble = 1745, .mFlags = RC, .mTargets = "samples", .mFlash = "samples", .mAdvances = {Held(76)}},
     {.mStep = 76, .mBubble = 1746, .mSources = "samples", .mTargets = "customer", .mFlash = "samples",
      .mAdvances = {{{TRIGGER_SAMPLER_LOW, 77, 0}}}},
-    {.mStep = 77, .mBubble = 1747, .mFlags = LEFT | RC, .mAdvances = {Held(78)}},
+    // "Hand out the last sample too": a click on the customer hands it out, as at step 74.
+    {.mStep = 77, .mBubble = 1747, .mFlags = LEFT | RC, .mTargets = "customer", .mAdvances = {Held(78)}},
     {.mStep = 78, .mBubble = 1748, .mFlags = RC, .mSources = "belt", .mTargets = "customer", .mBubbleDelay = 100,
      .mNew = NewSampleSandwich, .mAdvances = {Served(79, kServeDelay)}},
     {.mStep = 79, .mNew = Tip<1749, kDoneTitle>, .mAdvances = {AtOnce(80, kLessonEndDelay)}},

@@ -37,6 +37,7 @@ enum TutorialTrigger {
     TRIGGER_DISH_2_OR_MORE, ///< a held dish with at least 2 parts
     TRIGGER_DISH_EXACTLY_4, ///< a held dish with exactly 4 parts
     TRIGGER_DISH_EXACTLY_2, ///< a held dish with exactly 2 parts
+    TRIGGER_DISH_EXACTLY_3, ///< a held dish with exactly 3 parts
     TRIGGER_SAMPLER_LOW,    ///< the sample plate held with at most one sample left
     TRIGGER_SERVED,         ///< a customer accepted an item
     TRIGGER_SECOND_SERVE,   ///< the second serve within the step
@@ -73,8 +74,8 @@ struct TutorialStep {
     int mAdvanceDelay = 0;
     /// First entry only: the bubble shows after these ticks.
     int mBubbleDelay = 0;
-    /// The bubble chosen by the held item, said anew as the hand changes; null: mBubble.
-    int (*mBubbleFor)(Item* held) = nullptr;
+    /// The bubble chosen by the hand and the board, said anew as the hand changes; null: mBubble.
+    int (*mBubbleFor)(const TutorialMgr2&) = nullptr;
     /// Every entry, before the bubble: the lesson's choices.
     void (*mEnter)(TutorialMgr2&) = nullptr;
     /// First entry only: tips, customers and queued items.

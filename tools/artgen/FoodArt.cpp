@@ -856,6 +856,71 @@ void Waffle(cairo_t* cr, const Box& b, const Rgb& c)
     Grid(cr, b.cx(), ty, b.w * 0.4, b.h * 0.26, c);
 }
 
+// Waffle batter: a blue mixing bowl of thick cream batter with a swirl on its
+// top, a whisk standing in it and a drip running over the rim, so that on the
+// belt it reads as something still to be cooked, not as a pale waffle.
+void BatterBowl(cairo_t* cr, const Box& b)
+{
+    const Rgb bowl = Hex(0x6FA8DC), batter = Hex(0xFBE3A0);
+    const double rx = b.w * 0.38, ty = b.y + b.h * 0.44, ry = b.h * 0.2, cx = b.cx() - b.w * 0.04;
+    auto body = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, cx - rx, ty);
+        cairo_curve_to(p, cx - rx, ty + b.h * 0.5, cx + rx, ty + b.h * 0.5, cx + rx, ty);
+        cairo_close_path(p);
+    };
+    auto rim = [=](cairo_t* p) { Ellipse(p, cx, ty, rx, ry); };
+    auto top = [=](cairo_t* p) { Ellipse(p, cx, ty + 0.5, rx - 1.8, ry - 1.2); };
+    SoftShadow(cr, body, 1.5, 2, 2.5, 0.3);
+    GradientFill(cr, rim, Shade(bowl, -0.3), Shade(bowl, -0.15));
+    GradientFill(cr, top, Shade(batter, 0.12), Shade(batter, -0.08));
+    // The swirl the whisk left in the batter.
+    SetRgb(cr, Shade(batter, -0.3), 1.0);
+    cairo_set_line_width(cr, 1.5);
+    cairo_new_path(cr);
+    for (int i = 0; i <= 40; ++i) {
+        const double t = i / 40.0, a = t * 9.0, r = 0.15 + 0.7 * t;
+        const double x = cx - b.w * 0.05 + std::cos(a) * rx * 0.75 * r, y = ty + 0.5 + std::sin(a) * ry * 0.6 * r;
+        i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+    }
+    cairo_stroke(cr);
+    // The whisk: wire loops dipping into the batter, the handle leaning out to the right.
+    const double hx = cx + rx * 0.55, hy = ty - b.h * 0.02;
+    auto handle = [=](cairo_t* p) {
+        cairo_new_path(p);
+        cairo_move_to(p, hx, hy);
+        cairo_line_to(p, hx + b.w * 0.24, b.y + b.h * 0.04);
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Stroke(cr, handle, Hex(0x5A3A1E), 5.0);
+    Stroke(cr, handle, Hex(0xC07A3A), 3.0);
+    SetRgb(cr, Hex(0x5E6872), 1.0);
+    cairo_set_line_width(cr, 1.6);
+    for (int loop = 0; loop < 3; ++loop) {
+        const double spread = b.w * (0.05 + 0.05 * loop);
+        cairo_new_path(cr);
+        cairo_move_to(cr, hx, hy);
+        cairo_curve_to(cr, hx - spread, hy + b.h * 0.02, hx - spread * 1.2, ty + ry * 0.2, hx - spread * 0.5,
+                       ty + ry * 0.4);
+        cairo_stroke(cr);
+    }
+    GradientFill(cr, body, Shade(bowl, 0.15), Shade(bowl, -0.2));
+    Shine(cr, body, 0.4);
+    // Batter run over the front of the rim.
+    auto drip = [=](cairo_t* p) {
+        const double x = cx - rx * 0.45, w = b.w * 0.09;
+        cairo_new_sub_path(p);
+        cairo_move_to(p, x - w, ty + ry * 0.85);
+        cairo_curve_to(p, x - w * 0.6, ty + ry * 1.8, x - w * 0.3, ty + b.h * 0.24, x, ty + b.h * 0.24);
+        cairo_curve_to(p, x + w * 0.3, ty + b.h * 0.24, x + w * 0.6, ty + ry * 1.8, x + w, ty + ry * 0.85);
+        cairo_close_path(p);
+    };
+    GradientFill(cr, drip, Shade(batter, 0.1), Shade(batter, -0.1));
+    Stroke(cr, drip, Shade(batter, -0.45), 1.0);
+    Stroke(cr, body, Shade(bowl, -0.6), kFoodLine);
+    Stroke(cr, rim, Shade(bowl, -0.6), kFoodLine);
+}
+
 void Side(cairo_t* cr, const Box& b, const Rgb& c, bool grid)
 {
     auto path = [=](cairo_t* p) { RoundRect(p, b.x + b.w * 0.05, b.y + b.h * 0.25, b.w * 0.9, b.h * 0.5, b.h * 0.2); };
@@ -1560,7 +1625,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["toast"] = [](cairo_t* c, const Box& b, Dice&) { Bread(c, b, Hex(0xD89A48), Hex(0x8A5020)); };
     s["breadside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, kBread, false); };
     s["toastside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xC8863A), false); };
-    s["waffleraw"] = [](cairo_t* c, const Box& b, Dice&) { Waffle(c, b, Hex(0xF4D898)); };
+    s["waffleraw"] = [](cairo_t* c, const Box& b, Dice&) { BatterBowl(c, b); };
     s["waffle"] = [](cairo_t* c, const Box& b, Dice&) { Waffle(c, b, kWaffle); };
     s["wafflerawside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, Hex(0xF4D898), true); };
     s["waffleside"] = [](cairo_t* c, const Box& b, Dice&) { Side(c, b, kWaffle, true); };

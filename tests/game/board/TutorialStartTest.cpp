@@ -328,8 +328,12 @@ TEST_F(TutorialStartTest, StepPermissions)
         {34, "belt", "oven2 trash", false, true, false, false},
         {35, "oven2 oven1", "trash", true, false, false, false},
         {41, "toaster belt", "customer belt toaster trash", true, true, false, false},
+        // The work table keeps the plate while the other raw item goes in.
+        {46, "belt workstation", "toaster workstation belt trash", true, false, true, false},
         {49, "belt", "belt trash", false, true, false, true},
         {65, "", "trash", true, false, false, false},
+        // "Hand out the last sample too": the customer takes it by a click, as at step 74.
+        {77, "", "customer trash", true, true, false, false},
     };
     const char* names[] = {"belt", "workstation", "trash", "oven2", "oven1", "toaster", "customer"};
     mHarness.mApp.mLevels.clear();

@@ -23,6 +23,7 @@
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/harness/LessonPlayer.h"
+#include "tests/game/harness/LessonReach.h"
 #include "tests/game/kitchen/MachinePictures.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
@@ -424,9 +425,12 @@ void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0, bool c
     p.DropOn("toaster");
     ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
     ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
-    ASSERT_TRUE(p.WaitForStep(46));
-    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
-    ASSERT_TRUE(p.WaitForStep(47));
+    // With both slices toasted by then (a player who waited), the plate takes both at once.
+    ASSERT_TRUE(p.TickUntil([&] { return (t.GetStep() == 46 || t.GetStep() == 47) && !t.IsPending(); }));
+    if (t.GetStep() == 46) {
+        ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+        ASSERT_TRUE(p.WaitForStep(47));
+    }
     p.DropOnCustomer();
     // The second customer's plate, built the same way.
     ASSERT_TRUE(p.WaitForStep(48));
@@ -615,6 +619,10 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
                             std::to_string(Tutorial().GetStep()));
         shown = now;
     };
+    // Each step's wait can be met from the board its step begins with.
+    mPlayer->mOnStepReady = [&](int step) {
+        EXPECT_EQ(KovaTest::LessonReach(*mHarness->mBoard, Tutorial()).WhyStranded(), "") << "step " << step;
+    };
     run.mPlay(*mPlayer, 0);
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
     ASSERT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
@@ -643,9 +651,10 @@ enum class Detour {
     BeltOrTakeOldest,            // the belt; the oldest item on the belt
     CustomerOrTakeFromAMachine,  // the customer; an item from the work table, a machine or the oven
     OtherMachineOrRightClickOldest, // a machine the step does not name; a right click on the oldest belt item
+    Idle, // nothing for a while: machines finish unattended, customers wait, the robot fills the belt
 };
 const char* const kDetourNames[] = {"TrashOrTakeNewest", "WorkTableOrRightClickNewest", "BeltOrTakeOldest",
-                                    "CustomerOrTakeFromAMachine", "OtherMachineOrRightClickOldest"};
+                                    "CustomerOrTakeFromAMachine", "OtherMachineOrRightClickOldest", "Idle"};
 const char* const kMachines[] = {"toaster", "oven1", "oven2", "cola", "fries", "vanilla", "workstation"};
 
 struct DetourCase {
@@ -753,6 +762,8 @@ protected:
                 if (Item* item = mPlayer->ItemOn(name, ITEM_TYPE_NONE); item && KovaTest::ClickPoint(*item))
                     return PressItem(item, 1);
             return false;
+        case Detour::Idle:
+            return false;
         case Detour::OtherMachineOrRightClickOldest:
             if (!holding)
                 return PressItem(BeltItem(false), -1);
@@ -764,6 +775,37 @@ protected:
             return false;
         }
         return false;
+    }
+    static constexpr int kIdleTicks = 700;
+    // What the current step waits on is in the hand, on the board, in a machine or on its way.
+    void ExpectReachable(const char* when)
+    {
+        const std::string why = KovaTest::LessonReach(*mHarness->mBoard, Tutorial()).WhyStranded();
+        if (!why.empty())
+            ADD_FAILURE() << "step " << Tutorial().GetStep() << " " << when << ": " << why << "; "
+                          << mPlayer->Describe();
+    }
+    // After a detour the lesson took as its step's own action: the trash starts the exercise
+    // again from where the lesson now is, so the path can be played from its start; 0 when
+    // the step is in no exercise.
+    int RestartFromHere()
+    {
+        Board& b = *mHarness->mBoard;
+        (void)mPlayer->TickUntil([&] { return !Tutorial().IsPending() || !Tutorial().IsActive(); }, 600);
+        if (!Tutorial().IsActive() || FindTutorialRetryStep(Tutorial().GetStep()) == 0)
+            return 0;
+        ExpectReachable("after the detour moved the lesson on");
+        if (!b.mHeld)
+            for (const std::string& name : Tutorial().mSources) {
+                Station* station = mPlayer->Named(name);
+                for (Item* item : station ? KovaTest::LessonPlayer::Offered(*station) : std::vector<Item*>())
+                    if (!b.mHeld && item && KovaTest::ClickPoint(*item))
+                        (void)PressItem(item, 1);
+            }
+        if (!b.mHeld)
+            return 0;
+        DropOnStation("trash");
+        return Tutorial().mRetrying ? Tutorial().GetPendingStep() : 0;
     }
     // The exercise starts again after the trash took an item: it is played from its first step.
     void ThrowIfRetrying()
@@ -786,10 +828,13 @@ protected:
     void MakeDetour(Detour detour)
     {
         Board& b = *mHarness->mBoard;
+        if (detour == Detour::Idle)
+            mPlayer->Tick(kIdleTicks);
         const Snapshot before = Now();
         if (!Click(detour) || Now() == before)
-            return; // nothing to click, or refused
+            return ExpectReachable("after the detour"); // nothing to click, or refused
         (void)mPlayer->TickUntil([&] { return b.mAutoMoveTicks <= 0; }, 60);
+        ExpectReachable("after the detour");
         ThrowIfRetrying();
         const bool movedOn =
             Tutorial().GetStepLog().size() != before.mLog || Tutorial().GetPendingStep() != before.mPending;
@@ -823,27 +868,34 @@ TEST_P(TutorialDetourTest, LessonStillEnds)
     ASSERT_FALSE(HasFatalFailure());
     bool made = false;
     mPlayer->mOnStepReady = [&](int step) {
-        if (made || step != c.mStep)
+        if (made) {
+            ExpectReachable("on entry after the detour");
+            return;
+        }
+        if (step != c.mStep)
             return;
         made = true;
         MakeDetour(c.mDetour);
     };
     int from = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
         try {
             run.mPlay(*mPlayer, from);
             break;
         } catch (const RetryFrom& retry) {
             from = retry.mStep;
         } catch (const MovedOn&) {
-            from = -1;
-            break;
+            from = RestartFromHere();
+            if (from == 0) {
+                from = -1;
+                break;
+            }
         }
     }
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
     EXPECT_TRUE(made) << "the lesson never reached step " << c.mStep;
     if (from == -1)
-        return; // the detour was the step's own action; the path from there is the lesson's own
+        return; // the detour was the step's own action at a step in no exercise: the path from there is the lesson's own
     ASSERT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
     if (run.mSeenBit) {
         EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(run.mSeenBit));
@@ -874,6 +926,7 @@ INSTANTIATE_TEST_SUITE_P(Customer, TutorialDetourTest,
                          ::testing::ValuesIn(DetourCases(Detour::CustomerOrTakeFromAMachine)), DetourCaseName);
 INSTANTIATE_TEST_SUITE_P(OtherMachine, TutorialDetourTest,
                          ::testing::ValuesIn(DetourCases(Detour::OtherMachineOrRightClickOldest)), DetourCaseName);
+INSTANTIATE_TEST_SUITE_P(Idle, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::Idle)), DetourCaseName);
 #endif
 
 // --- Key steps of the tour against their committed pictures (docs/screens/tutorial_*.png) ---
@@ -1225,6 +1278,91 @@ TEST_F(TutorialLessonTest, ToasterLessonStaysInStepWhenTheOtherBatterIsClicked)
     const std::list<int>& log = Tutorial().GetStepLog();
     EXPECT_NE(std::find(log.begin(), log.end(), 51), log.end()) << "the lesson's last step";
     EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
+#endif
+}
+
+// A newcomer at step 45 takes the plate onto the first golden waffle before the other batter went
+// in: the toaster is empty. The bubble asks for the plate to go on the work table and the batter
+// in, and the plate moves on once both waffles are on it; the last
+// customer's bubble asks for the two batters the order needs, with the toaster empty.
+TEST_F(TutorialLessonTest, ToasterLessonWaitsOnlyForWhatIsComing)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    KovaTest::LessonReach reach(*mHarness->mBoard, t);
+    std::vector<std::string> stranded;
+    p.mOnStepReady = [&](int step) {
+        if (std::string why = reach.WhyStranded(); !why.empty())
+            stranded.push_back(std::to_string(step) + ": " + why);
+    };
+    CookFirstItem(p, 39, "toaster");
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(42));
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(43));
+    ASSERT_TRUE(p.DropOnItem("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(44));
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.WaitForStep(45));
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    ASSERT_TRUE(p.WaitForStep(46));
+    EXPECT_EQ(reach.WhyStranded(), "") << "the other batter never went in";
+    ASSERT_NE(t.GetBubble(), nullptr);
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1758).ToNarrow());
+    p.DropOn("workstation");
+    ASSERT_FALSE(p.Holding(ITEM_TYPE_NONE)) << "the work table keeps the plate: " << p.Describe();
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    ASSERT_NE(t.GetBubble(), nullptr);
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1762).ToNarrow());
+    ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("toaster", t.mCookedType) != nullptr; }, 1000));
+    ASSERT_TRUE(p.Take("workstation", ITEM_Breakfast));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    ASSERT_TRUE(p.WaitForStep(47)) << p.Describe();
+    p.DropOnCustomer();
+    // The last customer of the exercise wants two: the toaster is empty, the bubble asks for both batters.
+    ASSERT_TRUE(p.WaitForStep(48));
+    EXPECT_EQ(p.ItemOn("toaster", ITEM_TYPE_NONE), nullptr);
+    ASSERT_NE(t.GetBubble(), nullptr);
+    EXPECT_NE(t.GetBubble()->mText.find("both batters"), std::string::npos) << t.GetBubble()->mText;
+    EXPECT_EQ(stranded, std::vector<std::string>());
+#endif
+}
+
+// "Right-click the finished fries to serve them" is taught at step 23; at the last customer
+// (step 26) the same right click on the fries in the fryer serves them, as it does outside a
+// lesson, and the lesson ends. The soda lesson's cola the same.
+TEST_F(TutorialLessonTest, TheLastCustomerIsServedByTheRightClickTaught)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    for (int lesson : {3, 2}) {
+        SCOPED_TRACE(lesson == 3 ? "fries" : "soda");
+        if (lesson == 2) {
+            TearDown();
+            SetUp();
+        }
+        StartLessonIn(lesson, "levels/kitchen_lunch.xml", kLunch);
+        ASSERT_FALSE(HasFatalFailure());
+        KovaTest::LessonPlayer& p = *mPlayer;
+        PlayMachineLessonToPutBack(p);
+        ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+        const std::string machine = Tutorial().mMachineName;
+        p.DropOn(machine);
+        ASSERT_TRUE(p.WaitForStep(26));
+        ASSERT_TRUE(p.RightClick(machine, Tutorial().mOrderType)) << p.Describe();
+        EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 2000)) << p.Describe();
+    }
 #endif
 }
 
