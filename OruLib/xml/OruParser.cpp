@@ -11,10 +11,26 @@ namespace Kova {
 
 namespace {
 
+// A program that cannot have a data file it needs ends with a failure status.
+constexpr int kCancelledStatus = 1;
+
 ParserRetryBox& RetryBox()
 {
     static ParserRetryBox box;
     return box;
+}
+
+ParserExit& RetryExit()
+{
+    static ParserExit exit;
+    return exit;
+}
+
+[[noreturn]] void EndAfterCancel()
+{
+    if (RetryExit())
+        RetryExit()(kCancelledStatus);
+    std::exit(kCancelledStatus);
 }
 
 [[noreturn]] void ThrowReaderError(const XMLParser& reader)
@@ -24,9 +40,10 @@ ParserRetryBox& RetryBox()
 
 } // namespace
 
-void SetParserRetryBox(ParserRetryBox box)
+void SetParserRetryBox(ParserRetryBox box, ParserExit exit)
 {
     RetryBox() = std::move(box);
+    RetryExit() = std::move(exit);
 }
 
 OruParser::OruParser()
@@ -50,7 +67,7 @@ bool OruParser::LoadFile(const std::string& path, bool showErrors)
         }
         const DualString title(PathFileName(path, false) + " error");
         if (RetryBox()(mErrorText, title, 5) == 2)
-            std::exit(0);
+            EndAfterCancel();
         if (LoadFile(path, false))
             return true;
     }
