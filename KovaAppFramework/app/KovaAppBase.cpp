@@ -46,9 +46,12 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     gKovaApp = this;
     // A data file loaded with its errors shown asks in the application's box
     // until it loads; a cancel ends the program as other failed loads do.
-    SetParserRetryBox(
-        [this](const DualString& text, const DualString& title, int kind) { return MsgBox(text, title, kind); },
-        [this](int status) { ExitNow(status); });
+    SetParserRetryBox([this](const DualString& text, const DualString& title, int kind) {
+        const int answer = MsgBox(text, title, kind);
+        if (answer == MsgBoxResult_Cancel)
+            ExitNow(1);
+        return answer;
+    });
     SetSoundAppHost(std::make_unique<AppSoundHost>(*this));
     mWidgetHost = std::make_unique<AppWidgetHost>(*this);
     SetWidgetHost(mWidgetHost.get());

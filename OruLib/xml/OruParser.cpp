@@ -20,19 +20,6 @@ ParserRetryBox& RetryBox()
     return box;
 }
 
-ParserExit& RetryExit()
-{
-    static ParserExit exit;
-    return exit;
-}
-
-[[noreturn]] void EndAfterCancel()
-{
-    if (RetryExit())
-        RetryExit()(kCancelledStatus);
-    std::exit(kCancelledStatus);
-}
-
 [[noreturn]] void ThrowReaderError(const XMLParser& reader)
 {
     throw OruException(reader.GetErrorText());
@@ -40,10 +27,9 @@ ParserExit& RetryExit()
 
 } // namespace
 
-void SetParserRetryBox(ParserRetryBox box, ParserExit exit)
+void SetParserRetryBox(ParserRetryBox box)
 {
     RetryBox() = std::move(box);
-    RetryExit() = std::move(exit);
 }
 
 OruParser::OruParser()
@@ -67,7 +53,7 @@ bool OruParser::LoadFile(const std::string& path, bool showErrors)
         }
         const DualString title(PathFileName(path, false) + " error");
         if (RetryBox()(mErrorText, title, 5) == 2)
-            EndAfterCancel();
+            std::exit(kCancelledStatus);
         if (LoadFile(path, false))
             return true;
     }

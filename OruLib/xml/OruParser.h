@@ -24,12 +24,8 @@ namespace Kova {
 // returns the button pressed (2 = cancel). The application installs it; with
 // none installed a failed load is reported on standard error and not retried.
 using ParserRetryBox = std::function<int(const DualString& text, const DualString& title, int kind)>;
-// Ends the program with a status once the user cancelled the retry box; it
-// does not return.
-using ParserExit = std::function<void(int status)>;
-// Installs the retry box used by OruParser::LoadFile with showErrors, and the
-// application's way of ending the program on cancel (without one, exit).
-void SetParserRetryBox(ParserRetryBox box, ParserExit exit = nullptr);
+// Installs the retry box used by OruParser::LoadFile with showErrors.
+void SetParserRetryBox(ParserRetryBox box);
 
 // The directive-aware document reader.
 class OruParser {
