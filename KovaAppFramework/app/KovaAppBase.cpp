@@ -25,6 +25,7 @@
 #include "OruLib/FileUtil.h"
 #include "OruLib/MersenneTwister.h"
 #include "OruLib/PFile.h"
+#include "OruLib/xml/OruParser.h"
 
 namespace Kova {
 
@@ -43,6 +44,14 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     SetPlatformHost(mPlatformHost.get());
     mPlatform = CreatePlatform(this);
     gKovaApp = this;
+    // A data file loaded with its errors shown asks in the application's box
+    // until it loads; a cancel ends the program as other failed loads do.
+    SetParserRetryBox([this](const DualString& text, const DualString& title, int kind) {
+        const int answer = MsgBox(text, title, kind);
+        if (answer == MsgBoxResult_Cancel)
+            ExitNow(1);
+        return answer;
+    });
     SetSoundAppHost(std::make_unique<AppSoundHost>(*this));
     mWidgetHost = std::make_unique<AppWidgetHost>(*this);
     SetWidgetHost(mWidgetHost.get());
@@ -117,6 +126,7 @@ KovaAppBase::~KovaAppBase()
         mLoadingThread = nullptr;
     }
     gKovaApp = nullptr;
+    SetParserRetryBox(nullptr);
     SetSoundAppHost(nullptr);
     SetWidgetHost(nullptr);
     // A recording that cannot be written is said on standard error (the window is gone).

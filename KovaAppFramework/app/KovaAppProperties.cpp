@@ -11,15 +11,15 @@ namespace Kova {
 
 namespace {
 
-// Where the data file was looked for and why it could not be read, for the
-// message that a required file is missing: the pak that holds it (then its
-// entry is damaged) or the pak that could not be read; empty without a pak.
+// Why a data file could not be read, said before the file it stopped: the
+// pak that holds it (then its entry is damaged) or the pak that could not be
+// read; empty without a pak.
 std::string DescribeDataSource(const std::string& path)
 {
     if (const std::string pak = PakHolding(path); !pak.empty())
-        return "\nIt is in the data pak " + pak + ", whose copy of it is damaged or cut short.";
+        return "The data pak " + pak + " holds a damaged or cut short copy of " + path + ".\n";
     if (const std::string& problem = GetPakProblem(); !problem.empty())
-        return "\nThe data pak could not be read: " + problem;
+        return "The data pak could not be read: " + problem + "\n";
     return std::string();
 }
 
@@ -31,9 +31,9 @@ bool KovaAppBase::LoadProperties(const std::string& path, bool required, bool ve
     if (!ReadFileToBuffer(path, buffer, bypassDemo)) {
         if (!required)
             return true;
-        DualString text = GetString("UNABLE_OPEN_PROPERTIES", DualString("Unable to open properties file "));
+        DualString text(DescribeDataSource(path));
+        text += GetString("UNABLE_OPEN_PROPERTIES", DualString("Unable to open properties file "));
         text += path;
-        text += DescribeDataSource(path);
         Popup(text, false);
         return false;
     }

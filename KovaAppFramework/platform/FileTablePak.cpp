@@ -33,6 +33,21 @@ bool PlausibleUnpackedSize(const KovaFileTableInfo& info)
            int64_t(info.mUnpackedSize) <= int64_t(info.mStoredSize) * 1032 + 64;
 }
 
+// libdeflate inflates a whole zlib stream into a buffer of known size several
+// times faster than zlib's streaming inflate, checksum included; the entry's
+// size must come out exactly, or the entry is damaged.
+bool InflateExactly(const uint8_t* stored, size_t storedSize, uint8_t* unpacked, size_t unpackedSize)
+{
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor)
+        return false;
+    size_t produced = 0;
+    return libdeflate_zlib_decompress(decompressor.get(), stored, storedSize, unpacked, unpackedSize, &produced) ==
+               LIBDEFLATE_SUCCESS &&
+           produced == unpackedSize;
+}
+
 } // namespace
 
 KovaFileTablePak::KovaFileTablePak(const KovaFileTable* table, int64_t dataBase, const std::string& pakPath)
@@ -84,7 +99,7 @@ PFILE* KovaFileTablePak::OpenCompressed(const KovaFileTableInfo& info, const cha
     if (!ReadStored(info, stored))
         return nullptr;
     std::unique_ptr<uint8_t[]> unpacked(new uint8_t[info.mUnpackedSize]);
-    if (!Inflate(stored.data(), size_t(info.mStoredSize), unpacked.get(), size_t(info.mUnpackedSize)))
+    if (!InflateExactly(stored.data(), size_t(info.mStoredSize), unpacked.get(), size_t(info.mUnpackedSize)))
         return nullptr;
     return MemFile::Create(unpacked.release(), info.mUnpackedSize, mode, true);
 }
@@ -94,21 +109,6 @@ bool KovaFileTablePak::ReadStored(const KovaFileTableInfo& info, std::vector<uin
     stored.resize(size_t(std::max(info.mStoredSize, 1)));
     return ReadAtOffset(mPakDescriptor, stored.data(), info.mStoredSize, mDataBase + info.mDataOffset) ==
            info.mStoredSize;
-}
-
-// libdeflate inflates a whole zlib stream into a buffer of known size several
-// times faster than zlib's streaming inflate, checksum included; the entry's
-// size must come out exactly, or the entry is damaged.
-bool KovaFileTablePak::Inflate(const uint8_t* stored, size_t storedSize, uint8_t* unpacked, size_t unpackedSize)
-{
-    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-    if (!decompressor)
-        return false;
-    size_t produced = 0;
-    return libdeflate_zlib_decompress(decompressor.get(), stored, storedSize, unpacked, unpackedSize, &produced) ==
-               LIBDEFLATE_SUCCESS &&
-           produced == unpackedSize;
 }
 
 int KovaFileTablePak::GetFileTime(const std::string& path)
@@ -156,10 +156,12 @@ int64_t CheckBlockSize(size_t entries)
     return 4 + 4 * int64_t(entries) + kCheckTailSize;
 }
 
+using PakEntry = std::pair<const std::string*, const KovaFileTableInfo*>;
+
 // The in-pak entries in table order, which is the order of their checksums.
-std::vector<std::pair<const std::string*, const KovaFileTableInfo*>> InPakEntries(const KovaFileTable& table)
+std::vector<PakEntry> InPakEntries(const KovaFileTable& table)
 {
-    std::vector<std::pair<const std::string*, const KovaFileTableInfo*>> entries;
+    std::vector<PakEntry> entries;
     for (const auto& [name, info] : table.mEntries)
         if (info.mInPak)
             entries.emplace_back(&name, &info);
@@ -187,41 +189,109 @@ std::string CutShort(int64_t fileSize)
     return "it is damaged or cut short (" + std::to_string(fileSize) + " bytes)";
 }
 
+const char* const kCheckBlockDamaged = "its check block is damaged";
+
+std::string NoCheckBlock(int64_t fileSize)
+{
+    return "it does not end with the check block that pakpack writes (" + std::to_string(fileSize) +
+           " bytes): it is damaged, cut short or packed by another tool";
+}
+
+// The end of the last in-pak entry's bytes, by the table; false when an
+// entry has no sure place.
+bool FindDataEnd(const KovaFileTable& table, const std::vector<PakEntry>& entries, int64_t tableEnd, int64_t& dataEnd)
+{
+    dataEnd = tableEnd;
+    for (const auto& [name, entry] : entries) {
+        if (entry->mDataOffset < 0 || entry->mStoredSize < 0)
+            return false;
+        dataEnd = std::max(dataEnd, tableEnd + entry->mDataOffset + entry->mStoredSize);
+    }
+    return table.mTableSize > 0 || entries.empty();
+}
+
+int DifferingBytes(uint32_t a, uint32_t b)
+{
+    int count = 0;
+    for (uint32_t diff = a ^ b; diff != 0; diff >>= 8)
+        count += (diff & 0xFF) != 0;
+    return count;
+}
+
+// What a checksum that does not hold says is damaged. Any change to the bytes
+// a sum covers changes the whole sum, so a sum off in one byte was itself
+// changed; otherwise either may be.
+std::string SumMismatch(const std::string& covered, uint32_t computed, uint32_t stored)
+{
+    if (DifferingBytes(computed, stored) == 1)
+        return kCheckBlockDamaged;
+    return covered + " or its check block is damaged";
+}
+
+// Why an entry's bytes do not match their sum in the check block. A
+// compressed entry carries a checksum of its own: when it inflates whole, the
+// fault is the block's.
+std::string EntryMismatch(const std::string& name, const KovaFileTableInfo& entry, const std::vector<uint8_t>& bytes,
+                          uint32_t stored)
+{
+    if (entry.mUnpackedSize == 0)
+        return SumMismatch("its entry " + name, PakChecksum(0, bytes.data(), size_t(entry.mStoredSize)), stored);
+    std::vector<uint8_t> unpacked(size_t(PlausibleUnpackedSize(entry) ? entry.mUnpackedSize : 0));
+    if (!unpacked.empty() && InflateExactly(bytes.data(), size_t(entry.mStoredSize), unpacked.data(), unpacked.size()))
+        return kCheckBlockDamaged;
+    return "its entry " + name + " is damaged";
+}
+
+// A pak without a check block: its entries must lie inside the file.
+std::string LayoutDamage(bool dataPlaced, int64_t dataEnd, int64_t fileSize)
+{
+    return dataPlaced && dataEnd <= fileSize ? std::string() : CutShort(fileSize);
+}
+
 // What is wrong with the pak open as descriptor, whose table block is at
 // tableOffset; empty when it is whole.
-std::string PakDamage(const KovaFileTable& table, int descriptor, int64_t tableOffset)
+std::string PakDamage(const KovaFileTable& table, int descriptor, int64_t tableOffset, PakCheckBlock need)
 {
     struct stat info;
     if (fstat(descriptor, &info) != 0)
         return std::strerror(errno);
     const int64_t fileSize = info.st_size;
     const PakFile pak{descriptor, fileSize};
+    const auto entries = InPakEntries(table);
+    const int64_t tableEnd = tableOffset + table.mTableSize;
+    const int64_t expectedSize = CheckBlockSize(entries.size());
+    int64_t dataEnd = 0;
+    const bool dataPlaced = FindDataEnd(table, entries, tableEnd, dataEnd);
+    // Where the table says the pak ends: its length is right, so a block that
+    // does not fit there was damaged rather than cut.
+    const bool rightLength = dataPlaced && dataEnd + expectedSize == fileSize;
     std::vector<uint8_t> bytes;
     if (!ReadPakBytes(pak, bytes, kCheckTailSize, fileSize - kCheckTailSize) ||
-        std::memcmp(bytes.data() + 4, kPakCheckTag, 4) != 0)
-        return CutShort(fileSize);
+        std::memcmp(bytes.data() + 4, kPakCheckTag, 4) != 0) {
+        if (need == PakCheckBlock::IfPresent)
+            return LayoutDamage(dataPlaced, dataEnd, fileSize);
+        return rightLength ? kCheckBlockDamaged : NoCheckBlock(fileSize);
+    }
     const int64_t blockSize = Little32(bytes.data());
+    if (blockSize != expectedSize && rightLength)
+        return kCheckBlockDamaged;
     const int64_t blockStart = fileSize - blockSize;
-    if (blockSize < CheckBlockSize(0) || blockStart < tableOffset + table.mTableSize ||
-        !ReadPakBytes(pak, bytes, blockSize, blockStart))
+    if (blockSize < CheckBlockSize(0) || blockStart < tableEnd || !ReadPakBytes(pak, bytes, blockSize, blockStart))
         return CutShort(fileSize);
     const std::vector<uint8_t> checks = bytes;
-    if (table.mTableSize <= 0 || !ReadPakBytes(pak, bytes, table.mTableSize, tableOffset) ||
-        PakChecksum(0, bytes.data(), bytes.size()) != Little32(checks.data()))
+    if (table.mTableSize <= 0 || !ReadPakBytes(pak, bytes, table.mTableSize, tableOffset))
         return "its file table is damaged";
-    const auto entries = InPakEntries(table);
-    int64_t dataEnd = tableOffset + table.mTableSize;
-    for (const auto& [name, entry] : entries)
-        dataEnd = std::max(dataEnd, tableOffset + table.mTableSize + entry->mDataOffset + entry->mStoredSize);
-    if (blockSize != CheckBlockSize(entries.size()) || blockStart != dataEnd)
+    if (const uint32_t sum = PakChecksum(0, bytes.data(), bytes.size()); sum != Little32(checks.data()))
+        return SumMismatch("its file table", sum, Little32(checks.data()));
+    if (blockSize != expectedSize || blockStart != dataEnd || !dataPlaced)
         return CutShort(fileSize);
     for (size_t i = 0; i < entries.size(); ++i) {
         const KovaFileTableInfo& entry = *entries[i].second;
-        const int64_t start = tableOffset + table.mTableSize + entry.mDataOffset;
-        if (entry.mDataOffset < 0 || entry.mStoredSize < 0 || start + entry.mStoredSize > blockStart ||
-            !ReadPakBytes(pak, bytes, entry.mStoredSize, start) ||
-            PakChecksum(0, bytes.data(), size_t(entry.mStoredSize)) != Little32(checks.data() + 4 + 4 * i))
+        const uint32_t stored = Little32(checks.data() + 4 + 4 * i);
+        if (!ReadPakBytes(pak, bytes, entry.mStoredSize, tableEnd + entry.mDataOffset))
             return "its entry " + *entries[i].first + " is damaged";
+        if (PakChecksum(0, bytes.data(), size_t(entry.mStoredSize)) != stored)
+            return EntryMismatch(*entries[i].first, entry, bytes, stored);
     }
     return std::string();
 }
@@ -240,12 +310,12 @@ std::vector<uint8_t> BuildPakCheckBlock(const std::vector<uint8_t>& tableBlock,
     return block;
 }
 
-std::string FindPakDamage(const KovaFileTable& table, const std::string& path, int64_t tableOffset)
+std::string FindPakDamage(const KovaFileTable& table, const std::string& path, int64_t tableOffset, PakCheckBlock need)
 {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return std::strerror(errno);
-    std::string damage = PakDamage(table, descriptor, tableOffset);
+    std::string damage = PakDamage(table, descriptor, tableOffset, need);
     close(descriptor);
     return damage;
 }
@@ -288,7 +358,7 @@ std::string PakReason(const std::string& path)
 
 } // namespace
 
-bool OpenPak(const std::string& path, int32_t offset)
+bool OpenPak(const std::string& path, int32_t offset, PakCheckBlock need)
 {
     PakProblem().clear();
     OpenedPak().clear();
@@ -303,7 +373,7 @@ bool OpenPak(const std::string& path, int32_t offset)
     }
     // Every byte is checked once here: a damaged pak is not read from at all,
     // so no picture or text comes out of it silently wrong.
-    if (std::string damage = FindPakDamage(*gFileTable, path, offset); !damage.empty()) {
+    if (std::string damage = FindPakDamage(*gFileTable, path, offset, need); !damage.empty()) {
         PakProblem() = FullPath(path) + ": " + damage;
         delete gFileTable;
         gFileTable = nullptr;

@@ -37,8 +37,6 @@ private:
     PFILE* OpenCompressed(const KovaFileTableInfo& info, const char* mode) const;
     // Reads the entry's stored bytes into the front of stored (grown to fit).
     bool ReadStored(const KovaFileTableInfo& info, std::vector<uint8_t>& stored) const;
-    // Inflates one zlib stream into exactly unpackedSize bytes.
-    static bool Inflate(const uint8_t* stored, size_t storedSize, uint8_t* unpacked, size_t unpackedSize);
 
     const KovaFileTable* mTable;
     int64_t mDataBase; // absolute offset of the data area
@@ -49,18 +47,28 @@ private:
     int mPakDescriptor;
 };
 
+// Whether a pak must end with the check block that PakWriter writes.
+enum class PakCheckBlock {
+    IfPresent, // a pak of table and data alone (another packer's) opens too
+    Required,  // a pak without one is refused: its packer always writes one
+};
+
 // What is wrong with the pak at path whose table (loaded, with data) is at
-// tableOffset, checked against the check block it ends with: "its entry
-// <name> is damaged", "its file table is damaged", "it is damaged or cut
-// short (<n> bytes)"; empty when every byte holds.
-std::string FindPakDamage(const KovaFileTable& table, const std::string& path, int64_t tableOffset);
+// tableOffset. With a check block at the file's end every byte is checked
+// against it: "its entry <name> is damaged", "its file table is damaged",
+// "its check block is damaged", "<one of those> or its check block is
+// damaged" when a sum cannot tell which, "it is damaged or cut short (<n>
+// bytes)" for a wrong length. Without one, only that the entries lie inside
+// the file (or, when required, that the block is missing). Empty when whole.
+std::string FindPakDamage(const KovaFileTable& table, const std::string& path, int64_t tableOffset,
+                          PakCheckBlock need = PakCheckBlock::IfPresent);
 
 // Opens the pak at path with its table at offset: loads gFileTable and, when
-// the table says the pak holds data and every byte of it passes its check
-// (FindPakDamage), installs a KovaFileTablePak as gPakInterface. A table
-// without data stays loaded for lookups but the result is false; a missing
-// or damaged pak gives false and no table.
-[[nodiscard]] bool OpenPak(const std::string& path, int32_t offset);
+// the table says the pak holds data and the pak passes FindPakDamage,
+// installs a KovaFileTablePak as gPakInterface. A table without data stays
+// loaded for lookups but the result is false; a missing or damaged pak gives
+// false and no table.
+[[nodiscard]] bool OpenPak(const std::string& path, int32_t offset, PakCheckBlock need = PakCheckBlock::IfPresent);
 // Why the last OpenPak found no pak to read from, for the player: the pak's
 // full path and the reason ("No such file or directory", damaged, ...);
 // empty when it opened.

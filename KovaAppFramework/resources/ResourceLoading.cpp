@@ -419,8 +419,10 @@ std::unique_ptr<Font> ResourceManager::MakeRefFont(FontRes& res)
 
 bool ResourceManager::SetUpImageFont(FontRes& res, Font& font)
 {
+    // A "!ref:" copy of an image font is one too: it takes its own record's
+    // scale, tags and purge setting.
     auto* imageFont = dynamic_cast<ImageFont*>(&font);
-    if (!imageFont || res.mPath.compare(0, 5, "!ref:") == 0)
+    if (!imageFont)
         return true;
     if (!imageFont->mFontData || !imageFont->mFontData->mInitialized) {
         res.mImage.reset();

@@ -11,6 +11,9 @@ namespace Kova {
 
 namespace {
 
+// A program that cannot have a data file it needs ends with a failure status.
+constexpr int kCancelledStatus = 1;
+
 ParserRetryBox& RetryBox()
 {
     static ParserRetryBox box;
@@ -50,7 +53,7 @@ bool OruParser::LoadFile(const std::string& path, bool showErrors)
         }
         const DualString title(PathFileName(path, false) + " error");
         if (RetryBox()(mErrorText, title, 5) == 2)
-            std::exit(0);
+            std::exit(kCancelledStatus);
         if (LoadFile(path, false))
             return true;
     }

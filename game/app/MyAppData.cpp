@@ -60,8 +60,9 @@ std::vector<int> ParseSongOrder(const std::string& text)
 
 void MyApp::InitFileSystem()
 {
-    // Without the pak every file is read from the disk.
-    [[maybe_unused]] bool opened = OpenPak("Pelmorra2.pak", 0);
+    // Without the pak every file is read from the disk. The game's packer
+    // always ends its pak with a check block, so one without is not whole.
+    [[maybe_unused]] bool opened = OpenPak("Pelmorra2.pak", 0, PakCheckBlock::Required);
 }
 
 bool MyApp::LoadParams()

@@ -288,23 +288,9 @@ bool TipMeter::IsOnButton(int x, int y) const
     return x >= 4 && x < button->GetCellWidth() + 14 && y >= 199 && y < button->GetCellHeight() / 2 + 219;
 }
 
-bool TipMeter::WouldTakeClick() const
-{
-    if (!mRobotEnabled || !mRobotItem || !mBoard)
-        return false;
-    const bool someone = std::any_of(mBoard->mSlots.begin(), mBoard->mSlots.end(), [](const CustomerSlot& slot) {
-        return slot.HasCustomer() && slot.mCustomer->HasLineForRobot();
-    });
-    if (!someone || !IsTutorialActive())
-        return someone;
-    const TutorialMgr2* tutorial = GetTutorialMgr();
-    return tutorial && tutorial->ExpectsTipMeterClick(this);
-}
-
 bool TipMeter::HandleHover(int x, int y)
 {
-    // A button that would refuse the click neither glows nor shows the hand.
-    mHovered = IsOnButton(x, y) && WouldTakeClick();
+    mHovered = IsOnButton(x, y);
     return mHovered;
 }
 
@@ -603,7 +589,7 @@ void TipMeter::DrawButton(Graphics& g)
 bool TipMeter::IsButtonGlowing() const
 {
     const bool flashOn = mFlashTicks > 0 && (mFlashTicks / 20) % 2 == 0;
-    return (mHovered || IsAttentionOn() || flashOn) && WouldTakeClick();
+    return mHovered || IsAttentionOn() || flashOn;
 }
 
 // Dormant in the meter, rising with its flame, or hovering when fully risen.

@@ -85,11 +85,7 @@ public:
     [[nodiscard]] float GetFill() const { return mFill; }
     /// The cursor point is on the robot button.
     [[nodiscard]] bool IsOnButton(int x, int y) const;
-    /// A click on the button now would send the robot: a seated customer has
-    /// a line it can take on and, during a lesson, the step waits for the click.
-    [[nodiscard]] bool WouldTakeClick() const;
-    /// The button glows green: it is hovered, calls for attention or flashes,
-    /// and only while a click would be taken (a glow promises that).
+    /// The button glows green: it is hovered, calls for attention or flashes.
     [[nodiscard]] bool IsButtonGlowing() const;
 
     int mFullDelay = 0;

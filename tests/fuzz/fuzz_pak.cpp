@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the pak table reader as a pak file, checks the
-// pak against its check block, then opens and reads every entry it lists in
-// binary and text mode.
+// pak with and without insisting on its check block, then opens and reads
+// every entry it lists in binary and text mode.
 #include "FuzzTarget.h"
 #include "FuzzFile.h"
 
@@ -38,8 +38,10 @@ KOVA_FUZZ_TARGET(pak)
     Kova::KovaFileTable table;
     if (!Kova::LoadFileTable(table, path, 0))
         return 0;
-    if (table.mHasPakData)
-        (void)Kova::FindPakDamage(table, path, 0);
+    if (table.mHasPakData) {
+        (void)Kova::FindPakDamage(table, path, 0, Kova::PakCheckBlock::Required);
+        (void)Kova::FindPakDamage(table, path, 0, Kova::PakCheckBlock::IfPresent);
+    }
     Kova::KovaFileTablePak pak(&table, table.mTableSize, path);
     for (const auto& [name, info] : table.mEntries) {
         ReadEntry(pak, name, "rb");

@@ -5,6 +5,8 @@
 
 #include "game/items/ComplexItem.h"
 #include "game/items/Item.h"
+#include "game/items/ItemCombiner.h"
+#include "game/items/ItemDatabase.h"
 #include "game/items/SmallDishes.h"
 #include "game/kitchen/CookingMachines.h"
 #include "game/kitchen/FillingStation.h"
@@ -298,6 +300,32 @@ TEST_F(StationFactoryTest, PotBoilsDinnerVegetablesAndParksBoiledPlates)
         ASSERT_NE(dish, nullptr);
         EXPECT_EQ(dish->GetCount(ITEM_CarrotsRaw) + dish->GetCount(ITEM_PeasRaw), 0) << row.mName;
     }
+}
+
+// An empty plate parked in the pot as done would take the raw carrots and
+// peas the player then drops on the pot, and they would sit in the boiling
+// water and come out raw. The pot takes a plate only with vegetables to boil
+// (or all boiled), so whatever comes out of it holds no raw vegetables.
+TEST_F(StationFactoryTest, RawVegetablesNeverComeOutOfThePotRaw)
+{
+    InitItemDatabase();
+    gItemCombiner.CreatePrototypes();
+    RefHandle<Station> pot = MakeBoilingPot();
+    FillingStation* m = Filling(pot);
+    RefHandle<ComplexItem> plate = MakeDish(ITEM_Dinner);
+    plate->SetXY(38, 16);
+    (void)m->DropItem(plate.Get(), false, nullptr);
+    for (const ItemType raw : {ITEM_CarrotsRaw, ITEM_PeasRaw}) {
+        RefHandle<Item> vegetable(new Item(raw));
+        vegetable->SetXY(38, 16);
+        (void)m->DropItem(vegetable.Get(), false, nullptr);
+    }
+    for (int tick = 0; tick < 5000 && m->GetProduct() && !m->IsDone(); ++tick)
+        m->Update();
+    if (auto* dish = dynamic_cast<ComplexItem*>(m->GetProduct())) {
+        EXPECT_EQ(dish->GetCount(ITEM_CarrotsRaw) + dish->GetCount(ITEM_PeasRaw), 0) << "raw out of the pot";
+    }
+    gItemCombiner.Clear();
 }
 
 TEST_F(StationFactoryTest, TwoPotsRunOutOfPhase)

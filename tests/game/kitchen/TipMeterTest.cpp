@@ -256,10 +256,10 @@ TEST(TipMeterRobotTest, CompleteOrderIsRefused)
     EXPECT_FALSE(f.meter->mTravelItem);
 }
 
-// A glow on the button promises that a click is taken: hovered or calling for
-// attention, it lights up (and the board shows the hand) only while a seated
-// customer has a line the robot could take on.
-TEST(TipMeterRobotTest, ButtonGlowsOnlyWhenAClickWouldSendTheRobot)
+// The button glows while it is hovered or calls for attention, whoever is
+// seated; a click sends the robot only when a seated customer has a line it
+// can take on.
+TEST(TipMeterRobotTest, ButtonGlowsWhenHoveredAndAClickSendsTheRobotOnlyToALine)
 {
     struct Case {
         const char* mName;
@@ -293,12 +293,13 @@ TEST(TipMeterRobotTest, ButtonGlowsOnlyWhenAClickWouldSendTheRobot)
         f.meter->SetRobotEnabled(true);
         f.meter->FillUp(true);
         EXPECT_TRUE(f.meter->IsOnButton(10, 210));
-        EXPECT_EQ(f.meter->HandleHover(10, 210), c.mTaken) << "hovered";
-        EXPECT_EQ(f.meter->IsButtonGlowing(), c.mTaken) << "hovered";
+        EXPECT_TRUE(f.meter->HandleHover(10, 210)) << "hovered";
+        EXPECT_TRUE(f.meter->IsButtonGlowing()) << "hovered";
         EXPECT_FALSE(f.meter->HandleHover(300, 300));
+        EXPECT_FALSE(f.meter->IsButtonGlowing());
         f.meter->mAttentionTicks = 140;
-        EXPECT_EQ(f.meter->IsButtonGlowing(), c.mTaken) << "calling for attention";
-        EXPECT_EQ(f.meter->HandleClick(10, 210), c.mTaken) << "the click keeps the glow's promise";
+        EXPECT_TRUE(f.meter->IsButtonGlowing()) << "calling for attention";
+        EXPECT_EQ(f.meter->HandleClick(10, 210), c.mTaken) << "the click";
     }
     IMAGE_TOZZLEBOT_20_BUTTON = savedButton;
 }

@@ -2,6 +2,7 @@
 // the game opens it, the generated manifest parsed, every group loaded
 // through the resource manager and every id of the 17 fetch lists extracted.
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/resources/ResourceIds.h"
 #include "tests/game/resources/ResourceSlotsReset.h"
 #include "tests/kova/resources/ResourceTestHost.h"
+#include "tests/oru/files/TempFolder.h"
 
 namespace {
 
@@ -91,6 +93,43 @@ TEST_F(GameDataPakTest, EveryGroupLoadsFromThePakAndEveryIdResolves)
         EXPECT_TRUE(!slot.mSound || *slot.mSound > 0) << name;
     }
     EXPECT_EQ(mHost.mDecoding.mLive.size(), 82u);
+}
+
+// The game insists on the check block its packer writes: one changed byte of
+// its own pak is refused, naming what is damaged, and so is the pak without
+// its block, which the framework alone would open.
+TEST(GameDataPakDamage, OneChangedByteOrNoCheckBlockIsRefusedWithTheReason)
+{
+    ASSERT_EQ(gFileTable, nullptr);
+    KovaFileTable table;
+    ASSERT_TRUE(LoadFileTable(table, PELMORRA_PAK, 0));
+    const KovaFileTableInfo* params = table.FindEntry("properties/params.xml");
+    ASSERT_NE(params, nullptr);
+    ASSERT_GT(params->mUnpackedSize, 0) << "a compressed entry, whose own checksum tells it apart";
+    const std::string pak = Kova::Test::ReadDiskFile(PELMORRA_PAK);
+    int32_t blockSize = 0;
+    std::memcpy(&blockSize, pak.data() + pak.size() - 8, 4);
+    std::string changed = pak;
+    changed[size_t(table.mTableSize + params->mDataOffset + params->mStoredSize / 2)] ^= 0x20;
+    Kova::Test::TempFolder folder;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"one changed byte", changed, "its entry properties/params.xml is damaged"},
+        {"no check block", pak.substr(0, pak.size() - size_t(blockSize)),
+         "it does not end with the check block that pakpack writes (" + std::to_string(pak.size() - blockSize) +
+             " bytes): it is damaged, cut short or packed by another tool"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.Write("Pelmorra2.pak", c.bytes);
+        EXPECT_FALSE(OpenPak(path, 0, PakCheckBlock::Required)) << c.what;
+        EXPECT_EQ(GetPakProblem(), path + ": " + c.reason) << c.what;
+        EXPECT_EQ(gFileTable, nullptr) << c.what;
+        EXPECT_EQ(gPakInterface, nullptr) << c.what;
+    }
 }
 
 } // namespace

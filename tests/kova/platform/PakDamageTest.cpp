@@ -2,13 +2,16 @@
 #include "KovaAppFramework/platform/FileTablePak.h"
 #include "KovaAppFramework/platform/PakWriter.h"
 #include "OruLib/PFile.h"
+#include "tests/kova/app/TestApp.h"
 #include "tests/oru/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <zlib.h>
 
 using namespace Kova;
 using Kova::Test::Bytes;
@@ -300,10 +303,23 @@ TEST(PakDamage, APakThatDoesNotOpenSaysWhereAndWhy)
     gFileTable = nullptr;
 }
 
+std::string NoCheckBlock(size_t size)
+{
+    return "it does not end with the check block that pakpack writes (" + std::to_string(size) +
+           " bytes): it is damaged, cut short or packed by another tool";
+}
+
+std::string CutShort(size_t size)
+{
+    return "it is damaged or cut short (" + std::to_string(size) + " bytes)";
+}
+
 // One byte of damage anywhere is found when the pak opens, and told naming
-// the pak and, when it lies in an entry's bytes, the entry: a raw entry has
-// no stream checksum of its own to catch it when it is read.
-TEST(PakDamage, OneDamagedByteIsToldNamingThePakAndTheEntry)
+// the pak and what is damaged: an entry, the table or the check block itself.
+// A pak that must end with its check block is refused without one; one that
+// need not opens when the rest of it holds (the table and the data alone are
+// a whole pak).
+TEST(PakDamage, OneDamagedByteIsToldNamingThePakAndWhatIsDamaged)
 {
     TempFolder folder;
     const std::string pak = SamplePak(folder);
@@ -312,44 +328,216 @@ TEST(PakDamage, OneDamagedByteIsToldNamingThePakAndTheEntry)
     const auto inData = [&](const char* name, int32_t at) {
         return size_t(table.mTableSize + table.mEntries.at(name).mDataOffset + at);
     };
-    const size_t kCheckBlock = 4 + 2 * 4 + 8; // table and two entry checksums, length, tag
+    // Table sum, raw.txt's sum, zip.txt's sum, the block's length, its tag.
+    const size_t kCheckBlock = 4 + 2 * 4 + 8;
+    const size_t tableSum = pak.size() - kCheckBlock, rawSum = tableSum + 4, zipSum = rawSum + 4;
+    const size_t sizeField = pak.size() - 8;
     const size_t nameAt = pak.find("zip.txt");
     ASSERT_LT(nameAt, size_t(TableSize(pak)));
-    const auto flipped = [&](size_t at) {
+    const auto flipped = [&](std::initializer_list<size_t> at) {
         std::string bytes = pak;
-        bytes[at] ^= 0x01;
+        for (size_t i : at)
+            bytes[i] ^= 0x01;
         return bytes;
     };
+    const std::string rawOrBlock = "its entry raw.txt or its check block is damaged";
+    const std::string tableOrBlock = "its file table or its check block is damaged";
+    const std::string blockDamaged = "its check block is damaged";
     struct Case {
         const char* what;
         std::string bytes;
-        std::string reason; // empty: the pak opens
+        std::string required;  // the reason when the block must be there; empty: the pak opens
+        std::string ifPresent; // the reason when it need not
     };
     const Case cases[] = {
-        {"raw entry's first byte", flipped(inData("raw.txt", 0)), "its entry raw.txt is damaged"},
-        {"raw entry's last byte", flipped(inData("raw.txt", table.mEntries.at("raw.txt").mStoredSize - 1)),
-         "its entry raw.txt is damaged"},
-        {"compressed entry's byte", flipped(inData("zip.txt", 3)), "its entry zip.txt is damaged"},
-        {"a name in the table", flipped(nameAt + 1), "its file table is damaged"}, // zip.txt -> zhp.txt
-        {"an entry's size in the table", flipped(size_t(TableSize(pak)) - 1), "its file table is damaged"},
-        {"one byte short", pak.substr(0, pak.size() - 1),
-         "it is damaged or cut short (" + std::to_string(pak.size() - 1) + " bytes)"},
-        {"check block gone", pak.substr(0, pak.size() - kCheckBlock),
-         "it is damaged or cut short (" + std::to_string(pak.size() - kCheckBlock) + " bytes)"},
-        {"one byte more", pak + "x", "it is damaged or cut short (" + std::to_string(pak.size() + 1) + " bytes)"},
-        {"the check block's tag", flipped(pak.size() - 1),
-         "it is damaged or cut short (" + std::to_string(pak.size()) + " bytes)"},
-        {"whole", pak, ""}, // last: later tests find no pak problem
+        {"raw entry's first byte", flipped({inData("raw.txt", 0)}), rawOrBlock, rawOrBlock},
+        {"raw entry's last byte", flipped({inData("raw.txt", table.mEntries.at("raw.txt").mStoredSize - 1)}),
+         rawOrBlock, rawOrBlock},
+        {"compressed entry's byte", flipped({inData("zip.txt", 3)}), "its entry zip.txt is damaged",
+         "its entry zip.txt is damaged"},
+        {"a name in the table", flipped({nameAt + 1}), tableOrBlock, tableOrBlock}, // zip.txt -> zhp.txt
+        {"an entry's size in the table", flipped({size_t(TableSize(pak)) - 1}), tableOrBlock, tableOrBlock},
+        // A sum off in one byte is the sum's damage: a change to the bytes it
+        // covers changes the whole sum.
+        {"the table's sum", flipped({tableSum + 2}), blockDamaged, blockDamaged},
+        {"raw.txt's sum", flipped({rawSum}), blockDamaged, blockDamaged},
+        {"raw.txt's whole sum", flipped({rawSum, rawSum + 1, rawSum + 2, rawSum + 3}), rawOrBlock, rawOrBlock},
+        // A compressed entry that inflates whole by its own checksum is intact.
+        {"zip.txt's whole sum", flipped({zipSum, zipSum + 1, zipSum + 2, zipSum + 3}), blockDamaged, blockDamaged},
+        // The length is right, so a block whose size does not fit was damaged, not cut.
+        {"the block's size field", flipped({sizeField + 3}), blockDamaged, blockDamaged},
+        {"the block's size field's low byte", flipped({sizeField}), blockDamaged, blockDamaged},
+        {"the check block's tag", flipped({pak.size() - 1}), blockDamaged, ""},
+        {"one byte short", pak.substr(0, pak.size() - 1), NoCheckBlock(pak.size() - 1), ""},
+        {"check block gone", pak.substr(0, pak.size() - kCheckBlock), NoCheckBlock(pak.size() - kCheckBlock), ""},
+        {"one byte more", pak + "x", NoCheckBlock(pak.size() + 1), ""},
+        {"a byte gone from the data", pak.substr(0, inData("raw.txt", 0)) + pak.substr(inData("raw.txt", 1)),
+         CutShort(pak.size() - 1), CutShort(pak.size() - 1)},
+        {"whole", pak, "", ""}, // last: later tests find no pak problem
     };
-    for (const Case& c : cases) {
-        delete gFileTable;
-        gFileTable = nullptr;
-        const std::string path = folder.Write("damaged.pak", c.bytes);
-        EXPECT_EQ(OpenPak(path, 0), c.reason.empty()) << c.what;
-        EXPECT_EQ(GetPakProblem(), c.reason.empty() ? std::string() : path + ": " + c.reason) << c.what;
-        delete gPakInterface;
-        gPakInterface = nullptr;
+    for (const PakCheckBlock need : {PakCheckBlock::Required, PakCheckBlock::IfPresent}) {
+        for (const Case& c : cases) {
+            const std::string& reason = need == PakCheckBlock::Required ? c.required : c.ifPresent;
+            delete gFileTable;
+            gFileTable = nullptr;
+            const std::string path = folder.Write("damaged.pak", c.bytes);
+            EXPECT_EQ(OpenPak(path, 0, need), reason.empty()) << c.what;
+            EXPECT_EQ(GetPakProblem(), reason.empty() ? std::string() : path + ": " + reason) << c.what;
+            delete gPakInterface;
+            gPakInterface = nullptr;
+        }
     }
     delete gFileTable;
     gFileTable = nullptr;
+}
+
+namespace {
+
+// A pak as another packer makes it from the table format alone: the table
+// block, then each entry's bytes, raw or as one zlib stream from zlib's
+// compress, and nothing after them.
+std::string TableAndDataPak(const std::map<std::string, std::string>& raw,
+                            const std::map<std::string, std::string>& compressed)
+{
+    KovaFileTable table;
+    table.mHasPakData = true;
+    std::map<std::string, std::string, NoCaseLess> stored;
+    for (const auto& [name, bytes] : raw) {
+        table.SetEntry(name, KovaFileTableInfo{0, 7, true, 0, 0, int32_t(bytes.size()), 0});
+        stored[name] = bytes;
+    }
+    for (const auto& [name, bytes] : compressed) {
+        uLongf size = compressBound(uLong(bytes.size()));
+        std::string packed(size, '\0');
+        EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                           uLong(bytes.size())),
+                  Z_OK);
+        packed.resize(size);
+        table.SetEntry(name, KovaFileTableInfo{int32_t(bytes.size()), 7, true, 0, 0, int32_t(size), 0});
+        stored[name] = packed;
+    }
+    const std::vector<uint8_t> block = BuildFileTableBlock(table, true);
+    std::string pak(block.begin(), block.end());
+    for (const auto& [name, bytes] : stored)
+        pak += bytes;
+    return pak;
+}
+
+std::string ReadWhole(const std::string& name)
+{
+    std::unique_ptr<PFILE> file(PFileOpen(name, "rb"));
+    if (!file)
+        return "(does not open)";
+    std::string bytes(size_t(std::max(file->GetSize(), 0)), '\0');
+    EXPECT_EQ(file->Read(bytes.data(), 1, int(bytes.size())), int(bytes.size())) << name;
+    return bytes;
+}
+
+void ClosePak()
+{
+    delete gPakInterface;
+    gPakInterface = nullptr;
+    delete gFileTable;
+    gFileTable = nullptr;
+}
+
+} // namespace
+
+// The pak format is the table and the data: a pak made by another packer,
+// without our check block, opens through the framework at the start of its
+// file and inside a larger one, and every entry reads back byte for byte.
+TEST(PakDamage, APakOfTableAndDataAloneOpensAndReadsBackByteForByte)
+{
+    TempFolder folder;
+    std::string binary(70000, '\0');
+    for (size_t i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 131 + i / 7) & 0xFF);
+    const std::map<std::string, std::string> raw = {{"images/pic.bin", binary}, {"empty.txt", ""}};
+    const std::map<std::string, std::string> compressed = {{"properties/text.xml", std::string(5000, 'k') + "end"},
+                                                           {"b.dat", binary}};
+    const std::string pak = TableAndDataPak(raw, compressed);
+    const std::string before(1234, 'H'), after(77, 'T');
+    struct Case {
+        const char* what;
+        std::string file;
+        int32_t offset;
+    };
+    const Case cases[] = {
+        {"at offset 0", pak, 0},
+        {"inside a larger file", before + pak + after, int32_t(before.size())},
+        {"at the end of a larger file", before + pak, int32_t(before.size())},
+    };
+    for (const Case& c : cases) {
+        ClosePak();
+        const std::string path = folder.Write("other.pak", c.file);
+        ASSERT_TRUE(OpenPak(path, c.offset)) << c.what << ": " << GetPakProblem();
+        for (const auto* entries : {&raw, &compressed})
+            for (const auto& [name, bytes] : *entries)
+                EXPECT_TRUE(ReadWhole(name) == bytes) << c.what << ": " << name;
+        EXPECT_EQ(PakHolding("B.DAT"), path) << c.what;
+    }
+    // The game insists on the block its packer writes, and says why it refuses.
+    ClosePak();
+    const std::string path = folder.Write("other.pak", pak);
+    EXPECT_FALSE(OpenPak(path, 0, PakCheckBlock::Required));
+    EXPECT_EQ(GetPakProblem(), path + ": " + NoCheckBlock(pak.size()));
+    EXPECT_EQ(gPakInterface, nullptr);
+    ClosePak();
+}
+
+// Without a check block the table is all there is to go by: a pak whose
+// entries run past the end of its file is refused as cut short.
+TEST(PakDamage, APakOfTableAndDataWhoseEntriesRunPastTheEndIsRefused)
+{
+    TempFolder folder;
+    const std::string pak = TableAndDataPak({{"a.txt", "first entry"}, {"z.txt", "last entry"}}, {});
+    for (const size_t cut : {size_t(1), size_t(5), std::string("last entry").size()}) {
+        ClosePak();
+        const std::string path = folder.Write("cut.pak", pak.substr(0, pak.size() - cut));
+        EXPECT_FALSE(OpenPak(path, 0)) << cut;
+        EXPECT_EQ(GetPakProblem(), path + ": " + CutShort(pak.size() - cut)) << cut;
+        EXPECT_EQ(gFileTable, nullptr) << cut;
+    }
+    // Inside a larger file the entries are placed from the table's offset.
+    ClosePak();
+    const std::string inside = folder.Write("inside.pak", std::string(40, 'H') + pak.substr(0, pak.size() - 1));
+    EXPECT_FALSE(OpenPak(inside, 40));
+    ClosePak();
+}
+
+// A data file the game cannot start without is missing because of the pak:
+// the box says what is wrong with the pak first, then which file it stopped.
+TEST(PakDamage, TheBoxOfADataFileThePakStoppedSaysThePaksReasonFirst)
+{
+    TempFolder folder;
+    std::string pak = SamplePak(folder);
+    pak[pak.size() - 8] ^= 0x01; // the check block's size field
+    const std::string damaged = folder.Write("damaged.pak", pak);
+    const std::string params = "properties/params.xml";
+    std::string entryPak = TableAndDataPak({}, {{params, std::string(400, 'p')}});
+    entryPak[entryPak.size() - 2] ^= 0x01; // inside the stream's own checksum
+    const std::string holding = folder.Write("holding.pak", entryPak);
+
+    KovaTest::TestApp app;
+    app.mMainThreadId = app.mPlatform->GetCurrentThreadId(); // boxes show on the main thread only
+    std::vector<std::string> shown;
+    PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString&, int) {
+        shown.push_back(text.ToNarrow());
+        return 1;
+    });
+    ::testing::internal::CaptureStderr();
+    ClosePak();
+    EXPECT_FALSE(OpenPak(damaged, 0, PakCheckBlock::Required));
+    EXPECT_FALSE(app.LoadProperties(params, true, false, true));
+    ClosePak();
+    ASSERT_TRUE(OpenPak(holding, 0)) << GetPakProblem();
+    EXPECT_FALSE(app.LoadProperties(params, true, false, true));
+    ClosePak();
+    ::testing::internal::GetCapturedStderr();
+    PlatformSDL::SetMessageBoxHook(nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "The data pak could not be read: " + damaged +
+                            ": its check block is damaged\nUnable to open properties file " + params);
+    EXPECT_EQ(shown[1], "The data pak " + holding + " holds a damaged or cut short copy of " + params +
+                            ".\nUnable to open properties file " + params);
 }

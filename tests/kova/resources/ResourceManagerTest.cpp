@@ -383,7 +383,8 @@ TEST(ResourceManagerTest, SoundFailures)
 TEST(ResourceManagerTest, FontsFromDescriptorsReferencesAndSystemFaces)
 {
     Manifest m("<Resources id=\"g\"><Font id=\"main\" path=\"" + FontFixture() +
-               "\" tags=\"a, b\" scale=\"2\"/><Font id=\"copy\" path=\"!ref:main\"/>"
+               "\" tags=\"a, b\" scale=\"2\" purgebits=\"true\"/>"
+               "<Font id=\"copy\" path=\"!ref:main\" tags=\"c\" scale=\"0.5\" purgebits=\"false\"/>"
                "<Font id=\"sys\" path=\"!sys:Arial\" size=\"10\" shadow=\"1,1\"/></Resources>"
                "<Resources id=\"late\"><Font id=\"early\" path=\"!ref:later\"/><Font id=\"later\" path=\"!ref:main\"/>"
                "</Resources><Resources id=\"bad\"><Font id=\"nodesc\" path=\"nothing.txt\"/></Resources>"
@@ -395,6 +396,19 @@ TEST(ResourceManagerTest, FontsFromDescriptorsReferencesAndSystemFaces)
     EXPECT_TRUE(main->HasTag("A"));
     EXPECT_TRUE(main->HasTag("B"));
     EXPECT_NE(m.mManager.GetFontThrow("copy"), main);
+    EXPECT_FLOAT_EQ(main->mScale, 2.0f);
+    EXPECT_TRUE(main->mPurgeLayerBits);
+    // A copy is an image font of its own record's scale, tags and purge
+    // setting; the font it copies keeps its own.
+    auto* copy = dynamic_cast<ImageFont*>(m.mManager.GetFontThrow("copy"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->mScale, 0.5f);
+    EXPECT_TRUE(copy->HasTag("A")) << "copied with the font";
+    EXPECT_TRUE(copy->HasTag("C"));
+    EXPECT_TRUE(copy->mLayersPrepared);
+    EXPECT_FALSE(copy->mPurgeLayerBits);
+    EXPECT_FALSE(main->HasTag("C"));
+    EXPECT_FLOAT_EQ(main->mScale, 2.0f);
     EXPECT_NE(dynamic_cast<SysFont*>(m.mManager.GetFontThrow("sys")), nullptr);
     EXPECT_FALSE(m.mManager.LoadResources("late"));
     EXPECT_EQ(m.Error(), "Ref font not found: later");
