@@ -91,8 +91,10 @@ bool KovaAppBase::TakeDemoCommand(int command)
         FailDemoPlayback(*this, DemoEndsText(*this));
         return false;
     }
-    // A header read from the last byte's padding is the end of the stream, not another command.
-    if (int64_t(mDemoBuffer.mDataBitSize) - mDemoHeaderBitPos < 8) {
+    // A header read from the last byte's padding, or one whose command the
+    // stream ends inside, is the end of the stream, not another command.
+    if (int64_t(mDemoBuffer.mDataBitSize) - mDemoHeaderBitPos < 8 ||
+        !DemoPayloadFits(mDemoBuffer, mDemoShortForm, mDemoCommand)) {
         FailDemoPlayback(*this, DemoEndsText(*this));
         return false;
     }
