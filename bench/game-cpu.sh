@@ -1,5 +1,5 @@
 # Sourced by the scripts that time the real game: the CPU a process has used,
-# in clock ticks, read from /proc.
+# in clock ticks, read from /proc, and the X server the game runs on.
 
 # user + system time of every thread of process $1.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -15,4 +15,30 @@ driver_ticks() {
     total=$((total + ticks))
   done
   echo "$total"
+}
+
+# Starts Xvfb on a display it chooses itself (-displayfd: a number no other X
+# server holds, so the game can never land on someone else's server) and
+# exports DISPLAY; sets xvfb_pid. The server's output goes to $xvfb_log,
+# which xvfb_check prints when the server has ended. Exits when no display comes.
+start_xvfb() {
+  local number="$xvfb_log.display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$number" 2>"$xvfb_log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$number" ] && break
+    xvfb_check
+    sleep 0.1
+  done
+  [ -s "$number" ] || { echo "Xvfb reported no display within 10 s:" >&2; cat "$xvfb_log" >&2; exit 1; }
+  export DISPLAY=":$(head -1 "$number")"
+}
+
+# Ends the script, with the server's output, when the X server has ended:
+# what was measured without it would not be the game on its own server.
+xvfb_check() {
+  kill -0 "$xvfb_pid" 2>/dev/null && return 0
+  echo "Xvfb ended; its output:" >&2
+  cat "$xvfb_log" >&2
+  exit 1
 }

@@ -5,10 +5,16 @@
 // here: where OpenGL works the game always draws through it, whatever the
 // "Is3D" setting says, so the script chooses software drawing by hiding
 // OpenGL from the game.
+// It then opens the map as the game does for that player and prints where the
+// level bubble's play button is ("map play button: <x> <y>", window
+// coordinates), so the script clicks where this build draws it.
 //   idle_player <game folder> <user-data folder>
+#include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/app/TozzleProfile.h"
+#include "game/screens/MapDialog.h"
+#include "game/screens/MapScreen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +49,23 @@ bool AddReturningPlayer(Kova::MyApp& app)
     return app.mProfileMgr->SaveUsers();
 }
 
+/// Opens the map and prints the middle of its bubble's play button once the
+/// bubble has settled; false when the map shows no play button.
+bool PrintMapPlayButton(Kova::MyApp& app)
+{
+    app.ShowMap();
+    // About three seconds of updates: the bubble zooms in from its marker.
+    for (int update = 0; update < 300; ++update)
+        app.UpdateOnce();
+    auto* map = dynamic_cast<Kova::MapScreen*>(app.mMapScreen);
+    Kova::Widget* button = map && map->mDialog ? map->mDialog->mPlayButton.get() : nullptr;
+    if (!button || !button->mVisible)
+        return false;
+    const Kova::Point at = button->GetAbsolutePosition();
+    std::printf("map play button: %d %d\n", at.mX + button->mWidth / 2, at.mY + button->mHeight / 2);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,9 +87,12 @@ int main(int argc, char** argv)
         if (!game->UpdateOnce())
             return 1;
     const bool saved = AddReturningPlayer(*game);
+    const bool found = saved && PrintMapPlayButton(*game);
     game->Shutdown();
     delete game;
     if (!saved)
         std::fprintf(stderr, "idle_player: the player could not be saved in %s\n", argv[2]);
-    return saved ? 0 : 1;
+    else if (!found)
+        std::fprintf(stderr, "idle_player: the map showed no play button\n");
+    return found ? 0 : 1;
 }

@@ -3,11 +3,15 @@
 # share of one core it uses while left alone, in OpenGL and in software, for
 # the whole process and apart for the game's own threads and the threads of
 # Mesa's software GL driver (aim: the game's own at most 2 % everywhere). Each screen is reached by mouse, as a player
-# would, and measured the same way: 10 s to settle, then user + system time
+# would (the script waits for the game's "Screen shown: <name>" line of each
+# and stops when one does not come, so no row measures another screen), and
+# measured the same way: 10 s to settle, then user + system time
 # from /proc/<pid>/stat over 30 s. The game runs from its own folder with a
 # scratch HOME and user-data folder holding a returning player far enough
 # into the first game that the map and both modes are open (made by
-# idle_player with the game's own code, before the game starts). The game
+# idle_player with the game's own code, before the game starts; it also says
+# where this build draws the play button of the map's level bubble). The
+# game runs on an X server of its own (Xvfb picks a free display). The game
 # draws through OpenGL wherever the video driver has it (a saved "Is3D"
 # setting does not change that), so the software column hides OpenGL from
 # it, as for a player whose driver has none: SDL is pointed at a GL library
@@ -29,7 +33,6 @@ player="$build/bench/idle_player"
 [ -x "$player" ] || { echo "no $player: configure with -DKOVA_BENCH=ON and build idle_player" >&2; exit 1; }
 
 scratch="$(mktemp -d)"
-display=":$((90 + RANDOM % 100))"
 xvfb_pid=""
 game_pid=""
 cleanup() {
@@ -39,10 +42,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x1024x24 +extension GLX -nolisten tcp 2>/dev/null &
-xvfb_pid=$!
-sleep 1
-export DISPLAY="$display"
+xvfb_log="$scratch/xvfb.log"
+start_xvfb
 
 ticks_per_second="$(getconf CLK_TCK)"
 log="$scratch/game.log"
@@ -53,13 +54,16 @@ fail() {
   cat "$log" >&2
   exit 1
 }
-# Announcements of a screen so far ("Screen: <name>" on the game's output).
-shown() { grep -c "^Screen: $1\$" "$log" || true; }
-# Waits (at most 20 s) for the screen to be announced once more than `before`.
+# Screens shown so far: the game prints "Screen shown: <name>" once the
+# screen's first frame is presented.
+shown() { grep -c "^Screen shown: $1\$" "$log" || true; }
+# Waits (at most 20 s) for the screen to be shown once more than `before`;
+# the run fails when it does not come, so no row measures another screen.
 await() {
   local name="$1" before="$2"
   for _ in $(seq 200); do
     [ "$(shown "$name")" -gt "$before" ] && return 0
+    xvfb_check
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
     sleep 0.1
   done
@@ -89,6 +93,7 @@ measure_row() {
   gl0="$(driver_ticks "$game_pid")"
   t0="$(date +%s%N)"
   sleep "$measure"
+  xvfb_check
   cpu1="$(cpu_ticks "$game_pid")"
   gl1="$(driver_ticks "$game_pid")"
   t1="$(date +%s%N)"
@@ -104,6 +109,10 @@ run_kind() {
   mkdir -p "$data/home" "$data/user"
   (cd "$build/game" && "$player" "$build/game" "$data/user/") >"$scratch/player.log" 2>&1 ||
     { cat "$scratch/player.log" >&2; exit 1; }
+  # Where this build draws the map bubble's play button, as the game placed it.
+  local bubble
+  bubble="$(sed -n 's/^map play button: //p' "$scratch/player.log")"
+  [ -n "$bubble" ] || { echo "idle_player did not say where the map's play button is" >&2; exit 1; }
   local hide_gl=()
   [ "$kind" = software ] && hide_gl=(SDL_OPENGL_LIBRARY="$scratch/no-opengl.so")
   : >"$log"
@@ -124,8 +133,8 @@ run_kind() {
   click_to 749 575 "main menu"
   click_to 405 282 "map"
   measure_row "map" "$kind"
-  # The level's bubble on the map: the level start of the player's level.
-  click_to 165 389 "begin level"
+  # The play button of the level's bubble on the map: the level start of the player's level.
+  click_to ${bubble} "begin level"
   measure_row "begin level" "$kind"
   # The first Challenge level, its introduction's OK, then the board's Menu
   # button: the pause menu over the board.

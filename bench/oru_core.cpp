@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,32 @@ std::vector<uint8_t> Noise(size_t size)
     return bytes;
 }
 
+void Md5OpenSslDigest(const std::vector<uint8_t>& data, uint8_t digest[16])
+{
+    MD5_CTX context;
+    MD5_Init(&context);
+    MD5_Update(&context, data.data(), data.size());
+    MD5_Final(digest, &context);
+}
+
+/// Both sides give the same digest of the data, checked before timing.
+bool SameMd5(benchmark::State& state, const std::vector<uint8_t>& data)
+{
+    uint8_t ours[16];
+    uint8_t peer[16];
+    Md5Buffer(data.data(), static_cast<int32_t>(data.size()), ours);
+    Md5OpenSslDigest(data, peer);
+    if (std::memcmp(ours, peer, sizeof(ours)) == 0)
+        return true;
+    state.SkipWithError("our MD5 differs from OpenSSL's");
+    return false;
+}
+
 void Md5Ours(benchmark::State& state)
 {
     const std::vector<uint8_t> data = Noise(static_cast<size_t>(state.range(0)));
+    if (!SameMd5(state, data))
+        return;
     uint8_t digest[16];
     for (auto _ : state) {
         Md5Buffer(data.data(), static_cast<int32_t>(data.size()), digest);
@@ -47,12 +71,11 @@ BENCHMARK(Md5Ours)->Arg(64)->Arg(64 * 1024);
 void Md5OpenSsl(benchmark::State& state)
 {
     const std::vector<uint8_t> data = Noise(static_cast<size_t>(state.range(0)));
+    if (!SameMd5(state, data))
+        return;
     uint8_t digest[16];
     for (auto _ : state) {
-        MD5_CTX context;
-        MD5_Init(&context);
-        MD5_Update(&context, data.data(), data.size());
-        MD5_Final(digest, &context);
+        Md5OpenSslDigest(data, digest);
         benchmark::DoNotOptimize(digest);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

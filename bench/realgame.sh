@@ -33,7 +33,6 @@ pakpack="$build/tools/pakpack/pakpack"
 [ -x "$pakpack" ] || { echo "no pakpack at $pakpack" >&2; exit 1; }
 
 scratch="$(mktemp -d)"
-display=":$((90 + RANDOM % 100))"
 xvfb_pid=""
 game_pid=""
 player_pid=""
@@ -56,10 +55,8 @@ grep -q '<Boolean id="Cheat">true</Boolean>' "$scratch/data/properties/params.xm
 cp "$game" "$scratch/game/"
 game="$scratch/game/pelmorra2"
 
-Xvfb "$display" -screen 0 1280x1024x24 +extension GLX -nolisten tcp 2>/dev/null &
-xvfb_pid=$!
-sleep 1
-export DISPLAY="$display"
+xvfb_log="$scratch/xvfb.log"
+start_xvfb
 
 ticks_per_second="$(getconf CLK_TCK)"
 log="$scratch/game.log"
@@ -74,6 +71,7 @@ fail() {
 await_line() {
   for _ in $(seq 200); do
     grep -q "$1" "$log" && return 0
+    xvfb_check
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
     sleep 0.1
   done
@@ -120,6 +118,7 @@ run_kind() {
   cpu0="$(cpu_ticks "$game_pid")"
   t0="$(date +%s%N)"
   sleep "$seconds"
+  xvfb_check
   cpu1="$(cpu_ticks "$game_pid")"
   t1="$(date +%s%N)"
   wall_ms=$(( (t1 - t0) / 1000000 ))
@@ -155,6 +154,7 @@ run_kind() {
   gl0="$(driver_ticks "$game_pid")"
   t0="$(date +%s%N)"
   sleep "$seconds"
+  xvfb_check
   f1="$(frames_presented)"
   cpu1="$(cpu_ticks "$game_pid")"
   gl1="$(driver_ticks "$game_pid")"

@@ -8,7 +8,9 @@
 // reader then copies or allocates is its own cost), and from the file on disk (each
 // reads the file itself, the page cache warm for all). Our reader and expat
 // are each made once and reset for every document, as a program reading
-// many files would keep them; pugixml builds a new tree each time.
+// many files would keep them; pugixml builds a new tree each time. Before
+// timing, each benchmark reads the document once and checks that it found
+// the same start and end tags as expat reading it from memory.
 #include "OruLib/xml/XMLParser.h"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +88,49 @@ void ResetExpat(XML_Parser parser, size_t& elements)
     XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
 }
 
+/// The start and end tags expat finds in the document in memory.
+size_t ExpatTags()
+{
+    static const size_t tags = [] {
+        size_t count = 0;
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        ResetExpat(parser, count);
+        if (XML_Parse(parser, Doc().mText.data(), static_cast<int>(Doc().mText.size()), XML_TRUE) != XML_STATUS_OK)
+            count = 0;
+        XML_ParserFree(parser);
+        return count;
+    }();
+    return tags;
+}
+
+/// True when a reader found expat's tags (a self-closed element counts as a start and an end).
+bool SameTags(benchmark::State& state, size_t tags, const char* reader)
+{
+    if (tags == ExpatTags() && tags != 0)
+        return true;
+    const std::string error = std::string(reader) + " found " + std::to_string(tags) + " tags, expat " +
+                              std::to_string(ExpatTags());
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
+size_t OruTags(Kova::XMLParser& parser)
+{
+    Kova::XMLNode node;
+    size_t tags = 0;
+    while (parser.NextElement(node))
+        tags += node.mType == Kova::XML_START || node.mType == Kova::XML_END ? 1 : 0;
+    return parser.HasFailed() ? 0 : tags;
+}
+
+size_t PugixmlTags(const pugi::xml_node& parent)
+{
+    size_t tags = 0;
+    for (const pugi::xml_node& child : parent.children())
+        tags += child.type() == pugi::node_element ? 2 + PugixmlTags(child) : 0;
+    return tags;
+}
+
 size_t ReadOru(benchmark::State& state, Kova::XMLParser& parser)
 {
     Kova::XMLNode node;
@@ -102,6 +147,9 @@ void BM_OruXmlMemory(benchmark::State& state)
     const std::string& text = Doc().mText;
     size_t elements = 0;
     Kova::XMLParser parser;
+    parser.SetTextInPlace(text);
+    if (!SameTags(state, OruTags(parser), "our reader"))
+        return;
     for (auto _ : state) {
         parser.SetTextInPlace(text);
         elements = ReadOru(state, parser);
@@ -129,6 +177,10 @@ BENCHMARK(BM_ExpatMemory)->Unit(benchmark::kMillisecond);
 void BM_PugixmlMemory(benchmark::State& state)
 {
     const std::string& text = Doc().mText;
+    pugi::xml_document checked;
+    checked.load_buffer(text.data(), text.size());
+    if (!SameTags(state, PugixmlTags(checked), "pugixml"))
+        return;
     for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_buffer(text.data(), text.size()))
@@ -143,6 +195,8 @@ void BM_OruXmlFile(benchmark::State& state)
 {
     size_t elements = 0;
     Kova::XMLParser parser;
+    if (!SameTags(state, parser.OpenXmlFile(Doc().mPath, false) ? OruTags(parser) : 0, "our reader"))
+        return;
     for (auto _ : state) {
         if (!parser.OpenXmlFile(Doc().mPath, false))
             state.SkipWithError("cannot open");
@@ -152,26 +206,39 @@ void BM_OruXmlFile(benchmark::State& state)
 }
 BENCHMARK(BM_OruXmlFile)->Unit(benchmark::kMillisecond);
 
-// Expat's own streaming use: the file read in blocks into its buffer.
+// Expat's own streaming use: the file read in blocks into its buffer; false
+// (with the error given to state) when it fails.
+bool ReadExpatFile(benchmark::State& state, XML_Parser parser, size_t& elements)
+{
+    elements = 0;
+    ResetExpat(parser, elements);
+    std::FILE* file = std::fopen(Doc().mPath.c_str(), "rb");
+    bool ok = file != nullptr;
+    for (bool done = false; ok && !done;) {
+        void* buffer = XML_GetBuffer(parser, 64 * 1024);
+        const size_t got = std::fread(buffer, 1, 64 * 1024, file);
+        done = got < 64 * 1024;
+        if (XML_ParseBuffer(parser, static_cast<int>(got), done) != XML_STATUS_OK) {
+            state.SkipWithError(XML_ErrorString(XML_GetErrorCode(parser)));
+            ok = false;
+        }
+    }
+    if (file)
+        std::fclose(file);
+    return ok;
+}
+
 void BM_ExpatFile(benchmark::State& state)
 {
     size_t elements = 0;
     XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!ReadExpatFile(state, parser, elements) || !SameTags(state, elements, "expat from the file")) {
+        XML_ParserFree(parser);
+        return;
+    }
     for (auto _ : state) {
-        elements = 0;
-        ResetExpat(parser, elements);
-        std::FILE* file = std::fopen(Doc().mPath.c_str(), "rb");
-        for (bool done = false; file && !done;) {
-            void* buffer = XML_GetBuffer(parser, 64 * 1024);
-            const size_t got = std::fread(buffer, 1, 64 * 1024, file);
-            done = got < 64 * 1024;
-            if (XML_ParseBuffer(parser, static_cast<int>(got), done) != XML_STATUS_OK) {
-                state.SkipWithError(XML_ErrorString(XML_GetErrorCode(parser)));
-                break;
-            }
-        }
-        if (file)
-            std::fclose(file);
+        if (!ReadExpatFile(state, parser, elements))
+            break;
     }
     XML_ParserFree(parser);
     Finish(state, elements);
@@ -180,6 +247,10 @@ BENCHMARK(BM_ExpatFile)->Unit(benchmark::kMillisecond);
 
 void BM_PugixmlFile(benchmark::State& state)
 {
+    pugi::xml_document checked;
+    checked.load_file(Doc().mPath.c_str());
+    if (!SameTags(state, PugixmlTags(checked), "pugixml from the file"))
+        return;
     for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_file(Doc().mPath.c_str()))

@@ -703,7 +703,7 @@ protected:
     /// Recording: writes the header of a long-form command stamped with the current update.
     void BeginDemoCommand(int command);
     /// Playing: readies the pending command; true when it is the wanted one and due now.
-    /// A stream out of step stops playback's use of the stream (as an abort does).
+    /// A stream that ends, or is out of step, ends the run (FailDemoPlayback).
     bool TakeDemoCommand(int command);
     /// A one-bit result: recorded while recording, answered from the stream while playing.
     void RecordDemoBit(int command, bool value);

@@ -14,6 +14,15 @@ int LeadingNumber(const std::string& value)
 {
     return std::atoi(value.c_str());
 }
+
+/// Tells an option that cannot be used; a usage error ends the run with status 1.
+void RefuseCommandLineParam(KovaAppBase& app, const std::string& param)
+{
+    DualString text = app.GetString("INVALID_COMMANDLINE_PARAM", DualString("Invalid command line parameter: "));
+    text += param;
+    app.Popup(text, false);
+    app.ExitNow(1);
+}
 } // namespace
 
 void KovaAppBase::ParseCommandLine()
@@ -77,6 +86,9 @@ void KovaAppBase::HandleCommandLineParam(const std::string& name, const std::str
         mPlayingDemo = false;
         if (name == "-recnum")
             mRecordDemoNumber = std::max(LeadingNumber(value) - 1, 0);
+    } else if (name == "-demofile" && value.empty()) {
+        // No file named: without this the user-data folder itself would be the demo file.
+        RefuseCommandLineParam(*this, name + "=");
     } else if (name == "-demofile") {
         bool absolute = (value.size() > 1 && value[1] == ':') || (value.size() > 2 && value[2] == '\\') ||
                         (!value.empty() && value[0] == '/');
@@ -86,11 +98,7 @@ void KovaAppBase::HandleCommandLineParam(const std::string& name, const std::str
     } else if (name == "-changedir") {
         mChangeDirTo = value;
     } else {
-        // An unknown option is a usage error: the process ends with a failure status.
-        DualString text = GetString("INVALID_COMMANDLINE_PARAM", DualString("Invalid command line parameter: "));
-        text += name;
-        Popup(text, false);
-        ExitNow(1);
+        RefuseCommandLineParam(*this, name);
     }
 }
 

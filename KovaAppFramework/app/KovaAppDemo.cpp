@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "KovaAppFramework/app/DemoPlayback.h"
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
@@ -209,7 +210,7 @@ void KovaAppBase::DemoSyncBuffer(Buffer& buffer)
     if (!TakeDemoCommand(DemoCmd_Value))
         return;
     if (!ReadDemoBlock(mDemoBuffer, bytes)) {
-        mDemoAborted = true;
+        FailDemoPlayback(*this, DemoEndsText(*this));
         return;
     }
     buffer.AssignVector(bytes);
@@ -265,7 +266,7 @@ void KovaAppBase::DemoNoteText(const std::string& text)
     } else if (DemoAnswersIO() && TakeDemoCommand(DemoCmd_NoteText)) {
         std::string dropped;
         if (!ReadDemoText(mDemoBuffer, dropped))
-            mDemoAborted = true;
+            FailDemoPlayback(*this, DemoEndsText(*this));
     }
 }
 
@@ -276,7 +277,7 @@ void KovaAppBase::DemoNoteInt(int value)
         mDemoBuffer.WriteInt32(value);
     } else if (DemoAnswersIO() && TakeDemoCommand(DemoCmd_NoteInt)) {
         if (DemoBitsLeft(mDemoBuffer) < 32)
-            mDemoAborted = true;
+            FailDemoPlayback(*this, DemoEndsText(*this));
         else
             mDemoBuffer.ReadInt32();
     }

@@ -1,19 +1,51 @@
 // Demo playback: the recorded commands are replayed at the updates they were
 // recorded at, and the application's demo-aware operations take their results
-// from the stream. A stream that ends inside a command, or that no longer
-// matches what the run asks of it, stops playback's use of the stream, as a
-// live close does: nothing then touches the disk or the registry.
+// from the stream. A stream that ends before the run does, or that no longer
+// matches what the run asks of it, ends the run with status 1 and says where:
+// no answer made up without the stream reaches the game (which would then
+// report whole save files as unreadable, or wait for ever for the next command).
 
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
+#include "KovaAppFramework/app/DemoPlayback.h"
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/MersenneTwister.h"
 
 namespace Kova {
+
+std::string DemoEndsText(const KovaAppBase& app)
+{
+    return "It ends at update " + std::to_string(app.mUpdateCount.load()) + " of the " +
+           std::to_string(app.mDemoLength) + " it recorded.";
+}
+
+std::string DemoOutOfStepText(const KovaAppBase& app)
+{
+    return "It does not match the game at update " + std::to_string(app.mUpdateCount.load()) + " of the " +
+           std::to_string(app.mDemoLength) + " it recorded.";
+}
+
+void FailDemoPlayback(KovaAppBase& app, const std::string& why)
+{
+    if (!app.mPlayingDemo || app.mDemoAborted)
+        return;
+    app.mDemoAborted = true;
+    const std::string text = "Invalid demo file: " + app.mDemoFileName + "\n" + why;
+    // No box while shutting down (nor off the main thread): standard error tells it.
+    const bool mainThread = app.mMainThreadId == 0 || app.mPlatform->GetCurrentThreadId() == app.mMainThreadId;
+    if (app.mShutdown || !mainThread)
+        std::fprintf(stderr, "%s\n", text.c_str());
+    else
+        app.Popup(DualString(text), false);
+    app.ExitNow(1);
+}
 
 namespace {
 /// The playback keys 4 to 9: seconds before the end of the demo to run to.
@@ -34,6 +66,11 @@ bool KovaAppBase::ReadDemoFrameDelta()
         mDemoCommand = header.mCommand;
         mDemoNeedHeader = false;
         ++mDemoCommandCount;
+        // The recording ended at its length: a command after it is not from the recording.
+        if (mDemoNextUpdate > mDemoLength) {
+            FailDemoPlayback(*this, DemoOutOfStepText(*this));
+            return false;
+        }
     }
     return mUpdateCount == mDemoNextUpdate;
 }
@@ -42,15 +79,28 @@ bool KovaAppBase::TakeDemoCommand(int command)
 {
     if (!DemoAnswersIO())
         return false;
-    bool readable = !mDemoNeedHeader || DemoHeaderFits(mDemoBuffer);
-    if (readable && ReadDemoFrameDelta() && !mDemoShortForm && mDemoCommand == command &&
-        DemoPayloadFits(mDemoBuffer, false, command)) {
-        mDemoNeedHeader = true;
-        return true;
+    if (mDemoNeedHeader && !DemoHeaderFits(mDemoBuffer)) {
+        FailDemoPlayback(*this, DemoEndsText(*this));
+        return false;
+    }
+    if (ReadDemoFrameDelta() && !mDemoShortForm && mDemoCommand == command) {
+        if (DemoPayloadFits(mDemoBuffer, false, command)) {
+            mDemoNeedHeader = true;
+            return true;
+        }
+        FailDemoPlayback(*this, DemoEndsText(*this));
+        return false;
+    }
+    // A header read from the last byte's padding, or one whose command the
+    // stream ends inside, is the end of the stream, not another command.
+    if (int64_t(mDemoBuffer.mDataBitSize) - mDemoHeaderBitPos < 8 ||
+        !DemoPayloadFits(mDemoBuffer, mDemoShortForm, mDemoCommand)) {
+        FailDemoPlayback(*this, DemoEndsText(*this));
+        return false;
     }
     std::fprintf(stderr, "Demo playback out of step at update %d: wanted command %d, the stream has %d\n",
-                 mUpdateCount.load(), command, readable ? mDemoCommand : -1);
-    mDemoAborted = true;
+                 mUpdateCount.load(), command, mDemoCommand);
+    FailDemoPlayback(*this, DemoOutOfStepText(*this));
     return false;
 }
 
@@ -64,13 +114,16 @@ bool KovaAppBase::ReplayDemoBit(int command)
 
 void KovaAppBase::ReplayDemoCommands()
 {
+    // The run waits at an update whose commands are not all replayed: without
+    // a next command (the stream is used up: a header in the padding of the
+    // last byte has no room for its payload) the run can go no further.
     while (mPlayingDemo && !mDemoAborted && !mShutdown && mUpdateCount == mDemoNextUpdate) {
-        if (mDemoNeedHeader && !DemoHeaderFits(mDemoBuffer))
+        if ((mDemoNeedHeader && !DemoHeaderFits(mDemoBuffer)) ||
+            (ReadDemoFrameDelta() && !DemoPayloadFits(mDemoBuffer, mDemoShortForm, mDemoCommand))) {
+            FailDemoPlayback(*this, DemoEndsText(*this));
             return;
-        if (!ReadDemoFrameDelta())
-            return;
-        // Bits too few for the command's payload are the padding of the last byte.
-        if (!DemoPayloadFits(mDemoBuffer, mDemoShortForm, mDemoCommand))
+        }
+        if (mUpdateCount != mDemoNextUpdate)
             return;
         mDemoNeedHeader = true;
         ExecuteDemoCommand();
@@ -170,7 +223,7 @@ void KovaAppBase::ExecuteDemoLongCommand()
         // Results whose operation was not asked for, notes and fillers: their
         // payload is skipped so the next header is read where it starts.
         if (!SkipDemoPayload(mDemoBuffer, false, mDemoCommand))
-            mDemoAborted = true;
+            FailDemoPlayback(*this, DemoEndsText(*this));
         break;
     }
 }
@@ -239,14 +292,24 @@ void KovaAppBase::RestoreDemoSound()
 
 bool KovaAppBase::ReadDemoFile(std::string& error)
 {
+    // Only a regular file is opened: a folder cannot be read, and a pipe would
+    // block the start until something writes to it.
+    struct stat info;
+    if (stat(mDemoFileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = (S_ISDIR(info.st_mode) ? "Demo file is a folder: " : "Demo file is not a regular file: ") +
+                mDemoFileName;
+        return false;
+    }
     Buffer file;
     if (!Kova::ReadFileToBuffer(mDemoFileName, file)) {
         error = "Demo file not found: " + mDemoFileName;
         return false;
     }
     DemoFileContents contents;
-    if (!ParseDemoFile(file.GetDataStart(), size_t(file.ByteSize()), mProductVersion, contents, error))
+    if (!ParseDemoFile(file.GetDataStart(), size_t(file.ByteSize()), mProductVersion, contents, error)) {
+        error += "\n" + mDemoFileName;
         return false;
+    }
     mRandomSeed = int(contents.mSeed);
     GlobalRandom().Seed(contents.mSeed);
     mDemoMarkers = std::move(contents.mMarkers);
@@ -265,9 +328,12 @@ void KovaAppBase::SetupDemo()
             MakeRecordDemoName();
         PlaceDemoFileInUserData();
         // The recording is written at exit, too late to say it failed: a
-        // place it cannot be written to is told now, like a save.
+        // place it cannot be written to is told now. Only the demo is lost:
+        // the player's progress is saved as always.
         if (const int problem = mDemoFileName.empty() ? 0 : FileCreateProblem(mDemoFileName))
-            GetSaveNotices().Unwritable(mDemoFileName, problem);
+            MsgBox(DualString("The demo file " + mDemoFileName + " cannot be written (" + std::strerror(problem) +
+                              "). The demo is not saved; your progress is saved as usual."),
+                   DualString("Demo Not Saved"), 16);
         return;
     }
     if (!mPlayingDemo)
@@ -280,8 +346,8 @@ void KovaAppBase::SetupDemo()
         return;
     mPlayingDemo = false;
     Popup(DualString(error), false);
-    // A demo that cannot be played is not a failure of the program: status 0.
-    ExitNow(0);
+    // The run was asked to play the demo and cannot: a failure, status 1.
+    ExitNow(1);
 }
 
 } // namespace Kova

@@ -140,6 +140,12 @@ bool KovaAppBase::Process()
         } else {
             if (UpdateOnce())
                 mLoopState = 2;
+            else if (!mLoaded)
+                // Before loading has ended no forced draw ends the step: an
+                // update that cannot run yet (a demo waiting for the loading
+                // it recorded) ends it, so that input is read again instead
+                // of the update being tried for ever.
+                mLoopState = 3;
             mUpdatedSinceDraw = true;
         }
     } else if (mLoopState == 2) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "KovaAppFramework/app/DemoPlayback.h"
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/Registry.h"
@@ -65,7 +66,7 @@ bool KovaAppBase::RegistryRead(const std::string& name, int* type, void* data, i
         int recordedType = 0;
         std::vector<uint8_t> bytes;
         if (!ReadDemoData(mDemoBuffer, true, ok, recordedType, bytes)) {
-            mDemoAborted = true;
+            FailDemoPlayback(*this, DemoEndsText(*this));
             return false;
         }
         // The caller's capacity may be smaller than the recorded value: then the read fails.
@@ -123,7 +124,7 @@ bool KovaAppBase::RegistryEnumerate(const std::string& keyName, std::vector<std:
         if (!TakeDemoCommand(DemoCmd_RegistryEnum))
             return false;
         if (!ReadDemoNames(mDemoBuffer, ok, names)) {
-            mDemoAborted = true;
+            FailDemoPlayback(*this, DemoEndsText(*this));
             return false;
         }
         return ok;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "KovaAppFramework/app/AudioControl.h"
+#include "KovaAppFramework/app/DemoPlayback.h"
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/app/UserDataMgr.h"
@@ -154,7 +155,7 @@ bool KovaAppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer, bool
         int type = 0;
         std::vector<uint8_t> bytes;
         if (!ReadDemoData(mDemoBuffer, false, ok, type, bytes)) {
-            mDemoAborted = true;
+            FailDemoPlayback(*this, DemoEndsText(*this));
             return false;
         }
         buffer.AssignVector(bytes);

@@ -11,6 +11,7 @@
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
+#include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/Dialog.h"
 #include "OruLib/Buffer.h"
@@ -210,7 +211,8 @@ TEST(LifecycleDeathTest, FatalErrorsEndTheProcessWithAFailureStatus)
 }
 
 // A recording is written only at exit, when nothing can be shown any more: a
-// place it cannot be written to is told at the start, like a save, and its
+// place it cannot be written to is told at the start, as the demo that is
+// not saved (no save notice says the player's progress is lost), and its
 // failed write at exit goes to standard error.
 TEST(LifecycleTest, ARecordingThatCannotBeWrittenIsToldAtTheStart)
 {
@@ -230,17 +232,22 @@ TEST(LifecycleTest, ARecordingThatCannotBeWrittenIsToldAtTheStart)
     };
     for (const Case& c : cases) {
         GetSaveNotices().Clear();
+        std::vector<std::string> boxes;
+        PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString& title, int) {
+            boxes.push_back(title.ToUtf8() + ": " + text.ToUtf8());
+            return 1;
+        });
         RecordingApp app;
         app.mRecordingDemo = true;
         app.mDemoFileName = c.file;
         app.SetupDemo();
-        SaveNotice notice;
-        ASSERT_EQ(GetSaveNotices().TakeNext(notice), c.told) << c.file;
+        PlatformSDL::SetMessageBoxHook(nullptr);
+        EXPECT_FALSE(GetSaveNotices().HasPending()) << c.file;
+        ASSERT_EQ(boxes.size(), c.told ? 1u : 0u) << c.file;
         if (c.told) {
-            EXPECT_EQ(notice.mKind, SaveNotice::Kind::WriteFailed);
-            EXPECT_EQ(notice.mFile, c.file);
-            EXPECT_EQ(notice.mDetail, std::strerror(ENOTDIR));
-            EXPECT_FALSE(GetSaveNotices().IsSaveFailing()) << "no save of the player's failed";
+            EXPECT_EQ(boxes[0], "Demo Not Saved: The demo file " + c.file + " cannot be written (" +
+                                    std::strerror(ENOTDIR) +
+                                    "). The demo is not saved; your progress is saved as usual.");
         }
         app.mRecordingDemo = false;
     }

@@ -9,8 +9,11 @@
 #include <iterator>
 #include <memory>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/platform/Registry.h"
@@ -142,6 +145,16 @@ public:
         mLoopActive = true;
         for (int step = 0; step < 200000 && !mShutdown; ++step)
             StepMainLoop();
+        FinishMainLoop();
+    }
+
+    /// Init, then the real main loop (whose frames end only at an update) until it shuts down.
+    void RunMainLoop()
+    {
+        Init();
+        mRunning = true;
+        mLoopActive = true;
+        MainLoop();
         FinishMainLoop();
     }
 
@@ -310,6 +323,51 @@ TEST_F(DemoSessionTest, LiveCloseAbortsPlaybackWithoutTouchingTheStreamAgain)
     EXPECT_FALSE(player->ReadRegistryInt("MusicVolume", value)) << "reads report failure without the stream";
     player.reset();
     EXPECT_EQ(ReadAll(mFolder + "registry.bin"), registryBefore);
+}
+
+// A demo cut short (at every tenth of its length, and by its last byte) is
+// told and ends the run with status 1, within a time limit: the run must
+// neither wait for ever for the next command nor end as if all went well
+// (the last byte holds the end of what the run's shutdown asks of the stream).
+TEST_F(DemoSessionTest, ACutDemoIsToldAndEndsTheRunWithStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Record();
+    const std::string whole = ReadAll(mFolder + "session.dmo");
+    DemoFileContents contents;
+    std::string error;
+    ASSERT_TRUE(
+        ParseDemoFile(reinterpret_cast<const uint8_t*>(whole.data()), whole.size(), "1.0.test", contents, error));
+    const size_t streamStart = whole.size() - contents.mStream.size();
+    std::vector<size_t> cuts;
+    for (size_t tenth = 1; tenth <= 9; ++tenth)
+        cuts.push_back(whole.size() * tenth / 10);
+    for (size_t cut : cuts) {
+        WriteAll(mFolder + "cut.dmo", whole.substr(0, cut));
+        // A cut inside the header is refused before the run; one inside the stream says where it ends.
+        const std::string told = cut <= streamStart ? "Invalid demo file." : "It ends at update ";
+        EXPECT_EXIT(
+            {
+                alarm(20); // a run that hangs is killed: it does not end with status 1
+                SessionApp player({"test", "-play", "-demofile=cut.dmo"}, mFolder);
+                player.RunMainLoop();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1),
+            ::testing::AllOf(::testing::HasSubstr("Invalid demo file"), ::testing::HasSubstr(told)))
+            << "cut to " << cut << " of " << whole.size() << " bytes";
+    }
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            WriteAll(mFolder + "cut.dmo", whole.substr(0, whole.size() - 1));
+            SessionApp player({"test", "-play", "-demofile=cut.dmo"}, mFolder);
+            player.RunMainLoop();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::HasSubstr("Invalid demo file: " + mFolder +
+                             "cut.dmo\nIt ends at update 100 of the 100 it recorded."));
 }
 
 } // namespace

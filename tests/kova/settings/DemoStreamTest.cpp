@@ -1,10 +1,15 @@
 // The demo stream's bit packing and the demo file's header checks.
 
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/app/DemoStream.h"
+#include "OruLib/FileUtil.h"
 #include "tests/kova/settings/SettingsTestApp.h"
 
 namespace {
@@ -247,19 +252,57 @@ TEST(DemoFileTest, MissingFileIsNamed)
     EXPECT_EQ(error, "Demo file not found: " + folder + "none.dmo");
 }
 
-TEST(DemoFileDeathTest, APlaybackThatCannotStartEndsTheRunWithStatusZero)
+/// A playback that cannot start: what is on the disk, the -demofile value and what is told.
+struct StartCase {
+    const char* mWhat;
+    std::function<void(const std::string& folder)> mMake;
+    std::string mDemoFile;
+    std::string mTold; ///< followed by the demo file's path (when one is named)
+};
+
+std::vector<StartCase> StartCases()
+{
+    auto writeFile = [](const char* name, const std::vector<uint8_t>& bytes) {
+        return [name, bytes](const std::string& folder) {
+            std::ofstream(folder + name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        };
+    };
+    std::vector<uint8_t> cut = ValidFile(2, "1.0.test");
+    cut.resize(cut.size() / 2);
+    return {
+        {"another version's demo", writeFile("foreign.dmo", ValidFile(2, "0.9")), "foreign.dmo",
+         "This demo file appears to be for '0.9'\n"},
+        {"a demo cut in its header", writeFile("cut.dmo", cut), "cut.dmo", "Invalid demo file.\n"},
+        {"no file", [](const std::string&) {}, "none.dmo", "Demo file not found: "},
+        {"a folder", [](const std::string& folder) { CreateFolders(folder + "folder.dmo"); }, "folder.dmo",
+         "Demo file is a folder: "},
+        // Opening a pipe would wait for a writer for ever.
+        {"a pipe", [](const std::string& folder) { mkfifo((folder + "pipe.dmo").c_str(), 0600); }, "pipe.dmo",
+         "Demo file is not a regular file: "},
+        {"no file named", [](const std::string&) {}, "", "Invalid command line parameter: -demofile="},
+    };
+}
+
+// The run was asked to play a demo and cannot: it says why (naming the file)
+// and ends with a failure status, within a time limit.
+TEST(DemoFileDeathTest, APlaybackThatCannotStartIsToldAndEndsTheRunWithStatusOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::string folder = KovaTest::FreshDataFolder();
-    std::vector<uint8_t> foreign = ValidFile(2, "0.9");
-    std::ofstream(folder + "foreign.dmo", std::ios::binary)
-        .write(reinterpret_cast<const char*>(foreign.data()), std::streamsize(foreign.size()));
-    EXPECT_EXIT(
-        {
-            KovaTest::SettingsApp app({"test", "-play", "-demofile=foreign.dmo"}, false);
-            app.Init();
-        },
-        ::testing::ExitedWithCode(0), "This demo file appears to be for '0.9'");
+    for (const StartCase& c : StartCases()) {
+        std::string folder = KovaTest::FreshDataFolder();
+        c.mMake(folder);
+        const std::string told = c.mTold + (c.mDemoFile.empty() ? "" : folder + c.mDemoFile);
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                KovaTest::SettingsApp app({"test", "-play", "-demofile=" + c.mDemoFile}, false);
+                app.Init();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), ::testing::HasSubstr(told))
+            << c.mWhat;
+    }
 }
 
 } // namespace
