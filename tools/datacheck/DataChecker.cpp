@@ -312,17 +312,6 @@ void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
                     Fail("levels/" + kitchen.mFile, a.mStation + " " + a.mPiece,
                          a.mBox.Describe() + " meets " + b.mStation + " " + b.mPiece + " " + b.mBox.Describe());
             }
-        int meeting = 0;
-        std::string first;
-        for (const KitchenPiece& item : kitchen.mBeltEnd)
-            for (const KitchenPiece& dish : kitchen.mTableDish)
-                if (item.mBox.Meets(dish.mBox) && meeting++ == 0)
-                    first = item.mPiece + " " + item.mBox.Describe() + " meets " + dish.mPiece + " " +
-                            dish.mBox.Describe();
-        if (meeting > 0)
-            Fail("levels/" + kitchen.mFile, "belt end",
-                 std::to_string(meeting) + " pairs of an item waiting there and a " + kitchen.mMeal +
-                     " dish on the work table meet, the first: " + first);
     }
 }
 

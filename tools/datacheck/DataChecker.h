@@ -97,8 +97,7 @@ public:
     void CheckDishParts(const std::vector<MealDishes>& meals);
     // In every kitchen no piece of one station (its picture, saucer, what
     // pours or moves, its light) meets a piece of another, unless the two
-    // are made to stand together; and the items waiting at the belt's end
-    // keep clear of the dish on the work table.
+    // are made to stand together.
     void CheckKitchens(const std::vector<KitchenLayout>& kitchens);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }

@@ -367,17 +367,6 @@ void DrawMeal(const Menu& menu, MealDishes& meal)
 
 } // namespace
 
-bool ReadMealMenu(const std::string& dataFolder, const std::string& meal,
-                  std::vector<Kova::RefHandle<Kova::Item>>& dishes, std::string& error)
-{
-    Menu menu;
-    if (!ReadMenuDishes(dataFolder + "/levels/cust/menu_" + meal + ".xml", menu, error))
-        return false;
-    for (const MenuEntryDish& entry : menu.mDishes)
-        dishes.push_back(entry.mDish);
-    return true;
-}
-
 bool DrawMealDishes(const DataTable::ResourceTable& table, const std::string& dataFolder,
                     std::vector<MealDishes>& meals, std::string& error)
 {

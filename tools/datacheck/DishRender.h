@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "OruLib/RefCount.h"
-#include "game/items/Item.h"
 #include "tools/datacheck/DishPairs.h"
 #include "tools/datatable/ResourceTable.h"
 
@@ -17,11 +15,5 @@ namespace DataCheck {
 // file do not load.
 [[nodiscard]] bool DrawMealDishes(const DataTable::ResourceTable& table, const std::string& dataFolder,
                                   std::vector<MealDishes>& meals, std::string& error);
-
-// Appends every dish of levels/cust/menu_<meal>.xml (as DrawMealDishes
-// finds them) to `dishes`; the item coordinates and the combiner's
-// prototypes must be set up. False with the reason when the file does not load.
-[[nodiscard]] bool ReadMealMenu(const std::string& dataFolder, const std::string& meal,
-                                std::vector<Kova::RefHandle<Kova::Item>>& dishes, std::string& error);
 
 } // namespace DataCheck

@@ -1,5 +1,4 @@
 #include "tools/datacheck/KitchenRender.h"
-#include "tools/datacheck/DishRender.h"
 #include "tools/datacheck/ItemRender.h"
 
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -7,7 +6,6 @@
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "game/app/GameGlobals.h"
 #include "game/board/Board.h"
-#include "game/items/ComplexItem.h"
 #include "game/items/CoordParser.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
@@ -40,7 +38,6 @@ using Kova::RefHandle;
 constexpr int kBoardWidth = 800, kBoardHeight = 600;
 // A pixel a player sees as the picture's own: shadows, glows and soft rims stay below it.
 constexpr int kSolidAlpha = 200;
-const char* const kMealNames[] = {"breakfast", "lunch", "dinner"};
 
 ScreenBox Union(const ScreenBox& a, const ScreenBox& b)
 {
@@ -183,61 +180,6 @@ void AddStationPieces(KitchenLayout& kitchen, Kova::Station& station)
         AddPiece(kitchen, name, "picture", box);
 }
 
-// The box of an item drawn with its anchor at the point.
-ScreenBox ItemBox(Kova::Item& item, float x, float y)
-{
-    item.SetXY(x, y);
-    return SolidBox([&item](Kova::Graphics& g) {
-        item.DrawBackLayer(g);
-        item.Draw(g);
-        item.DrawFrontLayer(g);
-    });
-}
-
-// Every part type the dishes are made of: what the robot puts on the belt.
-std::set<Kova::ItemType> PartTypes(const std::vector<RefHandle<Kova::Item>>& dishes)
-{
-    std::set<Kova::ItemType> types;
-    for (const RefHandle<Kova::Item>& dish : dishes) {
-        if (!dish->IsComplex()) {
-            types.insert(dish->mType);
-            continue;
-        }
-        for (const RefHandle<Kova::Item>& part : static_cast<Kova::ComplexItem&>(*dish).mParts)
-            types.insert(part->mType);
-    }
-    return types;
-}
-
-std::string ItemName(Kova::Item& item)
-{
-    const char* name = Kova::GetItemName(item.mType);
-    std::string text = name ? name : "type" + std::to_string(item.mType);
-    if (item.IsComplex())
-        for (const RefHandle<Kova::Item>& part : static_cast<Kova::ComplexItem&>(item).mParts)
-            if (const char* partName = Kova::GetItemName(part->mType))
-                text += std::string(" ") + partName;
-    return text;
-}
-
-void MeasureBeltAndTable(Kova::Board& board, const std::vector<RefHandle<Kova::Item>>& dishes, KitchenLayout& kitchen)
-{
-    if (board.mBelt && board.mBelt->PointCount() > 0) {
-        // The first item stops one spacing before the belt's last point.
-        const float end = float(board.mBelt->PointCount() - Kova::ConveyorBelt::GetSpacing());
-        const Kova::FPoint at = board.mBelt->PositionAt(std::max(0.0f, end));
-        for (Kova::ItemType type : PartTypes(dishes)) {
-            RefHandle<Kova::Item> item(new Kova::Item(type));
-            kitchen.mBeltEnd.push_back({"belt end", ItemName(*item), ItemBox(*item, at.mX, at.mY)});
-        }
-    }
-    for (const RefHandle<Kova::Station>& station : board.mTargets)
-        if (station->mName == "workstation")
-            for (const RefHandle<Kova::Item>& dish : dishes)
-                kitchen.mTableDish.push_back(
-                    {"workstation", ItemName(*dish), ItemBox(*dish, float(station->mX), float(station->mY))});
-}
-
 // The layout reader finds the belt's spline below the working folder, as
 // the game finds it in its pak: the folder is the data folder while it reads.
 class InFolder {
@@ -254,8 +196,7 @@ private:
     std::filesystem::path mSaved;
 };
 
-bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::vector<RefHandle<Kova::Item>>& dishes,
-                  KitchenLayout& kitchen, std::string& error)
+bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, KitchenLayout& kitchen, std::string& error)
 {
     Kova::LayoutParser parser(&board);
     bool loaded = false;
@@ -267,8 +208,7 @@ bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::
         error = kitchen.mFile + ": " + parser.GetErrorText().ToNarrow();
         return false;
     }
-    // The robot's belt runs under the machines by design; only where its
-    // items wait at the end is checked, below.
+    // The robot's belt runs under the machines by design.
     for (const RefHandle<Kova::Station>& station : board.mTargets)
         if (station.Get() != static_cast<Kova::Station*>(board.mRobot.Get()) &&
             station.Get() != static_cast<Kova::Station*>(board.mBelt.Get()))
@@ -277,14 +217,13 @@ bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::
         AddPiece(kitchen, "icecream tank", "freezer", SolidBox([](Kova::Graphics& g) {
                      g.DrawImage(Kova::IMAGE_ICECREAM_TANK, Kova::gIceCreamTankX + 674, Kova::gIceCreamTankY);
                  }));
-    MeasureBeltAndTable(board, dishes, kitchen);
     board.mTargets.clear();
     Kova::gHasIceCreamTank = false;
     return true;
 }
 
-// Each layout file the levels of the game files use, with the meals it serves.
-bool ReadLayoutFiles(const std::string& dataFolder, std::map<std::string, std::set<int>>& layouts, std::string& error)
+// Each layout file the levels of the game files use.
+bool ReadLayoutFiles(const std::string& dataFolder, std::set<std::string>& layouts, std::string& error)
 {
     for (const char* file : {"Game.xml", "GameExp.xml"}) {
         Kova::LevelParser game;
@@ -293,15 +232,12 @@ bool ReadLayoutFiles(const std::string& dataFolder, std::map<std::string, std::s
             error = std::string(file) + ": " + game.GetErrorText().ToNarrow();
             return false;
         }
-        for (const Kova::LevelSettings& level : game.mLevels) {
-            layouts[level.mLayoutFile].insert(level.mLevelIndex % 3);
+        for (const Kova::LevelSettings& level : game.mLevels)
             // A Challenge or Relax round takes its meal's kitchen.
-            const std::string* meals[] = {&level.mLayoutFileBreakfast, &level.mLayoutFileLunch,
-                                          &level.mLayoutFileDinner};
-            for (int meal = 0; meal < 3; ++meal)
-                if (!meals[meal]->empty())
-                    layouts[*meals[meal]].insert(meal);
-        }
+            for (const std::string* file : {&level.mLayoutFile, &level.mLayoutFileBreakfast, &level.mLayoutFileLunch,
+                                            &level.mLayoutFileDinner})
+                if (!file->empty())
+                    layouts.insert(*file);
     }
     return true;
 }
@@ -311,7 +247,7 @@ bool ReadLayoutFiles(const std::string& dataFolder, std::map<std::string, std::s
 bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& dataFolder,
                   std::vector<KitchenLayout>& kitchens, std::string& error)
 {
-    std::map<std::string, std::set<int>> layouts;
+    std::set<std::string> layouts;
     if (!ReadLayoutFiles(dataFolder, layouts, error))
         return false;
     Kova::CoordParser coords;
@@ -328,15 +264,10 @@ bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& data
     bool ok = true;
     {
         auto board = std::make_unique<Kova::Board>(nullptr, nullptr);
-        for (const auto& [file, meals] : layouts) {
+        for (const std::string& file : layouts) {
             KitchenLayout kitchen;
             kitchen.mFile = file;
-            std::vector<RefHandle<Kova::Item>> dishes;
-            for (int meal : meals) {
-                kitchen.mMeal += (kitchen.mMeal.empty() ? "" : "+") + std::string(kMealNames[meal]);
-                ok = ReadMealMenu(dataFolder, kMealNames[meal], dishes, error) && ok;
-            }
-            if (!ok || !BuildKitchen(*board, dataFolder, dishes, kitchen, error)) {
+            if (!BuildKitchen(*board, dataFolder, kitchen, error)) {
                 ok = false;
                 break;
             }

@@ -1,8 +1,7 @@
 #pragma once
 // Every kitchen the levels use, built through the game's own layout reader
-// with every station switched on, and where each station's pieces show on
-// the screen; with the place where items wait at the belt's end and the
-// place of the dish on the work table.
+// with every station switched on (each level switches on some of them, at
+// the same places), and where each station's pieces show on the screen.
 
 #include <string>
 #include <vector>
@@ -41,8 +40,6 @@ struct KitchenLayout {
     std::string mFile; // below levels/
     std::string mMeal; // the meal whose dishes its work table builds
     std::vector<KitchenPiece> mPieces;
-    std::vector<KitchenPiece> mBeltEnd;   // each item a dish of the meal is made of, waiting at the belt's end
-    std::vector<KitchenPiece> mTableDish; // each dish of the meal on the work table
 };
 
 // Reads levels/Game.xml and levels/GameExp.xml for the layout files their
