@@ -137,28 +137,6 @@ void KeepBelowBubbleTop(OrderLine* lines, int n)
             Place(lines[i], lines[i].mItem->mX, lines[i].mItem->mY - float(top));
 }
 
-// The rows a re-laid order may take, the layout's own first: two small
-// lines over the main dish, or one row; two lines side by side or above
-// one another; four in two rows; five (a clown's order) in two rows too.
-std::vector<std::vector<std::vector<int>>> RowChoices(int n, bool mainDish)
-{
-    switch (n) {
-    case 1: return {{{0}}};
-    case 2: return {{{0, 1}}, {{0}, {1}}};
-    case 3:
-        if (mainDish)
-            return {{{0, 1}, {2}}, {{0, 1, 2}}};
-        return {{{0, 1, 2}}, {{0, 1}, {2}}};
-    case 4: return {{{0, 1}, {2, 3}}};
-    default: {
-        std::vector<std::vector<int>> rows(2);
-        for (int i = 0; i < n; ++i)
-            rows[i < (n + 1) / 2 ? 0 : 1].push_back(i);
-        return {rows};
-    }
-    }
-}
-
 // The thought bubble's inside in speech bubble coordinates, where the bag is laid out.
 Rect ThoughtBubbleInsideInBubble()
 {
@@ -226,7 +204,7 @@ void Customer::LayoutOrder()
         break; // more than four lines: the rows below
     }
     KeepBelowBubbleTop(lines, n);
-    FitOrderLines(lines, n, RowChoices(n, main >= 0), kSpeechBubbleInside);
+    FitOrderLines(lines, n, OrderRowChoices(n, main >= 0), kSpeechBubbleInside);
 }
 
 void Customer::PlaceOrderItems()

@@ -170,6 +170,29 @@ Rect MeasureOrderLine(OrderLine& line)
     return bounds.mHasBounds ? bounds.GetBoundsRect() : Rect();
 }
 
+std::vector<std::vector<std::vector<int>>> OrderRowChoices(int n, bool mainDish)
+{
+    switch (n) {
+    case 1: return {{{0}}};
+    case 2: return {{{0, 1}}, {{0}, {1}}};
+    case 3:
+        if (mainDish)
+            return {{{0, 1}, {2}}, {{0, 1, 2}}};
+        return {{{0, 1, 2}}, {{0, 1}, {2}}};
+    case 4:
+        // Two rows of two halve a tall cup: tall narrow lines (cups, side
+        // boxes) keep twice the size side by side in one row.
+        return {{{0, 1}, {2, 3}}, {{0, 1, 2, 3}}};
+    default: {
+        // Five lines (a clown's order): two rows.
+        std::vector<std::vector<int>> rows(2);
+        for (int i = 0; i < n; ++i)
+            rows[i < (n + 1) / 2 ? 0 : 1].push_back(i);
+        return {rows};
+    }
+    }
+}
+
 void FitOrderLines(OrderLine* lines, int n, const std::vector<std::vector<std::vector<int>>>& rowChoices,
                    const Rect& inside)
 {

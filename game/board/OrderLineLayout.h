@@ -33,6 +33,11 @@ void DrawOrderLine(Graphics& g, OrderLine& line, int landed);
 /// to the item's position; empty when nothing draws.
 Rect MeasureOrderLine(OrderLine& line);
 
+/// The rows a re-laid order of n lines may take (indices into its lines, top
+/// to bottom), the bubble's own arrangement first; `mainDish`: the main dish
+/// stands last, as the bubble's layout puts it.
+std::vector<std::vector<std::vector<int>>> OrderRowChoices(int n, bool mainDish);
+
 /// Keeps the lines where they are when each lies inside `inside` and none
 /// covers another; otherwise lays them out again in `rows` (indices into
 /// `lines`, top to bottom), centred in `inside` and scaled down to fit.

@@ -255,8 +255,8 @@ DataCheck::MealDishes TwoDishMeal(const Pixels& a, const Pixels& b)
 {
     DataCheck::MealDishes meal;
     meal.mMeal = "lunch";
-    meal.mDishes.push_back({"Soup A", "Soup A", a, a, 1});
-    meal.mDishes.push_back({"Soup B", "Soup B", b, b, 1});
+    meal.mDishes.push_back({"Soup A", "Soup A", a, a, 1, {}});
+    meal.mDishes.push_back({"Soup B", "Soup B", b, b, 1, {}});
     return meal;
 }
 

@@ -280,6 +280,41 @@ void DataChecker::CheckDishPairs(const std::vector<MealDishes>& meals, const Kno
         });
 }
 
+void DataChecker::CheckDishParts(const std::vector<MealDishes>& meals)
+{
+    for (const MealDishes& meal : meals)
+        for (const DishPicture& dish : meal.mDishes)
+            for (const std::string& fault : dish.mPartFaults)
+                Fail(meal.mMeal + " dish", dish.mName, fault);
+}
+
+namespace {
+
+// Stations made to stand together: the sample tray on the work table, the
+// shake mixer in its frame (the counter picture), which holds no other machine.
+bool StandTogether(const std::string& a, const std::string& b)
+{
+    static const std::set<std::pair<std::string, std::string>> kTogether = {{"samples", "workstation"},
+                                                                            {"fudgebg", "milkshake"}};
+    return kTogether.count({a, b}) > 0 || kTogether.count({b, a}) > 0;
+}
+
+} // namespace
+
+void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
+{
+    for (const KitchenLayout& kitchen : kitchens) {
+        const std::vector<KitchenPiece>& pieces = kitchen.mPieces;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const KitchenPiece &a = pieces[i], &b = pieces[j];
+                if (a.mStation != b.mStation && !StandTogether(a.mStation, b.mStation) && a.mBox.Meets(b.mBox))
+                    Fail("levels/" + kitchen.mFile, a.mStation + " " + a.mPiece,
+                         a.mBox.Describe() + " meets " + b.mStation + " " + b.mPiece + " " + b.mBox.Describe());
+            }
+    }
+}
+
 void DataChecker::CheckFont(const DataTable::Row& row)
 {
     if (row.IsFontRef())

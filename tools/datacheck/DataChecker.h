@@ -10,6 +10,7 @@
 #include "KovaAppFramework/audio/PcmSound.h"
 #include "OruLib/DualString.h"
 #include "tools/datacheck/DishPairs.h"
+#include "tools/datacheck/KitchenRender.h"
 #include "tools/datacheck/PictureChecks.h"
 #include "tools/datatable/ResourceTable.h"
 
@@ -91,6 +92,13 @@ public:
     // (ItemLook.h's DishLook), except the pairs known to read alike still;
     // a known pair that reads apart fails too, to be taken off the list.
     void CheckDishPairs(const std::vector<MealDishes>& meals, const KnownAlike& known);
+    // Every dish a menu can order holds each part its menu entry lists, and
+    // its picture shows each part it holds.
+    void CheckDishParts(const std::vector<MealDishes>& meals);
+    // In every kitchen no piece of one station (its picture, saucer, what
+    // pours or moves, its light) meets a piece of another, unless the two
+    // are made to stand together.
+    void CheckKitchens(const std::vector<KitchenLayout>& kitchens);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
     // Picture rows that have no file yet (placeholders in the manifest).

@@ -25,11 +25,22 @@ struct DishPicture {
     Pixels mAlone;     // alone in a bubble, at the scale the bubble gives it
     Pixels mCrowded;   // in the meal's most crowded bubble
     float mAloneScale = 1;
+    // What keeps the dish from being the one the menu asks for: each listed
+    // part the dish refuses ("holds no SausagePatty"), each part it holds
+    // that its picture does not show ("does not show Bacon").
+    std::vector<std::string> mPartFaults;
+};
+
+// One line of an order bubble and the size the bubble draws it at.
+struct BubbleLine {
+    std::string mName;
+    float mWidth = 0, mHeight = 0;
 };
 
 struct MealDishes {
     std::string mMeal;
-    float mCrowdedScale = 1; // the scale of a bubble of the meal's largest dishes
+    float mCrowdedScale = 1;               // the scale of the meal's most crowded bubble
+    std::vector<BubbleLine> mCrowdedLines; // what that bubble holds
     std::vector<DishPicture> mDishes;
 };
 

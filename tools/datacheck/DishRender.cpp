@@ -16,6 +16,7 @@
 #include "tools/itemsheet/ItemPictures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -31,6 +32,10 @@ using Kova::RefHandle;
 // Room round a dish drawn at scale 1; the bubble only ever draws smaller.
 constexpr int kCanvasWidth = 200;
 constexpr int kCanvasHeight = 160;
+// A part shows in its dish when leaving it out changes at least this many
+// pixels of the full-size picture by at least this much in a channel.
+constexpr int kPartShowsPixels = 20;
+constexpr int kPartShowsDifference = 48;
 
 std::string TypeName(Kova::ItemType type)
 {
@@ -124,18 +129,13 @@ Kova::OrderLine LineOf(const RefHandle<Item>& item)
 }
 
 // The scale the bubble draws the lines at when they are all in one order:
-// the bubble's own fitting, from a place that never fits as it stands.
+// the bubble's own fitting and rows, from a place that never fits as it stands.
 float BubbleScale(std::vector<Kova::OrderLine>& lines)
 {
     for (Kova::OrderLine& line : lines)
         line.mItem->SetXY(-1000, -1000);
     const int n = int(lines.size());
-    std::vector<std::vector<std::vector<int>>> rows;
-    if (n == 1)
-        rows = {{{0}}};
-    else
-        rows = {{{0, 1}, {2, 3}}};
-    Kova::FitOrderLines(lines.data(), n, rows, Kova::kSpeechBubbleInside);
+    Kova::FitOrderLines(lines.data(), n, Kova::OrderRowChoices(n, true), Kova::kSpeechBubbleInside);
     return lines.front().mScale;
 }
 
@@ -153,6 +153,26 @@ Pixels DrawAtScale(const RefHandle<Item>& item, float scale)
     return PixelsOf(canvas, kCanvasWidth, kCanvasHeight);
 }
 
+// The dish made again from its own parts, the one at `skip` left out (none
+// when `skip` is past the end), as a player builds it part by part.
+RefHandle<Item> Rebuilt(Kova::ComplexItem& dish, size_t skip)
+{
+    RefHandle<Item> made = Kova::gItemCombiner.MakeItemOfType(dish.mType);
+    if (!made || !made->IsComplex())
+        return {};
+    auto& rebuilt = static_cast<Kova::ComplexItem&>(*made);
+    rebuilt.BeginUpdate();
+    for (size_t i = 0; i < dish.mParts.size(); ++i) {
+        if (i == skip)
+            continue;
+        RefHandle<Item> copy(new Item(dish.mParts[i]->mType));
+        (void)rebuilt.AddPart(*copy, true);
+    }
+    rebuilt.FinishParts();
+    rebuilt.EndUpdate(false);
+    return made;
+}
+
 // A dish whose one part comes twice, with that part once: what a player who
 // forgot the second one holds out (one waffle for two).
 RefHandle<Item> OneShort(Item& dish)
@@ -163,29 +183,76 @@ RefHandle<Item> OneShort(Item& dish)
     std::map<Kova::ItemType, int> counts;
     for (const RefHandle<Item>& part : complex.mParts)
         ++counts[part->mType];
-    Kova::ItemType twice = Kova::ITEM_TYPE_NONE;
-    for (const auto& [type, count] : counts)
-        if (count == 2 && complex.mParts.size() == 3)
-            twice = type;
-    if (twice == Kova::ITEM_TYPE_NONE)
-        return {};
-    RefHandle<Item> made = Kova::gItemCombiner.MakeItemOfType(dish.mType);
-    if (!made->IsComplex())
-        return {};
-    auto& shorter = static_cast<Kova::ComplexItem&>(*made);
-    shorter.BeginUpdate();
-    bool skipped = false;
-    for (const RefHandle<Item>& part : complex.mParts) {
-        if (part->mType == twice && !skipped) {
-            skipped = true;
-            continue;
-        }
-        RefHandle<Item> copy(new Item(part->mType));
-        (void)shorter.AddPart(*copy, true);
+    for (size_t i = 0; i < complex.mParts.size(); ++i)
+        if (counts[complex.mParts[i]->mType] == 2 && complex.mParts.size() == 3)
+            return Rebuilt(complex, i);
+    return {};
+}
+
+// Each part type the menu entry lists more often than the dish holds it:
+// the dish refused it, and the customer orders a smaller dish than written.
+std::vector<std::string> PartsLeftOut(const EvalItem& leaf, Item& dish)
+{
+    std::map<Kova::ItemType, int> missing;
+    for (Kova::ItemType type : leaf.mPartTypes)
+        ++missing[type];
+    if (dish.IsComplex())
+        for (const RefHandle<Item>& part : static_cast<Kova::ComplexItem&>(dish).mParts)
+            --missing[part->mType];
+    std::string listed = TypeName(leaf.mItemType);
+    for (Kova::ItemType type : leaf.mPartTypes)
+        listed += " " + TypeName(type);
+    std::vector<std::string> faults;
+    for (const auto& [type, count] : missing)
+        if (count > 0)
+            faults.push_back("holds " + std::to_string(count) + " " + TypeName(type) + " fewer than the menu's \"" +
+                             listed + "\" asks for: the dish refuses it");
+    return faults;
+}
+
+// How many pixels of two pictures of one size a player sees as different.
+int PixelsApart(const Pixels& a, const Pixels& b)
+{
+    int apart = 0;
+    for (size_t i = 0; i < a.mArgb.size(); ++i) {
+        int most = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            most = std::max(most, std::abs(int((a.mArgb[i] >> shift) & 0xFF) - int((b.mArgb[i] >> shift) & 0xFF)));
+        apart += most >= kPartShowsDifference;
     }
-    shorter.FinishParts();
-    shorter.EndUpdate(false);
-    return made;
+    return apart;
+}
+
+// Each part whose leaving out changes no more than a speck of the dish's
+// picture at full size: the dish holds it, but nobody sees it.
+std::vector<std::string> PartsNotShown(const RefHandle<Item>& dish)
+{
+    std::vector<std::string> faults;
+    if (!dish->IsComplex())
+        return faults;
+    auto& complex = static_cast<Kova::ComplexItem&>(*dish);
+    if (complex.mParts.size() < 2)
+        return faults;
+    // Both pictures made the same way, part by part, so that only the part tells them apart.
+    RefHandle<Item> remade = Rebuilt(complex, complex.mParts.size());
+    if (!remade)
+        return faults;
+    const Pixels whole = DrawAtScale(remade, 1.0f);
+    for (size_t i = 0; i < complex.mParts.size(); ++i) {
+        // A part shown by another's picture (the sauce and cheese of a
+        // baked pizza, in its crust's picture) has no picture of its own.
+        if (complex.mParts[i]->mDisplayType == Kova::ITEM_TYPE_NONE)
+            continue;
+        RefHandle<Item> without = Rebuilt(complex, i);
+        // A dish that puts the part back by itself (a muffin's top, a
+        // tray's front), or refuses another part without it, tells nothing.
+        if (!without || static_cast<Kova::ComplexItem&>(*without).mParts.size() + 1 != complex.mParts.size())
+            continue;
+        if (const int apart = PixelsApart(whole, DrawAtScale(without, 1.0f)); apart < kPartShowsPixels)
+            faults.push_back("does not show its " + TypeName(complex.mParts[i]->mType) + " (" + std::to_string(apart) +
+                             " px change without it)");
+    }
+    return faults;
 }
 
 struct MealFile {
@@ -205,8 +272,13 @@ void MarkNamedBelow(const Kova::EvalChance& node, std::set<const Kova::EvalChanc
     }
 }
 
+struct MenuEntryDish {
+    RefHandle<Item> mDish;
+    std::vector<std::string> mLeftOut; // listed parts the dish refused
+};
+
 struct Menu {
-    std::vector<RefHandle<Item>> mDishes;
+    std::vector<MenuEntryDish> mDishes;
     std::vector<RefHandle<Item>> mLargestOfGroup; // of each menu group no other group holds
 };
 
@@ -239,13 +311,15 @@ bool ReadMenuDishes(const std::string& path, Menu& menu, std::string& error)
                 continue;
             if (!largest || BoxArea(dish) > BoxArea(largest))
                 largest = dish;
-            for (RefHandle<Item> one : {dish, OneShort(*dish)}) {
-                std::string name, key;
-                if (!one)
-                    continue;
-                NameDish(*one, name, key);
+            const std::vector<std::string> leftOut = PartsLeftOut(*menuDish.mLeaf, *dish);
+            std::string name, key;
+            NameDish(*dish, name, key);
+            if (seen.insert(key).second || !leftOut.empty())
+                menu.mDishes.push_back({dish, leftOut});
+            if (RefHandle<Item> shorter = OneShort(*dish)) {
+                NameDish(*shorter, name, key);
                 if (seen.insert(key).second)
-                    menu.mDishes.push_back(one);
+                    menu.mDishes.push_back({shorter, {}});
             }
         }
         if (largest && !inner.count(node.Get()))
@@ -256,21 +330,33 @@ bool ReadMenuDishes(const std::string& path, Menu& menu, std::string& error)
 
 // The meal's most crowded bubble: an order of four lines, each from another
 // menu group (as orders pick them), the groups with the largest dishes.
-float CrowdedScale(std::vector<RefHandle<Item>> largest)
+void FindCrowdedBubble(std::vector<RefHandle<Item>> largest, MealDishes& meal)
 {
     std::sort(largest.begin(), largest.end(), [](const auto& a, const auto& b) { return BoxArea(a) > BoxArea(b); });
+    if (largest.size() < size_t(kMostOrderLines))
+        return;
     std::vector<Kova::OrderLine> lines;
-    for (size_t i = 0; i < largest.size() && i < size_t(kMostOrderLines); ++i)
+    for (size_t i = 0; i < size_t(kMostOrderLines); ++i)
         lines.push_back(LineOf(RefHandle<Item>(largest[i]->Clone())));
-    return lines.size() == size_t(kMostOrderLines) ? BubbleScale(lines) : 1.0f;
+    meal.mCrowdedScale = BubbleScale(lines);
+    for (Kova::OrderLine& line : lines) {
+        const Kova::Rect box = Kova::MeasureOrderLine(line);
+        std::string name, key;
+        NameDish(*line.mItem, name, key);
+        meal.mCrowdedLines.push_back({name, float(box.mWidth) * line.mScale, float(box.mHeight) * line.mScale});
+    }
 }
 
 void DrawMeal(const Menu& menu, MealDishes& meal)
 {
-    meal.mCrowdedScale = CrowdedScale(menu.mLargestOfGroup);
-    for (const RefHandle<Item>& dish : menu.mDishes) {
+    FindCrowdedBubble(menu.mLargestOfGroup, meal);
+    for (const MenuEntryDish& entry : menu.mDishes) {
+        const RefHandle<Item>& dish = entry.mDish;
         DishPicture picture;
         NameDish(*dish, picture.mName, picture.mKey);
+        picture.mPartFaults = entry.mLeftOut;
+        for (std::string& fault : PartsNotShown(dish))
+            picture.mPartFaults.push_back(std::move(fault));
         std::vector<Kova::OrderLine> alone{LineOf(dish)};
         picture.mAloneScale = BubbleScale(alone);
         picture.mAlone = DrawAtScale(dish, picture.mAloneScale);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
@@ -22,6 +23,7 @@
 #include "DataChecker.h"
 #include "DishRender.h"
 #include "ItemRender.h"
+#include "KitchenRender.h"
 #include "SoundReport.h"
 #include "tools/audiogen/Songs.h"
 
@@ -47,10 +49,17 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
         std::fprintf(stderr, "datacheck: cannot draw the items: %s\n", error.c_str());
     std::vector<DataCheck::MealDishes> dishes;
     std::string dishError;
-    if (DataCheck::DrawMealDishes(table, folder, dishes, dishError))
+    if (DataCheck::DrawMealDishes(table, folder, dishes, dishError)) {
+        checker.CheckDishParts(dishes);
         checker.CheckDishPairs(dishes, known);
-    else
+    } else
         std::fprintf(stderr, "datacheck: cannot draw the dishes: %s\n", dishError.c_str());
+    std::vector<DataCheck::KitchenLayout> kitchens;
+    std::string kitchenError;
+    if (DataCheck::DrawKitchens(table, folder, kitchens, kitchenError))
+        checker.CheckKitchens(kitchens);
+    else
+        std::fprintf(stderr, "datacheck: cannot build the kitchens: %s\n", kitchenError.c_str());
     for (const std::string& failure : checker.Failures())
         std::fprintf(stderr, "datacheck: %s\n", failure.c_str());
     if (checker.PendingPictures() > 0)
@@ -58,7 +67,31 @@ int Check(const DataTable::ResourceTable& table, const std::string& folder, cons
                     checker.PendingPictures());
     std::printf("datacheck: %d resources, %zu songs, %zu items checked, %zu failures\n", table.IdCount(), songs.size(),
                 items.size(), checker.Failures().size());
-    return checker.Failures().empty() && error.empty() && dishError.empty() ? 0 : 1;
+    return checker.Failures().empty() && error.empty() && dishError.empty() && kitchenError.empty() ? 0 : 1;
+}
+
+struct SmallestBadge {
+    std::string mId;
+    float mDiameter = 0;
+};
+
+// The smallest size badge of the pictures: artgen draws it 0.54 of the
+// food's box wide, the box being the cell less its padding on each side.
+SmallestBadge FindSmallestBadge(const DataTable::ResourceTable& table)
+{
+    SmallestBadge smallest;
+    for (const DataTable::Row& row : table.Rows()) {
+        const std::string mark = row.Word("mark");
+        int width = 0, height = 0;
+        if ((mark != "S" && mark != "L") || std::sscanf(row.Word("size").c_str(), "%dx%d", &width, &height) != 2)
+            continue;
+        const int cols = std::max(1, std::atoi(row.Word("cols", "1").c_str()));
+        const float box = float(width / cols) - 2.0f * float(std::atof(row.Word("pad", "2").c_str()));
+        const float diameter = 0.54f * box;
+        if (smallest.mId.empty() || diameter < smallest.mDiameter)
+            smallest = {row.mName, diameter};
+    }
+    return smallest;
 }
 
 bool WritePicture(const DataCheck::Pixels& pixels, const std::string& path)
@@ -77,9 +110,20 @@ int ReportDishes(const std::string& tablePath, const std::string& folder, const 
         std::fprintf(stderr, "datacheck: %s\n", error.c_str());
         return 1;
     }
+    const SmallestBadge badge = FindSmallestBadge(table);
     for (const DataCheck::MealDishes& meal : meals) {
         std::printf("%s: %zu dishes, crowded bubble scale %.2f\n", meal.mMeal.c_str(), meal.mDishes.size(),
                     double(meal.mCrowdedScale));
+        float smallest = 0;
+        for (const DataCheck::BubbleLine& line : meal.mCrowdedLines) {
+            std::printf("  crowded: %s drawn %.0fx%.0f px\n", line.mName.c_str(), double(line.mWidth),
+                        double(line.mHeight));
+            const float size = std::max(line.mWidth, line.mHeight);
+            smallest = smallest == 0 ? size : std::min(smallest, size);
+        }
+        std::printf("  crowded: smallest dish %.0f px; size badge %.1f px (%s, %.1f px at full size)\n",
+                    double(smallest), double(badge.mDiameter * meal.mCrowdedScale), badge.mId.c_str(),
+                    double(badge.mDiameter));
         for (size_t i = 0; i < meal.mDishes.size(); ++i) {
             const std::string stem = outFolder + "/" + meal.mMeal + "_" + std::to_string(i);
             if (!WritePicture(meal.mDishes[i].mAlone, stem + "_alone.png") ||

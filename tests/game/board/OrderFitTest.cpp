@@ -279,6 +279,24 @@ void ExpectOrderInsideItsBubbles(Customer& c, const PixelMask& speech, const Pix
     }
 }
 
+// Four small cups in one order: two rows of two would halve them (the
+// size badge then reads as a speck); side by side in one row they keep
+// most of their size.
+TEST_F(OrderFitTest, FourCupsStandInOneRowAtMostOfTheirSize)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#endif
+    std::vector<OrderLine> lines(4);
+    for (OrderLine& line : lines) {
+        line.mItem = RefHandle<Item>(new Item(ITEM_SmallCola));
+        line.mItem->SetXY(-1000, -1000); // a place that never fits: the lines are laid out again
+    }
+    FitOrderLines(lines.data(), 4, OrderRowChoices(4, false), kSpeechBubbleInside);
+    for (const OrderLine& line : lines)
+        EXPECT_GE(line.mScale, 0.8f);
+}
+
 const char* const kMeals[] = {"Breakfast", "Lunch", "Dinner"};
 
 // The customers one read of the level's file generates, `batches` times over.

@@ -45,11 +45,11 @@ constexpr size_t kRoomTestPictureSlot = 0, kRoomTestCloud1Slot = 1, kRoomTestClo
 const char* const kRoomTestLayouts[] = {"kitchen_breakfast", "kitchen_lunch", "kitchen_dinner"};
 
 // Machines made to stand together: the robot's belt runs under the trash
-// can, the sample tray and the work table; the hot fudge machine stands on its
-// panel with the milkshake mixer, the sample tray on the work table.
+// can, the sample tray and the work table; the milkshake mixer stands in its
+// frame (the panel, which holds no other machine), the sample tray on the work table.
 const std::set<std::pair<std::string, std::string>> kMachinesStandingTogether = {
     {"tozzletron", "trash"}, {"tozzletron", "samples"}, {"tozzletron", "workstation"},
-    {"fudgebg", "hotfudge"}, {"fudgebg", "milkshake"}, {"samples", "workstation"}};
+    {"fudgebg", "milkshake"}, {"samples", "workstation"}};
 
 struct RoomTestMachine {
     std::string mName;

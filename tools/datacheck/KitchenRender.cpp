@@ -1,0 +1,285 @@
+#include "tools/datacheck/KitchenRender.h"
+#include "tools/datacheck/ItemRender.h"
+
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/widgets/skin/DialogSkin.h"
+#include "game/app/GameGlobals.h"
+#include "game/board/Board.h"
+#include "game/items/CoordParser.h"
+#include "game/items/ItemCombiner.h"
+#include "game/items/ItemDatabase.h"
+#include "game/items/ItemTypeUtils.h"
+#include "game/kitchen/ConveyorBelt.h"
+#include "game/kitchen/FillingStation.h"
+#include "game/kitchen/ImageStation.h"
+#include "game/kitchen/LayoutParser.h"
+#include "game/kitchen/MachineType.h"
+#include "game/kitchen/StationFactory.h"
+#include "game/kitchen/TozzleTron.h"
+#include "game/kitchen/TreatStation.h"
+#include "game/levels/LevelParser.h"
+#include "game/resources/ResourceIds.h"
+#include "tools/itemsheet/ItemPictures.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace DataCheck {
+
+namespace {
+
+using Kova::RefHandle;
+
+constexpr int kBoardWidth = 800, kBoardHeight = 600;
+// A pixel a player sees as the picture's own: shadows, glows and soft rims stay below it.
+constexpr int kSolidAlpha = 200;
+
+ScreenBox Union(const ScreenBox& a, const ScreenBox& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    const int x0 = std::min(a.mX, b.mX), y0 = std::min(a.mY, b.mY);
+    const int x1 = std::max(a.mX + a.mW, b.mX + b.mW), y1 = std::max(a.mY + a.mH, b.mY + b.mH);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The solid pixels whatever `draw` paints on an empty board.
+std::vector<bool> SolidPixels(const std::function<void(Kova::Graphics&)>& draw)
+{
+    Kova::MemoryImage canvas;
+    canvas.Create(kBoardWidth, kBoardHeight);
+    {
+        Kova::Graphics g(&canvas);
+        draw(g);
+    }
+    const uint32_t* bits = canvas.GetBits();
+    std::vector<bool> solid(size_t(kBoardWidth) * kBoardHeight);
+    for (size_t i = 0; i < solid.size(); ++i)
+        solid[i] = int(bits[i] >> 24) >= kSolidAlpha;
+    return solid;
+}
+
+// The box of the solid pixels whatever `draw` paints on an empty board.
+ScreenBox SolidBox(const std::function<void(Kova::Graphics&)>& draw)
+{
+    const std::vector<bool> solid = SolidPixels(draw);
+    int x0 = kBoardWidth, y0 = kBoardHeight, x1 = -1, y1 = -1;
+    for (int y = 0; y < kBoardHeight; ++y)
+        for (int x = 0; x < kBoardWidth; ++x)
+            if (solid[size_t(y) * kBoardWidth + size_t(x)]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? ScreenBox{} : ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The boxes of the separate solid shapes `draw` paints (a trash can's
+// chute and bin, a meter and its robot), specks left out.
+std::vector<ScreenBox> ShapeBoxes(const std::function<void(Kova::Graphics&)>& draw)
+{
+    constexpr int kSpeck = 20;
+    std::vector<bool> solid = SolidPixels(draw);
+    std::vector<ScreenBox> boxes;
+    std::vector<int> stack;
+    for (int start = 0; start < kBoardWidth * kBoardHeight; ++start) {
+        if (!solid[size_t(start)])
+            continue;
+        int x0 = kBoardWidth, y0 = kBoardHeight, x1 = -1, y1 = -1, count = 0;
+        solid[size_t(start)] = false;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            const int x = at % kBoardWidth, y = at / kBoardWidth;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            ++count;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= kBoardWidth || ny >= kBoardHeight ||
+                        !solid[size_t(ny) * kBoardWidth + size_t(nx)])
+                        continue;
+                    solid[size_t(ny) * kBoardWidth + size_t(nx)] = false;
+                    stack.push_back(ny * kBoardWidth + nx);
+                }
+        }
+        if (count >= kSpeck)
+            boxes.push_back({x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+    }
+    return boxes;
+}
+
+// Every cel of the part: an animation's arm or stream moves within its cels.
+ScreenBox PartBox(const Kova::ImageInfo* part)
+{
+    if (!part || !part->mImage)
+        return {};
+    return SolidBox([part](Kova::Graphics& g) {
+        for (int cel = 0; cel < std::max(1, part->mCelCount); ++cel)
+            part->DrawCel(g, cel);
+    });
+}
+
+std::string StationName(const Kova::Station& station)
+{
+    if (!station.mName.empty())
+        return station.mName;
+    if (dynamic_cast<const Kova::ConveyorBelt*>(&station))
+        return "belt";
+    return "station" + std::to_string(station.mMachineType);
+}
+
+void AddPiece(KitchenLayout& kitchen, const std::string& station, const char* piece, const ScreenBox& box)
+{
+    if (!box.IsEmpty())
+        kitchen.mPieces.push_back({station, piece, box});
+}
+
+// A machine's pieces one by one: its pictures, its saucer, what pours and
+// moves, and the light under the saucer; shadows are left out.
+void AddMachinePieces(KitchenLayout& kitchen, const std::string& name, const Kova::FillingStation& machine)
+{
+    ScreenBox picture;
+    for (const auto& part : machine.mBackParts)
+        picture = Union(picture, PartBox(part.Get()));
+    for (const auto& part : machine.mFrontParts)
+        picture = Union(picture, PartBox(part.Get()));
+    AddPiece(kitchen, name, "picture", picture);
+    AddPiece(kitchen, name, "saucer", PartBox(machine.mPlatform.Get()));
+    AddPiece(kitchen, name, "pour", Union(PartBox(machine.mPourAnim.Get()), PartBox(machine.mPourAnim2.Get())));
+    AddPiece(kitchen, name, "light", PartBox(machine.mProgressLight.Get()));
+}
+
+void AddStationPieces(KitchenLayout& kitchen, Kova::Station& station)
+{
+    const std::string name = StationName(station);
+    if (const auto* machine = dynamic_cast<const Kova::FillingStation*>(&station)) {
+        AddMachinePieces(kitchen, name, *machine);
+        return;
+    }
+    if (const auto* picture = dynamic_cast<const Kova::ImageStation*>(&station)) {
+        AddPiece(kitchen, name, "picture", PartBox(picture->mPicture.Get()));
+        return;
+    }
+    // The sample tray also draws the belt's items: its own picture is its back layer.
+    const bool tray = dynamic_cast<const Kova::TreatStation*>(&station) != nullptr;
+    for (const ScreenBox& box : ShapeBoxes([&station, tray](Kova::Graphics& g) {
+             station.DrawBackLayer(g);
+             if (!tray)
+                 station.Draw(g);
+         }))
+        AddPiece(kitchen, name, "picture", box);
+}
+
+// The layout reader finds the belt's spline below the working folder, as
+// the game finds it in its pak: the folder is the data folder while it reads.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : mSaved(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(mSaved); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path mSaved;
+};
+
+bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, KitchenLayout& kitchen, std::string& error)
+{
+    Kova::LayoutParser parser(&board);
+    bool loaded = false;
+    {
+        InFolder inData(dataFolder);
+        loaded = parser.LoadFile("levels/" + kitchen.mFile, false);
+    }
+    if (!loaded) {
+        error = kitchen.mFile + ": " + parser.GetErrorText().ToNarrow();
+        return false;
+    }
+    // The robot's belt runs under the machines by design.
+    for (const RefHandle<Kova::Station>& station : board.mTargets)
+        if (station.Get() != static_cast<Kova::Station*>(board.mRobot.Get()) &&
+            station.Get() != static_cast<Kova::Station*>(board.mBelt.Get()))
+            AddStationPieces(kitchen, *station);
+    if (Kova::gHasIceCreamTank && Kova::IMAGE_ICECREAM_TANK)
+        AddPiece(kitchen, "icecream tank", "freezer", SolidBox([](Kova::Graphics& g) {
+                     g.DrawImage(Kova::IMAGE_ICECREAM_TANK, Kova::gIceCreamTankX + 674, Kova::gIceCreamTankY);
+                 }));
+    board.mTargets.clear();
+    Kova::gHasIceCreamTank = false;
+    return true;
+}
+
+// Each layout file the levels of the game files use.
+bool ReadLayoutFiles(const std::string& dataFolder, std::set<std::string>& layouts, std::string& error)
+{
+    for (const char* file : {"Game.xml", "GameExp.xml"}) {
+        Kova::LevelParser game;
+        game.mChoiceLookup = [](const std::string&) { return 0; }; // the menus are not read here
+        if (!game.LoadGameFile(dataFolder + "/levels/" + file)) {
+            error = std::string(file) + ": " + game.GetErrorText().ToNarrow();
+            return false;
+        }
+        for (const Kova::LevelSettings& level : game.mLevels)
+            // A Challenge or Relax round takes its meal's kitchen.
+            for (const std::string* file : {&level.mLayoutFile, &level.mLayoutFileBreakfast, &level.mLayoutFileLunch,
+                                            &level.mLayoutFileDinner})
+                if (!file->empty())
+                    layouts.insert(*file);
+    }
+    return true;
+}
+
+} // namespace
+
+bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& dataFolder,
+                  std::vector<KitchenLayout>& kitchens, std::string& error)
+{
+    std::set<std::string> layouts;
+    if (!ReadLayoutFiles(dataFolder, layouts, error))
+        return false;
+    Kova::CoordParser coords;
+    if (!LoadItemCoords(dataFolder, coords, error))
+        return false;
+    Kova::SetItemDisplayTypeSource(&coords);
+    Kova::gItemCombiner.CreatePrototypes();
+    const auto pictures = Kova::LoadItemPictures(table, dataFolder);
+    // The board makes its menu button from the dialog skin.
+    const RefHandle<Kova::DialogSkin> savedSkin = Kova::gDialogSkin;
+    Kova::gDialogSkin = new Kova::DialogSkinDef();
+    const bool shadows = Kova::gMachineShadows;
+    Kova::gMachineShadows = true;
+    bool ok = true;
+    {
+        auto board = std::make_unique<Kova::Board>(nullptr, nullptr);
+        for (const std::string& file : layouts) {
+            KitchenLayout kitchen;
+            kitchen.mFile = file;
+            if (!BuildKitchen(*board, dataFolder, kitchen, error)) {
+                ok = false;
+                break;
+            }
+            kitchens.push_back(std::move(kitchen));
+        }
+    }
+    Kova::gMachineShadows = shadows;
+    Kova::gDialogSkin = savedSkin;
+    Kova::gItemCombiner.Clear();
+    Kova::SetItemDisplayTypeSource(nullptr);
+    Kova::gItemCoords = nullptr;
+    return ok;
+}
+
+} // namespace DataCheck
