@@ -4,6 +4,7 @@
 // Paths accept both "/" and "\\" as separators; the platform writes "/".
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,14 @@ std::string PathAbsolute(const std::string& path);
 
 // --- Files -----------------------------------------------------------------
 
+// Opens a file for reading only when it is a regular file, without ever
+// blocking: a FIFO, device, socket or folder in its place is refused (errno
+// ENXIO, EISDIR for a folder) as a file that cannot be read. The check is
+// made on the opened descriptor, so nothing can be swapped in between. A
+// descriptor (close-on-exec) or -1.
+int OpenRegularFile(const std::string& path);
+// OpenRegularFile as a stream in the given read mode; null when refused.
+FILE* OpenRegularStream(const std::string& path, const char* mode);
 // Reads a whole file (pak or disk) into the buffer; false when it cannot be
 // opened or read.
 [[nodiscard]] bool ReadFileToBuffer(const std::string& path, Buffer& buffer);

@@ -36,7 +36,7 @@ bool PlausibleUnpackedSize(const KovaFileTableInfo& info)
 } // namespace
 
 KovaFileTablePak::KovaFileTablePak(const KovaFileTable* table, int64_t dataBase, const std::string& pakPath)
-    : mTable(table), mDataBase(dataBase), mPakPath(pakPath), mPakDescriptor(open(pakPath.c_str(), O_RDONLY | O_CLOEXEC))
+    : mTable(table), mDataBase(dataBase), mPakPath(pakPath), mPakDescriptor(OpenRegularFile(pakPath))
 {
 }
 
@@ -242,7 +242,7 @@ std::vector<uint8_t> BuildPakCheckBlock(const std::vector<uint8_t>& tableBlock,
 
 std::string FindPakDamage(const KovaFileTable& table, const std::string& path, int64_t tableOffset)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = OpenRegularFile(path);
     if (descriptor < 0)
         return std::strerror(errno);
     std::string damage = PakDamage(table, descriptor, tableOffset);
