@@ -529,6 +529,14 @@ bool RemoveFile(const std::string& path)
     return unlink(path.c_str()) == 0;
 }
 
+bool RenameFile(const std::string& from, const std::string& to)
+{
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    SyncFolder(to);
+    return true;
+}
+
 bool FileExists(const std::string& path)
 {
     struct stat info;

@@ -100,6 +100,10 @@ int64_t ReadAtOffset(int descriptor, void* buffer, int64_t size, int64_t offset)
 bool CreateFolders(const std::string& path);
 // Deletes a file; true on success.
 [[nodiscard]] bool RemoveFile(const std::string& path);
+// Renames a file over any file of the new name, and makes the rename
+// durable before returning (a write that follows it never lands on the disk
+// before it); true on success.
+[[nodiscard]] bool RenameFile(const std::string& from, const std::string& to);
 // True when the path names a file or a folder.
 bool FileExists(const std::string& path);
 // The size in bytes (low 32 bits); 0 when the path cannot be examined.
