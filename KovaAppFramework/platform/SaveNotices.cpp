@@ -41,16 +41,16 @@ int MissingFolderReason(const std::string& file)
 void SaveNotices::Damaged(const std::string& file, const std::string& copy)
 {
     const SaveNotice::Kind kind = copy.empty() ? SaveNotice::Kind::Kept : SaveNotice::Kind::Damaged;
-    if (copy.empty())
-        mFailing.insert(file); // nothing of this run will be saved in it
-    // A kept file is met again at every load of its player: told once.
-    if (!mTold.insert(ToldKey(kind, file)).second)
-        return;
-    if (copy.empty())
-        LogText("%s could not be read nor copied aside; it is left as it is and not saved over", file.c_str());
-    else
+    const bool newlyTold = mTold.insert(ToldKey(kind, file)).second;
+    if (!copy.empty()) {
         LogText("%s could not be read; it was copied to %s and play goes on fresh", file.c_str(), copy.c_str());
-    mPending.push_back({kind, file, copy});
+    } else {
+        mFailing.insert(file); // nothing of this run will be saved in it
+        if (newlyTold)         // a kept file is met again at every load of its player
+            LogText("%s could not be read nor copied aside; it is left as it is and not saved over", file.c_str());
+    }
+    if (newlyTold)
+        mPending.push_back({kind, file, copy});
 }
 
 void SaveNotices::WriteResult(const std::string& file, bool ok, int error)
