@@ -4,6 +4,7 @@
 // Paths accept both "/" and "\\" as separators; the platform writes "/".
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,14 @@ std::string PathAbsolute(const std::string& path);
 
 // --- Files -----------------------------------------------------------------
 
+// Opens a file for reading only when it is a regular file, without ever
+// blocking: a FIFO, device, socket or folder in its place is refused (errno
+// ENXIO, EISDIR for a folder) as a file that cannot be read. The check is
+// made on the opened descriptor, so nothing can be swapped in between. A
+// descriptor (close-on-exec) or -1.
+int OpenRegularFile(const std::string& path);
+// OpenRegularFile as a stream in the given read mode; null when refused.
+FILE* OpenRegularStream(const std::string& path, const char* mode);
 // Reads a whole file (pak or disk) into the buffer; false when it cannot be
 // opened or read.
 [[nodiscard]] bool ReadFileToBuffer(const std::string& path, Buffer& buffer);
@@ -91,6 +100,10 @@ int64_t ReadAtOffset(int descriptor, void* buffer, int64_t size, int64_t offset)
 bool CreateFolders(const std::string& path);
 // Deletes a file; true on success.
 [[nodiscard]] bool RemoveFile(const std::string& path);
+// Renames a file over any file of the new name, and makes the rename
+// durable before returning (a write that follows it never lands on the disk
+// before it); true on success.
+[[nodiscard]] bool RenameFile(const std::string& from, const std::string& to);
 // True when the path names a file or a folder.
 bool FileExists(const std::string& path);
 // The size in bytes (low 32 bits); 0 when the path cannot be examined.

@@ -1,5 +1,7 @@
 #include "OruLib/Md5.h"
 
+#include "OruLib/FileUtil.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -218,7 +220,7 @@ void Md5Buffer(const void* data, int32_t size, uint8_t out[16])
 
 int Md5File(const char* path, uint8_t out[16])
 {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenRegularStream(path, "rb");
     if (!file)
         return 1;
     Md5Context context;

@@ -16,7 +16,10 @@ StdioFile::~StdioFile()
 
 StdioFile* StdioFile::Open(const std::string& path, const char* mode)
 {
-    FILE* file = std::fopen(path.c_str(), mode);
+    // A file opened to be read must be a regular file: a FIFO in its place
+    // would block the open, a device could be read without end.
+    const bool reading = mode != nullptr && std::strpbrk(mode, "wa+") == nullptr;
+    FILE* file = reading ? OpenRegularStream(path, mode) : std::fopen(path.c_str(), mode);
     if (file == nullptr)
         return nullptr;
     return new StdioFile(file, true);
@@ -100,7 +103,7 @@ StdioFilePiece* StdioFilePiece::Open(FILE* file, int start, int length, const ch
 
 StdioFilePiece* StdioFilePiece::Open(const std::string& path, int start, int length, const char* mode)
 {
-    return Open(std::fopen(path.c_str(), "rb"), start, length, mode);
+    return Open(OpenRegularStream(path, "rb"), start, length, mode);
 }
 
 int StdioFilePiece::Seek(int offset, int whence)

@@ -421,6 +421,11 @@ bool AppProfileHost::DeleteUserFile(const std::string& name)
     return mApp.mUserDataMgr->DeleteFile(name);
 }
 
+bool AppProfileHost::RenameUserFile(const std::string& from, const std::string& to)
+{
+    return mApp.mUserDataMgr->RenameFile(from, to);
+}
+
 bool AppProfileHost::UserFileExists(const std::string& name)
 {
     return mApp.mUserDataMgr->FileExists(name);

@@ -154,6 +154,7 @@ public:
     [[nodiscard]] bool ReadUserFile(const std::string& name, std::vector<uint8_t>& bytes, bool& fromOlder) override;
     [[nodiscard]] bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size) override;
     bool DeleteUserFile(const std::string& name) override;
+    bool RenameUserFile(const std::string& from, const std::string& to) override;
     bool UserFileExists(const std::string& name) override;
     void CopyToMirror(const std::string& name) override;
     [[nodiscard]] bool ReadRegistryText(const std::string& name, DualString& value) override;

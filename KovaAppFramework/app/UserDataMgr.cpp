@@ -114,6 +114,17 @@ bool UserDataMgr::DeleteFile(const std::string& name)
     return deleted;
 }
 
+bool UserDataMgr::RenameFile(const std::string& from, const std::string& to)
+{
+    if (mApp->mPlayingDemo)
+        return true;
+    bool renamed = Kova::RenameFile(GetUserDataFolder() + from, GetUserDataFolder() + to);
+    Forget(from);
+    if (HasMirror() && Kova::RenameFile(mMirrorFolder + from, mMirrorFolder + to))
+        renamed = true;
+    return renamed;
+}
+
 void UserDataMgr::CopyToMirror(const std::string& name)
 {
     if (!HasMirror() || mApp->FileExists(mMirrorFolder + name, true) ||

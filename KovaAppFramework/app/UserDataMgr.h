@@ -37,6 +37,9 @@ public:
     bool FileExists(const std::string& name);
     /// Deletes both copies; true when either deletion succeeded.
     bool DeleteFile(const std::string& name);
+    /// Renames both copies, durably; true when either rename succeeded.
+    /// A demo played back touches no file (true).
+    bool RenameFile(const std::string& from, const std::string& to);
     /// Copies a user-data file into the mirror when the mirror has none.
     void CopyToMirror(const std::string& name);
     /// Moves every pending file into the mirror.

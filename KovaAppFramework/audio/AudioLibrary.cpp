@@ -9,6 +9,7 @@
 #include "KovaAppFramework/audio/DecodedSoundStore.h"
 #include "KovaAppFramework/audio/OggDecoder.h"
 #include "KovaAppFramework/audio/WavReader.h"
+#include "OruLib/FileUtil.h"
 
 namespace Kova {
 namespace {
@@ -39,7 +40,7 @@ std::unique_ptr<PcmSound> DecodeSound(const uint8_t* data, size_t size)
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularStream(path, "rb");
     if (!file)
         return false;
     uint8_t chunk[65536];
@@ -223,7 +224,7 @@ AudioChannel AudioSampleGetChannel(AudioSample sample)
 
 AudioChannel AudioStreamCreateFile(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularStream(path, "rb");
     if (!file)
         return 0;
     return AudioStreamCreateFileUser(kStdioProcs, file);

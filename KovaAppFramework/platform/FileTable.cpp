@@ -4,8 +4,6 @@
 #include "OruLib/FileUtil.h"
 #include "OruLib/OruException.h"
 
-#include <sys/stat.h>
-
 namespace Kova {
 
 KovaFileTable* gFileTable = nullptr;
@@ -137,14 +135,12 @@ bool ReadFileRange(FILE* file, std::vector<uint8_t>& bytes, int64_t length, int6
 bool ReadFileRange(const std::string& path, std::vector<uint8_t>& bytes, int64_t length, int64_t offset,
                    int64_t& fileSize)
 {
-    FILE* file = fopen(path.c_str(), "rb");
+    // A folder opens like a file, but its end lies at the largest offset, and a
+    // FIFO would block: only regular files are read.
+    FILE* file = OpenRegularStream(path, "rb");
     if (file == nullptr)
         return false;
-    // A folder opens like a file, but its end lies at the largest offset:
-    // only plain files are read.
-    struct stat info;
-    const bool plain = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-    const bool read = plain && ReadFileRange(file, bytes, length, offset, fileSize);
+    const bool read = ReadFileRange(file, bytes, length, offset, fileSize);
     fclose(file);
     return read;
 }
@@ -174,7 +170,7 @@ bool LoadFileTable(KovaFileTable& table, const std::string& path, int32_t offset
     table.mHasPakData = false;
     table.mTableSize = 0;
     table.mFileSize = 0;
-    FILE* file = fopen(path.c_str(), "rb");
+    FILE* file = OpenRegularStream(path, "rb");
     if (file == nullptr)
         return false;
     // Read into a table of its own: only a whole table reaches the caller's.

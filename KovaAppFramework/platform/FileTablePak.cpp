@@ -51,7 +51,7 @@ bool InflateExactly(const uint8_t* stored, size_t storedSize, uint8_t* unpacked,
 } // namespace
 
 KovaFileTablePak::KovaFileTablePak(const KovaFileTable* table, int64_t dataBase, const std::string& pakPath)
-    : mTable(table), mDataBase(dataBase), mPakPath(pakPath), mPakDescriptor(open(pakPath.c_str(), O_RDONLY | O_CLOEXEC))
+    : mTable(table), mDataBase(dataBase), mPakPath(pakPath), mPakDescriptor(OpenRegularFile(pakPath))
 {
 }
 
@@ -312,7 +312,7 @@ std::vector<uint8_t> BuildPakCheckBlock(const std::vector<uint8_t>& tableBlock,
 
 std::string FindPakDamage(const KovaFileTable& table, const std::string& path, int64_t tableOffset, PakCheckBlock need)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = OpenRegularFile(path);
     if (descriptor < 0)
         return std::strerror(errno);
     std::string damage = PakDamage(table, descriptor, tableOffset, need);

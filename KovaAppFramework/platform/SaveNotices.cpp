@@ -41,12 +41,15 @@ int MissingFolderReason(const std::string& file)
 void SaveNotices::Damaged(const std::string& file, const std::string& copy)
 {
     const SaveNotice::Kind kind = copy.empty() ? SaveNotice::Kind::Kept : SaveNotice::Kind::Damaged;
-    if (copy.empty()) {
-        LogText("%s could not be read nor copied aside; it is left as it is and not saved over", file.c_str());
-        mFailing.insert(file); // nothing of this run will be saved in it
-    } else
+    const bool newlyTold = mTold.insert(ToldKey(kind, file)).second;
+    if (!copy.empty()) {
         LogText("%s could not be read; it was copied to %s and play goes on fresh", file.c_str(), copy.c_str());
-    if (mTold.insert(ToldKey(kind, file)).second)
+    } else {
+        mFailing.insert(file); // nothing of this run will be saved in it
+        if (newlyTold)         // a kept file is met again at every load of its player
+            LogText("%s could not be read nor copied aside; it is left as it is and not saved over", file.c_str());
+    }
+    if (newlyTold)
         mPending.push_back({kind, file, copy});
 }
 
@@ -197,6 +200,10 @@ bool NoteIfFolderUnreadable(const std::string& folder)
     }
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR)
+        return false;
+    // A folder that can be searched but not listed gives every save file by
+    // its name: the saves are read and may be written as usual.
+    if (error == EACCES && access(folder.c_str(), X_OK) == 0)
         return false;
     GetSaveNotices().FolderUnreadable(folder, error);
     return true;

@@ -89,7 +89,8 @@ int FileWriteProblem(const std::string& file);
 int FileCreateProblem(const std::string& file);
 
 /// Notes the folder as unreadable when it exists but cannot be listed (any
-/// reason but "not there"); true when it was.
+/// reason but "not there"), unless it can still be searched: its files are
+/// then reached by name. True when it was noted.
 bool NoteIfFolderUnreadable(const std::string& folder);
 
 /// Runs a save write and notes its outcome for the file, with the system's

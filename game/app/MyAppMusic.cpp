@@ -97,6 +97,10 @@ void MyApp::InitHook()
     SetCursorImage(2, IMAGE_CURSOR_DRAGGING);
     mStartSteps.push_back("users");
     [[maybe_unused]] bool usersLoaded = mProfileMgr->LoadUsers(GameStrings::Get(StringId::kDefaultPlayerName));
+    if (!mPlayingDemo && !mRecordingDemo) {
+        (void)mProfileMgr->RecreateLostPlayer();
+        mProfileMgr->RemoveLeftoverDeletedFiles();
+    }
     mStartSteps.push_back("playlist");
     LoadPlaylist();
     OrderPlaylist();

@@ -26,7 +26,6 @@
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "OruLib/TextUtil.h"
-#include "OruLib/Trace.h"
 
 #include <algorithm>
 
@@ -45,12 +44,12 @@ constexpr int kAllChoices = 100000;
 /// Hover fade of the trophy panel, per update.
 constexpr double kTrophyHoverFade = 0.2;
 
-/// Saves the player file; a failed write is logged and the profile stays
-/// dirty, so the next save of the game writes it.
+/// Saves the player file. A failed or withheld save is told by the save
+/// notices, on the screen and on standard error once per file and run; the
+/// profile stays dirty, so the next save of the game writes it.
 void SaveProfile(TozzleProfile& profile)
 {
-    if (!profile.SaveIfDirty())
-        LogText("End of level: the player file %s could not be written", profile.GetFileName().c_str());
+    (void)profile.SaveIfDirty();
 }
 
 } // namespace

@@ -38,6 +38,11 @@ std::string Profile::GetFileName() const
     return FormatNarrow("%s%s%d.dat", gProfileFolder.c_str(), GetFilePrefix().c_str(), mId);
 }
 
+std::string Profile::GetDeletedFileName() const
+{
+    return GetFileName() + ".deleted";
+}
+
 bool Profile::DeleteFile()
 {
     const std::string name = GetFileName();
@@ -113,6 +118,15 @@ bool Profile::Save()
         mHost->NoteWithheld(GetFileName());
         return false;
     }
+    const std::vector<uint8_t> bytes = SaveBytes();
+    const bool ok = mHost->WriteSaveFile(GetFileName(), bytes.data(), static_cast<int32_t>(bytes.size()));
+    mDirty = !ok;
+    mNeverSaved = mNeverSaved && !ok;
+    return ok;
+}
+
+std::vector<uint8_t> Profile::SaveBytes()
+{
     DataSync sync;
     sync.InitWrite(1024);
     int32_t version = GetVersion();
@@ -121,10 +135,7 @@ bool Profile::Save()
     SyncData(sync);
     SyncDigest(sync);
     const DataWriter* writer = sync.GetWriter();
-    const bool ok = mHost->WriteSaveFile(GetFileName(), writer->GetData(), writer->GetLength());
-    mDirty = !ok;
-    mNeverSaved = mNeverSaved && !ok;
-    return ok;
+    return std::vector<uint8_t>(writer->GetData(), writer->GetData() + writer->GetLength());
 }
 
 bool Profile::SaveIfDirty()

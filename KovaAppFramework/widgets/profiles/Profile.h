@@ -68,6 +68,11 @@ public:
 
     // The player file, relative to the user-data folder (users/user3.dat).
     std::string GetFileName() const;
+    // Where a deleted player's file waits (users/user3.dat.deleted) until
+    // the list without the player is on the disk.
+    std::string GetDeletedFileName() const;
+    // The bytes Save writes: the version, the data and the digest.
+    std::vector<uint8_t> SaveBytes();
     // Save when dirty; false when that save failed.
     [[nodiscard]] bool SaveIfDirty();
     // True while a player file that could not be read nor copied aside is

@@ -27,6 +27,11 @@ bool ProfileHost::DeleteUserFile(const std::string& name)
     return RemoveFile(GetUserDataFolder() + name);
 }
 
+bool ProfileHost::RenameUserFile(const std::string& from, const std::string& to)
+{
+    return RenameFile(GetUserDataFolder() + from, GetUserDataFolder() + to);
+}
+
 bool ProfileHost::UserFileExists(const std::string& name)
 {
     return FileExists(GetUserDataFolder() + name);

@@ -21,6 +21,8 @@ public:
     [[nodiscard]] virtual bool WriteUserFile(const std::string& name, const uint8_t* data, int32_t size);
     // Removes a user file; true when it is gone.
     virtual bool DeleteUserFile(const std::string& name);
+    // Renames a user file over any file of the new name, durably; true on success.
+    virtual bool RenameUserFile(const std::string& from, const std::string& to);
     // True when the user file exists (readable or not).
     virtual bool UserFileExists(const std::string& name);
     // Copies a user file from the older location to the newer one.

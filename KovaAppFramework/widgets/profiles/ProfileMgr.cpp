@@ -7,6 +7,7 @@
 
 #include "KovaAppFramework/widgets/profiles/ProfileHost.h"
 #include "OruLib/DataSync.h"
+#include "OruLib/FileUtil.h"
 #include "OruLib/OruException.h"
 #include "OruLib/TextUtil.h"
 
@@ -221,6 +222,14 @@ void ProfileMgr::RebuildFromPlayerFiles(bool tell)
         profile->Load(); // a damaged file is set aside and told here
         if (profile->mLoadProblem != ProfileLoadProblem::None)
             continue;
+        // Above the last id the list handed out and never played: an add
+        // killed before the list naming the player was written. The name
+        // was never saved, so the add is undone rather than the player
+        // brought back nameless.
+        if (tell && id > mNextId && IsUnplayed(*profile)) {
+            (void)mHost->DeleteUserFile(profile->GetFileName());
+            continue;
+        }
         profile->mName = GetRebuiltName(*profile);
         mProfiles.push_back(profile);
         mUsersDirty = true;
@@ -229,16 +238,30 @@ void ProfileMgr::RebuildFromPlayerFiles(bool tell)
     }
 }
 
+bool ProfileMgr::IsUnplayed(Profile& profile)
+{
+    return profile.SaveBytes() == ProfileRef(MakeProfile())->SaveBytes();
+}
+
 // The list names only players whose files were written (AddProfile and
 // WriteUsersFile save a new player before the list that names it), so a
 // listed player without a file lost its progress. The player is told and
 // starts afresh; the fresh file is written with the next list, so it is
-// told once.
+// told once. A listed player whose file waits aside was being deleted when
+// the game stopped, before the list without the player was written: the
+// delete is finished.
 void ProfileMgr::NoteMissingPlayerFiles()
 {
-    for (const ProfileRef& profile : mProfiles) {
+    const std::vector<ProfileRef> listed = mProfiles;
+    for (const ProfileRef& profile : listed) {
         if (PlayerFileExists(profile->mId))
             continue;
+        if (mHost->UserFileExists(profile->GetDeletedFileName())) {
+            std::erase(mProfiles, profile);
+            mDeleted.push_back(profile);
+            mUsersDirty = true;
+            continue;
+        }
         mHost->NoteMissing(profile->GetFileName(), profile->mName);
         profile->mNeverSaved = true;
         mUsersDirty = true;
@@ -247,7 +270,7 @@ void ProfileMgr::NoteMissingPlayerFiles()
 
 bool ProfileMgr::ReadUsersFile()
 {
-    mUsersKept = false;
+    mUsersKept = mUsersMissing = false;
     const std::string name = GetUsersFileName();
     std::vector<uint8_t> bytes;
     bool fromOlder = false;
@@ -258,6 +281,8 @@ bool ProfileMgr::ReadUsersFile()
         if (mHost->UserFileExists(name)) { // there but unreadable: cannot be copied aside
             mUsersKept = listTold = true;
             mHost->NoteUnreadable(name);
+        } else {
+            mUsersMissing = true;
         }
     } else if (!ParseUsers(bytes)) {
         mUsersKept = !mHost->SetAsideDamaged(name, bytes);
@@ -318,6 +343,24 @@ Profile* ProfileMgr::ChooseCurrent(const DualString& defaultName)
     return nullptr;
 }
 
+bool ProfileMgr::RecreateLostPlayer()
+{
+    DualString name;
+    if (!mUsersMissing || mCurrentProfile || !mHost->ReadRegistryText(MakeKeyName("UserProfile"), name) ||
+        name.IsEmpty())
+        return false;
+    int32_t id = 0;
+    const bool hasId = mHost->ReadRegistryInt(MakeKeyName("UserProfileInt"), id);
+    Profile* profile = AddProfile(name, true);
+    if (!profile)
+        return false;
+    ProfileRef former(MakeProfile());
+    former->mId = hasId && id > 0 ? id : profile->mId;
+    mHost->NoteMissing(former->GetFileName(), name);
+    mCurrentProfile = profile;
+    return true;
+}
+
 bool ProfileMgr::WriteUsersFile()
 {
     if (mUsersKept) {
@@ -329,6 +372,11 @@ bool ProfileMgr::WriteUsersFile()
     for (const ProfileRef& profile : mProfiles)
         if (profile->mNeverSaved)
             (void)profile->Save(); // a failure is told; the list is still written
+    // A deleted player's file goes aside first: a list naming the player
+    // and a file aside is a delete the next start finishes, and no file a
+    // list does not name is left to come back as a player.
+    for (const ProfileRef& profile : mDeleted)
+        (void)mHost->RenameUserFile(profile->GetFileName(), profile->GetDeletedFileName());
     DataSync sync;
     sync.InitWrite(1024);
     SyncUsers(sync);
@@ -345,9 +393,31 @@ bool ProfileMgr::WriteUsersFile()
 // progress was lost.
 void ProfileMgr::RemoveDeletedFiles()
 {
-    for (const ProfileRef& profile : mDeleted)
+    for (const ProfileRef& profile : mDeleted) {
         profile->DeleteFile();
+        (void)mHost->DeleteUserFile(profile->GetDeletedFileName());
+    }
     mDeleted.clear();
+}
+
+void ProfileMgr::RemoveLeftoverDeletedFiles()
+{
+    std::vector<std::string> names;
+    ListFolder(GetUserDataFolder() + gProfileFolder, names, false);
+    const std::string prefix = ProfileRef(MakeProfile())->GetFilePrefix();
+    const std::string suffix = ".dat.deleted";
+    for (const std::string& name : names) {
+        if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() <= prefix.size() + suffix.size())
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const int32_t id = std::stoi(digits);
+        const bool pending = std::any_of(mDeleted.begin(), mDeleted.end(),
+                                         [id](const ProfileRef& profile) { return profile->mId == id; });
+        if (!pending && !FindProfileById(id, false))
+            (void)mHost->DeleteUserFile(gProfileFolder + name);
+    }
 }
 
 void ProfileMgr::WriteCurrentChoice()
@@ -424,10 +494,11 @@ bool ProfileMgr::RenameProfile(Profile* profile, const DualString& newName)
     return true;
 }
 
-// The list without the player is written first and the player's file
-// removed after it, so a kill at any moment leaves a list that names only
-// players whose files exist. A list that cannot be written keeps the file
-// until a later list is written.
+// The player's file is set aside, the list without the player written and
+// the file removed, so a kill at any moment leaves either the player whole,
+// a delete the next start finishes (the list names the player, whose file
+// waits aside), or the player gone. A list that cannot be written keeps the
+// file aside until a later list is written.
 void ProfileMgr::DeleteProfile(Profile* profile)
 {
     const ProfileRef keep(profile);

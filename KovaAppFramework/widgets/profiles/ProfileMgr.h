@@ -71,6 +71,17 @@ public:
     [[nodiscard]] virtual bool LoadUsers(const DualString& defaultName);
     // Creates (or removes) the twenty developer profiles "DebugProfile00"...
     virtual void DebugProfiles(bool create);
+    // After a LoadUsers that chose no player because users.dat was not
+    // there: when the settings still name a player, the players' folder was
+    // lost and the progress with it. That player is told, starts afresh
+    // under the same name and becomes current; true then. A start calls it
+    // unless a demo is recorded or played (it reads settings a first start
+    // does not).
+    bool RecreateLostPlayer();
+    // Removes the files of deleted players left aside by a game that stopped
+    // between writing the list without them and removing them (they are
+    // never read); a start calls it after LoadUsers, unless a demo is played.
+    void RemoveLeftoverDeletedFiles();
     // Writes the current player into the settings values "UserProfile" and
     // "UserProfileInt" (nothing without one).
     void WriteCurrentChoice();
@@ -92,9 +103,9 @@ public:
     // Renames without loading anything; false when another profile has the
     // name (ignoring letter case). The file keeps its id-based name.
     [[nodiscard]] bool RenameProfile(Profile* profile, const DualString& newName);
-    // Releases it as current and takes it out of the list; its file is
-    // removed once a list without it is written (at once when the list is
-    // saved automatically).
+    // Releases it as current and takes it out of the list; its file is set
+    // aside before a list without it is written and removed after (at once
+    // when the list is saved automatically).
     void DeleteProfile(Profile* profile);
     // Saves the outgoing current profile when dirty, then replaces it.
     void SetCurrentProfile(Profile* profile);
@@ -137,6 +148,7 @@ public:
     int32_t mNextId = 0;               // the last id handed out
     bool mUsersDirty = true;           // users.dat must be rewritten
     bool mUsersKept = false;           // users.dat could not be read and is not replaced
+    bool mUsersMissing = false;        // users.dat was not there at the last LoadUsers
     Factory mFactory;                  // makes each profile
     bool mRequireProfile = true;       // the dialogs insist on a profile
     bool mAutoSaveUsers = true;        // AddProfile saves the list
@@ -173,6 +185,8 @@ private:
     void NoteMissingPlayerFiles();
     void RaiseNextIdAboveList();
     bool PlayerFileExists(int32_t id);
+    // True when the profile's saved bytes are a new player's.
+    bool IsUnplayed(Profile& profile);
     const Profile* FindNamed(const DualString& name) const;
     [[nodiscard]] bool WriteUsersFile();
     void RemoveDeletedFiles();

@@ -176,6 +176,13 @@ TEST_F(EndLevelScreenTest, AWithheldSaveOfTheLevelIsToldOnTheScreen)
     EXPECT_EQ(told[0], GameStrings::Format(StringId::kSaveKeptText, DualString(file)).ToNarrow());
     EXPECT_EQ(told[1], GameStrings::Format(StringId::kSaveWithheldText, DualString(file)).ToNarrow());
     EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
+    // Standard error heard of the withheld file at the first level's end; the
+    // next level's end says nothing more of it.
+    testing::internal::CaptureStderr();
+    ASSERT_NE(Show(setup), nullptr);
+    ASSERT_TRUE(RunUpdates(*mApp, 5));
+    const std::string again = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again.find(mProfile->GetFileName()), std::string::npos) << again;
     // Later tests of the process start on a folder without it.
     std::filesystem::remove(file);
     GetSaveNotices().Clear();

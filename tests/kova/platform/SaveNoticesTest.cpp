@@ -2,6 +2,7 @@
 // the order in which the player hears about them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include "KovaAppFramework/platform/SaveNotices.h"
+#include "OruLib/Buffer.h"
+#include "OruLib/FileUtil.h"
 #include "tests/oru/files/TempFolder.h"
 
 namespace Kova::Test {
@@ -44,6 +47,22 @@ TEST(SaveNotices, AnUnreadableFolderIsToldFirstAndLocksTheSaves)
     EXPECT_EQ(notices[1].mKind, SaveNotice::Kind::Damaged);
     GetSaveNotices().Clear();
     EXPECT_FALSE(GetSaveNotices().AreSavesLocked());
+}
+
+// A file left alone is met again at every load of its player and every save
+// of it: standard error hears of it once per run, as the player does.
+TEST(SaveNotices, AFileLeftAloneIsLoggedOnce)
+{
+    GetSaveNotices().Clear();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        GetSaveNotices().Damaged("/saves/users/user1.dat", "");
+        GetSaveNotices().Withheld("/saves/users/user1.dat");
+    }
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2) << logged;
+    EXPECT_EQ(TakeAll().size(), 2u);
+    GetSaveNotices().Clear();
 }
 
 TEST(SaveNotices, FileWriteProblemNamesWhatStandsInTheWay)
@@ -99,33 +118,46 @@ TEST(SaveNotices, FileCreateProblemFindsAFolderThatRefusesNewFiles)
 }
 
 // The real check needs a user that permissions stop: root reads anything, so
-// as root it runs in a child that drops to "nobody".
-TEST(SaveNotices, AFolderWithoutReadPermissionIsUnreadable)
+// as root it runs in a child that drops to "nobody". A folder that cannot be
+// searched hides its saves: told, and saves are locked. One that can be
+// searched but not listed gives its saves by name: the game reads them, so
+// nothing is told and saves go on.
+TEST(SaveNotices, AFolderWithoutReadPermissionIsUnreadableUnlessItCanBeSearched)
 {
+    for (const mode_t mode : {mode_t(0000), mode_t(0333)}) {
+        SCOPED_TRACE(mode);
+        TempFolder folder;
+        const std::string saves = folder / "saves";
+        folder.Write("saves/registry.bin", "settings");
+        ASSERT_EQ(chmod(saves.c_str(), mode), 0);
+        ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+        const bool searchable = (mode & 0001) != 0;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+            GetSaveNotices().Clear();
+            const bool absentTold = NoteIfFolderUnreadable(folder / "absent");
+            const bool told = NoteIfFolderUnreadable(saves);
+            SaveNotice notice;
+            const bool taken = GetSaveNotices().TakeNext(notice);
+            Buffer read;
+            const bool fileRead = ReadFileToBuffer(saves + "/registry.bin", read);
+            const bool noted = told && taken && notice.mFile == saves && notice.mDetail == std::strerror(EACCES) &&
+                               GetSaveNotices().AreSavesLocked();
+            const bool quiet = !told && !taken && !GetSaveNotices().AreSavesLocked();
+            _exit(!absentTold && (searchable ? quiet && fileRead : noted && !fileRead) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        chmod(saves.c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
     TempFolder folder;
     const std::string saves = folder / "saves";
-    ASSERT_EQ(mkdir(saves.c_str(), 0000), 0);
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        GetSaveNotices().Clear();
-        const bool absentTold = NoteIfFolderUnreadable(folder / "absent");
-        const bool told = NoteIfFolderUnreadable(saves);
-        SaveNotice notice;
-        const bool taken = GetSaveNotices().TakeNext(notice);
-        _exit(!absentTold && told && taken && notice.mFile == saves && notice.mDetail == std::strerror(EACCES) &&
-                      GetSaveNotices().AreSavesLocked()
-                  ? 0
-                  : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    chmod(saves.c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(mkdir(saves.c_str(), 0755), 0);
     GetSaveNotices().Clear();
     EXPECT_FALSE(NoteIfFolderUnreadable(saves)) << "a readable folder";
 }

@@ -250,12 +250,13 @@ TEST_F(ProfileTest, ADeletedPlayersFileGoesOnlyAfterTheListWithoutThePlayer)
     mHost.mFailWrites = true;
     mgr->DeleteProfile(mgr->FindProfile("A", false));
     EXPECT_EQ(mFolder.Read("users/users.dat"), listWithA);
-    EXPECT_TRUE(mFolder.Exists("users/user1.dat")) << "the list on the disk still names A";
+    EXPECT_TRUE(mFolder.Exists("users/user1.dat.deleted")) << "the list on the disk still names A: set aside";
     EXPECT_TRUE(mgr->mUsersDirty);
 
     mHost.mFailWrites = false;
     ASSERT_TRUE(mgr->SaveUsers());
     EXPECT_FALSE(mFolder.Exists("users/user1.dat"));
+    EXPECT_FALSE(mFolder.Exists("users/user1.dat.deleted"));
     ProfileMgr* reloaded = NewMgr();
     ASSERT_TRUE(reloaded->LoadUsers(""));
     ASSERT_EQ(reloaded->mProfiles.size(), 1u);
@@ -367,6 +368,52 @@ TEST_F(ProfileTest, PlayerFilesAndTheListAreBroughtToAgree)
     ProfileMgr* mgr = NewMgr();
     ASSERT_NE(mgr->AddProfile("Eve", true), nullptr);
     EXPECT_TRUE(mFolder.Exists(FormatNarrow("users/user%d.dat", mgr->mNextId))) << "saved with the list";
+}
+
+// The players' folder lost while the settings still name a player: the
+// player is told that the progress could not be found and starts afresh
+// under the same name. A first start, or a player the list no longer names
+// (deleted before the settings were saved), is not a loss.
+TEST_F(ProfileTest, APlayerTheSettingsNameWithNoListLeftIsTold)
+{
+    struct Case {
+        const char* what;
+        bool settings;
+        bool list;
+        std::vector<SaveNotice::Kind> told;
+    };
+    const Case cases[] = {
+        {"folder lost", true, false, {SaveNotice::Kind::Missing}},
+        {"first start", false, false, {}},
+        {"not in the list", true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearUsersFolder();
+        if (c.list) {
+            mFolder.Write("users/users.dat", kUsersFormat2);
+            mFolder.Write("users/user1.dat", kPlayerFile);
+            mFolder.Write("users/user2.dat", kPlayerFile);
+        }
+        if (c.settings) {
+            mHost.mTexts["UserProfile"] = DualString("Zed");
+            mHost.mInts["UserProfileInt"] = 3;
+        }
+        ProfileMgr* mgr = NewMgr();
+        EXPECT_EQ(mgr->LoadUsers(""), c.list);
+        EXPECT_EQ(mgr->RecreateLostPlayer(), !c.told.empty());
+        const std::vector<SaveNotice> notices = TakeNotices();
+        std::vector<SaveNotice::Kind> told;
+        for (const SaveNotice& notice : notices)
+            told.push_back(notice.mKind);
+        EXPECT_EQ(told, c.told);
+        if (!c.told.empty()) {
+            EXPECT_EQ(notices[0].mFile, GetUserDataFolder() + "users/user3.dat") << "the file the settings named";
+            EXPECT_EQ(notices[0].mDetail, "Zed");
+            EXPECT_EQ(Current()->mName, DualString("Zed")) << "the player starts afresh under the same name";
+            EXPECT_EQ(Current()->mScore, 0);
+        }
+    }
 }
 
 // A list that does not know a player file on disk (written by a copy of the

@@ -66,6 +66,16 @@ public:
         return true;
     }
     bool DeleteUserFile(const std::string& name) override { return mFiles.erase(name) > 0; }
+    bool RenameUserFile(const std::string& from, const std::string& to) override
+    {
+        const auto found = mFiles.find(from);
+        if (found == mFiles.end())
+            return false;
+        std::vector<uint8_t> bytes = std::move(found->second);
+        mFiles.erase(found);
+        mFiles[to] = std::move(bytes);
+        return true;
+    }
     bool UserFileExists(const std::string& name) override { return mFiles.count(name) > 0; }
     void CopyToMirror(const std::string&) override {}
 

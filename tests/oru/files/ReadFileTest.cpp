@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Kova;
 using Kova::Test::TempFolder;
@@ -72,4 +76,40 @@ TEST(ReadFile, MemoryFileBlockIsTakenWithoutACopy)
     uint8_t first = 0;
     sync.SyncUInt8(first);
     EXPECT_EQ(first, 9);
+}
+
+// Anything but a regular file in a file's place is refused at once, as a file
+// that cannot be read: a FIFO would block the open for good, a device could
+// be read without end, a folder opens like an endless file.
+TEST(ReadFile, OnlyRegularFilesAreOpenedForReading)
+{
+    TempFolder folder;
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string plain = folder.Write("plain", "bytes");
+    struct Case {
+        std::string path;
+        int error;
+    };
+    for (const Case& c : {Case{fifo, ENXIO}, Case{"/dev/zero", ENXIO}, Case{folder.Path(), EISDIR}}) {
+        SCOPED_TRACE(c.path);
+        errno = 0;
+        EXPECT_EQ(OpenRegularFile(c.path), -1);
+        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(OpenRegularStream(c.path, "rb"), nullptr);
+        Buffer buffer;
+        EXPECT_FALSE(ReadFileToBuffer(c.path, buffer));
+        PFILE* file = PFileOpen(c.path, "r");
+        EXPECT_EQ(file, nullptr);
+        PFileClose(file);
+        EXPECT_EQ(StdioFilePiece::Open(c.path, 0, 4, "rb"), nullptr);
+    }
+    const int fd = OpenRegularFile(plain);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    close(fd);
+    Buffer buffer;
+    ASSERT_TRUE(ReadFileToBuffer(plain, buffer));
+    EXPECT_EQ(buffer.ByteSize(), 5);
 }
