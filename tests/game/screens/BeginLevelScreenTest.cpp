@@ -2,7 +2,8 @@
 // choice page on the newest level with its recipe page and reminder, the
 // slide to the characters page and Play; an older level with the question
 // before choosing again; the roulette's timeline; the second game without a
-// choice; and the customer introduction's sizes and types.
+// choice; the customer introduction's sizes and types; and a first play's
+// newcomer introduced.
 
 #include "game/screens/BeginLevelScreen.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -14,6 +15,8 @@
 #include "game/board/Customer.h"
 #include "game/levels/ItemChoice.h"
 #include "game/levels/ItemChoiceMgr.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/BeginLevelCharWidget.h"
 #include "game/screens/CustomerIntroDialog.h"
@@ -187,6 +190,50 @@ TEST_F(BeginLevelScreenTest, CaptionReadsOnAPlainGroundForEveryCountOfTypes)
             EXPECT_LE(hi - lo, 8) << n << " types, meal " << meal << ": the ground under the caption is not plain";
             EXPECT_LE(hi, 120) << n << " types, meal " << meal << ": the light caption on a light ground";
         }
+    }
+}
+
+// A level that says "New: ..." introduces that customer on its first play:
+// the very first level opens on the customers page rather than the board, an
+// early level shows the page after the menu pick rather than starting at once,
+// the newcomer marked NEW and described; a level with no one new starts at once.
+TEST_F(BeginLevelScreenTest, AFirstPlayIntroducesTheLevelsNewCustomer)
+{
+    struct Case {
+        int level;
+        bool introduced;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level + 1));
+        StartGame(c.level);
+        if (!mApp)
+            return;
+        FinishIntro();
+        mProfile->mPlayLevel = c.level;
+        mApp->GoToLevelStart();
+        ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+        if (Choice()) {
+            ClickWidget(*mApp, Choice()->mButtons[0].get());
+            ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+        }
+        if (!c.introduced) {
+            EXPECT_EQ(Screen(), nullptr);
+            EXPECT_NE(mApp->mBoard, nullptr) << "straight to play";
+            TearDown();
+            continue;
+        }
+        ASSERT_NE(Screen(), nullptr);
+        while (Screen()->IsSliding())
+            ASSERT_TRUE(RunUpdates(*mApp, 1));
+        const int type = mApp->GetLevelParser()->GetLevel(c.level)->mCustomerIntro;
+        const auto& boxes = Screen()->mCharWidgets;
+        const auto box = std::find_if(boxes.begin(), boxes.end(), [type](auto* b) { return b->mType == type; });
+        ASSERT_NE(box, boxes.end()) << "the newcomer has a box";
+        EXPECT_TRUE((*box)->mIsNew);
+        EXPECT_TRUE((*box)->mVisible);
+        EXPECT_EQ(Screen()->mInfoBox->mType, type) << "and is described";
+        EXPECT_TRUE(Screen()->mRightButton->mVisible) << "Play";
+        TearDown();
     }
 }
 
