@@ -115,7 +115,6 @@ BeginLevelScreen::BeginLevelScreen(MyApp* app) : LevelScreen(app), mMover(std::m
     AddChild(mBackButton);
     mInfoBox = std::make_unique<CustomerIntroDialog>(0);
     mShowDescription = true;
-    mCountsLessonGuests = true;
     RefreshDescription();
     // The play level -1 stands for the current level, as on the board; the
     // choice offered and the characters skipped follow the level itself.
@@ -563,8 +562,6 @@ void BeginLevelScreen::DialogButtonActivated(int dialogId, int buttonId)
     else if (mChoiceDialogUp)
         CloseChoiceDialog();
     mChoiceAtStart = false;
-    // The item picked decides the lesson, and with it the guests.
-    RefreshDescription();
 }
 
 // --- Layout, keys and drawing ---
