@@ -289,7 +289,10 @@ void MyApp::ShowLevelStart()
     TozzleProfile* profile = GetCurrentProfile();
     // A play level of -1 stands for the current level.
     const int level = !profile ? 0 : profile->mPlayLevel == -1 ? profile->GetCurrentLevel() : profile->mPlayLevel;
-    if (profile && profile->IsPlayingNewestLevel() && profile->mCurGame == 0 && level <= 0)
+    // The very first level goes straight to play, unless its new customer is
+    // still to be introduced on the begin-level page.
+    if (profile && profile->IsPlayingNewestLevel() && profile->mCurGame == 0 && level <= 0 &&
+        !IntroducesNewCustomer(*profile, GetLevelParser(), level))
     {
         StartBoard();
         return;

@@ -10,6 +10,7 @@
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 
@@ -21,6 +22,8 @@ namespace Kova {
 namespace {
 
 constexpr int kGap = 5;
+/// Left edge of the column of checkboxes.
+constexpr int kCheckboxX = 66;
 
 MyApp* App()
 {
@@ -101,8 +104,13 @@ void MySimpleOptionsDialog::FitWidth()
                      2 * MaxLabelWidth({mHelpButton.get(), mRecipeButton.get()}) + 100);
     else
         w = MaxLabelWidth({mHelpButton.get(), ok, mBackButton.get()}) + 50;
-    w = std::max(w, mStretchCheckbox->mWidth);
-    const int wanted = mContentInsets.mLeft + w + mContentInsets.mRight;
+    // The checkboxes' labels, with their light rim, end inside the buttons'
+    // right edge, which keeps the content insets' mean from the side (Resize).
+    int boxes = 0;
+    for (const SimpleCheckbox* box : {m3DCheckbox.get(), mFullScreenCheckbox.get(), mStretchCheckbox.get()})
+        boxes = std::max(boxes, box->mWidth);
+    const int buttonMargin = (mContentInsets.mLeft + mContentInsets.mRight) / 2;
+    const int wanted = std::max(mContentInsets.mLeft + w + mContentInsets.mRight, kCheckboxX + boxes + kGap + buttonMargin);
     if (mWidth < wanted)
         mWidth = wanted;
 }
@@ -129,7 +137,7 @@ void MySimpleOptionsDialog::Resize(int x, int y, int w, int h)
     mMusicLabel->Move((w - mMusicLabel->mWidth) / 2, mMusicSlider->mY - mMusicLabel->mHeight);
     mSfxLabel->Move((w - mSfxLabel->mWidth) / 2, mSfxSlider->mY - mSfxLabel->mHeight);
 
-    m3DCheckbox->Move(66, 230);
+    m3DCheckbox->Move(kCheckboxX, 230);
     const int fullY = m3DCheckbox->mVisible ? m3DCheckbox->mY + m3DCheckbox->mHeight + kGap : m3DCheckbox->mY + kGap;
     mFullScreenCheckbox->Move(m3DCheckbox->mX, fullY);
     mStretchCheckbox->Move(m3DCheckbox->mX, mFullScreenCheckbox->mY + mFullScreenCheckbox->mHeight + kGap);

@@ -426,7 +426,8 @@ bool Board::IsTutorialActive() const { return mTutorial->IsActive(); }
 
 int Board::GuestsStillToCome() const
 {
-    return mWaitingCount + static_cast<int>(mQueue.size()) + mTutorial->GuestsToCome();
+    // While a lesson runs only its own customers are seated.
+    return static_cast<int>(mQueue.size()) + (IsTutorialActive() ? 0 : mWaitingCount);
 }
 
 float Board::GetPatienceFactor() const

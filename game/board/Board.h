@@ -274,8 +274,9 @@ public:
     TutorialMgr2* GetTutorialMgr() const override { return mTutorial.get(); }
     bool IsTutorialStepActive() const override;
     bool IsTutorialActive() const;
-    /// The guests the top bar counts: those still to be seated and those seated whose
-    /// order is not complete; during a lesson its scripted customers count from its start.
+    /// The guests the top bar counts: the level's customers still to be seated and
+    /// those seated whose order is not complete. A lesson's scripted customers are
+    /// not among them: they pay nothing and the level's results leave them out.
     int GuestsStillToCome() const;
     bool IsHeldItem(const Item* item) const { return mHeld.Get() == item; }
     float GetPatienceFactor() const;

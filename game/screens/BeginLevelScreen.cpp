@@ -17,6 +17,8 @@
 #include "game/app/WidgetMover.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/BeginLevelCharWidget.h"
@@ -96,6 +98,12 @@ Point CharGrid::BoxAt(int i) const
                  mTop + row * (IsSmallScreen() ? kSmallBoxStepY : kBoxStepY));
 }
 
+bool IntroducesNewCustomer(const TozzleProfile& profile, const LevelParser* levels, int level)
+{
+    const LevelSettings* settings = levels ? levels->GetLevel(level) : nullptr;
+    return settings && settings->mCustomerIntro >= 0 && profile.GetServedOfType(settings->mCustomerIntro, true) == 0;
+}
+
 BeginLevelScreen::BeginLevelScreen(MyApp* app) : LevelScreen(app), mMover(std::make_unique<WidgetMover>())
 {
     mLeftButton->mId = kMapId;
@@ -107,7 +115,6 @@ BeginLevelScreen::BeginLevelScreen(MyApp* app) : LevelScreen(app), mMover(std::m
     AddChild(mBackButton);
     mInfoBox = std::make_unique<CustomerIntroDialog>(0);
     mShowDescription = true;
-    mCountsLessonGuests = true;
     RefreshDescription();
     // The play level -1 stands for the current level, as on the board; the
     // choice offered and the characters skipped follow the level itself.
@@ -163,7 +170,8 @@ bool BeginLevelScreen::SkipsCharacters() const
     if (!mNewestLevel || !mProfile)
         return false;
     const int level = mProfile->mPlayLevel;
-    return level >= 0 && level <= 14 && level != 6 && level != 9 && level != 12;
+    return level >= 0 && level <= 14 && level != 6 && level != 9 && level != 12 &&
+           !IntroducesNewCustomer(*mProfile, mApp->GetLevelParser(), level);
 }
 
 bool BeginLevelScreen::OfferItemChoice(bool showNow)
@@ -554,8 +562,6 @@ void BeginLevelScreen::DialogButtonActivated(int dialogId, int buttonId)
     else if (mChoiceDialogUp)
         CloseChoiceDialog();
     mChoiceAtStart = false;
-    // The item picked decides the lesson, and with it the guests.
-    RefreshDescription();
 }
 
 // --- Layout, keys and drawing ---

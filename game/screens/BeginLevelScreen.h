@@ -19,10 +19,15 @@ class BeginLevelCharWidget;
 class CustomerIntroDialog;
 class Font;
 class ItemChooseDialog;
+class LevelParser;
 class WidgetMover;
 
 /// Appends the value unless the vector holds it already; true when appended.
 bool AddUniqueInt(std::vector<int>& values, int value);
+
+/// The level announces a customer (its description says "New: ...") that the
+/// profile has never served: a first play shows the characters page for it.
+bool IntroducesNewCustomer(const TozzleProfile& profile, const LevelParser* levels, int level);
 
 /// The grid of n character boxes on a screen of the width: rows of equal
 /// columns, centred, the last row shifted right by half a step per missing box.
@@ -79,7 +84,8 @@ public:
     void CreateBoard();
     /// One box per customer type of the board's queue, in a centred grid.
     void BuildCharWidgets();
-    /// Whether this level starts at once after the choice.
+    /// Whether this level starts at once after the choice: an early level
+    /// does, unless it brings a customer to introduce.
     [[nodiscard]] bool SkipsCharacters() const;
     /// Whether a slide of either page runs.
     [[nodiscard]] bool IsSliding() const { return mCharSlideDir != 0 || mDialogSlideDir != 0; }

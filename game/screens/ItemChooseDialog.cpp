@@ -151,7 +151,8 @@ void ItemChooseDialog::Resize(int x, int y, int w, int h)
     mPrevPageButton->PlaceRelative(0x4013, mNextPageButton.get(), -30 - 120, 0, 120, mNextPageButton->mHeight);
     if (mYesButton) {
         const int bw = std::clamp(mYesButton->GetLabelWidth() + 50, 165, 1000);
-        mYesButton->Resize((w - bw) / 2, mYesButton->mY, bw, mYesButton->mHeight);
+        // The footer button stands beside the dialog, in the screen's coordinates.
+        mYesButton->Resize(x + (w - bw) / 2, mYesButton->mY, bw, mYesButton->mHeight);
     }
 }
 

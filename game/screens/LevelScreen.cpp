@@ -13,9 +13,6 @@
 #include "game/app/NumberFormats.h"
 #include "game/app/TozzleProfile.h"
 #include "game/board/Board.h"
-#include "game/board/TutorialMgr2.h"
-#include "game/levels/ItemChoiceMgr.h"
-#include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 
@@ -150,55 +147,7 @@ void LevelScreen::RefreshDescription()
     const int game = mProfile ? mProfile->mCurGame : 0;
     const DualString& text = GameStrings::Get(StringId::LevelDescription(game != 0 ? 1 : 0, mLevel));
     if (!text.IsEmpty())
-        mDescription = GameStrings::Format(StringId::kLevelDescriptionFormat,
-                                           WithGuestsAdded(text, mCountsLessonGuests ? LessonGuestsAhead() : 0));
-}
-
-int LevelScreen::LessonGuestsAhead() const
-{
-    if (!mProfile || mMode != LEVEL_MODE_ADVENTURE)
-        return 0;
-    return StoryLessonGuests(*mProfile, mApp ? mApp->GetLevelParser() : nullptr, mLevel);
-}
-
-int StoryLessonGuests(const TozzleProfile& profile, const BoardLevelSource* source, int level)
-{
-    // Before the pick, the page counts the lesson that every item on offer leads to (none when they differ).
-    std::vector<int> choices{profile.GetLevelChoice(level)};
-    if (choices[0] < 0 && level > 0 && level == profile.mPlayLevel) {
-        std::vector<ItemChoice> offer;
-        gItemChoiceMgr.GetChoicesForLevel(profile, offer, level + 1);
-        choices.clear();
-        for (const ItemChoice& choice : offer)
-            choices.push_back(choice.mId & 0xFF);
-    }
-    int guests = -1;
-    for (int choice : choices) {
-        const int lesson = TutorialMgr2::LessonForLevel(profile, source, level, choice).mLesson;
-        const int n = TutorialMgr2::LessonGuests(lesson);
-        if (guests >= 0 && n != guests)
-            return 0;
-        guests = n;
-    }
-    return std::max(guests, 0);
-}
-
-DualString WithGuestsAdded(const DualString& description, int extra)
-{
-    const int32_t word = description.Find(" guests");
-    if (extra == 0 || word < 0)
-        return description;
-    int32_t first = word;
-    int count = 0;
-    for (int scale = 1; first > 0 && description.CharAt(first - 1) >= '0' && description.CharAt(first - 1) <= '9';
-         scale *= 10)
-        count += scale * int(description.CharAt(--first) - '0');
-    if (first == word)
-        return description;
-    DualString text = description.Substr(0, first);
-    text += DualString(std::to_string(count + extra));
-    text += description.Substr(word);
-    return text;
+        mDescription = GameStrings::Format(StringId::kLevelDescriptionFormat, text);
 }
 
 void LevelScreen::DrawBackground(Graphics* g)

@@ -14,18 +14,9 @@
 namespace Kova {
 
 class Board;
-class BoardLevelSource;
 class DialogButton;
 class MyApp;
 class TozzleProfile;
-
-/// The description with `extra` added to its count of guests (the number
-/// before " guests"); unchanged when it has none.
-DualString WithGuestsAdded(const DualString& description, int extra);
-/// The customers of the lesson the story level starts for the profile (0 when
-/// none); before the item is picked, those of the lesson every item on offer
-/// leads to (0 when they differ).
-int StoryLessonGuests(const TozzleProfile& profile, const BoardLevelSource* source, int level);
 
 class LevelScreen : public Widget, public ButtonListener, public DialogListener {
 public:
@@ -50,8 +41,6 @@ public:
 
     /// Builds the description line of the level (empty when none).
     void RefreshDescription();
-    /// The customers of the lesson the level starts for the profile (0 when none).
-    [[nodiscard]] int LessonGuestsAhead() const;
     /// The two background halves of the level's meal.
     void DrawBackground(Graphics* g);
     /// The title of the level and the description line under it.
@@ -78,8 +67,6 @@ public:
     DialogButton* mRightButton = nullptr;
     bool mOwnsBoard = true;
     bool mShowDescription = false;
-    /// The description's guest count includes the customers of the lesson ahead.
-    bool mCountsLessonGuests = false;
     int mEarnTextY = 0;
     int mEarnTextRight = 0;
     int mMode = 0;

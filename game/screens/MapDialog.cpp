@@ -10,12 +10,10 @@
 #include "game/app/MyApp.h"
 #include "game/app/NumberFormats.h"
 #include "game/app/TozzleProfile.h"
-#include "game/levels/LevelParser.h"
 #include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
 #include "game/screens/InkFont.h"
-#include "game/screens/LevelScreen.h"
 #include "game/screens/MapScreen.h"
 
 #include <algorithm>
@@ -345,11 +343,7 @@ DualString MapDialog::LevelDescription() const
     const bool second = profile && profile->mCurGame > 0;
     const int entry = (second ? StringId::kLevelDescriptionSecond : StringId::kLevelDescriptionBase) +
                       (stage - 1) * kMarkersPerStage + (level.mStageLevel - 1);
-    const int index = level.mLevelIndex - mScreen->mLevelIndexOffset;
-    const BoardLevelSource* source = mScreen->mApp ? mScreen->mApp->GetLevelParser() : nullptr;
-    const int lessonGuests = profile ? StoryLessonGuests(*profile, source, index) : 0;
-    return GameStrings::Format(StringId::kMapLevelDescription,
-                               WithGuestsAdded(GameStrings::Get(entry), lessonGuests));
+    return GameStrings::Format(StringId::kMapLevelDescription, GameStrings::Get(entry));
 }
 
 std::vector<MapDialog::DescriptionLine> MapDialog::LayOutDescription(const DualString& text, bool scored) const

@@ -77,9 +77,8 @@ public:
     [[nodiscard]] Font* DescriptionFont() const { return mInkSmall.get(); }
     /// Line step of the description.
     static constexpr int kDescriptionSpacing = 14;
-    /// The selected level's description as the oval shows it, its guest count
-    /// with the customers of the lesson the level starts with, as the
-    /// begin-level page counts them (empty when the level has none).
+    /// The selected level's description as the oval shows it (empty when the
+    /// level has none).
     [[nodiscard]] DualString LevelDescription() const;
 
 private:

@@ -193,8 +193,9 @@ void TrophyDialog::DrawRankSection(Graphics* g)
 void TrophyDialog::Resize(int x, int y, int w, int h)
 {
     SimpleDialog::Resize(x, y, w, h);
+    // The button stands beside the dialog in the manager, in screen coordinates.
     if (DialogButton* button = mYesButton.get())
-        button->Resize((mWidth - kButtonWidth) / 2, button->mY, kButtonWidth, button->mHeight);
+        button->Resize(mX + (mWidth - kButtonWidth) / 2, button->mY, kButtonWidth, button->mHeight);
 }
 
 void TrophyDialog::HandleAppEvent(int type, AppEvent* event)

@@ -33,6 +33,8 @@ int SimpleCheckbox::LabelWidth() const
 void SimpleCheckbox::SetFont(Font* font)
 {
     mFont = font ? font->Duplicate() : nullptr;
+    // The width covers the label, so that it can be laid out and clicked.
+    UpdateWidth();
 }
 
 void SimpleCheckbox::UpdateWidth()

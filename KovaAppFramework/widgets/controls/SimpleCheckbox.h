@@ -16,7 +16,7 @@ public:
     /// image: a two-state strip (checked on top, unchecked below), or null for a box drawn in code.
     SimpleCheckbox(const DualString& label, int id, CheckboxListener* listener, Image* image);
 
-    /// Keeps a copy of the font.
+    /// Keeps a copy of the font; the width follows the label in it.
     void SetFont(Font* font);
     /// Width = box, gap and label.
     void UpdateWidth();

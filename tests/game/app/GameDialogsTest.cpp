@@ -1,8 +1,16 @@
 // The game's dialogs: the options dialog's buttons, volume rows and layout
 // outside and inside a level, its stretch checkbox and fixed sparkles, the player list's
-// size, and the social-network wait dialog.
+// size, the social-network wait dialog, and every dialog's texts and buttons in place.
 
 #include "game/app/FacebookWaitDialog.h"
+#include "game/progress/TrophyMgr.h"
+#include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/HelpDialog.h"
+#include "game/screens/JukeboxDialog.h"
+#include "game/screens/TrophyDialog.h"
+#include "game/screens/TutorialDialog.h"
+#include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
+#include "KovaAppFramework/widgets/controls/SimpleLabel.h"
 #include "game/app/MyDialogSkin.h"
 #include "game/app/MyProfileUserDialog.h"
 #include "game/app/MySimpleOptionsDialog.h"
@@ -206,6 +214,118 @@ TEST_F(GameDialogsTest, SocialWaitDialogPostsOnceANameIsKnown)
     PostToFacebookOrWait();
     EXPECT_EQ(mApp->GetDialog(FacebookWaitDialog::kId), nullptr) << "with a name the post goes out at once";
     gSocialFirstName = saved;
+}
+
+} // namespace
+
+namespace {
+
+// What of a dialog stands out of place, one line each: a control outside the
+// dialog; the text of a label or checkbox reaching past the content area's
+// sides (the side insets, where the buttons end); a button's label wider than
+// the button; the dialog's own buttons outside it; its lone button off its
+// centre (by more than the pixel an odd width leaves).
+std::vector<std::string> OutOfPlace(Dialog& dialog)
+{
+    std::vector<std::string> faults;
+    const int left = dialog.mContentInsets.mLeft;
+    const int right = dialog.mWidth - dialog.mContentInsets.mRight;
+    const auto fault = [&faults](const std::string& what, const DualString& text) {
+        faults.push_back(what + " \"" + text.ToUtf8() + "\"");
+    };
+    for (Widget* child : dialog.mChildren) {
+        if (!child->mVisible)
+            continue;
+        DualString text;
+        if (child->mX < 0 || child->mX + child->mWidth > dialog.mWidth)
+            fault("outside the dialog at x " + std::to_string(child->mX) + " width " + std::to_string(child->mWidth) +
+                      " of " + std::to_string(dialog.mWidth),
+                  text);
+        int textRight = -1;
+        if (auto* box = dynamic_cast<SimpleCheckbox*>(child); box && box->mFont) {
+            text = box->mLabel;
+            textRight = child->mX + box->mBoxWidth + box->mLabelGap + box->mFont->StringWidth(text);
+        } else if (auto* label = dynamic_cast<SimpleLabel*>(child); label && label->mFont) {
+            text = label->mText;
+            textRight = child->mX + label->mFont->StringWidth(text);
+        } else if (auto* button = dynamic_cast<ButtonWidget*>(child)) {
+            text = button->mLabel;
+            if (button->GetLabelWidth() > button->mWidth)
+                fault("a label wider than its button", text);
+        }
+        if (!text.IsEmpty() && (child->mX < left || textRight > right))
+            fault("past the side", text);
+    }
+    for (DialogButton* button : {dialog.mYesButton.get(), dialog.mNoButton.get()}) {
+        if (!button || !button->mVisible)
+            continue;
+        if (button->mX < dialog.mX + left || button->mX + button->mWidth > dialog.mX + right ||
+            button->mY < dialog.mY || button->mY + button->mHeight > dialog.mY + dialog.mHeight)
+            fault("the dialog's button outside it", button->mLabel);
+        if (button->GetLabelWidth() > button->mWidth)
+            fault("a label wider than its button", button->mLabel);
+    }
+    const DialogButton* lone = dialog.mYesButton.get();
+    if (lone && lone->mVisible && (!dialog.mNoButton || !dialog.mNoButton->mVisible) &&
+        std::abs(2 * lone->mX + lone->mWidth - (2 * dialog.mX + dialog.mWidth)) > 2)
+        fault("the lone button off the centre", lone->mLabel);
+    return faults;
+}
+
+// Every dialog of the game, at a place on the screen, keeps its texts within
+// its sides and its buttons where they belong: the options in and out of a
+// level with every checkbox shown, the trophies (new ones, one of the case,
+// none), each customer's introduction, the jukebox, the help, the recipe book,
+// the message boxes and the social wait.
+TEST_F(GameDialogsTest, EveryDialogKeepsItsTextsAndButtonsInPlace)
+{
+    StartGame(20);
+    if (!mApp)
+        return;
+    FinishIntro();
+    std::vector<std::pair<std::string, std::unique_ptr<Dialog>>> dialogs;
+    for (int mode : {-1, int(LEVEL_MODE_ADVENTURE)}) {
+        auto options = std::make_unique<MySimpleOptionsDialog>(MySimpleOptionsDialog::kId, mode);
+        options->mFullScreenCheckbox->SetChecked(true, false);
+        options->m3DCheckbox->SetChecked(true, false);
+        options->CheckboxToggled(OptionsFullScreen, true);
+        options->m3DCheckbox->SetVisible(true);
+        dialogs.emplace_back("options " + std::to_string(mode), std::move(options));
+    }
+    TrophyMgr& trophies = *mApp->mTrophyMgr;
+    trophies.QueueSampleTrophies();
+    dialogs.emplace_back("new trophies", std::make_unique<TrophyDialog>(0, 0, &trophies, -1, -1));
+    dialogs.emplace_back("a trophy of the case", std::make_unique<TrophyDialog>(0, 0, &trophies, -1, 17));
+    trophies.ClearNewlyEarned();
+    dialogs.emplace_back("no trophy", std::make_unique<TrophyDialog>(0, 0, &trophies, -1, -1));
+    for (int type = 0; type <= 20; ++type)
+        dialogs.emplace_back("customer " + std::to_string(type), std::make_unique<CustomerIntroDialog>(type));
+    dialogs.emplace_back("jukebox", std::make_unique<JukeboxDialog>(mApp.get()));
+    dialogs.emplace_back("help", std::make_unique<HelpDialog>());
+    auto recipes = std::make_unique<TutorialDialog>(false);
+    (void)recipes->ShowRecipeIndex(mProfile);
+    dialogs.emplace_back("recipe book", std::move(recipes));
+    dialogs.emplace_back("social wait", std::make_unique<FacebookWaitDialog>());
+    LevelSettings challenge;
+    challenge.mMode = LEVEL_MODE_CHALLENGE;
+    dialogs.emplace_back("challenge intro", std::unique_ptr<Dialog>(mApp->MakeModeIntroDialog(challenge)));
+    for (auto& [name, dialog] : dialogs) {
+        ASSERT_NE(dialog, nullptr) << name;
+        dialog->Move((800 - dialog->mWidth) / 2, std::max(0, (600 - dialog->mHeight) / 2));
+        EXPECT_EQ(OutOfPlace(*dialog), std::vector<std::string>()) << name;
+    }
+    // The menu items chosen so far, in the framed dialog: its footer button.
+    std::unique_ptr<Dialog> chosen(mApp->MakeItemChooseDialog(true, true, 0));
+    ASSERT_NE(chosen, nullptr);
+    chosen->Move((800 - chosen->mWidth) / 2, 20);
+    EXPECT_NEAR(chosen->mYesButton->mX + chosen->mYesButton->mWidth / 2.0, chosen->mX + chosen->mWidth / 2.0, 1.0);
+    for (int buttons : {FooterButton, YesNoButtons}) {
+        Dialog* box = mApp->DoDialog(40 + buttons, true, DualString("A Title"), DualString("A message."),
+                                     DualString("Fine"), buttons);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(OutOfPlace(*box), std::vector<std::string>()) << "message box " << buttons;
+        mApp->KillDialog(40 + buttons);
+    }
 }
 
 } // namespace

@@ -596,27 +596,22 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
             (void)KovaTest::BoardHarness::SavePng(frame, prefix + std::to_string(step) + ".png");
         });
     }
-    // The top bar's guest count holds the lesson's customers from its start, as a level's
-    // count holds all of the level's: it never rises, and it is down to the level's own
-    // guests once the lesson's last customer is served.
+    // The top bar counts the level's guests, the ones its results count: the lesson's
+    // customers, who pay nothing and are not rated, leave it alone from start to end.
     const Board& board = *mHarness->mBoard;
     const int levelGuests = int(board.mQueue.size());
-    int lessonGuests = 0;
-    for (int step : run.mLog)
-        if (const TutorialStep* row = FindTutorialStep(step))
-            lessonGuests += row->mGuests;
-    EXPECT_EQ(board.GuestsStillToCome(), levelGuests + lessonGuests);
-    std::vector<std::string> rises;
+    std::vector<std::string> changes;
     int shown = board.GuestsStillToCome();
+    EXPECT_EQ(shown, levelGuests);
     mHarness->mOnTick = [&, before = mHarness->mOnTick] {
         if (before)
             before();
         if (!Tutorial().IsActive())
             return;
         const int now = board.GuestsStillToCome();
-        if (now > shown)
-            rises.push_back(std::to_string(shown) + " -> " + std::to_string(now) + " at step " +
-                            std::to_string(Tutorial().GetStep()));
+        if (now != shown)
+            changes.push_back(std::to_string(shown) + " -> " + std::to_string(now) + " at step " +
+                              std::to_string(Tutorial().GetStep()));
         shown = now;
     };
     // Each step's wait can be met from the board its step begins with.
@@ -627,8 +622,8 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
     ASSERT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
     mHarness->mOnTick = nullptr;
-    EXPECT_EQ(rises, std::vector<std::string>());
-    EXPECT_EQ(shown, levelGuests);
+    EXPECT_EQ(changes, std::vector<std::string>());
+    EXPECT_EQ(board.GuestsStillToCome(), levelGuests);
     const std::list<int>& log = Tutorial().GetStepLog();
     EXPECT_EQ(std::vector<int>(log.begin(), log.end()), run.mLog);
     EXPECT_EQ(mPlayer->mTips, run.mTips);

@@ -2,7 +2,8 @@
 // choice page on the newest level with its recipe page and reminder, the
 // slide to the characters page and Play; an older level with the question
 // before choosing again; the roulette's timeline; the second game without a
-// choice; and the customer introduction's sizes and types.
+// choice; the customer introduction's sizes and types; a first play's
+// newcomer introduced; and one count of guests on every page of a play.
 
 #include "game/screens/BeginLevelScreen.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -14,9 +15,12 @@
 #include "game/board/Customer.h"
 #include "game/levels/ItemChoice.h"
 #include "game/levels/ItemChoiceMgr.h"
+#include "game/levels/LevelParser.h"
+#include "game/levels/LevelSettings.h"
 #include "game/resources/ResourceIds.h"
 #include "game/screens/BeginLevelCharWidget.h"
 #include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/EndLevelScreen.h"
 #include "game/screens/ItemChooseButton.h"
 #include "game/screens/ItemChooseDialog.h"
 #include "game/screens/MapDialog.h"
@@ -190,6 +194,50 @@ TEST_F(BeginLevelScreenTest, CaptionReadsOnAPlainGroundForEveryCountOfTypes)
     }
 }
 
+// A level that says "New: ..." introduces that customer on its first play:
+// the very first level opens on the customers page rather than the board, an
+// early level shows the page after the menu pick rather than starting at once,
+// the newcomer marked NEW and described; a level with no one new starts at once.
+TEST_F(BeginLevelScreenTest, AFirstPlayIntroducesTheLevelsNewCustomer)
+{
+    struct Case {
+        int level;
+        bool introduced;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level + 1));
+        StartGame(c.level);
+        if (!mApp)
+            return;
+        FinishIntro();
+        mProfile->mPlayLevel = c.level;
+        mApp->GoToLevelStart();
+        ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+        if (Choice()) {
+            ClickWidget(*mApp, Choice()->mButtons[0].get());
+            ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+        }
+        if (!c.introduced) {
+            EXPECT_EQ(Screen(), nullptr);
+            EXPECT_NE(mApp->mBoard, nullptr) << "straight to play";
+            TearDown();
+            continue;
+        }
+        ASSERT_NE(Screen(), nullptr);
+        while (Screen()->IsSliding())
+            ASSERT_TRUE(RunUpdates(*mApp, 1));
+        const int type = mApp->GetLevelParser()->GetLevel(c.level)->mCustomerIntro;
+        const auto& boxes = Screen()->mCharWidgets;
+        const auto box = std::find_if(boxes.begin(), boxes.end(), [type](auto* b) { return b->mType == type; });
+        ASSERT_NE(box, boxes.end()) << "the newcomer has a box";
+        EXPECT_TRUE((*box)->mIsNew);
+        EXPECT_TRUE((*box)->mVisible);
+        EXPECT_EQ(Screen()->mInfoBox->mType, type) << "and is described";
+        EXPECT_TRUE(Screen()->mRightButton->mVisible) << "Play";
+        TearDown();
+    }
+}
+
 TEST_F(BeginLevelScreenTest, NewestLevelChoosesFirstThenSlidesToTheCharacters)
 {
     if (!Begin(6, 6))
@@ -281,38 +329,60 @@ TEST_F(BeginLevelScreenTest, EarlyNewestLevelStartsAtOnceAfterTheChoice)
     EXPECT_NE(mApp->mBoard, nullptr) << "the application makes and starts the board";
 }
 
-// The page's guest count is the one the board's top bar starts from: the
-// level's customers and those of the lesson the level opens with.
-TEST_F(BeginLevelScreenTest, DescriptionCountsTheLessonsGuestsAsTheBoardDoes)
+// One count of guests on every page of a play as a new player: the level's
+// description on the map and the begin-level page, the board's top bar from
+// the start, through the opening lesson, and the end-level page with the
+// customers it rates. The lesson's customers pay nothing and are not rated,
+// so no page counts them.
+TEST_F(BeginLevelScreenTest, EveryPageCountsTheLevelsOwnGuests)
 {
-    if (!Begin(1, 1))
-        return;
-    const std::string text = Screen()->mDescription.ToUtf8();
-    const int shown = GuestCount(Screen()->mDescription);
-    EXPECT_EQ(shown, 13) << "ten of the level's and three of the machine lesson's: " << text;
-    ExpectBoardGuestsAfterTheChoice(shown);
-}
-
-// The map's box for a level that opens with a lesson counts that lesson's
-// customers as the begin-level page does, and both say what the board counts.
-TEST_F(BeginLevelScreenTest, MapBoxAndPageCountTheLessonsGuestsAlike)
-{
-    StartGame(1);
-    if (!mApp)
-        return;
-    FinishIntro();
-    MapScreen* map = ShowMapAfresh();
-    ASSERT_NE(map, nullptr);
-    ASSERT_EQ(map->mSelected, &map->mMarkers[1]) << "the newest level is picked";
-    const DualString box = map->mDialog->LevelDescription();
-    const int onMap = GuestCount(box);
-    EXPECT_EQ(onMap, 13) << "ten of the level's and three of the machine lesson's: " << box.ToUtf8();
-
-    ClickWidget(*mApp, map->mDialog->mPlayButton.get());
-    ASSERT_TRUE(RunUpdates(*mApp, kTransition));
-    ASSERT_NE(Screen(), nullptr);
-    EXPECT_EQ(GuestCount(Screen()->mDescription), onMap) << Screen()->mDescription.ToUtf8();
-    ExpectBoardGuestsAfterTheChoice(onMap);
+    struct Case {
+        int level;
+        int guests; // the description's count; -1: it names none
+    };
+    for (const Case& c : {Case{0, -1}, Case{1, 10}, Case{2, 11}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level + 1));
+        StartGame(c.level);
+        if (!mApp)
+            return;
+        FinishIntro();
+        MapScreen* map = ShowMapAfresh();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(GuestCount(map->mDialog->LevelDescription()), c.guests) << map->mDialog->LevelDescription().ToUtf8();
+        mProfile->mPlayLevel = c.level;
+        mApp->GoToLevelStart();
+        ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+        ASSERT_NE(Screen(), nullptr) << "the new customer is introduced before the first play";
+        EXPECT_EQ(GuestCount(Screen()->mDescription), c.guests) << Screen()->mDescription.ToUtf8();
+        if (Choice()) {
+            ClickWidget(*mApp, Choice()->mButtons[0].get());
+            ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+        }
+        if (Screen()) { // the characters page: Play
+            while (Screen()->IsSliding())
+                ASSERT_TRUE(RunUpdates(*mApp, 1));
+            ClickWidget(*mApp, Screen()->mRightButton);
+            ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+        }
+        auto* board = dynamic_cast<Board*>(mApp->mBoard);
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(RunUpdates(*mApp, 2));
+        EXPECT_TRUE(board->IsTutorialActive()) << "the level opens with a lesson";
+        const int levelGuests = board->mCustomerCount;
+        if (c.guests >= 0) {
+            EXPECT_EQ(levelGuests, c.guests);
+        }
+        EXPECT_EQ(board->GuestsStillToCome(), levelGuests) << "the top bar";
+        board->DebugWinLevel(true, 3);
+        for (int i = 0; i < 3000 && !mApp->mEndLevelScreen; ++i)
+            ASSERT_TRUE(RunUpdates(*mApp, 1));
+        ASSERT_TRUE(RunUpdates(*mApp, kTransition));
+        auto* end = dynamic_cast<EndLevelScreen*>(mApp->mEndLevelScreen);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(GuestCount(end->mDescription), c.guests) << end->mDescription.ToUtf8();
+        EXPECT_EQ(end->mGroupedCount, levelGuests) << "the customers rated";
+        TearDown();
+    }
 }
 
 TEST_F(BeginLevelScreenTest, RecipePageLeftWithoutConfirmingStoresNothing)

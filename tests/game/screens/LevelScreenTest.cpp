@@ -102,23 +102,6 @@ TEST_F(LevelScreenTest, DescriptionLineByGameAndLevel)
     mProfile->mCurGame = 0;
 }
 
-TEST(WithGuestsAddedTest, AddsToTheCountBeforeGuestsOnly)
-{
-    struct Case {
-        const char* text;
-        int extra;
-        const char* want;
-    };
-    for (const Case& c :
-         {Case{"Noon rush at the diner: 10 guests.", 3, "Noon rush at the diner: 13 guests."},
-          Case{"Last dinner at the diner: 16 guests to serve.", 1, "Last dinner at the diner: 17 guests to serve."},
-          Case{"Busy: 9 guests.", 3, "Busy: 12 guests."},
-          Case{"Noon rush at the diner: 10 guests.", 0, "Noon rush at the diner: 10 guests."},
-          Case{"The diner opens for breakfast. New: the regular.", 3, "The diner opens for breakfast. New: the regular."},
-          Case{"All your guests return.", 2, "All your guests return."}})
-        EXPECT_EQ(WithGuestsAdded(DualString(c.text), c.extra).ToUtf8(), c.want) << c.text;
-}
-
 TEST_F(LevelScreenTest, BottomRowIsSizedByTheLabels)
 {
     StartGame(4);

@@ -128,7 +128,10 @@ TEST_F(TrophyDialogTest, QueueAndSingleTrophyLayouts)
             EXPECT_EQ(dialog.mHeight, 110 + 60 + 42) << "only the separator below the header";
         }
         EXPECT_EQ(dialog.mYesButton->mWidth, 165);
-        EXPECT_EQ(dialog.mYesButton->mX, (dialog.mWidth - 165) / 2);
+        // Centred where the end-level page puts the dialog: the button stands
+        // beside the dialog in the screen's coordinates.
+        dialog.Move((800 - dialog.mWidth) / 2, 40);
+        EXPECT_NEAR(dialog.mYesButton->mX + dialog.mYesButton->mWidth / 2.0, dialog.mX + dialog.mWidth / 2.0, 1.0);
     }
 }
 
