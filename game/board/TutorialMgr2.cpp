@@ -88,18 +88,6 @@ int FirstStepOf(int lesson)
     }
 }
 
-// The customers the steps from this one to the end of its lesson bring.
-int GuestsFromStep(int first)
-{
-    int guests = 0;
-    for (int step = first; const TutorialStep* row = FindTutorialStep(step); ++step) {
-        guests += row->mGuests;
-        if (EndsLesson(*row))
-            break;
-    }
-    return guests;
-}
-
 // The string's id counts as none when it is empty or the table's "!".
 bool HasStringId(const std::string& id)
 {
@@ -157,12 +145,6 @@ TutorialMgr2::LevelLesson TutorialMgr2::LessonForLevel(const TozzleProfile& prof
         unseen(LESSON_REPEAT))
         found.mLesson = LESSON_REPEAT;
     return found;
-}
-
-int TutorialMgr2::LessonGuests(int lesson)
-{
-    const int first = FirstStepOf(lesson);
-    return first != 0 ? GuestsFromStep(first) : 0;
 }
 
 void TutorialMgr2::StartForLevel()
@@ -354,13 +336,6 @@ void TutorialMgr2::OnStringsReloaded()
 
 // --- Questions ---
 
-int TutorialMgr2::GuestsToCome() const
-{
-    if (!IsActive())
-        return 0;
-    return static_cast<int>(mPendingCustomers.size()) + GuestsFromStep(IsPending() ? mPendingStep : mStep + 1);
-}
-
 bool TutorialMgr2::AllowsItem(int type) const
 {
     if (!IsActive())
@@ -395,9 +370,9 @@ void TutorialMgr2::OnHeldItemChanged()
         NextStep();
         return;
     }
-    for (TutorialTrigger trigger : {TRIGGER_HELD_CHANGED, TRIGGER_HOLDING, TRIGGER_HOLDING_PLATE,
-                                    TRIGGER_DISH_2_OR_MORE, TRIGGER_DISH_EXACTLY_4, TRIGGER_DISH_EXACTLY_2,
-                                    TRIGGER_DISH_EXACTLY_3, TRIGGER_SAMPLER_LOW})
+    for (TutorialTrigger trigger :
+         {TRIGGER_HELD_CHANGED, TRIGGER_HOLDING, TRIGGER_HOLDING_PLATE, TRIGGER_DISH_2_OR_MORE, TRIGGER_DISH_EXACTLY_4,
+          TRIGGER_DISH_EXACTLY_2, TRIGGER_DISH_EXACTLY_3, TRIGGER_SAMPLER_LOW})
         if (Advance(trigger))
             return;
     RefreshHeldBubble();

@@ -63,8 +63,6 @@ public:
     };
     static LevelLesson LessonForLevel(const TozzleProfile& profile, const BoardLevelSource* source, int level,
                                       int choice);
-    /// The customers the lesson brings in all.
-    static int LessonGuests(int lesson);
     /// At every level start: the lesson the level calls for, else a reminder banner.
     void StartForLevel();
     /// Developer start of lesson 1..12 (a reset first; the seen flag is not asked).
@@ -101,9 +99,6 @@ public:
     bool AllowsClick() const { return !IsPending() && mAllowClick; }
     bool AllowsRightClick() const { return !IsPending() && mAllowRightClick; }
     bool AllowsRobotHelper() const { return !IsActive() || mAllowRobotHelper; }
-    /// The lesson's scripted customers not yet seated: those waiting to come in and
-    /// those the steps still to be entered bring. 0 when no lesson runs.
-    [[nodiscard]] int GuestsToCome() const;
     /// The belt may take the type (153: an item put on the belt).
     bool AllowsItem(int type) const;
     /// The step lets the held item be dropped on the station.

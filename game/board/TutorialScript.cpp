@@ -353,14 +353,14 @@ const TutorialStep kSteps[] = {
     // The plate is asked for first: an egg taken before it keeps this bubble, since the next
     // bubble tells to add an egg to the plate held. A click on the plate then puts the egg on it.
     {.mStep = 2, .mBubble = 1649, .mSources = "belt", .mTargets = "belt", .mBubbleDelay = 120,
-     .mNew = NewFirstPlate, .mGuests = 1, .mAdvances = {HoldingPlate(3)}},
+     .mNew = NewFirstPlate, .mAdvances = {HoldingPlate(3)}},
     {.mStep = 3, .mBubble = 1650, .mSources = "belt", .mTargets = "belt",
      .mAdvances = {{{TRIGGER_DISH_2_OR_MORE, 4, 0}}}},
     {.mStep = 4, .mBubble = 1651, .mSources = "belt", .mTargets = "belt", .mBubbleFor = PlateFinishBubble,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_4, 5, 0}}}},
     {.mStep = 5, .mBubble = 1652, .mFlags = RC, .mTargets = "customer", .mAdvances = {Served(6)}},
     {.mStep = 6, .mAdvances = {AtOnce(7, 80)}},
-    {.mStep = 7, .mBubble = 1653, .mFlags = RC, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewSecondPlate, .mGuests = 1,
+    {.mStep = 7, .mBubble = 1653, .mFlags = RC, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewSecondPlate,
      .mAdvances = {Holding(8), Served(9, kServeDelay)}},
     {.mStep = 8, .mBubble = 1654, .mFlags = RC | LEFT, .mAdvances = {Served(9, kServeDelay)}},
     {.mStep = 9, .mBubble = 1656, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewWorkStation,
@@ -376,13 +376,13 @@ const TutorialStep kSteps[] = {
     // Lesson 2: the soda machine, or the fries machine in a kitchen without one.
     {.mStep = 16, .mEnter = PickMachineVariant, .mAdvances = {AtOnce(17, kLessonStart)}},
     {.mStep = 17, .mBubble = 1664, .mFriesBubble = 1665, .mSources = "belt", .mBubbleDelay = 120,
-     .mNew = NewMachine, .mGuests = 1, .mAdvances = {Holding(18)}},
+     .mNew = NewMachine, .mAdvances = {Holding(18)}},
     {.mStep = 18, .mBubble = 1666, .mFriesBubble = 1667, .mTargets = "@machine", .mFlash = "@machine",
      .mAdvances = {{{TRIGGER_LOADED, 0, 0}, {TRIGGER_DONE, 19, 0}}}},
     {.mStep = 19, .mBubble = 1668, .mFriesBubble = 1669, .mFlags = RC, .mSources = "@machine",
      .mTargets = "customer", .mAdvances = {Served(20, kServeDelay)}},
     {.mStep = 20, .mBubble = 1670, .mFriesBubble = 1671, .mSources = "belt", .mTargets = "@machine",
-     .mBubbleDelay = 30, .mNew = NewMachineTwoCustomers, .mGuests = 2, .mAdvances = {{{TRIGGER_LOADED, 21, 0}}}},
+     .mBubbleDelay = 30, .mNew = NewMachineTwoCustomers, .mAdvances = {{{TRIGGER_LOADED, 21, 0}}}},
     {.mStep = 21, .mBubble = 1672, .mFriesBubble = 1673, .mSources = "belt", .mAdvances = {Holding(22)}},
     {.mStep = 22, .mBubble = 1674, .mFriesBubble = 1675, .mTargets = "@machine",
      .mAdvances = {{{TRIGGER_LOADED, 23, 0}}}},
@@ -399,7 +399,7 @@ const TutorialStep kSteps[] = {
     // Lesson 512: the oven (steak, or chicken with the text variant).
     {.mStep = 28, .mEnter = PickOvenPair, .mAdvances = {AtOnce(29, kLessonStart)}},
     {.mStep = 29, .mBubble = 1686, .mFlags = RAW | RC | ON_TAKE | ROBOT2, .mSources = "belt", .mBubbleDelay = 120,
-     .mNew = NewOven, .mGuests = 1},
+     .mNew = NewOven},
     {.mStep = 30, .mBubble = 1688, .mFlags = RC | ON_DROP, .mTargets = "oven2", .mFlash = "oven2",
      .mAdvanceDelay = 100},
     {.mStep = 31, .mBubble = 1690, .mFlags = ON_TAKE, .mSources = "oven2"},
@@ -415,20 +415,20 @@ const TutorialStep kSteps[] = {
     // Lesson 1024: the toaster (waffles, or toast with the text variant).
     {.mStep = 38, .mEnter = PickToasterPair, .mAdvances = {AtOnce(39, kLessonStart)}},
     {.mStep = 39, .mBubble = 1704, .mFlags = RAW | RC | ON_TAKE | ROBOT2, .mSources = "belt", .mBubbleDelay = 120,
-     .mNew = NewToaster, .mGuests = 1},
+     .mNew = NewToaster},
     {.mStep = 40, .mBubble = 1706, .mFlags = RC | ON_DROP, .mTargets = "toaster", .mFlash = "toaster",
      .mAdvanceDelay = 100},
     {.mStep = 41, .mBubble = 1708, .mFlags = RC | ON_SERVE, .mSources = "toaster|belt",
      .mTargets = "customer|belt|toaster"},
     {.mStep = 42, .mBubble = 1710, .mFlags = RAW | ON_TAKE, .mSources = "belt", .mBubbleDelay = 120,
-     .mNew = NewTwoSlices, .mGuests = 1},
+     .mNew = NewTwoSlices},
     // The belt takes the slice back and gives the other: without both the step could never be passed.
     {.mStep = 43, .mBubble = 1712, .mFlags = RAW | STEP_BELT_DROPS | ON_TAKE, .mSources = "belt",
      .mTargets = "belt"},
     {.mStep = 44, .mBubble = 1714, .mFlags = RC | ON_DROP, .mTargets = "toaster", .mFlash = "toaster"},
     // The plate from the belt takes the toasted slice at the toaster, and the other slice goes in
     // beside it: with only raw slices from the belt and no toaster, no dish could be held.
-    {.mStep = 45, .mBubble = 1716, .mSources = "belt", .mTargets = "belt|toaster", .mNew = NewTwoSlicesSoon, .mGuests = 1,
+    {.mStep = 45, .mBubble = 1716, .mSources = "belt", .mTargets = "belt|toaster", .mNew = NewTwoSlicesSoon,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}}}},
     // The plate moves on once it holds both toasted items. The work table keeps the plate while the
     // other raw item goes in, for a player who took the first toasted item before that.
@@ -439,25 +439,25 @@ const TutorialStep kSteps[] = {
     {.mStep = 48, .mBubble = 1722, .mFlags = RC | ON_SERVE, .mSources = "toaster|belt",
      .mTargets = "customer|toaster|belt", .mAdvanceDelay = 100},
     {.mStep = 49, .mBubble = 1724, .mFlags = LEFT | RAW | RC | STEP_NO_CLICK | ON_DROP, .mSources = "belt",
-     .mTargets = "belt", .mAdvanceDelay = 100, .mBubbleDelay = 120, .mNew = NewLastSlice, .mGuests = 1},
+     .mTargets = "belt", .mAdvanceDelay = 100, .mBubbleDelay = 120, .mNew = NewLastSlice},
     {.mStep = 50, .mBubble = 1726, .mFlags = RC | ON_SERVE, .mSources = "toaster|belt",
      .mTargets = "customer|toaster|belt", .mAdvanceDelay = 100},
     {.mStep = 51, .mNew = Tip<1728, kDoneTitle, -1>, .mAdvances = {End()}},
 
     // Lesson 256: repeating the last item with the right click.
     {.mStep = 52, .mAdvances = {AtOnce(53, kLessonStart)}},
-    {.mStep = 53, .mBubble = 1730, .mFlags = ROBOT2, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewSandwiches, .mGuests = 1,
+    {.mStep = 53, .mBubble = 1730, .mFlags = ROBOT2, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewSandwiches,
      .mAdvances = {Held(54)}},
     // "Serve it to the customer": a click on the customer is taken as well as the right click.
     {.mStep = 54, .mBubble = 1731, .mFlags = LEFT | RC, .mSources = "belt", .mTargets = "customer",
      .mAdvances = {Served(55, kServeDelay)}},
-    {.mStep = 55, .mBubble = 1732, .mFlags = LEFT | RC, .mSources = "belt", .mNew = NewTwoSandwichCustomers, .mGuests = 2,
+    {.mStep = 55, .mBubble = 1732, .mFlags = LEFT | RC, .mSources = "belt", .mNew = NewTwoSandwichCustomers,
      .mAdvances = {{{TRIGGER_SECOND_SERVE, 56, kServeDelay}}}},
     {.mStep = 56, .mNew = NewRepeatDone, .mAdvances = {End()}},
 
     // Lesson 64: the tip meter and its robot helper.
     {.mStep = 57, .mAdvances = {AtOnce(58, kLessonStart)}},
-    {.mStep = 58, .mNew = NewTipMeter, .mGuests = 1},
+    {.mStep = 58, .mNew = NewTipMeter},
     {.mStep = 59, .mBubble = 1735, .mSources = "tipmeter", .mFlash = "tipmeter", .mNew = FillTipMeter,
      .mAdvances = {Held(60)}},
     {.mStep = 60, .mBubble = 1736, .mTargets = "customer",
@@ -466,7 +466,7 @@ const TutorialStep kSteps[] = {
 
     // Lesson 2048: the robot helper upgrade.
     {.mStep = 62, .mEnter = TakeTipMeterFill, .mAdvances = {AtOnce(63, 0)}},
-    {.mStep = 63, .mNew = NewRobotUpgrade, .mGuests = 3},
+    {.mStep = 63, .mNew = NewRobotUpgrade},
     {.mStep = 64, .mBubble = 1739, .mFlags = STEP_EXPECT_TIP_METER | STEP_NO_ROBOT_HELPER, .mFlash = "tipmeter",
      .mNew = FillTipMeter},
     {.mStep = 65, .mFlags = ON_SERVE},
@@ -480,7 +480,7 @@ const TutorialStep kSteps[] = {
     // Lesson 128: the treat tray's samples.
     {.mStep = 72, .mAdvances = {AtOnce(73, kLessonStart)}},
     {.mStep = 73, .mBubble = 1743, .mSources = "samples", .mFlash = "samples", .mFlashDelay = 70, .mBubbleDelay = 70,
-     .mNew = NewSamples, .mGuests = 1, .mAdvances = {Held(74)}},
+     .mNew = NewSamples, .mAdvances = {Held(74)}},
     {.mStep = 74, .mBubble = 1744, .mTargets = "customer", .mAdvances = {Held(75)}},
     {.mStep = 75, .mBubble = 1745, .mFlags = RC, .mTargets = "samples", .mFlash = "samples", .mAdvances = {Held(76)}},
     {.mStep = 76, .mBubble = 1746, .mSources = "samples", .mTargets = "customer", .mFlash = "samples",
@@ -521,12 +521,6 @@ int FindTutorialRetryStep(int step)
         if (step >= retry.mFirst && step <= retry.mLast)
             return retry.mStart;
     return 0;
-}
-
-bool EndsLesson(const TutorialStep& row)
-{
-    return std::any_of(row.mAdvances.begin(), row.mAdvances.end(),
-                       [](const TutorialAdvance& advance) { return advance.mNext == TutorialMgr2::kEndStep; });
 }
 
 const TutorialStep* FindTutorialStep(int step)

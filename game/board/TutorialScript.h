@@ -80,16 +80,12 @@ struct TutorialStep {
     void (*mEnter)(TutorialMgr2&) = nullptr;
     /// First entry only: tips, customers and queued items.
     void (*mNew)(TutorialMgr2&) = nullptr;
-    /// The scripted customers mNew brings: the lesson counts them among the guests from its start.
-    int mGuests = 0;
     std::array<TutorialAdvance, 2> mAdvances{};
 };
 
 /// The row of a step; null for a step the script does not have.
 const TutorialStep* FindTutorialStep(int step);
 
-/// The row's advances lead to the lesson's end.
-bool EndsLesson(const TutorialStep& row);
 
 /// The step that starts again the exercise the step belongs to, when the player
 /// throws away an item the step did not ask to be thrown away; 0: the trash is
