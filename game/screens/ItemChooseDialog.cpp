@@ -1,7 +1,7 @@
 #include "game/screens/ItemChooseDialog.h"
 
-#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -148,7 +148,9 @@ void ItemChooseDialog::Resize(int x, int y, int w, int h)
         top += kButtonHeight + kButtonGap;
     }
     mNextPageButton->Resize(w - 150, h - 70, 120, mNextPageButton->mHeight);
-    mPrevPageButton->PlaceRelative(0x4013, mNextPageButton.get(), -30 - 120, 0, 120, mNextPageButton->mHeight);
+    // Aligned left of the next-page button's left edge, 30 px apart, at its own width and height (the
+    // width-from-reference and left-at bits gave it twice the width at x -150, off the dialog).
+    mPrevPageButton->PlaceRelative(0x50C0, mNextPageButton.get(), -30 - 120, 0, 120, mNextPageButton->mHeight);
     if (mYesButton) {
         const int bw = std::clamp(mYesButton->GetLabelWidth() + 50, 165, 1000);
         // The footer button stands beside the dialog, in the screen's coordinates.

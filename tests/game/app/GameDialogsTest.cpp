@@ -2,23 +2,24 @@
 // outside and inside a level, its stretch checkbox and fixed sparkles, the player list's
 // size, the social-network wait dialog, and every dialog's texts and buttons in place.
 
-#include "game/app/FacebookWaitDialog.h"
-#include "game/progress/TrophyMgr.h"
-#include "game/screens/CustomerIntroDialog.h"
-#include "game/screens/HelpDialog.h"
-#include "game/screens/JukeboxDialog.h"
-#include "game/screens/TrophyDialog.h"
-#include "game/screens/TutorialDialog.h"
+#include "KovaAppFramework/app/SocialLogin.h"
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
 #include "KovaAppFramework/widgets/controls/SimpleLabel.h"
+#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "game/app/FacebookWaitDialog.h"
 #include "game/app/MyDialogSkin.h"
 #include "game/app/MyProfileUserDialog.h"
 #include "game/app/MySimpleOptionsDialog.h"
 #include "game/board/Board.h"
 #include "game/levels/LevelSettings.h"
-#include "KovaAppFramework/app/SocialLogin.h"
-#include "KovaAppFramework/resources/GameStrings.h"
-#include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "game/progress/TrophyMgr.h"
+#include "game/screens/CustomerIntroDialog.h"
+#include "game/screens/HelpDialog.h"
+#include "game/screens/ItemChooseDialog.h"
+#include "game/screens/JukeboxDialog.h"
+#include "game/screens/TrophyDialog.h"
+#include "game/screens/TutorialDialog.h"
 #include "tests/game/app/MenuTestSupport.h"
 
 namespace {
@@ -27,13 +28,11 @@ using namespace Kova;
 using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
 
-class GameDialogsTest : public MenuFixture
-{
+class GameDialogsTest : public MenuFixture {
 protected:
     MySimpleOptionsDialog* OpenOptions(int mode)
     {
-        if (mode >= 0)
-        {
+        if (mode >= 0) {
             auto* board = new Board(mApp.get(), mApp.get());
             board->mSettings->mMode = mode;
             mApp->mSkipNextTransition = true;
@@ -44,8 +43,7 @@ protected:
     }
 };
 
-struct OptionsCase
-{
+struct OptionsCase {
     const char* mName;
     int mMode;
     int mHeight;
@@ -55,9 +53,7 @@ struct OptionsCase
     int mLevelLabel;
 };
 
-class OptionsLayoutTest : public GameDialogsTest, public ::testing::WithParamInterface<OptionsCase>
-{
-};
+class OptionsLayoutTest : public GameDialogsTest, public ::testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(OptionsLayoutTest, ButtonsAndSize)
 {
@@ -74,13 +70,11 @@ TEST_P(OptionsLayoutTest, ButtonsAndSize)
     EXPECT_TRUE(dialog->mHelpButton->mVisible);
     EXPECT_EQ(dialog->mX, 400 - dialog->mWidth / 2);
     EXPECT_EQ(dialog->mY, (600 - dialog->mHeight) / 2);
-    if (c.mLevelButtonId)
-    {
+    if (c.mLevelButtonId) {
         ASSERT_NE(dialog->mLevelButton, nullptr);
         EXPECT_EQ(dialog->mLevelButton->mId, c.mLevelButtonId);
         EXPECT_EQ(dialog->mLevelButton->mLabel.ToNarrow(), GameStrings::Get(c.mLevelLabel).ToNarrow());
-    }
-    else
+    } else
         EXPECT_EQ(dialog->mLevelButton, nullptr);
     // Stacked 5 pixels apart above Ok; Help and the recipes side by side.
     const int okTop = dialog->mYesButton->mY - dialog->mY;
@@ -119,8 +113,7 @@ TEST_F(GameDialogsTest, SparklesStayFourWhateverTheSize)
         return;
     MySimpleOptionsDialog* dialog = OpenOptions(-1);
     ASSERT_NE(dialog, nullptr);
-    for (int w : {300, 700, 365})
-    {
+    for (int w : {300, 700, 365}) {
         dialog->Resize(dialog->mX, dialog->mY, w, 560);
         ASSERT_TRUE(RunUpdates(*mApp, 2));
         EXPECT_EQ(dynamic_cast<MyDialogSkinInst*>(dialog->mSkinInst.Get())->mSparkles.size(), 4u) << w;
@@ -134,13 +127,11 @@ TEST_F(GameDialogsTest, StretchCheckboxFollowsFullScreenAnd3D)
         return;
     MySimpleOptionsDialog* dialog = OpenOptions(-1);
     ASSERT_NE(dialog, nullptr);
-    struct Case
-    {
+    struct Case {
         bool mFull, m3D, mShown;
     };
     const Case cases[] = {{true, true, true}, {false, true, false}, {true, false, false}, {true, true, true}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         dialog->mFullScreenCheckbox->SetChecked(c.mFull, false);
         dialog->m3DCheckbox->SetChecked(c.m3D, false);
         dialog->CheckboxToggled(OptionsFullScreen, c.mFull);
@@ -319,6 +310,17 @@ TEST_F(GameDialogsTest, EveryDialogKeepsItsTextsAndButtonsInPlace)
     ASSERT_NE(chosen, nullptr);
     chosen->Move((800 - chosen->mWidth) / 2, 20);
     EXPECT_NEAR(chosen->mYesButton->mX + chosen->mYesButton->mWidth / 2.0, chosen->mX + chosen->mWidth / 2.0, 1.0);
+    // Its page buttons stand inside it, the previous page's 30 px left of the next page's.
+    auto* paged = dynamic_cast<ItemChooseDialog*>(chosen.get());
+    ASSERT_NE(paged, nullptr);
+    const Widget& next = *paged->mNextPageButton;
+    const Widget& back = *paged->mPrevPageButton;
+    EXPECT_EQ(back.mX + back.mWidth + 30, next.mX);
+    EXPECT_EQ(back.mY, next.mY);
+    EXPECT_EQ(back.mWidth, 120);
+    EXPECT_EQ(back.mHeight, next.mHeight);
+    EXPECT_GE(back.mX, 0);
+    EXPECT_EQ(OutOfPlace(*chosen), std::vector<std::string>());
     for (int buttons : {FooterButton, YesNoButtons}) {
         Dialog* box = mApp->DoDialog(40 + buttons, true, DualString("A Title"), DualString("A message."),
                                      DualString("Fine"), buttons);
