@@ -3,7 +3,8 @@
 # same script, which builds and starts the game from its own folder) on the
 # X server in DISPLAY, with a fresh save folder. It must show the main menu
 # within 10 s of its window, ask the new player's name, take Play through the
-# real window into the story and Skip into the first level, and end cleanly
+# real window into the story, Skip to the first level's page that introduces
+# its new customer, and Play! into the level, and end cleanly
 # when the window's close button is pressed, having saved the new player and
 # the settings.
 #   run_game_test.sh <source root> <xwindow probe>
@@ -88,6 +89,10 @@ wait_for_screen story 10
 wait_for_picture story
 sleep 1
 click 742 570 # Skip
+wait_for_screen "begin level" 15
+wait_for_picture "begin level"
+sleep 1
+click 707 557 # Play!
 wait_for_screen board 15
 wait_for_picture board
 
@@ -102,4 +107,4 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 [ -s "$scratch/save/registry.bin" ] || fail "the settings were not saved at the close (no registry.bin)"
-echo "run-game: main menu, story and first level shown; closed cleanly; player saved"
+echo "run-game: main menu, story, the first level's page and the level shown; closed cleanly; player saved"
