@@ -49,7 +49,7 @@ void SandwichStation::RefreshLayout()
 void SandwichStation::StartDeliveryFlight()
 {
     if (mDish)
-        mFlyMgr.AddFlight(mDish.Get(), FPoint(0, 0), GetPosition(), 10);
+        mFlyMgr.AddFlight(mDish.Get(), FPoint(0, 0), DishPoint(), 10);
 }
 
 void SandwichStation::DrawBackLayer(Graphics& g)
@@ -127,7 +127,7 @@ void SandwichStation::PlaceDish(const RefHandle<Item>& dish)
     mDish = dish;
     mFlyMgr.Clear();
     if (mDish)
-        mDish->SetXY(static_cast<float>(mX), static_cast<float>(mY));
+        mDish->SetXY(DishPoint().mX, DishPoint().mY);
 }
 
 void SandwichStation::ReportItems(AvailableItems* available)
@@ -170,7 +170,7 @@ void SandwichStation::SetBasePosition(int x, int y)
 {
     Station::SetBasePosition(x, y);
     if (mDish)
-        mDish->SetXY(static_cast<float>(mX), static_cast<float>(mY));
+        mDish->SetXY(DishPoint().mX, DishPoint().mY);
 }
 
 } // namespace Kova

@@ -14,6 +14,10 @@ public:
     /// Home position of the table's artwork.
     static constexpr int kHomeX = 567;
     static constexpr int kHomeY = 370;
+    /// Where the dish stands from the station's point: on the front of the
+    /// table top, clear of the items that wait at the belt's end above it.
+    static constexpr int kDishOffsetX = 10;
+    static constexpr int kDishOffsetY = 16;
 
     SandwichStation();
 
@@ -54,6 +58,7 @@ public:
 
 private:
     void PlaceDish(const RefHandle<Item>& dish);
+    [[nodiscard]] FPoint DishPoint() const { return FPoint(float(mX + kDishOffsetX), float(mY + kDishOffsetY)); }
     [[nodiscard]] Point TablePoint() const { return Point(mHomeOffsetX + 517, mHomeOffsetY + 352); }
 };
 

@@ -312,7 +312,19 @@ void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
                     Fail("levels/" + kitchen.mFile, a.mStation + " " + a.mPiece,
                          a.mBox.Describe() + " meets " + b.mStation + " " + b.mPiece + " " + b.mBox.Describe());
             }
+        CheckWaitingDishes(kitchen);
     }
+}
+
+// An item waiting at the belt's end that meets the table's dish reads as part of it.
+void DataChecker::CheckWaitingDishes(const KitchenLayout& kitchen)
+{
+    for (const WaitingDish& dish : kitchen.mWaitingDishes)
+        for (size_t slot = 0; slot < dish.mWaiting.size(); ++slot)
+            if (dish.mWaiting[slot].Meets(dish.mOnTable))
+                Fail("levels/" + kitchen.mFile, std::string("waiting ") + dish.mDish,
+                     "at the belt's end, place " + std::to_string(slot + 1) + " " + dish.mWaiting[slot].Describe() +
+                         " meets the work table's " + dish.mDish + " " + dish.mOnTable.Describe());
 }
 
 void DataChecker::CheckFont(const DataTable::Row& row)

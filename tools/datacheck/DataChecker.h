@@ -97,7 +97,8 @@ public:
     void CheckDishParts(const std::vector<MealDishes>& meals);
     // In every kitchen no piece of one station (its picture, saucer, what
     // pours or moves, its light) meets a piece of another, unless the two
-    // are made to stand together.
+    // are made to stand together, and no item waiting at the belt's end
+    // meets the dish on the work table.
     void CheckKitchens(const std::vector<KitchenLayout>& kitchens);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
@@ -106,6 +107,7 @@ public:
 
 private:
     void Fail(const std::string& file, const std::string& id, const std::string& why);
+    void CheckWaitingDishes(const KitchenLayout& kitchen);
     void CheckImage(const DataTable::Row& row);
     void CheckPicturePixels(const DataTable::Row& row, const Pixels& pixels, int cols, int rows);
     // A customer's strip: no frame copies another unless its moods= letter is '='.

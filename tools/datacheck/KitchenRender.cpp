@@ -8,6 +8,7 @@
 #include "game/board/Board.h"
 #include "game/items/CoordParser.h"
 #include "game/items/ItemCombiner.h"
+#include "game/items/Item.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/ConveyorBelt.h"
@@ -180,6 +181,43 @@ void AddStationPieces(KitchenLayout& kitchen, Kova::Station& station)
         AddPiece(kitchen, name, "picture", box);
 }
 
+// The dishes a player builds on the work table and finds waiting on the belt.
+constexpr Kova::ItemType kWaitingDishes[] = {Kova::ITEM_PlateEntreeSmall, Kova::ITEM_BottomBun};
+
+ScreenBox DishBox(Kova::Item& dish)
+{
+    return SolidBox([&dish](Kova::Graphics& g) { dish.DrawPlatformScaled(g); });
+}
+
+// Each dish on the work table and at every place where the belt packs its
+// waiting items: the last item one spacing before the end, the others one
+// spacing apart upstream.
+void AddWaitingDishes(KitchenLayout& kitchen, Kova::Board& board)
+{
+    Kova::Station* table = board.FindStationByName("workstation");
+    const Kova::ConveyorBelt* belt = board.mBelt.Get();
+    if (!table || !belt)
+        return;
+    const int spacing = Kova::ConveyorBelt::GetSpacing();
+    for (Kova::ItemType type : kWaitingDishes) {
+        WaitingDish waiting;
+        waiting.mDish = Kova::GetItemName(type);
+        RefHandle<Kova::Item> dish(new Kova::Item(type));
+        dish->InitEffects();
+        RefHandle<Kova::Item> handBack;
+        if (table->DropItem(dish.Get(), false, &handBack))
+            waiting.mOnTable = DishBox(*dish);
+        table->Clear();
+        dish->SetDisplayName("belt", "");
+        for (int index = belt->PointCount() - spacing; index >= 0; index -= spacing) {
+            const Kova::FPoint at = belt->PositionAt(float(index));
+            dish->SetXY(at.mX, at.mY);
+            waiting.mWaiting.push_back(DishBox(*dish));
+        }
+        kitchen.mWaitingDishes.push_back(std::move(waiting));
+    }
+}
+
 // The layout reader finds the belt's spline below the working folder, as
 // the game finds it in its pak: the folder is the data folder while it reads.
 class InFolder {
@@ -213,6 +251,7 @@ bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, KitchenLayo
         if (station.Get() != static_cast<Kova::Station*>(board.mRobot.Get()) &&
             station.Get() != static_cast<Kova::Station*>(board.mBelt.Get()))
             AddStationPieces(kitchen, *station);
+    AddWaitingDishes(kitchen, board);
     if (Kova::gHasIceCreamTank && Kova::IMAGE_ICECREAM_TANK)
         AddPiece(kitchen, "icecream tank", "freezer", SolidBox([](Kova::Graphics& g) {
                      g.DrawImage(Kova::IMAGE_ICECREAM_TANK, Kova::gIceCreamTankX + 674, Kova::gIceCreamTankY);

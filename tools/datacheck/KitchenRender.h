@@ -36,10 +36,19 @@ struct KitchenPiece {
     ScreenBox mBox;
 };
 
+// One dish as it shows on the work table and as it shows at each place
+// where items wait, packed one spacing apart, at the belt's end.
+struct WaitingDish {
+    std::string mDish;
+    ScreenBox mOnTable;
+    std::vector<ScreenBox> mWaiting; // the end's place first
+};
+
 struct KitchenLayout {
     std::string mFile; // below levels/
     std::string mMeal; // the meal whose dishes its work table builds
     std::vector<KitchenPiece> mPieces;
+    std::vector<WaitingDish> mWaitingDishes;
 };
 
 // Reads levels/Game.xml and levels/GameExp.xml for the layout files their

@@ -164,12 +164,14 @@ TEST_P(DropOnDishTest, AClickOnTheTablesDishUnderABeltItemsClearMarginGoesOnTheD
         return {onTable.empty() ? nullptr : onTable[0], beltDish.Get()};
     };
     int tried = 0;
-    for (int index = 0; index < belt.PointCount() && tried < 8; index += 2) {
+    // The dish stands clear of the items waiting at the belt's end: the belt
+    // meets it in few places, so every point and every other pixel is tried.
+    for (int index = 0; index < belt.PointCount() && tried < 8; ++index) {
         auto [dish, beltDish] = setUp(index);
         ASSERT_NE(dish, nullptr);
         const Rect r = dish->GetDrawRect();
-        for (int y = r.mY; y < r.mY + r.mHeight && tried < 8; y += 3) {
-            for (int x = r.mX; x < r.mX + r.mWidth && tried < 8; x += 3) {
+        for (int y = r.mY; y < r.mY + r.mHeight && tried < 8; y += 2) {
+            for (int x = r.mX; x < r.mX + r.mWidth && tried < 8; x += 2) {
                 // The pointer on the dish's own pixels, inside the belt dish's picture but off its
                 // pixels, with the part held there nearer the table than the belt's line.
                 if (!dish->HitTestPixel(x, y) || !beltDish->ContainsPoint(x, y) || beltDish->HitTestPixel(x, y))

@@ -317,11 +317,15 @@ TEST_F(WorkStationTest, TakeReleaseAndList)
 {
     RefHandle<Item> cup(new BoxItem(kCola, 0, 0));
     ASSERT_TRUE(mTable->DropItem(cup.Get(), false, nullptr));
-    EXPECT_FLOAT_EQ(cup->mX, float(mTable->mX));
+    // The dish stands at its own place on the table top.
+    const int dishX = mTable->mX + SandwichStation::kDishOffsetX;
+    const int dishY = mTable->mY + SandwichStation::kDishOffsetY;
+    EXPECT_FLOAT_EQ(cup->mX, float(dishX));
+    EXPECT_FLOAT_EQ(cup->mY, float(dishY));
     std::vector<Item*> items;
     mTable->GetItems(items);
     EXPECT_EQ(items, std::vector<Item*>{cup.Get()});
-    EXPECT_EQ(mTable->TakeItemAt(mTable->mX, mTable->mY, true).Get(), cup.Get());
+    EXPECT_EQ(mTable->TakeItemAt(dishX, dishY, true).Get(), cup.Get());
     EXPECT_TRUE(mTable->mDish);
     EXPECT_TRUE(mTable->ReleaseItem(cup.Get(), false));
     EXPECT_FALSE(mTable->mDish);
