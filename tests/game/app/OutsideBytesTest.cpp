@@ -173,11 +173,14 @@ std::vector<ReaderCase> Readers()
              return ReadWholeAnd(folder + "d.dmo", [](const Buffer& file) {
                  const uint8_t* data = file.GetDataStart();
                  const size_t size = size_t(file.ByteSize());
-                 const size_t length = size < 14 ? 0 : std::min<size_t>(data[12] | size_t(data[13]) << 8, size - 14);
+                 // An empty file has no bytes at all (no pointer to offset): its name is empty.
+                 const std::string name = size < 14 ? std::string()
+                                                    : std::string(reinterpret_cast<const char*>(data) + 14,
+                                                                  std::min<size_t>(data[12] | size_t(data[13]) << 8,
+                                                                                   size - 14));
                  DemoFileContents contents;
                  std::string error;
-                 if (!ParseDemoFile(data, size, std::string(reinterpret_cast<const char*>(data) + 14, length),
-                                    contents, error))
+                 if (!ParseDemoFile(data, size, name, contents, error))
                      return;
                  Buffer stream;
                  stream.AssignVector(contents.mStream);
