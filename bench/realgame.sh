@@ -4,8 +4,8 @@
 # has none: SDL is pointed at a GL library that does not exist):
 # - idle in the main menu: the share of one core it uses (aim: at most 2 %);
 # - a frame of play: a new player's first level is started by mouse (Play,
-#   Skip, the lesson's OK); the lesson would then wait for the player with the
-#   board still, so it is ended with the developers' key for that (Ctrl+S,
+#   Skip, the begin-level page's Play, the lesson's OK); the lesson would
+#   then wait for the player with the board still, so it is ended with the developers' key for that (Ctrl+S,
 #   with the game's Cheat setting on) and the level plays on as any level:
 #   once three customers sit and the belt carries its dishes, a player keeps
 #   the belt moving (each second the item at its end goes to the trash) and
@@ -125,11 +125,15 @@ run_kind() {
   cpu_ms=$(( (cpu1 - cpu0) * 1000 / ticks_per_second ))
   echo "$kind: idle in the main menu: ${cpu_ms} ms CPU in ${wall_ms} ms = $(awk -v c="$cpu_ms" -v w="$wall_ms" \
     'BEGIN { printf "%.2f", 100 * c / w }') % of a core (aim <= 2 %)"
-  # The menu's Play, the story's Skip, the first lesson's OK, then the end of
-  # the lesson (Ctrl+S): the customers come and the belt fills. After 25 s
-  # three customers sit and the belt is loaded.
+  # The menu's Play, the story's Skip, the Play of the begin-level page (the
+  # first level opens there, to introduce its new customer), the first
+  # lesson's OK, then the end of the lesson (Ctrl+S): the customers come and
+  # the belt fills. After 25 s three customers sit and the belt is loaded.
   click 405 282 4
   click 742 570 4
+  await_line "^Screen shown: begin level$"
+  sleep 2
+  click 707 557 4
   await_line "^Screen shown: board$"
   click 400 258 2
   xdotool key --window "$window" ctrl+s
