@@ -371,10 +371,8 @@ bool DrawMealDishes(const DataTable::ResourceTable& table, const std::string& da
                     std::vector<MealDishes>& meals, std::string& error)
 {
     Kova::CoordParser coords;
-    if (!LoadItemCoords(dataFolder, coords, error))
+    if (!PrepareDishDrawing(dataFolder, coords, error))
         return false;
-    Kova::SetItemDisplayTypeSource(&coords);
-    Kova::gItemCombiner.CreatePrototypes();
     const auto pictures = Kova::LoadItemPictures(table, dataFolder);
     static const MealFile kMeals[] = {
         {"breakfast", "menu_breakfast.xml"}, {"lunch", "menu_lunch.xml"}, {"dinner", "menu_dinner.xml"}};

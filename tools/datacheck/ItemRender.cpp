@@ -9,6 +9,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/items/CoordParser.h"
 #include "game/items/Item.h"
+#include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/resources/ResourceIds.h"
@@ -125,6 +126,15 @@ bool LoadItemCoords(const std::string& dataFolder, Kova::CoordParser& coords, st
         return false;
     }
     Kova::gItemCoords = coords.GetItems().data();
+    return true;
+}
+
+bool PrepareDishDrawing(const std::string& dataFolder, Kova::CoordParser& coords, std::string& error)
+{
+    if (!LoadItemCoords(dataFolder, coords, error))
+        return false;
+    Kova::SetItemDisplayTypeSource(&coords);
+    Kova::gItemCombiner.CreatePrototypes();
     return true;
 }
 

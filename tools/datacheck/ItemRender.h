@@ -21,6 +21,11 @@ namespace DataCheck {
 // follows (the item globals point into it). False with the parser's reason.
 [[nodiscard]] bool LoadItemCoords(const std::string& dataFolder, Kova::CoordParser& coords, std::string& error);
 
+// LoadItemCoords, then the dishes' display types read from coords and the
+// combiner's dish prototypes made, as the game has them before it draws a
+// dish. Undo with Kova::SetItemDisplayTypeSource(nullptr) when done.
+[[nodiscard]] bool PrepareDishDrawing(const std::string& dataFolder, Kova::CoordParser& coords, std::string& error);
+
 // The first width x height pixels of a drawn canvas.
 [[nodiscard]] Pixels PixelsOf(Kova::MemoryImage& canvas, int width, int height);
 

@@ -290,10 +290,8 @@ bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& data
     if (!ReadLayoutFiles(dataFolder, layouts, error))
         return false;
     Kova::CoordParser coords;
-    if (!LoadItemCoords(dataFolder, coords, error))
+    if (!PrepareDishDrawing(dataFolder, coords, error))
         return false;
-    Kova::SetItemDisplayTypeSource(&coords);
-    Kova::gItemCombiner.CreatePrototypes();
     const auto pictures = Kova::LoadItemPictures(table, dataFolder);
     // The board makes its menu button from the dialog skin.
     const RefHandle<Kova::DialogSkin> savedSkin = Kova::gDialogSkin;
