@@ -19,8 +19,11 @@ namespace {
 
 constexpr int kBodyCount = 7;
 constexpr int kCaptionLineSpacing = 17;
-constexpr int kCaptionMeasureWidth = 10000;
-constexpr int kCaptionBoxWidth = 2000;
+/// A title wider than this wraps: the trophy page's case holds 146 px
+/// inside its frame (the title's outline takes a few more), and the trophy
+/// dialog stands trophies 160 px apart, so a longer line would run under the
+/// next case's frame or into the next trophy's title.
+constexpr int kCaptionWidth = 140;
 constexpr int kTallCaption = 50;
 constexpr int kTallCaptionDrop = 44;
 constexpr uint32_t kCaptionColor = 0xFFFFFF;
@@ -164,7 +167,7 @@ std::unique_ptr<MemoryImage> TrophyMgr::BuildPicture(TrophyInfo& trophy)
         Graphics measure;
         measure.SetFont(font);
         int widest = 0;
-        const int height = measure.MeasureWrappedHeight(kCaptionMeasureWidth, trophy.mTitle, kCaptionLineSpacing, &widest);
+        const int height = measure.MeasureWrappedHeight(kCaptionWidth, trophy.mTitle, kCaptionLineSpacing, &widest);
         bounds.Add(centreX - widest / 2 - 5, bounds.mTop, widest + 10, 0);
         bounds.Add(bounds.mLeft, bounds.mTop, 0, height + bodyHeight + 8 - bounds.mTop);
     }
@@ -196,10 +199,10 @@ void TrophyMgr::DrawCaption(Graphics& g, Font* font, const DualString& title, in
     font->SetLayerColor("Outline", Color(kCaptionOutline));
     g.SetFont(font);
     g.SetColor(Color(kCaptionColor));
-    const int height = g.MeasureWrappedHeight(kCaptionBoxWidth, title, kCaptionLineSpacing);
+    const int height = g.MeasureWrappedHeight(kCaptionWidth, title, kCaptionLineSpacing);
     // A title of several lines rises over the body so it still ends near the bottom.
     const int top = height > kTallCaption ? bodyHeight - height + kTallCaptionDrop : bodyHeight;
-    g.DrawStringWrapped(Rect(centreX - kCaptionBoxWidth / 2, top, kCaptionBoxWidth, 0), title, kCaptionLineSpacing, 0);
+    g.DrawStringWrapped(Rect(centreX - kCaptionWidth / 2, top, kCaptionWidth, 0), title, kCaptionLineSpacing, 0);
 }
 
 void TrophyMgr::EnsurePicture(TrophyInfo& trophy)

@@ -15,11 +15,15 @@ BeginLevelCharWidget::BeginLevelCharWidget(BeginLevelScreen* screen, int type) :
     mHandCursor = true;
 }
 
-void BeginLevelCharWidget::Draw(Graphics* g)
+void BeginLevelCharWidget::DrawFrame(Graphics* g) const
 {
     if (Image* box = IMAGE_LS_CHARBOX_SMALL)
         g->DrawImageTiledBox(Rect(-kFrameOutset, -kFrameOutset, mWidth + 2 * kFrameOutset, mHeight + 2 * kFrameOutset),
                              box);
+}
+
+void BeginLevelCharWidget::Draw(Graphics* g)
+{
     if (Image* portraits = IMAGE_CUSTOMERS_SMALL; portraits && mType >= 0 && mType < portraits->GetCellCount()) {
         const Rect cell = portraits->GetCellRect(mType);
         g->DrawImage(portraits, (mWidth - cell.mWidth) / 2, mHeight - 1 - cell.mHeight, cell);

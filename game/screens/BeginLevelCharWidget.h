@@ -20,7 +20,11 @@ public:
     /// A box of the customer type on the screen (which may be null in tests).
     BeginLevelCharWidget(BeginLevelScreen* screen, int type);
 
-    /// The frame (reaching kFrameOutset outside the box), the portrait and the NEW mark.
+    /// The box's frame, reaching kFrameOutset outside the box. The screen
+    /// draws every box's frame before any portrait: the frames of a close
+    /// grid reach into their neighbours and would cover their portraits.
+    void DrawFrame(Graphics* g) const;
+    /// The portrait and the NEW mark (the frame is the screen's to draw).
     void Draw(Graphics* g) override;
     /// Selects this character on the screen.
     void MouseDown(int x, int y, int clickCount) override;

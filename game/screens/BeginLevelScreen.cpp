@@ -70,17 +70,17 @@ bool AddUniqueInt(std::vector<int>& values, int value)
     return true;
 }
 
-CharGrid::CharGrid(int count, int screenWidth) : mCount(count)
+CharGrid::CharGrid(int count, int screenWidth, bool smallScreen) : mCount(count), mSmallScreen(smallScreen)
 {
-    mRows = std::max(1, IsSmallScreen() ? (count + 4) / 5 : (count + 9) / 10);
+    mRows = std::max(1, mSmallScreen ? (count + 4) / 5 : (count + 9) / 10);
     mColumns = std::max(1, (count + mRows - 1) / mRows);
-    mGap = IsSmallScreen() ? 20 : 12;
-    if (mRows >= 3 && !IsSmallScreen()) {
+    mGap = mSmallScreen ? 20 : 12;
+    if (mRows >= 3 && !mSmallScreen) {
         mRows = 2;
         mColumns = (count + 1) / 2;
         mGap = 8;
     }
-    mTop = mRows >= 2 && !IsSmallScreen() ? kFirstRowTopOfTwo : kFirstRowTop;
+    mTop = mRows >= 2 && !mSmallScreen ? kFirstRowTopOfTwo : kFirstRowTop;
     // A long row (the later levels show up to 22 customers) closes up, the
     // boxes overlapping a little more, rather than run into the screen frame.
     const int room = screenWidth - 2 * (kScreenFrameBar + kBoxRowMargin + BeginLevelCharWidget::kFrameOutset);
@@ -95,7 +95,7 @@ Point CharGrid::BoxAt(int i) const
     const int row = i / mColumns;
     const int inRow = std::min(mColumns, mCount - row * mColumns);
     return Point(mLeft + (i % mColumns) * step + (mColumns - inRow) * step / 2,
-                 mTop + row * (IsSmallScreen() ? kSmallBoxStepY : kBoxStepY));
+                 mTop + row * (mSmallScreen ? kSmallBoxStepY : kBoxStepY));
 }
 
 bool IntroducesNewCustomer(const TozzleProfile& profile, const LevelParser* levels, int level)
@@ -636,6 +636,21 @@ void BeginLevelScreen::Draw(Graphics* g)
         }
     }
     DrawTitle(g);
+    DrawCharFrames(g);
+}
+
+void BeginLevelScreen::DrawCharFrames(Graphics* g) const
+{
+    // The boxes draw their portraits after this, as the screen's children:
+    // a neighbour's frame reaching into a box lies beneath its portrait.
+    for (const BeginLevelCharWidget* box : mCharWidgets) {
+        if (!box->mVisible)
+            continue;
+        g->PushState();
+        g->Translate(box->mX, box->mY);
+        box->DrawFrame(g);
+        g->PopState();
+    }
 }
 
 void BeginLevelScreen::DrawCharactersPage(Graphics* g)

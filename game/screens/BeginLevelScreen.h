@@ -8,6 +8,7 @@
 
 #include "KovaAppFramework/graphics/Point.h"
 #include "KovaAppFramework/graphics/Rect.h"
+#include "game/app/BuildSwitches.h"
 #include "game/screens/LevelScreen.h"
 
 #include <memory>
@@ -31,12 +32,14 @@ bool IntroducesNewCustomer(const TozzleProfile& profile, const LevelParser* leve
 
 /// The grid of n character boxes on a screen of the width: rows of equal
 /// columns, centred, the last row shifted right by half a step per missing box.
+/// The layout is the build's own unless asked for the other.
 struct CharGrid {
-    CharGrid(int count, int screenWidth);
+    CharGrid(int count, int screenWidth, bool smallScreen = IsSmallScreen());
     /// The top-left corner of box i.
     [[nodiscard]] Point BoxAt(int i) const;
 
     int mCount;
+    bool mSmallScreen;
     int mRows;
     int mColumns;
     int mGap;
@@ -143,6 +146,8 @@ private:
     [[nodiscard]] bool RandomPickStarted() const;
     /// The heading, the boxes' information box and caption.
     void DrawCharactersPage(Graphics* g);
+    /// The frames of the shown boxes, all beneath the boxes' portraits.
+    void DrawCharFrames(Graphics* g) const;
     /// Starts the slide between the pages (+1 towards the characters, -1
     /// towards the choice); the choice dialog takes no clicks meanwhile.
     void StartSlide(int towardsCharacters);

@@ -3,7 +3,8 @@
 // slide to the characters page and Play; an older level with the question
 // before choosing again; the roulette's timeline; the second game without a
 // choice; the customer introduction's sizes and types; a first play's
-// newcomer introduced; and one count of guests on every page of a play.
+// newcomer introduced; one count of guests on every page of a play; and the
+// portraits whole under their neighbours' frames.
 
 #include "game/screens/BeginLevelScreen.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -26,6 +27,9 @@
 #include "game/screens/MapDialog.h"
 #include "game/screens/MapScreen.h"
 #include "tests/game/screens/ScreenTestSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -192,6 +196,95 @@ TEST_F(BeginLevelScreenTest, CaptionReadsOnAPlainGroundForEveryCountOfTypes)
             EXPECT_LE(hi, 120) << n << " types, meal " << meal << ": the light caption on a light ground";
         }
     }
+}
+
+// The largest difference of the two pixels' colour channels.
+int ChannelDistance(uint32_t a, uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+    return most;
+}
+
+// Counts the pixels of each box's portrait that are fully opaque in the
+// picture yet come out otherwise on the screen: covered by something drawn
+// over them. The box's own NEW mark is meant to lie on its portrait, so the
+// pixels under the mark's visible pixels are not counted. The software blend
+// weighs an opaque pixel 255/256 against what lies under it, so over a dark
+// frame it comes out a step darker in a channel: a difference of one step is
+// the drawing's rounding, not a cover.
+std::vector<int> CoveredPortraitPixels(const std::vector<BeginLevelCharWidget*>& boxes, MemoryImage& shot)
+{
+    auto* portraits = dynamic_cast<MemoryImage*>(IMAGE_CUSTOMERS_SMALL);
+    auto* mark = dynamic_cast<MemoryImage*>(IMAGE_LS_NEW_SMALL);
+    std::vector<int> covered;
+    if (!portraits || !mark)
+        return covered;
+    const uint32_t* screen = shot.GetBits();
+    const uint32_t* art = portraits->GetBits();
+    const uint32_t* markArt = mark->GetBits();
+    for (BeginLevelCharWidget* box : boxes) {
+        const Rect cell = portraits->GetCellRect(box->mType);
+        const Point at = box->GetAbsolutePosition();
+        const int left = at.mX + (box->mWidth - cell.mWidth) / 2;
+        const int top = at.mY + box->mHeight - 1 - cell.mHeight;
+        const Point markAt(at.mX + 2, at.mY + box->mHeight - mark->mHeight - 2);
+        int n = 0;
+        for (int y = 0; y < cell.mHeight; ++y)
+            for (int x = 0; x < cell.mWidth; ++x) {
+                const uint32_t p = art[size_t(cell.mY + y) * size_t(portraits->mWidth) + size_t(cell.mX + x)];
+                if ((p >> 24) != 255)
+                    continue;
+                const int mx = left + x - markAt.mX, my = top + y - markAt.mY;
+                if (box->mIsNew && mx >= 0 && my >= 0 && mx < mark->mWidth && my < mark->mHeight &&
+                    (markArt[size_t(my) * size_t(mark->mWidth) + size_t(mx)] >> 24) != 0)
+                    continue;
+                const uint32_t seen = screen[size_t(top + y) * size_t(shot.mWidth) + size_t(left + x)];
+                n += ChannelDistance(seen, p) > 1 ? 1 : 0;
+            }
+        covered.push_back(n);
+    }
+    return covered;
+}
+
+// Every portrait shows whole on the characters page: no neighbour's frame
+// (the frames reach 12 px out, into the next row and the next box of a close
+// row) lies over an opaque pixel of it, for every count of customer types the
+// levels bring, on the regular grid and the small-screen one.
+TEST_F(BeginLevelScreenTest, NoBoxFrameCoversAPortrait)
+{
+    if (!Begin(20, 14))
+        return;
+    BeginLevelScreen* screen = Screen();
+    ASSERT_NE(screen->mBoard, nullptr);
+    ASSERT_NE(dynamic_cast<MemoryImage*>(IMAGE_CUSTOMERS_SMALL), nullptr);
+    ASSERT_NE(dynamic_cast<MemoryImage*>(IMAGE_LS_NEW_SMALL), nullptr);
+    for (const bool small : {false, true})
+        for (const int n : {1, 5, 10, 11, 15, 20, 21, 22}) {
+            SCOPED_TRACE(std::to_string(n) + (small ? " types, small-screen grid" : " types, regular grid"));
+            screen->mBoard->mQueue.clear();
+            for (int type = 0; type < n; ++type) {
+                RefHandle<Customer> c(new Customer());
+                c->mType = type;
+                screen->mBoard->mQueue.push_back(c);
+            }
+            screen->BuildCharWidgets();
+            ASSERT_EQ(screen->mCharWidgets.size(), size_t(n));
+            const CharGrid grid(n, screen->mWidth, small);
+            for (int i = 0; i < n; ++i) {
+                BeginLevelCharWidget* box = screen->mCharWidgets[size_t(i)];
+                const Point at = grid.BoxAt(i);
+                box->Move(at.mX, at.mY);
+                box->mBaseX = at.mX;
+                box->mIsNew = i % 3 == 0;
+            }
+            const auto shot = KovaTest::Screenshot(*mApp);
+            const std::vector<int> covered = CoveredPortraitPixels(screen->mCharWidgets, *shot);
+            ASSERT_EQ(covered.size(), size_t(n));
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(covered[size_t(i)], 0) << "box " << i << ": opaque portrait pixels covered";
+        }
 }
 
 // A level that says "New: ..." introduces that customer on its first play:

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -233,6 +234,46 @@ TEST_F(TextInBoxTest, TrophyDescriptionsStayInTheirBoxes)
         const int caption = measure.MeasureWrappedHeight(TrophyDialog::kCaptionWidth, text, TrophyDialog::kCaptionLineSpacing);
         EXPECT_LE(TrophyDialog::kCaptionTop + caption, TrophyDialog::kTrophyRowHeight - FONT_LABEL->GetAscent())
             << "trophy " << i << " \"" << text.ToUtf8() << "\" runs into the dialog's footer line";
+    }
+}
+
+// Every trophy's picture, its title included, fits where it is shown: inside
+// its case on the trophy page (whose next case begins 17 px beside it) and,
+// in the new-trophy dialog, within its half of the 160 px step to the next
+// trophy and above its description. A long title wraps rather than run under
+// the next case's frame or over the next trophy's title.
+TEST_F(TextInBoxTest, TrophyPicturesStayInTheirCasesAndApart)
+{
+    StartGame(0);
+    if (!mApp)
+        return;
+    constexpr int kCase = 170, kCaseBorder = 12, kCasePictureBottom = 115; // the trophy page's case
+    constexpr int kDialogHalfStep = 80, kDialogPictureBottom = 105;        // the dialog's row of four
+    TrophyMgr& trophies = *mApp->mTrophyMgr;
+    ASSERT_GT(trophies.GetTrophyCount(), 0);
+    for (int i = 0; i < trophies.GetTrophyCount(); ++i) {
+        TrophyInfo& trophy = *trophies.GetTrophy(i, true);
+        ASSERT_NE(trophy.mPicture, nullptr);
+        MemoryImage& picture = *trophy.mPicture;
+        int left = picture.GetWidth(), right = -1, bottom = -1;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                if (GetImagePixel(&picture, x, y) >> 24) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        const std::string what = "trophy " + std::to_string(i) + " \"" + trophy.mTitle.ToUtf8() + "\"";
+        const int centre = picture.GetWidth() / 2;
+        const int caseLeft = kCase / 2 - centre + left, caseRight = kCase / 2 - centre + right;
+        EXPECT_GE(caseLeft, kCaseBorder) << what << " runs over its case's left frame";
+        EXPECT_LT(caseRight, kCase - kCaseBorder) << what << " runs over its case's right frame";
+        EXPECT_LT(kCasePictureBottom - trophy.mPictureHeight + bottom, kCase - kCaseBorder)
+            << what << " runs over its case's bottom frame";
+        EXPECT_LE(std::max(centre - left, right - centre), kDialogHalfStep)
+            << what << " reaches into its neighbour's half of the dialog's row";
+        EXPECT_LT(kDialogPictureBottom - trophy.mPictureHeight + bottom, TrophyDialog::kCaptionTop)
+            << what << " runs into its description in the dialog";
     }
 }
 
