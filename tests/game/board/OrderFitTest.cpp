@@ -466,6 +466,42 @@ CustomerList Generate(const LevelSettings& level, const char* symbol, int batche
     return all;
 }
 
+// The box of the pixels a drawing leaves on a clear canvas.
+Rect DrawnBox(Canvas& canvas)
+{
+    int left = Canvas::kW, top = Canvas::kH, right = -1, bottom = -1;
+    for (int y = 0; y < Canvas::kH; ++y)
+        for (int x = 0; x < Canvas::kW; ++x)
+            if ((canvas.Pixel(x, y) >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    return right < 0 ? Rect() : Rect(left, top, right - left, bottom - top);
+}
+
+// The low-detail drawing's cached bubble covers what the bubble drawn
+// directly covers, grown as it is.
+void ExpectCachedBubbleAsDrawn(Customer& c, const std::string& where)
+{
+    c.mWalk = 0;
+    Canvas direct, cached;
+    {
+        Graphics g = direct.Start();
+        c.DrawOrder(g);
+    }
+    {
+        Graphics g = cached.Start();
+        const Point at = c.GetDrawAnchor();
+        c.DrawCachedBubble(g, at.mX, at.mY, at.mX + kBubbleDX, at.mY + kBubbleDY);
+    }
+    const Rect a = DrawnBox(direct), b = DrawnBox(cached);
+    EXPECT_TRUE(a.mX == b.mX && a.mY == b.mY && a.mWidth == b.mWidth && a.mHeight == b.mHeight)
+        << where << ", " << Describe(c) << ": the cached bubble covers " << b.mX << "," << b.mY << " " << b.mWidth
+        << "x" << b.mHeight << ", drawn directly " << a.mX << "," << a.mY << " " << a.mWidth << "x" << a.mHeight;
+}
+
 // The bubble's inside as the board draws it for each growth.
 class BubbleInsides
 {
@@ -560,7 +596,7 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
     LargestDishes largest;
     std::map<std::string, Smallest> smallest;
     std::set<std::string> seen;
-    int checked = 0;
+    int checked = 0, cachedChecks = 0;
     auto check = [&](Customer& customer, const std::string& meal, const std::string& where) {
         customer.PlaceOrderItems();
         ExpectOrderInsideItsBubbles(customer, insides.Speech(customer.mBubbleGrowUp), insides.mThought, where);
@@ -573,6 +609,10 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
                 continue;
             largest.Add(meal, *customer);
             check(*customer, meal, where);
+            if (customer->mBubbleGrowUp > 0 && customer->mType != CUSTOMER_DOGBAG && cachedChecks < 3) {
+                ExpectCachedBubbleAsDrawn(*customer, where);
+                ++cachedChecks;
+            }
         }
     };
     for (LevelParser* parser : {&game, &expert}) {
@@ -611,10 +651,12 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
             });
     }
     for (const auto& [meal, least] : smallest)
-        std::printf("%s: smallest scale %.2f, badge %.1f px, dish %.0f px; bubble grown up to %d px\n", meal.c_str(),
-                    double(least.mScale), double(least.mBadge), double(least.mDish), least.mGrowUp);
+        std::printf("%s: smallest scale %.2f, size badge %.1f px (0: none), largest dish %.0f px; bubble grown up to "
+                    "%d px\n",
+                    meal.c_str(), double(least.mScale), double(least.mBadge), double(least.mDish), least.mGrowUp);
     gItemChoiceMgr.Clear();
     EXPECT_GT(checked, 100);
+    EXPECT_EQ(cachedChecks, 3);
 }
 
 // Two neighbouring customers' bubbles, each at its own size or grown to the
