@@ -37,10 +37,11 @@ constexpr float kReadableScale = 0.55f;
 /// on it: while its bubble may still grow, an order's largest line is drawn
 /// at least this large.
 constexpr int kReadableDishPx = 48;
-/// The most a speech bubble grows: room for two rows of our largest plates
-/// at the readable scale; the highest (four-slot) row's bubbles then still
-/// start far below the score bars at the top of the screen.
-constexpr int kMostBubbleGrowthUp = 48;
+/// The most a speech bubble grows: enough for two rows of every order our
+/// levels bring at about the readable scale, while the highest (four-slot)
+/// row's bubbles still end below the saucers along the kitchen's back
+/// counter (their lowest edge at y 350), where the player sets things down.
+constexpr int kMostBubbleGrowthUp = 29;
 
 /// The speech bubble's inside grown by `growth`, in the ungrown bubble's
 /// coordinates (a grown bubble reaches above y 0).
