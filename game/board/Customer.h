@@ -234,6 +234,9 @@ public:
     int mBubbleCacheY = 0;
     int mBubbleCacheKey = 0;
     std::unique_ptr<MemoryImage> mBubbleCacheImage;
+    /// How far the speech bubble grows upward so that its order stays
+    /// readable (LayoutOrder); 0 for the picture's own size.
+    int mBubbleGrowUp = 0;
     bool mChallenge = false;
     int mExtendDelay = 0;
     bool mShowBagBubble = false;

@@ -152,6 +152,7 @@ Rect ThoughtBubbleInsideInBubble()
 
 void Customer::LayoutOrder()
 {
+    mBubbleGrowUp = 0;
     int n = static_cast<int>(mOrder.size());
     bool rearrange = true;
     int largestTop = 0;
@@ -204,12 +205,19 @@ void Customer::LayoutOrder()
         break; // more than four lines: the rows below
     }
     KeepBelowBubbleTop(lines, n);
-    FitOrderLines(lines, n, OrderRowChoices(n, main >= 0), kSpeechBubbleInside);
+    // Our dishes are drawn larger than the bubble's rows were made for: an
+    // order of several big dishes would shrink until its size badges read
+    // as specks, so its bubble grows upward instead.
+    mBubbleGrowUp =
+        FitOrderLines(lines, n, OrderRowChoices(n, main >= 0), kSpeechBubbleInside, {kMostBubbleGrowthUp}).mUp;
 }
 
 void Customer::PlaceOrderItems()
 {
     LayoutOrder();
+    // Another order may keep the served state the cached picture is keyed by.
+    mBubbleCacheImage.reset();
+    mBubbleCacheKey = 0;
     const int rise = GetBubbleRise(), shift = GetBubbleShift();
     for (OrderLine& line : mOrder)
         if (line.mItem)
@@ -264,8 +272,9 @@ void Customer::ApplyFade(Graphics& g) const
 void Customer::DrawOrderBubble(Graphics& g, int x, int y, int bubbleX, int bubbleY)
 {
     Image* bubble = IsBubbleAngry() ? IMAGE_SPEECHBUBBLE_BAD : IMAGE_SPEECHBUBBLE_PERFECT;
+    // The paid content is laid out for the bubble's own size.
     if (bubble)
-        g.DrawImage(bubble, bubbleX, bubbleY);
+        DrawSpeechBubble(g, bubble, bubbleX, bubbleY, IsPaidContentShown() ? 0 : mBubbleGrowUp);
     if (IsPaidContentShown()) {
         // The paid content keeps its place in the bubble, raised or moved right or not.
         DrawPaidBubble(g, bubbleX - kBubbleDX, bubbleY - kBubbleDY, bubbleX, bubbleY);

@@ -243,7 +243,8 @@ bool Customer::CanAcceptItem(Item* item, float* outDistanceSquared)
         right > x - 107 && bottom > y + 75 && left < x - 45 && top < y + 125)
         return accept(x - 121, y + 75);
     const float shift = float(GetBubbleShift());
-    if (right > x - 75 + shift && bottom > y - 48 - float(GetBubbleRise()) && left < x + 75 + shift && top < y + 48)
+    const float bubbleTop = y - 48 - float(GetBubbleRise() + mBubbleGrowUp);
+    if (right > x - 75 + shift && bottom > bubbleTop && left < x + 75 + shift && top < y + 48)
         return accept(x, y);
     // The box above lies over the order bubble, while our customer pictures
     // stand beside it: an item whose middle is dropped on the figure the

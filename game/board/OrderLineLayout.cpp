@@ -16,6 +16,11 @@ namespace {
 // Room between two lines laid out side by side or above one another.
 constexpr int kGap = 4;
 
+// The speech bubble picture's rows above and below its plain middle: the
+// rounded top, and the rounded bottom with the tail.
+constexpr int kBubbleTopRows = 20;
+constexpr int kBubbleBottomRows = 40;
+
 void DrawCheckMark(Graphics& g, float x, float y)
 {
     if (Image* check = IMAGE_CHECKMARK)
@@ -142,6 +147,45 @@ void PlaceRows(std::vector<Measured>& lines, const std::vector<std::vector<int>>
     }
 }
 
+// The rows that draw the lines largest, with the least growth (up to
+// `most`) that brings them to the `readable` scale, or all of it when none
+// does.
+struct RowChoice
+{
+    const std::vector<std::vector<int>>* mRows = nullptr;
+    float mScale = 0;
+    BubbleGrowth mGrowth;
+};
+
+RowChoice BestRows(const std::vector<Measured>& lines, const std::vector<std::vector<std::vector<int>>>& rowChoices,
+                   const Rect& inside, float readable, BubbleGrowth most)
+{
+    RowChoice best;
+    for (const auto& rows : rowChoices) {
+        const RowsSize size = SizeOfRows(lines, rows);
+        const int needed = static_cast<int>(std::ceil(readable * float(size.mHeight))) - inside.mHeight;
+        BubbleGrowth growth{std::clamp(needed, 0, most.mUp)};
+        const float s = ScaleToFit(size, GrownInside(inside, growth));
+        // Rows held back by the bubble's width use only the height they fill.
+        const int used = static_cast<int>(std::ceil(s * float(size.mHeight))) - inside.mHeight;
+        growth.mUp = std::clamp(used, 0, growth.mUp);
+        const bool better = s > best.mScale + 0.001f ||
+                            (s > best.mScale - 0.001f && best.mRows && growth.mUp < best.mGrowth.mUp);
+        if (better)
+            best = {&rows, s, growth};
+    }
+    return best;
+}
+
+// The scale that keeps the lines' size badges and their largest line readable.
+float ReadableScale(const std::vector<Measured>& lines)
+{
+    int largest = 0;
+    for (const Measured& m : lines)
+        largest = std::max({largest, m.mBox.mWidth, m.mBox.mHeight});
+    return largest > 0 ? std::clamp(float(kReadableDishPx) / float(largest), kReadableScale, 1.0f) : kReadableScale;
+}
+
 } // namespace
 
 void DrawOrderLine(Graphics& g, OrderLine& line, int landed)
@@ -193,30 +237,44 @@ std::vector<std::vector<std::vector<int>>> OrderRowChoices(int n, bool mainDish)
     }
 }
 
-void FitOrderLines(OrderLine* lines, int n, const std::vector<std::vector<std::vector<int>>>& rowChoices,
-                   const Rect& inside)
+void DrawSpeechBubble(Graphics& g, Image* bubble, int x, int y, int up)
+{
+    if (up <= 0) {
+        g.DrawImage(bubble, x, y);
+        return;
+    }
+    const int w = bubble->GetWidth(), h = bubble->GetHeight();
+    const int middle = h - kBubbleTopRows - kBubbleBottomRows;
+    g.DrawImage(bubble, x, y - up, Rect(0, 0, w, kBubbleTopRows));
+    g.DrawImageStretched(bubble, Rect(x, y - up + kBubbleTopRows, w, middle + up), Rect(0, kBubbleTopRows, w, middle));
+    g.DrawImage(bubble, x, y + h - kBubbleBottomRows, Rect(0, h - kBubbleBottomRows, w, kBubbleBottomRows));
+}
+
+Rect GrownInside(const Rect& inside, BubbleGrowth growth)
+{
+    return Rect(inside.mX, inside.mY - growth.mUp, inside.mWidth, inside.mHeight + growth.mUp);
+}
+
+BubbleGrowth FitOrderLines(OrderLine* lines, int n, const std::vector<std::vector<std::vector<int>>>& rowChoices,
+                           const Rect& inside, BubbleGrowth mostGrowth)
 {
     std::vector<Measured> measured;
     for (int i = 0; i < n; ++i) {
         lines[i].mScale = 1.0f;
         const Rect box = MeasureOrderLine(lines[i]);
         if (box.IsEmpty())
-            return; // nothing to measure it by (no item, or no pictures)
+            return {}; // nothing to measure it by (no item, or no pictures)
         measured.push_back({&lines[i], box});
     }
     if (FitsAsPlaced(measured, inside))
-        return;
-    const std::vector<std::vector<int>>* best = nullptr;
-    float bestScale = 0;
-    for (const auto& rows : rowChoices) {
-        const float s = ScaleToFit(SizeOfRows(measured, rows), inside);
-        if (s > bestScale) {
-            best = &rows;
-            bestScale = s;
-        }
-    }
-    if (best)
-        PlaceRows(measured, *best, inside, bestScale);
+        return {};
+    const float readable = ReadableScale(measured);
+    const RowChoice plain = BestRows(measured, rowChoices, inside, readable, {});
+    const RowChoice grown =
+        plain.mScale < readable ? BestRows(measured, rowChoices, inside, readable, mostGrowth) : plain;
+    if (grown.mRows)
+        PlaceRows(measured, *grown.mRows, GrownInside(inside, grown.mGrowth), grown.mScale);
+    return grown.mGrowth;
 }
 
 } // namespace Kova

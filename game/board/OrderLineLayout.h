@@ -4,7 +4,9 @@
 // The rows of the order layout were made for smaller pictures than ours: a
 // layout whose lines leave the bubble's inside or cover one another is laid
 // out again in the same rows, side by side at the size of their drawings,
-// and drawn smaller when the rows are still too large for the bubble.
+// and drawn smaller when the rows are still too large for the bubble. An
+// order that would be drawn so small that its size badges and dishes no
+// longer read grows its bubble instead (see BubbleGrowth).
 
 #include "game/board/OrderLine.h"
 #include "KovaAppFramework/graphics/Rect.h"
@@ -14,10 +16,42 @@
 namespace Kova {
 
 class Graphics;
+class Image;
 
 /// The speech bubble's inside (within its frame, above its tail) in bubble
 /// coordinates, where the picture's top-left is (0, 0).
 constexpr Rect kSpeechBubbleInside(5, 5, 158, 72);
+/// How far a speech bubble grows past its picture's size: upward, so that
+/// its tail (at its lower left) still points at its customer and its width
+/// stays clear of the next customer's bubble in every row of slots.
+struct BubbleGrowth
+{
+    int mUp = 0;
+};
+
+/// The smallest scale an order is drawn at while its bubble may still grow:
+/// the smallest size badge (19 px across at full size) stays 10.5 px across
+/// with a letter that reads as "S", not "5".
+constexpr float kReadableScale = 0.55f;
+/// The size (longer side, px) below which a dish no longer shows what lies
+/// on it: while its bubble may still grow, an order's largest line is drawn
+/// at least this large.
+constexpr int kReadableDishPx = 48;
+/// The most a speech bubble grows: enough for two rows of every order our
+/// levels bring at about the readable scale, while the highest (four-slot)
+/// row's bubbles still end below the saucers along the kitchen's back
+/// counter (their lowest edge at y 350), where the player sets things down.
+constexpr int kMostBubbleGrowthUp = 29;
+
+/// The speech bubble's inside grown by `growth`, in the ungrown bubble's
+/// coordinates (a grown bubble reaches above y 0).
+Rect GrownInside(const Rect& inside, BubbleGrowth growth);
+
+/// The speech bubble picture at (x, y), grown `up` pixels taller by
+/// stretching its plain middle: the frame, the corners and the tail keep
+/// their size and the tail its place.
+void DrawSpeechBubble(Graphics& g, Image* bubble, int x, int y, int up);
+
 /// The thought bubble picture's top-left relative to the customer's anchor.
 constexpr int kThoughtBubbleDX = -126;
 constexpr int kThoughtBubbleDY = 62;
@@ -39,10 +73,13 @@ Rect MeasureOrderLine(OrderLine& line);
 std::vector<std::vector<std::vector<int>>> OrderRowChoices(int n, bool mainDish);
 
 /// Keeps the lines where they are when each lies inside `inside` and none
-/// covers another; otherwise lays them out again in `rows` (indices into
-/// `lines`, top to bottom), centred in `inside` and scaled down to fit.
+/// covers another; otherwise lays them out again in one of `rowChoices`
+/// (indices into `lines`, top to bottom), centred in `inside` and scaled
+/// down to fit. When that draws them smaller than readable (kReadableScale,
+/// kReadableDishPx), `inside` grows by up to `mostGrowth`; answers the
+/// growth used.
 /// Lines that draw nothing are left alone.
-void FitOrderLines(OrderLine* lines, int n, const std::vector<std::vector<std::vector<int>>>& rowChoices,
-                   const Rect& inside);
+BubbleGrowth FitOrderLines(OrderLine* lines, int n, const std::vector<std::vector<std::vector<int>>>& rowChoices,
+                           const Rect& inside, BubbleGrowth mostGrowth = {});
 
 } // namespace Kova

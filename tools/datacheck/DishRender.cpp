@@ -129,13 +129,15 @@ Kova::OrderLine LineOf(const RefHandle<Item>& item)
 }
 
 // The scale the bubble draws the lines at when they are all in one order:
-// the bubble's own fitting and rows, from a place that never fits as it stands.
+// the bubble's own fitting, rows and growth, from a place that never fits as
+// it stands.
 float BubbleScale(std::vector<Kova::OrderLine>& lines)
 {
     for (Kova::OrderLine& line : lines)
         line.mItem->SetXY(-1000, -1000);
     const int n = int(lines.size());
-    Kova::FitOrderLines(lines.data(), n, Kova::OrderRowChoices(n, true), Kova::kSpeechBubbleInside);
+    Kova::FitOrderLines(lines.data(), n, Kova::OrderRowChoices(n, true), Kova::kSpeechBubbleInside,
+                        {Kova::kMostBubbleGrowthUp});
     return lines.front().mScale;
 }
 

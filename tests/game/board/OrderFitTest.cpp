@@ -4,19 +4,23 @@
 // picture is cut), with its speech bubble, patience meter and the dog's
 // thought bubble; and the orders every level generates (both adventures,
 // Challenge and Relax) draw every pixel inside their bubble's inside, no
-// line over another, as laid out for their customer.
+// line over another, as laid out for their customer, each line large enough
+// to read (its size badge, a dish), the bubble grown where it must be.
 
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/board/CustomerTypeId.h"
 #include "game/board/OrderLineLayout.h"
+#include "game/items/ComplexItem.h"
 #include "game/items/Item.h"
+#include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypes.h"
 #include "game/levels/EvalChance.h"
 #include "game/levels/EvalState.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/CalcBoundsImage.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
@@ -25,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -78,6 +85,11 @@ TEST_F(OrderFitTest, EveryCustomerInEverySlotIsOnTheScreen)
     const Extent cloud = OpaqueExtent(IMAGE_THOUGHTBUBBLE);
     const Extent meter = OpaqueExtent(IMAGE_PATIENCE_WIDGET);
     const Extent dog = OpaqueExtent(IMAGE_CUSTOMER_DOGBAG_DOG);
+    int hudBottom = 0;
+    for (Image* hud : {IMAGE_INTERFACE_NORMAL_LEFT, IMAGE_INTERFACE_NORMAL_RIGHT, IMAGE_INTERFACE_CHALLENGE_LEFT,
+                       IMAGE_INTERFACE_CHALLENGE_RIGHT})
+        hudBottom = std::max(hudBottom, hud ? hud->GetHeight() : 0);
+    ASSERT_GT(hudBottom, 0);
     ASSERT_GT(bubble.mRight, 0);
     ASSERT_GT(cloud.mRight, 0);
     const int y = Board::kCustomerSlotY;
@@ -86,7 +98,9 @@ TEST_F(OrderFitTest, EveryCustomerInEverySlotIsOnTheScreen)
             const int x = Board::CustomerSlotX(n, i);
             const std::string where = std::to_string(n) + " slots, slot " + std::to_string(i);
             EXPECT_GE(x + kBubbleDX + bubble.mLeft, 0) << where;
-            EXPECT_GE(y + kBubbleDY - Board::OrderBubbleRise(n) + bubble.mTop, 0) << where;
+            // The tallest bubble starts below the score bars at the top.
+            EXPECT_GE(y + kBubbleDY - Board::OrderBubbleRise(n) - kMostBubbleGrowthUp + bubble.mTop, hudBottom)
+                << where;
             EXPECT_LE(x - 26 + meter.mRight, kScreenW) << where;
             EXPECT_LE(y + 55 + Board::PatienceMeterDrop(n) + meter.mBottom, kScreenH) << where;
             EXPECT_GE(x + kThoughtBubbleDX + cloud.mLeft, 0) << where;
@@ -127,6 +141,24 @@ public:
                 if ((bits[size_t(py) * size_t(w) + size_t(px)] >> 24) >= 128)
                     Mark(x + px, y + py);
     }
+    // The speech bubble grown `up` pixels taller, as the board draws it.
+    void AddBubble(int x, int y, int up)
+    {
+        MemoryImage grown;
+        const int h = IMAGE_SPEECHBUBBLE_PERFECT->GetHeight();
+        grown.Create(IMAGE_SPEECHBUBBLE_PERFECT->GetWidth(), h + up);
+        Graphics g(&grown);
+        DrawSpeechBubble(g, IMAGE_SPEECHBUBBLE_PERFECT, 0, up, up);
+        Add(&grown, x, y - up);
+    }
+    // How many covered pixels the other mask covers too.
+    int CountShared(const CoverMask& other) const
+    {
+        int n = 0;
+        for (size_t i = 0; i < mCovered.size(); ++i)
+            n += int(mCovered[i] && other.mCovered[i]);
+        return n;
+    }
     // How many pixels of the disc are covered.
     int CountInDisc(int cx, int cy, int r) const
     {
@@ -155,7 +187,8 @@ private:
 };
 
 // With every slot of a row taken, no order bubble (the customer's own or
-// another's, each standing where its customer's type puts it) and no
+// another's, each standing where its customer's type puts it, at its own
+// size or grown to the tallest) and no
 // patience meter lies on a customer's face: the round head, 38 px across,
 // whose top is 6 px below the customer's head point. Hats and hair may go
 // under a bubble.
@@ -177,14 +210,15 @@ TEST_F(OrderFitTest, NoBubbleOrMeterCoversAFaceWhenEverySlotIsTaken)
             for (int j = 0; j < n; ++j) {
                 const int x = Board::CustomerSlotX(n, j), y = Board::kCustomerSlotY;
                 for (int shift : shifts)
-                    if (j != i)
-                        others.Add(IMAGE_SPEECHBUBBLE_PERFECT, x + kBubbleDX + shift, bubbleY);
+                    for (int up : {0, kMostBubbleGrowthUp})
+                        if (j != i)
+                            others.AddBubble(x + kBubbleDX + shift, bubbleY, up);
                 others.Add(IMAGE_PATIENCE_WIDGET, x - 26, y + 55 + Board::PatienceMeterDrop(n));
             }
             for (int type = 0; type <= 21; ++type) {
                 CoverMask own;
-                own.Add(IMAGE_SPEECHBUBBLE_PERFECT,
-                        Board::CustomerSlotX(n, i) + kBubbleDX + Board::OrderBubbleShift(n, type), bubbleY);
+                own.AddBubble(Board::CustomerSlotX(n, i) + kBubbleDX + Board::OrderBubbleShift(n, type), bubbleY,
+                              kMostBubbleGrowthUp);
                 RefHandle<Customer> c(new Customer());
                 c->mType = type;
                 c->mWalk = 0;
@@ -224,11 +258,11 @@ public:
 // not bits: the check below reads one for every pixel of every order line).
 using PixelMask = std::vector<uint8_t>;
 
-PixelMask InsideMask(Image* picture, int px, int py)
+PixelMask InsideMask(Image* picture, int px, int py, int up = 0)
 {
     Canvas canvas;
     Graphics g = canvas.Start();
-    g.DrawImage(picture, px, py);
+    DrawSpeechBubble(g, picture, px, py, up);
     PixelMask mask(size_t(Canvas::kW) * Canvas::kH);
     for (int y = 0; y < Canvas::kH; ++y)
         for (int x = 0; x < Canvas::kW; ++x) {
@@ -297,6 +331,108 @@ TEST_F(OrderFitTest, FourCupsStandInOneRowAtMostOfTheirSize)
         EXPECT_GE(line.mScale, 0.8f);
 }
 
+// What a player reads in a bubble at 1:1 (judged on screenshots of the
+// crowded bubbles): the smallest size badge at 10 px across still shows an
+// "S" (smaller it reads as "5"), and the order's largest dish drawn about
+// 48 px on its longer side (or at its full size, when smaller) still shows
+// what lies on it. The layout sizes a line with the room its check mark
+// takes, a few px more than the dish itself. The order's lines share one
+// scale, so its smaller items keep their size next to it.
+constexpr float kLeastBadgePx = 10.0f;
+constexpr float kLeastDishPx = 46.0f;
+
+// The size badge's width (px, at full size) of every picture that carries
+// one, by item name: the picture generator draws it 0.54 of the food's box
+// wide, the box being the picture's cell less its padding on each side.
+std::map<std::string, float> ReadBadges()
+{
+    std::map<std::string, float> badges;
+    std::ifstream table(DataPath("resource_table.tsv"));
+    const std::string prefix = "IMAGE_FOOD_";
+    for (std::string row; std::getline(table, row);) {
+        if (row.compare(0, prefix.size(), prefix) != 0 ||
+            (row.find(" mark=S") == std::string::npos && row.find(" mark=L") == std::string::npos))
+            continue;
+        auto word = [&](const std::string& key, const std::string& fallback) {
+            const size_t at = row.find(" " + key + "=");
+            if (at == std::string::npos)
+                return fallback;
+            const size_t from = at + key.size() + 2;
+            return row.substr(from, row.find_first_of(" \t", from) - from);
+        };
+        const int width = std::atoi(word("size", "0").c_str());
+        const int cols = std::max(1, std::atoi(word("cols", "1").c_str()));
+        const float box = float(width / cols) - 2.0f * float(std::atof(word("pad", "2").c_str()));
+        badges[row.substr(prefix.size(), row.find('\t') - prefix.size())] = 0.54f * box;
+    }
+    return badges;
+}
+
+// The widest badge the item or one of its parts carries at full size; 0: none.
+float BadgeOf(Item& item, const std::map<std::string, float>& badges)
+{
+    float badge = 0;
+    auto look = [&](ItemType type) {
+        const char* name = GetItemName(type);
+        if (auto it = badges.find(name ? name : ""); it != badges.end())
+            badge = std::max(badge, it->second);
+    };
+    look(item.mType);
+    if (item.IsComplex())
+        for (const RefHandle<Item>& part : static_cast<ComplexItem&>(item).mParts)
+            look(part->mType);
+    return badge;
+}
+
+// The longer side of one copy of the item as drawn at full size.
+int DishSize(Item& item)
+{
+    const float x = item.mX, y = item.mY;
+    item.SetXY(0, 0);
+    CalcBoundsImageEx bounds;
+    item.Draw(*bounds.mGraphics);
+    item.SetXY(x, y);
+    const Rect box = bounds.GetBoundsRect();
+    return bounds.mHasBounds ? std::max(box.mWidth, box.mHeight) : 0;
+}
+
+// The smallest badge, largest dish and scale seen, and the tallest growth,
+// for the test's report.
+struct Smallest
+{
+    float mBadge = 0, mDish = 0, mScale = 1;
+    int mGrowUp = 0;
+};
+
+float Least(float seen, float now) { return seen == 0 ? now : std::min(seen, now); }
+
+// Every size badge of the order, and its largest dish, drawn large enough to read.
+void ExpectReadable(Customer& c, const std::map<std::string, float>& badges, const std::string& where,
+                    Smallest& smallest)
+{
+    smallest.mGrowUp = std::max(smallest.mGrowUp, c.mBubbleGrowUp);
+    float full = 0, drawn = 0;
+    for (size_t i = 0; i < c.mOrder.size(); ++i) {
+        OrderLine& line = c.mOrder[i];
+        if (line.mSeparate)
+            continue;
+        smallest.mScale = std::min(smallest.mScale, line.mScale);
+        if (const float badge = BadgeOf(*line.mItem, badges) * line.mScale; badge > 0) {
+            smallest.mBadge = Least(smallest.mBadge, badge);
+            EXPECT_GE(badge, kLeastBadgePx) << where << ", " << Describe(c) << ": line " << i << "'s size badge";
+        }
+        if (const float size = float(DishSize(*line.mItem)); size > full) {
+            full = size;
+            drawn = size * line.mScale;
+        }
+    }
+    if (full == 0)
+        return;
+    smallest.mDish = Least(smallest.mDish, drawn);
+    EXPECT_GE(drawn, std::min(full, kLeastDishPx))
+        << where << ", " << Describe(c) << ": its largest dish drawn " << drawn << " px";
+}
+
 const char* const kMeals[] = {"Breakfast", "Lunch", "Dinner"};
 
 // The customers one read of the level's file generates, `batches` times over.
@@ -330,6 +466,117 @@ CustomerList Generate(const LevelSettings& level, const char* symbol, int batche
     return all;
 }
 
+// The box of the pixels a drawing leaves on a clear canvas.
+Rect DrawnBox(Canvas& canvas)
+{
+    int left = Canvas::kW, top = Canvas::kH, right = -1, bottom = -1;
+    for (int y = 0; y < Canvas::kH; ++y)
+        for (int x = 0; x < Canvas::kW; ++x)
+            if ((canvas.Pixel(x, y) >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    return right < 0 ? Rect() : Rect(left, top, right - left, bottom - top);
+}
+
+// The low-detail drawing's cached bubble covers what the bubble drawn
+// directly covers, grown as it is.
+void ExpectCachedBubbleAsDrawn(Customer& c, const std::string& where)
+{
+    c.mWalk = 0;
+    Canvas direct, cached;
+    {
+        Graphics g = direct.Start();
+        c.DrawOrder(g);
+    }
+    {
+        Graphics g = cached.Start();
+        const Point at = c.GetDrawAnchor();
+        c.DrawCachedBubble(g, at.mX, at.mY, at.mX + kBubbleDX, at.mY + kBubbleDY);
+    }
+    const Rect a = DrawnBox(direct), b = DrawnBox(cached);
+    EXPECT_TRUE(a.mX == b.mX && a.mY == b.mY && a.mWidth == b.mWidth && a.mHeight == b.mHeight)
+        << where << ", " << Describe(c) << ": the cached bubble covers " << b.mX << "," << b.mY << " " << b.mWidth
+        << "x" << b.mHeight << ", drawn directly " << a.mX << "," << a.mY << " " << a.mWidth << "x" << a.mHeight;
+}
+
+// The bubble's inside as the board draws it for each growth.
+class BubbleInsides
+{
+public:
+    const PixelMask& Speech(int up)
+    {
+        auto it = mSpeech.find(up);
+        if (it == mSpeech.end())
+            it = mSpeech.emplace(up, InsideMask(IMAGE_SPEECHBUBBLE_PERFECT, kBubbleDX, kBubbleDY, up)).first;
+        return it->second;
+    }
+    const PixelMask mThought = InsideMask(IMAGE_THOUGHTBUBBLE, kThoughtBubbleDX, kThoughtBubbleDY);
+
+private:
+    std::map<int, PixelMask> mSpeech;
+};
+
+// The largest dishes seen in each meal's orders, one of each kind.
+class LargestDishes
+{
+public:
+    void Add(const std::string& meal, Customer& c)
+    {
+        for (const OrderLine& line : c.mOrder)
+            if (!line.mSeparate && line.mItem && line.mItem->IsComplex())
+                mDishes[meal].emplace(Describe(*line.mItem), line.mItem);
+    }
+    // Up to `most` of the meal's dishes, the largest first.
+    std::vector<RefHandle<Item>> Largest(const std::string& meal, size_t most)
+    {
+        std::vector<std::pair<int, RefHandle<Item>>> sized;
+        for (auto& [key, item] : mDishes[meal]) {
+            OrderLine line;
+            line.mItem = item;
+            const Rect box = MeasureOrderLine(line);
+            sized.emplace_back(box.mWidth * box.mHeight, item);
+        }
+        std::stable_sort(sized.begin(), sized.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<RefHandle<Item>> largest;
+        for (size_t i = 0; i < sized.size() && i < most; ++i)
+            largest.push_back(sized[i].second);
+        return largest;
+    }
+
+private:
+    static std::string Describe(Item& item)
+    {
+        std::string key = std::to_string(int(item.mType));
+        if (item.IsComplex())
+            for (const RefHandle<Item>& part : static_cast<ComplexItem&>(item).mParts)
+                key += " " + std::to_string(int(part->mType));
+        return key;
+    }
+    std::map<std::string, std::map<std::string, RefHandle<Item>>> mDishes;
+};
+
+// Every way of choosing k of the n indices, in order.
+void ForEachChoice(int n, int k, const std::function<void(const std::vector<int>&)>& visit)
+{
+    std::vector<int> pick(static_cast<size_t>(k));
+    for (int i = 0; i < k; ++i)
+        pick[size_t(i)] = i;
+    while (true) {
+        visit(pick);
+        int i = k - 1;
+        while (i >= 0 && pick[size_t(i)] == n - k + i)
+            --i;
+        if (i < 0)
+            return;
+        ++pick[size_t(i)];
+        for (int j = i + 1; j < k; ++j)
+            pick[size_t(j)] = pick[size_t(j - 1)] + 1;
+    }
+}
+
 TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
 {
 #if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
@@ -343,18 +590,29 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
         parser->mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
         ASSERT_TRUE(parser->LoadGameFile(DataPath(file))) << parser->GetErrorText().ToNarrow();
     }
-    const PixelMask speech = InsideMask(IMAGE_SPEECHBUBBLE_PERFECT, kBubbleDX, kBubbleDY);
-    const PixelMask thought = InsideMask(IMAGE_THOUGHTBUBBLE, kThoughtBubbleDX, kThoughtBubbleDY);
+    const std::map<std::string, float> badges = ReadBadges();
+    ASSERT_FALSE(badges.empty());
+    BubbleInsides insides;
+    LargestDishes largest;
+    std::map<std::string, Smallest> smallest;
     std::set<std::string> seen;
-    int checked = 0;
-    auto check = [&](const CustomerList& customers, const std::string& where) {
+    int checked = 0, cachedChecks = 0;
+    auto check = [&](Customer& customer, const std::string& meal, const std::string& where) {
+        customer.PlaceOrderItems();
+        ExpectOrderInsideItsBubbles(customer, insides.Speech(customer.mBubbleGrowUp), insides.mThought, where);
+        ExpectReadable(customer, badges, where, smallest[meal]);
+        ++checked;
+    };
+    auto checkAll = [&](const CustomerList& customers, const std::string& meal, const std::string& where) {
         for (const RefHandle<Customer>& customer : customers) {
-            const std::string key = Describe(*customer);
-            if (!seen.insert(key).second)
+            if (!seen.insert(Describe(*customer)).second)
                 continue;
-            customer->PlaceOrderItems();
-            ExpectOrderInsideItsBubbles(*customer, speech, thought, where);
-            ++checked;
+            largest.Add(meal, *customer);
+            check(*customer, meal, where);
+            if (customer->mBubbleGrowUp > 0 && customer->mType != CUSTOMER_DOGBAG && cachedChecks < 3) {
+                ExpectCachedBubbleAsDrawn(*customer, where);
+                ++cachedChecks;
+            }
         }
     };
     for (LevelParser* parser : {&game, &expert}) {
@@ -364,7 +622,7 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
             RandomSeed(4357);
             const CustomerList customers = Generate(level, kMeals[i % 3], 1, error);
             ASSERT_EQ(error, "") << level.mId;
-            check(customers, (parser == &expert ? "expert " : "") + level.mId);
+            checkAll(customers, kMeals[i % 3], (parser == &expert ? "expert " : "") + level.mId);
         }
     }
     for (int i = 120; i < 136; ++i) {
@@ -374,11 +632,53 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
             RandomSeed(uint32_t(i));
             const CustomerList customers = Generate(level, symbol, 20, error);
             ASSERT_EQ(error, "") << level.mId << " " << symbol;
-            check(customers, level.mId + " " + symbol);
+            checkAll(customers, symbol, level.mId + " " + symbol);
         }
     }
+    // The most crowded orders a meal can bring: three or four of its
+    // largest dishes together.
+    for (const char* meal : kMeals) {
+        const std::vector<RefHandle<Item>> dishes = largest.Largest(meal, 6);
+        for (int k : {3, 4})
+            ForEachChoice(int(dishes.size()), k, [&](const std::vector<int>& pick) {
+                RefHandle<Customer> c(new Customer());
+                for (int i : pick) {
+                    OrderLine line;
+                    line.mItem = RefHandle<Item>(dishes[size_t(i)]->Clone());
+                    c->mOrder.push_back(line);
+                }
+                check(*c, meal, std::string(meal) + " largest dishes");
+            });
+    }
+    for (const auto& [meal, least] : smallest)
+        std::printf("%s: smallest scale %.2f, size badge %.1f px (0: none), largest dish %.0f px; bubble grown up to "
+                    "%d px\n",
+                    meal.c_str(), double(least.mScale), double(least.mBadge), double(least.mDish), least.mGrowUp);
     gItemChoiceMgr.Clear();
     EXPECT_GT(checked, 100);
+    EXPECT_EQ(cachedChecks, 3);
+}
+
+// Two neighbouring customers' bubbles, each at its own size or grown to the
+// tallest and standing where any customer type puts it, never overlap.
+TEST_F(OrderFitTest, NeighbouringBubblesNeverOverlap)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#endif
+    for (int n = 2; n <= 4; ++n) {
+        const int y = Board::kCustomerSlotY + kBubbleDY - Board::OrderBubbleRise(n);
+        for (int i = 0; i + 1 < n; ++i) {
+            CoverMask left, right;
+            for (int type = 0; type <= 21; ++type)
+                for (int up : {0, kMostBubbleGrowthUp}) {
+                    left.AddBubble(Board::CustomerSlotX(n, i) + kBubbleDX + Board::OrderBubbleShift(n, type), y, up);
+                    right.AddBubble(Board::CustomerSlotX(n, i + 1) + kBubbleDX + Board::OrderBubbleShift(n, type), y,
+                                    up);
+                }
+            EXPECT_EQ(left.CountShared(right), 0) << n << " slots, slots " << i << " and " << i + 1;
+        }
+    }
 }
 
 } // namespace
