@@ -44,6 +44,7 @@ SimpleOptionsDialog::SimpleOptionsDialog(int id, bool showBackButton)
     KovaAppBase* app = gKovaApp;
     mMusicSlider->SetValue(app->mMusicVolume);
     mSfxSlider->SetValue(app->mSfxVolume);
+    mShownWindowed = app->mIsWindowed;
     mFullScreenCheckbox->SetChecked(!app->mIsWindowed, false);
     m3DCheckbox->SetChecked(app->Is3D(), false);
     if (mWidth == 0)
@@ -143,11 +144,25 @@ void SimpleOptionsDialog::SliderMoved(int id, double value)
 void SimpleOptionsDialog::Update()
 {
     SimpleDialog::Update();
+    FollowScreenMode();
     if (mSfxPreviewDelay <= 0 || (mManager && mManager->IsLeftButtonDown()))
         return;
     // One preview after each release of the slider.
     if (--mSfxPreviewDelay == 0 && mSfxPreviewSound != -1)
         gKovaApp->PlaySample(mSfxPreviewSound);
+}
+
+// Alt+Enter switches the mode while the dialog is open. The box follows the
+// switch, or Ok would apply the mode the dialog opened with and switch back;
+// a box the player ticked is left alone while the mode stays as it was.
+void SimpleOptionsDialog::FollowScreenMode()
+{
+    const bool windowed = gKovaApp->mIsWindowed;
+    if (windowed == mShownWindowed)
+        return;
+    mShownWindowed = windowed;
+    mWasLetterboxed = IsLetterboxed();
+    mFullScreenCheckbox->SetChecked(!windowed, true);
 }
 
 int SimpleOptionsDialog::GetIdleUpdates()

@@ -47,6 +47,7 @@ public:
     bool Is3DChecked() const { return m3DCheckbox->IsChecked(); }
     bool IsFullScreenChecked() const { return mFullScreenCheckbox->IsChecked(); }
 
+    /// Follows a screen mode switched while the dialog is open, and plays the sound preview.
     void Update() override;
     /// Awake while a sound preview waits to play.
     int GetIdleUpdates() override;
@@ -74,6 +75,7 @@ public:
     int mSfxPreviewSound = -1; ///< played once after the sound slider is released; -1 none
     int mSfxPreviewDelay = 0;
     bool mWasLetterboxed;
+    bool mShownWindowed; ///< the application's mode the full-screen box last showed
     bool mKillOnOk = true;
     bool mApplyOnOk = true;
 
@@ -88,6 +90,7 @@ private:
     std::array<Widget*, 9> Controls() const;
     void MakeControls();
     void Refuse(int titleIndex, int textIndex);
+    void FollowScreenMode();
 };
 
 } // namespace Kova

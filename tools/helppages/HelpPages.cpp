@@ -48,7 +48,7 @@ void Hand(HelpCanvas& c, const HelpPageArt& art)
     c.Picture(IMAGE_CURSOR_HAND, 276, 162, 1.0f);
     int y = c.Text("Click an item to pick it up. It follows the mouse.", 330, 44, 160);
     y = c.Text("Click a place to drop it: a customer, a machine, the work table or the trash can.", 330, y + 6, 160);
-    c.Text("Right-click sends an item straight to the customer who ordered it, or to the machine that takes it.", 12,
+    c.Text("Right-click sends an item straight to the customer who ordered it, or raw food into the oven, the pot or the toaster.", 12,
            214, 300, true);
 }
 

@@ -1,5 +1,6 @@
 // The game's dialogs: the options dialog's buttons, volume rows and layout
-// outside and inside a level, its stretch checkbox and fixed sparkles, the player list's
+// outside and inside a level, its stretch checkbox, its full-screen box that
+// follows Alt+Enter while it is open, its fixed sparkles, the player list's
 // size, the social-network wait dialog, and every dialog's texts and buttons in place.
 
 #include "KovaAppFramework/app/SocialLogin.h"
@@ -143,6 +144,33 @@ TEST_F(GameDialogsTest, StretchCheckboxFollowsFullScreenAnd3D)
     dialog->CheckboxToggled(MySimpleOptionsDialog::kStretchCheckbox, false);
     EXPECT_TRUE(mApp->mWSStretch);
     mApp->mWSStretch = stretch;
+}
+
+TEST_F(GameDialogsTest, FullScreenBoxFollowsAltEnterWhileOpen)
+{
+    StartGame(20);
+    if (!mApp)
+        return;
+    const bool windowed = mApp->mIsWindowed;
+    MySimpleOptionsDialog* dialog = OpenOptions(-1);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->IsFullScreenChecked(), !windowed);
+    // A box the player changed waits for Ok while the mode stays as it was.
+    dialog->mFullScreenCheckbox->SetChecked(windowed, true);
+    ASSERT_TRUE(RunUpdates(*mApp, 2));
+    EXPECT_EQ(dialog->IsFullScreenChecked(), windowed);
+    dialog->mFullScreenCheckbox->SetChecked(!windowed, true);
+    for (bool to : {!windowed, windowed, !windowed}) {
+        mApp->SwitchScreenMode(to); // what Alt+Enter does
+        ASSERT_EQ(mApp->mIsWindowed, to);
+        ASSERT_TRUE(RunUpdates(*mApp, 2));
+        EXPECT_EQ(dialog->IsFullScreenChecked(), !to) << "after Alt+Enter to " << (to ? "a window" : "full screen");
+        EXPECT_EQ(dialog->mStretchCheckbox->mVisible, !to && dialog->Is3DChecked());
+    }
+    // Ok keeps the mode that Alt+Enter chose; it switched back before.
+    dialog->ButtonActivated(DialogButtonYes);
+    EXPECT_EQ(mApp->mIsWindowed, !windowed);
+    mApp->SwitchScreenMode(windowed);
 }
 
 TEST_F(GameDialogsTest, PlayerListIsAtLeast500Wide)
