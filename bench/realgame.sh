@@ -92,7 +92,7 @@ frames_presented() {
 # belt packs) and drops it in the trash can, so the belt moves on.
 keep_belt_moving() {
   while true; do
-    click 537 335 0.3
+    click 462 340 0.3
     click 412 110 0.7
   done
 }

@@ -285,4 +285,49 @@ TEST_F(DataCheckerTest, SongsThatPlayBadlyAreNamed)
               }));
 }
 
+// A shape of the board from rows of '#' (solid) and '.', its corner at (x, y).
+DataCheck::PlacedItem Shape(const std::string& name, int x, int y, const std::vector<std::string>& rows)
+{
+    DataCheck::PlacedItem shape{name, {x, y, int(rows[0].size()), int(rows.size())}, {}};
+    for (const std::string& row : rows)
+        for (char c : row)
+            shape.mSolid.push_back(c == '#');
+    return shape;
+}
+
+// What waits at the belt's end fails the kitchen where one of its solid
+// pixels lies on or next to one of a dish on the work table: a dish whose box
+// only crosses a waiting item's box, pixels apart, passes.
+TEST(DataCheckerKitchenTest, AWaitingItemFailsWhereItsPixelsTouchATableDish)
+{
+    // An L of a dish at (10, 10): solid down its left column and along its bottom row.
+    const std::vector<std::string> ell = {"#...", "#...", "#...", "####"};
+    struct Case {
+        const char* mWhat;
+        DataCheck::PlacedItem mWaiting;
+        bool mFails;
+    };
+    const Case cases[] = {
+        {"on a solid pixel", Shape("Bun", 13, 13, {"##", "##"}), true},
+        {"diagonally next to one", Shape("Bun", 14, 14, {"##", "##"}), true},
+        {"in the box, one pixel off", Shape("Bun", 12, 10, {"##", "##"}), false},
+        {"a row below, one pixel between", Shape("Bun", 10, 15, {"##"}), false},
+    };
+    for (const Case& c : cases) {
+        DataCheck::KitchenLayout kitchen;
+        kitchen.mFile = "kitchen.xml";
+        kitchen.mTableDishes.push_back(Shape("Sandwich BottomBun TopBun", 10, 10, ell));
+        kitchen.mWaiting.push_back({Shape("Plate", 40, 40, {"#"})});
+        kitchen.mWaiting.push_back({c.mWaiting});
+        DataTable::ResourceTable table;
+        DataCheck::DataChecker checker(table, ".");
+        checker.CheckKitchens({kitchen});
+        const std::vector<std::string> expected = {
+            "levels/kitchen.xml: Sandwich BottomBun TopBun: on the work table (10,10 4x4) meets what waits at the "
+            "belt's end: Bun " +
+            c.mWaiting.mBox.Describe() + " at place 2"};
+        EXPECT_EQ(checker.Failures(), c.mFails ? expected : std::vector<std::string>{}) << c.mWhat;
+    }
+}
+
 } // namespace

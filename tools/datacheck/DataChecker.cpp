@@ -316,15 +316,26 @@ void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
     }
 }
 
-// An item waiting at the belt's end that meets the table's dish reads as part of it.
+// An item waiting at the belt's end that meets the table's dish reads as
+// part of it: each dish names the waiting items it meets, nearest place first.
 void DataChecker::CheckWaitingDishes(const KitchenLayout& kitchen)
 {
-    for (const WaitingDish& dish : kitchen.mWaitingDishes)
-        for (size_t slot = 0; slot < dish.mWaiting.size(); ++slot)
-            if (dish.mWaiting[slot].Meets(dish.mOnTable))
-                Fail("levels/" + kitchen.mFile, std::string("waiting ") + dish.mDish,
-                     "at the belt's end, place " + std::to_string(slot + 1) + " " + dish.mWaiting[slot].Describe() +
-                         " meets the work table's " + dish.mDish + " " + dish.mOnTable.Describe());
+    constexpr size_t kNamed = 3;
+    for (const PlacedItem& dish : kitchen.mTableDishes) {
+        std::vector<std::string> met;
+        for (size_t place = 0; place < kitchen.mWaiting.size(); ++place)
+            for (const PlacedItem& item : kitchen.mWaiting[place])
+                if (item.Touches(dish))
+                    met.push_back(item.mName + " " + item.mBox.Describe() + " at place " + std::to_string(place + 1));
+        if (met.empty())
+            continue;
+        std::string why = "on the work table " + dish.mBox.Describe() + " meets what waits at the belt's end: ";
+        for (size_t i = 0; i < std::min(met.size(), kNamed); ++i)
+            why += (i > 0 ? ", " : "") + met[i];
+        if (met.size() > kNamed)
+            why += " and " + std::to_string(met.size() - kNamed) + " more";
+        Fail("levels/" + kitchen.mFile, dish.mName, why);
+    }
 }
 
 void DataChecker::CheckFont(const DataTable::Row& row)

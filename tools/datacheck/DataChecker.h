@@ -97,8 +97,9 @@ public:
     void CheckDishParts(const std::vector<MealDishes>& meals);
     // In every kitchen no piece of one station (its picture, saucer, what
     // pours or moves, its light) meets a piece of another, unless the two
-    // are made to stand together, and no item waiting at the belt's end
-    // meets the dish on the work table.
+    // are made to stand together, and no item the robot brings, waiting
+    // packed at the belt's end, touches any menu dish, built to its full
+    // set of parts, on the work table.
     void CheckKitchens(const std::vector<KitchenLayout>& kitchens);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }

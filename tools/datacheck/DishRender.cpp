@@ -291,14 +291,20 @@ int BoxArea(const RefHandle<Item>& item)
     return box.mWidth * box.mHeight;
 }
 
+bool LoadMenuFile(const std::string& path, Kova::LevelParser& parser, std::string& error)
+{
+    parser.mKeepDefinitionLists = true;
+    if (parser.LoadFile(path, false))
+        return true;
+    error = path + ": " + parser.GetErrorText().ToNarrow();
+    return false;
+}
+
 bool ReadMenuDishes(const std::string& path, Menu& menu, std::string& error)
 {
     Kova::LevelParser parser;
-    parser.mKeepDefinitionLists = true;
-    if (!parser.LoadFile(path, false)) {
-        error = path + ": " + parser.GetErrorText().ToNarrow();
+    if (!LoadMenuFile(path, parser, error))
         return false;
-    }
     std::set<const Kova::EvalChance*> inner;
     for (const RefHandle<EvalItem>& node : parser.mItemList)
         MarkNamedBelow(*node, inner, 0);
@@ -367,7 +373,32 @@ void DrawMeal(const Menu& menu, MealDishes& meal)
     }
 }
 
+const MealFile kMeals[] = {
+    {"breakfast", "menu_breakfast.xml"}, {"lunch", "menu_lunch.xml"}, {"dinner", "menu_dinner.xml"}};
+
+std::string MenuPath(const std::string& dataFolder, const MealFile& file)
+{
+    return dataFolder + "/levels/cust/" + file.mFile;
+}
+
 } // namespace
+
+bool ReadEveryMenuDish(const std::string& dataFolder, std::vector<RefHandle<Item>>& dishes, std::string& error)
+{
+    for (const MealFile& file : kMeals) {
+        Kova::LevelParser parser;
+        if (!LoadMenuFile(MenuPath(dataFolder, file), parser, error))
+            return false;
+        for (const RefHandle<EvalItem>& node : parser.mItemList) {
+            std::vector<MenuDish> found;
+            CollectDishes(*node, {}, found, 0);
+            for (const MenuDish& menuDish : found)
+                if (RefHandle<Item> dish = EvaluateDish(*menuDish.mLeaf, menuDish.mTopping))
+                    dishes.push_back(dish);
+        }
+    }
+    return true;
+}
 
 bool DrawMealDishes(const DataTable::ResourceTable& table, const std::string& dataFolder,
                     std::vector<MealDishes>& meals, std::string& error)
@@ -376,12 +407,10 @@ bool DrawMealDishes(const DataTable::ResourceTable& table, const std::string& da
     if (!PrepareDishDrawing(dataFolder, coords, error))
         return false;
     const auto pictures = Kova::LoadItemPictures(table, dataFolder);
-    static const MealFile kMeals[] = {
-        {"breakfast", "menu_breakfast.xml"}, {"lunch", "menu_lunch.xml"}, {"dinner", "menu_dinner.xml"}};
     bool ok = true;
     for (const MealFile& file : kMeals) {
         Menu menu;
-        if (!ReadMenuDishes(dataFolder + "/levels/cust/" + file.mFile, menu, error)) {
+        if (!ReadMenuDishes(MenuPath(dataFolder, file), menu, error)) {
             ok = false;
             break;
         }

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "OruLib/RefCount.h"
 #include "tools/datacheck/DishPairs.h"
 #include "tools/datatable/ResourceTable.h"
+
+namespace Kova {
+class Item;
+}
 
 namespace DataCheck {
 
@@ -15,5 +20,12 @@ namespace DataCheck {
 // file do not load.
 [[nodiscard]] bool DrawMealDishes(const DataTable::ResourceTable& table, const std::string& dataFolder,
                                   std::vector<MealDishes>& meals, std::string& error);
+
+// Every dish of the three meals' menus (levels/cust/menu_*.xml): each menu
+// entry with all the parts it lists, plain and with each topping it may
+// take. The dish drawing must be prepared (PrepareDishDrawing); false with
+// the reason when a menu file does not load.
+[[nodiscard]] bool ReadEveryMenuDish(const std::string& dataFolder, std::vector<Kova::RefHandle<Kova::Item>>& dishes,
+                                     std::string& error);
 
 } // namespace DataCheck

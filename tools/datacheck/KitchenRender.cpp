@@ -1,4 +1,5 @@
 #include "tools/datacheck/KitchenRender.h"
+#include "tools/datacheck/DishRender.h"
 #include "tools/datacheck/ItemRender.h"
 
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -6,6 +7,7 @@
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "game/app/GameGlobals.h"
 #include "game/board/Board.h"
+#include "game/items/ComplexItem.h"
 #include "game/items/CoordParser.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/Item.h"
@@ -67,10 +69,9 @@ std::vector<bool> SolidPixels(const std::function<void(Kova::Graphics&)>& draw)
     return solid;
 }
 
-// The box of the solid pixels whatever `draw` paints on an empty board.
-ScreenBox SolidBox(const std::function<void(Kova::Graphics&)>& draw)
+// The box of the solid pixels of a board.
+ScreenBox BoxOf(const std::vector<bool>& solid)
 {
-    const std::vector<bool> solid = SolidPixels(draw);
     int x0 = kBoardWidth, y0 = kBoardHeight, x1 = -1, y1 = -1;
     for (int y = 0; y < kBoardHeight; ++y)
         for (int x = 0; x < kBoardWidth; ++x)
@@ -81,6 +82,25 @@ ScreenBox SolidBox(const std::function<void(Kova::Graphics&)>& draw)
                 y1 = std::max(y1, y);
             }
     return x1 < 0 ? ScreenBox{} : ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The box of the solid pixels whatever `draw` paints on an empty board.
+ScreenBox SolidBox(const std::function<void(Kova::Graphics&)>& draw)
+{
+    return BoxOf(SolidPixels(draw));
+}
+
+// The solid pixels whatever `draw` paints on an empty board, within their box.
+PlacedItem SolidShape(const std::string& name, const std::function<void(Kova::Graphics&)>& draw)
+{
+    const std::vector<bool> solid = SolidPixels(draw);
+    PlacedItem shape{name, BoxOf(solid), {}};
+    const ScreenBox& box = shape.mBox;
+    shape.mSolid.reserve(size_t(box.mW) * size_t(std::max(0, box.mH)));
+    for (int y = box.mY; y < box.mY + box.mH; ++y)
+        for (int x = box.mX; x < box.mX + box.mW; ++x)
+            shape.mSolid.push_back(solid[size_t(y) * kBoardWidth + size_t(x)]);
+    return shape;
 }
 
 // The boxes of the separate solid shapes `draw` paints (a trash can's
@@ -181,41 +201,93 @@ void AddStationPieces(KitchenLayout& kitchen, Kova::Station& station)
         AddPiece(kitchen, name, "picture", box);
 }
 
-// The dishes a player builds on the work table and finds waiting on the belt.
-constexpr Kova::ItemType kWaitingDishes[] = {Kova::ITEM_PlateEntreeSmall, Kova::ITEM_BottomBun};
 
-ScreenBox DishBox(Kova::Item& dish)
+// "Sandwich BottomBun BeefPatty TopBun": the type and its parts in their order.
+std::string ItemName(Kova::Item& item)
 {
-    return SolidBox([&dish](Kova::Graphics& g) { dish.DrawPlatformScaled(g); });
+    const char* type = Kova::GetItemName(item.mType);
+    std::string name = type ? type : "type" + std::to_string(item.mType);
+    if (item.IsComplex())
+        for (const RefHandle<Kova::Item>& part : static_cast<Kova::ComplexItem&>(item).mParts)
+            name += " " + ItemName(*part);
+    return name;
 }
 
-// Each dish on the work table and at every place where the belt packs its
-// waiting items: the last item one spacing before the end, the others one
-// spacing apart upstream.
-void AddWaitingDishes(KitchenLayout& kitchen, Kova::Board& board)
+PlacedItem DishShape(Kova::Item& dish)
+{
+    return SolidShape(ItemName(dish), [&dish](Kova::Graphics& g) { dish.DrawPlatformScaled(g); });
+}
+
+// What the robot builds for the dishes: the type each part, and a dish that
+// is one item, begins as, where the belt brings it.
+std::set<Kova::ItemType> RobotTypes(const std::vector<RefHandle<Kova::Item>>& dishes)
+{
+    std::set<Kova::ItemType> types;
+    const auto add = [&types](Kova::ItemType type) {
+        const Kova::ItemType root = Kova::GetRootItemType2(type);
+        if (Kova::IsValidItemType(root) && Kova::GetItemCoords(root).mConveyor)
+            types.insert(root);
+    };
+    for (const RefHandle<Kova::Item>& dish : dishes) {
+        if (!dish->IsComplex()) {
+            add(dish->mType);
+            continue;
+        }
+        for (const RefHandle<Kova::Item>& part : static_cast<Kova::ComplexItem&>(*dish).mParts)
+            add(part->mType);
+    }
+    return types;
+}
+
+// Each dish at its largest as the work table holds it.
+void AddTableDishes(KitchenLayout& kitchen, Kova::Station& table, const std::vector<RefHandle<Kova::Item>>& dishes)
+{
+    std::set<std::string> seen;
+    for (const RefHandle<Kova::Item>& menuDish : dishes) {
+        const std::string name = ItemName(*menuDish);
+        if (!seen.insert(name).second)
+            continue;
+        RefHandle<Kova::Item> dish(menuDish->Clone());
+        RefHandle<Kova::Item> handBack;
+        if (table.DropItem(dish.Get(), false, &handBack))
+            kitchen.mTableDishes.push_back(DishShape(*dish));
+        table.Clear();
+    }
+}
+
+// Each item the belt can bring at every place where waiting items pack at
+// its end: the last one spacing before the end, the others one spacing
+// apart upstream.
+void AddWaitingItems(KitchenLayout& kitchen, const Kova::ConveyorBelt& belt, const std::vector<RefHandle<Kova::Item>>& items)
+{
+    const int spacing = Kova::ConveyorBelt::GetSpacing();
+    for (int index = belt.PointCount() - spacing; index >= 0; index -= spacing) {
+        const Kova::FPoint at = belt.PositionAt(float(index));
+        std::vector<PlacedItem> place;
+        for (const RefHandle<Kova::Item>& item : items) {
+            item->SetXY(at.mX, at.mY);
+            place.push_back(DishShape(*item));
+        }
+        kitchen.mWaiting.push_back(std::move(place));
+    }
+}
+
+// The dishes on the work table and the items waiting at the belt's end.
+void AddWaitingDishes(KitchenLayout& kitchen, Kova::Board& board, const std::vector<RefHandle<Kova::Item>>& dishes)
 {
     Kova::Station* table = board.FindStationByName("workstation");
     const Kova::ConveyorBelt* belt = board.mBelt.Get();
     if (!table || !belt)
         return;
-    const int spacing = Kova::ConveyorBelt::GetSpacing();
-    for (Kova::ItemType type : kWaitingDishes) {
-        WaitingDish waiting;
-        waiting.mDish = Kova::GetItemName(type);
-        RefHandle<Kova::Item> dish(new Kova::Item(type));
-        dish->InitEffects();
-        RefHandle<Kova::Item> handBack;
-        if (table->DropItem(dish.Get(), false, &handBack))
-            waiting.mOnTable = DishBox(*dish);
-        table->Clear();
-        dish->SetDisplayName("belt", "");
-        for (int index = belt->PointCount() - spacing; index >= 0; index -= spacing) {
-            const Kova::FPoint at = belt->PositionAt(float(index));
-            dish->SetXY(at.mX, at.mY);
-            waiting.mWaiting.push_back(DishBox(*dish));
-        }
-        kitchen.mWaitingDishes.push_back(std::move(waiting));
+    AddTableDishes(kitchen, *table, dishes);
+    std::vector<RefHandle<Kova::Item>> waiting;
+    for (Kova::ItemType type : RobotTypes(dishes)) {
+        RefHandle<Kova::Item> item(new Kova::Item(type));
+        item->InitEffects();
+        item->SetDisplayName("belt", "");
+        waiting.push_back(item);
     }
+    AddWaitingItems(kitchen, *belt, waiting);
 }
 
 // The layout reader finds the belt's spline below the working folder, as
@@ -234,7 +306,8 @@ private:
     std::filesystem::path mSaved;
 };
 
-bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, KitchenLayout& kitchen, std::string& error)
+bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::vector<RefHandle<Kova::Item>>& dishes,
+                  KitchenLayout& kitchen, std::string& error)
 {
     Kova::LayoutParser parser(&board);
     bool loaded = false;
@@ -251,7 +324,7 @@ bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, KitchenLayo
         if (station.Get() != static_cast<Kova::Station*>(board.mRobot.Get()) &&
             station.Get() != static_cast<Kova::Station*>(board.mBelt.Get()))
             AddStationPieces(kitchen, *station);
-    AddWaitingDishes(kitchen, board);
+    AddWaitingDishes(kitchen, board, dishes);
     if (Kova::gHasIceCreamTank && Kova::IMAGE_ICECREAM_TANK)
         AddPiece(kitchen, "icecream tank", "freezer", SolidBox([](Kova::Graphics& g) {
                      g.DrawImage(Kova::IMAGE_ICECREAM_TANK, Kova::gIceCreamTankX + 674, Kova::gIceCreamTankY);
@@ -293,6 +366,9 @@ bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& data
     if (!PrepareDishDrawing(dataFolder, coords, error))
         return false;
     const auto pictures = Kova::LoadItemPictures(table, dataFolder);
+    std::vector<RefHandle<Kova::Item>> dishes;
+    if (!ReadEveryMenuDish(dataFolder, dishes, error))
+        return false;
     // The board makes its menu button from the dialog skin.
     const RefHandle<Kova::DialogSkin> savedSkin = Kova::gDialogSkin;
     Kova::gDialogSkin = new Kova::DialogSkinDef();
@@ -304,7 +380,7 @@ bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& data
         for (const std::string& file : layouts) {
             KitchenLayout kitchen;
             kitchen.mFile = file;
-            if (!BuildKitchen(*board, dataFolder, kitchen, error)) {
+            if (!BuildKitchen(*board, dataFolder, dishes, kitchen, error)) {
                 ok = false;
                 break;
             }

@@ -36,19 +36,42 @@ struct KitchenPiece {
     ScreenBox mBox;
 };
 
-// One dish as it shows on the work table and as it shows at each place
-// where items wait, packed one spacing apart, at the belt's end.
-struct WaitingDish {
-    std::string mDish;
-    ScreenBox mOnTable;
-    std::vector<ScreenBox> mWaiting; // the end's place first
+// An item as it shows at one place of the board: its solid pixels.
+struct PlacedItem {
+    std::string mName; // the type and its parts
+    ScreenBox mBox;
+    std::vector<bool> mSolid; // mBox's pixels row by row
+
+    [[nodiscard]] bool IsSolid(int x, int y) const
+    {
+        return x >= mBox.mX && y >= mBox.mY && x < mBox.mX + mBox.mW && y < mBox.mY + mBox.mH &&
+               mSolid[size_t(y - mBox.mY) * size_t(mBox.mW) + size_t(x - mBox.mX)];
+    }
+    // Whether a solid pixel of the one lies on or next to one of the other.
+    [[nodiscard]] bool Touches(const PlacedItem& other) const
+    {
+        if (!mBox.Meets(other.mBox))
+            return false;
+        for (int y = mBox.mY; y < mBox.mY + mBox.mH; ++y)
+            for (int x = mBox.mX; x < mBox.mX + mBox.mW; ++x)
+                if (IsSolid(x, y))
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            if (other.IsSolid(x + dx, y + dy))
+                                return true;
+        return false;
+    }
 };
 
 struct KitchenLayout {
     std::string mFile; // below levels/
     std::string mMeal; // the meal whose dishes its work table builds
     std::vector<KitchenPiece> mPieces;
-    std::vector<WaitingDish> mWaitingDishes;
+    // Every menu dish at its largest, all its parts on, on the work table.
+    std::vector<PlacedItem> mTableDishes;
+    // Per place where items pack at the belt's end (the end's place first),
+    // each item the robot brings for those dishes.
+    std::vector<std::vector<PlacedItem>> mWaiting;
 };
 
 // Reads levels/Game.xml and levels/GameExp.xml for the layout files their

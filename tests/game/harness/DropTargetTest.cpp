@@ -14,6 +14,8 @@
 #include "tests/game/harness/ItemClickPoint.h"
 #include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/kitchen/MachinePictures.h"
+#include "MkSpline.h"
+#include "OruLib/SplinePath.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,12 @@ struct MarginCase {
 
 class DropOnDishTest : public testing::TestWithParam<MarginCase> {};
 
+// The kitchens' belt ends short of the work table, so that nothing waiting
+// on it meets the table's dish; this belt runs on over the table's top (as
+// the kitchens' once did) and brings its items over the dish.
+constexpr const char* kBeltOverTheTable = "40 90\n138 78\n168 138\n222 184\n300 205\n390 206\n460 210\n"
+                                          "497 250\n462 300\n425 340\n490 362\n585 332\n";
+
 TEST_P(DropOnDishTest, AClickOnTheTablesDishUnderABeltItemsClearMarginGoesOnTheDish)
 {
 #if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
@@ -135,6 +143,9 @@ TEST_P(DropOnDishTest, AClickOnTheTablesDishUnderABeltItemsClearMarginGoesOnTheD
     ASSERT_TRUE(board.mBelt);
     ConveyorBelt& belt = *board.mBelt;
     belt.mSpeed = 0.0f;
+    SplinePath overTheTable;
+    ASSERT_TRUE(MkSpline::ParsePoints(kBeltOverTheTable, overTheTable, error)) << error;
+    ASSERT_TRUE(belt.BuildPath(overTheTable, error)) << error;
     Station* table = board.FindStationByName("workstation");
     ASSERT_NE(table, nullptr);
     // Whatever order the kitchen lists its stations in: here the belt is asked first.
@@ -164,8 +175,8 @@ TEST_P(DropOnDishTest, AClickOnTheTablesDishUnderABeltItemsClearMarginGoesOnTheD
         return {onTable.empty() ? nullptr : onTable[0], beltDish.Get()};
     };
     int tried = 0;
-    // The dish stands clear of the items waiting at the belt's end: the belt
-    // meets it in few places, so every point and every other pixel is tried.
+    // The dish stands clear of the items waiting at the old belt's end: that
+    // belt meets it in few places, so every point and every other pixel is tried.
     for (int index = 0; index < belt.PointCount() && tried < 8; ++index) {
         auto [dish, beltDish] = setUp(index);
         ASSERT_NE(dish, nullptr);

@@ -552,7 +552,7 @@ TEST_F(BeltTest, TheKitchensBeltFileMakesALongBeltInsideThePlayArea)
     ASSERT_TRUE(belt->LoadPath(std::string(PELMORRA_TEST_DATA_DIR) + "/levels/belt.spl", error)) << error;
     RefHandle<TozzleTron> robot(new TozzleTron(nullptr));
     robot->SetBelt(belt.Get());
-    EXPECT_GE(belt->PointCount(), 650) << "about twelve items at spacing 50";
+    EXPECT_GE(belt->PointCount(), 600) << "about twelve items at spacing 50";
     const SplinePoint& handOver = robot->mPath->mPoints.back();
     EXPECT_NEAR(handOver.mX, TozzleTron::kDropX, 3.0f);
     EXPECT_NEAR(handOver.mY, TozzleTron::kDropY, 3.0f);
