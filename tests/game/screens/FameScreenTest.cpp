@@ -313,7 +313,9 @@ TEST_F(FameScreenTest, UpdatesCalledIdleChangeNothingDrawn)
     mApp->mHasFocus = true;
     int idleUpdates = 0;
     int changes = 0;
-    for (int i = 0; i < 3000; ++i)
+    // Long enough that the flickers' random times give well over 20 changes
+    // (3000 updates gave 20 to 30, and a run at 20 failed).
+    for (int i = 0; i < 6000; ++i)
     {
         const int idle = std::min(mApp->GetIdleUpdates(), 3000);
         for (int k = 0; k < idle; ++k, ++i)
@@ -328,7 +330,7 @@ TEST_F(FameScreenTest, UpdatesCalledIdleChangeNothingDrawn)
         changes += screen->mDirty;
     }
     EXPECT_GT(changes, 20) << "the signs flicker";
-    EXPECT_GT(idleUpdates, 2000) << "most updates at rest are idle: no starburst turns in software";
+    EXPECT_GT(idleUpdates, 4000) << "most updates at rest are idle: no starburst turns in software";
 }
 
 TEST_F(FameScreenTest, Pictures)
