@@ -48,6 +48,26 @@ Rect UnionRect(const Rect& a, const Rect& b)
     return Rect(left, top, right - left, bottom - top);
 }
 
+std::vector<Rect> JoinCloseParts(std::vector<Rect> parts, int64_t joinPixels)
+{
+    const auto area = [](const Rect& r) { return int64_t(r.mWidth) * r.mHeight; };
+    // A joined part may reach others it did not before: the pairs are looked
+    // at again after each join.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < parts.size() && !joined; ++i)
+            for (size_t j = i + 1; j < parts.size() && !joined; ++j) {
+                const Rect box = UnionRect(parts[i], parts[j]);
+                if (area(box) - area(parts[i]) - area(parts[j]) > joinPixels)
+                    continue;
+                parts[i] = box;
+                parts.erase(parts.begin() + std::ptrdiff_t(j));
+                joined = true;
+            }
+    }
+    return parts;
+}
+
 bool GLDrawState::operator==(const GLDrawState& other) const
 {
     return mType == other.mType && mTexture == other.mTexture && mTextureVersion == other.mTextureVersion &&

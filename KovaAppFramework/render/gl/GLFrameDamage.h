@@ -16,6 +16,11 @@ namespace Kova {
 // The smallest rectangle holding both (an empty one adds nothing).
 Rect UnionRect(const Rect& a, const Rect& b);
 
+// The parts joined where the box round two of them adds at most
+// joinPixels pixels to theirs: each part shown costs a fixed amount beside
+// its pixels. Parts left apart are returned in the order of their first part.
+std::vector<Rect> JoinCloseParts(std::vector<Rect> parts, int64_t joinPixels);
+
 // The device state a draw call's pixels depend on, beside its vertices.
 struct GLDrawState {
     PrimitiveType mType = TriangleList;

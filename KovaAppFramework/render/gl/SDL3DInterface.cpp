@@ -19,6 +19,10 @@ using CopySubBufferProc = void (*)(Display*, GLXDrawable, int, int, int, int);
 
 /// The most rectangles a present copies one by one.
 constexpr size_t kMaxShownParts = 16;
+/// Each copy into the window flushes the driver and waits for the X server's
+/// answer, which costs the game about as much as this many more pixels in
+/// one copy (the server reads them from shared memory).
+constexpr int64_t kCopyJoinPixels = 1 << 16;
 
 bool IsSoftwareRenderer()
 {
@@ -48,8 +52,9 @@ bool SDL3DInterface::Present()
     FinishFrame();
     const Rect box = std::exchange(mUnshown, Rect());
     std::vector<Rect> parts = std::exchange(mUnshownParts, {});
-    // Parts far apart are shown one by one, as a copy costs its area; many
-    // small ones as the box round them.
+    // Parts far apart are shown one by one, as a copy costs its area; close
+    // ones, and many small ones, as the box round them.
+    parts = JoinCloseParts(std::move(parts), kCopyJoinPixels);
     if (parts.size() > kMaxShownParts)
         parts.assign(1, box);
     for (const Rect& part : parts)

@@ -143,5 +143,32 @@ TEST(GLFrameDamage, ForgettingDrawsTheWholeScreenNext)
     EXPECT_TRUE(damage.Damage(kW, kH).IsEmpty());
 }
 
+// What a present copies into the window: parts whose box adds few pixels
+// become one copy, parts far apart stay copies of their own.
+TEST(GLFrameDamage, CloseShownPartsAreJoined)
+{
+    const Rect light(0, 0, 10, 10), cloud(190, 140, 10, 10);
+    struct Case {
+        const char* mName;
+        std::vector<Rect> mParts;
+        int64_t mJoinPixels;
+        std::vector<Rect> mShown;
+    };
+    const Case cases[] = {
+        {"far apart", {light, cloud}, 1000, {light, cloud}},
+        {"overlapping", {Rect(0, 0, 20, 10), Rect(10, 0, 20, 10), cloud}, 0, {Rect(0, 0, 30, 10), cloud}},
+        {"adding few pixels", {light, Rect(12, 0, 10, 10), cloud}, 20, {Rect(0, 0, 22, 10), cloud}},
+        {"adding too many", {light, Rect(12, 0, 10, 10)}, 19, {light, Rect(12, 0, 10, 10)}},
+        // The first is too far from either of the others until they are one.
+        {"reached by a grown part",
+         {Rect(0, 0, 10, 20), Rect(10, 0, 10, 10), Rect(10, 10, 10, 10)},
+         50,
+         {Rect(0, 0, 20, 20)}},
+        {"empty parts", {Rect(), light}, 0, {light}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinCloseParts(c.mParts, c.mJoinPixels), c.mShown) << c.mName;
+}
+
 } // namespace
 } // namespace Kova::Test
