@@ -37,9 +37,9 @@ int FameScreen::sDebugShowMode = 0;
 namespace {
 
 /// x of the tab buttons by tab id (none for tab 3) and y: the labels sit in
-/// the middle of what the page leaves in sight of a tab, clear of its top rim.
+/// the middle of the tab pictures, clear of their top rim.
 constexpr std::array<int, FameScreen::kTabCount> kTabButtonX = {25, 216, 408, 0, 599};
-constexpr int kTabButtonY = 145;
+constexpr int kTabButtonY = FameScreen::kTabTop + 12;
 /// The application event that drops the composed trophy pictures.
 constexpr int kReleasePicturesEvent = 6;
 /// Alpha of the tab labels' shadow.

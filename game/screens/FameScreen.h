@@ -48,6 +48,10 @@ public:
     static constexpr int kRows = 10;
     static constexpr int kColumns = 4;
     static constexpr int kSigns = 3;
+    /// Top of the row of tab pictures: high enough that the page arrows fit
+    /// between the tabs' foot and the trophy frames, low enough to clear the
+    /// signs' shadows above.
+    static constexpr int kTabTop = 123;
 
     explicit FameScreen(MyApp* app);
     ~FameScreen() override;

@@ -40,16 +40,16 @@ constexpr int kTitleX = 400;
 constexpr int kTitleY = 200;
 constexpr uint32_t kRowColor = 0xBD4244;
 constexpr uint32_t kTitleColor = 0x343432;
-/// Challenge level buttons.
+/// Challenge level buttons; the rows stand 39 apart so that the upper
+/// button's shadow (the last rows of its 40) ends above the lower one.
 constexpr int kLevelButtonX = 40;
 constexpr int kLevelButtonY = 457;
 constexpr int kLevelButtonStepX = 183;
-constexpr int kLevelButtonStepY = 37;
+constexpr int kLevelButtonStepY = 39;
 constexpr int kLevelButtonWidth = 165;
 /// Signs, tab pictures and the status line.
 constexpr std::array<Point, FameScreen::kSigns> kSignDefaults = {Point(165, 10), Point(322, 8), Point(408, 12)};
 constexpr std::array<int, 4> kTabImageX = {25, 216, 408, 599};
-constexpr int kTabImageY = 133;
 constexpr uint32_t kStatusColor = 0x202020;
 /// Statistics list colours.
 constexpr uint32_t kStatsLabelColor = 0xA00000;
@@ -307,7 +307,7 @@ void FameScreen::DrawTabs(Graphics* g)
     for (int position = 0; position < 4; ++position) {
         Image* image = position == current ? ResourceIds::GetImageById(IMAGE_FAME_TAB_FRONT1_ID + position)
                                            : IMAGE_FAME_TAB_BACK;
-        g->DrawImage(image, kTabImageX[size_t(position)], kTabImageY);
+        g->DrawImage(image, kTabImageX[size_t(position)], kTabTop);
     }
 }
 

@@ -23,13 +23,16 @@ namespace Kova {
 
 namespace {
 
-/// The trophy frames: the first one's corner and the width of the case.
+/// The trophy frames: the first one's corner and the width of the case. The
+/// two rows end just inside the panel's foot.
 constexpr int kCaseLeft = 34;
-constexpr int kCaseTop = 208;
+constexpr int kCaseTop = 219;
 constexpr int kCaseWidth = 732;
 constexpr int kPerRow = 4;
-/// The page arrows' y and their default gap.
-constexpr int kArrowY = 175;
+/// The page arrows' y and their default gap. An arrow draws rows 2 to 39 of
+/// its 40, so it stands clear of the tabs' foot above and of the frames'
+/// top below, with a pixel to spare on each side.
+constexpr int kArrowY = 178;
 constexpr int kDefaultArrowGap = 90;
 /// The frame's border, which the starburst stays inside.
 constexpr int kFrameBorder = 12;

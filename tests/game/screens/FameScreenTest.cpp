@@ -1,7 +1,8 @@
 // The hall-of-fame screen on the real game headless: the view kept between
 // visits, trophy pages with wrap-around and their label, hover texts, tabs
 // acting on press, the table cells and rows, the statistics lines, the
-// signs under a dialog, and pictures of every tab drawn in software.
+// signs under a dialog, no part of any page drawn over another, and pictures
+// of every tab drawn in software.
 
 #include "game/screens/FameScreen.h"
 
@@ -12,6 +13,7 @@
 #include "game/resources/StringIds.h"
 #include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
@@ -23,7 +25,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +38,58 @@ using KovaTest::MenuFixture;
 using KovaTest::RunUpdates;
 
 using KovaTest::kTransition;
+
+/// The whole screen drawn in software, colour only, one value a pixel.
+using Picture = std::vector<uint32_t>;
+
+Picture Shot(KovaAppBase& app)
+{
+    auto image = KovaTest::Screenshot(app);
+    const uint32_t* bits = image->GetBits();
+    Picture picture(bits, bits + size_t(image->mWidth) * size_t(image->mHeight));
+    for (uint32_t& pixel : picture)
+        pixel &= 0xFFFFFFu;
+    return picture;
+}
+
+/// The screen's backdrop alone: what shows where nothing else is drawn.
+Picture BareBackdrop(int width, int height)
+{
+    MemoryImage image;
+    image.Create(width, height);
+    Graphics g(&image);
+    g.DrawImage(IMAGE_FAME_BACKGROUND, 0, 0);
+    const uint32_t* bits = image.GetBits();
+    Picture picture(bits, bits + size_t(width) * size_t(height));
+    for (uint32_t& pixel : picture)
+        pixel &= 0xFFFFFFu;
+    return picture;
+}
+
+/// Per pixel of the screen, whether something is there (1) or not (0).
+using Mask = std::vector<uint8_t>;
+
+/// A part of a page that stands on the bare backdrop, by name, with the way
+/// to show (true) or hide (false) it.
+struct PagePart
+{
+    std::string mName;
+    std::function<void(bool)> mShow;
+};
+
+PagePart WidgetPart(const std::string& name, std::vector<Widget*> widgets)
+{
+    return {name, [widgets](bool shown) {
+                for (Widget* widget : widgets)
+                    widget->mVisible = shown;
+            }};
+}
+
+/// A text the screen draws itself, hidden by emptying it.
+PagePart TextPart(const std::string& name, DualString& text)
+{
+    return {name, [&text, kept = text](bool shown) { text = shown ? kept : DualString(); }};
+}
 
 class FameScreenTest : public MenuFixture
 {
@@ -74,6 +132,76 @@ protected:
         const Point at = widget->GetAbsolutePosition();
         mApp->mWidgetManager->MouseUp(at.mX + widget->mWidth / 2, at.mY + widget->mHeight / 2, 1);
     }
+    /// Expects the screen without the drawn pixels' owner to show only the
+    /// backdrop on and one pixel around each of them: they cover and touch
+    /// no other picture or text.
+    void ExpectOnBackdrop(const std::string& what, const Mask& drawn, const Picture& without)
+    {
+        const int width = mApp->mWidth;
+        const int height = mApp->mHeight;
+        if (mBackdrop.empty())
+            mBackdrop = BareBackdrop(width, height);
+        Mask met(drawn.size(), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (!drawn[size_t(y * width + x)])
+                    continue;
+                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                        const size_t at = size_t(ny * width + nx);
+                        met[at] |= uint8_t(without[at] != mBackdrop[at]);
+                    }
+            }
+        const auto firstMet = std::find(met.begin(), met.end(), 1);
+        const int offset = int(firstMet - met.begin());
+        const Point first = firstMet == met.end() ? Point(-1, -1) : Point(offset % width, offset / width);
+        EXPECT_EQ(std::count(met.begin(), met.end(), 1), 0)
+            << what << " covers or touches something drawn, first at (" << first.mX << ", " << first.mY << ")";
+    }
+    /// The screen with a part of it hidden.
+    Picture ShotWithout(const PagePart& part)
+    {
+        part.mShow(false);
+        Picture without = Shot(*mApp);
+        part.mShow(true);
+        return without;
+    }
+    /// Expects the part that makes the two pictures differ to draw something,
+    /// and only on the backdrop.
+    void ExpectDrawnOnBackdrop(const std::string& what, const Picture& with, const Picture& without)
+    {
+        Mask drawn(with.size());
+        for (size_t i = 0; i < with.size(); ++i)
+            drawn[i] = uint8_t(with[i] != without[i]);
+        ASSERT_NE(std::count(drawn.begin(), drawn.end(), 1), 0) << what << " is drawn";
+        ExpectOnBackdrop(what, drawn, without);
+    }
+    /// The signs drawn whole on top of the screen without them, as if nothing
+    /// stood over them: what they change there must lie on the backdrop.
+    void ExpectSignsOnBackdrop(const std::string& page, FameScreen& screen)
+    {
+        screen.mShowSigns = false;
+        const Picture without = Shot(*mApp);
+        screen.mShowSigns = true;
+        MemoryImage over;
+        over.Create(mApp->mWidth, mApp->mHeight);
+        uint32_t* bits = over.GetBits();
+        for (size_t i = 0; i < without.size(); ++i)
+            bits[i] = without[i] | 0xFF000000u;
+        over.MarkBitsChanged();
+        Graphics g(&over);
+        const std::array<Image*, FameScreen::kSigns> signs = {IMAGE_FAME_SIGN_HALL, IMAGE_FAME_SIGN_OF,
+                                                                IMAGE_FAME_SIGN_FAME};
+        const std::array<Point, FameScreen::kSigns> at = screen.GetSignPositions();
+        for (size_t i = 0; i < signs.size(); ++i)
+            g.DrawImage(signs[i], at[i].mX, at[i].mY);
+        bits = over.GetBits();
+        Mask drawn(without.size());
+        for (size_t i = 0; i < drawn.size(); ++i)
+            drawn[i] = uint8_t((bits[i] & 0xFFFFFFu) != without[i]);
+        ExpectOnBackdrop(page + ": the signs", drawn, without);
+    }
+    Picture mBackdrop;
     ButtonWidget* LevelButton(FameScreen& screen, int level)
     {
         for (Widget* child : screen.mChildren)
@@ -290,7 +418,8 @@ TEST_F(FameScreenTest, OnlyTheShownTablesTabIsLit)
         auto shot = KovaTest::Screenshot(*mApp);
         std::array<uint32_t, 4> colours{};
         for (size_t position = 0; position < colours.size(); ++position)
-            colours[position] = shot->GetBits()[(133 + 46) * shot->mWidth + kTabX[position] + 10] & 0xFFFFFFu;
+            colours[position] =
+                shot->GetBits()[(FameScreen::kTabTop + 46) * shot->mWidth + kTabX[position] + 10] & 0xFFFFFFu;
         return colours;
     };
     const std::array<uint32_t, 4> stats = tabColours(FameScreen::kStatsTab);
@@ -331,6 +460,72 @@ TEST_F(FameScreenTest, UpdatesCalledIdleChangeNothingDrawn)
     }
     EXPECT_GT(changes, 20) << "the signs flicker";
     EXPECT_GT(idleUpdates, 4000) << "most updates at rest are idle: no starburst turns in software";
+}
+
+TEST_F(FameScreenTest, NoPartOfAnyPageIsDrawnOverAnother)
+{
+    // Every page of every tab: the page arrows, the buttons, the list, the
+    // title, the status line with each trophy's hover text and the signs
+    // stand on the bare backdrop with a pixel to spare, so none hides or
+    // touches a tab, a trophy frame or a text.
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    struct Page
+    {
+        std::string mName;
+        int mTab;
+        int mIndex; ///< trophy page or challenge level
+        int mShowMode;
+    };
+    std::vector<Page> pages;
+    for (int page = 0; page < mApp->mTrophyMgr->GetPageCount(); ++page)
+        for (int mode : {1, 2})
+            pages.push_back({"trophy page " + std::to_string(page + 1) + (mode == 1 ? " earned" : " unearned"),
+                             FameScreen::kTrophyTab, page, mode});
+    pages.push_back({"adventure", FameScreen::kAdventureTab, 0, 0});
+    for (int level = 0; level < HighScoreMgr::kChallengeLevels; ++level)
+        pages.push_back({"challenge level " + std::to_string(level + 1), FameScreen::kLevelTab, level, 0});
+    pages.push_back({"relax", FameScreen::kRelaxTab, 0, 0});
+    pages.push_back({"statistics", FameScreen::kStatsTab, 0, 0});
+    for (const Page& page : pages) {
+        FameScreen::sDebugShowMode = page.mShowMode;
+        FameScreen::sTrophyPage = page.mTab == FameScreen::kTrophyTab ? page.mIndex : 0;
+        FameScreen::sLevelIndex = page.mTab == FameScreen::kLevelTab ? page.mIndex : 0;
+        screen->SetTab(page.mTab, true);
+        std::vector<PagePart> parts = {WidgetPart("the menu button", {screen->mMenuButton})};
+        if (screen->mPrevPageButton && screen->mNextPageButton)
+            parts.push_back(WidgetPart("the page arrows", {screen->mPrevPageButton, screen->mNextPageButton}));
+        if (!screen->mTableTitle.IsEmpty())
+            parts.push_back(TextPart("the title", screen->mTableTitle));
+        if (!screen->mStatusText.IsEmpty())
+            parts.push_back(TextPart("the status line", screen->mStatusText));
+        for (Widget* child : screen->mChildren) {
+            auto* button = dynamic_cast<ButtonWidget*>(child);
+            const bool arrow = child == screen->mPrevPageButton || child == screen->mNextPageButton;
+            if (!button)
+                parts.push_back(WidgetPart("the list", {child}));
+            else if (!button->mNoDraw && !arrow)
+                parts.push_back(WidgetPart("button " + std::to_string(button->mId), {child}));
+        }
+        const Picture with = Shot(*mApp);
+        for (const PagePart& part : parts)
+            ExpectDrawnOnBackdrop(page.mName + ": " + part.mName, with, ShotWithout(part));
+        ExpectSignsOnBackdrop(page.mName, *screen);
+        if (page.mTab != FameScreen::kTrophyTab)
+            continue;
+        const Picture noStatus = ShotWithout(TextPart("the status line", screen->mStatusText));
+        for (int slot = 0; slot < FameScreen::kSlots; ++slot) {
+            if (!screen->mTrophies[size_t(slot)])
+                continue;
+            screen->ShowTrophyTip(FameScreen::kTrophyButtonFirst + slot, true);
+            ExpectDrawnOnBackdrop(page.mName + ": the status line with trophy " + std::to_string(slot + 1) +
+                                      " pointed at",
+                                  Shot(*mApp), noStatus);
+            screen->ShowTrophyTip(FameScreen::kTrophyButtonFirst + slot, false);
+        }
+    }
 }
 
 TEST_F(FameScreenTest, Pictures)
