@@ -202,12 +202,12 @@ TEST_F(OrderFitTest, NoBubbleOrMeterCoversAFaceWhenEverySlotIsTaken)
 }
 
 // Pixels of one drawing on a canvas whose (0, 0) is the customer's anchor.
-class Canvas
+class OrderCanvas
 {
 public:
     static constexpr int kW = 480, kH = 360, kOX = 240, kOY = 180;
 
-    Canvas() { mImage.Create(kW, kH); }
+    OrderCanvas() { mImage.Create(kW, kH); }
     Graphics Start()
     {
         std::fill(mImage.GetBits(), mImage.GetBits() + size_t(kW) * kH, 0u);
@@ -226,15 +226,15 @@ using PixelMask = std::vector<uint8_t>;
 
 PixelMask InsideMask(Image* picture, int px, int py)
 {
-    Canvas canvas;
+    OrderCanvas canvas;
     Graphics g = canvas.Start();
     g.DrawImage(picture, px, py);
-    PixelMask mask(size_t(Canvas::kW) * Canvas::kH);
-    for (int y = 0; y < Canvas::kH; ++y)
-        for (int x = 0; x < Canvas::kW; ++x) {
+    PixelMask mask(size_t(OrderCanvas::kW) * OrderCanvas::kH);
+    for (int y = 0; y < OrderCanvas::kH; ++y)
+        for (int x = 0; x < OrderCanvas::kW; ++x) {
             const uint32_t p = canvas.Pixel(x, y);
             const bool light = (p >> 24) == 255 && ((p >> 16) & 255) >= 180 && ((p >> 8) & 255) >= 180 && (p & 255) >= 180;
-            mask[size_t(y) * Canvas::kW + size_t(x)] = light;
+            mask[size_t(y) * OrderCanvas::kW + size_t(x)] = light;
         }
     return mask;
 }
@@ -247,13 +247,22 @@ std::string Describe(const Customer& c)
     return text;
 }
 
+// The canvas and the line that drew each pixel, kept from one customer to
+// the next: made anew for each, they were most of the check's time under
+// the sanitizer (fresh pages for every large block).
+struct OrderScratch {
+    OrderCanvas mCanvas;
+    std::vector<int> mOwner;
+};
+
 // Every pixel of every line (unserved, then served with its check mark) in
 // its bubble's inside, and no pixel of one line under another line.
 void ExpectOrderInsideItsBubbles(Customer& c, const PixelMask& speech, const PixelMask& thought,
-                                 const std::string& where)
+                                 const std::string& where, OrderScratch& scratch)
 {
-    Canvas canvas;
-    std::vector<int> owner(size_t(Canvas::kW) * Canvas::kH, -1);
+    OrderCanvas& canvas = scratch.mCanvas;
+    std::vector<int>& owner = scratch.mOwner;
+    owner.assign(size_t(OrderCanvas::kW) * OrderCanvas::kH, -1);
     for (size_t i = 0; i < c.mOrder.size(); ++i) {
         OrderLine& line = c.mOrder[i];
         const PixelMask& inside = line.mSeparate ? thought : speech;
@@ -264,7 +273,7 @@ void ExpectOrderInsideItsBubbles(Customer& c, const PixelMask& speech, const Pix
             // One pass over the raw pixels: the sanitizer build runs this
             // for every order line of every level.
             const uint32_t* bits = canvas.mImage.GetBits();
-            for (size_t k = 0; k < size_t(Canvas::kW) * Canvas::kH; ++k) {
+            for (size_t k = 0; k < size_t(OrderCanvas::kW) * OrderCanvas::kH; ++k) {
                 if ((bits[k] >> 24) == 0)
                     continue;
                 outside += !inside[k];
@@ -347,13 +356,14 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
     const PixelMask thought = InsideMask(IMAGE_THOUGHTBUBBLE, kThoughtBubbleDX, kThoughtBubbleDY);
     std::set<std::string> seen;
     int checked = 0;
+    OrderScratch scratch;
     auto check = [&](const CustomerList& customers, const std::string& where) {
         for (const RefHandle<Customer>& customer : customers) {
             const std::string key = Describe(*customer);
             if (!seen.insert(key).second)
                 continue;
             customer->PlaceOrderItems();
-            ExpectOrderInsideItsBubbles(*customer, speech, thought, where);
+            ExpectOrderInsideItsBubbles(*customer, speech, thought, where, scratch);
             ++checked;
         }
     };
