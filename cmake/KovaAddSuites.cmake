@@ -87,6 +87,18 @@ foreach(suite ${suites})
   math(EXPR suites_in_${test} "${suites_in_${test}} + 1")
 endforeach()
 
+# Measured seconds of the long tests ("<test> <seconds>" a line): CTest starts
+# the costliest first, and one of them started last, when the others are
+# done, would leave the other cores idle while it runs alone.
+if(SUITE_SECONDS_FILE AND EXISTS "${SUITE_SECONDS_FILE}")
+  file(STRINGS "${SUITE_SECONDS_FILE}" measured REGEX "^[^#]")
+  foreach(line ${measured})
+    if(line MATCHES "^([^ ]+) +([0-9]+)$")
+      set(seconds_of_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+endif()
+
 set(script "")
 set(count 0)
 foreach(test ${tests})
@@ -108,6 +120,10 @@ foreach(test ${tests})
   if("gl" IN_LIST labels)
     math(EXPR cost "${cost} * 50")
     set(launcher "${SUITE_WINDOW_LAUNCHER} ")
+  endif()
+  # A measured time outranks the estimate: ten per second, above any count of cases.
+  if(DEFINED seconds_of_${test})
+    math(EXPR cost "${seconds_of_${test}} * 10 + 1000")
   endif()
   # Each test gets a temporary folder of its own: tests run side by side,
   # and two writing the same file name under one shared folder would race.

@@ -32,6 +32,8 @@ function(kova_add_test_suites target)
   string(APPEND config "set(SUITE_WINDOW_LAUNCHER [=[${launcher}]=])\n")
   # Window test files whose suites run as tests of their own, side by side.
   string(APPEND config "set(SUITE_FILES_APART [==[${KOVA_TEST_FILES_APART}]==])\n")
+  # The measured seconds of the long tests, so a fresh clone starts them first.
+  string(APPEND config "set(SUITE_SECONDS_FILE [==[${KOVA_TEST_SECONDS_FILE}]==])\n")
   set(names "")
   foreach(rule ${ARG_LABELS})
     string(FIND "${rule}" "=" eq)

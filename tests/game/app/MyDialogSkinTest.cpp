@@ -27,7 +27,7 @@ using KovaTest::MakeSolidImage;
 constexpr uint32_t kRobotLeft = 0xFF00C000;
 constexpr uint32_t kRobotRight = 0xFFC000C0;
 
-class NoListener : public ListListener {};
+class SilentListListener : public ListListener {};
 
 /// The skin over pictures and fonts made by the test.
 class MyDialogSkinTest : public ::testing::Test {
@@ -238,7 +238,7 @@ TEST_F(MyDialogSkinTest, ButtonFontUnderLocalisation)
 
 TEST_F(MyDialogSkinTest, ListboxStandsInsideItsFrame)
 {
-    NoListener listener;
+    SilentListListener listener;
     std::unique_ptr<Listbox> listbox(gDialogSkin->MakeListbox(3, &listener));
     const int w = 20;  // the thumb picture's width
     ASSERT_EQ(listbox->mScrollbar->mWidth, w);

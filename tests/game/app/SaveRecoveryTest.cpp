@@ -181,8 +181,13 @@ class SaveRecoveryTest : public SaveRecoveryFixture,
                          public ::testing::WithParamInterface<std::tuple<SaveFile, Damage>> {
 protected:
     /// A player "Ann" at level 90 with a high score, all four files saved.
+    /// The game saves them once for the suite; each case damages a copy.
     void MakeSavedPlayer()
     {
+        if (fs::exists(SavedPlayer())) {
+            fs::copy(SavedPlayer(), mUserData, fs::copy_options::recursive);
+            return;
+        }
         Start(mUserData, false);
         TozzleProfile* ann = AddPlayer(*mApp, "Ann", kLevel);
         ASSERT_NE(ann, nullptr);
@@ -191,6 +196,20 @@ protected:
         ann->mDirty = true;
         ASSERT_TRUE(mApp->mHighScoreMgr->AddChallengeScore(*ann, 1, kScore, 3, 30));
         Stop();
+        fs::copy(mUserData, SavedPlayer(), fs::copy_options::recursive);
+    }
+    // A folder left by an earlier process of the same id is not this suite's.
+    static void SetUpTestSuite() { TearDownTestSuite(); }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        fs::remove_all(SavedPlayer(), ignored);
+    }
+
+private:
+    static std::string SavedPlayer()
+    {
+        return std::string(::testing::TempDir()) + "save_recovery_ann_" + std::to_string(getpid()) + "/";
     }
 };
 

@@ -28,18 +28,18 @@ namespace {
 
 using namespace Kova;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kBackgroundW = 800;
+constexpr int kBackgroundH = 600;
 constexpr int kTileSize = 50;
 
 class BoardWindowHost : public X3DHost {
 public:
-    int GetDisplayWidth() const override { return kWidth; }
-    int GetDisplayHeight() const override { return kHeight; }
+    int GetDisplayWidth() const override { return kBackgroundW; }
+    int GetDisplayHeight() const override { return kBackgroundH; }
 };
 
 // The largest difference of one colour channel between two pixels.
-int ChannelDifference(uint32_t a, uint32_t b)
+int BackgroundChannelDifference(uint32_t a, uint32_t b)
 {
     int most = 0;
     for (int shift = 0; shift < 24; shift += 8)
@@ -53,12 +53,12 @@ int ChannelDifference(uint32_t a, uint32_t b)
 std::vector<std::pair<int, int>> DifferingTiles(const uint32_t* a, const uint32_t* b, int tolerance)
 {
     std::vector<std::pair<int, int>> tiles;
-    for (int ty = 0; ty < kHeight; ty += kTileSize)
-        for (int tx = 0; tx < kWidth; tx += kTileSize) {
+    for (int ty = 0; ty < kBackgroundH; ty += kTileSize)
+        for (int tx = 0; tx < kBackgroundW; tx += kTileSize) {
             int differing = 0;
             for (int y = ty; y < ty + kTileSize; ++y)
                 for (int x = tx; x < tx + kTileSize; ++x)
-                    if (ChannelDifference(a[y * kWidth + x], b[y * kWidth + x]) > tolerance)
+                    if (BackgroundChannelDifference(a[y * kBackgroundW + x], b[y * kBackgroundW + x]) > tolerance)
                         ++differing;
             if (differing * 10 > kTileSize * kTileSize)
                 tiles.emplace_back(tx, ty);
@@ -118,10 +118,10 @@ protected:
     // Our OpenGL device in a window, made the pictures' host.
     void OpenDevice()
     {
-        OpenWindow("board background", kWidth, kHeight);
+        OpenWindow("board background", kBackgroundW, kBackgroundH);
         mDevice = std::make_unique<SDL3DInterface>(&mWindowHost, mWindow);
         ASSERT_TRUE(mDevice->Init());
-        mDevice->SetViewport(kWidth, kHeight);
+        mDevice->SetViewport(kBackgroundW, kBackgroundH);
         mGLHost.SetInterface(mDevice.get());
         ImageRegistry::Get().SetHost(&mGLHost);
     }
@@ -151,17 +151,17 @@ TEST_F(BoardBackgroundGLTest, RenderedThroughOpenGLMatchesTheSoftwareCache)
     StartLunch();
     auto* cache = dynamic_cast<MemoryImage*>(B().mBackground.get());
     ASSERT_NE(cache, nullptr);
-    ASSERT_EQ(cache->mWidth, kWidth);
-    ASSERT_EQ(cache->mHeight, kHeight);
-    const std::vector<uint32_t> software(cache->GetBits(), cache->GetBits() + kWidth * kHeight);
+    ASSERT_EQ(cache->mWidth, kBackgroundW);
+    ASSERT_EQ(cache->mHeight, kBackgroundH);
+    const std::vector<uint32_t> software(cache->GetBits(), cache->GetBits() + kBackgroundW * kBackgroundH);
 
     // The same image rebuilt by the device, from blank bits as a new image starts.
-    std::memset(cache->GetBits(), 0, sizeof(uint32_t) * kWidth * kHeight);
+    std::memset(cache->GetBits(), 0, sizeof(uint32_t) * kBackgroundW * kBackgroundH);
     ASSERT_NO_FATAL_FAILURE(OpenDevice());
     ASSERT_TRUE(mGLHost.Is3D());
     B().BuildBackground();
     ASSERT_NE(cache->mTexture, nullptr) << "the background was not rendered through the device";
-    std::vector<uint32_t> rendered(size_t(kWidth) * kHeight);
+    std::vector<uint32_t> rendered(size_t(kBackgroundW) * kBackgroundH);
     ASSERT_TRUE(mDevice->RecoverBits(cache, rendered.data()));
 
     const auto tiles = DifferingTiles(software.data(), rendered.data(), 24);

@@ -49,7 +49,7 @@ RefHandle<Item> Dinner(std::initializer_list<ItemType> parts)
     return RefHandle<Item>(dish.Get());
 }
 
-RefHandle<Customer> CustomerWanting(std::initializer_list<ItemType> types)
+RefHandle<Customer> CustomerWantingTypes(std::initializer_list<ItemType> types)
 {
     RefHandle<Customer> c(new Customer);
     for (ItemType t : types)
@@ -111,7 +111,7 @@ TEST(CustomerTest, ConstructionDrawsTwoValuesAndHeartsFour)
 TEST(CustomerTest, DefaultPatienceLeavesAfter3901CountedTicksAndComplainsFrom2800)
 {
     BoardFixture f;
-    Customer& c = *f.Seat(CustomerWanting({kCola}));
+    Customer& c = *f.Seat(CustomerWantingTypes({kCola}));
     EXPECT_EQ(c.mWarnThreshold, 2800);
     BoardFixture::Run(c, 30);
     EXPECT_EQ(c.mWalk, 0);
@@ -154,7 +154,7 @@ TEST(CustomerTest, PatienceScaling)
     };
     for (const Case& k : cases) {
         BoardFixture f(LEVEL_MODE_ADVENTURE, k.mFactor);
-        RefHandle<Customer> c = CustomerWanting({kCola});
+        RefHandle<Customer> c = CustomerWantingTypes({kCola});
         if (k.mWait != 5000)
             c->SetPatience(k.mWait, 800);
         f.Seat(c);
@@ -177,7 +177,7 @@ TEST(CustomerTest, SetPatienceKeepsEveryThresholdAtLeastOne)
 TEST(CustomerTest, RelaxCustomerNeverLeavesNorComplains)
 {
     BoardFixture f(LEVEL_MODE_RELAX);
-    Customer& c = *f.Seat(CustomerWanting({kCola}));
+    Customer& c = *f.Seat(CustomerWantingTypes({kCola}));
     BoardFixture::Run(c, 6000);
     EXPECT_EQ(c.mWaitCounter, 3600);
     EXPECT_EQ(c.mLeaveTimer, 0);
@@ -188,7 +188,7 @@ TEST(CustomerTest, RelaxCustomerNeverLeavesNorComplains)
 TEST(CustomerTest, CounterStandsStillWithoutCountingAndDuringAllHappy)
 {
     BoardFixture f;
-    Customer& c = *f.Seat(CustomerWanting({kCola}));
+    Customer& c = *f.Seat(CustomerWantingTypes({kCola}));
     BoardFixture::Run(c, 40);
     const int before = c.mWaitCounter;
     c.mCounting = false; // as during a lesson
@@ -203,7 +203,7 @@ TEST(CustomerTest, CounterStandsStillWithoutCountingAndDuringAllHappy)
 TEST(CustomerTest, ServedWhileWalkingOutWalksBackIn)
 {
     BoardFixture f;
-    Customer& c = *f.Seat(CustomerWanting({kCola, kFries}));
+    Customer& c = *f.Seat(CustomerWantingTypes({kCola, kFries}));
     BoardFixture::Run(c, kGiveUpTick + 10);
     ASSERT_GT(c.mLeaveTimer, 0);
     const int walk = c.mWalk;
@@ -225,7 +225,7 @@ TEST(CustomerTest, MoodGraceAtPayment)
     };
     for (const Case& k : {Case{1010, 5}, Case{1030, 4}, Case{999, 5}, Case{1829, 4}, Case{1830, 3}, Case{4000, 1}}) {
         BoardFixture f;
-        Customer& c = *f.Seat(CustomerWanting({kCola}));
+        Customer& c = *f.Seat(CustomerWantingTypes({kCola}));
         c.mWaitCounter = k.mCounter;
         c.Pay(0);
         EXPECT_EQ(c.mMood, k.mMood) << k.mCounter;
@@ -235,11 +235,11 @@ TEST(CustomerTest, MoodGraceAtPayment)
 TEST(CustomerTest, AnnoyingCustomerMakesOthersImpatientUntilCalmed)
 {
     BoardFixture f;
-    RefHandle<Customer> annoying = CustomerWanting({kCola});
+    RefHandle<Customer> annoying = CustomerWantingTypes({kCola});
     annoying->mType = CUSTOMER_ANNOYING;
     annoying->OnLevelStart(f.b);
     EXPECT_TRUE(annoying->mWantsShirt);
-    Customer& other = *f.Seat(CustomerWanting({kCola}), 1);
+    Customer& other = *f.Seat(CustomerWantingTypes({kCola}), 1);
     other.mType = 0;
     f.Seat(annoying, 0);
     BoardFixture::Run(*annoying, 30);
@@ -267,7 +267,7 @@ TEST(CustomerTest, RightClickedShirtFliesToTheHeadBeforeTheCustomerChanges)
     for (const bool leavesFirst : {false, true})
     {
         BoardFixture f;
-        RefHandle<Customer> annoying = CustomerWanting({kCola});
+        RefHandle<Customer> annoying = CustomerWantingTypes({kCola});
         annoying->mType = CUSTOMER_ANNOYING;
         annoying->OnLevelStart(f.b);
         f.Seat(annoying, 0);
@@ -341,7 +341,7 @@ TEST(CustomerTest, ComplaintCycleHopsAndComplainsEvery250Ticks)
 {
     ScopedSoundIds ids({&SOUND_CUSTOMER_ANGRY});
     BoardFixture f;
-    Customer& c = *f.Seat(CustomerWanting({kCola}));
+    Customer& c = *f.Seat(CustomerWantingTypes({kCola}));
     RunUpdates(f, c, 30);
     c.mCounting = false; // the counter stays at the warning threshold
     c.mWaitCounter = c.mWarnThreshold;
@@ -393,7 +393,7 @@ TEST(CustomerTest, ArrivalAndLeavingSoundsByType)
         BoardFixture f;
         // The DogBag's last line is the dog's bag.
         RefHandle<Customer> c =
-            k.mType == CUSTOMER_DOGBAG ? CustomerWanting({kCola, ItemType(30)}) : CustomerWanting({kCola});
+            k.mType == CUSTOMER_DOGBAG ? CustomerWantingTypes({kCola, ItemType(30)}) : CustomerWantingTypes({kCola});
         c->mType = k.mType;
         f.Seat(c);
         RunUpdates(f, *c, 1);
@@ -432,7 +432,7 @@ TEST(CustomerTest, WaitingFloorAndChallengeStart)
         SCOPED_TRACE(k.mMode);
         BoardFixture f(k.mMode);
         f.b->mSpeedFactor = 1.0f;
-        Customer& c = *f.Seat(CustomerWanting({kCola}));
+        Customer& c = *f.Seat(CustomerWantingTypes({kCola}));
         EXPECT_EQ(c.mWaitCounter, k.mStart);
         EXPECT_EQ(c.mWarnThreshold, k.mWarn);
         c.ReducePatienceCounter(10000);
@@ -445,7 +445,7 @@ TEST(CustomerTest, WaitingFloorAndChallengeStart)
 TEST(CustomerTest, AllHappyAndHappyGas)
 {
     BoardFixture f;
-    Customer& c = *f.Seat(CustomerWanting({kCola}));
+    Customer& c = *f.Seat(CustomerWantingTypes({kCola}));
     BoardFixture::Run(c, kGiveUpTick + 5);
     ASSERT_GT(c.mLeaveTimer, 0);
     c.mWaitCounter = 5000;
@@ -470,7 +470,7 @@ TEST(CustomerTest, AllHappyAndHappyGas)
         EXPECT_EQ(gas->mFadeTicks, 40);
         EXPECT_EQ(gas->mAge, delayed ? -10 : 0);
     }
-    RefHandle<Customer> loose = CustomerWanting({kCola}); // never seated: no board, no particle
+    RefHandle<Customer> loose = CustomerWantingTypes({kCola}); // never seated: no board, no particle
     loose->mWaitCounter = 100;
     loose->ApplyHappyGas(false);
     EXPECT_EQ(loose->mWaitCounter, -300);
@@ -479,7 +479,7 @@ TEST(CustomerTest, AllHappyAndHappyGas)
 TEST(CustomerTest, SlideGlidesToItsPlaceIn40Ticks)
 {
     BoardFixture f;
-    Customer& c = *f.Seat(CustomerWanting({kCola}));
+    Customer& c = *f.Seat(CustomerWantingTypes({kCola}));
     c.SetBasePosition(100, 300);
     c.StartSlide(181, 259);
     struct Case
@@ -503,7 +503,7 @@ TEST(CustomerTest, OldChapReadsTheMenuBeforeItsSecondOrder)
 {
     ScopedSoundIds ids({&SOUND_OLDCHAP_MENU, &SOUND_OLDCHAP_MENU2, &SOUND_NEW_CUSTOMER});
     BoardFixture f;
-    RefHandle<Customer> c = CustomerWanting({kCola});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola});
     RefHandle<Item> later = NewItem(kFries);
     later->mSecondary = true;
     c->AddOrderItem(later.Get(), false);
@@ -531,7 +531,7 @@ TEST(CustomerTest, OldChapReadsTheMenuBeforeItsSecondOrder)
 
 TEST(CustomerOrderTest, GroupableDrinksMergeAndPlatesStayApart)
 {
-    RefHandle<Customer> c = CustomerWanting({kCola, kCola, kFries});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola, kCola, kFries});
     ASSERT_EQ(c->mOrder.size(), 2u);
     EXPECT_EQ(c->mOrder[0].mWanted, 2);
     RefHandle<Item> a = Dinner({});
@@ -595,7 +595,7 @@ TEST(CustomerOrderTest, ReplacingIntoAnEmptyOrderMovesTheSecondOrderUpOnce)
 TEST(CustomerOrderTest, DogBagIsCompleteWithoutItsBagThenTheBagFillsAndHides)
 {
     BoardFixture f;
-    RefHandle<Customer> c = CustomerWanting({kCola, ItemType(30)});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola, ItemType(30)});
     c->mType = CUSTOMER_DOGBAG;
     c->mOrder.back().mRequired = false;
     c->mOrder.back().mSeparate = true;
@@ -611,7 +611,7 @@ TEST(CustomerOrderTest, DogBagIsCompleteWithoutItsBagThenTheBagFillsAndHides)
 TEST(CustomerOrderTest, DogBagServedBagExtendsPatience)
 {
     BoardFixture f;
-    RefHandle<Customer> c = CustomerWanting({kCola, ItemType(30)});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola, ItemType(30)});
     c->mType = CUSTOMER_DOGBAG;
     c->mOrder.back().mRequired = false;
     f.Seat(c);
@@ -628,7 +628,7 @@ TEST(CustomerOrderTest, DogBagServedBagExtendsPatience)
 TEST(CustomerOrderTest, SecondOrderDelaysPayment)
 {
     BoardFixture f;
-    RefHandle<Customer> c = CustomerWanting({kCola});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola});
     RefHandle<Item> later = NewItem(kFries);
     later->mSecondary = true;
     c->AddOrderItem(later.Get(), false);
@@ -662,7 +662,7 @@ TEST(CustomerOrderTest, Refills)
     for (const Case& k : {Case{true, -1.0f, 800}, Case{false, -1.0f, 900}, Case{false, 0.5f, 450},
                           Case{true, 1.0f, 800}}) {
         BoardFixture f;
-        RefHandle<Customer> c = CustomerWanting({kCola, kFries});
+        RefHandle<Customer> c = CustomerWantingTypes({kCola, kFries});
         f.Seat(c);
         c->mWaitCounter = 2000;
         RefHandle<Item> cola = NewItem(kCola);
@@ -698,7 +698,7 @@ TEST(CustomerOrderTest, Tips)
 TEST(CustomerOrderTest, WrongItemBlinks)
 {
     BoardFixture f;
-    RefHandle<Customer> c = CustomerWanting({kCola});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola});
     f.Seat(c);
     RefHandle<Item> wrong = NewItem(kFries);
     EXPECT_FALSE(c->DropItem(wrong.Get(), false, nullptr));
@@ -721,7 +721,7 @@ TEST(CustomerOrderTest, WrongItemBlinks)
 TEST(CustomerOrderTest, TrayRefusedWhenCompleteAndKeptAfterATreat)
 {
     BoardFixture f;
-    RefHandle<Customer> c = CustomerWanting({kCola});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola});
     f.Seat(c);
     RefHandle<SamplerItem> tray(new SamplerItem(nullptr));
     tray->AddTreats(2);
@@ -757,7 +757,7 @@ TEST(CustomerOrderTest, DropAreas)
     };
     for (const Case& k : cases) {
         BoardFixture f;
-        RefHandle<Customer> c = CustomerWanting({kCola, ItemType(30)});
+        RefHandle<Customer> c = CustomerWantingTypes({kCola, ItemType(30)});
         f.Seat(c);
         c->mType = k.mType;
         c->SetBasePosition(400, 460);
@@ -805,7 +805,7 @@ public:
 TEST(CustomerRobotTest, ReservedLineIsServedOnArrival)
 {
     BoardFixture f;
-    RefHandle<Customer> c = CustomerWanting({kCola, kFries});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola, kFries});
     f.Seat(c);
     EXPECT_TRUE(c->ReserveLineForRobot(true));
     EXPECT_FALSE(c->mRobotReserved) << "a test reserves nothing";
@@ -832,7 +832,7 @@ TEST(CustomerRobotTest, WholeOrderDeliveryPays)
     BoardFixture f;
     RefHandle<RecordingTipMeter> meter(new RecordingTipMeter);
     f.b->mTipMeter = RefHandle<TipMeter>(meter.Get());
-    RefHandle<Customer> c = CustomerWanting({kCola, kCola, kFries});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola, kCola, kFries});
     f.Seat(c);
     c->mWaitCounter = 5000;
     RefHandle<Item> robot = NewItem(ITEM_RobotHelper);
@@ -858,7 +858,7 @@ TEST(CustomerRobotTest, WholeOrderDeliveryPays)
 TEST(CustomerRobotTest, RefusedRobotClearsBothFlags)
 {
     BoardFixture f;
-    RefHandle<Customer> c = CustomerWanting({kCola});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola});
     f.Seat(c);
     RefHandle<Item> robot = NewItem(ITEM_RobotHelper);
     EXPECT_FALSE(c->DropItem(robot.Get(), false, nullptr)) << "no tip meter";
@@ -872,7 +872,7 @@ TEST(CustomerRobotTest, RefusedRobotClearsBothFlags)
 
 TEST(CustomerRobotTest, CanOrderBeMadeTakesEveryUnitEvenAfterAMiss)
 {
-    RefHandle<Customer> c = CustomerWanting({kCola, kFries, kFries});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola, kFries, kFries});
     RefHandle<Item> later = NewItem(ItemType(118));
     later->mSecondary = true;
     c->AddOrderItem(later.Get(), false);
@@ -888,7 +888,7 @@ TEST(CustomerRobotTest, CanOrderBeMadeTakesEveryUnitEvenAfterAMiss)
 TEST(CustomerSlotTest, ClosedSlotReopens470TicksAfterItsCustomerLeft)
 {
     BoardFixture f;
-    RefHandle<Customer> c = CustomerWanting({kCola});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola});
     f.Seat(c);
     CustomerSlot& slot = f.b->mSlots[0];
     slot.Close(500);
@@ -913,7 +913,7 @@ TEST(CustomerSlotTest, LostCustomerCountedOnce)
 {
     BoardFixture f;
     f.b->mRobot = RefHandle<TozzleTron>(new TozzleTron(f.b));
-    RefHandle<Customer> c = CustomerWanting({kCola});
+    RefHandle<Customer> c = CustomerWantingTypes({kCola});
     f.Seat(c);
     c->mGone = true;
     f.b->mSlots[0].Update();
@@ -922,7 +922,7 @@ TEST(CustomerSlotTest, LostCustomerCountedOnce)
     EXPECT_FALSE(f.b->mSlots[0].HasCustomer());
     EXPECT_EQ(f.b->mRobot->mReactionTicks, 200);
 
-    RefHandle<Customer> served = CustomerWanting({});
+    RefHandle<Customer> served = CustomerWantingTypes({});
     f.Seat(served, 1);
     served->mGone = true;
     f.b->mSlots[1].Update();
@@ -933,7 +933,7 @@ TEST(CustomerSlotTest, SlidingRightSeatsAtTheLeft)
 {
     BoardFixture f;
     f.b->mSettings->mSlideCustomersRight = true;
-    RefHandle<Customer> a = CustomerWanting({kCola}), b = CustomerWanting({kCola}), c = CustomerWanting({kCola});
+    RefHandle<Customer> a = CustomerWantingTypes({kCola}), b = CustomerWantingTypes({kCola}), c = CustomerWantingTypes({kCola});
     f.b->mQueue.push_back(a);
     ASSERT_TRUE(f.b->mSlots[0].SeatCustomer(nullptr));
     f.b->mQueue.push_back(b);
@@ -954,14 +954,14 @@ TEST(CustomerSlotTest, IdleTicksChooseTheSlotEmptiedLongestAgo)
 {
     BoardFixture f;
     for (size_t i = 0; i < 4; ++i)
-        f.Seat(CustomerWanting({}), i);
+        f.Seat(CustomerWantingTypes({}), i);
     for (size_t i : {2u, 0u, 3u, 1u}) { // leave one after another
         f.b->mSlots[i].mCustomer->mGone = true;
         for (int t = 0; t < 5; ++t)
             for (CustomerSlot& s : f.b->mSlots)
                 s.Update();
     }
-    f.b->mQueue.push_back(CustomerWanting({kCola}));
+    f.b->mQueue.push_back(CustomerWantingTypes({kCola}));
     f.b->SeatNextCustomer();
     EXPECT_TRUE(f.b->mSlots[2].HasCustomer());
 }
@@ -988,7 +988,7 @@ LevelRun PlayTwelve(bool serve, int mode = LEVEL_MODE_ADVENTURE, int count = 12)
     level.mBuild = [count](Board& b) {
         b.mTargets.emplace_back(new ScriptStation(400, 200));
         for (int i = 0; i < count; ++i) {
-            RefHandle<Customer> c = CustomerWanting({ItemType(92 + i % 4), kFries});
+            RefHandle<Customer> c = CustomerWantingTypes({ItemType(92 + i % 4), kFries});
             c->mOrderPrice = 10;
             b.mQueue.push_back(c);
         }

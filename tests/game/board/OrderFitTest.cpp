@@ -7,6 +7,10 @@
 // line over another, as laid out for their customer, each line large enough
 // to read (its size badge, a dish), the bubble grown where it must be.
 
+#include "KovaAppFramework/graphics/CalcBoundsImage.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/resources/GameStrings.h"
 #include "game/board/Board.h"
 #include "game/board/Customer.h"
 #include "game/board/CustomerTypeId.h"
@@ -20,12 +24,8 @@
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
-#include "KovaAppFramework/graphics/CalcBoundsImage.h"
-#include "KovaAppFramework/graphics/Graphics.h"
-#include "KovaAppFramework/graphics/MemoryImage.h"
-#include "KovaAppFramework/resources/GameStrings.h"
-#include "tests/game/kitchen/MachinePictures.h"
 #include "tests/game/board/BubbleOffsets.h"
+#include "tests/game/kitchen/MachinePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +43,13 @@ namespace {
 using namespace Kova;
 
 constexpr int kScreenW = 800, kScreenH = 600;
-std::string DataPath(const std::string& relative) { return std::string(KOVA_TEST_DIR) + "/../data/" + relative; }
+std::string DataPath(const std::string& relative)
+{
+    return std::string(KOVA_TEST_DIR) + "/../data/" + relative;
+}
 
 // The opaque columns and rows of a picture's cels, all cels together.
-struct Extent
-{
+struct Extent {
     int mLeft = 1 << 20, mTop = 1 << 20, mRight = -1, mBottom = -1; // right and bottom exclusive
 };
 
@@ -72,9 +74,7 @@ Extent OpaqueExtent(Image* image)
     return e;
 }
 
-class OrderFitTest : public KovaTest::MachinePicturesTest
-{
-};
+class OrderFitTest : public KovaTest::MachinePicturesTest {};
 
 TEST_F(OrderFitTest, EveryCustomerInEverySlotIsOnTheScreen)
 {
@@ -126,8 +126,7 @@ TEST_F(OrderFitTest, EveryCustomerInEverySlotIsOnTheScreen)
 }
 
 // The pixels of a picture drawn at (x, y) that hide what lies under them.
-class CoverMask
-{
+class CoverMask {
 public:
     void Add(Image* image, int x, int y)
     {
@@ -236,12 +235,11 @@ TEST_F(OrderFitTest, NoBubbleOrMeterCoversAFaceWhenEverySlotIsTaken)
 }
 
 // Pixels of one drawing on a canvas whose (0, 0) is the customer's anchor.
-class Canvas
-{
+class OrderCanvas {
 public:
     static constexpr int kW = 480, kH = 360, kOX = 240, kOY = 180;
 
-    Canvas() { mImage.Create(kW, kH); }
+    OrderCanvas() { mImage.Create(kW, kH); }
     Graphics Start()
     {
         std::fill(mImage.GetBits(), mImage.GetBits() + size_t(kW) * kH, 0u);
@@ -260,15 +258,16 @@ using PixelMask = std::vector<uint8_t>;
 
 PixelMask InsideMask(Image* picture, int px, int py, int up = 0)
 {
-    Canvas canvas;
+    OrderCanvas canvas;
     Graphics g = canvas.Start();
     DrawSpeechBubble(g, picture, px, py, up);
-    PixelMask mask(size_t(Canvas::kW) * Canvas::kH);
-    for (int y = 0; y < Canvas::kH; ++y)
-        for (int x = 0; x < Canvas::kW; ++x) {
+    PixelMask mask(size_t(OrderCanvas::kW) * OrderCanvas::kH);
+    for (int y = 0; y < OrderCanvas::kH; ++y)
+        for (int x = 0; x < OrderCanvas::kW; ++x) {
             const uint32_t p = canvas.Pixel(x, y);
-            const bool light = (p >> 24) == 255 && ((p >> 16) & 255) >= 180 && ((p >> 8) & 255) >= 180 && (p & 255) >= 180;
-            mask[size_t(y) * Canvas::kW + size_t(x)] = light;
+            const bool light = (p >> 24) == 255 && ((p >> 16) & 255) >= 180 && ((p >> 8) & 255) >= 180 &&
+                               (p & 255) >= 180;
+            mask[size_t(y) * OrderCanvas::kW + size_t(x)] = light;
         }
     return mask;
 }
@@ -281,13 +280,22 @@ std::string Describe(const Customer& c)
     return text;
 }
 
+// The canvas and the line that drew each pixel, kept from one customer to
+// the next: made anew for each, they were most of the check's time under
+// the sanitizer (fresh pages for every large block).
+struct OrderScratch {
+    OrderCanvas mCanvas;
+    std::vector<int> mOwner;
+};
+
 // Every pixel of every line (unserved, then served with its check mark) in
 // its bubble's inside, and no pixel of one line under another line.
 void ExpectOrderInsideItsBubbles(Customer& c, const PixelMask& speech, const PixelMask& thought,
-                                 const std::string& where)
+                                 const std::string& where, OrderScratch& scratch)
 {
-    Canvas canvas;
-    std::vector<int> owner(size_t(Canvas::kW) * Canvas::kH, -1);
+    OrderCanvas& canvas = scratch.mCanvas;
+    std::vector<int>& owner = scratch.mOwner;
+    owner.assign(size_t(OrderCanvas::kW) * OrderCanvas::kH, -1);
     for (size_t i = 0; i < c.mOrder.size(); ++i) {
         OrderLine& line = c.mOrder[i];
         const PixelMask& inside = line.mSeparate ? thought : speech;
@@ -298,7 +306,7 @@ void ExpectOrderInsideItsBubbles(Customer& c, const PixelMask& speech, const Pix
             // One pass over the raw pixels: the sanitizer build runs this
             // for every order line of every level.
             const uint32_t* bits = canvas.mImage.GetBits();
-            for (size_t k = 0; k < size_t(Canvas::kW) * Canvas::kH; ++k) {
+            for (size_t k = 0; k < size_t(OrderCanvas::kW) * OrderCanvas::kH; ++k) {
                 if ((bits[k] >> 24) == 0)
                     continue;
                 outside += !inside[k];
@@ -398,13 +406,15 @@ int DishSize(Item& item)
 
 // The smallest badge, largest dish and scale seen, and the tallest growth,
 // for the test's report.
-struct Smallest
-{
+struct Smallest {
     float mBadge = 0, mDish = 0, mScale = 1;
     int mGrowUp = 0;
 };
 
-float Least(float seen, float now) { return seen == 0 ? now : std::min(seen, now); }
+float Least(float seen, float now)
+{
+    return seen == 0 ? now : std::min(seen, now);
+}
 
 // Every size badge of the order, and its largest dish, drawn large enough to read.
 void ExpectReadable(Customer& c, const std::map<std::string, float>& badges, const std::string& where,
@@ -467,11 +477,11 @@ CustomerList Generate(const LevelSettings& level, const char* symbol, int batche
 }
 
 // The box of the pixels a drawing leaves on a clear canvas.
-Rect DrawnBox(Canvas& canvas)
+Rect DrawnBox(OrderCanvas& canvas)
 {
-    int left = Canvas::kW, top = Canvas::kH, right = -1, bottom = -1;
-    for (int y = 0; y < Canvas::kH; ++y)
-        for (int x = 0; x < Canvas::kW; ++x)
+    int left = OrderCanvas::kW, top = OrderCanvas::kH, right = -1, bottom = -1;
+    for (int y = 0; y < OrderCanvas::kH; ++y)
+        for (int x = 0; x < OrderCanvas::kW; ++x)
             if ((canvas.Pixel(x, y) >> 24) != 0) {
                 left = std::min(left, x);
                 right = std::max(right, x + 1);
@@ -486,7 +496,7 @@ Rect DrawnBox(Canvas& canvas)
 void ExpectCachedBubbleAsDrawn(Customer& c, const std::string& where)
 {
     c.mWalk = 0;
-    Canvas direct, cached;
+    OrderCanvas direct, cached;
     {
         Graphics g = direct.Start();
         c.DrawOrder(g);
@@ -503,8 +513,7 @@ void ExpectCachedBubbleAsDrawn(Customer& c, const std::string& where)
 }
 
 // The bubble's inside as the board draws it for each growth.
-class BubbleInsides
-{
+class BubbleInsides {
 public:
     const PixelMask& Speech(int up)
     {
@@ -520,8 +529,7 @@ private:
 };
 
 // The largest dishes seen in each meal's orders, one of each kind.
-class LargestDishes
-{
+class LargestDishes {
 public:
     void Add(const std::string& meal, Customer& c)
     {
@@ -597,9 +605,10 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
     std::map<std::string, Smallest> smallest;
     std::set<std::string> seen;
     int checked = 0, cachedChecks = 0;
+    OrderScratch scratch;
     auto check = [&](Customer& customer, const std::string& meal, const std::string& where) {
         customer.PlaceOrderItems();
-        ExpectOrderInsideItsBubbles(customer, insides.Speech(customer.mBubbleGrowUp), insides.mThought, where);
+        ExpectOrderInsideItsBubbles(customer, insides.Speech(customer.mBubbleGrowUp), insides.mThought, where, scratch);
         ExpectReadable(customer, badges, where, smallest[meal]);
         ++checked;
     };

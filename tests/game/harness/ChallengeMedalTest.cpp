@@ -43,12 +43,11 @@ struct BoxRun
 };
 
 /// Plays one Challenge box until its seventh round ends or a round is lost.
-BoxRun PlayBox(int box)
+BoxRun PlayBox(int box, KovaTest::MachinePictures& pictures)
 {
     BoxRun run;
-    // The application of a harness takes the pak with it: each box opens its own.
-    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
-    EXPECT_TRUE(pictures.Ready()) << pictures.Error();
+    // The application of the previous box's harness took the pak's reader with it.
+    pictures.ReopenPak();
     KovaTest::SheetGlobals globals(gMachineShadows);
     KovaTest::GameFileLevels levels(PELMORRA_TEST_DATA_DIR, std::string(PELMORRA_TEST_DATA_DIR) + "/levels/Game.xml");
     EXPECT_TRUE(levels.Ready()) << levels.Error();
@@ -90,9 +89,12 @@ TEST(ChallengeMedalTest, EveryBoxsMedalsAreTheAutoplayersEarnings)
     GTEST_SKIP() << "this build makes no game data";
 #else
     const bool print = std::getenv("KOVA_MEDAL_TABLE") != nullptr;
+    // Read from the pak once for all the boxes: no box changes them.
+    KovaTest::MachinePictures pictures(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+    ASSERT_TRUE(pictures.Ready()) << pictures.Error();
     for (int box = 0; box < 8; ++box) {
         SCOPED_TRACE("box " + std::to_string(box + 1));
-        const BoxRun run = PlayBox(box);
+        const BoxRun run = PlayBox(box, pictures);
         EXPECT_EQ(int(run.mEarnedAfter.size()), kMedalRounds.back()) << "every round passed; " << run.mJson;
         std::array<int, 3> want{};
         for (size_t m = 0; m < kMedalRounds.size(); ++m)

@@ -94,10 +94,17 @@ void PlayFirstLesson(KovaTest::LessonPlayer& p, int from)
 class TutorialLessonTest : public ::testing::Test {
 protected:
 #if defined(PELMORRA_PAK) && defined(PELMORRA_TEST_DATA_DIR)
+    // The pictures are read from the pak once for all the cases of a suite:
+    // decoding them was most of a case's time, and no case changes them.
+    static void SetUpTestSuite()
+    {
+        sPictures = std::make_unique<KovaTest::MachinePictures>(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
+    }
+    static void TearDownTestSuite() { sPictures.reset(); }
     void SetUp() override
     {
-        mPictures = std::make_unique<KovaTest::MachinePictures>(PELMORRA_PAK, PELMORRA_TEST_DATA_DIR);
-        ASSERT_TRUE(mPictures->Ready()) << mPictures->Error();
+        ASSERT_TRUE(sPictures->Ready()) << sPictures->Error();
+        sPictures->ReopenPak(); // the previous case's game closed it
         ASSERT_TRUE(GameStrings::TryLoad("properties/strings.xml"));
         // The label font the game's loading picks for Latin scripts, before the
         // board makes its menu button with it.
@@ -113,7 +120,6 @@ protected:
         gLanguageFont.store(mSavedLanguageFont);
         FreeRoomImages();
         GameStrings::Instance().Clear();
-        mPictures.reset();
     }
 #endif
 
@@ -198,7 +204,7 @@ protected:
         }
     }
 
-    std::unique_ptr<KovaTest::MachinePictures> mPictures;
+    static inline std::unique_ptr<KovaTest::MachinePictures> sPictures;
     std::unique_ptr<KovaTest::BoardHarness> mHarness;
     std::set<int> mPictured;
     std::unique_ptr<KovaTest::LessonPlayer> mPlayer;

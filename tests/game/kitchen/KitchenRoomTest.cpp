@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -53,7 +54,7 @@ const std::set<std::pair<std::string, std::string>> kMachinesStandingTogether = 
 
 struct RoomTestMachine {
     std::string mName;
-    std::vector<bool> mSolid; // kRoomTestW x kRoomTestH
+    std::vector<uint8_t> mSolid; // kRoomTestW x kRoomTestH, 1 where solid
 };
 
 std::string RoomTestMachineName(const Station& station, size_t index)
@@ -61,30 +62,37 @@ std::string RoomTestMachineName(const Station& station, size_t index)
     return station.mName.empty() ? "station" + std::to_string(index) : station.mName;
 }
 
-// Only the solid pixels touch the bit vector: the robot's pictures are drawn
-// hundreds of times on an almost empty screen.
-void AddSolidPixelsOf(std::vector<bool>& solid, const uint32_t* bits)
+// Only the solid pixels touch the mask: the robot's pictures are drawn
+// hundreds of times on an almost empty screen. Bytes rather than bits: the
+// sanitizer build walks these masks pixel by pixel many times over.
+void AddSolidPixelsOf(std::vector<uint8_t>& solid, const uint32_t* bits)
 {
     const size_t count = solid.size();
+    uint8_t* out = solid.data();
     for (size_t i = 0; i < count; ++i)
         if (int(bits[i] >> 24) >= kRoomTestSolidAlpha)
-            solid[i] = true;
+            out[i] = 1;
 }
 
-std::vector<bool> RoomTestSolidPixels(MemoryImage& image)
+std::vector<uint8_t> RoomTestSolidPixels(MemoryImage& image)
 {
     const uint32_t* bits = image.GetBits();
-    std::vector<bool> solid(size_t(kRoomTestW) * kRoomTestH);
+    std::vector<uint8_t> solid(size_t(kRoomTestW) * kRoomTestH);
     AddSolidPixelsOf(solid, bits);
     return solid;
 }
 
-void AddSolidPixels(std::vector<bool>& solid, MemoryImage& image) { AddSolidPixelsOf(solid, image.GetBits()); }
+void AddSolidPixels(std::vector<uint8_t>& solid, MemoryImage& image) { AddSolidPixelsOf(solid, image.GetBits()); }
 
 // The robot of a full meter, owned and not: each step of its rise, then
 // hovering round its circle, with its eyes lit and dark.
-void AddFullMeterRobot(TipMeter& meter, std::vector<bool>& solid)
+void AddFullMeterRobot(TipMeter& meter, std::vector<uint8_t>& solid)
 {
+    // One picture cleared for each frame: a fresh whole-screen picture for
+    // each of the hundreds of frames was most of the time under the sanitizer.
+    MemoryImage image;
+    image.Create(kRoomTestW, kRoomTestH);
+    uint32_t* bits = image.GetBits();
     for (const bool owned : {false, true}) {
         meter.SetRobotEnabled(owned);
         meter.FillUp(true);
@@ -94,8 +102,7 @@ void AddFullMeterRobot(TipMeter& meter, std::vector<bool>& solid)
                     meter.mRise = rise;
                     meter.mAttentionTicks = attention;
                     gLevelTick = tick;
-                    MemoryImage image;
-                    image.Create(kRoomTestW, kRoomTestH);
+                    std::fill(bits, bits + size_t(kRoomTestW) * kRoomTestH, 0u);
                     Graphics g(&image);
                     meter.Draw(g);
                     AddSolidPixels(solid, image);
@@ -136,8 +143,10 @@ bool IsListedPair(const std::set<std::pair<std::string, std::string>>& pairs, co
 int SharedSolidPixels(const RoomTestMachine& a, const RoomTestMachine& b)
 {
     int shared = 0;
+    const uint8_t* first = a.mSolid.data();
+    const uint8_t* second = b.mSolid.data();
     for (size_t i = 0; i < a.mSolid.size(); ++i)
-        shared += a.mSolid[i] && b.mSolid[i];
+        shared += first[i] & second[i];
     return shared;
 }
 

@@ -38,7 +38,7 @@ class MachinePictures
 {
 public:
     /// Opens the pak and loads the group; Error() says what failed.
-    MachinePictures(const std::string& pakPath, const std::string& dataDir)
+    MachinePictures(const std::string& pakPath, const std::string& dataDir) : mPakPath(pakPath)
     {
         KovaTest::ClearAllResourceSlots();
         if (Kova::gFileTable || !Kova::OpenPak(pakPath, 0)) {
@@ -80,10 +80,20 @@ public:
     MachinePictures(const MachinePictures&) = delete;
     MachinePictures& operator=(const MachinePictures&) = delete;
 
+    /// Gives the pak its reader again after an application's end deleted it
+    /// (the file table and the pictures stay): the pictures can serve many
+    /// applications in turn.
+    void ReopenPak()
+    {
+        if (!Kova::gPakInterface && Kova::gFileTable)
+            Kova::gPakInterface = new Kova::KovaFileTablePak(Kova::gFileTable, Kova::gFileTable->mTableSize, mPakPath);
+    }
+
     [[nodiscard]] bool Ready() const { return mReady; }
     [[nodiscard]] const std::string& Error() const { return mError; }
 
 private:
+    std::string mPakPath;
     ResourceTestHost mHost;
     std::unique_ptr<Kova::ResourceManager> mManager;
     Kova::CoordParser mCoords;

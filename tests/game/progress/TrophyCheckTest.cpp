@@ -81,7 +81,7 @@ protected:
     TozzleProfile mProfile;
 };
 
-struct KindCase {
+struct TrophyKindCase {
     const char* mName;
     int mPosition;
     std::function<void(TozzleProfile&, bool reach)> mSet; // reach: just enough, else one short
@@ -93,7 +93,7 @@ TEST_F(TrophyCheckTest, EachKindIsEarnedAtItsThresholdAndNotBelow)
 {
     const int bacon = GetItemIdByName("Bacon"), sausage = GetItemIdByName("SausageLink"),
               waffle = GetItemIdByName("Waffle");
-    const KindCase cases[] = {
+    const TrophyKindCase cases[] = {
         {"served", 0, [](TozzleProfile& p, bool r) { p.mTotalServed = r ? 10 : 9; }, "9 customers served", "9"},
         {"five stars", 8,
          [](TozzleProfile& p, bool r) { p.mGames[0].mLevelRatings = {5.0f, 4.9f, 5.5f, r ? 5.0f : 1.0f}; },
@@ -133,7 +133,7 @@ TEST_F(TrophyCheckTest, EachKindIsEarnedAtItsThresholdAndNotBelow)
     mStrings.Set(1020, "count", "1");
     mStrings.Set(1018, "count", "3");
     Build();
-    for (const KindCase& c : cases) {
+    for (const TrophyKindCase& c : cases) {
         for (bool reach : {false, true}) {
             mProfile = TozzleProfile();
             c.mSet(mProfile, reach);

@@ -47,7 +47,7 @@ public:
 };
 
 /// Text of string n as the formula shows it.
-std::string T(int id)
+std::string PageText(int id)
 {
     return "'" + GameStrings::Get(id).ToUtf8() + "'";
 }
@@ -141,7 +141,7 @@ TEST_F(TutorialDialogTest, FormulaOfEachKindOfMenuItem)
          Choice(2, ITEM_TYPE_NONE, SandwichCodeSample("bb", ITEM_TYPE_NONE)), "i0 + i1 + i7 = d257(0,1,1,7)\n"},
         {"no plate in the row, the dish on its plate",
          Choice(16, ITEM_TYPE_NONE, DishSample(ITEM_BreakfastSide, {58, ITEM_Toast, ITEM_Toast}), 180, 184),
-         T(180) + "\ni137 = d248(58,137,137)\n" + T(184) + "\n"},
+         PageText(180) + "\ni137 = d248(58,137,137)\n" + PageText(184) + "\n"},
         {"fudge from its machine",
          Choice(9, ITEM_TYPE_NONE, DishSample(ITEM_BreakfastSide, {58, ITEM_Donut, ITEM_HotFudge})),
          "i" + std::to_string(ITEM_Donut) + " + m3 = d248(58," + std::to_string(ITEM_Donut) + ",31)\n"},
@@ -151,55 +151,55 @@ TEST_F(TutorialDialogTest, FormulaOfEachKindOfMenuItem)
          "i57 + i4 = d258(57,4)\n"},
         {"machine item served on a plate: plate and every part, repeats too",
          Choice(17, ITEM_Waffle, DishSample(ITEM_Breakfast, {58, ITEM_Waffle, ITEM_Waffle}), 179, 184),
-         T(179) + "\ni" + std::to_string(GetPreviousItemType(ITEM_Waffle, ITEM_Waffle)) + " + m4 = i138\n" + T(184) +
+         PageText(179) + "\ni" + std::to_string(GetPreviousItemType(ITEM_Waffle, ITEM_Waffle)) + " + m4 = i138\n" + PageText(184) +
              "\ni58 + i138 + i138 = d" + std::to_string(ITEM_Breakfast) + "(58,138,138)\n"},
         {"peas and carrots on a plate",
          with(Choice(24, ITEM_TYPE_NONE, DishSample(ITEM_Dinner, {58, ITEM_PeasBoiled, ITEM_CarrotsBoiled})),
               [](ItemChoice& c) { c.mKey = "Veg_PeasCarrots"; }),
-         T(172) + "\ni66 + i65 + m6 = d252(141,140)\n" + T(173) + "\ni58 + i141 + i140 = d252(58,141,140)\n"},
+         PageText(172) + "\ni66 + i65 + m6 = d252(141,140)\n" + PageText(173) + "\ni58 + i141 + i140 = d252(58,141,140)\n"},
         {"machine item with text above only", Choice(3, ITEM_PeasBoiled, NoSample(), 200, -1),
-         T(200) + "\ni" + std::to_string(before141) + " + m6 = i141\n"},
+         PageText(200) + "\ni" + std::to_string(before141) + " + m6 = i141\n"},
         {"vegetable of another key: its dish",
          with(Choice(24, ITEM_Jam, DishSample(ITEM_Dinner, {58, ITEM_PotatoMashed})), [](ItemChoice& c) { c.mKey = "Veg_Other"; }),
          "i143 = d252(58,143)\n"},
         {"cola", Choice(5, ITEM_LargeCola, NoSample(), 150, 151),
-         T(150) + "\ni" + std::to_string(GetPreviousItemType(93, 93)) + " + m7 = i93\n" + T(151) + "\n"},
+         PageText(150) + "\ni" + std::to_string(GetPreviousItemType(93, 93)) + " + m7 = i93\n" + PageText(151) + "\n"},
         {"ketchup", Choice(1, ITEM_Ketchup, NoSample()),
-         T(160) + "\nd257(0,1,7) + m25 = d257(0,1,7,32)\n" + T(161) + "\n"},
-        {"ranch", Choice(1, ITEM_Ranch, NoSample()), T(160) + "\nd257(0,1,7) + m27 = d257(0,1,7,34)\n" + T(161) + "\n"},
-        {"float", Choice(5, ITEM_LargeVanillaColaFloat, NoSample()), T(158) + "\ni20 + m22 + m7 = i99\n" + T(159) + "\n"},
-        {"oatmeal", Choice(15, ITEM_OatmealMilkBowl, NoSample()), T(144) + "\ni57 + m18 + m12 = i130\n" + T(145) + "\n"},
-        {"flakes", Choice(15, ITEM_FlakesMilkBowl, NoSample()), T(144) + "\ni57 + m16 + m12 = i128\n" + T(145) + "\n"},
-        {"hot chocolate", Choice(14, ITEM_HotChocolate, NoSample()), T(146) + "\ni37 + m12 + m3 = i132\n" + T(147) + "\n"},
+         PageText(160) + "\nd257(0,1,7) + m25 = d257(0,1,7,32)\n" + PageText(161) + "\n"},
+        {"ranch", Choice(1, ITEM_Ranch, NoSample()), PageText(160) + "\nd257(0,1,7) + m27 = d257(0,1,7,34)\n" + PageText(161) + "\n"},
+        {"float", Choice(5, ITEM_LargeVanillaColaFloat, NoSample()), PageText(158) + "\ni20 + m22 + m7 = i99\n" + PageText(159) + "\n"},
+        {"oatmeal", Choice(15, ITEM_OatmealMilkBowl, NoSample()), PageText(144) + "\ni57 + m18 + m12 = i130\n" + PageText(145) + "\n"},
+        {"flakes", Choice(15, ITEM_FlakesMilkBowl, NoSample()), PageText(144) + "\ni57 + m16 + m12 = i128\n" + PageText(145) + "\n"},
+        {"hot chocolate", Choice(14, ITEM_HotChocolate, NoSample()), PageText(146) + "\ni37 + m12 + m3 = i132\n" + PageText(147) + "\n"},
         {"shake", with(Choice(9, ITEM_TYPE_NONE, NoSample()), [](ItemChoice& c) { c.mUpgrade = 18; }),
-         T(156) + "\ni20 + m22 + m2 = i113\n" + T(157) + "\n"},
+         PageText(156) + "\ni20 + m22 + m2 = i113\n" + PageText(157) + "\n"},
         {"peas and carrots", with(Choice(24, ITEM_TYPE_NONE, NoSample()), [](ItemChoice& c) { c.mKey = "Veg_PeasCarrots"; }),
-         T(172) + "\ni66 + i65 + m6 = d252(141,140)\n" + T(173) + "\n"},
+         PageText(172) + "\ni66 + i65 + m6 = d252(141,140)\n" + PageText(173) + "\n"},
         {"tomato pasta", Choice(25, ITEM_TYPE_NONE, DishSample(ITEM_Dinner, {58, 144, 63})),
-         T(166) + "\ni68 + m6 = i144\n" + T(167) + "\ni144 + i63 = d252(144,63)\n" + T(168) + "\n"},
+         PageText(166) + "\ni68 + m6 = i144\n" + PageText(167) + "\ni144 + i63 = d252(144,63)\n" + PageText(168) + "\n"},
         {"cheese pasta", Choice(25, ITEM_TYPE_NONE, DishSample(ITEM_Dinner, {58, 144, 64})),
-         T(169) + "\ni68 + m6 = i144\n" + T(170) + "\ni144 + i64 = d252(144,64)\n" + T(171) + "\n"},
+         PageText(169) + "\ni68 + m6 = i144\n" + PageText(170) + "\ni144 + i64 = d252(144,64)\n" + PageText(171) + "\n"},
         {"cheese pizza", Choice(26, ITEM_PizzaDough, BakedPizzaSample(ITEM_TYPE_NONE)),
-         T(164) + "\ni81 + i63 + i64 = " + pizza + "(81,63,64)\n" + T(165) + "\n" + pizza + "(81,63,64) + m5 = " + pizza +
+         PageText(164) + "\ni81 + i63 + i64 = " + pizza + "(81,63,64)\n" + PageText(165) + "\n" + pizza + "(81,63,64) + m5 = " + pizza +
              "(81,63,64)\n"},
         {"topping pizza", Choice(26, ITEM_Olives, BakedPizzaSample(ITEM_Olives)),
-         T(162) + "\n" + pizza + "(81,63,64) + i" + std::to_string(ITEM_Olives) + " + m5 = " + pizza + "(81,63,64," +
-             std::to_string(ITEM_Olives) + ")\n" + T(163) + "\n"},
+         PageText(162) + "\n" + pizza + "(81,63,64) + i" + std::to_string(ITEM_Olives) + " + m5 = " + pizza + "(81,63,64," +
+             std::to_string(ITEM_Olives) + ")\n" + PageText(163) + "\n"},
         {"jam", with(Choice(16, ITEM_Jam, DishSample(ITEM_BreakfastSide, {58, ITEM_Jam, ITEM_Toast}), 182, -1),
                      [](ItemChoice& c) { c.mStringIndex = 378; }),
-         T(182) + "\ni137 + i53 = d248(58,137,53)\n" + T(183) + "\ni139 + i53 = d248(139,53)\n"},
+         PageText(182) + "\ni137 + i53 = d248(58,137,53)\n" + PageText(183) + "\ni139 + i53 = d248(139,53)\n"},
         {"group of salads",
          with(Choice(21, ITEM_TYPE_NONE,
                      GroupSample({{CombinedSample({ITEM_Bowl, ITEM_Lettuce, ITEM_BaconBits}), 0, 0},
                                   {CombinedSample({ITEM_Bowl, ITEM_Lettuce, ITEM_Mushrooms}), 0, 0}}),
                      195, -1),
               [](ItemChoice& c) { c.mStringIndex = 250; }),
-         T(195) + "\nd258(57,4) + i" + std::to_string(ITEM_BaconBits) + " = d258(57,4," + std::to_string(ITEM_BaconBits) +
+         PageText(195) + "\nd258(57,4) + i" + std::to_string(ITEM_BaconBits) + " = d258(57,4," + std::to_string(ITEM_BaconBits) +
              ")\nd258(57,4) + i" + std::to_string(ITEM_Mushrooms) + " = d258(57,4," + std::to_string(ITEM_Mushrooms) + ")\n"},
         {"group of plain items: no formulas, no crash",
          with(Choice(18, ITEM_TYPE_NONE, GroupSample({{PlainSample(ITEM_Cornbread), 0, 0}}), 195, -1),
               [](ItemChoice& c) { c.mStringIndex = 250; }),
-         T(195) + "\n"},
+         PageText(195) + "\n"},
         {"simple sample and no machine: none", Choice(5, ITEM_Donut, PlainSample(ITEM_Donut)), "no formula"},
         {"no sample and no machine: none", Choice(5, ITEM_Donut, NoSample()), "no formula"},
     };

@@ -231,13 +231,13 @@ TEST(XMLParserTest, StaysFailedAfterAnError)
     EXPECT_TRUE(parser.HasFailed());
 }
 
-struct FileCase {
+struct EncodingCase {
     const char* name;
     std::string bytes;
     const char* expected;
 };
 
-class XMLParserFileTest : public testing::TestWithParam<FileCase> {};
+class XMLParserFileTest : public testing::TestWithParam<EncodingCase> {};
 
 TEST_P(XMLParserFileTest, DecodesByMark)
 {
@@ -248,7 +248,7 @@ TEST_P(XMLParserFileTest, DecodesByMark)
     EXPECT_EQ(ReadAll(parser), GetParam().expected);
 }
 
-const FileCase kFileCases[] = {
+const EncodingCase kEncodingCases[] = {
     {"Latin1WithoutMark", "<a>\xC3\xA9</a>", "S a\nT \"\\xC3\\xA9\"\nE a\nEND"},
     {"Utf8Mark", "\xEF\xBB\xBF<a>\xC3\xA9\xE2\x98\xBA</a>", "S a\nT \"\\xE9\\u263A\"\nE a\nEND"},
     {"Utf8FourBytesAsSurrogates", "\xEF\xBB\xBF<a>\xF0\x9F\x98\x80</a>", "S a\nT \"\\uD83D\\uDE00\"\nE a\nEND"},
@@ -264,8 +264,8 @@ const FileCase kFileCases[] = {
     {"ShortFiles", "<", "ERROR: Unexpected End of File @1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Encodings, XMLParserFileTest, testing::ValuesIn(kFileCases),
-                         [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Encodings, XMLParserFileTest, testing::ValuesIn(kEncodingCases),
+                         [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 TEST(XMLParserTest, MissingFileIsReported)
 {

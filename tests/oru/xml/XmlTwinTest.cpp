@@ -21,7 +21,7 @@ std::string Version(int32_t v)
 }
 
 // The bytes of a literal, zeros included.
-template <size_t N> std::string Bytes(const char (&text)[N])
+template <size_t N> std::string Raw(const char (&text)[N])
 {
     return std::string(text, N - 1);
 }
@@ -46,15 +46,15 @@ TEST_P(XmlTwinReadTest, ReadsWhenTheTextIsMissing)
 
 const TwinCase kTwinCases[] = {
     {"VersionOnly", Version(1), "END"},
-    {"WrongVersion", Version(2) + Bytes("\x02"), "ERROR: Invalid bin xml file $TWIN"},
-    {"ShorterThanVersion", Bytes("\x01\x00"), "ERROR: Invalid bin xml file $TWIN"},
-    {"Records", Version(1) + Bytes("\x09\x04\x00Item\x02\x0B\x01\x00x\x0A"), "S Item\nE \nT \"x\"\nE \nEND"},
+    {"WrongVersion", Version(2) + Raw("\x02"), "ERROR: Invalid bin xml file $TWIN"},
+    {"ShorterThanVersion", Raw("\x01\x00"), "ERROR: Invalid bin xml file $TWIN"},
+    {"Records", Version(1) + Raw("\x09\x04\x00Item\x02\x0B\x01\x00x\x0A"), "S Item\nE \nT \"x\"\nE \nEND"},
     // An end record ends after its first byte whatever its flags say; the
     // bytes after it are the next records.
-    {"FlaggedEndRecords", Version(1) + Bytes("\x0A\x1A\x09\x01\x00q"), "E \nE \nS q\nEND"},
-    {"CutRecord", Version(1) + Bytes("\x09\x04\x00It"), "ERROR: BinXML error: DataReader: attempt to read past end."},
-    {"BadType", Version(1) + Bytes("\x06"), "ERROR: BinXML error: XMLNode: invalid element type 6"},
-    {"HugeAttributeCount", Version(1) + Bytes("\x11\xFF\xFF\xFF\x7F\x00\x00"),
+    {"FlaggedEndRecords", Version(1) + Raw("\x0A\x1A\x09\x01\x00q"), "E \nE \nS q\nEND"},
+    {"CutRecord", Version(1) + Raw("\x09\x04\x00It"), "ERROR: BinXML error: DataReader: attempt to read past end."},
+    {"BadType", Version(1) + Raw("\x06"), "ERROR: BinXML error: XMLNode: invalid element type 6"},
+    {"HugeAttributeCount", Version(1) + Raw("\x11\xFF\xFF\xFF\x7F\x00\x00"),
      "ERROR: BinXML error: DataReader: attempt to read past end."},
 };
 
@@ -65,15 +65,15 @@ TEST(XmlTwinTest, TextIsPreferredWhenThePakDoesNotListTheTwin)
 {
     TempDir dir;
     WriteWholeFile(dir.Path() + "doc.xml", "<FromText/>");
-    WriteWholeFile(dir.Path() + "doc.xml.bin", Version(1) + Bytes("\x09\x03\x00"
-                                                                  "Bin"));
+    WriteWholeFile(dir.Path() + "doc.xml.bin", Version(1) + Raw("\x09\x03\x00"
+                                                                "Bin"));
     Kova::XMLParser parser;
     ASSERT_TRUE(parser.OpenXmlFile(dir.Path() + "doc.xml", true));
     EXPECT_EQ(DumpElements(parser), "S FromText\nE FromText\nEND");
 }
 
 // A pak that holds a few files in memory and sends everything else to the disk.
-class MemoryPak : public PakInterface {
+class TwinPak : public PakInterface {
 public:
     std::map<std::string, std::string> mFiles;
 
@@ -109,8 +109,8 @@ TEST(XmlTwinTest, TwinListedInThePakIsReadInsteadOfTheText)
 {
     TempDir dir;
     WriteWholeFile(dir.Path() + "doc.xml", "<FromText/>");
-    MemoryPak pak;
-    pak.mFiles[dir.Path() + "doc.xml.bin"] = Version(1) + Bytes("\x09\x03\x00Pak");
+    TwinPak pak;
+    pak.mFiles[dir.Path() + "doc.xml.bin"] = Version(1) + Raw("\x09\x03\x00Pak");
     InstalledPak installed(&pak);
     Kova::XMLParser parser;
     ASSERT_TRUE(parser.OpenXmlFile(dir.Path() + "doc.xml", true));
@@ -141,10 +141,10 @@ TEST(XmlTwinTest, WriterMakesOneByteEndRecords)
     std::vector<uint8_t> bytes;
     Kova::DualString error;
     ASSERT_TRUE(Kova::BuildXmlTwin(dir.Path() + "item.xml", false, bytes, error));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Version(1) + Bytes("\x09\x04\x00Item\x0A"
-                                                                          "\x19\x01\x00"
-                                                                          "a\x01\x00\x00\x00\x01\x00x\x01\x00"
-                                                                          "1\x0A"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Version(1) + Raw("\x09\x04\x00Item\x0A"
+                                                                        "\x19\x01\x00"
+                                                                        "a\x01\x00\x00\x00\x01\x00x\x01\x00"
+                                                                        "1\x0A"));
 }
 
 TEST(XmlTwinTest, WriterKeepsPreservedSpacesAndWideText)
