@@ -42,7 +42,7 @@ constexpr int kIconShowAge = 14;   // the right-mouse icon appears once the bubb
 constexpr int kIconBlinkPeriod = 30;
 constexpr int kFlashCount = 10000; // a flashed station blinks for the rest of the step
 constexpr int kBubbleCloseTicks = 10;
-constexpr int kRetryDelay = 30; // the board is tidied before the exercise starts again
+constexpr int kRetryDelay = 30; // the thrown item falls in before the exercise goes back
 constexpr const char* kTrashName = "trash";
 // The stations an exercise may leave items in, emptied when it starts again.
 constexpr const char* kExerciseStations[] = {"toaster", "oven1", "oven2", "workstation"};
@@ -262,6 +262,10 @@ void TutorialMgr2::Reset()
     mRawType = mCookedType = ITEM_TYPE_NONE;
     mTipMeterWasFull = false;
     mRetrying = false;
+    mEnteredSteps.clear();
+    mTakenAtStep = 0;
+    mWasHolding = false;
+    mServeCount = 0;
 }
 
 // --- Each tick ---
@@ -363,16 +367,21 @@ bool TutorialMgr2::IsExpectedSource(Station* station) const
 
 void TutorialMgr2::OnHeldItemChanged()
 {
-    if (!IsActive() || IsPending() || !mBoard)
+    if (!IsActive() || !mBoard)
         return;
     const bool holding = static_cast<bool>(mBoard->mHeld);
+    if (holding && !mWasHolding)
+        mTakenAtStep = mStep;
+    mWasHolding = holding;
+    if (IsPending())
+        return;
     if ((mAdvanceOnTake && holding) || (mAdvanceOnDrop && !holding)) {
         NextStep();
         return;
     }
     for (TutorialTrigger trigger :
          {TRIGGER_HELD_CHANGED, TRIGGER_HOLDING, TRIGGER_HOLDING_PLATE, TRIGGER_DISH_2_OR_MORE, TRIGGER_DISH_EXACTLY_4,
-          TRIGGER_DISH_EXACTLY_2, TRIGGER_DISH_EXACTLY_3, TRIGGER_SAMPLER_LOW})
+          TRIGGER_DISH_EXACTLY_2, TRIGGER_DISH_EXACTLY_3, TRIGGER_SAMPLER_LOW, TRIGGER_EMPTY_HAND})
         if (Advance(trigger))
             return;
     RefreshHeldBubble();
@@ -410,14 +419,48 @@ void TutorialMgr2::OnMachineDone(Station*)
         (void)Advance(TRIGGER_DONE);
 }
 
-void TutorialMgr2::OnItemTrashed(Item*)
+void TutorialMgr2::OnItemTrashed(Item* item)
 {
     if (!IsActive() || IsPending())
         return;
     if (mAdvanceOnTrash)
         NextStep();
     else if (!Advance(TRIGGER_TRASHED))
-        RetryExercise();
+        RetryExercise(item);
+}
+
+// What the robot brings for a thrown item: a cooked item or a machine's product
+// as the raw item or the empty container it was made from, as the lesson first
+// brought it; a dish with such a part as its parts; anything else as it was.
+void TutorialMgr2::QueueStandIn(Item* item)
+{
+    const auto rawOf = [this](ItemType type) {
+        if (type == mCookedType && mRawType != ITEM_TYPE_NONE)
+            return mRawType;
+        if (type == mOrderType && mContainerType != ITEM_TYPE_NONE)
+            return mContainerType;
+        return type;
+    };
+    if (!item)
+        return;
+    if (!item->IsComplex()) {
+        if (rawOf(item->mType) != item->mType)
+            QueueType(rawOf(item->mType));
+        else
+            QueueItem(RefHandle<Item>(item->Clone()).Get());
+        return;
+    }
+    const auto& parts = static_cast<ComplexItem*>(item)->mParts;
+    const bool cooked = std::any_of(parts.begin(), parts.end(), [&rawOf](const RefHandle<Item>& part) {
+        return part && rawOf(part->mType) != part->mType;
+    });
+    if (!cooked) {
+        QueueItem(RefHandle<Item>(item->Clone()).Get());
+        return;
+    }
+    for (const RefHandle<Item>& part : parts)
+        if (part)
+            QueueType(rawOf(part->mType));
 }
 
 // Machines drop what they make; a toaster or a table lets go of what it holds, done or not.
@@ -433,14 +476,11 @@ static void EmptyStation(Station* station)
             (void)station->TakeItem(item);
 }
 
-void TutorialMgr2::RetryExercise()
+void TutorialMgr2::RestartExercise()
 {
-    const int start = FindTutorialRetryStep(mStep);
-    if (start == 0 || !mBoard)
-        return;
     // Pending first: the customers cleared away report leaving, and no step may take that.
     mRetrying = true;
-    GoTo(start, kRetryDelay);
+    GoTo(FindTutorialRetryStep(mStep), kRetryDelay);
     Board& b = *mBoard;
     b.ClearSlots();
     b.SetupCustomerSlots(static_cast<int>(b.mSlots.size()));
@@ -451,6 +491,23 @@ void TutorialMgr2::RetryExercise()
         EmptyStation(b.FindStationByName(mMachineName));
     mPendingCustomers.clear();
     mPendingCustomerTicks = 0;
+    // Its customers and items come again; its tip was read the first time.
+    mEnteredSteps.erase(mEnteredSteps.lower_bound(FindTutorialRetryStep(mStep)), mEnteredSteps.end());
+}
+
+void TutorialMgr2::RetryExercise(Item* item)
+{
+    if (FindTutorialRetryStep(mStep) == 0 || !mBoard)
+        return;
+    if (TutorialExerciseRestarts(mStep)) {
+        RestartExercise();
+        return;
+    }
+    QueueStandIn(item);
+    if (mBoard->mRobot)
+        mBoard->mRobot->SetStartDelay(2);
+    mRetrying = true;
+    GoTo(FindTutorialPickUpStep(mStep, mTakenAtStep), kRetryDelay);
 }
 
 void TutorialMgr2::OnCustomerLeft(Customer*)
@@ -525,6 +582,9 @@ bool TutorialMgr2::Advance(int kind)
         case TRIGGER_SECOND_SERVE:
             holds = ++mServeCount == 2;
             break;
+        case TRIGGER_EMPTY_HAND:
+            holds = held == nullptr;
+            break;
         default:
             break;
         }
@@ -573,6 +633,8 @@ void TutorialMgr2::SetStep(int step, bool again)
         DelayedStep(step, 1);
         return;
     }
+    if (step != mStep)
+        mServeCount = 0; // the step entered again after a thrown item keeps the serves it saw
     mStep = step;
     if (!again)
         mStepLog.push_back(step);
@@ -621,7 +683,6 @@ void TutorialMgr2::ClearPermissions()
     mAllowedType = ITEM_TYPE_NONE;
     mHighlightTicks = 0;
     mHighlightName.clear();
-    mServeCount = 0;
 }
 
 // "a|b|c" into the slots, "@machine" being the machine lesson's machine.
@@ -675,7 +736,9 @@ void TutorialMgr2::ApplyStep(const TutorialStep& row, bool again)
         mBubble->mJustify = (f & STEP_LEFT_ALIGNED) ? -1 : 0;
         ShowBubble(bubble);
     }
-    if (again)
+    // Tips, customers and items come the first time only: an exercise that goes
+    // back after a thrown item keeps the customers it has.
+    if (again || !mEnteredSteps.insert(row.mStep).second)
         return;
     if (row.mBubbleDelay > 0 && mBubble)
         mBubble->SetDelay(row.mBubbleDelay);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <list>
+#include <set>
 #include <string>
 
 namespace Kova {
@@ -111,7 +112,8 @@ public:
     void OnItemServed(Item* item, bool animated);
     void OnMachineLoaded(Station* machine);
     void OnMachineDone(Station* machine);
-    /// A step that did not ask for it starts its exercise again (FindTutorialRetryStep).
+    /// A step that did not ask for it has the robot bring the item again and goes
+    /// back to where it is picked up (FindTutorialPickUpStep).
     void OnItemTrashed(Item* item);
     void OnCustomerLeft(Customer* customer);
     /// True when the step expects this click on the tip meter (then it moves on).
@@ -213,13 +215,19 @@ public:
     std::list<RefHandle<BubbleText>> mClosingBubbles;
     int mLesson = 0;
     int mServeCount = 0;
-    /// The exercise starts again: its tip is not shown a second time.
+    /// The exercise goes back after a thrown item (to the pending step).
     bool mRetrying = false;
+    /// The step at which the held item was taken into an empty hand.
+    int mTakenAtStep = 0;
 
 private:
     void ClearPermissions();
-    /// Tidies the board and enters the first step of the current step's exercise.
-    void RetryExercise();
+    /// Has the robot bring the thrown item again and goes back to where it is picked up.
+    void RetryExercise(Item* item);
+    /// Tidies the board and enters the first step of the exercise (TutorialExerciseRestarts).
+    void RestartExercise();
+    /// Queues what stands in for the thrown item.
+    void QueueStandIn(Item* item);
     void ApplyStep(const TutorialStep& row, bool again);
     /// Follows the row's first advance of the kind, when its condition holds.
     bool Advance(int kind);
@@ -233,6 +241,9 @@ private:
     void ReleaseBubble();
 
     std::list<int> mStepLog;
+    /// Steps whose one-time effects ran in this lesson.
+    std::set<int> mEnteredSteps;
+    bool mWasHolding = false;
 };
 
 } // namespace Kova

@@ -321,6 +321,7 @@ constexpr unsigned ON_TAKE = STEP_ADVANCE_ON_TAKE;
 constexpr unsigned ON_SERVE = STEP_ADVANCE_ON_SERVE;
 constexpr unsigned RAW = STEP_RAW_ONLY;
 constexpr unsigned ROBOT2 = STEP_ROBOT_DELAY;
+constexpr unsigned PICK = STEP_PICK_UP;
 
 constexpr TutorialAdvance Held(int next)
 {
@@ -352,7 +353,7 @@ const TutorialStep kSteps[] = {
     // Lesson 1: building and serving a breakfast plate, the work station, the belt, the trash.
     // The plate is asked for first: an egg taken before it keeps this bubble, since the next
     // bubble tells to add an egg to the plate held. A click on the plate then puts the egg on it.
-    {.mStep = 2, .mBubble = 1649, .mSources = "belt", .mTargets = "belt", .mBubbleDelay = 120,
+    {.mStep = 2, .mBubble = 1649, .mFlags = PICK, .mSources = "belt", .mTargets = "belt", .mBubbleDelay = 120,
      .mNew = NewFirstPlate, .mAdvances = {HoldingPlate(3)}},
     {.mStep = 3, .mBubble = 1650, .mSources = "belt", .mTargets = "belt",
      .mAdvances = {{{TRIGGER_DISH_2_OR_MORE, 4, 0}}}},
@@ -360,10 +361,10 @@ const TutorialStep kSteps[] = {
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_4, 5, 0}}}},
     {.mStep = 5, .mBubble = 1652, .mFlags = RC, .mTargets = "customer", .mAdvances = {Served(6)}},
     {.mStep = 6, .mAdvances = {AtOnce(7, 80)}},
-    {.mStep = 7, .mBubble = 1653, .mFlags = RC, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewSecondPlate,
+    {.mStep = 7, .mBubble = 1653, .mFlags = RC | PICK, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewSecondPlate,
      .mAdvances = {Holding(8), Served(9, kServeDelay)}},
     {.mStep = 8, .mBubble = 1654, .mFlags = RC | LEFT, .mAdvances = {Served(9, kServeDelay)}},
-    {.mStep = 9, .mBubble = 1656, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewWorkStation,
+    {.mStep = 9, .mBubble = 1656, .mFlags = PICK, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewWorkStation,
      .mAdvances = {Holding(10)}},
     {.mStep = 10, .mBubble = 1657, .mFlags = ON_DROP, .mTargets = "workstation", .mFlash = "workstation"},
     {.mStep = 11, .mBubble = 1658, .mFlags = ON_TAKE, .mSources = "workstation"},
@@ -375,18 +376,21 @@ const TutorialStep kSteps[] = {
 
     // Lesson 2: the soda machine, or the fries machine in a kitchen without one.
     {.mStep = 16, .mEnter = PickMachineVariant, .mAdvances = {AtOnce(17, kLessonStart)}},
-    {.mStep = 17, .mBubble = 1664, .mFriesBubble = 1665, .mSources = "belt", .mBubbleDelay = 120,
+    {.mStep = 17, .mBubble = 1664, .mFriesBubble = 1665, .mFlags = PICK, .mSources = "belt", .mBubbleDelay = 120,
      .mNew = NewMachine, .mAdvances = {Holding(18)}},
     {.mStep = 18, .mBubble = 1666, .mFriesBubble = 1667, .mTargets = "@machine", .mFlash = "@machine",
      .mAdvances = {{{TRIGGER_LOADED, 0, 0}, {TRIGGER_DONE, 19, 0}}}},
     {.mStep = 19, .mBubble = 1668, .mFriesBubble = 1669, .mFlags = RC, .mSources = "@machine",
      .mTargets = "customer", .mAdvances = {Served(20, kServeDelay)}},
-    {.mStep = 20, .mBubble = 1670, .mFriesBubble = 1671, .mSources = "belt", .mTargets = "@machine",
+    {.mStep = 20, .mBubble = 1670, .mFriesBubble = 1671, .mFlags = PICK, .mSources = "belt", .mTargets = "@machine",
      .mBubbleDelay = 30, .mNew = NewMachineTwoCustomers, .mAdvances = {{{TRIGGER_LOADED, 21, 0}}}},
-    {.mStep = 21, .mBubble = 1672, .mFriesBubble = 1673, .mSources = "belt", .mAdvances = {Holding(22)}},
+    {.mStep = 21, .mBubble = 1672, .mFriesBubble = 1673, .mFlags = PICK, .mSources = "belt", .mAdvances = {Holding(22)}},
     {.mStep = 22, .mBubble = 1674, .mFriesBubble = 1675, .mTargets = "@machine",
      .mAdvances = {{{TRIGGER_LOADED, 23, 0}}}},
-    {.mStep = 23, .mBubble = 1676, .mFriesBubble = 1677, .mFlags = RC | LEFT, .mAdvances = {Served(24)}},
+    // A box that went into an empty machine (its stand-in, after the box before it was thrown
+    // away) hands nothing back: the fries are then taken from the machine when they are done.
+    {.mStep = 23, .mBubble = 1676, .mFriesBubble = 1677, .mFlags = RC | LEFT,
+     .mAdvances = {Served(24), {TRIGGER_EMPTY_HAND, 24, 0}}},
     {.mStep = 24, .mBubble = 1678, .mFriesBubble = 1679, .mSources = "@machine", .mAdvances = {Holding(25)}},
     {.mStep = 25, .mBubble = 1680, .mFriesBubble = 1681, .mTargets = "@machine", .mFlash = "@machine",
      .mAdvances = {Held(26)}},
@@ -398,14 +402,14 @@ const TutorialStep kSteps[] = {
 
     // Lesson 512: the oven (steak, or chicken with the text variant).
     {.mStep = 28, .mEnter = PickOvenPair, .mAdvances = {AtOnce(29, kLessonStart)}},
-    {.mStep = 29, .mBubble = 1686, .mFlags = RAW | RC | ON_TAKE | ROBOT2, .mSources = "belt", .mBubbleDelay = 120,
+    {.mStep = 29, .mBubble = 1686, .mFlags = RAW | RC | ON_TAKE | ROBOT2 | PICK, .mSources = "belt", .mBubbleDelay = 120,
      .mNew = NewOven},
     {.mStep = 30, .mBubble = 1688, .mFlags = RC | ON_DROP, .mTargets = "oven2", .mFlash = "oven2",
      .mAdvanceDelay = 100},
     {.mStep = 31, .mBubble = 1690, .mFlags = ON_TAKE, .mSources = "oven2"},
     {.mStep = 32, .mBubble = 1692, .mFlags = ON_TAKE, .mTargets = "belt"},
     {.mStep = 33, .mBubble = 1694, .mFlags = RC | ON_DROP, .mTargets = "customer"},
-    {.mStep = 34, .mBubble = 1696, .mFlags = LEFT | RC | STEP_NO_CLICK | ON_DROP, .mSources = "belt",
+    {.mStep = 34, .mBubble = 1696, .mFlags = LEFT | RC | STEP_NO_CLICK | ON_DROP | PICK, .mSources = "belt",
      .mTargets = "oven2", .mAdvanceDelay = 100, .mBubbleDelay = 120, .mNew = QueueRaw},
     {.mStep = 35, .mBubble = 1698, .mFlags = ON_TAKE, .mSources = "oven2|oven1"},
     {.mStep = 36, .mBubble = 1700, .mFlags = STEP_ADVANCE_ON_TRASH, .mTargets = "trash", .mFlash = "trash",
@@ -414,13 +418,13 @@ const TutorialStep kSteps[] = {
 
     // Lesson 1024: the toaster (waffles, or toast with the text variant).
     {.mStep = 38, .mEnter = PickToasterPair, .mAdvances = {AtOnce(39, kLessonStart)}},
-    {.mStep = 39, .mBubble = 1704, .mFlags = RAW | RC | ON_TAKE | ROBOT2, .mSources = "belt", .mBubbleDelay = 120,
+    {.mStep = 39, .mBubble = 1704, .mFlags = RAW | RC | ON_TAKE | ROBOT2 | PICK, .mSources = "belt", .mBubbleDelay = 120,
      .mNew = NewToaster},
     {.mStep = 40, .mBubble = 1706, .mFlags = RC | ON_DROP, .mTargets = "toaster", .mFlash = "toaster",
      .mAdvanceDelay = 100},
     {.mStep = 41, .mBubble = 1708, .mFlags = RC | ON_SERVE, .mSources = "toaster|belt",
      .mTargets = "customer|belt|toaster"},
-    {.mStep = 42, .mBubble = 1710, .mFlags = RAW | ON_TAKE, .mSources = "belt", .mBubbleDelay = 120,
+    {.mStep = 42, .mBubble = 1710, .mFlags = RAW | ON_TAKE | PICK, .mSources = "belt", .mBubbleDelay = 120,
      .mNew = NewTwoSlices},
     // The belt takes the slice back and gives the other: without both the step could never be passed.
     {.mStep = 43, .mBubble = 1712, .mFlags = RAW | STEP_BELT_DROPS | ON_TAKE, .mSources = "belt",
@@ -428,7 +432,7 @@ const TutorialStep kSteps[] = {
     {.mStep = 44, .mBubble = 1714, .mFlags = RC | ON_DROP, .mTargets = "toaster", .mFlash = "toaster"},
     // The plate from the belt takes the toasted slice at the toaster, and the other slice goes in
     // beside it: with only raw slices from the belt and no toaster, no dish could be held.
-    {.mStep = 45, .mBubble = 1716, .mSources = "belt", .mTargets = "belt|toaster", .mNew = NewTwoSlicesSoon,
+    {.mStep = 45, .mBubble = 1716, .mFlags = PICK, .mSources = "belt", .mTargets = "belt|toaster", .mNew = NewTwoSlicesSoon,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}}}},
     // The plate moves on once it holds both toasted items. The work table keeps the plate while the
     // other raw item goes in, for a player who took the first toasted item before that.
@@ -436,9 +440,9 @@ const TutorialStep kSteps[] = {
      .mTargets = "toaster|workstation|belt", .mFlash = "toaster", .mBubbleFor = ToasterAddBubble,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_3, 47, 0}}}},
     {.mStep = 47, .mBubble = 1720, .mFlags = RC | ON_SERVE, .mTargets = "customer|belt", .mAdvanceDelay = 100},
-    {.mStep = 48, .mBubble = 1722, .mFlags = RC | ON_SERVE, .mSources = "toaster|belt",
+    {.mStep = 48, .mBubble = 1722, .mFlags = RC | ON_SERVE | PICK, .mSources = "toaster|belt",
      .mTargets = "customer|toaster|belt", .mAdvanceDelay = 100},
-    {.mStep = 49, .mBubble = 1724, .mFlags = LEFT | RAW | RC | STEP_NO_CLICK | ON_DROP, .mSources = "belt",
+    {.mStep = 49, .mBubble = 1724, .mFlags = LEFT | RAW | RC | STEP_NO_CLICK | ON_DROP | PICK, .mSources = "belt",
      .mTargets = "belt", .mAdvanceDelay = 100, .mBubbleDelay = 120, .mNew = NewLastSlice},
     {.mStep = 50, .mBubble = 1726, .mFlags = RC | ON_SERVE, .mSources = "toaster|belt",
      .mTargets = "customer|toaster|belt", .mAdvanceDelay = 100},
@@ -446,12 +450,12 @@ const TutorialStep kSteps[] = {
 
     // Lesson 256: repeating the last item with the right click.
     {.mStep = 52, .mAdvances = {AtOnce(53, kLessonStart)}},
-    {.mStep = 53, .mBubble = 1730, .mFlags = ROBOT2, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewSandwiches,
+    {.mStep = 53, .mBubble = 1730, .mFlags = ROBOT2 | PICK, .mSources = "belt", .mBubbleDelay = 120, .mNew = NewSandwiches,
      .mAdvances = {Held(54)}},
     // "Serve it to the customer": a click on the customer is taken as well as the right click.
     {.mStep = 54, .mBubble = 1731, .mFlags = LEFT | RC, .mSources = "belt", .mTargets = "customer",
      .mAdvances = {Served(55, kServeDelay)}},
-    {.mStep = 55, .mBubble = 1732, .mFlags = LEFT | RC, .mSources = "belt", .mNew = NewTwoSandwichCustomers,
+    {.mStep = 55, .mBubble = 1732, .mFlags = LEFT | RC | PICK, .mSources = "belt", .mNew = NewTwoSandwichCustomers,
      .mAdvances = {{{TRIGGER_SECOND_SERVE, 56, kServeDelay}}}},
     {.mStep = 56, .mNew = NewRepeatDone, .mAdvances = {End()}},
 
@@ -472,9 +476,9 @@ const TutorialStep kSteps[] = {
     {.mStep = 65, .mFlags = ON_SERVE},
     {.mStep = 66, .mFlags = ON_SERVE},
     {.mStep = 67, .mFlags = ON_SERVE, .mAdvanceDelay = 40},
-    {.mStep = 68, .mBubble = 1740, .mFlags = RC | ON_SERVE, .mSources = "belt", .mTargets = "customer"},
-    {.mStep = 69, .mFlags = RC | ON_SERVE, .mSources = "belt", .mTargets = "customer"},
-    {.mStep = 70, .mFlags = RC | ON_SERVE, .mSources = "belt", .mTargets = "customer", .mAdvanceDelay = 80},
+    {.mStep = 68, .mBubble = 1740, .mFlags = RC | ON_SERVE | PICK, .mSources = "belt", .mTargets = "customer"},
+    {.mStep = 69, .mFlags = RC | ON_SERVE | PICK, .mSources = "belt", .mTargets = "customer"},
+    {.mStep = 70, .mFlags = RC | ON_SERVE | PICK, .mSources = "belt", .mTargets = "customer", .mAdvanceDelay = 80},
     {.mStep = 71, .mNew = Tip<1741, kDoneTitle, -1>, .mAdvances = {End()}},
 
     // Lesson 128: the treat tray's samples.
@@ -487,7 +491,7 @@ const TutorialStep kSteps[] = {
      .mAdvances = {{{TRIGGER_SAMPLER_LOW, 77, 0}}}},
     // "Hand out the last sample too": a click on the customer hands it out, as at step 74.
     {.mStep = 77, .mBubble = 1747, .mFlags = LEFT | RC, .mTargets = "customer", .mAdvances = {Held(78)}},
-    {.mStep = 78, .mBubble = 1748, .mFlags = RC, .mSources = "belt", .mTargets = "customer", .mBubbleDelay = 100,
+    {.mStep = 78, .mBubble = 1748, .mFlags = RC | PICK, .mSources = "belt", .mTargets = "customer", .mBubbleDelay = 100,
      .mNew = NewSampleSandwich, .mAdvances = {Served(79, kServeDelay)}},
     {.mStep = 79, .mNew = Tip<1749, kDoneTitle>, .mAdvances = {AtOnce(80, kLessonEndDelay)}},
     {.mStep = 80, .mNew = NewTreats, .mAdvances = {AtOnce(TutorialMgr2::kEndStep, 0)}},
@@ -498,18 +502,22 @@ const TutorialStep kSteps[] = {
 };
 
 // An exercise is the run of steps that serves the customers one step brings.
-// Whatever the player makes of the items on the way, the trash takes the held
-// item and the exercise starts again from its first step on a tidy board, so
-// that a lesson never leaves the player without a way forward.
+// An item thrown away on the way is brought again by the robot, and the
+// exercise goes back to where that item is picked up, keeping its customers,
+// so that a lesson never leaves the player without a way forward.
+// The exercises still marked `mRestarts` start again from their first step on
+// a tidy board instead: the way their paths go on from a stand-in is not yet
+// made for them (a plate built in the hand, the toaster's slices).
 struct TutorialRetry {
     int mFirst;
     int mLast;
     int mStart;
+    bool mRestarts = false;
 };
 
 const TutorialRetry kRetries[] = {
-    {2, 5, 2},    {7, 8, 7},    {9, 13, 9},   {17, 26, 17}, {29, 33, 29}, {34, 35, 34},
-    {39, 41, 39}, {42, 48, 42}, {49, 50, 49}, {53, 55, 53}, {64, 70, 63}, {73, 78, 73},
+    {2, 5, 2, true},    {7, 8, 7},          {9, 13, 9},         {17, 26, 17}, {29, 33, 29}, {34, 35, 34},
+    {39, 41, 39, true}, {42, 48, 42, true}, {49, 50, 49, true}, {53, 55, 53}, {64, 70, 63}, {73, 78, 73},
 };
 // clang-format on
 
@@ -521,6 +529,22 @@ int FindTutorialRetryStep(int step)
         if (step >= retry.mFirst && step <= retry.mLast)
             return retry.mStart;
     return 0;
+}
+
+bool TutorialExerciseRestarts(int step)
+{
+    return std::any_of(std::begin(kRetries), std::end(kRetries), [step](const TutorialRetry& retry) {
+        return retry.mRestarts && step >= retry.mFirst && step <= retry.mLast;
+    });
+}
+
+int FindTutorialPickUpStep(int step, int taken)
+{
+    const int first = FindTutorialRetryStep(step);
+    for (int back = std::min(step, taken); first != 0 && back >= first; --back)
+        if (const TutorialStep* row = FindTutorialStep(back); row && (row->mFlags & STEP_PICK_UP))
+            return back;
+    return step;
 }
 
 const TutorialStep* FindTutorialStep(int step)

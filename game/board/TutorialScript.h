@@ -25,6 +25,7 @@ enum TutorialStepFlag : unsigned {
     STEP_ADVANCE_ON_TRASH = 1u << 9,  ///< any trashed item moves on
     STEP_EXPECT_TIP_METER = 1u << 10, ///< a click on "tipmeter" moves on
     STEP_ROBOT_DELAY = 1u << 11,      ///< the robot starts its queue after 2 ticks
+    STEP_PICK_UP = 1u << 12, ///< the bubble asks for an item from the belt: a trashed item's stand-in is taken here
 };
 
 /// What a step waits for.
@@ -45,6 +46,7 @@ enum TutorialTrigger {
     TRIGGER_DONE,           ///< a machine finished its item
     TRIGGER_TRASHED,        ///< the trash can took an item
     TRIGGER_CUSTOMER_LEFT,  ///< a customer left the board
+    TRIGGER_EMPTY_HAND,     ///< a change that left the hand empty
 };
 
 /// One way a step moves on.
@@ -86,10 +88,19 @@ struct TutorialStep {
 /// The row of a step; null for a step the script does not have.
 const TutorialStep* FindTutorialStep(int step);
 
-
-/// The step that starts again the exercise the step belongs to, when the player
-/// throws away an item the step did not ask to be thrown away; 0: the trash is
-/// not a way out of this step.
+/// The first step of the exercise the step belongs to: the run of steps that
+/// serves the customers its steps bring; 0 when the step is in none (the trash
+/// is then no way out of it).
 int FindTutorialRetryStep(int step);
+
+/// The step's exercise starts again from its first step on a tidy board when an
+/// item is thrown away, its customers sent off, rather than going back to a stand-in.
+bool TutorialExerciseRestarts(int step);
+
+/// Where an exercise goes back to when the player throws away an item taken
+/// into the hand at step `taken`: the last step at or before it (and the current
+/// step) that asks for an item from the belt, where the robot brings its stand-in.
+/// The current step when the exercise has none before it.
+int FindTutorialPickUpStep(int step, int taken);
 
 } // namespace Kova

@@ -1,7 +1,7 @@
 #include "game/screens/BeginLevelScreen.h"
 
-#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -277,7 +277,7 @@ void BeginLevelScreen::BuildCharWidgets()
         AddChild(box);
         mCharWidgets.push_back(box);
     }
-    auto firstNew = std::find_if(mCharWidgets.begin(), mCharWidgets.end(), [](auto* box) { return box->mIsNew; });
+    auto firstNew = FirstNewBox();
     BeginLevelCharWidget* shown = firstNew != mCharWidgets.end()
                                       ? *firstNew
                                       : mCharWidgets[RandomNext() % uint32_t(mCharWidgets.size())];
@@ -285,6 +285,20 @@ void BeginLevelScreen::BuildCharWidgets()
     mInfoBox->ShowCharacter(shown);
     PlaceCharWidgets();
     MarkDirty();
+}
+
+// The newcomer the level announces comes first: another customer the player
+// has not served yet is marked new too, but the level's text names this one.
+std::vector<BeginLevelCharWidget*>::iterator BeginLevelScreen::FirstNewBox()
+{
+    const LevelParser* levels = mApp->GetLevelParser();
+    const LevelSettings* settings = levels && mProfile ? levels->GetLevel(mProfile->mPlayLevel) : nullptr;
+    const int announced = settings ? settings->mCustomerIntro : -1;
+    auto found = std::find_if(mCharWidgets.begin(), mCharWidgets.end(),
+                              [announced](auto* box) { return box->mIsNew && box->mType == announced; });
+    if (found == mCharWidgets.end())
+        found = std::find_if(mCharWidgets.begin(), mCharWidgets.end(), [](auto* box) { return box->mIsNew; });
+    return found;
 }
 
 void BeginLevelScreen::SetCharsHidden(bool hidden)
@@ -320,7 +334,7 @@ void BeginLevelScreen::ShowFirstNewIntro()
 {
     if (mIntroShown)
         return;
-    auto firstNew = std::find_if(mCharWidgets.begin(), mCharWidgets.end(), [](auto* box) { return box->mIsNew; });
+    auto firstNew = FirstNewBox();
     if (firstNew == mCharWidgets.end())
         return;
     mIntroShown = true;
@@ -365,8 +379,7 @@ void BeginLevelScreen::StartSlide(int towardsCharacters)
     mCharSlideTicks = mDialogSlideTicks = kSlideTicks;
 }
 
-void BeginLevelScreen::SwapButtonRows(DialogButton* first, DialogButton* second, DialogButton* outA,
-                                      DialogButton* outB)
+void BeginLevelScreen::SwapButtonRows(DialogButton* first, DialogButton* second, DialogButton* outA, DialogButton* outB)
 {
     MoveButton(outA, mHiddenRowY, 0);
     MoveButton(outB, mHiddenRowY, 0);
@@ -716,8 +729,8 @@ void BeginLevelScreen::DrawCaptionPlate(Graphics* g) const
     const int bottom = mCharWidgets.back()->mY + mCharWidgets.back()->mHeight;
     const int top = bottom + BeginLevelCharWidget::kFrameOutset;
     g->SetColor(Color(kCaptionPlateColor));
-    g->FillRect(Rect(text.mX - kCaptionPlatePadX, top, text.mWidth + 2 * kCaptionPlatePadX,
-                     bottom + kInfoBoxBelowBoxes - top));
+    g->FillRect(
+        Rect(text.mX - kCaptionPlatePadX, top, text.mWidth + 2 * kCaptionPlatePadX, bottom + kInfoBoxBelowBoxes - top));
 }
 
 } // namespace Kova

@@ -87,6 +87,8 @@ public:
     void CreateBoard();
     /// One box per customer type of the board's queue, in a centred grid.
     void BuildCharWidgets();
+    /// The box the page opens on among the new ones: the level's announced newcomer, else the first new box.
+    std::vector<BeginLevelCharWidget*>::iterator FirstNewBox();
     /// Whether this level starts at once after the choice: an early level
     /// does, unless it brings a customer to introduce.
     [[nodiscard]] bool SkipsCharacters() const;

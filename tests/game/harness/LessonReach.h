@@ -83,6 +83,7 @@ private:
         case TRIGGER_HOLDING:
             return Way::Take;
         case TRIGGER_HELD_CHANGED:
+        case TRIGGER_EMPTY_HAND:
             return Way::Change;
         case TRIGGER_LOADED:
             return Way::Drop;

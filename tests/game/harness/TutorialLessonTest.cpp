@@ -10,16 +10,18 @@
 #include "game/app/TozzleProfile.h"
 #include "game/board/BubbleText.h"
 #include "game/board/TutorialMgr2.h"
-#include "tests/game/AddressSanitizer.h"
 #include "game/board/TutorialScript.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/DishHelpers.h"
 #include "game/kitchen/ConveyorBelt.h"
+#include "game/kitchen/FillingStation.h"
 #include "game/kitchen/StationFactory.h"
 #include "game/kitchen/TipMeter.h"
+#include "game/kitchen/Toaster.h"
 #include "game/kitchen/TozzleTron.h"
 #include "game/resources/ResourceIds.h"
 #include "game/resources/StringIds.h"
+#include "tests/game/AddressSanitizer.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/harness/KitchenLevels.h"
 #include "tests/game/harness/LessonPlayer.h"
@@ -90,7 +92,6 @@ void PlayFirstLesson(KovaTest::LessonPlayer& p, int from)
     p.DropOn("trash");
 }
 
-
 class TutorialLessonTest : public ::testing::Test {
 protected:
 #if defined(PELMORRA_PAK) && defined(PELMORRA_TEST_DATA_DIR)
@@ -152,6 +153,9 @@ protected:
         const std::vector<int> ids = mHarness->mSounds.PlayedIds();
         return size_t(std::count(ids.begin(), ids.end(), 901));
     }
+
+    // The step's bubble covers at most a quarter of each station the step names.
+    void ExpectBubbleLeavesStationsInSight(int step);
 
     // Starts the developer's lesson n on play level 1 of the kitchen (no first-level lesson).
     void StartLessonIn(int n, const std::string& layout, const std::vector<std::string>& active)
@@ -355,15 +359,60 @@ void PlayMachineLessonToPutBack(KovaTest::LessonPlayer& p)
     ASSERT_TRUE(p.WaitForStep(25));
 }
 
+// The machine lesson played by what each step asks, from whatever step it is at: an item
+// thrown away sends it back to where the robot's stand-in is picked up, the customers kept.
 void PlayMachineLesson(KovaTest::LessonPlayer& p, int)
 {
-    PlayMachineLessonToPutBack(p);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    const std::string machine = p.Tutorial().mMachineName;
-    p.DropOn(machine);
-    ASSERT_TRUE(p.WaitForStep(26));
-    ASSERT_TRUE(p.Take(machine, p.Tutorial().mOrderType));
-    p.DropOnCustomer();
+    TutorialMgr2& t = p.Tutorial();
+    ASSERT_TRUE(p.TickUntil([&] { return t.GetStep() >= 17 && !t.IsPending(); }));
+    const std::string machine = t.mMachineName;
+    const ItemType cup = t.mContainerType, product = t.mOrderType;
+    // The machine has finished what it holds (or holds nothing).
+    auto* station = dynamic_cast<FillingStation*>(p.Named(machine));
+    ASSERT_NE(station, nullptr);
+    auto waitForMachine = [&] { return p.TickUntil([&] { return !station->mProduct || p.ItemOn(machine, product); }); };
+    for (int moves = 0; moves < 20 && t.IsActive() && t.GetStepLog().back() < 27; ++moves) {
+        ASSERT_TRUE(p.TickUntil([&] { return !t.IsPending() || !t.IsActive(); }));
+        if (!t.IsActive() || t.GetStep() >= 27)
+            break;
+        const int step = t.GetStep();
+        ASSERT_TRUE(p.WaitForStep(step)) << p.Describe();
+        switch (step) {
+        case 17:
+        case 21:
+            ASSERT_TRUE(p.Take("belt", cup)) << p.Describe();
+            break;
+        case 20:
+            ASSERT_TRUE(p.Take("belt", cup)) << p.Describe();
+            ASSERT_TRUE(waitForMachine());
+            p.DropOn(machine);
+            break;
+        case 18:
+        case 22:
+        case 25:
+            ASSERT_TRUE(waitForMachine());
+            p.DropOn(machine); // a full machine swaps: the finished product comes out
+            break;
+        case 23:
+            ASSERT_TRUE(p.Holding(product)) << p.Describe();
+            p.RightClickHeld();
+            break;
+        case 24:
+            ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn(machine, product) != nullptr; })) << p.Describe();
+            ASSERT_TRUE(p.Take(machine, product));
+            break;
+        case 19:
+        case 26:
+            ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn(machine, product) != nullptr; })) << p.Describe();
+            ASSERT_TRUE(p.Take(machine, product));
+            p.DropOnCustomer();
+            break;
+        default:
+            FAIL() << "the machine lesson at step " << step;
+        }
+        ASSERT_TRUE(p.TickUntil([&] { return t.GetStep() != step || t.IsPending() || !t.IsActive(); }, 600))
+            << "step " << step << " took its move without moving on: " << p.Describe();
+    }
 }
 
 // The oven's and the toaster's first steps: the raw item from the belt into the machine.
@@ -398,6 +447,9 @@ void PlayOvenLesson(KovaTest::LessonPlayer& p, int from)
     p.DropOn("trash");
 }
 
+void PlayToasterSwap(KovaTest::LessonPlayer& p, bool clickTheOther);
+void PlayToasterFirstPlate(KovaTest::LessonPlayer& p);
+
 // Steps 39 to 48 of the toaster lesson, up to step 49 (the last slice). With `clickTheOther`
 // the held slice is put back with a click on the other slice where it lies on the belt.
 void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0, bool clickTheOther = false)
@@ -409,9 +461,33 @@ void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0, bool c
         ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
         p.DropOnCustomer();
     }
-    if (from > 42)
+    if (from <= 42) {
+        PlayToasterSwap(p, clickTheOther);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    if (from <= 45) {
+        PlayToasterFirstPlate(p);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    if (from > 48)
         return;
-    // Two slices for one plate: take one, swap it for the other, toast it.
+    // The second customer's plate, built the same way.
+    ASSERT_TRUE(p.WaitForStep(48));
+    for (int slice = 0; slice < 2; ++slice) {
+        ASSERT_TRUE(p.Take("belt", t.mRawType));
+        p.DropOn("toaster");
+    }
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(49));
+}
+
+// Two slices for one plate: take one, swap it for the other, toast it.
+void PlayToasterSwap(KovaTest::LessonPlayer& p, bool clickTheOther)
+{
+    TutorialMgr2& t = p.Tutorial();
     ASSERT_TRUE(p.WaitForStep(42));
     ASSERT_TRUE(p.Take("belt", t.mRawType));
     ASSERT_TRUE(p.WaitForStep(43));
@@ -425,7 +501,12 @@ void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0, bool c
     }
     ASSERT_TRUE(p.WaitForStep(44));
     p.DropOn("toaster");
-    // While the first slice toasts the second goes in; the plate takes each toasted slice.
+}
+
+// While the first slice toasts the second goes in; the plate takes each toasted slice.
+void PlayToasterFirstPlate(KovaTest::LessonPlayer& p)
+{
+    TutorialMgr2& t = p.Tutorial();
     ASSERT_TRUE(p.WaitForStep(45));
     ASSERT_TRUE(p.Take("belt", t.mRawType));
     p.DropOn("toaster");
@@ -434,21 +515,19 @@ void PlayToasterUpToTheLastSlice(KovaTest::LessonPlayer& p, int from = 0, bool c
     // With both slices toasted by then (a player who waited), the plate takes both at once.
     ASSERT_TRUE(p.TickUntil([&] { return (t.GetStep() == 46 || t.GetStep() == 47) && !t.IsPending(); }));
     if (t.GetStep() == 46) {
+        auto* toaster = dynamic_cast<Toaster*>(p.Named("toaster"));
+        if (toaster && toaster->mEmptyCount == Toaster::kSlots) {
+            // An empty toaster (the plate before was thrown away): the plate waits on the
+            // work table while the other slice goes in, as the bubble says.
+            p.DropOn("workstation");
+            ASSERT_TRUE(p.Take("belt", t.mRawType));
+            p.DropOn("toaster");
+            ASSERT_TRUE(p.Take("workstation", ITEM_TYPE_NONE));
+        }
         ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
         ASSERT_TRUE(p.WaitForStep(47));
     }
     p.DropOnCustomer();
-    // The second customer's plate, built the same way.
-    ASSERT_TRUE(p.WaitForStep(48));
-    for (int slice = 0; slice < 2; ++slice) {
-        ASSERT_TRUE(p.Take("belt", t.mRawType));
-        p.DropOn("toaster");
-    }
-    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
-    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
-    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
-    p.DropOnCustomer();
-    ASSERT_TRUE(p.WaitForStep(49));
 }
 
 void PlayToasterLesson(KovaTest::LessonPlayer& p, int from)
@@ -465,8 +544,17 @@ void PlayToasterLesson(KovaTest::LessonPlayer& p, int from)
     p.DropOnCustomer();
 }
 
-void PlayRepeatLesson(KovaTest::LessonPlayer& p, int)
+void PlayRepeatLesson(KovaTest::LessonPlayer& p, int from)
 {
+    if (from == 55) {
+        // Back at the right clicks after a thrown sandwich: the serves before it still count.
+        for (int i = 0; i < 4 && p.WaitForStep(55, 600); ++i) {
+            const int served = p.Tutorial().mServeCount;
+            ASSERT_TRUE(p.RightClick("belt", ITEM_Sandwich));
+            ASSERT_TRUE(p.TickUntil([&] { return p.Tutorial().mServeCount != served || p.Tutorial().IsPending(); }));
+        }
+        return;
+    }
     ASSERT_TRUE(p.WaitForStep(53));
     ASSERT_TRUE(p.Take("belt", ITEM_Sandwich));
     ASSERT_TRUE(p.WaitForStep(54));
@@ -490,12 +578,14 @@ void PlayTipMeterLesson(KovaTest::LessonPlayer& p, int)
     ASSERT_TRUE(p.TickUntil([&] { return p.Tutorial().GetStepLog().back() != 60 || p.Tutorial().IsPending(); }));
 }
 
-void PlayRobotUpgradeLesson(KovaTest::LessonPlayer& p, int)
+void PlayRobotUpgradeLesson(KovaTest::LessonPlayer& p, int from)
 {
-    ASSERT_TRUE(p.WaitForStep(64));
-    ASSERT_TRUE(p.ClickTipMeterButton());
-    ASSERT_TRUE(p.WaitForStep(68, 6000));
-    for (int step : {68, 69, 70}) {
+    if (from < 68) {
+        ASSERT_TRUE(p.WaitForStep(64));
+        ASSERT_TRUE(p.ClickTipMeterButton());
+        ASSERT_TRUE(p.WaitForStep(68, 6000));
+    }
+    for (int step = std::max(from, 68); step <= 70; ++step) {
         ASSERT_TRUE(p.WaitForStep(step, 6000));
         Kova::Customer* customer = nullptr;
         ASSERT_TRUE(p.TickUntil([&] { return (customer = p.SeatedCustomer()) != nullptr; }));
@@ -503,8 +593,13 @@ void PlayRobotUpgradeLesson(KovaTest::LessonPlayer& p, int)
     }
 }
 
-void PlaySamplesLesson(KovaTest::LessonPlayer& p, int)
+void PlaySamplesLesson(KovaTest::LessonPlayer& p, int from)
 {
+    if (from == 78) {
+        ASSERT_TRUE(p.WaitForStep(78));
+        ASSERT_TRUE(p.RightClick("belt", ITEM_Sandwich));
+        return;
+    }
     ASSERT_TRUE(p.WaitForStep(73));
     ASSERT_TRUE(p.TickUntil([&] { return p.SeatedCustomer() != nullptr; }));
     ASSERT_TRUE(p.Take("samples", ITEM__Sampler));
@@ -561,22 +656,52 @@ std::vector<int> Steps(int first, int last)
 }
 
 const LessonRun kLessonRuns[] = {
-    {"First", 1, "levels/kitchen_breakfast.xml", kBreakfast, PlayFirstLesson, Steps(2, 15), {1648, 1655, 1662},
+    {"First",
+     1,
+     "levels/kitchen_breakfast.xml",
+     kBreakfast,
+     PlayFirstLesson,
+     Steps(2, 15),
+     {1648, 1655, 1662},
      LESSON_FIRST_LEVEL},
     {"Soda", 2, "levels/kitchen_lunch.xml", kLunch, PlayMachineLesson, Steps(16, 27), {1663, 1684}, LESSON_MACHINE},
     {"Fries", 3, "levels/kitchen_lunch.xml", kLunch, PlayMachineLesson, Steps(16, 27), {1663, 1684}, LESSON_MACHINE},
     {"Steak", 4, "levels/kitchen_dinner.xml", kDinner, PlayOvenLesson, Steps(28, 37), {1685, 1702}, LESSON_OVEN},
     {"Chicken", 5, "levels/kitchen_dinner.xml", kDinner, PlayOvenLesson, Steps(28, 37), {1685, 1702}, LESSON_OVEN},
-    {"Waffle", 6, "levels/kitchen_breakfast.xml", kBreakfast, PlayToasterLesson, Steps(38, 51), {1703, 1728},
+    {"Waffle",
+     6,
+     "levels/kitchen_breakfast.xml",
+     kBreakfast,
+     PlayToasterLesson,
+     Steps(38, 51),
+     {1703, 1728},
      LESSON_TOASTER},
-    {"Toast", 7, "levels/kitchen_breakfast.xml", kBreakfast, PlayToasterLesson, Steps(38, 51), {1703, 1728},
+    {"Toast",
+     7,
+     "levels/kitchen_breakfast.xml",
+     kBreakfast,
+     PlayToasterLesson,
+     Steps(38, 51),
+     {1703, 1728},
      LESSON_TOASTER},
-    {"TipMeter", 8, "levels/kitchen_lunch.xml", kLunch, PlayTipMeterLesson, Steps(57, 61), {1734, 1737},
+    {"TipMeter",
+     8,
+     "levels/kitchen_lunch.xml",
+     kLunch,
+     PlayTipMeterLesson,
+     Steps(57, 61),
+     {1734, 1737},
      LESSON_TIP_METER},
-    {"RobotUpgrade", 9, "levels/kitchen_lunch.xml", kLunch, PlayRobotUpgradeLesson, Steps(62, 71), {1738, 1741},
-     LESSON_ROBOT_UPGRADE, true},
-    {"Samples", 10, "levels/kitchen_lunch.xml", kLunch, PlaySamplesLesson, Steps(72, 80), {1742, 1749},
-     LESSON_SAMPLES},
+    {"RobotUpgrade",
+     9,
+     "levels/kitchen_lunch.xml",
+     kLunch,
+     PlayRobotUpgradeLesson,
+     Steps(62, 71),
+     {1738, 1741},
+     LESSON_ROBOT_UPGRADE,
+     true},
+    {"Samples", 10, "levels/kitchen_lunch.xml", kLunch, PlaySamplesLesson, Steps(72, 80), {1742, 1749}, LESSON_SAMPLES},
     {"Repeat", 11, "levels/kitchen_lunch.xml", kLunch, PlayRepeatLesson, Steps(52, 56), {1729, 1733}, LESSON_REPEAT},
     {"Banner", 12, "levels/kitchen_lunch.xml", kLunch, PlayBanner, Steps(81, 82), {}, 0},
 };
@@ -620,9 +745,11 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
                               std::to_string(Tutorial().GetStep()));
         shown = now;
     };
-    // Each step's wait can be met from the board its step begins with.
+    // Each step's wait can be met from the board its step begins with, and its bubble
+    // leaves the stations it names in sight.
     mPlayer->mOnStepReady = [&](int step) {
         EXPECT_EQ(KovaTest::LessonReach(*mHarness->mBoard, Tutorial()).WhyStranded(), "") << "step " << step;
+        ExpectBubbleLeavesStationsInSight(step);
     };
     run.mPlay(*mPlayer, 0);
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
@@ -640,6 +767,39 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
 #endif
 }
 
+// The stations a step asks the player to use: those it takes from, drops on or flashes, and
+// the trash can in an exercise (where it takes a wrong item); the belt and the customers run
+// under every bubble's edge and are not counted.
+std::vector<std::string> StepStations(const TutorialMgr2& t, int step)
+{
+    std::vector<std::string> names(t.mSources.begin(), t.mSources.end());
+    names.insert(names.end(), t.mTargets.begin(), t.mTargets.end());
+    if (const TutorialStep* row = FindTutorialStep(step); row && *row->mFlash)
+        names.push_back(std::string(row->mFlash) == "@machine" ? t.mMachineName : row->mFlash);
+    if (FindTutorialRetryStep(step) != 0)
+        names.push_back("trash");
+    return names;
+}
+
+void TutorialLessonTest::ExpectBubbleLeavesStationsInSight(int step)
+{
+    const BubbleText* bubble = Tutorial().GetBubble();
+    if (!bubble || bubble->mText.empty())
+        return;
+    const Rect b(bubble->mX, bubble->mY, bubble->mWidth, bubble->mHeight);
+    for (const std::string& name : StepStations(Tutorial(), step)) {
+        Station* station = name == "belt" ? nullptr : mHarness->mBoard->FindStationByName(name);
+        if (!station)
+            continue;
+        const Rect r = station->GetRect();
+        const int w = std::min(b.mX + b.mWidth, r.mX + r.mWidth) - std::max(b.mX, r.mX);
+        const int h = std::min(b.mY + b.mHeight, r.mY + r.mHeight) - std::max(b.mY, r.mY);
+        const int covered = std::max(w, 0) * std::max(h, 0);
+        EXPECT_LE(covered * 4, r.mWidth * r.mHeight) << "step " << step << ": the bubble covers " << covered << " of "
+                                                     << r.mWidth * r.mHeight << " px of " << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorialLessonRunTest, ::testing::ValuesIn(kLessonRuns),
                          [](const ::testing::TestParamInfo<LessonRun>& info) { return std::string(info.param.mName); });
 
@@ -647,16 +807,29 @@ INSTANTIATE_TEST_SUITE_P(Lessons, TutorialLessonRunTest, ::testing::ValuesIn(kLe
 
 // The detour's move: the first with an item in the hand, the second with an empty hand.
 enum class Detour {
-    TrashOrTakeNewest,           // the trash; the newest item on the belt
-    WorkTableOrRightClickNewest, // the work table; a right click on the newest belt item
-    BeltOrTakeOldest,            // the belt; the oldest item on the belt
-    CustomerOrTakeFromAMachine,  // the customer; an item from the work table, a machine or the oven
+    TrashOrTakeNewest,              // the trash; the newest item on the belt
+    WorkTableOrRightClickNewest,    // the work table; a right click on the newest belt item
+    BeltOrTakeOldest,               // the belt; the oldest item on the belt
+    CustomerOrTakeFromAMachine,     // the customer; an item from the work table, a machine or the oven
     OtherMachineOrRightClickOldest, // a machine the step does not name; a right click on the oldest belt item
     Idle, // nothing for a while: machines finish unattended, customers wait, the robot fills the belt
 };
-const char* const kDetourNames[] = {"TrashOrTakeNewest", "WorkTableOrRightClickNewest", "BeltOrTakeOldest",
+const char* const kDetourNames[] = {"TrashOrTakeNewest",          "WorkTableOrRightClickNewest",    "BeltOrTakeOldest",
                                     "CustomerOrTakeFromAMachine", "OtherMachineOrRightClickOldest", "Idle"};
 const char* const kMachines[] = {"toaster", "oven1", "oven2", "cola", "fries", "vanilla", "workstation"};
+
+// The customers a lesson seats on its way through.
+size_t LessonCustomers(const LessonRun& run)
+{
+    const std::pair<const char*, size_t> counts[] = {
+        {"First", 2}, {"Soda", 3},   {"Fries", 3},    {"Steak", 1},        {"Chicken", 1}, {"Waffle", 4},
+        {"Toast", 4}, {"Repeat", 3}, {"TipMeter", 1}, {"RobotUpgrade", 3}, {"Samples", 1},
+    };
+    for (const auto& [name, count] : counts)
+        if (std::string(run.mName) == name)
+            return count;
+    return 0;
+}
 
 struct DetourCase {
     const LessonRun* mRun;
@@ -778,6 +951,33 @@ protected:
         return false;
     }
     static constexpr int kIdleTicks = 700;
+    // Each tick of the lesson: a customer who leaves a counter slot walks out (none vanishes),
+    // and every customer the lesson seats is counted once.
+    void WatchCustomers()
+    {
+        mHarness->mOnTick = [this] {
+            if (!Tutorial().IsActive()) {
+                mSeated.clear();
+                return;
+            }
+            std::vector<RefHandle<Customer>> now;
+            for (const CustomerSlot& slot : mHarness->mBoard->mSlots)
+                if (slot.HasCustomer())
+                    now.push_back(slot.mCustomer);
+            const bool restarts = TutorialExerciseRestarts(Tutorial().GetStep());
+            mRestarted = mRestarted || (restarts && Tutorial().mRetrying);
+            for (const RefHandle<Customer>& before : mSeated)
+                if (std::find(now.begin(), now.end(), before) == now.end() && !before->IsLeaving() && !restarts)
+                    ADD_FAILURE() << "a waiting customer vanished at step " << Tutorial().GetStep();
+            for (const RefHandle<Customer>& customer : now)
+                if (std::find(mMet.begin(), mMet.end(), customer) == mMet.end())
+                    mMet.push_back(customer); // held, so that no later customer takes its address
+            mSeated = std::move(now);
+        };
+    }
+    std::vector<RefHandle<Customer>> mSeated;
+    std::vector<RefHandle<Customer>> mMet;
+    bool mRestarted = false; // an exercise that still starts again from its first step did
     // What the current step waits on is in the hand, on the board, in a machine or on its way.
     void ExpectReachable(const char* when)
     {
@@ -837,8 +1037,8 @@ protected:
         (void)mPlayer->TickUntil([&] { return b.mAutoMoveTicks <= 0; }, 60);
         ExpectReachable("after the detour");
         ThrowIfRetrying();
-        const bool movedOn =
-            Tutorial().GetStepLog().size() != before.mLog || Tutorial().GetPendingStep() != before.mPending;
+        const bool movedOn = Tutorial().GetStepLog().size() != before.mLog ||
+                             Tutorial().GetPendingStep() != before.mPending;
         if (b.mHeld)
             return TrashHeld(movedOn);
         if (movedOn)
@@ -867,6 +1067,7 @@ TEST_P(TutorialDetourTest, LessonStillEnds)
     mHarness->mApp.mProfile->mHintCounter = 2;
     StartLessonIn(run.mIndex, run.mLayout, run.mActive);
     ASSERT_FALSE(HasFatalFailure());
+    WatchCustomers();
     bool made = false;
     mPlayer->mOnStepReady = [&](int step) {
         if (made) {
@@ -896,10 +1097,15 @@ TEST_P(TutorialDetourTest, LessonStillEnds)
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
     EXPECT_TRUE(made) << "the lesson never reached step " << c.mStep;
     if (from == -1)
-        return; // the detour was the step's own action at a step in no exercise: the path from there is the lesson's own
+        return; // the detour was the step's own action at a step in no exercise: the path from there is the lesson's
+                // own
     ASSERT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
     if (run.mSeenBit) {
         EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(run.mSeenBit));
+    }
+    // A customer served once is not brought again to be served a second time.
+    if (!mRestarted) {
+        EXPECT_EQ(mMet.size(), LessonCustomers(run)) << "customers the lesson seated";
     }
 #endif
 }
@@ -916,8 +1122,8 @@ std::string DetourCaseName(const ::testing::TestParamInfo<DetourCase>& info)
 // minutes there.
 INSTANTIATE_TEST_SUITE_P(Trash, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::TrashOrTakeNewest, 0)),
                          DetourCaseName);
-INSTANTIATE_TEST_SUITE_P(TrashToo, TutorialDetourTest,
-                         ::testing::ValuesIn(DetourCases(Detour::TrashOrTakeNewest, 1)), DetourCaseName);
+INSTANTIATE_TEST_SUITE_P(TrashToo, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::TrashOrTakeNewest, 1)),
+                         DetourCaseName);
 #ifndef KOVA_TEST_ASAN
 INSTANTIATE_TEST_SUITE_P(WorkTable, TutorialDetourTest,
                          ::testing::ValuesIn(DetourCases(Detour::WorkTableOrRightClickNewest)), DetourCaseName);
@@ -929,6 +1135,52 @@ INSTANTIATE_TEST_SUITE_P(OtherMachine, TutorialDetourTest,
                          ::testing::ValuesIn(DetourCases(Detour::OtherMachineOrRightClickOldest)), DetourCaseName);
 INSTANTIATE_TEST_SUITE_P(Idle, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::Idle)), DetourCaseName);
 #endif
+
+// A newcomer throws the fries box of "Two more customers want fries" away: the robot brings
+// another, the lesson asks for it again, and the customer already served and the two
+// waiting stay as they were.
+TEST_F(TutorialLessonTest, AThrownBoxIsBroughtAgainAndTheCustomersStay)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    StartLessonIn(3, "levels/kitchen_lunch.xml", kLunch);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    Board& board = *mHarness->mBoard;
+    ASSERT_TRUE(p.WaitForStep(17));
+    const std::string machine = t.mMachineName;
+    ASSERT_TRUE(p.Take("belt", t.mContainerType));
+    p.DropOn(machine);
+    ASSERT_TRUE(p.WaitForStep(19));
+    ASSERT_TRUE(p.Take(machine, t.mOrderType));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(20));
+    std::vector<Customer*> waiting;
+    ASSERT_TRUE(p.TickUntil([&] {
+        waiting.clear();
+        for (const CustomerSlot& slot : board.mSlots)
+            if (slot.HasCustomer() && !slot.mCustomer->IsLeaving())
+                waiting.push_back(slot.mCustomer.Get());
+        return waiting.size() == 2;
+    }));
+    ASSERT_TRUE(p.Take("belt", t.mContainerType));
+    p.DropOn("trash");
+    ASSERT_TRUE(p.WaitForStep(20)) << p.Describe();
+    const std::list<int>& log = t.GetStepLog();
+    EXPECT_EQ(std::vector<int>(log.begin(), log.end()), (std::vector<int>{16, 17, 18, 19, 20, 20}));
+    std::vector<Customer*> after;
+    for (const CustomerSlot& slot : board.mSlots)
+        if (slot.HasCustomer() && !slot.mCustomer->IsLeaving())
+            after.push_back(slot.mCustomer.Get());
+    EXPECT_EQ(after, waiting) << "the two waiting customers stay, and nobody new comes";
+    PlayMachineLesson(p, 20);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.TickUntil([&] { return !t.IsActive(); }, 6000)) << p.Describe();
+    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_MACHINE));
+#endif
+}
 
 // --- Key steps of the tour against their committed pictures (docs/screens/tutorial_*.png) ---
 
@@ -1014,8 +1266,8 @@ TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)
         if (std::find(stops.mSteps.begin(), stops.mSteps.end(), step) == stops.mSteps.end())
             return;
         compared.push_back(step);
-        const std::string golden =
-            std::string(KOVA_TEST_DIR) + "/../docs/screens/tutorial_" + lesson + "_" + std::to_string(step) + ".png";
+        const std::string golden = std::string(KOVA_TEST_DIR) + "/../docs/screens/tutorial_" + lesson + "_" +
+                                   std::to_string(step) + ".png";
         KovaTest::ExpectRegionMatchesGoldenPng(frame.GetBits(), frame.GetWidth(), frame.GetHeight(), golden, 0, 0,
                                                frame.GetWidth(), frame.GetHeight(), 2);
     });
@@ -1026,7 +1278,9 @@ TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bubbles, TutorialTourTest, ::testing::ValuesIn(kTourStops),
-                         [](const ::testing::TestParamInfo<TourStops>& info) { return std::string(info.param.mLesson); });
+                         [](const ::testing::TestParamInfo<TourStops>& info) {
+                             return std::string(info.param.mLesson);
+                         });
 
 // --- Gating: what a step refuses, answered by the error sound, leaving the hand and the step ---
 
@@ -1117,13 +1371,12 @@ void PrintTo(const RefusedCase& c, std::ostream* out)
 const RefusedCase kRefusedCases[] = {
     {"DropOutsideTheTargets", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "fries", ITEM_TYPE_NONE, 1, true},
     // Step 25 wants the cola put back, not served: the customer refuses it.
-    {"PutBackRefusesTheCustomer", 2, "levels/kitchen_lunch.xml", PlayMachineLessonToPutBack, "customer",
-     ITEM_TYPE_NONE, 1, true},
+    {"PutBackRefusesTheCustomer", 2, "levels/kitchen_lunch.xml", PlayMachineLessonToPutBack, "customer", ITEM_TYPE_NONE,
+     1, true},
     {"TakeOutsideTheSources", 2, "levels/kitchen_lunch.xml", ReachSodaServe, "belt", ITEM_LargeDrinkCont, 1, true},
-    {"PendingStepRefusesATake", 2, "levels/kitchen_lunch.xml", ReachSodaPending, "belt", ITEM_LargeDrinkCont, 1,
-     true},
-    {"Step8RefusesALeftClickServe", 1, "levels/kitchen_breakfast.xml", ReachRightClickOnly, "customer",
-     ITEM_TYPE_NONE, 1, true},
+    {"PendingStepRefusesATake", 2, "levels/kitchen_lunch.xml", ReachSodaPending, "belt", ITEM_LargeDrinkCont, 1, true},
+    {"Step8RefusesALeftClickServe", 1, "levels/kitchen_breakfast.xml", ReachRightClickOnly, "customer", ITEM_TYPE_NONE,
+     1, true},
     {"Step34RefusesAPlainClick", 4, "levels/kitchen_dinner.xml", ReachOvenNoClicks, "belt", ITEM_SteakRaw, 1, true},
     {"Step49RefusesAPlainClick", 6, "levels/kitchen_breakfast.xml", ReachToasterNoClicks, "belt", ITEM_WaffleRaw, 1,
      true},
@@ -1143,7 +1396,7 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
     const RefusedCase& c = GetParam();
     ScopedErrorSound sound;
     mHarness->mApp.mOwnedUpgrades.insert(3);
-    const std::vector<std::string> active{"cola",  "fries",    "vanilla", "oven1",  "oven2",
+    const std::vector<std::string> active{"cola",    "fries",       "vanilla",  "oven1",  "oven2",
                                           "toaster", "workstation", "tipmeter", "samples"};
     StartLessonIn(c.mLesson, c.mLayout, active);
     ASSERT_FALSE(HasFatalFailure());
@@ -1198,7 +1451,9 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TutorialRefusalTest, ::testing::ValuesIn(kRefusedCases),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.mName); });
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                             return std::string(info.param.mName);
+                         });
 
 // Step 8 is passed by the right click that the left click was refused for.
 TEST_F(TutorialLessonTest, Step8MovesOnByTheRightClick)
@@ -1506,7 +1761,9 @@ TEST_P(TutorialReentryTest, RepeatsTheBubbleAndSpawnsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TutorialReentryTest, ::testing::ValuesIn(kReentryCases),
-                         [](const ::testing::TestParamInfo<ReentryCase>& info) { return std::string(info.param.mName); });
+                         [](const ::testing::TestParamInfo<ReentryCase>& info) {
+                             return std::string(info.param.mName);
+                         });
 
 // --- The reminder banners ---
 
@@ -1571,7 +1828,9 @@ TEST_P(TutorialBannerTest, FliesAndClearsItsFlag)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TutorialBannerTest, ::testing::ValuesIn(kBannerCases),
-                         [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.mName); });
+                         [](const ::testing::TestParamInfo<BannerCase>& info) {
+                             return std::string(info.param.mName);
+                         });
 
 // --- The robot during a lesson ---
 

@@ -46,9 +46,9 @@ TEST(CharGridTest, RowsColumnsGapTopAndCentredLastRow)
         int lastRowShift; // half steps the last box is shifted right
     };
     const Case cases[] = {
-        {1, 1, 1, 12, 158, 0},  {5, 1, 5, 12, 158, 0},   {10, 1, 10, 12, 158, 0}, {11, 2, 6, 12, 138, 1},
-        {12, 2, 6, 12, 138, 0}, {19, 2, 10, 12, 138, 1}, {20, 2, 10, 12, 138, 0}, {21, 2, 11, 4, 138, 1},
-        {22, 2, 11, 4, 138, 0},
+        {1, 1, 1, 12, 158, 0},   {5, 1, 5, 12, 158, 0},  {10, 1, 10, 12, 158, 0},
+        {11, 2, 6, 12, 138, 1},  {12, 2, 6, 12, 138, 0}, {19, 2, 10, 12, 138, 1},
+        {20, 2, 10, 12, 138, 0}, {21, 2, 11, 4, 138, 1}, {22, 2, 11, 4, 138, 0},
     };
     for (const Case& c : cases) {
         const CharGrid grid(c.n, 800);
@@ -297,7 +297,9 @@ TEST_F(BeginLevelScreenTest, AFirstPlayIntroducesTheLevelsNewCustomer)
         int level;
         bool introduced;
     };
-    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+    // On level 5 the businesswoman of level 3 is still unserved, and marked new too:
+    // the page opens on the businessman the level announces.
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}, Case{4, true}}) {
         SCOPED_TRACE("level " + std::to_string(c.level + 1));
         StartGame(c.level);
         if (!mApp)
@@ -639,8 +641,8 @@ TEST_F(BeginLevelScreenTest, ChoiceButtonFontLevelIsTheLargestThatFits)
         Font* mFont;
         int mSpacing;
     };
-    for (const LevelCase& c : {LevelCase{3, FONT_LABEL, 24}, LevelCase{2, FONT_LABEL_SMALL, 22},
-                               LevelCase{1, FONT_MEDIUM, -1}}) {
+    for (const LevelCase& c :
+         {LevelCase{3, FONT_LABEL, 24}, LevelCase{2, FONT_LABEL_SMALL, 22}, LevelCase{1, FONT_MEDIUM, -1}}) {
         int spacing = 0;
         EXPECT_EQ(ItemChooseButton::LevelFont(c.mLevel, spacing), c.mFont) << c.mLevel;
         EXPECT_EQ(spacing, c.mSpacing) << c.mLevel;
