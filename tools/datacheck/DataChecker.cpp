@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -290,13 +291,17 @@ void DataChecker::CheckDishParts(const std::vector<MealDishes>& meals)
 
 namespace {
 
-// Stations made to stand together: the sample tray on the work table, the
-// shake mixer in its frame (the counter picture), which holds no other machine.
-bool StandTogether(const std::string& a, const std::string& b)
+// Stations made to stand together: the sample tray on the work table,
+// the shake mixer in its frame (the counter picture), which holds no other
+// machine; and the grown bubbles of two slots, which are never up together
+// (their faces and each other are checked where the board draws them).
+bool StandTogether(const KitchenPiece& a, const KitchenPiece& b)
 {
-    static const std::set<std::pair<std::string, std::string>> kTogether = {{"samples", "workstation"},
-                                                                            {"fudgebg", "milkshake"}};
-    return kTogether.count({a, b}) > 0 || kTogether.count({b, a}) > 0;
+    static const std::set<std::pair<std::string, std::string>> kTogether = {
+        {"samples", "workstation"}, {"fudgebg", "milkshake"}, {"belt", "workstation"}};
+    if (a.mPiece == "grown bubble" && b.mPiece == "grown bubble")
+        return true;
+    return kTogether.count({a.mStation, b.mStation}) > 0 || kTogether.count({b.mStation, a.mStation}) > 0;
 }
 
 } // namespace
@@ -308,12 +313,53 @@ void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j) {
                 const KitchenPiece &a = pieces[i], &b = pieces[j];
-                if (a.mStation != b.mStation && !StandTogether(a.mStation, b.mStation) && a.mBox.Meets(b.mBox))
+                if (a.mStation != b.mStation && !StandTogether(a, b) && a.mBox.Meets(b.mBox))
                     Fail("levels/" + kitchen.mFile, a.mStation + " " + a.mPiece,
                          a.mBox.Describe() + " meets " + b.mStation + " " + b.mPiece + " " + b.mBox.Describe());
             }
+        CheckOwnParts(kitchen);
+        CheckBeltBand(kitchen);
+        CheckTableDishes(kitchen);
         CheckWaitingDishes(kitchen);
     }
+}
+
+// A station's cooking lights sit on its body as drawn.
+void DataChecker::CheckOwnParts(const KitchenLayout& kitchen)
+{
+    std::map<std::string, ScreenBox> bodies;
+    for (const KitchenPiece& piece : kitchen.mPieces)
+        if (piece.mPiece == "picture")
+            bodies[piece.mStation] = Union(bodies[piece.mStation], piece.mBox);
+    for (const KitchenPiece& piece : kitchen.mPieces) {
+        const auto body = bodies.find(piece.mStation);
+        if (piece.mPiece == "lights" && body != bodies.end() && !body->second.Holds(piece.mBox))
+            Fail("levels/" + kitchen.mFile, piece.mStation + " lights",
+                 piece.mBox.Describe() + " stand off its body " + body->second.Describe());
+    }
+}
+
+// The treat tray (its base and bowl) stands clear of the belt's band and roller.
+void DataChecker::CheckBeltBand(const KitchenLayout& kitchen)
+{
+    for (const KitchenPiece& piece : kitchen.mPieces)
+        if (piece.mStation == "samples" && kitchen.mBeltBand.Touches(piece.mBox))
+            Fail("levels/" + kitchen.mFile, piece.mStation + " " + piece.mPiece,
+                 piece.mBox.Describe() + " meets the belt's band " + kitchen.mBeltBand.mBox.Describe());
+}
+
+// A dish built to its fullest on the work table stays clear of every piece
+// but the table's own and the belt's (what waits at the belt's end is
+// checked pixel by pixel below): the treat tray above it, the machines
+// beside it and the grown bubbles.
+void DataChecker::CheckTableDishes(const KitchenLayout& kitchen)
+{
+    for (const PlacedItem& dish : kitchen.mTableDishes)
+        for (const KitchenPiece& piece : kitchen.mPieces)
+            if (piece.mStation != "workstation" && piece.mStation != "belt" && dish.Touches(piece.mBox))
+                Fail("levels/" + kitchen.mFile, dish.mName,
+                     "on the work table " + dish.mBox.Describe() + " meets " + piece.mStation + " " + piece.mPiece +
+                         " " + piece.mBox.Describe());
 }
 
 // An item waiting at the belt's end that meets the table's dish reads as
@@ -381,7 +427,8 @@ void DataChecker::CheckSound(const DataTable::Row& row)
     if (s.mDc >= kMaxDc)
         Fail(row.mPath, row.mName, "DC offset " + Percent(s.mDc) + " (below 0.5%)");
     if (!loops && s.mEndOffset >= kMaxDc)
-        Fail(row.mPath, row.mName, "ends on a held offset of " + Percent(s.mEndOffset) + " before it fades (below 0.5%)");
+        Fail(row.mPath, row.mName,
+             "ends on a held offset of " + Percent(s.mEndOffset) + " before it fades (below 0.5%)");
     CheckShape(row.mPath, row.mName, s, loops);
     mSpectra[row.mName] = BandSpectrum(sound);
     mLoudness[row.mName] = s.mLoudnessDb;
