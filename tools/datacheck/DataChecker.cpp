@@ -291,12 +291,24 @@ void DataChecker::CheckDishParts(const std::vector<MealDishes>& meals)
 
 namespace {
 
+// Whether `bubble` is a slot's grown bubble whose ungrown picture meets
+// `other` already: growing, it covers more of what it stands before.
+bool MetUngrown(const KitchenLayout& kitchen, const KitchenPiece& bubble, const ScreenBox& other)
+{
+    const auto ungrown = kitchen.mUngrownBubbles.find(bubble.mStation);
+    return bubble.mPiece == "grown bubble" && ungrown != kitchen.mUngrownBubbles.end() &&
+           ungrown->second.Meets(other);
+}
+
 // Stations made to stand together: the sample tray on the work table,
 // the shake mixer in its frame (the counter picture), which holds no other
-// machine; and the grown bubbles of two slots, which are never up together
-// (their faces and each other are checked where the board draws them).
-bool StandTogether(const KitchenPiece& a, const KitchenPiece& b)
+// machine; the grown bubbles of two slots, which are never up together
+// (their faces and each other are checked where the board draws them); and
+// a grown bubble and what its ungrown picture stands before.
+bool StandTogether(const KitchenLayout& kitchen, const KitchenPiece& a, const KitchenPiece& b)
 {
+    if (MetUngrown(kitchen, a, b.mBox) || MetUngrown(kitchen, b, a.mBox))
+        return true;
     static const std::set<std::pair<std::string, std::string>> kTogether = {
         {"samples", "workstation"}, {"fudgebg", "milkshake"}, {"belt", "workstation"}};
     if (a.mPiece == "grown bubble" && b.mPiece == "grown bubble")
@@ -313,7 +325,7 @@ void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j) {
                 const KitchenPiece &a = pieces[i], &b = pieces[j];
-                if (a.mStation != b.mStation && !StandTogether(a, b) && a.mBox.Meets(b.mBox))
+                if (a.mStation != b.mStation && !StandTogether(kitchen, a, b) && a.mBox.Meets(b.mBox))
                     Fail("levels/" + kitchen.mFile, a.mStation + " " + a.mPiece,
                          a.mBox.Describe() + " meets " + b.mStation + " " + b.mPiece + " " + b.mBox.Describe());
             }
@@ -356,7 +368,8 @@ void DataChecker::CheckTableDishes(const KitchenLayout& kitchen)
 {
     for (const PlacedItem& dish : kitchen.mTableDishes)
         for (const KitchenPiece& piece : kitchen.mPieces)
-            if (piece.mStation != "workstation" && piece.mStation != "belt" && dish.Touches(piece.mBox))
+            if (piece.mStation != "workstation" && piece.mStation != "belt" && dish.Touches(piece.mBox) &&
+                !MetUngrown(kitchen, piece, dish.mBox))
                 Fail("levels/" + kitchen.mFile, dish.mName,
                      "on the work table " + dish.mBox.Describe() + " meets " + piece.mStation + " " + piece.mPiece +
                          " " + piece.mBox.Describe());

@@ -334,27 +334,32 @@ void AddBeltBand(KitchenLayout& kitchen, const Kova::ConveyorBelt& belt)
     AddPiece(kitchen, "belt", "end roller", {ex - kBandReach, ey - kBandReach, 2 * kBandReach + 1, 2 * kBandReach + 1});
 }
 
-// Each counter slot's order bubble grown to its tallest, at every place it
-// may stand (moved right for the customers whose faces reach further), for
-// each number of slots the kitchen's levels open.
-void AddGrownBubbles(KitchenLayout& kitchen, const std::set<int>& slotCounts)
+// Each counter slot's order bubble, at its picture's size and grown as far
+// as the board lets it grow there, at every place it may stand (moved right
+// for the customers whose faces reach further), for each number of slots
+// the kitchen's levels open.
+void AddGrownBubbles(KitchenLayout& kitchen, Kova::Board& board, const std::set<int>& slotCounts)
 {
     Kova::Image* bubble = Kova::IMAGE_SPEECHBUBBLE_PERFECT;
     if (!bubble)
         return;
-    constexpr int kAnchorDX = -81, kAnchorDY = -45, kMostShift = 12;
-    for (int n : slotCounts)
+    for (int n : slotCounts) {
+        board.SetupCustomerSlots(n);
         for (int i = 0; i < n; ++i) {
-            const int x = Kova::Board::CustomerSlotX(n, i) + kAnchorDX;
-            const int y = Kova::Board::kCustomerSlotY + kAnchorDY - Kova::Board::OrderBubbleRise(n);
-            const int shift = n >= 4 ? 0 : kMostShift;
-            const ScreenBox box = SolidBox([bubble, x, y, shift](Kova::Graphics& g) {
-                Kova::DrawSpeechBubble(g, bubble, x, y, Kova::kMostBubbleGrowthUp);
-                Kova::DrawSpeechBubble(g, bubble, x + shift, y, Kova::kMostBubbleGrowthUp);
-            });
-            AddPiece(kitchen, "counter slot " + std::to_string(i + 1) + " of " + std::to_string(n), "grown bubble",
-                     box);
+            const int x = Kova::Board::CustomerSlotX(n, i) + Kova::kSpeechBubbleDX;
+            const int y = Kova::Board::kCustomerSlotY + Kova::kSpeechBubbleDY - Kova::Board::OrderBubbleRise(n);
+            const int shift = n >= 4 ? 0 : Kova::kMostBubbleShift;
+            const auto drawn = [bubble, x, y, shift](int up) {
+                return SolidBox([bubble, x, y, shift, up](Kova::Graphics& g) {
+                    Kova::DrawSpeechBubble(g, bubble, x, y, up);
+                    Kova::DrawSpeechBubble(g, bubble, x + shift, y, up);
+                });
+            };
+            const std::string slot = "counter slot " + std::to_string(i + 1) + " of " + std::to_string(n);
+            kitchen.mUngrownBubbles[slot] = drawn(0);
+            AddPiece(kitchen, slot, "grown bubble", drawn(board.mSlots[size_t(i)].mBubbleRoomUp));
         }
+    }
 }
 
 // The layout reader finds the belt's spline below the working folder, as
@@ -394,7 +399,7 @@ bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::
     AddWaitingDishes(kitchen, board, dishes);
     if (board.mBelt)
         AddBeltBand(kitchen, *board.mBelt);
-    AddGrownBubbles(kitchen, slotCounts);
+    AddGrownBubbles(kitchen, board, slotCounts);
     if (Kova::gHasIceCreamTank && Kova::IMAGE_ICECREAM_TANK)
         AddPiece(kitchen, "icecream tank", "freezer", SolidBox([](Kova::Graphics& g) {
                      g.DrawImage(Kova::IMAGE_ICECREAM_TANK, Kova::gIceCreamTankX + 674, Kova::gIceCreamTankY);

@@ -4,6 +4,7 @@
 // the same places), and where each station's pieces show on the screen.
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ struct KitchenPiece {
     std::string mStation; // the layout's id, or the element's kind
     // "picture", "saucer", "pour", "light" (under a saucer), "lights" (of an
     // oven or pot), "freezer", "bowl" (the treat tray's), "end roller" (the
-    // belt's) or "grown bubble" (a counter slot's, at its tallest)
+    // belt's) or "grown bubble" (a counter slot's, grown as far as the board
+    // lets it there)
     std::string mPiece;
     ScreenBox mBox;
 };
@@ -107,6 +109,10 @@ struct KitchenLayout {
     std::vector<std::vector<PlacedItem>> mWaiting;
     // The belt's band, rails and end roller as the picture generator draws them.
     PlacedItem mBeltBand;
+    // Each counter slot's order bubble at its picture's size, by the slot's
+    // name (the station of its "grown bubble" piece): what it meets ungrown
+    // it may cover more of grown.
+    std::map<std::string, ScreenBox> mUngrownBubbles;
 };
 
 // Reads levels/Game.xml and levels/GameExp.xml for the layout files their
