@@ -218,7 +218,7 @@ void Oven::DrawCooking(Graphics& g, float scale)
     mProduct->DrawPowerupIcons(g, mX, mY - 15);
 }
 
-Point Oven::GetLightsPoint() const { return Point(mHomeOffsetX + 123, mHomeOffsetY + 42); }
+Point Oven::GetLightsPoint() const { return Point(mHomeOffsetX + 89, mHomeOffsetY + 15); }
 
 void Oven::DrawLightsOrBolt(Graphics& g, int hiddenRows)
 {
