@@ -332,8 +332,9 @@ TEST(DataCheckerKitchenTest, AWaitingItemFailsWhereItsPixelsTouchATableDish)
 
 // Every drawn piece of a kitchen is checked against every other: an oven's
 // lights off its body, the treat tray's bowl on the belt's roller or band, a
-// grown bubble over a pot, a table dish reaching the treat tray all fail;
-// pieces made to stand together and lights on their body pass.
+// grown bubble over a pot, a table dish reaching a machine all fail;
+// pieces made to stand together, lights on their body and a bubble grown
+// over what it already stands before pass.
 TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
 {
     using DataCheck::KitchenPiece;
@@ -369,14 +370,14 @@ TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
           {"counter slot 1 of 4", "grown bubble", {50, 0, 90, 90}}},
          {},
          {}},
-        {"a table dish reaching the treat tray",
-         {{"samples", "picture", {400, 300, 40, 30}}, {"workstation", "picture", {380, 320, 100, 80}}},
-         {Shape("Sandwich BottomBun TopBun", 410, 329, {"##", "##"})},
-         {"levels/k.xml: Sandwich BottomBun TopBun: on the work table (410,329 2x2) meets samples picture (400,300 "
+        {"a table dish reaching a machine",
+         {{"fries", "picture", {400, 280, 40, 30}}, {"workstation", "picture", {380, 320, 100, 80}}},
+         {Shape("Sandwich BottomBun TopBun", 410, 309, {"##", "##"})},
+         {"levels/k.xml: Sandwich BottomBun TopBun: on the work table (410,309 2x2) meets fries picture (400,280 "
           "40x30)"}},
-        {"a table dish a pixel below the tray",
-         {{"samples", "picture", {400, 300, 40, 30}}, {"workstation", "picture", {380, 320, 100, 80}}},
-         {Shape("Sandwich BottomBun TopBun", 410, 332, {"##", "##"})},
+        {"a table dish a pixel below a machine",
+         {{"fries", "picture", {400, 280, 40, 30}}, {"workstation", "picture", {380, 320, 100, 80}}},
+         {Shape("Sandwich BottomBun TopBun", 410, 312, {"##", "##"})},
          {}},
     };
     for (const Case& c : cases) {
@@ -388,6 +389,17 @@ TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
         DataCheck::DataChecker checker(table, ".");
         checker.CheckKitchens({kitchen});
         EXPECT_EQ(checker.Failures(), c.mFailures) << c.mWhat;
+    }
+    // A slot's bubble grown over a pot its ungrown picture already stands before.
+    {
+        DataCheck::KitchenLayout kitchen;
+        kitchen.mFile = "k.xml";
+        kitchen.mPieces = {pot, {"counter slot 4 of 4", "grown bubble", {320, 130, 100, 110}}};
+        kitchen.mUngrownBubbles["counter slot 4 of 4"] = {320, 150, 100, 90};
+        DataTable::ResourceTable table;
+        DataCheck::DataChecker checker(table, ".");
+        checker.CheckKitchens({kitchen});
+        EXPECT_TRUE(checker.Failures().empty());
     }
     // The treat tray on the belt's band.
     DataCheck::KitchenLayout kitchen;
