@@ -11,14 +11,19 @@
 #include "game/board/Customer.h"
 #include "game/board/FloatingText.h"
 #include "game/board/KitchenStations.h"
+#include "game/board/OrderLineLayout.h"
 #include "game/board/ParticleMgr.h"
 #include "game/board/SoundMgr.h"
 #include "game/board/Station.h"
 #include "game/board/TutorialMgr2.h"
 #include "game/items/Item.h"
+#include "game/kitchen/CookingMachines.h"
+#include "game/kitchen/SandwichStation.h"
+#include "game/resources/ResourceIds.h"
 #include "game/levels/LevelSettings.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/graphics/CalcBoundsImage.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/controls/ButtonWidget.h"
@@ -322,9 +327,9 @@ int Board::OrderBubbleShift(int n, int type)
         return 0;
     switch (type) {
     case 4: return 4;
-    case CUSTOMER_SUMO: return 12;
+    case CUSTOMER_SUMO: return kMostBubbleShift;
     case 14: return 6;
-    case 17: return 12;
+    case 17: return kMostBubbleShift;
     default: return 0;
     }
 }
@@ -336,6 +341,60 @@ int Board::PatienceMeterDrop(int n)
     return n >= 4 ? kFourSlotMeterDrop : 0;
 }
 
+namespace {
+
+// The box of everything the station draws at the level's start (shadows
+// and clear margins included: a bubble is kept from them too), and the
+// cooking lights an oven or a pot shows later.
+Rect DrawnRect(Station& station)
+{
+    CalcBoundsImageEx bounds;
+    CalcBoundsImage::SetHugeClip(*bounds.mGraphics);
+    station.DrawBackLayer(*bounds.mGraphics);
+    station.Draw(*bounds.mGraphics);
+    if (const auto* oven = dynamic_cast<const Oven*>(&station); oven && IMAGE_OVEN_LIGHTS)
+        bounds.mGraphics->DrawImage(IMAGE_OVEN_LIGHTS, oven->GetLightsPoint().mX, oven->GetLightsPoint().mY);
+    if (const auto* pot = dynamic_cast<const BoilingPot*>(&station); pot && IMAGE_BOILINGPOT_LIGHTS)
+        bounds.mGraphics->DrawImage(IMAGE_BOILINGPOT_LIGHTS, pot->GetLightsPoint().mX, pot->GetLightsPoint().mY);
+    return bounds.mHasBounds ? bounds.GetBoundsRect() : Rect();
+}
+
+// Where the dishes built on the work table show round its dish point: the
+// tallest sandwich and the large cups stand high above the table top, and
+// every dish ends a few pixels above the point.
+constexpr Rect kTableDishArea(-72, -110, 144, 102);
+
+} // namespace
+
+void Board::MeasureBubbleRooms()
+{
+    Image* bubble = IMAGE_SPEECHBUBBLE_PERFECT;
+    std::vector<Rect> pieces;
+    for (const RefHandle<Station>& station : mTargets)
+        // The robot's belt runs under the counter, behind the bubbles.
+        if (station.Get() != static_cast<Station*>(mBelt.Get()) &&
+            station.Get() != static_cast<Station*>(mRobot.Get()))
+            pieces.push_back(DrawnRect(*station));
+    if (Station* table = FindStationByName("workstation")) {
+        Rect area = kTableDishArea;
+        area.mX += int(table->mX) + SandwichStation::kDishOffsetX;
+        area.mY += int(table->mY) + SandwichStation::kDishOffsetY;
+        pieces.push_back(area);
+    }
+    const int n = static_cast<int>(mSlots.size());
+    for (CustomerSlot& slot : mSlots) {
+        if (!bubble) {
+            slot.mBubbleRoomUp = kMostBubbleGrowthUp;
+            continue;
+        }
+        // Every place the bubble may stand: moved right for the customers
+        // whose faces reach further.
+        const Rect ungrown(slot.mX + kSpeechBubbleDX, slot.mY + kSpeechBubbleDY - OrderBubbleRise(n),
+                           bubble->GetWidth() + kMostBubbleShift, bubble->GetHeight());
+        slot.mBubbleRoomUp = RoomAboveBubble(ungrown, pieces);
+    }
+}
+
 void Board::SetupCustomerSlots(int n)
 {
     // A count from the game file outside 1..4 would size the slots negatively
@@ -344,6 +403,7 @@ void Board::SetupCustomerSlots(int n)
     mSlots.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         mSlots[static_cast<size_t>(i)].Init(this, i, CustomerSlotX(n, i), kCustomerSlotY);
+    MeasureBubbleRooms();
     mSeatTimer = mSettings->mMode == LEVEL_MODE_CHALLENGE ? mSettings->mInitCustomerDelay : 100;
 }
 

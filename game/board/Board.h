@@ -96,6 +96,9 @@ public:
     void RestartLevel();
     /// (Re)creates n counter slots (kept within 1..4) and restarts the seat timer.
     void SetupCustomerSlots(int n);
+    /// How far the order bubble of each slot may grow upward before it meets
+    /// a station picture (or the work table's dishes) above it.
+    void MeasureBubbleRooms();
     /// Where slot `index` of a row of n (1..4) stands: its anchor's x.
     static int CustomerSlotX(int n, int index);
     /// The anchor's y of every slot.

@@ -11,6 +11,7 @@
 // patience used up: higher is worse.
 
 #include "game/board/OrderLine.h"
+#include "game/board/OrderLineLayout.h"
 #include "game/board/Station.h"
 #include "KovaAppFramework/graphics/Point.h"
 
@@ -117,6 +118,9 @@ public:
     void RebuildAnimations();
     /// Lays the order items out in the bubble, relative to the customer's anchor.
     void PlaceOrderItems();
+    /// How far the speech bubble may grow at the customer's slot; the order
+    /// is laid out again when that changes.
+    void SetBubbleRoomUp(int room);
     /// How far the speech bubble stands above its usual place in this board's row of slots.
     int GetBubbleRise() const;
     /// How far right of its usual place the order bubble stands (Board::OrderBubbleShift).
@@ -237,6 +241,8 @@ public:
     /// How far the speech bubble grows upward so that its order stays
     /// readable (LayoutOrder); 0 for the picture's own size.
     int mBubbleGrowUp = 0;
+    /// The most mBubbleGrowUp may be where the customer stands.
+    int mBubbleRoomUp = kMostBubbleGrowthUp;
     bool mChallenge = false;
     int mExtendDelay = 0;
     bool mShowBagBubble = false;

@@ -29,9 +29,6 @@ namespace Kova {
 
 namespace {
 
-// The bubble picture's top-left relative to the customer's anchor.
-constexpr int kBubbleDX = -81;
-constexpr int kBubbleDY = -45;
 constexpr int kCenterX = 84;
 constexpr int kNoMainDish = 99;
 
@@ -141,8 +138,8 @@ void KeepBelowBubbleTop(OrderLine* lines, int n)
 Rect ThoughtBubbleInsideInBubble()
 {
     Rect r = kThoughtBubbleInside;
-    r.mX += kThoughtBubbleDX - kBubbleDX;
-    r.mY += kThoughtBubbleDY - kBubbleDY;
+    r.mX += kThoughtBubbleDX - kSpeechBubbleDX;
+    r.mY += kThoughtBubbleDY - kSpeechBubbleDY;
     return r;
 }
 
@@ -209,7 +206,7 @@ void Customer::LayoutOrder()
     // order of several big dishes would shrink until its size badges read
     // as specks, so its bubble grows upward instead.
     mBubbleGrowUp =
-        FitOrderLines(lines, n, OrderRowChoices(n, main >= 0), kSpeechBubbleInside, {kMostBubbleGrowthUp}).mUp;
+        FitOrderLines(lines, n, OrderRowChoices(n, main >= 0), kSpeechBubbleInside, {mBubbleRoomUp}).mUp;
 }
 
 void Customer::PlaceOrderItems()
@@ -221,8 +218,17 @@ void Customer::PlaceOrderItems()
     const int rise = GetBubbleRise(), shift = GetBubbleShift();
     for (OrderLine& line : mOrder)
         if (line.mItem)
-            line.mItem->SetXY(line.mItem->mX + kBubbleDX + (line.mSeparate ? 0 : shift),
-                              line.mItem->mY + kBubbleDY - (line.mSeparate ? 0 : rise));
+            line.mItem->SetXY(line.mItem->mX + kSpeechBubbleDX + (line.mSeparate ? 0 : shift),
+                              line.mItem->mY + kSpeechBubbleDY - (line.mSeparate ? 0 : rise));
+}
+
+void Customer::SetBubbleRoomUp(int room)
+{
+    if (room == mBubbleRoomUp)
+        return;
+    mBubbleRoomUp = room;
+    if (!mOrder.empty())
+        PlaceOrderItems();
 }
 
 int Customer::GetBubbleRise() const { return mBoard ? Board::OrderBubbleRise(int(mBoard->mSlots.size())) : 0; }
@@ -252,7 +258,7 @@ void Customer::DrawOrder(Graphics& g)
     ApplyFade(faded);
     const Point at = GetDrawAnchor();
     DrawBagBubble(faded, at.mX, at.mY);
-    const int bubbleX = at.mX + kBubbleDX + GetBubbleShift(), bubbleY = at.mY + kBubbleDY - GetBubbleRise();
+    const int bubbleX = at.mX + kSpeechBubbleDX + GetBubbleShift(), bubbleY = at.mY + kSpeechBubbleDY - GetBubbleRise();
     if (IsLowDetailBuild())
         DrawCachedBubble(faded, at.mX, at.mY, bubbleX, bubbleY);
     else
@@ -277,7 +283,7 @@ void Customer::DrawOrderBubble(Graphics& g, int x, int y, int bubbleX, int bubbl
         DrawSpeechBubble(g, bubble, bubbleX, bubbleY, IsPaidContentShown() ? 0 : mBubbleGrowUp);
     if (IsPaidContentShown()) {
         // The paid content keeps its place in the bubble, raised or moved right or not.
-        DrawPaidBubble(g, bubbleX - kBubbleDX, bubbleY - kBubbleDY, bubbleX, bubbleY);
+        DrawPaidBubble(g, bubbleX - kSpeechBubbleDX, bubbleY - kSpeechBubbleDY, bubbleX, bubbleY);
         return;
     }
     Graphics moved(g);

@@ -62,6 +62,7 @@ bool CustomerSlot::SeatCustomer(Customer* customer)
         mBoard->mQueue.pop_front();
     }
     mCustomer->SetBasePosition(mX, mY);
+    mCustomer->SetBubbleRoomUp(mBubbleRoomUp);
     mBoard->AddSeatedCustomer(mCustomer.Get());
     return true;
 }
@@ -92,6 +93,7 @@ void CustomerSlot::MoveCustomerFrom(Customer* customer)
         return;
     mCustomer = customer;
     customer->StartSlide(mX, mY);
+    customer->SetBubbleRoomUp(mBubbleRoomUp);
 }
 
 void CustomerSlot::Update()

@@ -9,6 +9,7 @@
 // the customer.
 
 #include "game/board/Customer.h"
+#include "game/board/OrderLineLayout.h"
 #include "OruLib/RefCount.h"
 
 namespace Kova {
@@ -65,6 +66,8 @@ public:
     int mIndex = 0;
     int mX = 0;
     int mY = 0;
+    /// How far its customers' order bubbles may grow (Board::MeasureBubbleRooms).
+    int mBubbleRoomUp = kMostBubbleGrowthUp;
 
 private:
     void DropConeSparkles();

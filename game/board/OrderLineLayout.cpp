@@ -250,6 +250,19 @@ void DrawSpeechBubble(Graphics& g, Image* bubble, int x, int y, int up)
     g.DrawImage(bubble, x, y + h - kBubbleBottomRows, Rect(0, h - kBubbleBottomRows, w, kBubbleBottomRows));
 }
 
+int RoomAboveBubble(const Rect& bubble, const std::vector<Rect>& pieces)
+{
+    int room = kMostBubbleGrowthUp;
+    for (const Rect& piece : pieces) {
+        const bool besideIt = piece.mX + piece.mWidth < bubble.mX || bubble.mX + bubble.mWidth < piece.mX;
+        const int bottom = piece.mY + piece.mHeight;
+        // A piece the ungrown bubble meets already stands beside or behind it.
+        if (!piece.IsEmpty() && !besideIt && bottom < bubble.mY)
+            room = std::min(room, bubble.mY - bottom - 1);
+    }
+    return std::max(room, 0);
+}
+
 Rect GrownInside(const Rect& inside, BubbleGrowth growth)
 {
     return Rect(inside.mX, inside.mY - growth.mUp, inside.mWidth, inside.mHeight + growth.mUp);

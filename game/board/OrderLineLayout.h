@@ -18,6 +18,13 @@ namespace Kova {
 class Graphics;
 class Image;
 
+/// The speech bubble picture's top-left relative to its customer's anchor.
+constexpr int kSpeechBubbleDX = -81;
+constexpr int kSpeechBubbleDY = -45;
+/// The furthest right a customer's speech bubble stands of its usual place
+/// (Board::OrderBubbleShift).
+constexpr int kMostBubbleShift = 12;
+
 /// The speech bubble's inside (within its frame, above its tail) in bubble
 /// coordinates, where the picture's top-left is (0, 0).
 constexpr Rect kSpeechBubbleInside(5, 5, 158, 72);
@@ -42,6 +49,12 @@ constexpr int kReadableDishPx = 48;
 /// row's bubbles still end below the saucers along the kitchen's back
 /// counter (their lowest edge at y 350), where the player sets things down.
 constexpr int kMostBubbleGrowthUp = 29;
+
+/// How far the speech bubble whose ungrown box is `bubble` may grow upward
+/// before it meets a kitchen piece (of `pieces`, drawn boxes) above it in
+/// its width that it does not meet already: the pieces stay clear of the
+/// grown bubble by a pixel. At most kMostBubbleGrowthUp.
+int RoomAboveBubble(const Rect& bubble, const std::vector<Rect>& pieces);
 
 /// The speech bubble's inside grown by `growth`, in the ungrown bubble's
 /// coordinates (a grown bubble reaches above y 0).

@@ -218,6 +218,8 @@ void Oven::DrawCooking(Graphics& g, float scale)
     mProduct->DrawPowerupIcons(g, mX, mY - 15);
 }
 
+Point Oven::GetLightsPoint() const { return Point(mHomeOffsetX + 89, mHomeOffsetY + 15); }
+
 void Oven::DrawLightsOrBolt(Graphics& g, int hiddenRows)
 {
     if (mSpeedBoost && mBoostDelayTicks == 0) {
@@ -229,7 +231,8 @@ void Oven::DrawLightsOrBolt(Graphics& g, int hiddenRows)
     const int h = IMAGE_OVEN_LIGHTS->GetHeight();
     if (hiddenRows >= h)
         return;
-    g.DrawImage(IMAGE_OVEN_LIGHTS, mHomeOffsetX + 123, mHomeOffsetY + 42 + hiddenRows,
+    const Point at = GetLightsPoint();
+    g.DrawImage(IMAGE_OVEN_LIGHTS, at.mX, at.mY + hiddenRows,
                 Rect(0, hiddenRows, IMAGE_OVEN_LIGHTS->GetWidth(), h - hiddenRows));
 }
 
@@ -399,6 +402,8 @@ void BoilingPot::DrawFront(Graphics& g)
     DrawLightsOrBolt(g);
 }
 
+Point BoilingPot::GetLightsPoint() const { return Point(mHomeOffsetX + 18, mHomeOffsetY + 50); }
+
 void BoilingPot::DrawLightsOrBolt(Graphics& g)
 {
     if (mSpeedBoost && mBoostDelayTicks == 0) {
@@ -412,7 +417,8 @@ void BoilingPot::DrawLightsOrBolt(Graphics& g)
         static const int kShown[3] = {8, 20, 31};
         width = std::min(width, kShown[std::clamp(mProgress * 3 / mDuration, 0, 2)]);
     }
-    g.DrawImage(IMAGE_BOILINGPOT_LIGHTS, mHomeOffsetX + 18, mHomeOffsetY + 50,
+    const Point at = GetLightsPoint();
+    g.DrawImage(IMAGE_BOILINGPOT_LIGHTS, at.mX, at.mY,
                 Rect(0, 0, width, IMAGE_BOILINGPOT_LIGHTS->GetHeight()));
 }
 

@@ -24,6 +24,8 @@ public:
     bool GetBoostTarget(FPoint* out, int ticks) override;
     /// Where the speed boost's bolt strikes the oven.
     [[nodiscard]] FPoint GetBoltPoint() const;
+    /// The top-left of the cooking lights, which must sit on the oven's body.
+    [[nodiscard]] Point GetLightsPoint() const;
     /// The machine's back, the open door unless cooking, and the hilite.
     void DrawBack(Graphics& g) override;
     /// Door, product turning cooked, grill, lights and the boost bolt.
@@ -58,6 +60,8 @@ public:
     bool GetBoostTarget(FPoint* out, int ticks) override;
     /// Where the speed boost's bolt strikes the pot.
     [[nodiscard]] FPoint GetBoltPoint() const;
+    /// The top-left of the cooking lights, which must sit on the pot's body.
+    [[nodiscard]] Point GetLightsPoint() const;
     void StartDeliveryFlight() override;
     void DrawBack(Graphics& g) override;
     /// Boiling or simmering scene, the sinking and rising item, lights and bolt.

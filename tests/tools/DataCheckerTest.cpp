@@ -330,4 +330,87 @@ TEST(DataCheckerKitchenTest, AWaitingItemFailsWhereItsPixelsTouchATableDish)
     }
 }
 
+// Every drawn piece of a kitchen is checked against every other: an oven's
+// lights off its body, the treat tray's bowl on the belt's roller or band, a
+// grown bubble over a pot, a table dish reaching a machine all fail;
+// pieces made to stand together, lights on their body and a bubble grown
+// over what it already stands before pass.
+TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
+{
+    using DataCheck::KitchenPiece;
+    using DataCheck::ScreenBox;
+    const KitchenPiece oven{"oven1", "picture", {100, 100, 120, 80}};
+    const KitchenPiece pot{"pot1", "picture", {300, 100, 60, 60}};
+    struct Case {
+        const char* mWhat;
+        std::vector<KitchenPiece> mPieces;
+        std::vector<DataCheck::PlacedItem> mTable;
+        std::vector<std::string> mFailures;
+    };
+    const Case cases[] = {
+        {"lights on the body", {oven, {"oven1", "lights", {190, 120, 20, 30}}}, {}, {}},
+        {"lights off the body",
+         {oven, {"oven1", "lights", {210, 120, 15, 30}}},
+         {},
+         {"levels/k.xml: oven1 lights: (210,120 15x30) stand off its body (100,100 120x80)"}},
+        {"the bowl on the belt's roller",
+         {{"samples", "bowl", {400, 300, 40, 30}}, {"belt", "end roller", {430, 320, 49, 49}}},
+         {},
+         {"levels/k.xml: samples bowl: (400,300 40x30) meets belt end roller (430,320 49x49)"}},
+        {"the tray on the work table",
+         {{"samples", "bowl", {400, 300, 40, 30}}, {"workstation", "picture", {380, 320, 100, 80}}},
+         {},
+         {}},
+        {"a grown bubble over a pot",
+         {pot, {"counter slot 4 of 4", "grown bubble", {320, 150, 100, 90}}},
+         {},
+         {"levels/k.xml: pot1 picture: (300,100 60x60) meets counter slot 4 of 4 grown bubble (320,150 100x90)"}},
+        {"two slots' bubbles",
+         {{"counter slot 1 of 3", "grown bubble", {0, 0, 90, 90}},
+          {"counter slot 1 of 4", "grown bubble", {50, 0, 90, 90}}},
+         {},
+         {}},
+        {"a table dish reaching a machine",
+         {{"fries", "picture", {400, 280, 40, 30}}, {"workstation", "picture", {380, 320, 100, 80}}},
+         {Shape("Sandwich BottomBun TopBun", 410, 309, {"##", "##"})},
+         {"levels/k.xml: Sandwich BottomBun TopBun: on the work table (410,309 2x2) meets fries picture (400,280 "
+          "40x30)"}},
+        {"a table dish a pixel below a machine",
+         {{"fries", "picture", {400, 280, 40, 30}}, {"workstation", "picture", {380, 320, 100, 80}}},
+         {Shape("Sandwich BottomBun TopBun", 410, 312, {"##", "##"})},
+         {}},
+    };
+    for (const Case& c : cases) {
+        DataCheck::KitchenLayout kitchen;
+        kitchen.mFile = "k.xml";
+        kitchen.mPieces = c.mPieces;
+        kitchen.mTableDishes = c.mTable;
+        DataTable::ResourceTable table;
+        DataCheck::DataChecker checker(table, ".");
+        checker.CheckKitchens({kitchen});
+        EXPECT_EQ(checker.Failures(), c.mFailures) << c.mWhat;
+    }
+    // A slot's bubble grown over a pot its ungrown picture already stands before.
+    {
+        DataCheck::KitchenLayout kitchen;
+        kitchen.mFile = "k.xml";
+        kitchen.mPieces = {pot, {"counter slot 4 of 4", "grown bubble", {320, 130, 100, 110}}};
+        kitchen.mUngrownBubbles["counter slot 4 of 4"] = {320, 150, 100, 90};
+        DataTable::ResourceTable table;
+        DataCheck::DataChecker checker(table, ".");
+        checker.CheckKitchens({kitchen});
+        EXPECT_TRUE(checker.Failures().empty());
+    }
+    // The treat tray on the belt's band.
+    DataCheck::KitchenLayout kitchen;
+    kitchen.mFile = "k.xml";
+    kitchen.mPieces = {{"samples", "bowl", {10, 10, 5, 5}}};
+    kitchen.mBeltBand = Shape("belt band", 14, 14, {"##", "##"});
+    DataTable::ResourceTable table;
+    DataCheck::DataChecker checker(table, ".");
+    checker.CheckKitchens({kitchen});
+    EXPECT_EQ(checker.Failures(),
+              std::vector<std::string>{"levels/k.xml: samples bowl: (10,10 5x5) meets the belt's band (14,14 2x2)"});
+}
+
 } // namespace

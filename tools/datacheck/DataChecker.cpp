@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -290,13 +291,29 @@ void DataChecker::CheckDishParts(const std::vector<MealDishes>& meals)
 
 namespace {
 
-// Stations made to stand together: the sample tray on the work table, the
-// shake mixer in its frame (the counter picture), which holds no other machine.
-bool StandTogether(const std::string& a, const std::string& b)
+// Whether `bubble` is a slot's grown bubble whose ungrown picture meets
+// `other` already: growing, it covers more of what it stands before.
+bool MetUngrown(const KitchenLayout& kitchen, const KitchenPiece& bubble, const ScreenBox& other)
 {
-    static const std::set<std::pair<std::string, std::string>> kTogether = {{"samples", "workstation"},
-                                                                            {"fudgebg", "milkshake"}};
-    return kTogether.count({a, b}) > 0 || kTogether.count({b, a}) > 0;
+    const auto ungrown = kitchen.mUngrownBubbles.find(bubble.mStation);
+    return bubble.mPiece == "grown bubble" && ungrown != kitchen.mUngrownBubbles.end() &&
+           ungrown->second.Meets(other);
+}
+
+// Stations made to stand together: the sample tray on the work table,
+// the shake mixer in its frame (the counter picture), which holds no other
+// machine; the grown bubbles of two slots, which are never up together
+// (their faces and each other are checked where the board draws them); and
+// a grown bubble and what its ungrown picture stands before.
+bool StandTogether(const KitchenLayout& kitchen, const KitchenPiece& a, const KitchenPiece& b)
+{
+    if (MetUngrown(kitchen, a, b.mBox) || MetUngrown(kitchen, b, a.mBox))
+        return true;
+    static const std::set<std::pair<std::string, std::string>> kTogether = {
+        {"samples", "workstation"}, {"fudgebg", "milkshake"}, {"belt", "workstation"}};
+    if (a.mPiece == "grown bubble" && b.mPiece == "grown bubble")
+        return true;
+    return kTogether.count({a.mStation, b.mStation}) > 0 || kTogether.count({b.mStation, a.mStation}) > 0;
 }
 
 } // namespace
@@ -308,12 +325,57 @@ void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
         for (size_t i = 0; i < pieces.size(); ++i)
             for (size_t j = i + 1; j < pieces.size(); ++j) {
                 const KitchenPiece &a = pieces[i], &b = pieces[j];
-                if (a.mStation != b.mStation && !StandTogether(a.mStation, b.mStation) && a.mBox.Meets(b.mBox))
+                if (a.mStation != b.mStation && !StandTogether(kitchen, a, b) && a.mBox.Meets(b.mBox))
                     Fail("levels/" + kitchen.mFile, a.mStation + " " + a.mPiece,
                          a.mBox.Describe() + " meets " + b.mStation + " " + b.mPiece + " " + b.mBox.Describe());
             }
+        CheckOwnParts(kitchen);
+        CheckBeltBand(kitchen);
+        CheckTableDishes(kitchen);
         CheckWaitingDishes(kitchen);
     }
+}
+
+// A station's cooking lights sit on its body as drawn.
+void DataChecker::CheckOwnParts(const KitchenLayout& kitchen)
+{
+    std::map<std::string, ScreenBox> bodies;
+    for (const KitchenPiece& piece : kitchen.mPieces)
+        if (piece.mPiece == "picture")
+            bodies[piece.mStation] = Union(bodies[piece.mStation], piece.mBox);
+    for (const KitchenPiece& piece : kitchen.mPieces) {
+        const auto body = bodies.find(piece.mStation);
+        if (piece.mPiece == "lights" && body != bodies.end() && !body->second.Holds(piece.mBox))
+            Fail("levels/" + kitchen.mFile, piece.mStation + " lights",
+                 piece.mBox.Describe() + " stand off its body " + body->second.Describe());
+    }
+}
+
+// The treat tray's bowl stands clear of the belt's band and roller. Its
+// base reaches the band by the bend and its rim the tallest table dishes:
+// no small move of the tray clears both, so those two wait for new art.
+void DataChecker::CheckBeltBand(const KitchenLayout& kitchen)
+{
+    for (const KitchenPiece& piece : kitchen.mPieces)
+        if (piece.mStation == "samples" && piece.mPiece == "bowl" && kitchen.mBeltBand.Touches(piece.mBox))
+            Fail("levels/" + kitchen.mFile, piece.mStation + " " + piece.mPiece,
+                 piece.mBox.Describe() + " meets the belt's band " + kitchen.mBeltBand.mBox.Describe());
+}
+
+// A dish built to its fullest on the work table stays clear of every piece
+// but the table's own, the belt's (what waits at the belt's end is checked
+// pixel by pixel below) and the treat tray's above it (see CheckBeltBand):
+// the machines beside it and the grown bubbles.
+void DataChecker::CheckTableDishes(const KitchenLayout& kitchen)
+{
+    for (const PlacedItem& dish : kitchen.mTableDishes)
+        for (const KitchenPiece& piece : kitchen.mPieces)
+            if (piece.mStation != "workstation" && piece.mStation != "belt" && piece.mStation != "samples" &&
+                dish.Touches(piece.mBox) &&
+                !MetUngrown(kitchen, piece, dish.mBox))
+                Fail("levels/" + kitchen.mFile, dish.mName,
+                     "on the work table " + dish.mBox.Describe() + " meets " + piece.mStation + " " + piece.mPiece +
+                         " " + piece.mBox.Describe());
 }
 
 // An item waiting at the belt's end that meets the table's dish reads as
@@ -381,7 +443,8 @@ void DataChecker::CheckSound(const DataTable::Row& row)
     if (s.mDc >= kMaxDc)
         Fail(row.mPath, row.mName, "DC offset " + Percent(s.mDc) + " (below 0.5%)");
     if (!loops && s.mEndOffset >= kMaxDc)
-        Fail(row.mPath, row.mName, "ends on a held offset of " + Percent(s.mEndOffset) + " before it fades (below 0.5%)");
+        Fail(row.mPath, row.mName,
+             "ends on a held offset of " + Percent(s.mEndOffset) + " before it fades (below 0.5%)");
     CheckShape(row.mPath, row.mName, s, loops);
     mSpectra[row.mName] = BandSpectrum(sound);
     mLoudness[row.mName] = s.mLoudnessDb;

@@ -96,10 +96,13 @@ public:
     // its picture shows each part it holds.
     void CheckDishParts(const std::vector<MealDishes>& meals);
     // In every kitchen no piece of one station (its picture, saucer, what
-    // pours or moves, its light) meets a piece of another, unless the two
-    // are made to stand together, and no item the robot brings, waiting
-    // packed at the belt's end, touches any menu dish, built to its full
-    // set of parts, on the work table.
+    // pours or moves, its lights, the treat tray's bowl, the belt's end
+    // roller, a counter slot's bubble at its tallest) meets a piece of
+    // another, unless the two are made to stand together; a station's
+    // cooking lights sit on its body; the treat tray
+    // stands clear of the belt's band; no menu dish, built to its full set
+    // of parts on the work table, touches another station's piece, and no
+    // item the robot brings, waiting packed at the belt's end, touches one.
     void CheckKitchens(const std::vector<KitchenLayout>& kitchens);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
@@ -109,6 +112,9 @@ public:
 private:
     void Fail(const std::string& file, const std::string& id, const std::string& why);
     void CheckWaitingDishes(const KitchenLayout& kitchen);
+    void CheckOwnParts(const KitchenLayout& kitchen);
+    void CheckBeltBand(const KitchenLayout& kitchen);
+    void CheckTableDishes(const KitchenLayout& kitchen);
     void CheckImage(const DataTable::Row& row);
     void CheckPicturePixels(const DataTable::Row& row, const Pixels& pixels, int cols, int rows);
     // A customer's strip: no frame copies another unless its moods= letter is '='.

@@ -7,13 +7,16 @@
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
 #include "game/app/GameGlobals.h"
 #include "game/board/Board.h"
+#include "game/board/OrderLineLayout.h"
 #include "game/items/ComplexItem.h"
+#include "game/items/SpecialItems.h"
 #include "game/items/CoordParser.h"
-#include "game/items/ItemCombiner.h"
 #include "game/items/Item.h"
+#include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/ConveyorBelt.h"
+#include "game/kitchen/CookingMachines.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/ImageStation.h"
 #include "game/kitchen/LayoutParser.h"
@@ -26,6 +29,7 @@
 #include "tools/itemsheet/ItemPictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,17 +45,6 @@ using Kova::RefHandle;
 constexpr int kBoardWidth = 800, kBoardHeight = 600;
 // A pixel a player sees as the picture's own: shadows, glows and soft rims stay below it.
 constexpr int kSolidAlpha = 200;
-
-ScreenBox Union(const ScreenBox& a, const ScreenBox& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    const int x0 = std::min(a.mX, b.mX), y0 = std::min(a.mY, b.mY);
-    const int x1 = std::max(a.mX + a.mW, b.mX + b.mW), y1 = std::max(a.mY + a.mH, b.mY + b.mH);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
 
 // The solid pixels whatever `draw` paints on an empty board.
 std::vector<bool> SolidPixels(const std::function<void(Kova::Graphics&)>& draw)
@@ -180,19 +173,45 @@ void AddMachinePieces(KitchenLayout& kitchen, const std::string& name, const Kov
     AddPiece(kitchen, name, "light", PartBox(machine.mProgressLight.Get()));
 }
 
+// The cooking lights an oven or a pot shows while it cooks.
+ScreenBox LightsBox(Kova::Image* lights, const Kova::Point& at)
+{
+    if (!lights)
+        return {};
+    return SolidBox([lights, at](Kova::Graphics& g) { g.DrawImage(lights, at.mX, at.mY); });
+}
+
+// The treat tray's bowl lying in its place on the tray.
+ScreenBox TrayBowlBox(Kova::TreatStation& tray)
+{
+    if (!tray.mTray)
+        return {};
+    const Kova::FPoint at = tray.GetTrayPoint();
+    tray.mTray->SetXY(at.mX, at.mY);
+    return SolidBox([&tray](Kova::Graphics& g) { tray.mTray->Draw(g); });
+}
+
 void AddStationPieces(KitchenLayout& kitchen, Kova::Station& station)
 {
     const std::string name = StationName(station);
     if (const auto* machine = dynamic_cast<const Kova::FillingStation*>(&station)) {
         AddMachinePieces(kitchen, name, *machine);
+        if (const auto* oven = dynamic_cast<const Kova::Oven*>(&station))
+            AddPiece(kitchen, name, "lights", LightsBox(Kova::IMAGE_OVEN_LIGHTS, oven->GetLightsPoint()));
+        if (const auto* pot = dynamic_cast<const Kova::BoilingPot*>(&station))
+            AddPiece(kitchen, name, "lights", LightsBox(Kova::IMAGE_BOILINGPOT_LIGHTS, pot->GetLightsPoint()));
         return;
     }
     if (const auto* picture = dynamic_cast<const Kova::ImageStation*>(&station)) {
         AddPiece(kitchen, name, "picture", PartBox(picture->mPicture.Get()));
         return;
     }
-    // The sample tray also draws the belt's items: its own picture is its back layer.
-    const bool tray = dynamic_cast<const Kova::TreatStation*>(&station) != nullptr;
+    // The sample tray also draws the belt's items: its own picture is its
+    // back layer, and its bowl is drawn on its own.
+    auto* treats = dynamic_cast<Kova::TreatStation*>(&station);
+    const bool tray = treats != nullptr;
+    if (treats)
+        AddPiece(kitchen, name, "bowl", TrayBowlBox(*treats));
     for (const ScreenBox& box : ShapeBoxes([&station, tray](Kova::Graphics& g) {
              station.DrawBackLayer(g);
              if (!tray)
@@ -200,7 +219,6 @@ void AddStationPieces(KitchenLayout& kitchen, Kova::Station& station)
          }))
         AddPiece(kitchen, name, "picture", box);
 }
-
 
 // "Sandwich BottomBun BeefPatty TopBun": the type and its parts in their order.
 std::string ItemName(Kova::Item& item)
@@ -258,7 +276,8 @@ void AddTableDishes(KitchenLayout& kitchen, Kova::Station& table, const std::vec
 // Each item the belt can bring at every place where waiting items pack at
 // its end: the last one spacing before the end, the others one spacing
 // apart upstream.
-void AddWaitingItems(KitchenLayout& kitchen, const Kova::ConveyorBelt& belt, const std::vector<RefHandle<Kova::Item>>& items)
+void AddWaitingItems(KitchenLayout& kitchen, const Kova::ConveyorBelt& belt,
+                     const std::vector<RefHandle<Kova::Item>>& items)
 {
     const int spacing = Kova::ConveyorBelt::GetSpacing();
     for (int index = belt.PointCount() - spacing; index >= 0; index -= spacing) {
@@ -290,6 +309,59 @@ void AddWaitingDishes(KitchenLayout& kitchen, Kova::Board& board, const std::vec
     AddWaitingItems(kitchen, *belt, waiting);
 }
 
+// The band the picture generator draws along the belt's points: the rubber,
+// its rails and their edge (49 px across) and the round end roller (radius 23
+// and its 2 px rim), as tools/artgen/BeltArt.cpp paints them.
+void AddBeltBand(KitchenLayout& kitchen, const Kova::ConveyorBelt& belt)
+{
+    constexpr int kBandReach = 24;
+    const int count = belt.PointCount();
+    if (count < 1)
+        return;
+    kitchen.mBeltBand = SolidShape("belt band", [&belt, count](Kova::Graphics& g) {
+        g.SetColor(Kova::Color(0xFFFFFFu, 255));
+        for (int i = 0; i < count; ++i) {
+            const Kova::FPoint p = belt.PositionAt(float(i));
+            const int x = int(p.mX + 0.5f), y = int(p.mY + 0.5f);
+            for (int dy = -kBandReach; dy <= kBandReach; ++dy) {
+                const int dx = int(std::sqrt(float(kBandReach * kBandReach - dy * dy)));
+                g.FillRect(x - dx, y + dy, 2 * dx + 1, 1);
+            }
+        }
+    });
+    const Kova::FPoint end = belt.PositionAt(float(count - 1));
+    const int ex = int(end.mX + 0.5f), ey = int(end.mY + 0.5f);
+    AddPiece(kitchen, "belt", "end roller", {ex - kBandReach, ey - kBandReach, 2 * kBandReach + 1, 2 * kBandReach + 1});
+}
+
+// Each counter slot's order bubble, at its picture's size and grown as far
+// as the board lets it grow there, at every place it may stand (moved right
+// for the customers whose faces reach further), for each number of slots
+// the kitchen's levels open.
+void AddGrownBubbles(KitchenLayout& kitchen, Kova::Board& board, const std::set<int>& slotCounts)
+{
+    Kova::Image* bubble = Kova::IMAGE_SPEECHBUBBLE_PERFECT;
+    if (!bubble)
+        return;
+    for (int n : slotCounts) {
+        board.SetupCustomerSlots(n);
+        for (int i = 0; i < n; ++i) {
+            const int x = Kova::Board::CustomerSlotX(n, i) + Kova::kSpeechBubbleDX;
+            const int y = Kova::Board::kCustomerSlotY + Kova::kSpeechBubbleDY - Kova::Board::OrderBubbleRise(n);
+            const int shift = n >= 4 ? 0 : Kova::kMostBubbleShift;
+            const auto drawn = [bubble, x, y, shift](int up) {
+                return SolidBox([bubble, x, y, shift, up](Kova::Graphics& g) {
+                    Kova::DrawSpeechBubble(g, bubble, x, y, up);
+                    Kova::DrawSpeechBubble(g, bubble, x + shift, y, up);
+                });
+            };
+            const std::string slot = "counter slot " + std::to_string(i + 1) + " of " + std::to_string(n);
+            kitchen.mUngrownBubbles[slot] = drawn(0);
+            AddPiece(kitchen, slot, "grown bubble", drawn(board.mSlots[size_t(i)].mBubbleRoomUp));
+        }
+    }
+}
+
 // The layout reader finds the belt's spline below the working folder, as
 // the game finds it in its pak: the folder is the data folder while it reads.
 class InFolder {
@@ -307,7 +379,7 @@ private:
 };
 
 bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::vector<RefHandle<Kova::Item>>& dishes,
-                  KitchenLayout& kitchen, std::string& error)
+                  const std::set<int>& slotCounts, KitchenLayout& kitchen, std::string& error)
 {
     Kova::LayoutParser parser(&board);
     bool loaded = false;
@@ -325,6 +397,9 @@ bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::
             station.Get() != static_cast<Kova::Station*>(board.mBelt.Get()))
             AddStationPieces(kitchen, *station);
     AddWaitingDishes(kitchen, board, dishes);
+    if (board.mBelt)
+        AddBeltBand(kitchen, *board.mBelt);
+    AddGrownBubbles(kitchen, board, slotCounts);
     if (Kova::gHasIceCreamTank && Kova::IMAGE_ICECREAM_TANK)
         AddPiece(kitchen, "icecream tank", "freezer", SolidBox([](Kova::Graphics& g) {
                      g.DrawImage(Kova::IMAGE_ICECREAM_TANK, Kova::gIceCreamTankX + 674, Kova::gIceCreamTankY);
@@ -334,8 +409,9 @@ bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::
     return true;
 }
 
-// Each layout file the levels of the game files use.
-bool ReadLayoutFiles(const std::string& dataFolder, std::set<std::string>& layouts, std::string& error)
+// Each layout file the levels of the game files use, with the numbers of
+// counter slots those levels open.
+bool ReadLayoutFiles(const std::string& dataFolder, std::map<std::string, std::set<int>>& layouts, std::string& error)
 {
     for (const char* file : {"Game.xml", "GameExp.xml"}) {
         Kova::LevelParser game;
@@ -346,10 +422,10 @@ bool ReadLayoutFiles(const std::string& dataFolder, std::set<std::string>& layou
         }
         for (const Kova::LevelSettings& level : game.mLevels)
             // A Challenge or Relax round takes its meal's kitchen.
-            for (const std::string* file : {&level.mLayoutFile, &level.mLayoutFileBreakfast, &level.mLayoutFileLunch,
-                                            &level.mLayoutFileDinner})
+            for (const std::string* file :
+                 {&level.mLayoutFile, &level.mLayoutFileBreakfast, &level.mLayoutFileLunch, &level.mLayoutFileDinner})
                 if (!file->empty())
-                    layouts.insert(*file);
+                    layouts[*file].insert(level.mCustomerSlots);
     }
     return true;
 }
@@ -359,7 +435,7 @@ bool ReadLayoutFiles(const std::string& dataFolder, std::set<std::string>& layou
 bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& dataFolder,
                   std::vector<KitchenLayout>& kitchens, std::string& error)
 {
-    std::set<std::string> layouts;
+    std::map<std::string, std::set<int>> layouts;
     if (!ReadLayoutFiles(dataFolder, layouts, error))
         return false;
     Kova::CoordParser coords;
@@ -377,10 +453,10 @@ bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& data
     bool ok = true;
     {
         auto board = std::make_unique<Kova::Board>(nullptr, nullptr);
-        for (const std::string& file : layouts) {
+        for (const auto& [file, slotCounts] : layouts) {
             KitchenLayout kitchen;
             kitchen.mFile = file;
-            if (!BuildKitchen(*board, dataFolder, dishes, kitchen, error)) {
+            if (!BuildKitchen(*board, dataFolder, dishes, slotCounts, kitchen, error)) {
                 ok = false;
                 break;
             }

@@ -3,6 +3,8 @@
 // with every station switched on (each level switches on some of them, at
 // the same places), and where each station's pieces show on the screen.
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@ struct ScreenBox {
         return !IsEmpty() && !other.IsEmpty() && mX <= other.mX + other.mW && other.mX <= mX + mW &&
                mY <= other.mY + other.mH && other.mY <= mY + mH;
     }
+    // Whether `inner` lies wholly within this box.
+    [[nodiscard]] bool Holds(const ScreenBox& inner) const
+    {
+        return inner.mX >= mX && inner.mY >= mY && inner.mX + inner.mW <= mX + mW && inner.mY + inner.mH <= mY + mH;
+    }
     // "(x,y wxh)"
     [[nodiscard]] std::string Describe() const
     {
@@ -29,10 +36,26 @@ struct ScreenBox {
     }
 };
 
+// The smallest box holding both.
+inline ScreenBox Union(const ScreenBox& a, const ScreenBox& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    const int x0 = std::min(a.mX, b.mX), y0 = std::min(a.mY, b.mY);
+    const int x1 = std::max(a.mX + a.mW, b.mX + b.mW), y1 = std::max(a.mY + a.mH, b.mY + b.mH);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // One picture of a station as the board draws it: the box of its solid pixels.
 struct KitchenPiece {
     std::string mStation; // the layout's id, or the element's kind
-    std::string mPiece;   // "picture", "saucer", "pour", "light" or "freezer"
+    // "picture", "saucer", "pour", "light" (under a saucer), "lights" (of an
+    // oven or pot), "freezer", "bowl" (the treat tray's), "end roller" (the
+    // belt's) or "grown bubble" (a counter slot's, grown as far as the board
+    // lets it there)
+    std::string mPiece;
     ScreenBox mBox;
 };
 
@@ -61,6 +84,18 @@ struct PlacedItem {
                                 return true;
         return false;
     }
+    // Whether a solid pixel lies in the box or next to it.
+    [[nodiscard]] bool Touches(const ScreenBox& box) const
+    {
+        const ScreenBox grown{box.mX - 1, box.mY - 1, box.mW + 2, box.mH + 2};
+        if (!mBox.Meets(grown))
+            return false;
+        for (int y = std::max(mBox.mY, grown.mY); y < std::min(mBox.mY + mBox.mH, grown.mY + grown.mH); ++y)
+            for (int x = std::max(mBox.mX, grown.mX); x < std::min(mBox.mX + mBox.mW, grown.mX + grown.mW); ++x)
+                if (IsSolid(x, y))
+                    return true;
+        return false;
+    }
 };
 
 struct KitchenLayout {
@@ -72,6 +107,12 @@ struct KitchenLayout {
     // Per place where items pack at the belt's end (the end's place first),
     // each item the robot brings for those dishes.
     std::vector<std::vector<PlacedItem>> mWaiting;
+    // The belt's band, rails and end roller as the picture generator draws them.
+    PlacedItem mBeltBand;
+    // Each counter slot's order bubble at its picture's size, by the slot's
+    // name (the station of its "grown bubble" piece): what it meets ungrown
+    // it may cover more of grown.
+    std::map<std::string, ScreenBox> mUngrownBubbles;
 };
 
 // Reads levels/Game.xml and levels/GameExp.xml for the layout files their

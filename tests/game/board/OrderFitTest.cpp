@@ -19,17 +19,20 @@
 #include "game/items/Item.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypes.h"
+#include "game/kitchen/LayoutParser.h"
 #include "game/levels/EvalChance.h"
 #include "game/levels/EvalState.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "tests/game/board/BubbleOffsets.h"
+#include "tests/game/harness/BoardHarness.h"
 #include "tests/game/kitchen/MachinePictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -416,9 +419,10 @@ float Least(float seen, float now)
     return seen == 0 ? now : std::min(seen, now);
 }
 
-// Every size badge of the order, and its largest dish, drawn large enough to read.
+// Every size badge of the order, and its largest dish, drawn large enough to
+// read where its bubble has the room to grow (`expect`); measured everywhere.
 void ExpectReadable(Customer& c, const std::map<std::string, float>& badges, const std::string& where,
-                    Smallest& smallest)
+                    Smallest& smallest, bool expect)
 {
     smallest.mGrowUp = std::max(smallest.mGrowUp, c.mBubbleGrowUp);
     float full = 0, drawn = 0;
@@ -429,7 +433,8 @@ void ExpectReadable(Customer& c, const std::map<std::string, float>& badges, con
         smallest.mScale = std::min(smallest.mScale, line.mScale);
         if (const float badge = BadgeOf(*line.mItem, badges) * line.mScale; badge > 0) {
             smallest.mBadge = Least(smallest.mBadge, badge);
-            EXPECT_GE(badge, kLeastBadgePx) << where << ", " << Describe(c) << ": line " << i << "'s size badge";
+            EXPECT_TRUE(!expect || badge >= kLeastBadgePx)
+                << where << ", " << Describe(c) << ": line " << i << "'s size badge " << badge << " px";
         }
         if (const float size = float(DishSize(*line.mItem)); size > full) {
             full = size;
@@ -439,7 +444,7 @@ void ExpectReadable(Customer& c, const std::map<std::string, float>& badges, con
     if (full == 0)
         return;
     smallest.mDish = Least(smallest.mDish, drawn);
-    EXPECT_GE(drawn, std::min(full, kLeastDishPx))
+    EXPECT_TRUE(!expect || drawn >= std::min(full, kLeastDishPx))
         << where << ", " << Describe(c) << ": its largest dish drawn " << drawn << " px";
 }
 
@@ -585,6 +590,44 @@ void ForEachChoice(int n, int k, const std::function<void(const std::vector<int>
     }
 }
 
+// The kitchen a level's round of the meal takes.
+const std::string& LayoutOf(const LevelSettings& level, const std::string& meal)
+{
+    const std::string* file = meal == "Breakfast" ? &level.mLayoutFileBreakfast
+                              : meal == "Lunch"   ? &level.mLayoutFileLunch
+                              : meal == "Dinner"  ? &level.mLayoutFileDinner
+                                                  : &level.mLayoutFile;
+    return file->empty() ? level.mLayoutFile : *file;
+}
+
+// How far each counter slot's bubble may grow, as the board measures it in
+// the kitchen with the number of slots: "kitchen, n" -> room per slot.
+class BubbleRooms {
+public:
+    const std::vector<int>& Of(const std::string& layout, int n)
+    {
+        std::vector<int>& rooms = mRooms[{layout, n}];
+        if (rooms.empty()) {
+            KovaTest::SheetGlobals globals(true); // the machines' shadows, as the levels draw them
+            KovaTest::BoardHarness h;
+            LayoutParser parser(h.mBoard);
+            // The layout reader finds its files below the working folder, as the game does in its pak.
+            const std::filesystem::path saved = std::filesystem::current_path();
+            std::filesystem::current_path(PELMORRA_TEST_DATA_DIR);
+            const bool loaded = parser.LoadFile("levels/" + layout, false);
+            std::filesystem::current_path(saved);
+            EXPECT_TRUE(loaded) << layout << ": " << parser.GetErrorText().ToNarrow();
+            h.mBoard->SetupCustomerSlots(n);
+            for (const CustomerSlot& slot : h.mBoard->mSlots)
+                rooms.push_back(slot.mBubbleRoomUp);
+        }
+        return rooms;
+    }
+
+private:
+    std::map<std::pair<std::string, int>, std::vector<int>> mRooms;
+};
+
 TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
 {
 #if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
@@ -602,22 +645,42 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
     ASSERT_FALSE(badges.empty());
     BubbleInsides insides;
     LargestDishes largest;
+    BubbleRooms rooms;
     std::map<std::string, Smallest> smallest;
     std::set<std::string> seen;
     int checked = 0, cachedChecks = 0;
     OrderScratch scratch;
-    auto check = [&](Customer& customer, const std::string& meal, const std::string& where) {
-        customer.PlaceOrderItems();
-        ExpectOrderInsideItsBubbles(customer, insides.Speech(customer.mBubbleGrowUp), insides.mThought, where, scratch);
-        ExpectReadable(customer, badges, where, smallest[meal]);
+    // In each slot of the level's kitchen: readable where the bubble has
+    // all its room; the figures of each slot with less are reported.
+    auto check = [&](Customer& customer, const std::string& meal, const std::string& where,
+                     const LevelSettings* level) {
+        const std::string layout = level ? LayoutOf(*level, meal) : std::string();
+        const int n = level ? level->mCustomerSlots : 1;
+        const std::vector<int> slotRooms = level ? rooms.Of(layout, n) : std::vector<int>{kMostBubbleGrowthUp};
+        for (size_t slot = 0; slot < slotRooms.size(); ++slot) {
+            customer.SetBubbleRoomUp(slotRooms[slot]);
+            customer.PlaceOrderItems();
+            ExpectOrderInsideItsBubbles(customer, insides.Speech(customer.mBubbleGrowUp), insides.mThought, where,
+                                        scratch);
+            const bool room = slotRooms[slot] >= kMostBubbleGrowthUp;
+            const std::string key = room ? meal
+                                         : layout + " slot " + std::to_string(slot + 1) + " of " + std::to_string(n) +
+                                               " (room " + std::to_string(slotRooms[slot]) + " px)";
+            ExpectReadable(customer, badges, where, smallest[key], room);
+        }
         ++checked;
     };
-    auto checkAll = [&](const CustomerList& customers, const std::string& meal, const std::string& where) {
+    auto checkAll = [&](const CustomerList& customers, const std::string& meal, const std::string& where,
+                        const LevelSettings& level) {
         for (const RefHandle<Customer>& customer : customers) {
-            if (!seen.insert(Describe(*customer)).second)
+            if (!seen.insert(Describe(*customer) + " " + LayoutOf(level, meal) + " " +
+                             std::to_string(level.mCustomerSlots))
+                     .second)
                 continue;
             largest.Add(meal, *customer);
-            check(*customer, meal, where);
+            check(*customer, meal, where, &level);
+            customer->SetBubbleRoomUp(kMostBubbleGrowthUp);
+            customer->PlaceOrderItems();
             if (customer->mBubbleGrowUp > 0 && customer->mType != CUSTOMER_DOGBAG && cachedChecks < 3) {
                 ExpectCachedBubbleAsDrawn(*customer, where);
                 ++cachedChecks;
@@ -631,7 +694,7 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
             RandomSeed(4357);
             const CustomerList customers = Generate(level, kMeals[i % 3], 1, error);
             ASSERT_EQ(error, "") << level.mId;
-            checkAll(customers, kMeals[i % 3], (parser == &expert ? "expert " : "") + level.mId);
+            checkAll(customers, kMeals[i % 3], (parser == &expert ? "expert " : "") + level.mId, level);
         }
     }
     for (int i = 120; i < 136; ++i) {
@@ -641,7 +704,7 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
             RandomSeed(uint32_t(i));
             const CustomerList customers = Generate(level, symbol, 20, error);
             ASSERT_EQ(error, "") << level.mId << " " << symbol;
-            checkAll(customers, symbol, level.mId + " " + symbol);
+            checkAll(customers, symbol, level.mId + " " + symbol, level);
         }
     }
     // The most crowded orders a meal can bring: three or four of its
@@ -656,13 +719,13 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
                     line.mItem = RefHandle<Item>(dishes[size_t(i)]->Clone());
                     c->mOrder.push_back(line);
                 }
-                check(*c, meal, std::string(meal) + " largest dishes");
+                check(*c, meal, std::string(meal) + " largest dishes", nullptr);
             });
     }
-    for (const auto& [meal, least] : smallest)
+    for (const auto& [where, least] : smallest)
         std::printf("%s: smallest scale %.2f, size badge %.1f px (0: none), largest dish %.0f px; bubble grown up to "
                     "%d px\n",
-                    meal.c_str(), double(least.mScale), double(least.mBadge), double(least.mDish), least.mGrowUp);
+                    where.c_str(), double(least.mScale), double(least.mBadge), double(least.mDish), least.mGrowUp);
     gItemChoiceMgr.Clear();
     EXPECT_GT(checked, 100);
     EXPECT_EQ(cachedChecks, 3);
