@@ -105,6 +105,18 @@ int GuestCount(const DualString& description)
     return digits < word ? std::stoi(text.substr(digits, word - digits)) : -1;
 }
 
+// The page rebuilt for a board whose queue brings customer types 0 to n - 1.
+void ShowTypes(BeginLevelScreen& screen, int n)
+{
+    screen.mBoard->mQueue.clear();
+    for (int type = 0; type < n; ++type) {
+        RefHandle<Customer> c(new Customer());
+        c->mType = type;
+        screen.mBoard->mQueue.push_back(c);
+    }
+    screen.BuildCharWidgets();
+}
+
 class BeginLevelScreenTest : public MenuFixture {
 protected:
     /// The game with a player whose newest level is `newest`, playing `play`.
@@ -166,13 +178,7 @@ TEST_F(BeginLevelScreenTest, CaptionReadsOnAPlainGroundForEveryCountOfTypes)
     MemoryImage image;
     image.Create(800, 600);
     for (int n = 1; n <= 22; ++n) {
-        screen->mBoard->mQueue.clear();
-        for (int type = 0; type < n; ++type) {
-            RefHandle<Customer> c(new Customer());
-            c->mType = type;
-            screen->mBoard->mQueue.push_back(c);
-        }
-        screen->BuildCharWidgets();
+        ShowTypes(*screen, n);
         const Rect text = screen->GetCaptionRect();
         ASSERT_FALSE(text.IsEmpty()) << n;
         const BeginLevelCharWidget* last = screen->mCharWidgets.back();
@@ -263,13 +269,7 @@ TEST_F(BeginLevelScreenTest, NoBoxFrameCoversAPortrait)
     for (const bool small : {false, true})
         for (const int n : {1, 5, 10, 11, 15, 20, 21, 22}) {
             SCOPED_TRACE(std::to_string(n) + (small ? " types, small-screen grid" : " types, regular grid"));
-            screen->mBoard->mQueue.clear();
-            for (int type = 0; type < n; ++type) {
-                RefHandle<Customer> c(new Customer());
-                c->mType = type;
-                screen->mBoard->mQueue.push_back(c);
-            }
-            screen->BuildCharWidgets();
+            ShowTypes(*screen, n);
             ASSERT_EQ(screen->mCharWidgets.size(), size_t(n));
             const CharGrid grid(n, screen->mWidth, small);
             for (int i = 0; i < n; ++i) {
