@@ -331,10 +331,11 @@ TEST(DataCheckerKitchenTest, AWaitingItemFailsWhereItsPixelsTouchATableDish)
 }
 
 // Every drawn piece of a kitchen is checked against every other: an oven's
-// lights off its body, the treat tray's bowl on the belt's roller or band, a
-// grown bubble over a pot, a table dish reaching a machine all fail;
-// pieces made to stand together, lights on their body and a bubble grown
-// over what it already stands before pass.
+// lights off its body, the treat tray's bowl on the belt's roller or the
+// work table, its bowl or base on the belt's band, a grown bubble over a
+// pot, a table dish reaching a machine or the treat tray all fail; pieces
+// made to stand together, lights on their body and a bubble grown over what
+// it already stands before pass.
 TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
 {
     using DataCheck::KitchenPiece;
@@ -360,6 +361,10 @@ TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
         {"the tray on the work table",
          {{"samples", "bowl", {400, 300, 40, 30}}, {"workstation", "picture", {380, 320, 100, 80}}},
          {},
+         {"levels/k.xml: samples bowl: (400,300 40x30) meets workstation picture (380,320 100x80)"}},
+        {"the mixer in its frame",
+         {{"fudgebg", "picture", {600, 200, 140, 120}}, {"milkshake", "saucer", {700, 300, 46, 17}}},
+         {},
          {}},
         {"a grown bubble over a pot",
          {pot, {"counter slot 4 of 4", "grown bubble", {320, 150, 100, 90}}},
@@ -375,6 +380,11 @@ TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
          {Shape("Sandwich BottomBun TopBun", 410, 309, {"##", "##"})},
          {"levels/k.xml: Sandwich BottomBun TopBun: on the work table (410,309 2x2) meets fries picture (400,280 "
           "40x30)"}},
+        {"a table dish reaching the treat tray's bowl",
+         {{"samples", "bowl", {400, 250, 90, 60}}, {"workstation", "picture", {380, 320, 100, 80}}},
+         {Shape("Sandwich BottomBun TopBun", 410, 310, {"##", "##"})},
+         {"levels/k.xml: Sandwich BottomBun TopBun: on the work table (410,310 2x2) meets samples bowl (400,250 "
+          "90x60)"}},
         {"a table dish a pixel below a machine",
          {{"fries", "picture", {400, 280, 40, 30}}, {"workstation", "picture", {380, 320, 100, 80}}},
          {Shape("Sandwich BottomBun TopBun", 410, 312, {"##", "##"})},
@@ -401,16 +411,19 @@ TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
         checker.CheckKitchens({kitchen});
         EXPECT_TRUE(checker.Failures().empty());
     }
-    // The treat tray on the belt's band.
-    DataCheck::KitchenLayout kitchen;
-    kitchen.mFile = "k.xml";
-    kitchen.mPieces = {{"samples", "bowl", {10, 10, 5, 5}}};
-    kitchen.mBeltBand = Shape("belt band", 14, 14, {"##", "##"});
-    DataTable::ResourceTable table;
-    DataCheck::DataChecker checker(table, ".");
-    checker.CheckKitchens({kitchen});
-    EXPECT_EQ(checker.Failures(),
-              std::vector<std::string>{"levels/k.xml: samples bowl: (10,10 5x5) meets the belt's band (14,14 2x2)"});
+    // The treat tray on the belt's band: its bowl, and its base too.
+    for (const char* piece : {"bowl", "picture"}) {
+        DataCheck::KitchenLayout kitchen;
+        kitchen.mFile = "k.xml";
+        kitchen.mPieces = {{"samples", piece, {10, 10, 5, 5}}};
+        kitchen.mBeltBand = Shape("belt band", 14, 14, {"##", "##"});
+        DataTable::ResourceTable table;
+        DataCheck::DataChecker checker(table, ".");
+        checker.CheckKitchens({kitchen});
+        EXPECT_EQ(checker.Failures(), std::vector<std::string>{"levels/k.xml: samples " + std::string(piece) +
+                                                               ": (10,10 5x5) meets the belt's band (14,14 2x2)"})
+            << piece;
+    }
 }
 
 } // namespace

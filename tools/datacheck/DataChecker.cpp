@@ -300,9 +300,9 @@ bool MetUngrown(const KitchenLayout& kitchen, const KitchenPiece& bubble, const 
            ungrown->second.Meets(other);
 }
 
-// Stations made to stand together: the sample tray on the work table,
-// the shake mixer in its frame (the counter picture), which holds no other
-// machine; the grown bubbles of two slots, which are never up together
+// Stations made to stand together: the shake mixer in its frame (the
+// counter picture), which holds no other machine, and the belt's end on the
+// work table; the grown bubbles of two slots, which are never up together
 // (their faces and each other are checked where the board draws them); and
 // a grown bubble and what its ungrown picture stands before.
 bool StandTogether(const KitchenLayout& kitchen, const KitchenPiece& a, const KitchenPiece& b)
@@ -310,7 +310,7 @@ bool StandTogether(const KitchenLayout& kitchen, const KitchenPiece& a, const Ki
     if (MetUngrown(kitchen, a, b.mBox) || MetUngrown(kitchen, b, a.mBox))
         return true;
     static const std::set<std::pair<std::string, std::string>> kTogether = {
-        {"samples", "workstation"}, {"fudgebg", "milkshake"}, {"belt", "workstation"}};
+        {"fudgebg", "milkshake"}, {"belt", "workstation"}};
     if (a.mPiece == "grown bubble" && b.mPiece == "grown bubble")
         return true;
     return kTogether.count({a.mStation, b.mStation}) > 0 || kTogether.count({b.mStation, a.mStation}) > 0;
@@ -351,27 +351,25 @@ void DataChecker::CheckOwnParts(const KitchenLayout& kitchen)
     }
 }
 
-// The treat tray's bowl stands clear of the belt's band and roller. Its
-// base reaches the band by the bend and its rim the tallest table dishes:
-// no small move of the tray clears both, so those two wait for new art.
+// The treat tray, its base and its bowl with what it holds, stands clear of
+// the belt's band and rails (its roller is a piece of its own).
 void DataChecker::CheckBeltBand(const KitchenLayout& kitchen)
 {
     for (const KitchenPiece& piece : kitchen.mPieces)
-        if (piece.mStation == "samples" && piece.mPiece == "bowl" && kitchen.mBeltBand.Touches(piece.mBox))
+        if (piece.mStation == "samples" && kitchen.mBeltBand.Touches(piece.mBox))
             Fail("levels/" + kitchen.mFile, piece.mStation + " " + piece.mPiece,
                  piece.mBox.Describe() + " meets the belt's band " + kitchen.mBeltBand.mBox.Describe());
 }
 
 // A dish built to its fullest on the work table stays clear of every piece
-// but the table's own, the belt's (what waits at the belt's end is checked
-// pixel by pixel below) and the treat tray's above it (see CheckBeltBand):
-// the machines beside it and the grown bubbles.
+// but the table's own and the belt's (what waits at the belt's end is
+// checked pixel by pixel below): the machines beside it, the treat tray
+// behind it and the grown bubbles.
 void DataChecker::CheckTableDishes(const KitchenLayout& kitchen)
 {
     for (const PlacedItem& dish : kitchen.mTableDishes)
         for (const KitchenPiece& piece : kitchen.mPieces)
-            if (piece.mStation != "workstation" && piece.mStation != "belt" && piece.mStation != "samples" &&
-                dish.Touches(piece.mBox) &&
+            if (piece.mStation != "workstation" && piece.mStation != "belt" && dish.Touches(piece.mBox) &&
                 !MetUngrown(kitchen, piece, dish.mBox))
                 Fail("levels/" + kitchen.mFile, dish.mName,
                      "on the work table " + dish.mBox.Describe() + " meets " + piece.mStation + " " + piece.mPiece +

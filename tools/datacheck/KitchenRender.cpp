@@ -181,14 +181,18 @@ ScreenBox LightsBox(Kova::Image* lights, const Kova::Point& at)
     return SolidBox([lights, at](Kova::Graphics& g) { g.DrawImage(lights, at.mX, at.mY); });
 }
 
-// The treat tray's bowl lying in its place on the tray.
+// The treat tray's bowl lying in its place on the tray, as full of treats as it gets.
 ScreenBox TrayBowlBox(Kova::TreatStation& tray)
 {
     if (!tray.mTray)
         return {};
     const Kova::FPoint at = tray.GetTrayPoint();
     tray.mTray->SetXY(at.mX, at.mY);
-    return SolidBox([&tray](Kova::Graphics& g) { tray.mTray->Draw(g); });
+    const int treats = tray.mTray->mTreatCount;
+    tray.mTray->mTreatCount = Kova::SamplerItem::kMaxTreats;
+    const ScreenBox box = SolidBox([&tray](Kova::Graphics& g) { tray.mTray->Draw(g); });
+    tray.mTray->mTreatCount = treats;
+    return box;
 }
 
 void AddStationPieces(KitchenLayout& kitchen, Kova::Station& station)
