@@ -135,7 +135,9 @@ void Oven::StartDeliveryFlight()
     mCookShowTick = mSpeedBoost || !flight ? 0 : flight->mDuration;
 }
 
-FPoint Oven::GetBoltPoint() const { return FPoint(float(mHomeOffsetX + 120), float(mHomeOffsetY + 36)); }
+// On the top band, right of the handle: off the body's right side it stood
+// against the next oven.
+FPoint Oven::GetBoltPoint() const { return FPoint(float(mHomeOffsetX + 105), float(mHomeOffsetY + 5)); }
 
 bool Oven::GetBoostTarget(FPoint* out, int ticks)
 {
@@ -223,7 +225,8 @@ Point Oven::GetLightsPoint() const { return Point(mHomeOffsetX + 89, mHomeOffset
 void Oven::DrawLightsOrBolt(Graphics& g, int hiddenRows)
 {
     if (mSpeedBoost && mBoostDelayTicks == 0) {
-        DrawBolt(g, IMAGE_OVEN_BOLT, mHomeOffsetX + 120, mHomeOffsetY + 36, mBoostFadeTicks);
+        const FPoint at = GetBoltPoint();
+        DrawBolt(g, IMAGE_OVEN_BOLT, int(at.mX), int(at.mY), mBoostFadeTicks);
         return;
     }
     if (!mProduct || !IMAGE_OVEN_LIGHTS)

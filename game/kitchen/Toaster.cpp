@@ -33,6 +33,9 @@ constexpr Point kSlotOffsets[Toaster::kSlots] = {{44, 7}, {86, 16}};
 constexpr Point kKnobOffsets[Toaster::kSlots] = {{2, 33}, {44, 43}};
 // Raw items rest this far below their top in the slot.
 constexpr int kRestDepth = 18;
+// The speed bolt's corner from the toaster's point: on its body below the
+// slots' bar, between the two levers (lower, it hung off the body's edge).
+constexpr Point kBoltOffset = {-34, 41};
 
 bool IsRawToastable(ItemType type)
 {
@@ -119,7 +122,7 @@ void Toaster::StartDeliveryFlight()
 bool Toaster::GetBoostTarget(FPoint* out, int ticks)
 {
     if (out)
-        *out = FPoint(static_cast<float>(mX - 34), static_cast<float>(mY + 51));
+        *out = FPoint(static_cast<float>(mX + kBoltOffset.mX), static_cast<float>(mY + kBoltOffset.mY));
     mBoostDelayTicks = ticks;
     return true;
 }
@@ -628,7 +631,7 @@ void Toaster::DrawKnobs(Graphics& g)
 {
     if (mSpeedBoost && mBoostDelayTicks == 0 && IMAGE_TOASTER_BOLT) {
         const int cel = (mBoostFadeTicks == 0 || (mBoostFadeTicks / 20) % 2 == 1) ? 1 : 0;
-        g.DrawImageCell(IMAGE_TOASTER_BOLT, mX - 34, mY + 51, cel);
+        g.DrawImageCell(IMAGE_TOASTER_BOLT, mX + kBoltOffset.mX, mY + kBoltOffset.mY, cel);
     }
     if (!IMAGE_TOASTER_KNOB)
         return;

@@ -331,7 +331,7 @@ TEST(DataCheckerKitchenTest, AWaitingItemFailsWhereItsPixelsTouchATableDish)
 }
 
 // Every drawn piece of a kitchen is checked against every other: an oven's
-// lights off its body, the treat tray's bowl on the belt's roller or the
+// lights or speed bolt off its body, a bolt against the next oven, the treat tray's bowl on the belt's roller or the
 // work table, its bowl or base on the belt's band, a grown bubble over a
 // pot, a table dish reaching a machine or the treat tray all fail; pieces
 // made to stand together, lights on their body and a bubble grown over what
@@ -354,6 +354,16 @@ TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
          {oven, {"oven1", "lights", {210, 120, 15, 30}}},
          {},
          {"levels/k.xml: oven1 lights: (210,120 15x30) stand off its body (100,100 120x80)"}},
+        {"a speed bolt on the body", {oven, {"oven1", "bolt", {200, 105, 8, 14}}}, {}, {}},
+        {"a speed bolt off the body's side",
+         {oven, {"oven1", "bolt", {220, 105, 8, 14}}},
+         {},
+         {"levels/k.xml: oven1 bolt: (220,105 8x14) stands off its body (100,100 120x80)"}},
+        {"a speed bolt against the next oven",
+         {oven, {"oven1", "bolt", {200, 105, 8, 14}}, {"oven2", "picture", {208, 100, 120, 80}}},
+         {},
+         {"levels/k.xml: oven1 picture: (100,100 120x80) meets oven2 picture (208,100 120x80)",
+          "levels/k.xml: oven1 bolt: (200,105 8x14) meets oven2 picture (208,100 120x80)"}},
         {"the bowl on the belt's roller",
          {{"samples", "bowl", {400, 300, 40, 30}}, {"belt", "end roller", {430, 320, 49, 49}}},
          {},

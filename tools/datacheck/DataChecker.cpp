@@ -336,7 +336,7 @@ void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
     }
 }
 
-// A station's cooking lights sit on its body as drawn.
+// A station's cooking lights and its speed bolt sit on its body as drawn.
 void DataChecker::CheckOwnParts(const KitchenLayout& kitchen)
 {
     std::map<std::string, ScreenBox> bodies;
@@ -345,9 +345,11 @@ void DataChecker::CheckOwnParts(const KitchenLayout& kitchen)
             bodies[piece.mStation] = Union(bodies[piece.mStation], piece.mBox);
     for (const KitchenPiece& piece : kitchen.mPieces) {
         const auto body = bodies.find(piece.mStation);
-        if (piece.mPiece == "lights" && body != bodies.end() && !body->second.Holds(piece.mBox))
-            Fail("levels/" + kitchen.mFile, piece.mStation + " lights",
-                 piece.mBox.Describe() + " stand off its body " + body->second.Describe());
+        if ((piece.mPiece == "lights" || piece.mPiece == "bolt") && body != bodies.end() &&
+            !body->second.Holds(piece.mBox))
+            Fail("levels/" + kitchen.mFile, piece.mStation + " " + piece.mPiece,
+                 piece.mBox.Describe() + (piece.mPiece == "lights" ? " stand" : " stands") + " off its body " +
+                     body->second.Describe());
     }
 }
 

@@ -96,14 +96,14 @@ public:
     // its picture shows each part it holds.
     void CheckDishParts(const std::vector<MealDishes>& meals);
     // In every kitchen no piece of one station (its picture, saucer, what
-    // pours or moves, its lights, the treat tray's base and bowl full of
-    // treats, the belt's end roller, a counter slot's bubble at its tallest)
-    // meets a piece of another, unless the two are made to stand together;
-    // a station's cooking lights sit on its body; the treat tray stands
-    // clear of the belt's band; no menu dish, built to its full set of parts
-    // on the work table, touches another station's piece (the treat tray's
-    // too), and no item the robot brings, waiting packed at the belt's end,
-    // touches one.
+    // pours or moves, its lights, its speed bolt, the treat tray's base and
+    // bowl full of treats, the belt's end roller, a counter slot's bubble at
+    // its tallest) meets a piece of another, unless the two are made to
+    // stand together; a station's cooking lights and speed bolt sit on its
+    // body; the treat tray stands clear of the belt's band; no menu dish,
+    // built to its full set of parts on the work table, touches another
+    // station's piece (the treat tray's too), and no item the robot brings,
+    // waiting packed at the belt's end, touches one.
     void CheckKitchens(const std::vector<KitchenLayout>& kitchens);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }

@@ -22,6 +22,7 @@
 #include "game/kitchen/LayoutParser.h"
 #include "game/kitchen/MachineType.h"
 #include "game/kitchen/StationFactory.h"
+#include "game/kitchen/Toaster.h"
 #include "game/kitchen/TozzleTron.h"
 #include "game/kitchen/TreatStation.h"
 #include "game/levels/LevelParser.h"
@@ -195,9 +196,36 @@ ScreenBox TrayBowlBox(Kova::TreatStation& tray)
     return box;
 }
 
+// The speed power-up's bolt on a machine it hastens: an oven, a pot or a toaster.
+Kova::Image* BoltPicture(const Kova::Station& station)
+{
+    if (dynamic_cast<const Kova::Oven*>(&station))
+        return Kova::IMAGE_OVEN_BOLT;
+    if (dynamic_cast<const Kova::BoilingPot*>(&station))
+        return Kova::IMAGE_BOILINGPOT_BOLT;
+    if (dynamic_cast<const Kova::Toaster*>(&station))
+        return Kova::IMAGE_TOASTER_BOLT;
+    return nullptr;
+}
+
+// The bolt in both its cels: each of those machines draws it with its
+// corner at the point the boost's flight ends.
+ScreenBox BoltBox(Kova::Station& station)
+{
+    Kova::Image* bolt = BoltPicture(station);
+    Kova::FPoint at;
+    if (!bolt || !station.GetBoostTarget(&at, 0))
+        return {};
+    return SolidBox([bolt, at](Kova::Graphics& g) {
+        for (int cel = 0; cel < std::max(1, bolt->GetCellCount()); ++cel)
+            g.DrawImageCell(bolt, int(at.mX), int(at.mY), cel);
+    });
+}
+
 void AddStationPieces(KitchenLayout& kitchen, Kova::Station& station)
 {
     const std::string name = StationName(station);
+    AddPiece(kitchen, name, "bolt", BoltBox(station));
     if (const auto* machine = dynamic_cast<const Kova::FillingStation*>(&station)) {
         AddMachinePieces(kitchen, name, *machine);
         if (const auto* oven = dynamic_cast<const Kova::Oven*>(&station))

@@ -52,9 +52,10 @@ inline ScreenBox Union(const ScreenBox& a, const ScreenBox& b)
 struct KitchenPiece {
     std::string mStation; // the layout's id, or the element's kind
     // "picture", "saucer", "pour", "light" (under a saucer), "lights" (of an
-    // oven or pot), "freezer", "bowl" (the treat tray's, full of treats),
-    // "end roller" (the belt's) or "grown bubble" (a counter slot's, grown
-    // as far as the board lets it there)
+    // oven or pot), "bolt" (the speed power-up's, on an oven, pot or
+    // toaster), "freezer", "bowl" (the treat tray's, full of treats), "end
+    // roller" (the belt's) or "grown bubble" (a counter slot's, grown as far
+    // as the board lets it there)
     std::string mPiece;
     ScreenBox mBox;
 };
