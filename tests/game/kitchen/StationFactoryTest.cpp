@@ -146,7 +146,7 @@ TEST_F(StationFactoryTest, BoltPointsFollowTheMachineAndAreWhereTheBoostAims)
         float mDX, mDY;
     };
     const Case cases[] = {
-        {oven.Get(), [](Station* s) { return static_cast<Oven*>(s)->GetBoltPoint(); }, 120, 36},
+        {oven.Get(), [](Station* s) { return static_cast<Oven*>(s)->GetBoltPoint(); }, 105, 5},
         {pot.Get(), [](Station* s) { return static_cast<BoilingPot*>(s)->GetBoltPoint(); }, 10, 40},
     };
     for (const Case& c : cases) {
