@@ -434,6 +434,20 @@ TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
                                                                ": (10,10 5x5) meets the belt's band (14,14 2x2)"})
             << piece;
     }
+    // An item waiting on the belt beside the treat tray: one touching its
+    // base fails, one a pixel apart passes.
+    for (const int x : {15, 16}) {
+        DataCheck::KitchenLayout kitchen;
+        kitchen.mFile = "k.xml";
+        kitchen.mPieces = {{"samples", "picture", {10, 10, 5, 5}}};
+        kitchen.mWaiting.push_back({Shape("Plate", x, 12, {"##"})});
+        DataTable::ResourceTable table;
+        DataCheck::DataChecker checker(table, ".");
+        checker.CheckKitchens({kitchen});
+        const std::vector<std::string> touching = {
+            "levels/k.xml: samples picture: (10,10 5x5) meets Plate (15,12 2x1) waiting on the belt at place 1"};
+        EXPECT_EQ(checker.Failures(), x == 15 ? touching : std::vector<std::string>{}) << x;
+    }
 }
 
 } // namespace

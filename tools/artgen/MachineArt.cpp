@@ -882,6 +882,18 @@ void Worktable(cairo_t* cr, const Recipe& r, const Cell& c)
         Chrome(cr, [=](cairo_t* q) { RoundRect(q, c.w * (0.1 + 0.72 * i), c.h * 0.5, c.w * 0.08, c.h * 0.46, 2); });
 }
 
+// The treat tray's low stand: a slab the plate rests on and two short feet,
+// low enough for the tray to stand between the wall's window and the
+// tallest dishes on the work table.
+void TrayStand(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb color = r.Color("color", "D8402A");
+    auto top = [=](cairo_t* q) { RoundRect(q, 2, 2, c.w - 9, c.h * 0.5, 5); };
+    Body(cr, top, color, MachineStyle());
+    for (int i = 0; i < 2; ++i)
+        Chrome(cr, [=](cairo_t* q) { RoundRect(q, c.w * (0.1 + 0.72 * i), c.h * 0.5, c.w * 0.08, c.h * 0.5 - 5, 2); });
+}
+
 } // namespace
 
 void AddMachineKinds(KindMap& kinds)
@@ -908,6 +920,7 @@ void AddMachineKinds(KindMap& kinds)
     kinds["tron"] = Tron;
     kinds["recycler"] = Recycler;
     kinds["worktable"] = Worktable;
+    kinds["traystand"] = TrayStand;
     kinds["mixerbase"] = DrawMixerBase;
 }
 

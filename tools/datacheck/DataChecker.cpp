@@ -354,13 +354,23 @@ void DataChecker::CheckOwnParts(const KitchenLayout& kitchen)
 }
 
 // The treat tray, its base and its bowl with what it holds, stands clear of
-// the belt's band and rails (its roller is a piece of its own).
+// the belt's band and rails (its roller is a piece of its own) and of the
+// items waiting on the belt, which the tray draws over itself.
 void DataChecker::CheckBeltBand(const KitchenLayout& kitchen)
 {
-    for (const KitchenPiece& piece : kitchen.mPieces)
-        if (piece.mStation == "samples" && kitchen.mBeltBand.Touches(piece.mBox))
+    for (const KitchenPiece& piece : kitchen.mPieces) {
+        if (piece.mStation != "samples")
+            continue;
+        if (kitchen.mBeltBand.Touches(piece.mBox))
             Fail("levels/" + kitchen.mFile, piece.mStation + " " + piece.mPiece,
                  piece.mBox.Describe() + " meets the belt's band " + kitchen.mBeltBand.mBox.Describe());
+        for (size_t place = 0; place < kitchen.mWaiting.size(); ++place)
+            for (const PlacedItem& item : kitchen.mWaiting[place])
+                if (item.Touches(piece.mBox))
+                    Fail("levels/" + kitchen.mFile, piece.mStation + " " + piece.mPiece,
+                         piece.mBox.Describe() + " meets " + item.mName + " " + item.mBox.Describe() +
+                             " waiting on the belt at place " + std::to_string(place + 1));
+    }
 }
 
 // A dish built to its fullest on the work table stays clear of every piece

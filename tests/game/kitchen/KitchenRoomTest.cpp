@@ -46,11 +46,11 @@ constexpr size_t kRoomTestPictureSlot = 0, kRoomTestCloud1Slot = 1, kRoomTestClo
 const char* const kRoomTestLayouts[] = {"kitchen_breakfast", "kitchen_lunch", "kitchen_dinner"};
 
 // Machines made to stand together: the robot's belt runs under the trash
-// can, the sample tray and the work table; the milkshake mixer stands in its
-// frame (the panel, which holds no other machine), the sample tray on the work table.
+// can, the sample tray (which draws the belt's items) and the work table;
+// the milkshake mixer stands in its frame (the panel, which holds no other
+// machine).
 const std::set<std::pair<std::string, std::string>> kMachinesStandingTogether = {
-    {"tozzletron", "trash"}, {"tozzletron", "samples"}, {"tozzletron", "workstation"},
-    {"fudgebg", "milkshake"}, {"samples", "workstation"}};
+    {"tozzletron", "trash"}, {"tozzletron", "samples"}, {"tozzletron", "workstation"}, {"fudgebg", "milkshake"}};
 
 struct RoomTestMachine {
     std::string mName;
