@@ -201,6 +201,8 @@ const StringRead kReads[] = {
     {"kSaveWithheldText", kSaveWithheldText, kSaveWithheldText, 1, "withheld save notice", "", 1, 1, F},
     {"kSaveNotReadTitle", kSaveNotReadTitle, kSaveNotReadTitle, 1, "save notice title", "", 0, 0, 0},
     {"kSaveNotReadText", kSaveNotReadText, kSaveNotReadText, 1, "unread save file notice", "", 1, 1, F},
+    {"kMapClosedSignFirst", kMapClosedSignFirst, kMapClosedSignLast, 1, "closed buildings' names on the map", "", 0, 0,
+     0},
 };
 
 #undef TROPHY_KEYS
