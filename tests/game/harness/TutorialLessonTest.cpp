@@ -1385,8 +1385,9 @@ const RefusedCase kRefusedCases[] = {
      true},
     {"Step49RefusesAPlainClick", 6, "levels/kitchen_breakfast.xml", ReachToasterNoClicks, "belt", ITEM_WaffleRaw, 1,
      true, true},
+    // Silent, as the belt simply does not offer the item; the bubble still shows it.
     {"BeltRefusesAnotherType", 4, "levels/kitchen_dinner.xml", ReachOvenRawOnly, "belt", ITEM_PlateEntreeSmall, 1,
-     false, false},
+     false, true},
     {"TurboClickWithNobodyToServe", 9, "levels/kitchen_lunch.xml", ReachTurboClick, "tipmeter", ITEM_TYPE_NONE, 0,
      false, false},
 };
