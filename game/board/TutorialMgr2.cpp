@@ -44,10 +44,11 @@ constexpr int kIconShowAge = 14;   // the right-mouse icon appears once the bubb
 constexpr int kIconBlinkPeriod = 30;
 constexpr int kFlashCount = 10000; // a flashed station blinks for the rest of the step
 constexpr int kBubbleCloseTicks = 10;
-// A refused click shakes the bubble sideways: three swings in 0.3 s, dying
-// away from 8 px, small enough to keep the text readable while it moves.
-constexpr int kNudgeTicks = 30;
-constexpr int kNudgeSwingTicks = 10;
+// A refused click shakes the bubble sideways: three swings in 0.45 s, dying
+// away from 8 px, slow enough to catch the eye and small enough to keep the
+// text readable while it moves.
+constexpr int kNudgeTicks = 45;
+constexpr int kNudgeSwingTicks = 15;
 constexpr float kNudgePixels = 8.0f;
 constexpr int kRetryDelay = 30; // the thrown item falls in before the exercise goes back
 constexpr const char* kTrashName = "trash";

@@ -1486,7 +1486,7 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
     EXPECT_EQ(ErrorSounds(), errors + (c.mErrorSound ? 1 : 0));
     if (c.mBubbleShakes) {
         // A muted player sees the refusal: the bubble swings to both sides, then stands where it stood.
-        const std::set<int> shaking = LessonLeftEdges(*mHarness, Tutorial(), 30);
+        const std::set<int> shaking = LessonLeftEdges(*mHarness, Tutorial(), 45);
         EXPECT_TRUE(shaking.size() > 1 && *shaking.begin() < edge && *shaking.rbegin() > edge)
             << "left edges " << ::testing::PrintToString(shaking) << " around " << edge;
         EXPECT_EQ(LessonLeftEdges(*mHarness, Tutorial(), 20), std::set<int>{edge});
