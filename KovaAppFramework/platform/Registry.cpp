@@ -377,7 +377,7 @@ void LoadRegistryFile(const std::string& path)
     if (!ReadFileRange(path, bytes, 0, 0, fileSize)) {
         // A file that is there but cannot be read may still hold the settings.
         if (FileExists(path)) {
-            GetSaveNotices().Damaged(path, std::string());
+            GetSaveNotices().Unreadable(path);
             State().mKeepFile = true;
         }
         State().mRoot = new FRegKey();

@@ -53,6 +53,15 @@ void SaveNotices::Damaged(const std::string& file, const std::string& copy)
         mPending.push_back({kind, file, copy});
 }
 
+void SaveNotices::Unreadable(const std::string& file)
+{
+    mFailing.insert(file); // nothing of this run will be saved in it
+    if (!mTold.insert(ToldKey(SaveNotice::Kind::Unreadable, file)).second)
+        return; // met again at every load of its player
+    LogText("%s could not be read; it is left as it is and not saved over", file.c_str());
+    mPending.push_back({SaveNotice::Kind::Unreadable, file, std::string()});
+}
+
 void SaveNotices::WriteResult(const std::string& file, bool ok, int error)
 {
     if (ok) {

@@ -17,7 +17,8 @@ namespace Kova {
 struct SaveNotice {
     enum class Kind {
         Damaged,          // could not be read; copied aside, play goes on fresh
-        Kept,             // could not be read nor copied; left alone and not saved over
+        Kept,             // damaged and could not be copied; left alone and not saved over
+        Unreadable,       // there but could not be opened for reading; left alone and not saved over
         WriteFailed,      // a save of it could not be written
         Restored,         // a player file the list did not name is back in it
         Missing,          // a player the list records as saved has no file
@@ -36,9 +37,13 @@ public:
     /// A damaged file copied to copy (empty: the copy failed and the file is
     /// kept, which counts as a failing save from now on: nothing is saved in it).
     void Damaged(const std::string& file, const std::string& copy);
+    /// A file that is there but could not be read at all (no permission, a
+    /// lock, not a plain file): nothing says it is damaged, so it is told as
+    /// unread, left alone and, like a kept file, never saved over in this run.
+    void Unreadable(const std::string& file);
     /// The outcome of a save of file; error is the system's error number of a failure (0: unknown).
     void WriteResult(const std::string& file, bool ok, int error);
-    /// A save of a file that is left alone (it could not be read nor copied)
+    /// A save of a file that is left alone (Kept or Unreadable)
     /// was not written: the latest progress is not saved, as after a failed write.
     void Withheld(const std::string& file);
     /// A file the run will have to write cannot be written (error: the

@@ -1,5 +1,6 @@
-// Telling the player about the save files: a file that could not be read (and
-// was copied aside) or a save that could not be written. The notices wait
+// Telling the player about the save files: a damaged file (copied aside or
+// left alone), a file that could not be opened for reading, or a save that
+// could not be written. The notices wait
 // until a screen between levels is up with no dialog open, then come one
 // message box at a time.
 
@@ -33,6 +34,11 @@ void MyApp::ShowNextSaveNotice()
         text = GameStrings::Format(StringId::kSaveDamagedText, file, DualString(notice.mDetail));
         break;
     case SaveNotice::Kind::Kept: text = GameStrings::Format(StringId::kSaveKeptText, file); break;
+    case SaveNotice::Kind::Unreadable:
+        // Nothing says such a file is damaged: it may only be locked or not ours to read.
+        title = StringId::kSaveNotReadTitle;
+        text = GameStrings::Format(StringId::kSaveNotReadText, file);
+        break;
     case SaveNotice::Kind::WriteFailed:
         title = StringId::kSaveFailedTitle;
         text = GameStrings::Format(StringId::kSaveFailedText, file, DualString(notice.mDetail));

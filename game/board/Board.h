@@ -414,6 +414,8 @@ private:
     Point ClampToBoard(int x, int y) const;
     void PressWithItem(int click);
     void PressEmptyHanded(int x, int y, int click);
+    /// A refused click: the error sound, and in a lesson the step's bubble shakes.
+    void RefuseClick();
     /// The tutorial hears of the new hand and the red border stops.
     void OnHandChanged();
     bool TakeFirstItemAt(int x, int y);

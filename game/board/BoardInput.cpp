@@ -164,17 +164,17 @@ void Board::PressWithItem(int click)
     }
     (void)DropHeldItem(click, false);
     if (IsRightClick(click) && !AutoServeItem(nullptr, false) && mHeld)
-        PlayGameSound(SOUND_ERROR);
+        RefuseClick();
 }
 
 void Board::PressEmptyHanded(int x, int y, int click)
 {
     if (IsRightClick(click) && mHoveredItem && !AutoServeItem(mHoveredItem.Get(), true)) {
-        PlayGameSound(SOUND_ERROR);
+        RefuseClick();
         return;
     }
     if (IsLeftClick(click) && IsTutorialActive() && !mTutorial->AllowsClick()) {
-        PlayGameSound(SOUND_ERROR);
+        RefuseClick();
         return;
     }
     if (PickUpHoveredItem(0)) {
@@ -186,7 +186,14 @@ void Board::PressEmptyHanded(int x, int y, int click)
             PlayGameSound(SOUND_PICKUP);
     }
     if (IsRightClick(click) && !AutoServeItem(nullptr, false) && mHeld)
-        PlayGameSound(SOUND_ERROR);
+        RefuseClick();
+}
+
+void Board::RefuseClick()
+{
+    PlayGameSound(SOUND_ERROR);
+    if (IsTutorialActive())
+        mTutorial->OnClickRefused();
 }
 
 // --- The hand ---
@@ -371,7 +378,7 @@ bool Board::DropHeldItem(int click, bool testOnly)
     if (testOnly)
         return TestDropOn(target.Get());
     if (target && IsTutorialActive() && !mTutorial->IsExpectedTarget(target.Get())) {
-        PlayGameSound(SOUND_ERROR);
+        RefuseClick();
         return false;
     }
     BeginDropScope();
@@ -398,7 +405,7 @@ bool Board::DropOn(Station* target)
     RefHandle<Item> held = mHeld;
     RefHandle<Item> handBack;
     if (!target || !target->DropItem(held.Get(), false, &handBack)) {
-        PlayGameSound(SOUND_ERROR);
+        RefuseClick();
         return false;
     }
     SetHeldItem(handBack.Get());
@@ -433,7 +440,7 @@ bool Board::TakeHoveredItem(Station* station, Item* item)
     if (!station || !item)
         return false;
     if (IsTutorialActive() && !mTutorial->IsExpectedSource(station)) {
-        PlayGameSound(SOUND_ERROR);
+        RefuseClick();
         return false;
     }
     RefHandle<Item> taken = station->TakeItem(item);
@@ -572,7 +579,7 @@ void Board::UseSamplePlate()
     if (!mHeld || mHeld->mType != kSamplePlate)
         return;
     if (IsTutorialActive() && !mTutorial->AllowsRightClick()) {
-        PlayGameSound(SOUND_ERROR);
+        RefuseClick();
         return;
     }
     if (!mTreatTray || !mTreatTray->ReturnTray(mHeld.Get()))

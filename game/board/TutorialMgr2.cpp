@@ -26,7 +26,9 @@
 #include "game/resources/StringIds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <vector>
 
 namespace Kova {
@@ -42,6 +44,12 @@ constexpr int kIconShowAge = 14;   // the right-mouse icon appears once the bubb
 constexpr int kIconBlinkPeriod = 30;
 constexpr int kFlashCount = 10000; // a flashed station blinks for the rest of the step
 constexpr int kBubbleCloseTicks = 10;
+// A refused click shakes the bubble sideways: three swings in 0.45 s, dying
+// away from 8 px, slow enough to catch the eye and small enough to keep the
+// text readable while it moves.
+constexpr int kNudgeTicks = 45;
+constexpr int kNudgeSwingTicks = 15;
+constexpr float kNudgePixels = 8.0f;
 constexpr int kRetryDelay = 30; // the thrown item falls in before the exercise goes back
 constexpr const char* kTrashName = "trash";
 // The stations an exercise may leave items in, emptied when it starts again.
@@ -282,6 +290,8 @@ void TutorialMgr2::Update()
         SeatPendingCustomers();
     if (mPendingTicks > 0 && --mPendingTicks == 0 && mPendingStep != 0)
         SetStep(mPendingStep, false);
+    if (mNudgeTicks > 0)
+        --mNudgeTicks;
     if (mBubble)
         mBubble->Update();
     for (auto it = mClosingBubbles.begin(); it != mClosingBubbles.end();) {
@@ -293,6 +303,8 @@ void TutorialMgr2::Update()
 void TutorialMgr2::Draw(Graphics& g)
 {
     if (mBubble) {
+        const int nudge = GetBubbleNudge();
+        g.Translate(nudge, 0);
         mBubble->Draw(g);
         Image* icon = IMAGE_RIGHTMOUSE;
         if (IsIconShown() && icon) {
@@ -303,9 +315,28 @@ void TutorialMgr2::Draw(Graphics& g)
             if (lit && (mBubble->mAge / kIconBlinkPeriod) % 2 == 1)
                 g.DrawImage(lit, x, y);
         }
+        g.Translate(-nudge, 0);
     }
     for (const auto& bubble : mClosingBubbles)
         bubble->Draw(g);
+}
+
+int TutorialMgr2::GetBubbleNudge() const
+{
+    if (mNudgeTicks <= 0 || !mBubble)
+        return 0;
+    const float elapsed = static_cast<float>(kNudgeTicks - mNudgeTicks);
+    const float swing = std::cos(elapsed * 2.0f * std::numbers::pi_v<float> / kNudgeSwingTicks);
+    return static_cast<int>(std::lround(kNudgePixels * swing * static_cast<float>(mNudgeTicks) / kNudgeTicks));
+}
+
+void TutorialMgr2::OnClickRefused()
+{
+    // Only a bubble that stands open can show it: one not yet popped in or
+    // already closing is about to give way to the next step's.
+    if (!mBubble || mBubble->mAge < 0 || mBubble->mEndTime != 0)
+        return;
+    mNudgeTicks = kNudgeTicks;
 }
 
 bool TutorialMgr2::IsIconShown() const
@@ -923,11 +954,13 @@ void TutorialMgr2::CloseBubble()
     mBubble->mEndTime = std::max(mBubble->mEndTime, mBubble->mAge + kBubbleCloseTicks);
     mClosingBubbles.push_back(mBubble);
     mBubble.Reset();
+    mNudgeTicks = 0;
 }
 
 void TutorialMgr2::ReleaseBubble()
 {
     mBubble.Reset();
+    mNudgeTicks = 0;
 }
 
 Item* TutorialMgr2::FindItemOfType(ItemType type) const

@@ -84,6 +84,9 @@ public:
     /// The right-mouse icon shows: asked for by the bubble's text, once it has
     /// popped in (past its 14th tick) and while it is not closing.
     [[nodiscard]] bool IsIconShown() const;
+    /// How far the bubble is drawn from its place this tick: a short sideways
+    /// shake after a refused click, 0 otherwise.
+    [[nodiscard]] int GetBubbleNudge() const;
     /// Where an icon of the size is drawn at the bubble: mIconX from the right
     /// edge, mIconY from the top, or a negative mIconY from the bottom.
     [[nodiscard]] Point GetIconPosition(int iconWidth, int iconHeight) const;
@@ -122,6 +125,9 @@ public:
     [[nodiscard]] bool ExpectsTipMeterClick(const Station* meter) const;
     /// The robot's banner flight ended.
     void OnRobotExit();
+    /// The board refused a click the step does not want: the open bubble shakes
+    /// briefly, so the refusal shows with the sound off too.
+    void OnClickRefused();
 
     // --- Used by the lesson script ---
     /// Enters a step; again: a re-entry that skips the one-time effects.
@@ -215,6 +221,8 @@ public:
     std::list<RefHandle<BubbleText>> mClosingBubbles;
     int mLesson = 0;
     int mServeCount = 0;
+    /// Ticks left of the bubble's shake after a refused click.
+    int mNudgeTicks = 0;
     /// The exercise goes back after a thrown item (to the pending step).
     bool mRetrying = false;
     /// The step at which the held item was taken into an empty hand.

@@ -381,7 +381,7 @@ size_t ConveyorBelt::FindEntry(const Item* item) const
 
 // --- Taking ---
 
-RefHandle<Item> ConveyorBelt::TakeItemAt(int x, int y, bool peekOnly)
+size_t ConveyorBelt::ItemIndexAt(int x, int y) const
 {
     size_t best = mItems.size();
     bool bestExact = false;
@@ -397,12 +397,29 @@ RefHandle<Item> ConveyorBelt::TakeItemAt(int x, int y, bool peekOnly)
             bestExact = exact;
         }
     }
+    return best;
+}
+
+RefHandle<Item> ConveyorBelt::TakeItemAt(int x, int y, bool peekOnly)
+{
+    const size_t best = ItemIndexAt(x, y);
     if (best == mItems.size() || !TutorialAllowsType(mItems[best]->mType))
         return RefHandle<Item>();
     RefHandle<Item> taken = mItems[best];
     if (!peekOnly)
         RemoveEntry(best);
     return taken;
+}
+
+bool ConveyorBelt::HandleClick(int x, int y)
+{
+    // A click on an item the lesson does not let go of takes nothing: the
+    // lesson shows that it was refused.
+    const size_t at = ItemIndexAt(x, y);
+    if (at != mItems.size() && !TutorialAllowsType(mItems[at]->mType))
+        if (TutorialMgr2* tutorial = GetTutorialMgr())
+            tutorial->OnClickRefused();
+    return false;
 }
 
 RefHandle<Item> ConveyorBelt::TakeItem(Item* item)

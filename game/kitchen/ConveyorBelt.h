@@ -48,6 +48,8 @@ public:
     void ReportItems(AvailableItems* available) override;
     void GetItems(std::vector<Item*>& items) override;
     RefHandle<Item> TakeItemAt(int x, int y, bool peekOnly) override;
+    /// A click that finds only an item the lesson refuses tells the lesson.
+    bool HandleClick(int x, int y) override;
     RefHandle<Item> TakeItem(Item* item) override;
     bool ReleaseItem(Item* item, bool force) override;
     /// Forgets every item (the items keep their index and look).
@@ -106,6 +108,8 @@ private:
     void RemoveEntry(size_t entry);
     /// The entry holding the item, or mItems.size().
     size_t FindEntry(const Item* item) const;
+    /// The item a click at (x, y) lands on (pixel hits first, then the lowest); the count when none.
+    [[nodiscard]] size_t ItemIndexAt(int x, int y) const;
     /// The robot's build progress in points; 0 without a robot.
     float RobotProgress() const;
 };

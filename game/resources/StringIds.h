@@ -423,9 +423,15 @@ constexpr int kTutorialPlateOtherEgg = 1836;
 constexpr int kTutorialPlateEggs = 1837;
 // A save not written because its file could not be read and is left alone.
 constexpr int kSaveWithheldText = 1838;
+// A save file there but not opened for reading: not told as damaged.
+constexpr int kSaveNotReadTitle = 1839;
+constexpr int kSaveNotReadText = 1840;
+// The names on the closed buildings' boards on the map, stages 2..8.
+constexpr int kMapClosedSignFirst = 1841;
+constexpr int kMapClosedSignLast = 1847;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1839;
+constexpr int kStringCount = 1848;
 
 } // namespace StringId
 } // namespace Kova

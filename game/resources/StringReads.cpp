@@ -199,6 +199,10 @@ const StringRead kReads[] = {
     {"kSaveUnreadableText", kSaveUnreadableText, kSaveUnreadableText, 1, "unreadable save folder notice", "", 2, 2, F},
     {"kTutorialPlateBacon", kTutorialPlateBacon, kTutorialPlateEggs, 1, "first lesson's plate bubbles", BUBBLE_KEYS, 0, 0, 0},
     {"kSaveWithheldText", kSaveWithheldText, kSaveWithheldText, 1, "withheld save notice", "", 1, 1, F},
+    {"kSaveNotReadTitle", kSaveNotReadTitle, kSaveNotReadTitle, 1, "save notice title", "", 0, 0, 0},
+    {"kSaveNotReadText", kSaveNotReadText, kSaveNotReadText, 1, "unread save file notice", "", 1, 1, F},
+    {"kMapClosedSignFirst", kMapClosedSignFirst, kMapClosedSignLast, 1, "closed buildings' names on the map", "", 0, 0,
+     0},
 };
 
 #undef TROPHY_KEYS

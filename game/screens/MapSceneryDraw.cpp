@@ -76,6 +76,34 @@ const Building kBuildings[kMapStages] = {
     {&IMAGE_MAP_PAGODA_DINGY, {240, 451}, &IMAGE_MAP_PAGODA_SHINY, {240, 451}},
 };
 
+/// The name board painted on a closed building's picture, in the picture's
+/// own pixels: its centre and size. Its letters, a few pixels tall and grey
+/// on grey, do not read at 1:1, so the map paints a larger board with the
+/// name in a font of ours over it.
+struct ClosedSign {
+    Point mCentre;
+    int mWidth, mHeight;
+};
+
+const ClosedSign kClosedSigns[kMapStages] = {
+    {{0, 0}, 0, 0},     {{65, 54}, 47, 13}, {{49, 42}, 59, 10}, {{70, 57}, 56, 17},
+    {{90, 53}, 65, 12}, {{68, 41}, 89, 13}, {{75, 50}, 51, 10}, {{63, 58}, 72, 14},
+};
+
+constexpr uint32_t kClosedSignEdge = 0x2A2622;
+constexpr uint32_t kClosedSignBoard = 0x57504A;
+/// Pale and a little warm: worn, yet clear against the dark board.
+constexpr uint32_t kClosedSignInk = 0xE4DCCF;
+constexpr int kClosedSignPadX = 4;
+constexpr int kClosedSignPadY = 2;
+
+/// A board with its corners cut by one pixel.
+void FillBoard(Graphics* g, const Rect& r)
+{
+    g->FillRect(r.mX + 1, r.mY, r.mWidth - 2, r.mHeight);
+    g->FillRect(r.mX, r.mY + 1, r.mWidth, r.mHeight - 2);
+}
+
 /// The billboard's 38 light bulbs, chased round from the bottom right.
 const std::vector<Point>& BillboardLights()
 {
@@ -173,6 +201,7 @@ bool MapScreen::DrawClosedBuilding(Graphics* g, int stage, int x, int y)
     Image* picture = kBuildings[stage - 1].mClosed ? *kBuildings[stage - 1].mClosed : nullptr;
     if (picture)
         g->DrawImage(picture, x, y);
+    DrawClosedSign(g, stage);
     const int dustTicks = ShownDustTicks(0);
     if (!mDustOrder.empty() && mDustOrder.front() == stage && dustTicks < 200 && IMAGE_MAP_DUST && picture) {
         const int alpha = MapScenery::DustAlpha(dustTicks);
@@ -182,6 +211,38 @@ bool MapScreen::DrawClosedBuilding(Graphics* g, int stage, int x, int y)
         DrawFaded(g, IMAGE_MAP_DUST, dx, dy, cell, alpha);
     }
     return true;
+}
+
+Rect MapScreen::ClosedSignRect(int stage)
+{
+    Font* font = FONT_LABEL_SMALL;
+    if (stage < 2 || stage > kMapStages || !font)
+        return Rect();
+    const ClosedSign& sign = kClosedSigns[stage - 1];
+    const DualString name = GameStrings::Get(StringId::kMapClosedSignFirst + stage - 2);
+    // At least as large as the painted board, so none of its small letters peep out.
+    const int w = std::max(sign.mWidth, font->StringWidth(name) + 2 * kClosedSignPadX);
+    const int h = std::max(sign.mHeight, font->GetAscent() + 2 * kClosedSignPadY + 2);
+    const Point at = kBuildings[stage - 1].mClosedAt;
+    return Rect(at.mX + sign.mCentre.mX - w / 2, at.mY + sign.mCentre.mY - h / 2, w, h);
+}
+
+void MapScreen::DrawClosedSign(Graphics* g, int stage)
+{
+    const Rect board = ClosedSignRect(stage);
+    Font* font = FONT_LABEL_SMALL;
+    if (board.mWidth <= 0 || !font)
+        return;
+    const DualString name = GameStrings::Get(StringId::kMapClosedSignFirst + stage - 2);
+    g->SetColor(Color(kClosedSignEdge));
+    FillBoard(g, board);
+    g->SetColor(Color(kClosedSignBoard));
+    FillBoard(g, Rect(board.mX + 1, board.mY + 1, board.mWidth - 2, board.mHeight - 2));
+    g->SetFont(font);
+    g->SetColor(Color(kClosedSignInk));
+    // Capitals only: centred on their own height, not on the font's descent.
+    const int baseline = board.mY + (board.mHeight + font->GetAscent()) / 2 - 1;
+    g->DrawString(name, board.mX + (board.mWidth - font->StringWidth(name)) / 2, baseline);
 }
 
 void MapScreen::DrawBuilding(Graphics* g, int stage, bool deferred)

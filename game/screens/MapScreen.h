@@ -111,6 +111,8 @@ public:
     // Buildings (draw through these; Part of the scenery's order).
     /// Draws the closed building with its dust; false when open or revealing.
     bool DrawClosedBuilding(Graphics* g, int stage, int x, int y);
+    /// Where a closed building's name board stands on the map (stage 2..8; empty otherwise).
+    [[nodiscard]] static Rect ClosedSignRect(int stage);
     /// Draws the open building with its highlight, or its zoom in the deferred pass.
     void DrawBuilding(Graphics* g, int stage, bool deferred);
     /// The building button over a stage's building (0..7) or the billboard (8).
@@ -215,6 +217,8 @@ private:
     void DrawLantern(Graphics* g, Image* image, int x, int y, int time, int period, int frameTime);
     void DrawWave(Graphics* g, const ImageAnim& anim, int time, int x, int y);
     void DrawFish(Graphics* g, int time, int x, int y);
+    /// The closed building's name board, readable at 1:1.
+    void DrawClosedSign(Graphics* g, int stage);
     /// A sign drawn unless its timer is in a dark moment.
     void DrawSign(Graphics* g, int timer, Image* image, int x, int y);
 };

@@ -4,6 +4,7 @@
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "game/items/DishHelpers.h"
 #include "game/items/Item.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace Kova {
@@ -64,22 +66,89 @@ void HelpCanvas::Room(Image* room, int counterY)
     mRoomHeight = room->GetHeight() * 500 / mRoomWidth;
     mRoomTop = counterY - 237 * mRoomHeight / std::max(1, room->GetHeight());
     mG.DrawImageStretched(room, 0, mRoomTop, 500, mRoomHeight);
+    if (mBare) {
+        Graphics bare(mBare.get());
+        DrawRoomOnly(bare);
+    }
+}
+
+void HelpCanvas::WatchCovers(MemoryImage& page)
+{
+    mPage = &page;
+    mBare = std::make_unique<MemoryImage>();
+    mBare->Create(page.GetWidth(), page.GetHeight());
+    std::copy_n(page.GetBits(), size_t(page.GetWidth()) * size_t(page.GetHeight()), mBare->GetBits());
+}
+
+void HelpCanvas::NoteDrawnUnder(const Rect& area, const char* what)
+{
+    if (!mPage)
+        return;
+    const int w = mPage->GetWidth();
+    const Rect r = area.Intersection(Rect(0, 0, w, mPage->GetHeight()));
+    const uint32_t* page = mPage->GetBits();
+    const uint32_t* bare = mBare->GetBits();
+    int hidden = 0;
+    for (int y = r.mY; y < r.mY + r.mHeight; ++y)
+        for (int x = r.mX; x < r.mX + r.mWidth; ++x)
+            hidden += page[y * w + x] != bare[y * w + x] ? 1 : 0;
+    if (hidden > 0)
+        mCovers.push_back(std::string(what) + " at (" + std::to_string(area.mX) + ", " + std::to_string(area.mY) +
+                          ", " + std::to_string(area.mWidth) + " x " + std::to_string(area.mHeight) + ") hides " +
+                          std::to_string(hidden) + " pixels drawn before it");
+}
+
+template <class Draw> void HelpCanvas::Drawn(const char* what, Draw draw)
+{
+    if (!mPage || mPanels.empty()) {
+        draw();
+        return;
+    }
+    const int w = mPage->GetWidth();
+    const std::vector<uint32_t> before(mPage->GetBits(), mPage->GetBits() + size_t(w) * size_t(mPage->GetHeight()));
+    draw();
+    const uint32_t* after = mPage->GetBits();
+    for (const Rect& panel : mPanels) {
+        const Rect r = panel.Intersection(Rect(0, 0, w, mPage->GetHeight()));
+        int covered = 0;
+        for (int y = r.mY; y < r.mY + r.mHeight; ++y)
+            for (int x = r.mX; x < r.mX + r.mWidth; ++x)
+                covered += after[y * w + x] != before[size_t(y * w + x)] ? 1 : 0;
+        if (covered > 0)
+            mCovers.push_back(std::string(what) + " drawn over the text panel at (" + std::to_string(panel.mX) + ", " +
+                              std::to_string(panel.mY) + ") covers " + std::to_string(covered) + " of its pixels");
+    }
+}
+
+void HelpCanvas::DrawPanel(const Rect& panel)
+{
+    NoteDrawnUnder(panel, "a text panel");
+    // A window half under a panel reads as a grey box sticking out from
+    // behind it: the window goes, the plain wall stays.
+    HideWindowUnder(panel);
+    Panel(mG, panel.mX, panel.mY, panel.mWidth, panel.mHeight);
+    mPanels.push_back(panel);
 }
 
 void HelpCanvas::HideWindowUnder(const Rect& band)
 {
     if (!mRoom)
         return;
-    // The window with its frame's shadow; the wall left of it is plain.
-    const RoomLayout::Box& window = RoomLayout::kOutlook;
-    const Rect source(window.x - 4, window.y - 2, window.w + 8, window.h + 6);
-    const int top = PageY(source.mY), bottom = PageY(source.mY + source.mHeight);
-    const int left = RoomX(source.mX), right = RoomX(source.mX + source.mWidth);
-    const bool underBand = top < band.mY + band.mHeight && right > band.mX && left < band.mX + band.mWidth;
-    if (bottom <= 0 || !underBand)
+    const Rect cover = Window();
+    const bool underBand = !cover.Intersection(band).IsEmpty();
+    // Once is enough: the wall drawn again would cut into the panels since laid over it.
+    if (cover.mY + cover.mHeight <= 0 || !underBand || mWindowHidden)
         return;
+    mWindowHidden = true;
+    NoteDrawnUnder(cover, "the wall drawn over the window");
+    // The wall left of the window is plain.
+    const Rect source = WindowSource();
     const Rect wall(source.mX - source.mWidth - 8, source.mY, source.mWidth, source.mHeight);
-    mG.DrawImageStretched(mRoom, Rect(left, top, right - left, bottom - top), wall);
+    mG.DrawImageStretched(mRoom, cover, wall);
+    if (mBare) {
+        Graphics bare(mBare.get());
+        bare.DrawImageStretched(mRoom, cover, wall);
+    }
 }
 
 int HelpCanvas::RoomX(int x) const
@@ -90,6 +159,20 @@ int HelpCanvas::RoomX(int x) const
 int HelpCanvas::PageY(int y) const
 {
     return mRoomTop + y * mRoomHeight / std::max(1, mRoom ? mRoom->GetHeight() : 1);
+}
+
+Rect HelpCanvas::WindowSource()
+{
+    const RoomLayout::Box& window = RoomLayout::kOutlook;
+    return Rect(window.x - 4, window.y - 2, window.w + 8, window.h + 6);
+}
+
+Rect HelpCanvas::Window() const
+{
+    const Rect source = WindowSource();
+    const int top = PageY(source.mY), bottom = PageY(source.mY + source.mHeight);
+    const int left = RoomX(source.mX), right = RoomX(source.mX + source.mWidth);
+    return Rect(left, top, right - left, bottom - top);
 }
 
 Rect HelpCanvas::NameBoard() const
@@ -115,8 +198,7 @@ void HelpCanvas::Heading(const char* text)
     // A panel as wide as the heading, so that the room's name board beside
     // it shows whole; no window half under it.
     const Rect band((500 - w) / 2, 0, w, 4 + h);
-    HideWindowUnder(band);
-    Panel(mG, band.mX, band.mY, band.mWidth, band.mHeight);
+    DrawPanel(band);
     mG.SetFont(font);
     mG.SetColor(Color(kHeadingInk));
     mG.DrawString(text, band.mX + 14, 4 + 4 + font->GetAscent());
@@ -131,7 +213,7 @@ int HelpCanvas::Text(const char* text, int x, int y, int w, bool bold)
     // Measured in the font it is drawn in: the bold one is wider and wraps sooner.
     mG.SetFont(font);
     const int h = mG.MeasureWrappedHeight(inner, text, font->GetLineSpacing()) + 2 * kPad - 2;
-    Panel(mG, x, y, w, h);
+    DrawPanel(Rect(x, y, w, h));
     mG.SetColor(Color(kInk));
     mG.DrawStringWrapped(Rect(x + kPad, y + kPad - 1, inner, 0), text, font->GetLineSpacing(), -1);
     return y + h;
@@ -143,7 +225,7 @@ void HelpCanvas::Label(const char* text, int cx, int y)
     if (!font)
         return;
     const int w = font->StringWidth(text) + 2 * kPad;
-    Panel(mG, cx - w / 2, y, w, font->GetHeight() + 6);
+    DrawPanel(Rect(cx - w / 2, y, w, font->GetHeight() + 6));
     mG.SetFont(font);
     mG.SetColor(Color(kInk));
     mG.DrawString(text, cx - w / 2 + kPad, y + 3 + font->GetAscent());
@@ -155,7 +237,7 @@ void HelpCanvas::Place(Element& element, int cx, int cy, float scale)
     element.ResetPosition();
     const Rect r = element.GetScaledRect();
     element.SetScaledRectPosition(cx - r.mWidth / 2, cy - r.mHeight / 2);
-    element.DrawScaledNoShadow(mG);
+    Drawn("a picture", [&] { element.DrawScaledNoShadow(mG); });
 }
 
 void HelpCanvas::Item(int cx, int cy, float scale, std::initializer_list<ItemType> types)
@@ -189,7 +271,7 @@ void HelpCanvas::MachineWithProduct(int type, int cx, int cy, float scale, ItemT
     const FPoint at = station->GetPosition();
     item->mScale = scale;
     item->SetPosition(at.mX, at.mY);
-    item->DrawScaledNoShadow(mG);
+    Drawn("a machine's product", [&] { item->DrawScaledNoShadow(mG); });
 }
 
 void HelpCanvas::Customer(Image* strip, int cell, int cx, int bottom, float scale)
@@ -198,14 +280,17 @@ void HelpCanvas::Customer(Image* strip, int cell, int cx, int bottom, float scal
         return;
     const int w = int(float(strip->GetCellWidth()) * scale);
     const int h = int(float(strip->GetCellHeight()) * scale);
-    mG.DrawImageCellStretched(strip, Rect(cx - w / 2, bottom - h, w, h), cell);
+    Drawn("a customer", [&] { mG.DrawImageCellStretched(strip, Rect(cx - w / 2, bottom - h, w, h), cell); });
 }
 
 void HelpCanvas::PictureAt(Image* image, int x, int y, float scale)
 {
     if (!image)
         return;
-    mG.DrawImageStretched(image, x, y, int(float(image->GetWidth()) * scale), int(float(image->GetHeight()) * scale));
+    Drawn("a picture", [&] {
+        mG.DrawImageStretched(image, x, y, int(float(image->GetWidth()) * scale),
+                              int(float(image->GetHeight()) * scale));
+    });
 }
 
 void HelpCanvas::Picture(Image* image, int cx, int cy, float scale, int cell)
@@ -214,7 +299,7 @@ void HelpCanvas::Picture(Image* image, int cx, int cy, float scale, int cell)
         return;
     const int w = int(float(image->GetCellWidth()) * scale);
     const int h = int(float(image->GetCellHeight()) * scale);
-    mG.DrawImageCellStretched(image, Rect(cx - w / 2, cy - h / 2, w, h), cell);
+    Drawn("a picture", [&] { mG.DrawImageCellStretched(image, Rect(cx - w / 2, cy - h / 2, w, h), cell); });
 }
 
 void HelpCanvas::Symbol(const char* text, int cx, int cy)
@@ -223,11 +308,13 @@ void HelpCanvas::Symbol(const char* text, int cx, int cy)
     if (!font)
         return;
     // Twice the label font: the signs must read at a glance between pictures.
-    mG.PushScaleAbout(2.0f, 2.0f, float(cx), float(cy));
-    mG.SetFont(font);
-    mG.SetColor(Color(0x202020u));
-    mG.DrawString(text, cx - font->StringWidth(text) / 2, cy + font->GetAscent() / 2 - 1);
-    mG.PopTransform();
+    Drawn("a sign", [&] {
+        mG.PushScaleAbout(2.0f, 2.0f, float(cx), float(cy));
+        mG.SetFont(font);
+        mG.SetColor(Color(0x202020u));
+        mG.DrawString(text, cx - font->StringWidth(text) / 2, cy + font->GetAscent() / 2 - 1);
+        mG.PopTransform();
+    });
 }
 
 void HelpCanvas::Arrow(int x0, int y0, int x1, int y1)
@@ -246,10 +333,12 @@ void HelpCanvas::Arrow(int x0, int y0, int x1, int y1)
     };
     const auto outline = shape(6.5, 13.5, 2.5);
     const auto fill = shape(4, 10, 0);
-    mG.SetColor(Color(0x5A2A10u));
-    mG.FillPolygonAA(outline.data(), 7, false);
-    mG.SetColor(Color(0xFFC830u));
-    mG.FillPolygonAA(fill.data(), 7, false);
+    Drawn("an arrow", [&] {
+        mG.SetColor(Color(0x5A2A10u));
+        mG.FillPolygonAA(outline.data(), 7, false);
+        mG.SetColor(Color(0xFFC830u));
+        mG.FillPolygonAA(fill.data(), 7, false);
+    });
 }
 
 void HelpCanvas::OrderBubble(int tx, int ty, std::initializer_list<ItemType> types)
@@ -264,7 +353,7 @@ void HelpCanvas::OrderBubble(int tx, int ty, std::initializer_list<ItemType> typ
     const int w = bubble->GetCellWidth();
     const int h = bubble->GetCellHeight();
     const int x = tx - w / 10, y = ty - h;
-    mG.DrawImageCell(bubble, x, y, 0);
+    Drawn("an order bubble", [&] { mG.DrawImageCell(bubble, x, y, 0); });
     Item(x + w / 2, y + h * 2 / 5, 0.8f, types);
 }
 

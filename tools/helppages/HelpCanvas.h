@@ -7,8 +7,11 @@
 #include "KovaAppFramework/graphics/Rect.h"
 #include "game/items/ItemTypes.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Kova {
 
@@ -16,6 +19,7 @@ class Element;
 class Font;
 class Graphics;
 class Image;
+class MemoryImage;
 
 class HelpCanvas
 {
@@ -31,6 +35,10 @@ public:
     [[nodiscard]] int PageY(int y) const;
     /// Where the room's name board lies on the page.
     [[nodiscard]] Rect NameBoard() const;
+    /// Where the room's window, with its frame's shadow, lies on the page.
+    [[nodiscard]] Rect Window() const;
+    /// The window was covered with the plain wall (no panel or picture cuts it then).
+    [[nodiscard]] bool IsWindowHidden() const { return mWindowHidden; }
     /// The room as Room drew it and nothing else, for comparing with the page.
     void DrawRoomOnly(Graphics& g) const;
     /// The heading, centred on a panel at the top.
@@ -39,6 +47,13 @@ public:
     int Text(const char* text, int x, int y, int w, bool bold = false);
     /// One line of bold text on a panel just as wide, centred on cx.
     void Label(const char* text, int cx, int y);
+    /// From now on every text panel and picture drawn on the page is watched:
+    /// a panel laid over a picture, a picture drawn over a panel, or the
+    /// room's window covered over a picture is noted in Covers. The page must
+    /// be the canvas's own destination, not yet drawn on.
+    void WatchCovers(MemoryImage& page);
+    /// What WatchCovers found hidden, one line each; empty when nothing.
+    [[nodiscard]] const std::vector<std::string>& Covers() const { return mCovers; }
     /// An item of the type (more types combined into it) with its picture's
     /// centre at (cx, cy), scaled.
     void Item(int cx, int cy, float scale, std::initializer_list<ItemType> types);
@@ -72,12 +87,28 @@ private:
     Image* mRoom = nullptr;
     /// Where the room's picture lies on the page.
     int mRoomTop = 0, mRoomHeight = 0;
+    /// The window is covered with the wall.
+    bool mWindowHidden = false;
 
     /// Covers the room's window with the plain wall beside it when the
     /// heading's panel would cut through the window.
     void HideWindowUnder(const Rect& band);
+    /// The window with its frame's shadow in the room's picture.
+    static Rect WindowSource();
+    /// A light panel, noted when it hides what was drawn under it.
+    void DrawPanel(const Rect& panel);
+    /// Notes what differs from the bare room inside the rectangle as hidden by what.
+    void NoteDrawnUnder(const Rect& area, const char* what);
+    /// Runs the drawing of a picture and notes a panel it drew over.
+    template <class Draw> void Drawn(const char* what, Draw draw);
 
     void Place(Element& element, int cx, int cy, float scale);
+
+    /// The watched page, the room alone as drawn on it, and the panels drawn.
+    MemoryImage* mPage = nullptr;
+    std::unique_ptr<MemoryImage> mBare;
+    std::vector<Rect> mPanels;
+    std::vector<std::string> mCovers;
 };
 
 } // namespace Kova

@@ -160,14 +160,17 @@ void Moods(HelpCanvas& c, const HelpPageArt& art)
     const RoomLayout::Box& outlook = RoomLayout::kOutlook;
     const int left = c.RoomX(board.x + board.w), step = (c.RoomX(outlook.x) - left) / 4;
     auto at = [&](int i) { return left + step / 2 + step * i; };
-    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyHappy, at(0), 180, 0.75f);
-    c.Customer(IMAGE_CUSTOMER_RED, kCalm, at(1), 180, 0.8f);
-    c.Customer(IMAGE_CUSTOMER_RED, kRedImpatient, at(2), 180, 0.8f);
-    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyAngry, at(3), 180, 0.75f);
+    // Their feet on the texts' top edge, so the labels of the lower row clear the hats.
+    constexpr int kFeet = 190;
+    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyHappy, at(0), kFeet, 0.75f);
+    c.Customer(IMAGE_CUSTOMER_RED, kCalm, at(1), kFeet, 0.8f);
+    c.Customer(IMAGE_CUSTOMER_RED, kRedImpatient, at(2), kFeet, 0.8f);
+    c.Customer(IMAGE_CUSTOMER_COWBOY, kCowboyAngry, at(3), kFeet, 0.75f);
     const char* moods[] = {"happy", "calm", "impatient", "angry"};
     // Every other label a row lower: side by side they would run together.
+    // The rows stack under the heading without overlapping.
     for (int i = 0; i < 4; ++i)
-        c.Label(moods[i], at(i), i % 2 ? 57 : 36);
+        c.Label(moods[i], at(i), i % 2 ? 55 : 32);
     // The robot (72 px square here) sits on the counter just right of the
     // outlook, its meter beside it.
     const int robot = c.RoomX(outlook.x + outlook.w) + 40;
@@ -218,7 +221,7 @@ void Modes(HelpCanvas& c, const HelpPageArt& art)
                "has a recipe shows it when you pick it. The Options hold every recipe.",
                200, y + 6, 290);
     c.Text("Earn trophies for your best work and find them in the Hall of Fame.", 200, y + 6, 220, true);
-    c.Picture(IMAGE_TROPHY_TROPHY1, 440, 236, 0.6f);
+    c.Picture(IMAGE_TROPHY_TROPHY1, 458, 236, 0.6f); // beside the text, not on its panel
 }
 
 using PageFn = void (*)(HelpCanvas&, const HelpPageArt&);

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace Kova;
 
@@ -27,17 +28,18 @@ namespace {
 constexpr const char* kRoom = "images/diners/room1.png";
 constexpr unsigned kSeed = 4357;
 
-/// Whether the room's name board shows whole on the page: off the page, or
-/// wholly on it with every pixel as the bare room has it, so that no panel,
-/// picture or page edge cuts the sign in half.
-bool NameBoardWhole(MemoryImage& page, const HelpCanvas& canvas)
+/// Whether a piece of the room (its name board, its window) shows whole on
+/// the page: every pixel of it on the page as the bare room has it, so that
+/// no panel or picture cuts it in half; with edgeCuts the page's edge may not
+/// cut it either (a sign cut off mid-word), so it is off the page or wholly on it.
+bool RoomPieceWhole(MemoryImage& page, const HelpCanvas& canvas, Rect sign, bool edgeCuts)
 {
-    const Rect sign = canvas.NameBoard();
     const Rect area(0, 0, kHelpPageWidth, kHelpPageHeight);
     if (sign.Intersection(area).IsEmpty())
         return true;
-    if (sign.Intersection(area) != sign)
+    if (edgeCuts && sign.Intersection(area) != sign)
         return false;
+    sign = sign.Intersection(area);
     MemoryImage bare;
     bare.Create(kHelpPageWidth, kHelpPageHeight);
     {
@@ -77,15 +79,28 @@ bool WritePages(HeadlessGame& app, const std::string& out)
         MemoryImage image;
         image.Create(kHelpPageWidth, kHelpPageHeight);
         bool signWhole = true;
+        bool windowWhole = true;
+        std::vector<std::string> covers;
         {
             Graphics g(&image);
             HelpCanvas canvas(g);
+            canvas.WatchCovers(image);
             DrawHelpPage(canvas, art, page);
-            signWhole = NameBoardWhole(image, canvas);
+            signWhole = RoomPieceWhole(image, canvas, canvas.NameBoard(), true);
+            windowWhole = canvas.IsWindowHidden() || RoomPieceWhole(image, canvas, canvas.Window(), false);
+            covers = canvas.Covers();
         }
         const std::string path = out + "/page" + std::to_string(page + 1) + ".png";
         if (!WriteImagePng(image, path)) {
             std::fprintf(stderr, "helppages: cannot write %s\n", path.c_str());
+            return false;
+        }
+        for (const std::string& cover : covers)
+            std::fprintf(stderr, "helppages: page %d: %s (%s)\n", page + 1, cover.c_str(), path.c_str());
+        if (!covers.empty())
+            return false;
+        if (!windowWhole) {
+            std::fprintf(stderr, "helppages: page %d covers part of the room's window (%s)\n", page + 1, path.c_str());
             return false;
         }
         if (!signWhole) {

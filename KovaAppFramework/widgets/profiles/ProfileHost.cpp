@@ -52,7 +52,7 @@ bool ProfileHost::SetAsideDamaged(const std::string& name, const std::vector<uin
 
 void ProfileHost::NoteUnreadable(const std::string& name)
 {
-    GetSaveNotices().Damaged(GetUserDataFolder() + name, std::string());
+    GetSaveNotices().Unreadable(GetUserDataFolder() + name);
 }
 
 void ProfileHost::NoteWithheld(const std::string& name)

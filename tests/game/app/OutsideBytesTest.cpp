@@ -382,7 +382,7 @@ TEST(OutsideBytes, AFifoInPlaceOfASaveFileIsToldAndLeftAlone)
         EXPECT_EQ(RunLimited([&] {
                       const bool saved = c.loadAndSave(saves);
                       SaveNotice notice;
-                      const bool told = GetSaveNotices().TakeNext(notice) && notice.mKind == SaveNotice::Kind::Kept &&
+                      const bool told = GetSaveNotices().TakeNext(notice) && notice.mKind == SaveNotice::Kind::Unreadable &&
                                         notice.mFile == fifo;
                       return told && !saved;
                   }),

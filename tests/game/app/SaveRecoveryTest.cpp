@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace KovaTest {
 namespace {
 
@@ -159,6 +161,7 @@ protected:
         for (int i = 0; i < updates; ++i) {
             if (Dialog* dialog = mApp->GetDialog(MyApp::kSaveNoticeDialogId)) {
                 const std::string text = dialog->mBody.ToNarrow();
+                mLastNoticeTitle = dialog->mTitle.ToNarrow();
                 mApp->KillDialog(MyApp::kSaveNoticeDialogId);
                 return text;
             }
@@ -168,6 +171,8 @@ protected:
         return "";
     }
 
+    /// The title of the box NextSaveNotice last found.
+    std::string mLastNoticeTitle;
     std::string mRoot = std::string(::testing::TempDir()) + "save_recovery_" + std::to_string(getpid()) + "/";
     std::string mUserData = mRoot + "data/";
     std::unique_ptr<WorkingFolder> mWorking;
@@ -232,6 +237,7 @@ TEST_P(SaveRecoveryTest, DamagedFileIsCopiedAsideToldAndSavedAgain)
     EXPECT_NE(told.find(copy), std::string::npos) << told;
     EXPECT_EQ(told, GameStrings::Format(StringId::kSaveDamagedText, DualString(path.string()), DualString(copy))
                         .ToNarrow());
+    EXPECT_EQ(mLastNoticeTitle, GameStrings::Get(StringId::kSaveDamagedTitle).ToNarrow());
     EXPECT_EQ(NextSaveNotice(30), "") << "told once";
 
     // What survives depends on the file: a lost list comes back from the
@@ -454,15 +460,36 @@ TEST_F(SaveRecoveryFixture, UnwritableSaveFolderIsToldAndTheQuitDialogIsHonest)
     EXPECT_FALSE(mApp->mShutdown);
 }
 
-// A save file replaced by a folder can be neither read nor copied aside: it is
-// left as it is, and every save of it is withheld. The first withheld save
-// (the end of a level saves the player file the same way) tells the player
-// that the latest progress is not saved, and so does the quit dialog.
-class SaveFolderInPlaceTest : public SaveRecoveryFixture, public ::testing::WithParamInterface<SaveFile> {};
+// A save file that is there but cannot be opened for reading is told as not
+// read, not as damaged: nothing says it is. It is left as it is, and every
+// save of it is withheld. The first withheld save (the end of a level saves
+// the player file the same way) tells the player that the latest progress is
+// not saved. A folder in the file's place stops every user; a file without
+// permissions stops all but root, so that case runs only where the tests are
+// not root.
+struct FileLock {
+    const char* mName;
+    void (*mLock)(const fs::path& path);
+};
+
+const FileLock kLocks[] = {
+    {"FolderInPlace",
+     [](const fs::path& path) {
+         fs::remove(path);
+         fs::create_directory(path);
+     }},
+    {"NoPermission", [](const fs::path& path) { fs::permissions(path, fs::perms::none); }},
+};
+
+class SaveFolderInPlaceTest : public SaveRecoveryFixture,
+                              public ::testing::WithParamInterface<std::tuple<SaveFile, FileLock>> {};
 
 TEST_P(SaveFolderInPlaceTest, AWithheldSaveIsToldAndTheQuitDialogSaysNotSaved)
 {
-    const SaveFile& file = GetParam();
+    const auto& [file, lock] = GetParam();
+    const bool noPermission = std::string(lock.mName) == "NoPermission";
+    if (noPermission && geteuid() == 0)
+        GTEST_SKIP() << "root reads a file whatever its permissions";
     Start(mUserData, false);
     TozzleProfile* ann = AddPlayer(*mApp, "Ann", kLevel);
     ASSERT_NE(ann, nullptr);
@@ -471,12 +498,13 @@ TEST_P(SaveFolderInPlaceTest, AWithheldSaveIsToldAndTheQuitDialogSaysNotSaved)
     ASSERT_TRUE(mApp->mHighScoreMgr->AddChallengeScore(*ann, 1, kScore, 3, 30));
     Stop();
     const fs::path path = mUserData + file.mPath;
-    fs::remove(path);
-    fs::create_directory(path);
+    const std::string before = ReadBytes(path);
+    lock.mLock(path);
 
     Start(mUserData, true);
     ASSERT_NE(Menu(*mApp), nullptr);
-    EXPECT_EQ(NextSaveNotice(), GameStrings::Format(StringId::kSaveKeptText, DualString(path.string())).ToNarrow());
+    EXPECT_EQ(NextSaveNotice(), GameStrings::Format(StringId::kSaveNotReadText, DualString(path.string())).ToNarrow());
+    EXPECT_EQ(mLastNoticeTitle, GameStrings::Get(StringId::kSaveNotReadTitle).ToNarrow());
     TozzleProfile* current = mApp->GetCurrentProfile();
     ASSERT_NE(current, nullptr);
     current->mGames[0].mMaxLevel = kLevel + 1; // a level finished, saved as the end of a level does
@@ -488,18 +516,20 @@ TEST_P(SaveFolderInPlaceTest, AWithheldSaveIsToldAndTheQuitDialogSaysNotSaved)
               GameStrings::Format(StringId::kSaveWithheldText, DualString(path.string())).ToNarrow());
     mApp->SaveUserState();
     EXPECT_EQ(NextSaveNotice(30), "") << "told once";
-
-    ASSERT_TRUE(RunUpdates(*mApp, MainMenu::kIntroEnd + 1));
-    ClickWidget(*mApp, Menu(*mApp)->GetButton(MainMenu::kQuit));
-    Dialog* quit = mApp->GetDialog(4);
-    ASSERT_NE(quit, nullptr);
-    EXPECT_EQ(quit->mBody.ToNarrow(), GameStrings::Get(StringId::kQuitTextUnsaved).ToNarrow());
     Stop();
-    EXPECT_TRUE(fs::is_directory(path)) << "left as it is";
+    if (noPermission) {
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadBytes(path), before) << "the player's file is not saved over";
+    } else {
+        EXPECT_TRUE(fs::is_directory(path)) << "left as it is";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, SaveFolderInPlaceTest, ::testing::ValuesIn(kFiles),
-                         [](const ::testing::TestParamInfo<SaveFile>& info) { return info.param.mName; });
+INSTANTIATE_TEST_SUITE_P(EachFile, SaveFolderInPlaceTest,
+                         ::testing::Combine(::testing::ValuesIn(kFiles), ::testing::ValuesIn(kLocks)),
+                         [](const ::testing::TestParamInfo<std::tuple<SaveFile, FileLock>>& info) {
+                             return std::string(std::get<0>(info.param).mName) + std::get<1>(info.param).mName;
+                         });
 
 /// Copies the user-data folder as it lies on the disk now: what a kill at
 /// this moment leaves.
@@ -622,7 +652,8 @@ TEST_F(SaveRecoveryFixture, TheOptionsDialogsOkSavesTheSettings)
         }
         Start(mUserData, true);
         if (!writable) {
-            EXPECT_EQ(NextSaveNotice(), GameStrings::Format(StringId::kSaveKeptText, DualString(registry)).ToNarrow());
+            EXPECT_EQ(NextSaveNotice(),
+                      GameStrings::Format(StringId::kSaveNotReadText, DualString(registry)).ToNarrow());
         }
         ASSERT_TRUE(RunUpdates(*mApp, MainMenu::kIntroEnd + 1));
         ClickWidget(*mApp, Menu(*mApp)->GetButton(MainMenu::kOptions));

@@ -1361,6 +1361,7 @@ struct RefusedCase {
     ItemType mType;       // or to the first seated customer when the station is "customer"
     int mClick;           // 1 left, -1 right, 0: the tip meter's button
     bool mErrorSound;
+    bool mBubbleShakes; // the step's open bubble shows the refusal to a player with the sound off
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out)
@@ -1369,22 +1370,53 @@ void PrintTo(const RefusedCase& c, std::ostream* out)
 }
 
 const RefusedCase kRefusedCases[] = {
-    {"DropOutsideTheTargets", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "fries", ITEM_TYPE_NONE, 1, true},
+    {"DropOutsideTheTargets", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "fries", ITEM_TYPE_NONE, 1, true, true},
     // Step 25 wants the cola put back, not served: the customer refuses it.
     {"PutBackRefusesTheCustomer", 2, "levels/kitchen_lunch.xml", PlayMachineLessonToPutBack, "customer", ITEM_TYPE_NONE,
-     1, true},
-    {"TakeOutsideTheSources", 2, "levels/kitchen_lunch.xml", ReachSodaServe, "belt", ITEM_LargeDrinkCont, 1, true},
-    {"PendingStepRefusesATake", 2, "levels/kitchen_lunch.xml", ReachSodaPending, "belt", ITEM_LargeDrinkCont, 1, true},
-    {"Step8RefusesALeftClickServe", 1, "levels/kitchen_breakfast.xml", ReachRightClickOnly, "customer", ITEM_TYPE_NONE,
-     1, true},
-    {"Step34RefusesAPlainClick", 4, "levels/kitchen_dinner.xml", ReachOvenNoClicks, "belt", ITEM_SteakRaw, 1, true},
-    {"Step49RefusesAPlainClick", 6, "levels/kitchen_breakfast.xml", ReachToasterNoClicks, "belt", ITEM_WaffleRaw, 1,
+     1, true, true},
+    {"TakeOutsideTheSources", 2, "levels/kitchen_lunch.xml", ReachSodaServe, "belt", ITEM_LargeDrinkCont, 1, true,
      true},
+    // The step's bubble has closed: the next one comes by itself.
+    {"PendingStepRefusesATake", 2, "levels/kitchen_lunch.xml", ReachSodaPending, "belt", ITEM_LargeDrinkCont, 1, true,
+     false},
+    {"Step8RefusesALeftClickServe", 1, "levels/kitchen_breakfast.xml", ReachRightClickOnly, "customer", ITEM_TYPE_NONE,
+     1, true, true},
+    {"Step34RefusesAPlainClick", 4, "levels/kitchen_dinner.xml", ReachOvenNoClicks, "belt", ITEM_SteakRaw, 1, true,
+     true},
+    {"Step49RefusesAPlainClick", 6, "levels/kitchen_breakfast.xml", ReachToasterNoClicks, "belt", ITEM_WaffleRaw, 1,
+     true, true},
+    // Silent, as the belt simply does not offer the item; the bubble still shows it.
     {"BeltRefusesAnotherType", 4, "levels/kitchen_dinner.xml", ReachOvenRawOnly, "belt", ITEM_PlateEntreeSmall, 1,
-     false},
+     false, true},
     {"TurboClickWithNobodyToServe", 9, "levels/kitchen_lunch.xml", ReachTurboClick, "tipmeter", ITEM_TYPE_NONE, 0,
-     false},
+     false, false},
 };
+
+// The leftmost column the lesson draws in (its bubbles and icon); -1 when it draws nothing.
+int LessonLeftEdge(TutorialMgr2& tutorial)
+{
+    MemoryImage image;
+    image.Create(800, 600);
+    Graphics g(&image);
+    tutorial.Draw(g);
+    const uint32_t* bits = image.GetBits();
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+            if ((bits[size_t(y) * size_t(image.GetWidth()) + size_t(x)] >> 24) != 0)
+                return x;
+    return -1;
+}
+
+// The left edges the lesson is drawn at over the ticks.
+std::set<int> LessonLeftEdges(KovaTest::BoardHarness& harness, TutorialMgr2& tutorial, int ticks)
+{
+    std::set<int> edges;
+    for (int i = 0; i < ticks; ++i) {
+        harness.Tick();
+        edges.insert(LessonLeftEdge(tutorial));
+    }
+    return edges;
+}
 
 class TutorialRefusalTest : public TutorialLessonTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -1407,6 +1439,14 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
     const int step = Tutorial().GetStep(), pending = Tutorial().GetPendingStep();
     const RefHandle<Item> held = board.mHeld;
     const size_t errors = ErrorSounds();
+    if (c.mBubbleShakes) {
+        // The step's bubble stands alone and still before the click: shown, popped in, the last one gone.
+        ASSERT_TRUE(p.TickUntil([&] {
+            const BubbleText* bubble = Tutorial().GetBubble();
+            return bubble && bubble->mAge > 20 && !bubble->IsAnimating() && Tutorial().mClosingBubbles.empty();
+        }));
+    }
+    const int edge = LessonLeftEdge(Tutorial());
 
     Point at(10, 205);
     if (std::string(c.mStation) == "customer") {
@@ -1444,6 +1484,13 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
     EXPECT_EQ(Tutorial().GetPendingStep(), pending);
     EXPECT_EQ(board.mHeld.Get(), held.Get());
     EXPECT_EQ(ErrorSounds(), errors + (c.mErrorSound ? 1 : 0));
+    if (c.mBubbleShakes) {
+        // A muted player sees the refusal: the bubble swings to both sides, then stands where it stood.
+        const std::set<int> shaking = LessonLeftEdges(*mHarness, Tutorial(), 45);
+        EXPECT_TRUE(shaking.size() > 1 && *shaking.begin() < edge && *shaking.rbegin() > edge)
+            << "left edges " << ::testing::PrintToString(shaking) << " around " << edge;
+        EXPECT_EQ(LessonLeftEdges(*mHarness, Tutorial(), 20), std::set<int>{edge});
+    }
     if (c.mClick == 0) {
         EXPECT_FALSE(board.mTipMeter->mTravelItem) << "the robot stays home";
     }

@@ -142,7 +142,7 @@ TEST_F(EndLevelScreenTest, AdventurePassWritesAndSavesTheProgress)
     EXPECT_EQ(screen->mStoryPage, -1);
 }
 
-// The player file could be neither read nor copied (a folder stands in its
+// The player file could not be opened for reading (a folder stands in its
 // place), so the level's save is withheld: the end-level screen says so, and
 // the progress stays unsaved in memory.
 TEST_F(EndLevelScreenTest, AWithheldSaveOfTheLevelIsToldOnTheScreen)
@@ -173,7 +173,7 @@ TEST_F(EndLevelScreenTest, AWithheldSaveOfTheLevelIsToldOnTheScreen)
         }
     }
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0], GameStrings::Format(StringId::kSaveKeptText, DualString(file)).ToNarrow());
+    EXPECT_EQ(told[0], GameStrings::Format(StringId::kSaveNotReadText, DualString(file)).ToNarrow());
     EXPECT_EQ(told[1], GameStrings::Format(StringId::kSaveWithheldText, DualString(file)).ToNarrow());
     EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
     // Standard error heard of the withheld file at the first level's end; the

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -465,6 +466,48 @@ TEST_F(MapScreenTest, TheChoicesReportGoesToTheUserFolder)
     ASSERT_TRUE(map->WriteChoicesFile());
     EXPECT_TRUE(std::filesystem::exists(GetUserDataFolder() + "_choices.txt"));
     EXPECT_FALSE(std::filesystem::exists("_choices.txt"));
+}
+
+// A closed building's name reads at 1:1: its letters stand at least 8 pixels
+// tall and well lighter than their board, and the board stays on its
+// building's picture.
+TEST_F(MapScreenTest, ClosedBuildingsNamesReadAtOneToOne)
+{
+    MapScreen* map = Begin(0);
+    if (!map)
+        return;
+    map->mDustTicks = 500; // no dust over a board
+    auto shot = KovaTest::Screenshot(*mApp);
+    const uint32_t* bits = shot->GetBits();
+    auto luma = [](uint32_t c) { return (int((c >> 16) & 255) * 3 + int((c >> 8) & 255) * 6 + int(c & 255)) / 10; };
+    const Image* pictures[] = {IMAGE_MAP_BOARDWALK_DINGY, IMAGE_MAP_SALOON_DINGY,    IMAGE_MAP_CITY_DINGY,
+                               IMAGE_MAP_CIRCUS_DINGY,    IMAGE_MAP_SPORTSBAR_DINGY, IMAGE_MAP_BEACHHUT_DINGY,
+                               IMAGE_MAP_PAGODA_DINGY};
+    const Point closedAt[] = {{640, 245}, {378, 156}, {243, 181}, {309, 288}, {183, 366}, {674, 405}, {240, 451}};
+    for (int stage = 2; stage <= kMapStages; ++stage) {
+        SCOPED_TRACE(stage);
+        const Rect board = MapScreen::ClosedSignRect(stage);
+        ASSERT_GT(board.mWidth, 0);
+        const Image* picture = pictures[stage - 2];
+        ASSERT_NE(picture, nullptr);
+        const Rect building(closedAt[stage - 2].mX, closedAt[stage - 2].mY, picture->GetWidth(),
+                            picture->GetHeight());
+        EXPECT_EQ(board.Intersection(building), board) << "the board stands on its building";
+        std::vector<int> lumas;
+        for (int y = board.mY; y < board.mY + board.mHeight; ++y)
+            for (int x = board.mX; x < board.mX + board.mWidth; ++x)
+                lumas.push_back(luma(bits[y * shot->mWidth + x]));
+        std::nth_element(lumas.begin(), lumas.begin() + lumas.size() / 2, lumas.end());
+        const int boardLuma = lumas[lumas.size() / 2];
+        int top = board.mY + board.mHeight, bottom = -1;
+        for (int y = board.mY; y < board.mY + board.mHeight; ++y)
+            for (int x = board.mX; x < board.mX + board.mWidth; ++x)
+                if (luma(bits[y * shot->mWidth + x]) >= boardLuma + 100) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(bottom - top + 1, 8) << "letters clearly lighter than the board (" << boardLuma << ")";
+    }
 }
 
 TEST_F(MapScreenTest, Screenshots)

@@ -83,22 +83,35 @@ TEST(SaveNotices, FileWriteProblemNamesWhatStandsInTheWay)
         EXPECT_EQ(FileWriteProblem(c.file), c.problem) << c.file;
 }
 
-// A file that could be neither read nor copied is left alone: from then on it
-// counts as a failing save (the quit dialog must not say "saved"), and the
-// first save withheld from it is told once, saying the progress is not saved.
+// A file left alone (damaged and not copied aside, or not opened for reading
+// at all) is told once as what it is; from then on it counts as a failing save
+// (the quit dialog must not say "saved"), and the first save withheld from it
+// is told once, saying the progress is not saved.
 TEST(SaveNotices, AFileLeftAloneIsFailingAndItsWithheldSaveIsToldOnce)
 {
-    GetSaveNotices().Clear();
-    GetSaveNotices().Damaged("/saves/users/user1.dat", "");
-    EXPECT_TRUE(GetSaveNotices().IsSaveFailing()) << "nothing of this run is saved in it";
-    GetSaveNotices().Withheld("/saves/users/user1.dat");
-    GetSaveNotices().Withheld("/saves/users/user1.dat");
-    const std::vector<SaveNotice> notices = TakeAll();
-    ASSERT_EQ(notices.size(), 2u);
-    EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::Kept);
-    EXPECT_EQ(notices[1].mKind, SaveNotice::Kind::Withheld);
-    EXPECT_EQ(notices[1].mFile, "/saves/users/user1.dat");
-    EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
+    const struct {
+        void (*mLeave)(const std::string& file);
+        SaveNotice::Kind mKind;
+    } cases[] = {
+        {[](const std::string& file) { GetSaveNotices().Damaged(file, ""); }, SaveNotice::Kind::Kept},
+        {[](const std::string& file) { GetSaveNotices().Unreadable(file); }, SaveNotice::Kind::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mKind));
+        GetSaveNotices().Clear();
+        c.mLeave("/saves/users/user1.dat");
+        c.mLeave("/saves/users/user1.dat"); // met again at the next load of its player
+        EXPECT_TRUE(GetSaveNotices().IsSaveFailing()) << "nothing of this run is saved in it";
+        GetSaveNotices().Withheld("/saves/users/user1.dat");
+        GetSaveNotices().Withheld("/saves/users/user1.dat");
+        const std::vector<SaveNotice> notices = TakeAll();
+        ASSERT_EQ(notices.size(), 2u);
+        EXPECT_EQ(notices[0].mKind, c.mKind);
+        EXPECT_EQ(notices[0].mFile, "/saves/users/user1.dat");
+        EXPECT_EQ(notices[1].mKind, SaveNotice::Kind::Withheld);
+        EXPECT_EQ(notices[1].mFile, "/saves/users/user1.dat");
+        EXPECT_TRUE(GetSaveNotices().IsSaveFailing());
+    }
     GetSaveNotices().Clear();
 }
 
