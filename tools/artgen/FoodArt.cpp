@@ -803,7 +803,18 @@ void SideBox(cairo_t* cr, const Box& b, const std::string& piece)
         cairo_close_path(p);
     };
     FoodBody(cr, box, kCup);
-    Label(cr, "P", b.cx(), (top + bottom) / 2 + 2, {b.h * 0.25, true, {1, 0.85, 0.2}, {0.4, 0, 0}, 0, 0});
+    // Two yellow stripes down the front, following its taper: a letter on
+    // the carton read as a size badge.
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 1, 0.85, 0.2);
+    cairo_set_line_width(cr, b.w * 0.075);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, b.cx() + side * b.w * 0.2, top + b.h * 0.1);
+        cairo_line_to(cr, b.cx() + side * b.w * 0.15, bottom - b.h * 0.05);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void SundaeDish(cairo_t* cr, const Box& b, const Rgb* flavour, const Rgb* sauce)
