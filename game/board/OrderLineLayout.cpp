@@ -255,8 +255,8 @@ RowChoice BestRows(const std::vector<Measured>& lines, const std::vector<std::ve
     return best;
 }
 
-// The scale that keeps the lines' small parts and their largest line readable
-// (a size badge too small to read is drawn over, see AddShownBadge).
+// The scale that keeps the lines and their largest line readable (a size
+// badge too small to read is drawn over, see AddShownBadge).
 float ReadableScale(const std::vector<Measured>& lines)
 {
     int largest = 0;

@@ -38,8 +38,9 @@ struct BubbleGrowth
 };
 
 /// The smallest scale an order is drawn at while its bubble may still grow:
-/// below it a dish's small parts (a pickle, a slice of cheese) blur into
-/// one another.
+/// the scale at which crowded orders were judged readable at 1:1 (their
+/// smallest size badge then 10.5 px across). Size badges a smaller scale
+/// draws are drawn over (kReadableBadgePx); the dishes keep this floor.
 constexpr float kReadableScale = 0.55f;
 /// The width (px) below which a size badge's letter no longer reads (an "S"
 /// turns into a "5"): where a line's scale would draw the badge painted in
