@@ -1,6 +1,10 @@
 #include "game/board/OrderLineLayout.h"
 
+#include "game/app/DerivedImages.h"
+#include "game/items/ComplexItem.h"
 #include "game/items/Item.h"
+#include "game/items/ItemCoords.h"
+#include "game/items/ItemTypeUtils.h"
 #include "game/resources/ResourceIds.h"
 #include "KovaAppFramework/graphics/CalcBoundsImage.h"
 #include "KovaAppFramework/graphics/Graphics.h"
@@ -27,7 +31,11 @@ void DrawCheckMark(Graphics& g, float x, float y)
         g.DrawImage(check, static_cast<int>(x + 5) - check->GetWidth() / 2, static_cast<int>(y + 5) - check->GetHeight());
 }
 
-void DrawCopies(Graphics& g, OrderLine& line, int landed, bool effects)
+// Puts the line's item where each copy stands in turn (the last one at the
+// item's own position, the others up and left of it) and visits it; the
+// item's position and mark are restored after.
+template <typename Visit>
+void ForEachCopy(OrderLine& line, Visit visit)
 {
     Item& item = *line.mItem;
     const int copies = line.mWanted;
@@ -36,16 +44,86 @@ void DrawCopies(Graphics& g, OrderLine& line, int landed, bool effects)
     for (int i = 0; i < copies; ++i) {
         const int step = i - copies + 1;
         item.SetXY(x + 8.0f * step, y + 4.0f * step);
-        item.mHighlighted = mark && i == landed;
-        const bool gray = gDrawItemsGray;
-        gDrawItemsGray = i < landed;
-        item.Draw(g);
-        gDrawItemsGray = gray;
-        if (effects && i == copies - 1 && i >= landed)
-            item.DrawEffects(g);
+        visit(i);
     }
     item.SetXY(x, y);
     item.mHighlighted = mark;
+}
+
+// A size badge as one copy of a line shows it: the painted one at the
+// line's scale, or the badge picture drawn at its own size over it.
+struct ShownBadge
+{
+    Rect mBox;
+    ResourceId mPicture = RESOURCE_ID_NONE; // none: the painted badge is what shows
+    Point mAt;                              // where the picture's top-left is drawn
+};
+
+void AddShownBadge(Item& item, int dx, int dy, float scale, const FPoint& about, std::vector<ShownBadge>& shown)
+{
+    if (item.IsComplex()) {
+        // A dish's parts stand relative to it, as it draws them.
+        for (const RefHandle<Item>& part : static_cast<ComplexItem&>(item).mParts)
+            AddShownBadge(*part, dx + TruncPos(item.mX), dy + TruncPos(item.mY), scale, about, shown);
+        return;
+    }
+    if (item.mDisplayType == ITEM_TYPE_NONE)
+        return;
+    const ItemCoords& coords = GetItemCoords(item.mDisplayType);
+    if (!coords.mBadge || coords.mBadgeSize <= 0)
+        return;
+    const Point origin = item.GetPictureOrigin();
+    const float cx = about.mX + scale * (float(dx + origin.mX + coords.mBadgeX) - about.mX);
+    const float cy = about.mY + scale * (float(dy + origin.mY + coords.mBadgeY) - about.mY);
+    const float painted = scale * float(coords.mBadgeSize);
+    const ResourceId id = coords.mBadge == 'L' ? IMAGE_FOOD_SIZEBADGE_L_ID : IMAGE_FOOD_SIZEBADGE_S_ID;
+    Image* picture = ResourceIds::GetImageById(id);
+    if (painted >= float(kReadableBadgePx) || !picture) {
+        const int side = static_cast<int>(std::lround(painted));
+        const Rect box(static_cast<int>(std::lround(cx - painted / 2)), static_cast<int>(std::lround(cy - painted / 2)),
+                       side, side);
+        shown.push_back({box, RESOURCE_ID_NONE, Point()});
+        return;
+    }
+    const Point at(static_cast<int>(std::lround(cx - float(picture->GetWidth()) / 2)),
+                   static_cast<int>(std::lround(cy - float(picture->GetHeight()) / 2)));
+    Rect box = VisibleArea(picture, 0);
+    box.mX += at.mX;
+    box.mY += at.mY;
+    shown.push_back({box, id, at});
+}
+
+// The badges the item shows where it stands now, drawn at the line's scale
+// about `about`.
+std::vector<ShownBadge> ShownBadges(OrderLine& line, const FPoint& about)
+{
+    std::vector<ShownBadge> shown;
+    AddShownBadge(*line.mItem, 0, 0, line.mScale, about, shown);
+    return shown;
+}
+
+// The copies drawn at the line's scale into `scaled`; with `plain` (the
+// same place unscaled) each copy's badges that the scale would draw too
+// small to read are drawn over it at the badge picture's own size.
+void DrawCopies(Graphics& scaled, Graphics* plain, OrderLine& line, int landed, bool effects)
+{
+    Item& item = *line.mItem;
+    const int copies = line.mWanted;
+    const bool mark = item.mHighlighted;
+    const FPoint about(item.mX, item.mY);
+    ForEachCopy(line, [&](int i) {
+        item.mHighlighted = mark && i == landed;
+        const bool gray = gDrawItemsGray;
+        gDrawItemsGray = i < landed;
+        item.Draw(scaled);
+        if (plain)
+            for (const ShownBadge& badge : ShownBadges(line, about))
+                if (Image* picture = GetGrayImage(badge.mPicture, gDrawItemsGray))
+                    plain->DrawImage(picture, badge.mAt.mX, badge.mAt.mY);
+        gDrawItemsGray = gray;
+        if (effects && i == copies - 1 && i >= landed)
+            item.DrawEffects(scaled);
+    });
 }
 
 Rect Offset(Rect r, float x, float y)
@@ -177,7 +255,8 @@ RowChoice BestRows(const std::vector<Measured>& lines, const std::vector<std::ve
     return best;
 }
 
-// The scale that keeps the lines' size badges and their largest line readable.
+// The scale that keeps the lines and their largest line readable (a size
+// badge too small to read is drawn over, see AddShownBadge).
 float ReadableScale(const std::vector<Measured>& lines)
 {
     int largest = 0;
@@ -195,7 +274,7 @@ void DrawOrderLine(Graphics& g, OrderLine& line, int landed)
     Graphics scaled(g);
     if (line.mScale != 1.0f)
         scaled.PushScaleAbout(line.mScale, line.mScale, x, y);
-    DrawCopies(scaled, line, landed, true);
+    DrawCopies(scaled, &g, line, landed, true);
     if (landed == line.mWanted)
         DrawCheckMark(scaled, x, y);
 }
@@ -208,10 +287,23 @@ Rect MeasureOrderLine(OrderLine& line)
     const float x = item.mX, y = item.mY;
     item.SetXY(0, 0);
     CalcBoundsImageEx bounds;
-    DrawCopies(*bounds.mGraphics, line, 0, false);
+    DrawCopies(*bounds.mGraphics, nullptr, line, 0, false);
     DrawCheckMark(*bounds.mGraphics, 0, 0);
     item.SetXY(x, y);
     return bounds.mHasBounds ? bounds.GetBoundsRect() : Rect();
+}
+
+std::vector<Rect> OrderLineBadges(OrderLine& line)
+{
+    std::vector<Rect> boxes;
+    if (!line.mItem)
+        return boxes;
+    const FPoint about(line.mItem->mX, line.mItem->mY);
+    ForEachCopy(line, [&](int) {
+        for (const ShownBadge& badge : ShownBadges(line, about))
+            boxes.push_back(badge.mBox);
+    });
+    return boxes;
 }
 
 std::vector<std::vector<std::vector<int>>> OrderRowChoices(int n, bool mainDish)

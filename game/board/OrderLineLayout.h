@@ -5,8 +5,9 @@
 // layout whose lines leave the bubble's inside or cover one another is laid
 // out again in the same rows, side by side at the size of their drawings,
 // and drawn smaller when the rows are still too large for the bubble. An
-// order that would be drawn so small that its size badges and dishes no
-// longer read grows its bubble instead (see BubbleGrowth).
+// order that would be drawn so small that its dishes no longer read grows
+// its bubble instead (see BubbleGrowth); a size badge too small to read is
+// drawn over by a badge picture of a readable size.
 
 #include "game/board/OrderLine.h"
 #include "KovaAppFramework/graphics/Rect.h"
@@ -37,9 +38,15 @@ struct BubbleGrowth
 };
 
 /// The smallest scale an order is drawn at while its bubble may still grow:
-/// the smallest size badge (19 px across at full size) stays 10.5 px across
-/// with a letter that reads as "S", not "5".
+/// the scale at which crowded orders were judged readable at 1:1 (their
+/// smallest size badge then 10.5 px across). Size badges a smaller scale
+/// draws are drawn over (kReadableBadgePx); the dishes keep this floor.
 constexpr float kReadableScale = 0.55f;
+/// The width (px) below which a size badge's letter no longer reads (an "S"
+/// turns into a "5"): where a line's scale would draw the badge painted in
+/// its picture narrower, the badge picture is drawn over it at its own size,
+/// at least this wide, while the cup itself shrinks.
+constexpr int kReadableBadgePx = 11;
 /// The size (longer side, px) below which a dish no longer shows what lies
 /// on it: while its bubble may still grow, an order's largest line is drawn
 /// at least this large.
@@ -79,6 +86,11 @@ void DrawOrderLine(Graphics& g, OrderLine& line, int landed);
 /// What the line draws (every copy and the check mark) at scale 1, relative
 /// to the item's position; empty when nothing draws.
 Rect MeasureOrderLine(OrderLine& line);
+
+/// The size badges the line's copies show as DrawOrderLine draws them, as
+/// boxes in its drawing coordinates: each painted badge at the line's scale,
+/// or the badge picture drawn over it where that would be too small to read.
+std::vector<Rect> OrderLineBadges(OrderLine& line);
 
 /// The rows a re-laid order of n lines may take (indices into its lines, top
 /// to bottom), the bubble's own arrangement first; `mainDish`: the main dish

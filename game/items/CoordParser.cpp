@@ -43,6 +43,21 @@ void ReadBoolAttr(const XMLNode& node, const char* name, bool& field)
         field = value;
 }
 
+// The size badge painted in the type's picture: its letter and its circle.
+void ReadBadge(const XMLNode& node, ItemCoords& coords)
+{
+    std::string mark;
+    if (node.FindAttr("badge", mark))
+    {
+        if (mark != "S" && mark != "L")
+            ThrowOruException("A size badge is S or L, not: %s", mark.c_str());
+        coords.mBadge = mark[0];
+    }
+    ReadIntAttr(node, "badgex", coords.mBadgeX);
+    ReadIntAttr(node, "badgey", coords.mBadgeY);
+    ReadIntAttr(node, "badgesize", coords.mBadgeSize);
+}
+
 ItemType LookUpType(const std::string& name)
 {
     const ItemType type = GetItemIdByName(name);
@@ -192,6 +207,7 @@ void CoordParser::ReadItemCoords(ItemCoords& coords)
     ReadIntAttr(e, "brightness", coords.mBrightness);
     ReadIntAttr(e, "price", coords.mPrice);
     ReadIntAttr(e, "availpri", coords.mAvailPri);
+    ReadBadge(e, coords);
     float mult = 0;
     if (e.FindAttrFloat("angerdecmult", mult))
         coords.mAngerDecMult = mult;

@@ -22,6 +22,10 @@ void ItemCoords::Reset()
     mAllowRightClick = true;
     mAngerDecMult = 1.0f;
     mAvailPri = 0;
+    mBadge = 0;
+    mBadgeX = 0;
+    mBadgeY = 0;
+    mBadgeSize = 0;
     mBrightness = 64;
     mCondimentX = 0;
     mCondimentY = -3;

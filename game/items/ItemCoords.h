@@ -46,6 +46,10 @@ public:
     bool mAllowRightClick;   // a right click may send it to its station
     float mAngerDecMult;     // anger-decrease multiplier of an item without its own
     int32_t mAvailPri;       // priority in the belt's list of missing items
+    char mBadge;             // the size badge painted in the picture: 'S', 'L' or 0 for none
+    int32_t mBadgeX;         // the badge's centre in the picture's pixels
+    int32_t mBadgeY;
+    int32_t mBadgeSize;      // its width in the picture's pixels
     int32_t mBrightness;     // grey level of the highlight's additive pass
     int32_t mCondimentX;     // stored, unused
     int32_t mCondimentY;     // stored, unused

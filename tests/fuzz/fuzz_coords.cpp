@@ -19,6 +19,7 @@ KOVA_FUZZ_TARGET(coords)
     for (Kova::ItemType type = -1; type <= Kova::ITEM_TYPE_COUNT; ++type) {
         const Kova::ItemCoords& coords = parser.GetCoords(type);
         sum += coords.mAnchorX + coords.mOY + long(coords.mSubItems.size());
+        sum += coords.mBadge + coords.mBadgeX + coords.mBadgeY + coords.mBadgeSize;
         sum += coords.FindSubItem("Small")->mHeight;
         sum += parser.FindDisplayType("belt", type);
     }

@@ -4,6 +4,7 @@
 // written "name@0.7" is drawn at that scale about the box's lower middle.
 #include "FoodShapes.h"
 #include "Kinds.h"
+#include "game/items/SizeBadge.h"
 
 #include <cmath>
 #include <functional>
@@ -802,7 +803,18 @@ void SideBox(cairo_t* cr, const Box& b, const std::string& piece)
         cairo_close_path(p);
     };
     FoodBody(cr, box, kCup);
-    Label(cr, "P", b.cx(), (top + bottom) / 2 + 2, {b.h * 0.25, true, {1, 0.85, 0.2}, {0.4, 0, 0}, 0, 0});
+    // Two yellow stripes down the front, following its taper: a letter on
+    // the carton read as a size badge.
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 1, 0.85, 0.2);
+    cairo_set_line_width(cr, b.w * 0.075);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, b.cx() + side * b.w * 0.2, top + b.h * 0.1);
+        cairo_line_to(cr, b.cx() + side * b.w * 0.15, bottom - b.h * 0.05);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void SundaeDish(cairo_t* cr, const Box& b, const Rgb* flavour, const Rgb* sauce)
@@ -2086,18 +2098,34 @@ bool DrawDrink(cairo_t* cr, const std::string& shape, const Box& b, const Recipe
 // A round badge with the size's letter: gold with a red "L", white with a
 // blue "S". A crowded order bubble draws its dishes smaller, and a lone cup
 // there shows no other to compare its size with, so size alone tells nothing.
-void SizeBadge(cairo_t* cr, const Box& b, const std::string& mark, double at)
+void SizeBadge(cairo_t* cr, const Kova::SizeBadgeCircle& c, const std::string& mark)
 {
     const bool large = mark == "L";
-    const double r = b.w * 0.27, cx = b.cx(), cy = b.y + b.h * at;
+    const double r = c.mRadius, cx = c.mX, cy = c.mY;
     FoodBody(
         cr, [=](cairo_t* p) { Ellipse(p, cx, cy, r, r); }, large ? Hex(0xFFC629) : Hex(0xFFFFFF), 0);
     Label(cr, mark, cx, cy, {r * 1.45, true, large ? Hex(0xA01810) : Hex(0x1E4AA8), {}, 0, 0});
 }
 
+void CheckMark(const Recipe& r, const std::string& mark)
+{
+    if (mark != "L" && mark != "S")
+        r.Fail("mark is L or S, not '" + mark + "'");
+}
+
+// A size badge on its own (mark=S|L), filling its cell but for room for its
+// outline: the game draws it over a painted badge that a crowded bubble
+// would draw too small to read.
+void DrawSizeBadge(cairo_t* cr, const Recipe& r, const Cell& cell)
+{
+    const std::string mark = r.Str("mark");
+    CheckMark(r, mark);
+    SizeBadge(cr, {cell.w / 2, cell.h / 2, std::min(cell.w, cell.h) / 2 - 1}, mark);
+}
+
 void DrawFood(cairo_t* cr, const Recipe& r, const Cell& cell)
 {
-    const double pad = r.Num("pad", 2);
+    const double pad = r.Num("pad", Kova::kFoodPicturePad);
     const Box box{pad, pad, cell.w - 2 * pad, cell.h - 2 * pad};
     std::istringstream parts(r.Str("shape"));
     std::string part;
@@ -2118,10 +2146,10 @@ void DrawFood(cairo_t* cr, const Recipe& r, const Cell& cell)
         cairo_restore(cr);
     }
     const std::string mark = r.Str("mark", "");
-    if (mark == "L" || mark == "S")
-        SizeBadge(cr, box, mark, r.Num("markat", 0.64));
-    else if (!mark.empty())
-        r.Fail("mark is L or S, not '" + mark + "'");
+    if (mark.empty())
+        return;
+    CheckMark(r, mark);
+    SizeBadge(cr, Kova::SizeBadgeIn(cell.w, cell.h, pad, r.Num("markat", Kova::kSizeBadgeAt)), mark);
 }
 
 } // namespace
@@ -2143,6 +2171,7 @@ bool DrawFoodShape(cairo_t* cr, const std::string& shape, double x, double y, do
 void AddFoodKinds(KindMap& kinds)
 {
     kinds["food"] = DrawFood;
+    kinds["sizebadge"] = DrawSizeBadge;
 }
 
 } // namespace ArtGen

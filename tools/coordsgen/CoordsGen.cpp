@@ -3,10 +3,13 @@
 #include "game/items/CoordParser.h"
 #include "game/items/ItemDatabase.h"
 #include "game/items/ItemTypeUtils.h"
+#include "game/items/SizeBadge.h"
 #include "game/resources/ResourceIds.h"
 #include "tools/datatable/ResourceTable.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <regex>
@@ -68,10 +71,43 @@ Kova::ResourceId ContainerFrame(ItemType type)
     return front != Kova::RESOURCE_ID_NONE ? front : Kova::GetContainerBackImageId(type);
 }
 
+// The number of the row's word, or the fallback when the row has none.
+bool ReadNumber(const DataTable::Row& row, const std::string& key, double fallback, double& out, std::string& error)
+{
+    const std::string text = row.Word(key);
+    char* end = nullptr;
+    out = text.empty() ? fallback : std::strtod(text.c_str(), &end);
+    if (text.empty() || (end != text.c_str() && *end == 0))
+        return true;
+    error = "data/resource_table.tsv:" + std::to_string(row.mLine) + ": " + key + " is not a number: " + text;
+    return false;
+}
+
+// The size badge the art tool paints into a picture whose row has mark=S|L:
+// its centre in picture pixels, its width and its letter.
+bool AddBadgeAttributes(const DataTable::Row& row, const PictureGeometry& picture,
+                        std::map<std::string, std::string>& attributes, std::string& error)
+{
+    const std::string mark = row.Word("mark");
+    if (mark.empty())
+        return true;
+    double pad = 0, at = 0;
+    if (!ReadNumber(row, "pad", Kova::kFoodPicturePad, pad, error) ||
+        !ReadNumber(row, "markat", Kova::kSizeBadgeAt, at, error))
+        return false;
+    const Kova::SizeBadgeCircle badge = Kova::SizeBadgeIn(picture.mWidth, picture.mHeight, pad, at);
+    attributes["badge"] = mark;
+    attributes["badgex"] = std::to_string(std::lround(badge.mX));
+    attributes["badgey"] = std::to_string(std::lround(badge.mY));
+    attributes["badgesize"] = std::to_string(std::lround(2 * badge.mRadius));
+    return true;
+}
+
 // The attributes the table gives a type: picture offsets, the container
-// offset (centred, bottoms aligned) and the icon row just above the picture.
+// offset (centred, bottoms aligned), the icon row just above the picture and
+// its size badge.
 bool TableAttributes(const DataTable::ResourceTable& table, ItemType type,
-                     std::map<std::string, int>& attributes, std::string& error)
+                     std::map<std::string, std::string>& attributes, std::string& error)
 {
     const Kova::ResourceId id = Kova::GetItemImageId(type);
     if (id == Kova::IMAGE_BLANKIMAGE_ID)
@@ -79,26 +115,28 @@ bool TableAttributes(const DataTable::ResourceTable& table, ItemType type,
     PictureGeometry picture;
     if (!ReadGeometry(table, id, picture, error))
         return false;
-    attributes["ox"] = picture.mAnchorX;
-    attributes["oy"] = picture.mAnchorY;
-    attributes["puy"] = -picture.mAnchorY - 14;
+    attributes["ox"] = std::to_string(picture.mAnchorX);
+    attributes["oy"] = std::to_string(picture.mAnchorY);
+    attributes["puy"] = std::to_string(-picture.mAnchorY - 14);
+    if (!AddBadgeAttributes(*table.Find(Kova::ResourceIds::NameFromId(id)), picture, attributes, error))
+        return false;
     const Kova::ResourceId frame = ContainerFrame(type);
     if (frame == Kova::RESOURCE_ID_NONE)
         return true;
     PictureGeometry container;
     if (!ReadGeometry(table, frame, container, error))
         return false;
-    attributes["maskdx"] = (picture.mWidth - container.mWidth) / 2;
-    attributes["maskdy"] = picture.mHeight - container.mHeight;
+    attributes["maskdx"] = std::to_string((picture.mWidth - container.mWidth) / 2);
+    attributes["maskdy"] = std::to_string(picture.mHeight - container.mHeight);
     return true;
 }
 
-std::string AttributeText(const std::map<std::string, int>& attributes, const std::set<std::string>& written)
+std::string AttributeText(const std::map<std::string, std::string>& attributes, const std::set<std::string>& written)
 {
     std::string text;
     for (const auto& [name, value] : attributes)
         if (!written.count(name))
-            text += " " + name + "=\"" + std::to_string(value) + "\"";
+            text += " " + name + "=\"" + value + "\"";
     return text;
 }
 
@@ -123,7 +161,7 @@ bool BuildCoords(const DataTable::ResourceTable& table, const std::string& handW
                  std::string& error)
 {
     Kova::InitItemDatabase();
-    std::map<ItemType, std::map<std::string, int>> fromTable;
+    std::map<ItemType, std::map<std::string, std::string>> fromTable;
     for (ItemType type = 0; type < Kova::ITEM_TYPE_COUNT; ++type)
         if (Kova::GetItemName(type) && !TableAttributes(table, type, fromTable[type], error))
             return false;

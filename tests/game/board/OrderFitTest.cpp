@@ -17,7 +17,9 @@
 #include "game/board/OrderLineLayout.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/Item.h"
+#include "game/items/ItemCoords.h"
 #include "game/items/ItemDatabase.h"
+#include "game/items/ItemTypeUtils.h"
 #include "game/items/ItemTypes.h"
 #include "game/kitchen/LayoutParser.h"
 #include "game/levels/EvalChance.h"
@@ -27,13 +29,13 @@
 #include "game/resources/ResourceIds.h"
 #include "tests/game/board/BubbleOffsets.h"
 #include "tests/game/harness/BoardHarness.h"
+#include "tests/game/items/DishTestSupport.h"
 #include "tests/game/kitchen/MachinePictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -343,57 +345,12 @@ TEST_F(OrderFitTest, FourCupsStandInOneRowAtMostOfTheirSize)
 }
 
 // What a player reads in a bubble at 1:1 (judged on screenshots of the
-// crowded bubbles): the smallest size badge at 10 px across still shows an
-// "S" (smaller it reads as "5"), and the order's largest dish drawn about
-// 48 px on its longer side (or at its full size, when smaller) still shows
-// what lies on it. The layout sizes a line with the room its check mark
-// takes, a few px more than the dish itself. The order's lines share one
-// scale, so its smaller items keep their size next to it.
-constexpr float kLeastBadgePx = 10.0f;
+// crowded bubbles): the order's largest dish drawn about 48 px on its
+// longer side (or at its full size, when smaller) still shows what lies on
+// it. The layout sizes a line with the room its check mark takes, a few px
+// more than the dish itself. The order's lines share one scale, so its
+// smaller items keep their size next to it.
 constexpr float kLeastDishPx = 46.0f;
-
-// The size badge's width (px, at full size) of every picture that carries
-// one, by item name: the picture generator draws it 0.54 of the food's box
-// wide, the box being the picture's cell less its padding on each side.
-std::map<std::string, float> ReadBadges()
-{
-    std::map<std::string, float> badges;
-    std::ifstream table(DataPath("resource_table.tsv"));
-    const std::string prefix = "IMAGE_FOOD_";
-    for (std::string row; std::getline(table, row);) {
-        if (row.compare(0, prefix.size(), prefix) != 0 ||
-            (row.find(" mark=S") == std::string::npos && row.find(" mark=L") == std::string::npos))
-            continue;
-        auto word = [&](const std::string& key, const std::string& fallback) {
-            const size_t at = row.find(" " + key + "=");
-            if (at == std::string::npos)
-                return fallback;
-            const size_t from = at + key.size() + 2;
-            return row.substr(from, row.find_first_of(" \t", from) - from);
-        };
-        const int width = std::atoi(word("size", "0").c_str());
-        const int cols = std::max(1, std::atoi(word("cols", "1").c_str()));
-        const float box = float(width / cols) - 2.0f * float(std::atof(word("pad", "2").c_str()));
-        badges[row.substr(prefix.size(), row.find('\t') - prefix.size())] = 0.54f * box;
-    }
-    return badges;
-}
-
-// The widest badge the item or one of its parts carries at full size; 0: none.
-float BadgeOf(Item& item, const std::map<std::string, float>& badges)
-{
-    float badge = 0;
-    auto look = [&](ItemType type) {
-        const char* name = GetItemName(type);
-        if (auto it = badges.find(name ? name : ""); it != badges.end())
-            badge = std::max(badge, it->second);
-    };
-    look(item.mType);
-    if (item.IsComplex())
-        for (const RefHandle<Item>& part : static_cast<ComplexItem&>(item).mParts)
-            look(part->mType);
-    return badge;
-}
 
 // The longer side of one copy of the item as drawn at full size.
 int DishSize(Item& item)
@@ -407,11 +364,12 @@ int DishSize(Item& item)
     return bounds.mHasBounds ? std::max(box.mWidth, box.mHeight) : 0;
 }
 
-// The smallest badge, largest dish and scale seen, and the tallest growth,
-// for the test's report.
+// The smallest badge, largest dish and scale seen, the tallest growth and
+// how many badges were measured, for the test's report.
 struct Smallest {
     float mBadge = 0, mDish = 0, mScale = 1;
     int mGrowUp = 0;
+    int mBadges = 0;
 };
 
 float Least(float seen, float now)
@@ -419,23 +377,27 @@ float Least(float seen, float now)
     return seen == 0 ? now : std::min(seen, now);
 }
 
-// Every size badge of the order, and its largest dish, drawn large enough to
-// read where its bubble has the room to grow (`expect`); measured everywhere.
-void ExpectReadable(Customer& c, const std::map<std::string, float>& badges, const std::string& where,
-                    Smallest& smallest, bool expect)
+// Every size badge of the order as drawn (the layout's own boxes of them)
+// wide and tall enough to read, in every slot; its largest dish large
+// enough to read where its bubble has the room to grow (`expect`);
+// measured everywhere.
+void ExpectReadable(Customer& c, const std::string& where, Smallest& smallest, bool expect)
 {
     smallest.mGrowUp = std::max(smallest.mGrowUp, c.mBubbleGrowUp);
     float full = 0, drawn = 0;
     for (size_t i = 0; i < c.mOrder.size(); ++i) {
         OrderLine& line = c.mOrder[i];
+        for (const Rect& badge : OrderLineBadges(line)) {
+            const int across = std::min(badge.mWidth, badge.mHeight);
+            smallest.mBadge = Least(smallest.mBadge, float(across));
+            ++smallest.mBadges;
+            EXPECT_GE(across, kReadableBadgePx)
+                << where << ", " << Describe(c) << ": line " << i << "'s size badge " << badge.mWidth << "x"
+                << badge.mHeight << " px";
+        }
         if (line.mSeparate)
             continue;
         smallest.mScale = std::min(smallest.mScale, line.mScale);
-        if (const float badge = BadgeOf(*line.mItem, badges) * line.mScale; badge > 0) {
-            smallest.mBadge = Least(smallest.mBadge, badge);
-            EXPECT_TRUE(!expect || badge >= kLeastBadgePx)
-                << where << ", " << Describe(c) << ": line " << i << "'s size badge " << badge << " px";
-        }
         if (const float size = float(DishSize(*line.mItem)); size > full) {
             full = size;
             drawn = size * line.mScale;
@@ -533,14 +495,28 @@ private:
     std::map<int, PixelMask> mSpeech;
 };
 
-// The largest dishes seen in each meal's orders, one of each kind.
+// The largest dishes seen in each meal's orders, one of each kind, and its
+// sized items with the narrowest "S" and "L" badges.
 class LargestDishes {
 public:
     void Add(const std::string& meal, Customer& c)
     {
-        for (const OrderLine& line : c.mOrder)
-            if (!line.mSeparate && line.mItem && line.mItem->IsComplex())
+        for (OrderLine& line : c.mOrder) {
+            if (line.mSeparate || !line.mItem)
+                continue;
+            if (line.mItem->IsComplex())
                 mDishes[meal].emplace(Describe(*line.mItem), line.mItem);
+            else
+                AddSized(meal, line);
+        }
+    }
+    // The meal's sized items with the narrowest badge of each letter.
+    std::vector<RefHandle<Item>> Sized(const std::string& meal)
+    {
+        std::vector<RefHandle<Item>> sized;
+        for (auto& [mark, least] : mSized[meal])
+            sized.push_back(least.second);
+        return sized;
     }
     // Up to `most` of the meal's dishes, the largest first.
     std::vector<RefHandle<Item>> Largest(const std::string& meal, size_t most)
@@ -560,6 +536,19 @@ public:
     }
 
 private:
+    void AddSized(const std::string& meal, OrderLine& line)
+    {
+        OrderLine one;
+        one.mItem = RefHandle<Item>(line.mItem->Clone());
+        const std::vector<Rect> badges = OrderLineBadges(one);
+        if (badges.empty())
+            return;
+        const ItemType type = line.mItem->mDisplayType;
+        const char mark = GetItemCoords(type).mBadge;
+        auto& least = mSized[meal][mark];
+        if (!least.second || badges[0].mWidth < least.first)
+            least = {badges[0].mWidth, one.mItem};
+    }
     static std::string Describe(Item& item)
     {
         std::string key = std::to_string(int(item.mType));
@@ -569,6 +558,7 @@ private:
         return key;
     }
     std::map<std::string, std::map<std::string, RefHandle<Item>>> mDishes;
+    std::map<std::string, std::map<char, std::pair<int, RefHandle<Item>>>> mSized;
 };
 
 // Every way of choosing k of the n indices, in order.
@@ -641,8 +631,6 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
         parser->mChoiceLookup = [](const std::string& name) { return gItemChoiceMgr.FindChoiceIndex(name); };
         ASSERT_TRUE(parser->LoadGameFile(DataPath(file))) << parser->GetErrorText().ToNarrow();
     }
-    const std::map<std::string, float> badges = ReadBadges();
-    ASSERT_FALSE(badges.empty());
     BubbleInsides insides;
     LargestDishes largest;
     BubbleRooms rooms;
@@ -650,23 +638,31 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
     std::set<std::string> seen;
     int checked = 0, cachedChecks = 0;
     OrderScratch scratch;
-    // In each slot of the level's kitchen: readable where the bubble has
-    // all its room; the figures of each slot with less are reported.
+    // The rooms above the counter slots of each meal's kitchens.
+    std::map<std::string, std::set<int>> mealRooms;
+    // In each slot of the level's kitchen (without a level: at each room
+    // the meal's kitchens give a slot): readable where the bubble has all
+    // its room; the figures of each slot with less are reported.
     auto check = [&](Customer& customer, const std::string& meal, const std::string& where,
                      const LevelSettings* level) {
-        const std::string layout = level ? LayoutOf(*level, meal) : std::string();
+        const std::string layout = level ? LayoutOf(*level, meal) : meal + " largest dishes";
         const int n = level ? level->mCustomerSlots : 1;
-        const std::vector<int> slotRooms = level ? rooms.Of(layout, n) : std::vector<int>{kMostBubbleGrowthUp};
+        const std::set<int>& seenRooms = mealRooms[meal];
+        const std::vector<int> slotRooms = level              ? rooms.Of(layout, n)
+                                           : seenRooms.empty() ? std::vector<int>{kMostBubbleGrowthUp}
+                                                               : std::vector<int>(seenRooms.begin(), seenRooms.end());
         for (size_t slot = 0; slot < slotRooms.size(); ++slot) {
+            if (level)
+                mealRooms[meal].insert(slotRooms[slot]);
             customer.SetBubbleRoomUp(slotRooms[slot]);
             customer.PlaceOrderItems();
             ExpectOrderInsideItsBubbles(customer, insides.Speech(customer.mBubbleGrowUp), insides.mThought, where,
                                         scratch);
             const bool room = slotRooms[slot] >= kMostBubbleGrowthUp;
-            const std::string key = room ? meal
-                                         : layout + " slot " + std::to_string(slot + 1) + " of " + std::to_string(n) +
-                                               " (room " + std::to_string(slotRooms[slot]) + " px)";
-            ExpectReadable(customer, badges, where, smallest[key], room);
+            const std::string place = level ? " slot " + std::to_string(slot + 1) + " of " + std::to_string(n) : "";
+            const std::string key =
+                room ? meal : layout + place + " (room " + std::to_string(slotRooms[slot]) + " px)";
+            ExpectReadable(customer, where, smallest[key], room);
         }
         ++checked;
     };
@@ -708,27 +704,145 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
         }
     }
     // The most crowded orders a meal can bring: three or four of its
-    // largest dishes together.
+    // largest dishes together, or two or three of them with a sized item
+    // (its narrowest "S" or "L" badge), at each room its kitchens' slots
+    // give.
+    int sized = 0;
     for (const char* meal : kMeals) {
         const std::vector<RefHandle<Item>> dishes = largest.Largest(meal, 6);
-        for (int k : {3, 4})
-            ForEachChoice(int(dishes.size()), k, [&](const std::vector<int>& pick) {
-                RefHandle<Customer> c(new Customer());
-                for (int i : pick) {
-                    OrderLine line;
-                    line.mItem = RefHandle<Item>(dishes[size_t(i)]->Clone());
-                    c->mOrder.push_back(line);
-                }
-                check(*c, meal, std::string(meal) + " largest dishes", nullptr);
-            });
+        const std::vector<RefHandle<Item>> cups = largest.Sized(meal);
+        sized += int(cups.size());
+        auto order = [&](const std::vector<int>& pick, Item* cup) {
+            RefHandle<Customer> c(new Customer());
+            for (int i : pick) {
+                OrderLine line;
+                line.mItem = RefHandle<Item>(dishes[size_t(i)]->Clone());
+                c->mOrder.push_back(line);
+            }
+            if (cup) {
+                OrderLine line;
+                line.mItem = RefHandle<Item>(cup->Clone());
+                c->mOrder.push_back(line);
+            }
+            check(*c, meal, std::string(meal) + " largest dishes", nullptr);
+        };
+        for (int k : {3, 4}) {
+            ForEachChoice(int(dishes.size()), k, [&](const std::vector<int>& pick) { order(pick, nullptr); });
+            for (const RefHandle<Item>& cup : cups)
+                ForEachChoice(int(dishes.size()), k - 1,
+                              [&](const std::vector<int>& pick) { order(pick, cup.Get()); });
+        }
     }
+    EXPECT_GT(sized, 0) << "no order carries a sized item";
     for (const auto& [where, least] : smallest)
-        std::printf("%s: smallest scale %.2f, size badge %.1f px (0: none), largest dish %.0f px; bubble grown up to "
-                    "%d px\n",
-                    where.c_str(), double(least.mScale), double(least.mBadge), double(least.mDish), least.mGrowUp);
+        std::printf("%s: smallest scale %.2f, size badge %.0f px (of %d drawn), largest dish %.0f px; bubble grown up "
+                    "to %d px\n",
+                    where.c_str(), double(least.mScale), double(least.mBadge), least.mBadges, double(least.mDish),
+                    least.mGrowUp);
     gItemChoiceMgr.Clear();
     EXPECT_GT(checked, 100);
     EXPECT_EQ(cachedChecks, 3);
+}
+
+// The box of the pixels in which two drawings differ; empty when none do.
+Rect ChangedBox(MemoryImage& a, MemoryImage& b)
+{
+    const int w = a.GetWidth(), h = a.GetHeight();
+    const uint32_t *one = a.GetBits(), *other = b.GetBits();
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (one[size_t(y) * size_t(w) + size_t(x)] != other[size_t(y) * size_t(w) + size_t(x)]) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    return right < 0 ? Rect() : Rect(left, top, right - left, bottom - top);
+}
+
+// A customer in the third slot of the lunch kitchen's four-slot row, where
+// its bubble has no room to grow, with the most crowded lunch order our
+// levels bring there: two sandwiches, a snack tray, fries of the other size
+// than the cup, and the cup.
+RefHandle<Customer> CrowdedLunchOrder(int room, ItemType cup)
+{
+    RefHandle<Customer> c(new Customer());
+    c->mType = 9;
+    c->mWalk = 0;
+    c->SetBasePosition(Board::CustomerSlotX(4, 2), Board::kCustomerSlotY);
+    auto dish = [&](ItemType type, const std::vector<ItemType>& parts) {
+        RefHandle<ComplexItem> made = KovaTest::MakeDish(type);
+        EXPECT_EQ(KovaTest::AddAll(*made, parts), std::string(parts.size(), 'A'));
+        c->AddOrderItem(made.Get(), false);
+    };
+    dish(ITEM_Sandwich, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Bacon, ITEM_TopBun, ITEM_Mustard});
+    c->AddOrderItem(RefHandle<Item>(new Item(cup)).Get(), false);
+    const ItemType fries = cup == ITEM_SmallCola ? ITEM_LargeFries : ITEM_SmallFries;
+    c->AddOrderItem(RefHandle<Item>(new Item(fries)).Get(), false);
+    dish(ITEM_Snack, {ITEM_SnackTray, ITEM_Carrot, ITEM_Carrot, ITEM_Carrot, ITEM_Carrot, ITEM_SnackTrayFront});
+    dish(ITEM_Sandwich, {ITEM_BottomBun, ITEM_BeefPatty, ITEM_Cheese, ITEM_BeefPatty, ITEM_Cheese, ITEM_BeefPatty,
+                         ITEM_TopBun, ITEM_Ketchup});
+    c->SetBubbleRoomUp(room);
+    c->PlaceOrderItems();
+    return c;
+}
+
+// The customer's order drawn on a clear screen.
+void DrawOrderOn(Customer& c, MemoryImage& screen)
+{
+    screen.Create(kScreenW, kScreenH);
+    Graphics g(&screen);
+    c.DrawOrder(g);
+}
+
+// A four-dish lunch order with a small or a large cola, drawn by its
+// customer on the screen where its bubble cannot grow, so that the painted
+// badge draws too small to read: the pixels the badge picture changes form
+// a box at least kReadableBadgePx wide and tall, centred on the painted
+// badge it covers.
+TEST_F(OrderFitTest, ABadgeInACrowdedBubbleIsDrawnReadable)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#endif
+    BubbleRooms rooms;
+    const int room = rooms.Of("kitchen_lunch.xml", 4).at(2);
+    for (ItemType cup : {ITEM_SmallCola, ITEM_LargeCola}) {
+        RefHandle<Customer> c = CrowdedLunchOrder(room, cup);
+        OrderLine* line = nullptr;
+        for (OrderLine& l : c->mOrder)
+            line = l.mItem->mType == cup ? &l : line;
+        ASSERT_TRUE(line);
+        MemoryImage drawn, bare;
+        DrawOrderOn(*c, drawn);
+        // Without its picture the line shows the painted badge alone.
+        const ResourceId id = cup == ITEM_SmallCola ? IMAGE_FOOD_SIZEBADGE_S_ID : IMAGE_FOOD_SIZEBADGE_L_ID;
+        Image** slot = ResourceIds::GetImageSlotById(id);
+        ASSERT_TRUE(slot && *slot);
+        Image* picture = *slot;
+        *slot = nullptr;
+        const std::vector<Rect> painted = OrderLineBadges(*line);
+        DrawOrderOn(*c, bare);
+        *slot = picture;
+        ASSERT_EQ(painted.size(), 1u);
+        const std::string name = GetItemName(cup);
+        EXPECT_LT(painted[0].mWidth, kReadableBadgePx) << name << " at scale " << line->mScale;
+        const Rect changed = ChangedBox(drawn, bare);
+        const std::string what = name + " at scale " + std::to_string(line->mScale) + ": painted badge " +
+                                 std::to_string(painted[0].mWidth) + " px, drawn " + std::to_string(changed.mWidth) +
+                                 "x" + std::to_string(changed.mHeight) + " px at " + std::to_string(changed.mX) +
+                                 "," + std::to_string(changed.mY);
+        EXPECT_GE(changed.mWidth, kReadableBadgePx) << what;
+        EXPECT_GE(changed.mHeight, kReadableBadgePx) << what;
+        // The lines stand relative to the customer's anchor.
+        const Point at = c->GetDrawAnchor();
+        const int cx = at.mX + painted[0].mX + painted[0].mWidth / 2;
+        const int cy = at.mY + painted[0].mY + painted[0].mHeight / 2;
+        EXPECT_LE(std::abs(changed.mX + changed.mWidth / 2 - cx), 1) << what;
+        EXPECT_LE(std::abs(changed.mY + changed.mHeight / 2 - cy), 1) << what;
+        std::printf("%s\n", what.c_str());
+    }
 }
 
 // Two neighbouring customers' bubbles, each at its own size or grown to the

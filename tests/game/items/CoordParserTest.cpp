@@ -47,6 +47,8 @@ TEST_F(CoordParserTest, TypeWithoutItemKeepsDefaults)
     EXPECT_EQ(c.mAbsX, COORD_UNSET);
     EXPECT_EQ(c.mCondimentY, -3);
     EXPECT_EQ(c.mCondimentIconY, -20);
+    EXPECT_EQ(c.mBadge, 0);
+    EXPECT_EQ(c.mBadgeSize, 0);
     EXPECT_EQ(At(ITEM_Cheese).mOX, 5);
     EXPECT_EQ(At(ITEM_Cheese).mAnchorX, 0); // defined once: the anchor is the position itself
 }
@@ -110,7 +112,7 @@ TEST_F(CoordParserTest, EveryAttributeReachesItsField)
     const int ints[] = {c.mAbsX, c.mAbsY, c.mAdjustX, c.mAdjustY, c.mLayer, c.mHeight, c.mOX, c.mOY, c.mPUX,
                         c.mPUY, c.mMaskDX, c.mMaskDY, c.mDupExtraHeight, c.mCondimentX, c.mCondimentY,
                         c.mCondimentIconX, c.mIdX, c.mIdY, c.mCondimentIconY, c.mBrightness, c.mPrice,
-                        c.mAvailPri};
+                        c.mAvailPri, c.mBadgeX, c.mBadgeY, c.mBadgeSize};
     for (int i = 0; i < int(std::size(ints)); ++i)
         EXPECT_EQ(ints[i], i + 1) << "field " << i;
     EXPECT_FLOAT_EQ(c.mAngerDecMult, 2.5f);
@@ -118,6 +120,7 @@ TEST_F(CoordParserTest, EveryAttributeReachesItsField)
     EXPECT_TRUE(c.mIcon);
     EXPECT_FALSE(c.mAllowPowerup);
     EXPECT_FALSE(c.mAllowRightClick);
+    EXPECT_EQ(c.mBadge, 'L');
 }
 
 TEST_F(CoordParserTest, DisplayTypesFirstEntryWinsAndNamesKeepTheirCase)
@@ -221,6 +224,7 @@ const ErrorCase kErrorCases[] = {
     {"err_bad_int.xml", "Integer expected (oy)", 1},
     {"err_bad_float.xml", "Float expected (angerdecmult)", 1},
     {"err_bad_bool.xml", "Boolean expected (conveyor)", 1},
+    {"err_badge_letter.xml", "A size badge is S or L, not: 5", 1},
     {"err_top_text.xml", "Expecting start element", 2}, // the text ends where the element begins
     // Attributes are read in a fixed order: the first malformed one in that order is reported.
     {"err_first_bad_value.xml", "Boolean expected (subcopy)", 1},

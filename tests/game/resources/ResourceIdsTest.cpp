@@ -31,26 +31,26 @@ struct GroupCase {
 const GroupCase kGroups[] = {
     {"Init", 0, 12, 9, 2, 2, "FONT_TITLE_NOOUTLINE", "SOUND_RIGHTCLICK_COMPLETE"},
     {"LoadingScreen", 13, 16, 3, 0, 1, "IMAGE_LOADING_KELVO_KELVO", "SOUND_KELVO_BOING"},
-    {"LoadingThread", 17, 766, 657, 14, 79, "FONT_MEDIUM", nullptr},
-    {"Help", 767, 777, 11, 0, 0, nullptr, "IMAGE_HELP_ORDERBUBBLE"},
-    {"Mode", 778, 788, 11, 0, 0, nullptr, nullptr},
-    {"Fame", 789, 810, 22, 0, 0, nullptr, nullptr},
-    {"Story", 811, 817, 7, 0, 0, nullptr, nullptr},
-    {"StoryEnd", 818, 828, 11, 0, 0, nullptr, nullptr},
-    {"Trophy", 829, 856, 28, 0, 0, nullptr, "IMAGE_TROPHY_THREESTARS"},
-    {"Map", 857, 921, 65, 0, 0, "IMAGE_MAP_BACKGROUND_TOP", "IMAGE_MAP_DIALOG"},
-    {"LSBack", 922, 927, 6, 0, 0, "IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND3B"},
-    {"Touch", 928, 942, 14, 1, 0, "FONT_LABEL_BIG", "IMAGE_SS_RELAXBOTTOM"},
-    {"Fonts_eu", 943, 944, 0, 2, 0, "FONT_EU_ARIAL_MEDIUM", "FONT_EU_ARIAL_LARGE"},
-    {"Fonts_ru", 945, 946, 0, 2, 0, "FONT_RU_ARIAL_MEDIUM", "FONT_RU_ARIAL_LARGE"},
-    {"Fonts_ja", 947, 948, 0, 2, 0, "FONT_JA_ARIAL_MEDIUM", "FONT_JA_ARIAL_LARGE"},
-    {"Fonts_ko", 949, 950, 0, 2, 0, "FONT_KO_ARIAL_MEDIUM", "FONT_KO_ARIAL_LARGE"},
-    {"Fonts_zh", 951, 952, 0, 2, 0, "FONT_ZH_ARIAL_MEDIUM", "FONT_ZH_ARIAL_LARGE"},
+    {"LoadingThread", 17, 768, 659, 14, 79, "FONT_MEDIUM", nullptr},
+    {"Help", 769, 779, 11, 0, 0, nullptr, "IMAGE_HELP_ORDERBUBBLE"},
+    {"Mode", 780, 790, 11, 0, 0, nullptr, nullptr},
+    {"Fame", 791, 812, 22, 0, 0, nullptr, nullptr},
+    {"Story", 813, 819, 7, 0, 0, nullptr, nullptr},
+    {"StoryEnd", 820, 830, 11, 0, 0, nullptr, nullptr},
+    {"Trophy", 831, 858, 28, 0, 0, nullptr, "IMAGE_TROPHY_THREESTARS"},
+    {"Map", 859, 923, 65, 0, 0, "IMAGE_MAP_BACKGROUND_TOP", "IMAGE_MAP_DIALOG"},
+    {"LSBack", 924, 929, 6, 0, 0, "IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND3B"},
+    {"Touch", 930, 944, 14, 1, 0, "FONT_LABEL_BIG", "IMAGE_SS_RELAXBOTTOM"},
+    {"Fonts_eu", 945, 946, 0, 2, 0, "FONT_EU_ARIAL_MEDIUM", "FONT_EU_ARIAL_LARGE"},
+    {"Fonts_ru", 947, 948, 0, 2, 0, "FONT_RU_ARIAL_MEDIUM", "FONT_RU_ARIAL_LARGE"},
+    {"Fonts_ja", 949, 950, 0, 2, 0, "FONT_JA_ARIAL_MEDIUM", "FONT_JA_ARIAL_LARGE"},
+    {"Fonts_ko", 951, 952, 0, 2, 0, "FONT_KO_ARIAL_MEDIUM", "FONT_KO_ARIAL_LARGE"},
+    {"Fonts_zh", 953, 954, 0, 2, 0, "FONT_ZH_ARIAL_MEDIUM", "FONT_ZH_ARIAL_LARGE"},
 };
 
 TEST(ResourceIdsTest, GroupsRunInTableOrderWithTheirKindCounts)
 {
-    ASSERT_EQ(RESOURCE_ID_NONE, 953);
+    ASSERT_EQ(RESOURCE_ID_NONE, 955);
     ASSERT_EQ(RESOURCE_GROUP_COUNT, 17);
     int index = 0;
     for (const GroupCase& expected : kGroups)
@@ -82,7 +82,7 @@ TEST(ResourceIdsTest, KindTotalsMatchTheTable)
     int counts[3] = {};
     for (const ResourceSlot& slot : gResourceSlots)
         counts[static_cast<int>(slot.mKind)]++;
-    EXPECT_EQ(counts[static_cast<int>(ResourceKind::Image)], 844);
+    EXPECT_EQ(counts[static_cast<int>(ResourceKind::Image)], 846);
     EXPECT_EQ(counts[static_cast<int>(ResourceKind::Font)], 27);
     EXPECT_EQ(counts[static_cast<int>(ResourceKind::Sound)], 82);
 }
@@ -100,14 +100,14 @@ const BaseCase kBases[] = {
     {"IMAGE_CUSTOMER_ALIEN", 313}, {"IMAGE_CUSTOMER_ANNOYING2", 334}, {"IMAGE_CUSTOMER_DOGBAG_DOG", 335},
     {"IMAGE_MODE_BRONZESTAR", 360}, {"IMAGE_MODE_SILVERSTAR", 361}, {"IMAGE_MODE_GOLDSTAR", 362},
     {"IMAGE_FOOD_BottomBun", 465}, {"IMAGE_FOOD_Cheese", 468},
-    {"IMAGE_MAP_PIP", 859}, {"IMAGE_MAP_PIP_PERFECT_BIG", 864},
-    {"IMAGE_MAP_BILLBOARD_VARNO", 882}, {"IMAGE_MAP_DINER_2", 884}, {"IMAGE_MAP_DINER_VARNO", 886},
-    {"IMAGE_MAP_BOARDWALK_DINGY", 888}, {"IMAGE_MAP_SALOON_DINGY", 890}, {"IMAGE_MAP_CITY_DINGY", 892},
-    {"IMAGE_MAP_CIRCUS_DINGY", 894}, {"IMAGE_MAP_SPORTSBAR_DINGY", 896}, {"IMAGE_MAP_BEACHHUT_DINGY", 898},
-    {"IMAGE_MAP_PAGODA_DINGY", 900},
+    {"IMAGE_MAP_PIP", 861}, {"IMAGE_MAP_PIP_PERFECT_BIG", 866},
+    {"IMAGE_MAP_BILLBOARD_VARNO", 884}, {"IMAGE_MAP_DINER_2", 886}, {"IMAGE_MAP_DINER_VARNO", 888},
+    {"IMAGE_MAP_BOARDWALK_DINGY", 890}, {"IMAGE_MAP_SALOON_DINGY", 892}, {"IMAGE_MAP_CITY_DINGY", 894},
+    {"IMAGE_MAP_CIRCUS_DINGY", 896}, {"IMAGE_MAP_SPORTSBAR_DINGY", 898}, {"IMAGE_MAP_BEACHHUT_DINGY", 900},
+    {"IMAGE_MAP_PAGODA_DINGY", 902},
     {"IMAGE_BLANKIMAGE", 7}, {"SOUND_BUTTON_CLICK", 11},
-    {"FONT_EU_ARIAL_MEDIUM", 943}, {"FONT_RU_ARIAL_MEDIUM", 945}, {"FONT_JA_ARIAL_MEDIUM", 947},
-    {"FONT_KO_ARIAL_MEDIUM", 949}, {"FONT_ZH_ARIAL_MEDIUM", 951}, {"FONT_ZH_ARIAL_LARGE", 952},
+    {"FONT_EU_ARIAL_MEDIUM", 945}, {"FONT_RU_ARIAL_MEDIUM", 947}, {"FONT_JA_ARIAL_MEDIUM", 949},
+    {"FONT_KO_ARIAL_MEDIUM", 951}, {"FONT_ZH_ARIAL_MEDIUM", 953}, {"FONT_ZH_ARIAL_LARGE", 954},
 };
 
 TEST(ResourceIdsTest, ComputedBasesKeepTheirIds)
@@ -155,8 +155,8 @@ TEST(ResourceIdsTest, EveryNameRoundTripsAndNamesDifferIgnoringCase)
 
 TEST(ResourceIdsTest, NameFromIdOutsideTheTableIsEmpty)
 {
-    EXPECT_STREQ(ResourceIds::NameFromId(952), "FONT_ZH_ARIAL_LARGE");
-    for (ResourceId id : {953, -1, -953, INT32_MIN, INT32_MAX})
+    EXPECT_STREQ(ResourceIds::NameFromId(954), "FONT_ZH_ARIAL_LARGE");
+    for (ResourceId id : {955, -1, -955, INT32_MIN, INT32_MAX})
         EXPECT_STREQ(ResourceIds::NameFromId(id), "") << id;
 }
 
@@ -224,7 +224,7 @@ TEST(ResourceIdsTest, ByIdLookupsRejectIdsOutsideTheTableOrOfAnotherKind)
 {
     int sound = 5;
     SOUND_BUTTON_CLICK = sound;
-    for (ResourceId id : {-1, 953, 954, INT32_MIN, INT32_MAX})
+    for (ResourceId id : {-1, 955, 956, INT32_MIN, INT32_MAX})
     {
         EXPECT_EQ(ResourceIds::GetImageById(id), nullptr) << id;
         EXPECT_EQ(ResourceIds::GetFontById(id), nullptr) << id;
