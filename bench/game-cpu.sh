@@ -19,10 +19,32 @@ driver_ticks() {
 
 # Starts Xvfb on a display it chooses itself (-displayfd: a number no other X
 # server holds, so the game can never land on someone else's server) and
-# exports DISPLAY; sets xvfb_pid. The server's output goes to $xvfb_log,
-# which xvfb_check prints when the server has ended. Exits when no display comes.
+# exports DISPLAY; sets xvfb_pid. KOVA_X_DISPLAY (a number) names the display
+# instead, where several people share the machine and each has their own;
+# the server refuses to start when another holds it. The server's output goes
+# to $xvfb_log, which xvfb_check prints when the server has ended. Exits when
+# no display comes.
 start_xvfb() {
   local number="$xvfb_log.display"
+  if [ -n "${KOVA_X_DISPLAY:-}" ]; then
+    Xvfb ":$KOVA_X_DISPLAY" -screen 0 1280x1024x24 +extension GLX -nolisten tcp 2>"$xvfb_log" &
+    xvfb_pid=$!
+    # The server is up once its socket is there and it still runs a moment
+    # later (a server refused the display ends at once).
+    for _ in $(seq 100); do
+      if [ -S "/tmp/.X11-unix/X$KOVA_X_DISPLAY" ]; then
+        sleep 0.5
+        xvfb_check
+        export DISPLAY=":$KOVA_X_DISPLAY"
+        return 0
+      fi
+      xvfb_check
+      sleep 0.1
+    done
+    echo "Xvfb did not open display :$KOVA_X_DISPLAY within 10 s:" >&2
+    cat "$xvfb_log" >&2
+    exit 1
+  fi
   Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$number" 2>"$xvfb_log" &
   xvfb_pid=$!
   for _ in $(seq 100); do

@@ -15,10 +15,11 @@
 # draws through OpenGL wherever the video driver has it (a saved "Is3D"
 # setting does not change that), so the software column hides OpenGL from
 # it, as for a player whose driver has none: SDL is pointed at a GL library
-# that does not exist. Takes about ten minutes; not part of the test command.
+# that does not exist. Takes about twenty minutes; not part of the test command.
 #   bash bench/idle.sh [build-dir] [settle-seconds] [measure-seconds]
 # IDLE_SCREENS (e.g. "map|main menu") measures only the screens it matches and
-# IDLE_DISPLAYS ("opengl", "software") only those displays; the game inherits
+# IDLE_DISPLAYS ("opengl", "software") only those displays, KOVA_X_DISPLAY (a
+# number) runs the X server on that display; the game inherits
 # the script's cores, so `taskset -c 4,5 bash bench/idle.sh` pins it.
 # The build needs -DKOVA_BENCH=ON for idle_player.
 set -euo pipefail
@@ -57,11 +58,12 @@ fail() {
 # Screens shown so far: the game prints "Screen shown: <name>" once the
 # screen's first frame is presented.
 shown() { grep -c "^Screen shown: $1\$" "$log" || true; }
-# Waits (at most 20 s) for the screen to be shown once more than `before`;
-# the run fails when it does not come, so no row measures another screen.
+# Waits (at most 20 s, or the tenths of a second given third) for the screen
+# to be shown once more than `before`; the run fails when it does not come, so
+# no row measures another screen.
 await() {
   local name="$1" before="$2"
-  for _ in $(seq 200); do
+  for _ in $(seq "${3:-200}"); do
     [ "$(shown "$name")" -gt "$before" ] && return 0
     xvfb_check
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
@@ -121,6 +123,13 @@ run_kind() {
   window="$(xdotool search --sync --onlyvisible --name "Pelmorra" | head -1)"
   await "main menu" 0
   measure_row "main menu" "$kind"
+  # The options dialog over the menu, its How to Play pages, their Close and the options' OK.
+  click 405 482 3
+  measure_row "options" "$kind"
+  click 320 356 3
+  measure_row "help" "$kind"
+  click 398 481 2
+  click 400 491 2
   # The menu's buttons, its Menu button at the lower right of the other screens.
   click_to 405 442 "hall of fame"
   measure_row "hall of fame" "$kind"
@@ -140,11 +149,25 @@ run_kind() {
   # button: the pause menu over the board.
   click_to 92 557 "map"
   click_to 749 575 "main menu"
-  click_to 405 322 "mode"
-  click_to 135 325 "board"
-  click 400 375 3
+  # Relax's first level: its introduction's OK, then the board with customers
+  # waiting (nobody walks out in Relax), then the board's Menu button: the
+  # pause menu over the board, and its Back to Main Menu.
+  click_to 405 362 "mode"
+  click_to 400 507 "board"
+  click 398 349 3
+  measure_row "board: customers" "$kind"
   click 766 12 3
   measure_row "pause menu" "$kind"
+  click_to 400 466 "main menu"
+  # The first Challenge level left alone: its first customer walks out within
+  # a minute, which ends it on the end-level page.
+  click_to 405 322 "mode"
+  click_to 135 325 "board"
+  click 400 375 1
+  park_mouse
+  await "end level" "$(shown "end level")" 1500
+  sleep 2
+  measure_row "end level" "$kind"
   kill "$game_pid"
   wait "$game_pid" 2>/dev/null || true
   game_pid=""

@@ -62,6 +62,9 @@ public:
     ~EndLevelScreen() override;
 
     void Update() override;
+    /// Once the tally is done and no particle, move or queued sound runs, an
+    /// update changes nothing.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void KeyChar(uint16_t ch) override;
     void MouseLeave() override;

@@ -82,6 +82,13 @@ void EndLevelScreen::Update()
             Step();
 }
 
+int EndLevelScreen::GetIdleUpdates()
+{
+    if (gRebuildScreens || mStep != kStepDone || mParticles->GetCount() > 0 || !mMover->GetMoves().empty())
+        return 0;
+    return mSounds->GetIdleUpdates();
+}
+
 void EndLevelScreen::Step()
 {
     LevelScreen::Update();

@@ -174,6 +174,15 @@ void HelpDialog::Update()
         MarkDirty();
 }
 
+int HelpDialog::GetIdleUpdates()
+{
+    // The update counter only drives the mark-up pages' pictures; the updates
+    // slept through still run, late, so it counts on all the same.
+    if (gRebuildScreens || (mMarkupPages && GetCurrentPage() == kAnimatedPage))
+        return 0;
+    return SimpleDialog::GetIdleUpdates();
+}
+
 void HelpDialog::Resize(int x, int y, int w, int h)
 {
     SimpleDialog::Resize(x, y, w, h);

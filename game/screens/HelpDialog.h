@@ -41,8 +41,9 @@ public:
 
     void DetachedFromManager(WidgetManager* manager) override;
     void Update() override;
-    /// Its own update steps what it shows: the loop wakes for each one.
-    int GetIdleUpdates() override { return 0; }
+    /// Only the animated mark-up page and a rebuild of the screens change with
+    /// its updates: the picture pages rest as the dialog does.
+    int GetIdleUpdates() override;
     void Draw(Graphics* g) override;
     void Resize(int x, int y, int w, int h) override;
     using SimpleDialog::Resize;

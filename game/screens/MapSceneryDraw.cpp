@@ -28,6 +28,8 @@ namespace Kova {
 namespace {
 
 constexpr uint32_t kBillboardTextColor = 0x454442;
+/// Where the sunbeam's picture stands.
+const Point kSunbeamAt(289, 16);
 /// The mountains' peaks stand in front of the clouds above this line.
 constexpr int kPeakLine = 110;
 /// The 76th marker, the first of the sports bar's stage, lies on its roof.
@@ -292,11 +294,12 @@ void MapScreen::PlaceBubble(const Widget& button)
     mBubblePending = true;
 }
 
-void MapScreen::MeasureClouds()
+void MapScreen::MeasureScenery()
 {
     // Bilinear drawing reads a texel beyond the visible ones.
     for (size_t i = 0; i < kCloudLayers; ++i)
         mCloudParts[i] = VisibleArea(*kClouds[i].mImage, 2);
+    mSunbeamPart = VisibleArea(IMAGE_MAP_SUNBEAM, 0);
 }
 
 void MapScreen::DrawClouds(Graphics* g)
@@ -306,7 +309,7 @@ void MapScreen::DrawClouds(Graphics* g)
         Image* image = *layer.mImage;
         if (!image)
             continue;
-        const double place = MapScenery::CloudPlace(SceneryClock(0), layer.mSpeed, layer.mOffset);
+        const double place = MapScenery::CloudPlace(SceneryClock(0, kSlowSceneryBeat), layer.mSpeed, layer.mOffset);
         if (!mCloudParts[i].IsEmpty()) {
             Transform2D part = CloudPartTransform(layer, image, mCloudParts[i], place);
             g->DrawImageTransformFloat(image, part, 0.0f, 0.0f, mCloudParts[i]);
@@ -584,7 +587,7 @@ void MapScreen::DrawBillboardTexts(Graphics* g)
 void MapScreen::DrawSunbeam(Graphics* g)
 {
     if (mSunAlpha > 0)
-        DrawFaded(g, IMAGE_MAP_SUNBEAM, 289, 16, 0, mSunAlpha);
+        DrawFaded(g, IMAGE_MAP_SUNBEAM, kSunbeamAt.mX, kSunbeamAt.mY, 0, mSunAlpha);
 }
 
 } // namespace Kova
@@ -656,6 +659,7 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
                                        mOpenStages >= 8 && !IsRevealing(8)};
 
     // A cloud is drawn again when it reaches another whole pixel of its arc.
+    const int cloudClock = SceneryClock(ahead, kSlowSceneryBeat);
     int sun = 255;
     for (size_t i = 0; i < kCloudLayers; ++i) {
         const CloudLayer& layer = kClouds[i];
@@ -664,14 +668,15 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
             add1(0, Rect());
             continue;
         }
-        const double place = MapScenery::CloudPlace(clock, layer.mSpeed, layer.mOffset);
+        const double place = MapScenery::CloudPlace(cloudClock, layer.mSpeed, layer.mOffset);
         const Rect& drawn = mCloudParts[i];
         Transform2D part = CloudPartTransform(layer, image, drawn, place);
         add1(uint64_t(place) + 1, drawn.IsEmpty() ? Rect() : TransformedBox(part, drawn.mWidth, drawn.mHeight));
         Transform2D whole = MapScenery::CloudTransform(place, layer.mHeight);
         sun = MapScenery::CoverSun(sun, whole, image->GetWidth(), image->GetHeight());
     }
-    add1(uint64_t(std::max(sun, 0)), IMAGE_MAP_SUNBEAM ? CellBox(IMAGE_MAP_SUNBEAM, 289, 16) : Rect());
+    add1(uint64_t(std::max(sun, 0)), Rect(mSunbeamPart.mX + kSunbeamAt.mX, mSunbeamPart.mY + kSunbeamAt.mY,
+                                          mSunbeamPart.mWidth, mSunbeamPart.mHeight));
 
     cell(mSelected != nullptr, BlinkOnAt(ahead) ? 0 : 1,
          mSelected ? Rect(mSelected->mX - 24, mSelected->mY - 24, 48, 48) : Rect());

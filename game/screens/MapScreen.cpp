@@ -78,7 +78,7 @@ MapScreen::MapScreen(MyApp* app) : mApp(app)
     MakeMarkers();
     MakeBuildingButtons();
     MakeWaveAnims();
-    MeasureClouds();
+    MeasureScenery();
     Refresh(-1);
 }
 
@@ -356,19 +356,19 @@ bool MapScreen::BlinkOnAt(int ahead) const
     return ((mBlinkCounter + ahead - SinceSceneryStep(ahead)) / kBlinkTicks) % 2 == 1;
 }
 
-int MapScreen::SceneryClock(int ahead) const
+int MapScreen::SceneryClock(int ahead, int beat) const
 {
-    return mClock + ahead - SinceSceneryStep(ahead);
+    return mClock + ahead - SinceSceneryStep(ahead, beat);
 }
 
-int MapScreen::SinceSceneryStep(int ahead) const
+int MapScreen::SinceSceneryStep(int ahead, int beat) const
 {
-    return (mClock + ahead) % kSceneryBeat;
+    return (mClock + ahead) % beat;
 }
 
 int MapScreen::ShownDustTicks(int ahead) const
 {
-    return mDustTicks - ahead + SinceSceneryStep(ahead);
+    return mDustTicks - ahead + SinceSceneryStep(ahead, kSlowSceneryBeat);
 }
 
 unsigned MapScreen::DarkSigns() const
@@ -410,7 +410,7 @@ void MapScreen::Update()
         MakeMenuButton();
         MakeBuildingButtons();
         MakeWaveAnims();
-        MeasureClouds();
+        MeasureScenery();
         SelectMarker(mSelected);
     }
     if (!IsAnimating())

@@ -57,9 +57,13 @@ public:
     /// The living scenery moves on every fifth update only, all of it on the
     /// same ones: the screen is drawn again at most 20 times a second. Every
     /// cell time of the map is a multiple of it but the flags' and the
-    /// waves' quickest (8 and 4 updates), and each cloud moves at most a
-    /// pixel a step.
+    /// waves' quickest (8 and 4 updates).
     static constexpr int kSceneryBeat = 5;
+    /// The clouds (with the sunbeam they cover) and the dust step on every
+    /// second beat only: a cloud moves about a pixel in it, the dust's cells
+    /// last as long, and a screen drawn again on each beat for them alone
+    /// costs far more than the pictures they move.
+    static constexpr int kSlowSceneryBeat = 2 * kSceneryBeat;
     /// The cloud layers crossing the sky.
     static constexpr size_t kCloudLayers = 10;
 
@@ -153,6 +157,9 @@ public:
     /// The part of each cloud layer's picture that is drawn: its transparent
     /// margins would only add pixels to every redraw of a moving cloud.
     std::array<Rect, kCloudLayers> mCloudParts;
+    /// The sunbeam's rays within its picture: a change of its opacity draws
+    /// again only the box round them.
+    Rect mSunbeamPart;
     /// The billboard's fonts with a white rim, for its dark texts on the cream board.
     std::unique_ptr<Font> mInkMedium;
     std::unique_ptr<Font> mInkTiny;
@@ -163,10 +170,11 @@ public:
     /// The signs dark at the scenery's last step (bit i: sign timer i).
     unsigned mSignsDark = 0;
 
-    /// The clock the scenery shows that many updates ahead: the clock of its last step.
-    [[nodiscard]] int SceneryClock(int ahead) const;
-    /// Updates since the scenery's last step, that many updates ahead.
-    [[nodiscard]] int SinceSceneryStep(int ahead) const;
+    /// The clock the scenery shows that many updates ahead: the clock of its
+    /// last step (of the beat given).
+    [[nodiscard]] int SceneryClock(int ahead, int beat = kSceneryBeat) const;
+    /// Updates since the scenery's last step (of the beat given), that many updates ahead.
+    [[nodiscard]] int SinceSceneryStep(int ahead, int beat = kSceneryBeat) const;
     /// The dust's countdown as shown that many updates ahead (as of the last step).
     [[nodiscard]] int ShownDustTicks(int ahead) const;
 
@@ -175,7 +183,8 @@ private:
     void MakeMenuButton();
     void MakeBuildingButtons();
     void MakeWaveAnims();
-    void MeasureClouds();
+    /// Measures the visible parts of the clouds and the sunbeam.
+    void MeasureScenery();
     void BuildingClicked(int index);
     void PickNextDustBuilding();
     void UpdateDust();

@@ -39,6 +39,8 @@ public:
     void TouchMoved(int index, int x, int y) override;
     void TouchEnded(int index, int x, int y) override;
     void Update() override;
+    /// Its update moves only a page change under way: at rest it changes nothing.
+    int GetIdleUpdates() override { return mAnimDir == 0 ? kIdleForever : 0; }
     using Widget::MouseDown;
     using Widget::MouseUp;
     void MouseDown(int x, int y, int clickCount) override;

@@ -281,6 +281,31 @@ TEST_F(EndLevelScreenTest, FailedLevelShowsAllAtOnceAndRetries)
 
 // --- The sequence ---
 
+TEST_F(EndLevelScreenTest, TheFinishedPageLetsTheLoopSleep)
+{
+    // A failed level goes straight to its last page; a passed one counts up
+    // first. Either way, once all is shown the loop may sleep until input.
+    for (const bool passed : {false, true})
+    {
+        SCOPED_TRACE(passed ? "passed" : "failed");
+        if (!Begin(7))
+            return;
+        BoardSetup setup;
+        setup.mMoods = passed ? Moods({{3, 5}}) : Moods({{2, 5}, {0, 2}});
+        setup.mSales = passed ? 500 : 100;
+        setup.mPassed = passed;
+        EndLevelScreen* screen = Show(setup);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(mApp->mWidgetManager->GetIdleUpdateCount(), 0) << "the page is still being shown";
+        for (int n = 0; n < 3000 && screen->mStep != EndLevelScreen::kStepDone; ++n)
+            ASSERT_TRUE(mApp->UpdateOnce());
+        ASSERT_EQ(screen->mStep, EndLevelScreen::kStepDone);
+        ASSERT_TRUE(RunUpdates(*mApp, 100));
+        EXPECT_GT(mApp->mWidgetManager->GetIdleUpdateCount(), 1000) << "nothing on the finished page moves";
+        TearDown();
+    }
+}
+
 TEST_F(EndLevelScreenTest, StepLengthsAndSoundsOfAPerfectLevel)
 {
     if (!Begin(4))

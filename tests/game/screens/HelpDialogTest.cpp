@@ -6,7 +6,9 @@
 #include "game/screens/HelpDialog.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
+#include "KovaAppFramework/widgets/touch/TouchScrollHelper.h"
 #include "OruLib/TextUtil.h"
 #include "game/app/GameQueries.h"
 #include "game/app/MySimpleOptionsDialog.h"
@@ -87,6 +89,24 @@ TEST_F(HelpDialogTest, PagesRoundBothWays)
         EXPECT_EQ(dialog->GetCurrentPage(), s.mPage);
     }
     EXPECT_EQ(dialog->GetPageText().ToUtf8(), "Page 10 of 10");
+}
+
+TEST_F(HelpDialogTest, APageAtRestLetsTheLoopSleep)
+{
+    if (!mApp)
+        return;
+    FinishIntro();
+    HelpDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    WidgetManager& manager = *mApp->mWidgetManager;
+    ASSERT_TRUE(RunUpdates(*mApp, 200));
+    EXPECT_GT(manager.GetIdleUpdateCount(), 1000) << "a picture page shows nothing that moves";
+    dialog->mScroller->mAnimateScroll = true;
+    dialog->ButtonActivated(HelpDialog::kNextId);
+    EXPECT_EQ(manager.GetIdleUpdateCount(), 0) << "the page change slides with every update";
+    ASSERT_TRUE(RunUpdates(*mApp, 200));
+    EXPECT_EQ(dialog->GetCurrentPage(), 1);
+    EXPECT_GT(manager.GetIdleUpdateCount(), 1000) << "the new page rests";
 }
 
 TEST_F(HelpDialogTest, MarkupPagesByTheDeveloperKeyOnly)

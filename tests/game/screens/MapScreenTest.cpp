@@ -417,6 +417,37 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
     EXPECT_LT(area / kUpdates, 800 * 600 / 20) << "an update draws a few small parts";
 }
 
+TEST_F(MapScreenTest, TheCloudsAloneDoNotDrawTheScreenOnEveryBeat)
+{
+    // With few stages open the clouds are most of what moves: they step on
+    // every second beat, so the beats between are drawn only for the rest.
+    for (const int level : {1, 20}) {
+        SCOPED_TRACE(level);
+        MapScreen* map = Begin(level);
+        if (!map)
+            return;
+        WidgetManager& manager = *mApp->mWidgetManager;
+        MemoryImage screen;
+        screen.Create(800, 600);
+        const KovaTest::ScreenImageSwap swap(manager, screen);
+        manager.MarkTreeDirty();
+        (void)manager.DrawScreen();
+        ASSERT_TRUE(RunUpdates(*mApp, 1));
+        (void)manager.DrawScreen();
+        constexpr int kSecondBeat = 2 * MapScreen::kSceneryBeat;
+        int onSlowBeat = 0, between = 0;
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_TRUE(RunUpdates(*mApp, 1));
+            if (!manager.GetDirtyRects().empty())
+                ++(map->mClock % kSecondBeat == 0 ? onSlowBeat : between);
+            (void)manager.DrawScreen();
+        }
+        EXPECT_GT(onSlowBeat, 2000 / kSecondBeat * 9 / 10) << "the clouds move on";
+        EXPECT_LT(between, onSlowBeat * 3 / 4);
+        TearDown();
+    }
+}
+
 TEST_F(MapScreenTest, TheDialogTakesClicksOnlyOnItsSolidOval)
 {
     MapScreen* map = Begin(44);
