@@ -49,7 +49,7 @@ struct ParseCase {
     const char* mWant; // Describe's text, or "!" and the start of the error
 };
 
-const ParseCase kCases[] = {
+const ParseCase kParseCases[] = {
     {"leading text carries the picture", "<Story><Panel image=\"a.png\">Hello<Bubble>Hi</Bubble></Panel></Story>",
      "{T@a.png:Hello;B:Hi;}\n"},
     {"children only drop the picture, and the next panel inherits none",
@@ -92,7 +92,7 @@ const ParseCase kCases[] = {
 
 TEST(StoryParserTest, CasesTable)
 {
-    for (const ParseCase& c : kCases) {
+    for (const ParseCase& c : kParseCases) {
         WriteText("story_case.xml", c.mXml);
         StoryParser parser;
         parser.AddDefine("full");

@@ -5,14 +5,14 @@
 // shipped songs' titles and a screenshot.
 
 #include "game/screens/JukeboxDialog.h"
-#include "game/app/MySimpleOptionsDialog.h"
-#include "game/resources/StringIds.h"
 #include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
 #include "OruLib/TextUtil.h"
+#include "game/app/MySimpleOptionsDialog.h"
+#include "game/resources/StringIds.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
@@ -132,7 +132,7 @@ void UntickAll(JukeboxDialogTest& t, JukeboxDialog& dialog)
         KovaTest::ClickWidget(t.App(), box.get());
 }
 
-const JukeboxCase kCases[] = {
+const JukeboxCase kJukeboxCases[] = {
     {"AllUntickedStopsAtTheSongsEnd", nullptr,
      [](JukeboxDialogTest& t, JukeboxDialog& dialog) {
          t.App().PlaySong(12, false);
@@ -177,7 +177,10 @@ const JukeboxCase kCases[] = {
          for (size_t i = 0; i < dialog.mSongCheckboxes.size(); ++i)
              EXPECT_EQ(dialog.mSongCheckboxes[i]->mId, 1000 + t.App().mLoadedSongs[i]);
      }},
-    {"SongOrderGivesTheOrderAndShuffle", [](MyApp& app) { app.mSongOrder = {13, 10, 15}; },
+    {"SongOrderGivesTheOrderAndShuffle",
+     [](MyApp& app) {
+         app.mSongOrder = {13, 10, 15};
+     },
      [](JukeboxDialogTest& t, JukeboxDialog& dialog) {
          EXPECT_TRUE(dialog.mShuffleCheckbox->mVisible);
          ASSERT_EQ(dialog.mPlayButtons.size(), 3u);
@@ -225,7 +228,7 @@ TEST_P(JukeboxCaseTest, Case)
     GetParam().mRun(*this, *dialog);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, JukeboxCaseTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, JukeboxCaseTest, ::testing::ValuesIn(kJukeboxCases),
                          [](const auto& info) { return std::string(info.param.mName); });
 
 TEST_F(JukeboxDialogTest, LayoutPlacesRowsAndSizesTheDialog)
