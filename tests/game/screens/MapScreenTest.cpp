@@ -183,9 +183,11 @@ TEST_F(MapScreenTest, TheLevelBubbleHidesNoBuilding)
         int mX, mY;
     };
     const std::vector<Picture> pictures = {
-        {IMAGE_MAP_DINER_SHINY, 373, 68},     {IMAGE_MAP_BOARDWALK_SHINY, 640, 234}, {IMAGE_MAP_SALOON_SHINY, 378, 146},
-        {IMAGE_MAP_CITY_SHINY, 243, 171},     {IMAGE_MAP_CIRCUS_SHINY, 309, 288},    {IMAGE_MAP_SPORTSBAR_SHINY, 187, 339},
-        {IMAGE_MAP_BEACHHUT_SHINY, 673, 400}, {IMAGE_MAP_PAGODA_SHINY, 240, 451},    {IMAGE_MAP_BILLBOARD, 11, 26},
+        {IMAGE_MAP_DINER_SHINY, 373, 68},     {IMAGE_MAP_BOARDWALK_SHINY, 640, 234},
+        {IMAGE_MAP_SALOON_SHINY, 378, 146},   {IMAGE_MAP_CITY_SHINY, 243, 171},
+        {IMAGE_MAP_CIRCUS_SHINY, 309, 288},   {IMAGE_MAP_SPORTSBAR_SHINY, 187, 339},
+        {IMAGE_MAP_BEACHHUT_SHINY, 673, 400}, {IMAGE_MAP_PAGODA_SHINY, 240, 451},
+        {IMAGE_MAP_BILLBOARD, 11, 26},
     };
     for (size_t first = 0; first < map->mMarkers.size(); first += 15) {
         map->SelectMarker(&map->mMarkers[first]);
@@ -384,8 +386,8 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
         // The first update marks all it watches.
         if (i > 0 && !manager.GetDirtyRects().empty()) {
             ++drawn;
-            EXPECT_EQ(map->mClock % MapScreen::kSceneryBeat, 0) << "the scenery moves on its steps only, not at "
-                                                                 << map->mClock;
+            EXPECT_EQ(map->mClock % MapScreen::kSceneryBeat, 0)
+                << "the scenery moves on its steps only, not at " << map->mClock;
         }
         for (const Rect& r : manager.GetDirtyRects())
             area += int64_t(r.mWidth) * r.mHeight;
@@ -426,24 +428,27 @@ TEST_F(MapScreenTest, TheCloudsAloneDoNotDrawTheScreenOnEveryBeat)
         MapScreen* map = Begin(level);
         if (!map)
             return;
-        WidgetManager& manager = *mApp->mWidgetManager;
-        MemoryImage screen;
-        screen.Create(800, 600);
-        const KovaTest::ScreenImageSwap swap(manager, screen);
-        manager.MarkTreeDirty();
-        (void)manager.DrawScreen();
-        ASSERT_TRUE(RunUpdates(*mApp, 1));
-        (void)manager.DrawScreen();
-        constexpr int kSecondBeat = 2 * MapScreen::kSceneryBeat;
-        int onSlowBeat = 0, between = 0;
-        for (int i = 0; i < 2000; ++i) {
-            ASSERT_TRUE(RunUpdates(*mApp, 1));
-            if (!manager.GetDirtyRects().empty())
-                ++(map->mClock % kSecondBeat == 0 ? onSlowBeat : between);
+        {
+            // The swap gives the screen back before the game it belongs to ends.
+            WidgetManager& manager = *mApp->mWidgetManager;
+            MemoryImage screen;
+            screen.Create(800, 600);
+            const KovaTest::ScreenImageSwap swap(manager, screen);
+            manager.MarkTreeDirty();
             (void)manager.DrawScreen();
+            ASSERT_TRUE(RunUpdates(*mApp, 1));
+            (void)manager.DrawScreen();
+            constexpr int kSecondBeat = 2 * MapScreen::kSceneryBeat;
+            int onSlowBeat = 0, between = 0;
+            for (int i = 0; i < 2000; ++i) {
+                ASSERT_TRUE(RunUpdates(*mApp, 1));
+                if (!manager.GetDirtyRects().empty())
+                    ++(map->mClock % kSecondBeat == 0 ? onSlowBeat : between);
+                (void)manager.DrawScreen();
+            }
+            EXPECT_GT(onSlowBeat, 2000 / kSecondBeat * 9 / 10) << "the clouds move on";
+            EXPECT_LT(between, onSlowBeat * 3 / 4);
         }
-        EXPECT_GT(onSlowBeat, 2000 / kSecondBeat * 9 / 10) << "the clouds move on";
-        EXPECT_LT(between, onSlowBeat * 3 / 4);
         TearDown();
     }
 }
@@ -521,8 +526,7 @@ TEST_F(MapScreenTest, ClosedBuildingsNamesReadAtOneToOne)
         ASSERT_GT(board.mWidth, 0);
         const Image* picture = pictures[stage - 2];
         ASSERT_NE(picture, nullptr);
-        const Rect building(closedAt[stage - 2].mX, closedAt[stage - 2].mY, picture->GetWidth(),
-                            picture->GetHeight());
+        const Rect building(closedAt[stage - 2].mX, closedAt[stage - 2].mY, picture->GetWidth(), picture->GetHeight());
         EXPECT_EQ(board.Intersection(building), board) << "the board stands on its building";
         std::vector<int> lumas;
         for (int y = board.mY; y < board.mY + board.mHeight; ++y)
