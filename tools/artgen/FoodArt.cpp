@@ -1531,9 +1531,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     };
     s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kSyrup, d); };
     // Fudge pours wide over a sundae's top, dark against every ice cream.
-    s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Drizzle(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.26, kFudge, d);
-    };
+    s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.26, kFudge, d); };
     s["jam"] = [](cairo_t* c, const Box& b, Dice& d) {
         Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, Hex(0xA01040), d);
     };
@@ -1928,9 +1926,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     };
     // The toy is a bright violet robot: no food in a snack pack shares its colour.
     s["toy"] = [](cairo_t* c, const Box& b, Dice&) {
-        auto body = [=](cairo_t* q) {
-            RoundRect(q, b.cx() - b.w * 0.24, b.cy() - b.h * 0.05, b.w * 0.48, b.h * 0.42, 3);
-        };
+        auto body = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.24, b.cy() - b.h * 0.05, b.w * 0.48, b.h * 0.42, 3); };
         FoodBody(c, body, Hex(0x7A3CE8));
         auto head = [=](cairo_t* q) { RoundRect(q, b.cx() - b.w * 0.2, b.y + b.h * 0.1, b.w * 0.4, b.h * 0.32, 4); };
         FoodBody(c, head, Hex(0xA070FF));
@@ -1989,7 +1985,9 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     };
     // Fat battered rings with small holes, so that at bubble scale they read
     // as solid golden-brown rings rather than thin loops.
-    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10), 0.3); };
+    s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) {
+        OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10), 0.3);
+    };
     s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
             auto arc = [=](cairo_t* q) {
@@ -2115,9 +2113,9 @@ void CheckMark(const Recipe& r, const std::string& mark)
         r.Fail("mark is L or S, not '" + mark + "'");
 }
 
-// A size badge on its own (mark=S|L), filling its cell but for a clear edge
-// round its outline: the game draws it over a painted badge that a crowded bubble
-// would draw too small to read.
+// A size badge on its own (mark=S|L), filling its cell but for a clear
+// pixel round its outline: the game draws it over a painted badge that a
+// crowded bubble would draw too small to read.
 void DrawSizeBadge(cairo_t* cr, const Recipe& r, const Cell& cell)
 {
     const std::string mark = r.Str("mark");

@@ -5,14 +5,14 @@
 // shipped songs' titles and a screenshot.
 
 #include "game/screens/JukeboxDialog.h"
+#include "game/app/MySimpleOptionsDialog.h"
+#include "game/resources/StringIds.h"
 #include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
 #include "OruLib/TextUtil.h"
-#include "game/app/MySimpleOptionsDialog.h"
-#include "game/resources/StringIds.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
@@ -177,10 +177,7 @@ const JukeboxCase kJukeboxCases[] = {
          for (size_t i = 0; i < dialog.mSongCheckboxes.size(); ++i)
              EXPECT_EQ(dialog.mSongCheckboxes[i]->mId, 1000 + t.App().mLoadedSongs[i]);
      }},
-    {"SongOrderGivesTheOrderAndShuffle",
-     [](MyApp& app) {
-         app.mSongOrder = {13, 10, 15};
-     },
+    {"SongOrderGivesTheOrderAndShuffle", [](MyApp& app) { app.mSongOrder = {13, 10, 15}; },
      [](JukeboxDialogTest& t, JukeboxDialog& dialog) {
          EXPECT_TRUE(dialog.mShuffleCheckbox->mVisible);
          ASSERT_EQ(dialog.mPlayButtons.size(), 3u);
