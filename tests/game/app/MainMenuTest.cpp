@@ -304,9 +304,7 @@ TEST_F(MainMenuTest, UpdatesCalledIdleChangeNothingDrawnOrHeard)
     // Whether the update left anything to draw (the menu whole or a part of
     // the screen); drawing it clears that for the next.
     Kova::WidgetManager& manager = *mApp->mWidgetManager;
-    Kova::MemoryImage screen;
-    screen.Create(800, 600);
-    const KovaTest::ScreenImageSwap swap(manager, screen);
+    const KovaTest::OwnScreen screen(manager);
     const auto drawn = [&] {
         const bool any = TheMenu()->mDirty || !manager.GetDirtyRects().empty();
         (void)manager.DrawScreen();

@@ -30,19 +30,30 @@
 
 namespace KovaTest {
 
-/// Points the widget manager's screen at another picture until the end of the scope.
-class ScreenImageSwap
+/// Points the widget manager's screen at an 800x600 picture of the test's own
+/// until the end of the scope, so a test reads what each draw leaves there.
+class OwnScreen
 {
 public:
-    ScreenImageSwap(Kova::WidgetManager& manager, Kova::Image& picture)
-        : mManager(manager), mSaved(std::exchange(manager.mScreenImage, &picture))
+    explicit OwnScreen(Kova::WidgetManager& manager)
+        : mManager(manager), mSaved(std::exchange(manager.mScreenImage, Sized(mPicture)))
     {
     }
-    ~ScreenImageSwap() { mManager.mScreenImage = mSaved; }
-    ScreenImageSwap(const ScreenImageSwap&) = delete;
-    ScreenImageSwap& operator=(const ScreenImageSwap&) = delete;
+    ~OwnScreen() { mManager.mScreenImage = mSaved; }
+    OwnScreen(const OwnScreen&) = delete;
+    OwnScreen& operator=(const OwnScreen&) = delete;
+
+    /// The picture the screen is drawn into.
+    Kova::MemoryImage& Picture() { return mPicture; }
 
 private:
+    static Kova::MemoryImage* Sized(Kova::MemoryImage& picture)
+    {
+        picture.Create(800, 600);
+        return &picture;
+    }
+
+    Kova::MemoryImage mPicture;
     Kova::WidgetManager& mManager;
     Kova::Image* mSaved;
 };

@@ -360,9 +360,7 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
     // Everything, the clouds too, is drawn as it stands at the scenery's
     // last step: the screen drawn part by part must be the whole frame.
     WidgetManager& manager = *mApp->mWidgetManager;
-    MemoryImage screen;
-    screen.Create(800, 600);
-    const KovaTest::ScreenImageSwap swap(manager, screen);
+    KovaTest::OwnScreen screen(manager);
     manager.MarkTreeDirty();
     (void)manager.DrawScreen();
     constexpr int kUpdates = 600;
@@ -408,7 +406,7 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
     int left = 800, top = 600, right = 0, bottom = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
-            if (apart(GetImagePixel(&screen, x, y), GetImagePixel(whole.get(), x, y))) {
+            if (apart(GetImagePixel(&screen.Picture(), x, y), GetImagePixel(whole.get(), x, y))) {
                 ++differing;
                 left = std::min(left, x);
                 top = std::min(top, y);
@@ -431,9 +429,7 @@ TEST_F(MapScreenTest, TheCloudsAloneDoNotDrawTheScreenOnEveryBeat)
         {
             // The swap gives the screen back before the game it belongs to ends.
             WidgetManager& manager = *mApp->mWidgetManager;
-            MemoryImage screen;
-            screen.Create(800, 600);
-            const KovaTest::ScreenImageSwap swap(manager, screen);
+            const KovaTest::OwnScreen screen(manager);
             manager.MarkTreeDirty();
             (void)manager.DrawScreen();
             ASSERT_TRUE(RunUpdates(*mApp, 1));

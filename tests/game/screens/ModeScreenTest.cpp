@@ -367,9 +367,7 @@ TEST_F(ModeScreenTest, IdleScreenRepaintsOnlyWhenALightChanges)
     ASSERT_NE(screen, nullptr);
     // What an update left to draw; drawing it clears that for the next.
     WidgetManager& manager = *mApp->mWidgetManager;
-    MemoryImage picture;
-    picture.Create(800, 600);
-    const KovaTest::ScreenImageSwap swap(manager, picture);
+    const KovaTest::OwnScreen picture(manager);
     (void)manager.DrawScreen();
     int changes = 0;
     int repaints = 0;
