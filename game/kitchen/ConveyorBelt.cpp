@@ -414,11 +414,11 @@ RefHandle<Item> ConveyorBelt::TakeItemAt(int x, int y, bool peekOnly)
 bool ConveyorBelt::HandleClick(int x, int y)
 {
     // A click on an item the lesson does not let go of takes nothing: the
-    // lesson shows that it was refused.
+    // lesson shows that it was refused, and why.
     const size_t at = ItemIndexAt(x, y);
     if (at != mItems.size() && !TutorialAllowsType(mItems[at]->mType))
         if (TutorialMgr2* tutorial = GetTutorialMgr())
-            tutorial->OnClickRefused();
+            tutorial->OnClickRefused(this);
     return false;
 }
 
