@@ -1808,6 +1808,44 @@ INSTANTIATE_TEST_SUITE_P(Toaster, TutorialEarlyPlateTest, ::testing::ValuesIn(kE
                              return std::string(info.param.mName);
                          });
 
+// "Serve the plate!": the finished plate put down on the belt is refused (the step's belt takes
+// nothing back), and the bubble says that comes later above the step's words.
+TEST_F(TutorialLessonTest, TheBeltSaysWhyItTakesNothingBack)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    ScopedErrorSound sound;
+    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    ReachToasterSwap(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.WaitForStep(45)) << p.Describe();
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    ASSERT_TRUE(p.TickUntil([&] { return t.GetStep() >= 46 && !t.IsPending(); })) << p.Describe();
+    if (t.GetStep() == 46) {
+        ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    }
+    ASSERT_TRUE(p.WaitForStep(47)) << p.Describe();
+    ASSERT_NE(t.GetBubble(), nullptr);
+    const std::string words = t.GetBubble()->mText;
+    const RefHandle<Item> plate = mHarness->mBoard->mHeld;
+    ASSERT_TRUE(plate);
+    const size_t errors = ErrorSounds();
+    p.DropOn("belt");
+    EXPECT_EQ(mHarness->mBoard->mHeld.Get(), plate.Get()) << p.Describe();
+    EXPECT_EQ(ErrorSounds(), errors + 1);
+    ASSERT_NE(t.GetBubble(), nullptr);
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(StringId::kTutorialRefusedLater).ToNarrow() + "\n" + words);
+#endif
+}
+
 // A newcomer throws the box of "Put the box in the fryer" away: back at "Pick up an empty fries
 // box", the fryer no longer glows as the place to put one, with nothing in the hand.
 TEST_F(TutorialLessonTest, AThrownBoxLeavesTheFryerUnlit)
