@@ -414,8 +414,9 @@ private:
     Point ClampToBoard(int x, int y) const;
     void PressWithItem(int click);
     void PressEmptyHanded(int x, int y, int click);
-    /// A refused click: the error sound, and in a lesson the step's bubble shakes.
-    void RefuseClick();
+    /// A refused click: the error sound, and in a lesson the step's bubble shakes
+    /// (and, for a station the step does not name, says why).
+    void RefuseClick(const Station* refused = nullptr);
     /// The tutorial hears of the new hand and the red border stops.
     void OnHandChanged();
     bool TakeFirstItemAt(int x, int y);

@@ -189,11 +189,11 @@ void Board::PressEmptyHanded(int x, int y, int click)
         RefuseClick();
 }
 
-void Board::RefuseClick()
+void Board::RefuseClick(const Station* refused)
 {
     PlayGameSound(SOUND_ERROR);
     if (IsTutorialActive())
-        mTutorial->OnClickRefused();
+        mTutorial->OnClickRefused(refused);
 }
 
 // --- The hand ---
@@ -378,7 +378,7 @@ bool Board::DropHeldItem(int click, bool testOnly)
     if (testOnly)
         return TestDropOn(target.Get());
     if (target && IsTutorialActive() && !mTutorial->IsExpectedTarget(target.Get())) {
-        RefuseClick();
+        RefuseClick(target.Get());
         return false;
     }
     BeginDropScope();
@@ -440,7 +440,7 @@ bool Board::TakeHoveredItem(Station* station, Item* item)
     if (!station || !item)
         return false;
     if (IsTutorialActive() && !mTutorial->IsExpectedSource(station)) {
-        RefuseClick();
+        RefuseClick(station);
         return false;
     }
     RefHandle<Item> taken = station->TakeItem(item);

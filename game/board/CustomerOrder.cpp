@@ -399,6 +399,10 @@ void Customer::Pay(int delay)
     if (mMood == 5)
         SpawnHappyHearts(delay);
     mTip = static_cast<int>((static_cast<int64_t>(mPrice) * tip.mPercent + 50) / 100);
+    // A lesson's customer pays nothing (the board books nothing while a lesson runs):
+    // the paid bubble then shows the mood without a tip that is never added.
+    if (TutorialRuns())
+        mTip = 0;
     if (mBoard)
         mBoard->OnCustomerPaid(this, delay);
     PlaySoundAfter(mMood == 5   ? SOUND_CUSTOMER_FINISHED_HIGH

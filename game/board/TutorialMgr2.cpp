@@ -52,6 +52,7 @@ constexpr int kNudgeSwingTicks = 15;
 constexpr float kNudgePixels = 8.0f;
 constexpr int kRetryDelay = 30; // the thrown item falls in before the exercise goes back
 constexpr const char* kTrashName = "trash";
+constexpr const char* kWorkTableName = "workstation";
 // The stations an exercise may leave items in, emptied when it starts again.
 constexpr const char* kExerciseStations[] = {"toaster", "oven1", "oven2", "workstation"};
 
@@ -236,6 +237,7 @@ void TutorialMgr2::Finish()
         mProfile->AddSeenFlags(mLesson);
         mProfile->mDirty = true;
     }
+    StopFlash("");
     if (mBoard) {
         Board& b = *mBoard;
         b.ClearSlots();
@@ -330,13 +332,27 @@ int TutorialMgr2::GetBubbleNudge() const
     return static_cast<int>(std::lround(kNudgePixels * swing * static_cast<float>(mNudgeTicks) / kNudgeTicks));
 }
 
-void TutorialMgr2::OnClickRefused()
+void TutorialMgr2::OnClickRefused(const Station* refused)
 {
     // Only a bubble that stands open can show it: one not yet popped in or
     // already closing is about to give way to the next step's.
     if (!mBubble || mBubble->mAge < 0 || mBubble->mEndTime != 0)
         return;
     mNudgeTicks = kNudgeTicks;
+    // A shake says "not that", the reason says why: the step's words follow it.
+    if (refused && mShownText > 0)
+        ShowBubble(mShownText, RefusalReason(*refused));
+}
+
+int TutorialMgr2::RefusalReason(const Station& refused) const
+{
+    if (refused.mName == kWorkTableName)
+        return StringId::kTutorialRefusedWorkTable;
+    // A step that serves by right click and names no customer wants the right button there.
+    const bool customerTargeted = std::find(mTargets.begin(), mTargets.end(), "customer") != mTargets.end();
+    if (refused.mName == "customer" && mAllowRightClick && !customerTargeted)
+        return StringId::kTutorialRefusedRightClick;
+    return StringId::kTutorialRefusedLater;
 }
 
 bool TutorialMgr2::IsIconShown() const
@@ -758,6 +774,9 @@ void TutorialMgr2::ApplyStep(const TutorialStep& row, bool again)
         mBoard->mRobot->SetStartDelay(2);
     FillNames(mSources, row.mSources, mMachineName);
     FillNames(mTargets, row.mTargets, mMachineName);
+    // A glow left from a step before would promise a drop this one refuses: after a
+    // thrown item the lesson goes back to a step that asks for something else.
+    StopFlash(ResolveName(row.mFlash));
     if (*row.mFlash)
         Highlight(ResolveName(row.mFlash), row.mFlashDelay);
     int bubble = !mDrinkLesson && row.mFriesBubble ? row.mFriesBubble : row.mBubble;
@@ -816,14 +835,18 @@ int TutorialMgr2::VariantText(int stringIndex) const
     return stringIndex;
 }
 
-void TutorialMgr2::ShowBubble(int stringIndex)
+void TutorialMgr2::ShowBubble(int stringIndex, int reason)
 {
     if (!mBubble)
         return;
+    mShownText = stringIndex;
     const int index = VariantText(stringIndex);
     auto param = [index](const char* name) { return GameStrings::GetInt(index, name, 0); };
     mBubble->mBigFont = false;
-    mBubble->SetText(GameStrings::Get(index).ToNarrow(), param("x"), param("y"), param("width"), 0);
+    std::string text = GameStrings::Get(index).ToNarrow();
+    if (reason >= 0)
+        text = GameStrings::Get(reason).ToNarrow() + "\n" + text;
+    mBubble->SetText(text, param("x"), param("y"), param("width"), 0);
     int x = mBubble->mX, y = mBubble->mY;
     const int w = mBubble->mWidth, h = mBubble->mHeight;
     if (const int rx = param("rx"); rx != 0) {
@@ -942,8 +965,19 @@ void TutorialMgr2::Highlight(const std::string& name, int delay)
         mHighlightTicks = delay;
         return;
     }
-    if (Station* station = mBoard ? mBoard->FindStationByName(name) : nullptr)
+    if (Station* station = mBoard ? mBoard->FindStationByName(name) : nullptr) {
         station->Flash(kFlashCount);
+        mFlashedName = name;
+    }
+}
+
+void TutorialMgr2::StopFlash(const std::string& unlessName)
+{
+    if (mFlashedName.empty() || mFlashedName == unlessName)
+        return;
+    if (Station* station = mBoard ? mBoard->FindStationByName(mFlashedName) : nullptr)
+        station->Flash(0);
+    mFlashedName.clear();
 }
 
 void TutorialMgr2::CloseBubble()
@@ -955,12 +989,14 @@ void TutorialMgr2::CloseBubble()
     mClosingBubbles.push_back(mBubble);
     mBubble.Reset();
     mNudgeTicks = 0;
+    mShownText = 0;
 }
 
 void TutorialMgr2::ReleaseBubble()
 {
     mBubble.Reset();
     mNudgeTicks = 0;
+    mShownText = 0;
 }
 
 Item* TutorialMgr2::FindItemOfType(ItemType type) const

@@ -126,8 +126,10 @@ public:
     /// The robot's banner flight ended.
     void OnRobotExit();
     /// The board refused a click the step does not want: the open bubble shakes
-    /// briefly, so the refusal shows with the sound off too.
-    void OnClickRefused();
+    /// briefly, so the refusal shows with the sound off too. A drop on or take
+    /// from a station the step does not name puts the reason above the step's
+    /// words (RefusalReason).
+    void OnClickRefused(const Station* refused = nullptr);
 
     // --- Used by the lesson script ---
     /// Enters a step; again: a re-entry that skips the one-time effects.
@@ -136,8 +138,9 @@ public:
     void NextStep();
     /// Enters the step after the ticks (at once for 0 or less).
     void DelayedStep(int step, int ticks);
-    /// Shows the string in the speech bubble, placed by its layout attributes.
-    void ShowBubble(int stringIndex);
+    /// Shows the string in the speech bubble, placed by its layout attributes;
+    /// with a reason, the reason's string first, on a line of its own.
+    void ShowBubble(int stringIndex, int reason = -1);
     /// The string itself, or its "_alt" variant for the text variant.
     int VariantText(int stringIndex) const;
     /// Opens tip dialog 15.
@@ -227,6 +230,10 @@ public:
     bool mRetrying = false;
     /// The step at which the held item was taken into an empty hand.
     int mTakenAtStep = 0;
+    /// The station the lesson set blinking; empty when none.
+    std::string mFlashedName;
+    /// The step's bubble string shown now (its variant is chosen when shown); 0: none.
+    int mShownText = 0;
 
 private:
     void ClearPermissions();
@@ -247,6 +254,10 @@ private:
     void RefreshHeldBubble();
     std::string ResolveName(const char* name) const;
     void ReleaseBubble();
+    /// The station the lesson set blinking stops, unless the name is the station itself.
+    void StopFlash(const std::string& unlessName);
+    /// The string that says why the step refused a drop on or a take from the station.
+    int RefusalReason(const Station& refused) const;
 
     std::list<int> mStepLog;
     /// Steps whose one-time effects ran in this lesson.

@@ -422,18 +422,21 @@ const TutorialStep kSteps[] = {
      .mNew = NewToaster},
     {.mStep = 40, .mBubble = 1706, .mFlags = RC | ON_DROP, .mTargets = "toaster", .mFlash = "toaster",
      .mAdvanceDelay = 100},
-    {.mStep = 41, .mBubble = 1708, .mFlags = RC | ON_SERVE, .mSources = "toaster|belt",
+    // The belt takes back what the player picked up too early: the plate before the golden item.
+    {.mStep = 41, .mBubble = 1708, .mFlags = RC | STEP_BELT_DROPS | ON_SERVE, .mSources = "toaster|belt",
      .mTargets = "customer|belt|toaster"},
     {.mStep = 42, .mBubble = 1710, .mFlags = RAW | ON_TAKE | PICK, .mSources = "belt", .mBubbleDelay = 120,
      .mNew = NewTwoSlices},
     // The belt takes the slice back and gives the other: without both the step could never be passed.
+    // The toaster takes it at once, as the lesson teaches: the step after next follows.
     {.mStep = 43, .mBubble = 1712, .mFlags = RAW | STEP_BELT_DROPS | ON_TAKE, .mSources = "belt",
-     .mTargets = "belt"},
+     .mTargets = "belt|toaster", .mAdvances = {{{TRIGGER_LOADED, 45, 0}}}},
     {.mStep = 44, .mBubble = 1714, .mFlags = RC | ON_DROP, .mTargets = "toaster", .mFlash = "toaster"},
     // The plate from the belt takes the toasted slice at the toaster, and the other slice goes in
-    // beside it: with only raw slices from the belt and no toaster, no dish could be held.
-    {.mStep = 45, .mBubble = 1716, .mFlags = PICK, .mSources = "belt", .mTargets = "belt|toaster", .mNew = NewTwoSlicesSoon,
-     .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}}}},
+    // beside it: with only raw slices from the belt and no toaster, no dish could be held. A plate
+    // picked up before the other slice went in goes back on the belt or waits on the work table.
+    {.mStep = 45, .mBubble = 1716, .mFlags = PICK | STEP_BELT_DROPS, .mSources = "belt|workstation",
+     .mTargets = "belt|toaster|workstation", .mNew = NewTwoSlicesSoon, .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}}}},
     // The plate moves on once it holds both toasted items. The work table keeps the plate while the
     // other raw item goes in, for a player who took the first toasted item before that.
     {.mStep = 46, .mBubble = 1718, .mFlags = STEP_BELT_DROPS, .mSources = "belt|workstation",

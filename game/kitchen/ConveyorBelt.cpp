@@ -53,6 +53,13 @@ bool TutorialAllowsType(int type)
 
 namespace {
 
+// The lesson refused a click on the belt: it shows that, and why.
+void TellLessonRefused(ConveyorBelt& belt)
+{
+    if (TutorialMgr2* tutorial = GetTutorialMgr())
+        tutorial->OnClickRefused(&belt);
+}
+
 // A cooking lesson counts its raw items one by one (one batter, then the other):
 // two of them dropped together on the belt change places rather than stack.
 bool LessonKeepsItemsLoose(Item& item, Item& target)
@@ -298,8 +305,11 @@ bool ConveyorBelt::DropItemAt(Item* item, bool testOnly, RefHandle<Item>* handBa
 
     if (candidate < mItems.size()) {
         Item* target = mItems[candidate].Get();
-        if (!TutorialAllowsType(target->mType))
+        if (!TutorialAllowsType(target->mType)) {
+            if (!testOnly)
+                TellLessonRefused(*this);
             return false;
+        }
         if (handBack && LessonKeepsItemsLoose(*item, *target))
             return SwapEntryItem(candidate, item, testOnly, handBack);
         RefHandle<Item> combined;
@@ -326,8 +336,10 @@ bool ConveyorBelt::InsertItem(Item* item, bool testOnly, size_t before, int inde
 {
     if (testOnly)
         return true;
-    if (!TutorialAllowsType(ITEM_TYPE_NONE))
+    if (!TutorialAllowsType(ITEM_TYPE_NONE)) {
+        TellLessonRefused(*this);
         return false;
+    }
     mFlashTicks = 0;
     item->mOwnerTag = index;
     const FPoint at = PositionAt(static_cast<float>(index));
@@ -414,11 +426,10 @@ RefHandle<Item> ConveyorBelt::TakeItemAt(int x, int y, bool peekOnly)
 bool ConveyorBelt::HandleClick(int x, int y)
 {
     // A click on an item the lesson does not let go of takes nothing: the
-    // lesson shows that it was refused.
+    // lesson shows that it was refused, and why.
     const size_t at = ItemIndexAt(x, y);
     if (at != mItems.size() && !TutorialAllowsType(mItems[at]->mType))
-        if (TutorialMgr2* tutorial = GetTutorialMgr())
-            tutorial->OnClickRefused();
+        TellLessonRefused(*this);
     return false;
 }
 

@@ -429,9 +429,14 @@ constexpr int kSaveNotReadText = 1840;
 // The names on the closed buildings' boards on the map, stages 2..8.
 constexpr int kMapClosedSignFirst = 1841;
 constexpr int kMapClosedSignLast = 1847;
+// Why a lesson refused a drop or a take: the work table waits for the lesson's end,
+// another station for a later step, a customer for the right mouse button.
+constexpr int kTutorialRefusedWorkTable = 1848;
+constexpr int kTutorialRefusedLater = 1849;
+constexpr int kTutorialRefusedRightClick = 1850;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1848;
+constexpr int kStringCount = 1851;
 
 } // namespace StringId
 } // namespace Kova

@@ -203,6 +203,8 @@ const StringRead kReads[] = {
     {"kSaveNotReadText", kSaveNotReadText, kSaveNotReadText, 1, "unread save file notice", "", 1, 1, F},
     {"kMapClosedSignFirst", kMapClosedSignFirst, kMapClosedSignLast, 1, "closed buildings' names on the map", "", 0, 0,
      0},
+    {"kTutorialRefusedWorkTable", kTutorialRefusedWorkTable, kTutorialRefusedRightClick, 1, "lesson refusal reasons", "",
+     0, 0, 0},
 };
 
 #undef TROPHY_KEYS

@@ -327,7 +327,12 @@ TEST_F(TutorialStartTest, StepPermissions)
         {29, "belt", "trash", true, true, false, true},
         {34, "belt", "oven2 trash", false, true, false, false},
         {35, "oven2 oven1", "trash", true, false, false, false},
-        {41, "toaster belt", "customer belt toaster trash", true, true, false, false},
+        // The belt takes back a plate picked up before the golden item it is for.
+        {41, "toaster belt", "customer belt toaster trash", true, true, true, false},
+        // The toaster takes the first of two raw items at once, as the lesson teaches.
+        {43, "belt", "belt toaster trash", true, false, true, true},
+        // A plate picked up before the other raw item went in goes back on the belt or the work table.
+        {45, "belt workstation", "belt toaster workstation trash", true, false, true, false},
         // The work table keeps the plate while the other raw item goes in.
         {46, "belt workstation", "toaster workstation belt trash", true, false, true, false},
         {49, "belt", "belt trash", false, true, false, true},

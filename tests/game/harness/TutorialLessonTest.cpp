@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -1345,6 +1346,12 @@ void ReachOvenRawOnly(KovaTest::LessonPlayer& p) // step 29: only the raw steak 
     ASSERT_TRUE(p.WaitForStep(29));
     ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("belt", ITEM_PlateEntreeSmall) != nullptr; }));
 }
+void ReachPlateHeld(KovaTest::LessonPlayer& p) // step 3 holding the first plate
+{
+    ASSERT_TRUE(p.WaitForStep(2));
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.WaitForStep(3));
+}
 void ReachTurboClick(KovaTest::LessonPlayer& p) // step 64 with the meter full and nobody seated
 {
     ASSERT_TRUE(p.WaitForStep(64));
@@ -1362,6 +1369,7 @@ struct RefusedCase {
     int mClick;           // 1 left, -1 right, 0: the tip meter's button
     bool mErrorSound;
     bool mBubbleShakes; // the step's open bubble shows the refusal to a player with the sound off
+    int mReason = -1;   // the string the bubble puts above the step's words; -1: the words stay as they were
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out)
@@ -1369,25 +1377,31 @@ void PrintTo(const RefusedCase& c, std::ostream* out)
     *out << c.mName;
 }
 
+constexpr int kLater = StringId::kTutorialRefusedLater;
+
 const RefusedCase kRefusedCases[] = {
-    {"DropOutsideTheTargets", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "fries", ITEM_TYPE_NONE, 1, true, true},
+    {"DropOutsideTheTargets", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "fries", ITEM_TYPE_NONE, 1, true, true,
+     kLater},
     // Step 25 wants the cola put back, not served: the customer refuses it.
     {"PutBackRefusesTheCustomer", 2, "levels/kitchen_lunch.xml", PlayMachineLessonToPutBack, "customer", ITEM_TYPE_NONE,
-     1, true, true},
+     1, true, true, kLater},
     {"TakeOutsideTheSources", 2, "levels/kitchen_lunch.xml", ReachSodaServe, "belt", ITEM_LargeDrinkCont, 1, true,
-     true},
+     true, kLater},
+    // The help says a click puts the held item on the work table: the lesson says why it does not yet.
+    {"WorkTableWaitsForTheLessonsEnd", 1, "levels/kitchen_breakfast.xml", ReachPlateHeld, "workstation",
+     ITEM_TYPE_NONE, 1, true, true, StringId::kTutorialRefusedWorkTable},
     // The step's bubble has closed: the next one comes by itself.
     {"PendingStepRefusesATake", 2, "levels/kitchen_lunch.xml", ReachSodaPending, "belt", ITEM_LargeDrinkCont, 1, true,
      false},
     {"Step8RefusesALeftClickServe", 1, "levels/kitchen_breakfast.xml", ReachRightClickOnly, "customer", ITEM_TYPE_NONE,
-     1, true, true},
+     1, true, true, StringId::kTutorialRefusedRightClick},
     {"Step34RefusesAPlainClick", 4, "levels/kitchen_dinner.xml", ReachOvenNoClicks, "belt", ITEM_SteakRaw, 1, true,
      true},
     {"Step49RefusesAPlainClick", 6, "levels/kitchen_breakfast.xml", ReachToasterNoClicks, "belt", ITEM_WaffleRaw, 1,
      true, true},
     // Silent, as the belt simply does not offer the item; the bubble still shows it.
     {"BeltRefusesAnotherType", 4, "levels/kitchen_dinner.xml", ReachOvenRawOnly, "belt", ITEM_PlateEntreeSmall, 1,
-     false, true},
+     false, true, kLater},
     {"TurboClickWithNobodyToServe", 9, "levels/kitchen_lunch.xml", ReachTurboClick, "tipmeter", ITEM_TYPE_NONE, 0,
      false, false},
 };
@@ -1447,6 +1461,7 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
         }));
     }
     const int edge = LessonLeftEdge(Tutorial());
+    const std::string words = Tutorial().GetBubble() ? Tutorial().GetBubble()->mText : std::string();
 
     Point at(10, 205);
     if (std::string(c.mStation) == "customer") {
@@ -1484,6 +1499,11 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
     EXPECT_EQ(Tutorial().GetPendingStep(), pending);
     EXPECT_EQ(board.mHeld.Get(), held.Get());
     EXPECT_EQ(ErrorSounds(), errors + (c.mErrorSound ? 1 : 0));
+    // The bubble says why, above the step's own words.
+    if (const BubbleText* bubble = Tutorial().GetBubble()) {
+        const std::string said = c.mReason < 0 ? words : GameStrings::Get(c.mReason).ToNarrow() + "\n" + words;
+        EXPECT_EQ(bubble->mText, said);
+    }
     if (c.mBubbleShakes) {
         // A muted player sees the refusal: the bubble swings to both sides, then stands where it stood.
         const std::set<int> shaking = LessonLeftEdges(*mHarness, Tutorial(), 45);
@@ -1669,6 +1689,212 @@ TEST_F(TutorialLessonTest, TheLastCustomerIsServedByTheRightClickTaught)
 #endif
 }
 
+// --- What a newcomer tries first, taken where it cannot break the next step ---
+
+// Steps 39 to 43 of the toaster lesson: the second customer's first batter in the hand.
+void ReachToasterSwap(KovaTest::LessonPlayer& p)
+{
+    TutorialMgr2& t = p.Tutorial();
+    CookFirstItem(p, 39, "toaster");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(42));
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(43));
+}
+
+// "Put it in the toaster" is what the toaster lesson teaches: holding the first batter for two
+// waffles, the toaster takes it at once, the swap on the belt being only a way to change batters.
+TEST_F(TutorialLessonTest, TheFirstOfTwoBattersGoesStraightIntoTheToaster)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    ScopedErrorSound sound;
+    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    ReachToasterSwap(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    const size_t errors = ErrorSounds();
+    p.DropOn("toaster");
+    EXPECT_EQ(ErrorSounds(), errors);
+    EXPECT_FALSE(p.Holding(ITEM_TYPE_NONE)) << p.Describe();
+    ASSERT_TRUE(p.WaitForStep(45)) << p.Describe();
+    PlayToasterLesson(p, 45);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << p.Describe();
+    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
+#endif
+}
+
+// A plate taken before the golden waffle it is for: put back where the player asks, and the
+// lesson goes on from there.
+struct EarlyPlateCase {
+    const char* mName;
+    int mStep;            // 41: the first customer's waffle toasting; 45: the second batter not in yet
+    const char* mStation; // where the plate goes down again
+};
+
+void PrintTo(const EarlyPlateCase& c, std::ostream* out)
+{
+    *out << c.mName;
+}
+
+const EarlyPlateCase kEarlyPlateCases[] = {
+    {"BackOnTheBeltWhileTheFirstWaffleToasts", 41, "belt"},
+    {"BackOnTheBeltBeforeTheSecondBatter", 45, "belt"},
+    {"OnTheWorkTableBeforeTheSecondBatter", 45, "workstation"},
+};
+
+class TutorialEarlyPlateTest : public TutorialLessonTest, public ::testing::WithParamInterface<EarlyPlateCase> {};
+
+TEST_P(TutorialEarlyPlateTest, GoesDownAndTheLessonPlaysOn)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    const EarlyPlateCase& c = GetParam();
+    ScopedErrorSound sound;
+    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    if (c.mStep == 41) {
+        CookFirstItem(p, 39, "toaster");
+    } else {
+        ReachToasterSwap(p);
+        ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+        p.DropOn("toaster");
+        ASSERT_TRUE(p.WaitForStep(45)) << p.Describe();
+    }
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    const size_t errors = ErrorSounds();
+    p.DropOn(c.mStation);
+    EXPECT_EQ(ErrorSounds(), errors);
+    ASSERT_FALSE(p.Holding(ITEM_TYPE_NONE)) << p.Describe();
+    EXPECT_NE(p.ItemOn(c.mStation, ITEM_PlateEntreeSmall), nullptr) << p.Describe();
+    EXPECT_EQ(t.GetStep(), c.mStep);
+    if (c.mStep == 41) {
+        ASSERT_TRUE(p.Take("toaster", t.mCookedType));
+        ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+        p.DropOnCustomer();
+        PlayToasterLesson(p, 42);
+    } else {
+        ASSERT_TRUE(p.Take("belt", t.mRawType));
+        p.DropOn("toaster");
+        ASSERT_TRUE(p.Take(c.mStation, ITEM_PlateEntreeSmall));
+        ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+        ASSERT_TRUE(p.TickUntil([&] { return t.GetStep() >= 46 && !t.IsPending(); })) << p.Describe();
+        if (t.GetStep() == 46) {
+            ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+        }
+        ASSERT_TRUE(p.WaitForStep(47)) << p.Describe();
+        p.DropOnCustomer();
+        PlayToasterLesson(p, 46);
+    }
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    EXPECT_TRUE(p.TickUntil([&] { return !t.IsActive(); }, 6000)) << p.Describe();
+    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
+    EXPECT_EQ(ErrorSounds(), errors);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Toaster, TutorialEarlyPlateTest, ::testing::ValuesIn(kEarlyPlateCases),
+                         [](const ::testing::TestParamInfo<EarlyPlateCase>& info) {
+                             return std::string(info.param.mName);
+                         });
+
+// "Serve the plate!": the finished plate put down on the belt is refused (the step's belt takes
+// nothing back), and the bubble says that comes later above the step's words.
+TEST_F(TutorialLessonTest, TheBeltSaysWhyItTakesNothingBack)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    ScopedErrorSound sound;
+    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    ReachToasterSwap(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.WaitForStep(45)) << p.Describe();
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    ASSERT_TRUE(p.TickUntil([&] { return t.GetStep() >= 46 && !t.IsPending(); })) << p.Describe();
+    if (t.GetStep() == 46) {
+        ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    }
+    ASSERT_TRUE(p.WaitForStep(47)) << p.Describe();
+    ASSERT_NE(t.GetBubble(), nullptr);
+    const std::string words = t.GetBubble()->mText;
+    const RefHandle<Item> plate = mHarness->mBoard->mHeld;
+    ASSERT_TRUE(plate);
+    const size_t errors = ErrorSounds();
+    p.DropOn("belt");
+    EXPECT_EQ(mHarness->mBoard->mHeld.Get(), plate.Get()) << p.Describe();
+    EXPECT_EQ(ErrorSounds(), errors + 1);
+    ASSERT_NE(t.GetBubble(), nullptr);
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(StringId::kTutorialRefusedLater).ToNarrow() + "\n" + words);
+#endif
+}
+
+// A newcomer throws the box of "Put the box in the fryer" away: back at "Pick up an empty fries
+// box", the fryer no longer glows as the place to put one, with nothing in the hand.
+TEST_F(TutorialLessonTest, AThrownBoxLeavesTheFryerUnlit)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    StartLessonIn(3, "levels/kitchen_lunch.xml", kLunch);
+    ASSERT_FALSE(HasFatalFailure());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    ASSERT_TRUE(p.WaitForStep(17));
+    ASSERT_TRUE(p.Take("belt", Tutorial().mContainerType));
+    ASSERT_TRUE(p.WaitForStep(18));
+    Station* fryer = p.Named("fries");
+    ASSERT_NE(fryer, nullptr);
+    EXPECT_GT(fryer->mFlashTicks, 0) << "the step points at the fryer";
+    p.DropOn("trash");
+    ASSERT_TRUE(p.WaitForStep(17)) << p.Describe();
+    EXPECT_FALSE(p.Holding(ITEM_TYPE_NONE));
+    EXPECT_LE(fryer->mFlashTicks, 0) << "the fryer still blinks at \"Pick up an empty fries box\"";
+    // The lesson points at it again when the new box is in the hand.
+    ASSERT_TRUE(p.Take("belt", Tutorial().mContainerType));
+    ASSERT_TRUE(p.WaitForStep(18));
+    EXPECT_GT(fryer->mFlashTicks, 0);
+#endif
+}
+
+// A lesson's customers pay nothing (the money and the guests stay as the level's): the paid
+// bubble shows the mood and no tip that is never added.
+TEST_F(TutorialLessonTest, ALessonsCustomerShowsNoTipItDoesNotPay)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    KovaTest::LessonPlayer& p = *mPlayer;
+    Board& board = *mHarness->mBoard;
+    Customer* customer = nullptr;
+    ASSERT_TRUE(p.TickUntil([&] { return (customer = p.SeatedCustomer()) != nullptr; }));
+    const RefHandle<Customer> held(customer);
+    PlayFirstPlate(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.TickUntil([&] { return held->mPrice > 0; })) << p.Describe();
+    EXPECT_GT(held->mMood, 0);
+    EXPECT_EQ(held->mTip, 0);
+    EXPECT_EQ(board.mEarnings, 0);
+#endif
+}
+
 // --- What the bubbles say of the clicks they take ---
 
 // The bubble of a step, and its "_alt1" variant when the string table has one.
@@ -1710,6 +1936,94 @@ TEST_F(TutorialLessonTest, BubblesSayWhichClickAndWhichOven)
     }
     EXPECT_EQ(rightClickOnly, 2); // steps 34 and 49
     EXPECT_EQ(oneOven, 2);        // steps 30 and 34
+#endif
+}
+
+// Every step's words against what its clicks take. An item is taken from a machine, the work
+// table, the tip jar or the tray by a click on the item itself, not on the station around it:
+// a step that takes from one says which item to click. A step whose words say to put the held
+// item on the work table or into a machine lets that station take it.
+// The bubbles a step picks by the hand and the board (mBubbleFor), besides its own.
+const std::pair<int, std::vector<int>> kChosenBubbles[] = {
+    {4, {StringId::kTutorialPlateBacon, StringId::kTutorialPlateOtherEgg, StringId::kTutorialPlateEggs}},
+    {46, {1758, 1760, 1762}},
+};
+
+// The words of the items each station hands out in the lessons.
+const std::pair<const char*, const char*> kStationItems[] = {
+    {"oven1", "steak|chicken"}, {"oven2", "steak|chicken"},   {"@machine", "cola|fries"},
+    {"toaster", "waffle|toast"}, {"workstation", "plate"},    {"tipmeter", "Tozzlebot"},
+    {"samples", "tray"},
+};
+
+// The places the words name, and the stations that are those places.
+const std::pair<const char*, const char*> kPlaces[] = {
+    {"work table", "workstation"}, {"toaster", "toaster"},    {"oven", "oven1|oven2"},
+    {"soda machine", "@machine"},  {"fryer", "@machine"},
+};
+
+std::vector<std::string> SplitNames(const std::string& names)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= names.size() && !names.empty()) {
+        const size_t bar = std::min(names.find('|', start), names.size());
+        out.push_back(names.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return out;
+}
+
+TEST_F(TutorialLessonTest, BubblesNameTheItemToClickAndThePlaceThatTakesIt)
+{
+#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    int takesFromStations = 0;
+    for (int step = 2; step < TutorialMgr2::kEndStep; ++step) {
+        const TutorialStep* row = FindTutorialStep(step);
+        if (!row || row->mBubble == 0)
+            continue;
+        std::vector<int> strings{row->mBubble};
+        if (row->mFriesBubble)
+            strings.push_back(row->mFriesBubble);
+        for (const auto& [chosenStep, chosen] : kChosenBubbles)
+            if (chosenStep == step)
+                strings.insert(strings.end(), chosen.begin(), chosen.end());
+        const std::vector<std::string> sources = SplitNames(row->mSources), targets = SplitNames(row->mTargets);
+        // The items a click may be on: those of every station the step names.
+        std::string items;
+        bool takesFromStation = false;
+        for (const auto& [station, words] : kStationItems) {
+            const bool source = std::find(sources.begin(), sources.end(), station) != sources.end();
+            const bool target = std::find(targets.begin(), targets.end(), station) != targets.end();
+            takesFromStation = takesFromStation || source;
+            if (source || target)
+                items += std::string(items.empty() ? "" : "|") + words;
+        }
+        takesFromStations += takesFromStation ? 1 : 0;
+        const std::regex clickTheItem("click (the )?([a-z]+ )?(" + items + ")", std::regex::icase);
+        for (int string : strings)
+            for (int text : BubbleTexts(string)) {
+                const std::string said = GameStrings::Get(text).ToNarrow();
+                if (takesFromStation) {
+                    EXPECT_TRUE(std::regex_search(said, clickTheItem))
+                        << "step " << step << " takes from " << row->mSources << " without naming the item to click: "
+                        << said;
+                }
+                for (const auto& [place, stations] : kPlaces) {
+                    const std::regex putThere(std::string("(put|drop)[^.!?:]* (in|on) the ") + place, std::regex::icase);
+                    if (!std::regex_search(said, putThere))
+                        continue;
+                    const std::vector<std::string> names = SplitNames(stations);
+                    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+                        return std::find(targets.begin(), targets.end(), name) != targets.end();
+                    })) << "step " << step << " says to put it on the " << place << " and refuses it there: " << said;
+                }
+            }
+    }
+    // Steps 11, 19, 24, 26, 31, 35, 41, 45, 46, 48, 50, 59, 73, 76.
+    EXPECT_EQ(takesFromStations, 14);
 #endif
 }
 
