@@ -273,8 +273,8 @@ bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productV
     DemoFileContents read;
     uint32_t magic = 0;
     uint32_t textLength = 0;
-    if (!cursor.U32(magic) || magic != kDemoMagic || !cursor.U32(read.mVersion) || read.mVersion > kDemoVersion ||
-        !cursor.U32(read.mSeed) || !cursor.U16(textLength)) {
+    if (!cursor.U32(magic) || magic != kDemoMagic || !cursor.U32(read.mVersion) || !cursor.U32(read.mSeed) ||
+        !cursor.U16(textLength)) {
         error = invalid;
         return false;
     }
@@ -289,6 +289,7 @@ bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productV
         return false;
     }
     cursor.Skip(textLength - kept);
+    // Version 2 and every later one carry the marker block.
     if (read.mVersion >= 2) {
         uint32_t blockLength = 0;
         if (!cursor.U32(blockLength) || int64_t(blockLength) >= int64_t(cursor.Left()) ||

@@ -50,12 +50,13 @@ void Bass24MusicInfo::Prebuffer(int milliseconds)
     AudioChannelUpdate(mStream, milliseconds);
 }
 
-// A distance past the start seeks to the start.
+// A distance past the start names no position of the stream: the song plays
+// on where it is.
 void Bass24MusicInfo::SeekFromEnd(int bytes)
 {
-    uint64_t length = AudioChannelGetLength(mStream);
-    uint64_t back = bytes > 0 ? uint64_t(bytes) : 0;
-    AudioChannelSetPosition(mStream, back < length ? length - back : 0);
+    int64_t position = int64_t(AudioChannelGetLength(mStream)) - bytes;
+    if (position >= 0)
+        AudioChannelSetPosition(mStream, uint64_t(position));
 }
 
 bool Bass24MusicInfo::IsPaused()

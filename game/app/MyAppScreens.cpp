@@ -52,7 +52,7 @@ void MyApp::Transition(void (MyApp::*callback)(), bool sound)
         return;
     }
     RemoveTransition();
-    auto* transition = new TransitionScreen_Buns(this, callback, sound);
+    auto* transition = new TransitionScreen_Buns(this, callback, 0, sound);
     mTransition = transition;
     transition->Resize(0, 0, mWidth, mHeight);
     mWidgetManager->AddChild(transition);

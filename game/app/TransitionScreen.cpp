@@ -16,8 +16,8 @@
 
 namespace Kova {
 
-TransitionScreen::TransitionScreen(MyApp* app, TransitionCallback callback, bool playSound)
-    : mApp(app), mCallback(callback), mPlaySound(playSound)
+TransitionScreen::TransitionScreen(MyApp* app, TransitionCallback callback, int adjust, bool playSound)
+    : mApp(app), mCallback(callback), mCallbackAdjust(adjust), mPlaySound(playSound)
 {
     mHasTransparency = true;
     mDrawPriority = 100;
@@ -61,7 +61,8 @@ void TransitionScreen::RunCallback()
     mApp->Redraw(false);
     if (mApp->mMusicInterface)
         mApp->mMusicInterface->UpdateBackend(true);
-    (mApp->*mCallback)();
+    MyApp* target = reinterpret_cast<MyApp*>(reinterpret_cast<char*>(mApp) + mCallbackAdjust);
+    (target->*mCallback)();
     if (mApp->mMusicInterface)
         mApp->mMusicInterface->UpdateBackend(false);
     mApp->Redraw(false);

@@ -26,7 +26,9 @@ public:
     /// Update at which the transition removes itself.
     static constexpr int kEndCount = 50;
 
-    TransitionScreen(MyApp* app, TransitionCallback callback, bool playSound);
+    /// The callback runs on the application moved by adjust bytes (0 for
+    /// every operation of MyApp itself).
+    TransitionScreen(MyApp* app, TransitionCallback callback, int adjust, bool playSound);
     ~TransitionScreen() override = default;
 
     void Update() override;
@@ -54,6 +56,7 @@ public:
 protected:
     MyApp* mApp;
     TransitionCallback mCallback;
+    int mCallbackAdjust;
     int mBadgeCount = 0;
     int mBadgeEnd = 80;
     int mBadge = 0;

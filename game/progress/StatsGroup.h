@@ -21,13 +21,6 @@ struct StatsLine
     int mKind = 0;     ///< 0 centred or either side of the centre; 2 centre moved right
 };
 
-/// One line of the statistics list: its label and how it is drawn.
-struct StatsListLine
-{
-    DualString mLabel;
-    StatsLine mLine;
-};
-
 /// A heading with its counter lines.
 class StatsGroup : public RefCount
 {
@@ -49,15 +42,7 @@ int SumItemsServed(const StringTableView& strings, int id, const TozzleProfile& 
 /// The groups of the entries, sorted by heading without regard to case; a
 /// line before the first heading is dropped.
 std::vector<RefHandle<StatsGroup>> ReadStatsGroups(const StringTableView& strings, const TozzleProfile& profile);
-/// Appends a group: its heading and lines, largest value first, and an
-/// empty line; a group without lines adds nothing.
-void AddGroupLines(StatsGroup& group, std::vector<StatsListLine>& out);
-/// Appends the mood block of a customer type index, or of all customers for -1000.
-void AddMoodBlock(const StringTableView& strings, const TozzleProfile& profile, int type,
-                  std::vector<StatsListLine>& out);
 /// Share of count in total in whole percent, halves up; 0 for no total.
 int MoodPercentage(int count, int total);
-/// Every line of the statistics list; without a profile every counter reads 0.
-std::vector<StatsListLine> MakeStatisticsLines(const StringTableView& strings, const TozzleProfile* profile);
 
 } // namespace Kova

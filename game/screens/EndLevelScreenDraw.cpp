@@ -56,9 +56,11 @@ constexpr int kBadgeRoom = 90;
 /// The rating line keeps this far from the mood box's sides, clear of its rim.
 constexpr int kRatingInset = 24;
 constexpr int kMostStars = 5;
-/// The tally's value column, as a fraction of the box width.
-constexpr float kValueColumn = 0.59f;
-/// The power-up money coin of the tally, drawn at the rows' size.
+/// The tally's value column from the box's left: 0.59 of its 300 px.
+constexpr int kValueColumn = 177;
+/// The power-up money coin of the tally, drawn at the rows' size: the
+/// picture's own cell is 32 px and, hung 13 px above the baseline, would
+/// cover the label of the row below.
 constexpr int kCoinSize = 17;
 /// Customer picture cells.
 constexpr int kCustomerCells = 21;
@@ -251,7 +253,7 @@ void EndLevelScreen::DrawTallyRows(Graphics* g, const Rect& box, int rowsShown, 
         Font* font = row == kRowTotal ? mInkLabel.get() : mInkMedium.get();
         widest = std::max(widest, TextWidth(font, *labels[row]) + (row == kRowPowerups ? coinWidth + 4 : 0));
     }
-    const int valueX = box.mX + int(kValueColumn * 300);
+    const int valueX = box.mX + kValueColumn;
     const int labelX = valueX - 30 - widest;
     int baseline = box.mY + 56;
     for (int row = 0; row <= kRowTotal; ++row)

@@ -5,7 +5,9 @@
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
 #include "game/app/MyProfileMgr.h"
+#include "game/app/TozzleProfile.h"
 #include "game/board/SoundMgr.h"
+#include "game/items/ItemDatabase.h"
 #include "game/progress/HighScoreMgr.h"
 #include "game/progress/TrophyMgr.h"
 #include "game/resources/ResourceIds.h"
@@ -21,6 +23,7 @@
 #include "KovaAppFramework/widgets/controls/SimpleLabelButton.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
+#include "OruLib/TextUtil.h"
 #include "OruLib/Trace.h"
 
 #include <algorithm>
@@ -312,9 +315,23 @@ void FameScreen::BuildStatistics()
     mStatsList->mItemHeight = font->GetHeight();
     mStatsList->mOwnerDraw = true;
     mStatsList->mHandCursorOnHover = false;
+    AddLine(GameStrings::Get(StringId::kStatsTitle), DualString(), 0);
+    AddLine(DualString(), DualString(), 0);
+    // Without a current player the list shows a blank profile's zeros rather
+    // than reading through a missing one.
+    RefHandle<TozzleProfile> blank;
+    if (!mProfile)
+        blank = new TozzleProfile();
     const LocalizerView strings(GameStrings::Instance());
-    for (const StatsListLine& line : MakeStatisticsLines(strings, mProfile))
-        AddLine(line.mLabel, line.mLine.mValue, line.mLine.mKind);
+    for (const RefHandle<StatsGroup>& group : ReadStatsGroups(strings, mProfile ? *mProfile : *blank))
+        AddGroupLines(*group);
+    AddLine(DualString(), DualString(), 0);
+    AddLine(GameStrings::Get(StringId::kStatsMoodHeading1), DualString(), 0);
+    AddLine(GameStrings::Get(StringId::kStatsMoodHeading2), DualString(), 0);
+    AddLine(DualString(), DualString(), 0);
+    for (ResourceId id : gCustomerDisplayOrder)
+        AddMoodBlock(static_cast<int>(id - IMAGE_CUSTOMER_ALIEN_ID));
+    AddMoodBlock(kAllCustomerTypes);
     listbox->Resize(40, 190, 720, 340);
     if (mStatsList->mScrollbar)
         mStatsList->mScrollbar->SetValue(sStatsScroll);
@@ -327,6 +344,38 @@ void FameScreen::AddLine(const DualString& label, const DualString& valueText, i
 {
     mStatsList->AddLine(label, false);
     mStatsLines.push_back({valueText, kind});
+}
+
+void FameScreen::AddGroupLines(StatsGroup& group)
+{
+    if (group.mLines.empty())
+        return;
+    std::sort(group.mLines.begin(), group.mLines.end(),
+              [](const StatsGroup::Line& a, const StatsGroup::Line& b) { return a.mValue > b.mValue; });
+    AddLine(group.mHeading, DualString(), 2);
+    for (const StatsGroup::Line& line : group.mLines)
+        AddLine(line.mLabel, FormatThousands(line.mValue), 2);
+    AddLine(DualString(), DualString(), 0);
+}
+
+void FameScreen::AddMoodBlock(int type)
+{
+    constexpr int kBestMood = 5;
+    // Without a current player every count is a blank profile's 0.
+    auto served = [&](int mood) { return mProfile ? mProfile->GetServedByMood(type, mood, true, false) : 0; };
+    int total = 0;
+    for (int mood = 0; mood <= kBestMood; ++mood)
+        total += served(mood);
+    AddLine(GameStrings::Get(type >= 0 ? StringId::CustomerName(type) : StringId::kStatsAllCustomers), DualString(), 0);
+    for (int mood = kBestMood; mood >= 0; --mood) {
+        const int count = served(mood);
+        AddLine(GameStrings::Get(StringId::StatsMood(mood)),
+                GameStrings::Format(StringId::kStatsMoodRow, FormatThousands(count),
+                                    IntToText(MoodPercentage(count, total))),
+                0);
+    }
+    AddLine(GameStrings::Get(StringId::kStatsTotal), FormatThousands(total), 0);
+    AddLine(DualString(), DualString(), 0);
 }
 
 } // namespace Kova

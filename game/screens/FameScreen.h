@@ -74,6 +74,14 @@ public:
     void BuildStatistics();
     /// Appends a line to the statistics list.
     void AddLine(const DualString& label, const DualString& valueText, int kind);
+    /// Appends a group: its heading and lines, largest value first, and an
+    /// empty line; a group without lines adds nothing.
+    void AddGroupLines(StatsGroup& group);
+    /// Appends the mood block of a customer type index, or of all customers
+    /// for kAllCustomerTypes.
+    void AddMoodBlock(int type);
+    /// The customer type AddMoodBlock counts every type for.
+    static constexpr int kAllCustomerTypes = -1000;
     void ClearCells();
     /// Adds a string's "c1".."c4" attributes to the columns' x.
     void ApplyColumnOffsets(int stringId);

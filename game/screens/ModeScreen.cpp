@@ -59,22 +59,6 @@ int ModeStage(bool challenge)
 
 } // namespace
 
-LevelSettings* FindModeLevel(LevelParser* parser, bool challenge, int index)
-{
-    // Only a level the mode's own stage holds: a missing or short stage
-    // must not hand a box another stage's level (or the current adventure
-    // level, which the board reads -1 as).
-    if (!parser || index < 0)
-        return nullptr;
-    const int stage = ModeStage(challenge);
-    const int first = parser->GetStageFirstLevel(stage);
-    if (first < 0 || index >= parser->GetStageLevelCount(stage) || first + index >= parser->GetLevelCount())
-        return nullptr;
-    LevelSettings* level = parser->GetLevel(first + index);
-    const int mode = challenge ? LEVEL_MODE_CHALLENGE : LEVEL_MODE_RELAX;
-    return level && level->mMode == mode && level->mStage == stage ? level : nullptr;
-}
-
 int GetMaxOpenModeLevel(const LevelParser& parser, int maxLevel)
 {
     return std::min(parser.GetStageOfLevel(maxLevel) - 2, ModeScreen::kLevelCount - 1);
@@ -96,8 +80,11 @@ ModeScreen::ModeScreen(MyApp* app, bool challenge)
     LevelParser* parser = mApp->GetLevelParser();
     if (parser && mProfile)
         mMaxOpenLevel = GetMaxOpenModeLevel(*parser, mProfile->GetMaxLevel());
+    // The eight levels from the mode stage's first; the lookup clamps to the
+    // levels there are.
+    const int first = parser ? parser->GetStageFirstLevel(ModeStage(mMode)) : 0;
     for (int i = 0; i < kLevelCount; ++i)
-        mLevels[size_t(i)] = FindModeLevel(parser, mMode, i);
+        mLevels[size_t(i)] = parser ? parser->GetLevel(first + i) : nullptr;
     Layout();
 }
 
@@ -245,10 +232,7 @@ void ModeScreen::LayoutRelax()
     // the first level, a meal the column lacks to rotating meals.
     const int level = mProfile ? mProfile->mModeLevel : 0;
     const int meal = mProfile ? mProfile->mModeMeal : kRotatingMeal;
-    if (IsLevelOpen(level))
-        mLevelRadios[size_t(level)]->mChecked = true;
-    else if (IsLevelOpen(0))
-        mLevelRadios[0]->mChecked = true;
+    mLevelRadios[size_t(IsLevelOpen(level) ? level : 0)]->mChecked = true;
     mMealRadios[size_t(meal >= 0 && meal < kMealCount ? meal : kRotatingMeal)]->mChecked = true;
     RefreshBadge();
 }

@@ -33,10 +33,6 @@ class TozzleProfile;
 /// Developer preview of the relax money shown and used for the badge; -1 off.
 extern int gModeBadgePreview;
 
-/// The level of a mode (true Challenge, false Relax) at index 0..7, or null
-/// when the game file's stage for the mode does not hold it with that mode.
-LevelSettings* FindModeLevel(LevelParser* parser, bool challenge, int index);
-
 /// The highest mode level open for the highest adventure level reached
 /// (mode level k opens from stage k + 2); negative when none is open.
 int GetMaxOpenModeLevel(const LevelParser& parser, int maxLevel);

@@ -128,8 +128,7 @@ void ModeScreen::DrawChallengeBox(Graphics* g, int index)
                          box.mY + (kBoxHeight - lock->GetHeight()) / 2 + 15);
         return;
     }
-    // A best score below 0 (a damaged profile) shows as no score.
-    const int best = mProfile ? std::max(0, mProfile->mChallengeBest[size_t(index)]) : 0;
+    const int best = mProfile ? mProfile->mChallengeBest[size_t(index)] : 0;
     const LevelSettings* level = mLevels[size_t(index)];
     const int medal = level->GetMedal(best);
     if (medal >= 0) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <stdexcept>
 
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
@@ -19,9 +18,6 @@ ListWidget::ListWidget(int id, Font* font, ListListener* listener)
     : mId(id), mFont(font), mSortFunc([](const DualString& a, const DualString& b) { return a.Compare(b); }),
       mListListener(listener), mItemHeight(font ? font->GetHeight() : -1)
 {
-    // Every measurement and drawing of a list needs its font.
-    if (!font)
-        throw std::invalid_argument("ListWidget needs a font");
     static const int kColors[] = {255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 192, 0, 0, 0, 128, 255, 255, 255};
     SetColors(kColors, 6);
 }
@@ -205,8 +201,13 @@ int ListWidget::GetOptimalWidth()
 {
     int widest = 0;
     for (const DualString& line : mLines)
-        widest = std::max(widest, mFont->StringWidth(line));
+        widest = std::max(widest, TextWidth(line));
     return widest + 16;
+}
+
+int ListWidget::TextWidth(const DualString& text) const
+{
+    return mFont ? mFont->StringWidth(text) : 0;
 }
 
 int ListWidget::GetOptimalHeight()
@@ -216,13 +217,14 @@ int ListWidget::GetOptimalHeight()
 
 int ListWidget::GetItemHeight()
 {
-    return mItemHeight == -1 ? mFont->GetHeight() : mItemHeight;
+    if (mItemHeight != -1)
+        return mItemHeight;
+    return mFont ? mFont->GetHeight() : 0;
 }
 
 void ListWidget::SetFont(Font* font)
 {
-    if (font)
-        mFont = font;
+    mFont = font;
 }
 
 void ListWidget::SetLineData(int index, int value)
@@ -487,16 +489,18 @@ void ListWidget::DrawLine(Graphics* g, Graphics& textG, Graphics& fillG, int lin
         return;
     }
     textG.SetColor(LineTextColor(line, selected, hovered));
-    const int width = mFont->StringWidth(text);
+    const int width = TextWidth(text);
     const int x = mJustify == 0   ? mItemInsets.mLeft
                   : mJustify == 1 ? (mWidth - width) / 2
                                   : mWidth - width - mItemInsets.mRight;
-    const int textY = y + textOffset + mFont->GetAscent();
+    const int textY = y + textOffset + (mFont ? mFont->GetAscent() : 0);
     if (mOwnerDraw) {
         if (mListListener)
             mListListener->DrawCustomLine(&textG, mId, line, y, text, x, textY);
         return;
     }
+    if (!mFont)
+        return;
     if (mSubstituteChar != 0)
         mFont->ReplaceMissingChars(text, mSubstituteChar);
     textG.DrawString(text, x, textY);
@@ -516,7 +520,7 @@ void ListWidget::Draw(Graphics* g)
     fillG.IntersectClip(mHiliteInsets.mLeft, mHiliteInsets.mTop, mWidth - mHiliteInsets.mLeft - mHiliteInsets.mRight,
                         mHeight - mHiliteInsets.mTop - mHiliteInsets.mBottom);
     const int lineHeight = GetItemHeight();
-    const int textOffset = mItemHeight == -1 ? 0 : (lineHeight - mFont->GetHeight()) / 2;
+    const int textOffset = mItemHeight == -1 || !mFont ? 0 : (lineHeight - mFont->GetHeight()) / 2;
     const int first = std::max(0, static_cast<int>(mPosition));
     const int last = std::min(GetLineCount() - 1, static_cast<int>(mPosition) + static_cast<int>(mPageSize) + 1);
     for (int line = first; line <= last; ++line)

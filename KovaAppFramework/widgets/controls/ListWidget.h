@@ -25,7 +25,8 @@ class ListWidget : public Widget, public ScrollListener {
 public:
     using SortFunc = std::function<int(const DualString&, const DualString&)>;
 
-    /// The font is required (and not owned): a null font throws std::invalid_argument.
+    /// The font is not owned and may come later (SetFont); without one the
+    /// lines keep their places but no text is drawn or measured.
     ListWidget(int id, Font* font, ListListener* listener);
     /// Hands the touch scroller, when there is one, to the application's deferred deletion.
     ~ListWidget() override;
@@ -62,9 +63,9 @@ public:
     int GetLineData(int index);
     /// Cuts or pads the lines of this list only.
     void SetLineCount(int count);
-    /// mItemHeight, or the font's height when it is -1.
+    /// mItemHeight, or the font's height when it is -1 (0 without a font).
     int GetItemHeight();
-    /// Null is ignored: a list always has a font.
+    /// Sets the font only: mItemHeight keeps its value.
     void SetFont(Font* font);
     /// Scrolls so that pos (lines, or pixels when inPixels) is at the top.
     void ScrollTo(float position, bool inPixels);
@@ -141,6 +142,8 @@ private:
     bool IsLine(int index) const { return index >= 0 && index < static_cast<int>(mLines.size()); }
     void InsertLineAt(int index, const DualString& text, const Color& color, int backColor);
     void EraseLineAt(int index);
+    /// The text's width in the font, 0 without one.
+    int TextWidth(const DualString& text) const;
     /// Sets the chain's hover, each changed list telling its own listener.
     void SetChainHilite(int index);
     void DrawLine(Graphics* g, Graphics& textG, Graphics& fillG, int line, int lineHeight, int textOffset);

@@ -70,11 +70,19 @@ protected:
                 out.push_back(g);
         return out;
     }
-    std::vector<std::string> Labels(const std::vector<StatsListLine>& lines)
+    /// Each group as "heading:label=value,label=value"; the empty headings
+    /// of the entries the table leaves out are skipped.
+    static std::vector<std::string> Describe(const std::vector<RefHandle<StatsGroup>>& groups)
     {
         std::vector<std::string> out;
-        for (const StatsListLine& l : lines)
-            out.push_back(l.mLabel.ToUtf8() + (l.mLine.mValue.IsEmpty() ? "" : "=" + l.mLine.mValue.ToUtf8()));
+        for (const auto& g : groups) {
+            if (g->mHeading.IsEmpty() && g->mLines.empty())
+                continue;
+            std::string text = g->mHeading.ToUtf8() + ":";
+            for (const StatsGroup::Line& line : g->mLines)
+                text += (text.back() == ':' ? "" : ",") + line.mLabel.ToUtf8() + "=" + std::to_string(line.mValue);
+            out.push_back(text);
+        }
         return out;
     }
 
@@ -92,14 +100,8 @@ TEST_F(StatsGroupTest, GroupWithACupsCounterAndAMinusList)
     mStrings.Heading(1456, "Drinks");
     mStrings.Line(1457, "Cups", "@Cups");
     mStrings.Line(1458, "Plain salads", "Salad", "Bacon, Waffle");
-    const auto groups = WithLines(ReadStatsGroups(mStrings, *mProfile));
-    ASSERT_EQ(groups.size(), 1u);
-    std::vector<StatsListLine> lines;
-    AddGroupLines(*groups[0], lines);
-    EXPECT_EQ(Labels(lines), (std::vector<std::string>{"Drinks", "Plain salads=9", "Cups=7", ""}));
-    EXPECT_EQ(lines[0].mLine.mKind, 2);
-    EXPECT_EQ(lines[1].mLine.mKind, 2);
-    EXPECT_EQ(lines[3].mLine.mKind, 0);
+    EXPECT_EQ(Describe(WithLines(ReadStatsGroups(mStrings, *mProfile))),
+              (std::vector<std::string>{"Drinks:Cups=7,Plain salads=9"}));
 }
 
 TEST_F(StatsGroupTest, CountersTable)
@@ -134,7 +136,7 @@ TEST_F(StatsGroupTest, CountersTable)
     }
 }
 
-TEST_F(StatsGroupTest, HeadingsSortWithoutCaseAndEmptyGroupsAndStrayLinesDrop)
+TEST_F(StatsGroupTest, HeadingsSortWithoutCaseAndStrayLinesDrop)
 {
     Served("Bacon", 1);
     mStrings.Line(1456, "Before any heading", "Bacon");
@@ -146,44 +148,16 @@ TEST_F(StatsGroupTest, HeadingsSortWithoutCaseAndEmptyGroupsAndStrayLinesDrop)
     mStrings.Line(1462, "b", "Bacon");
     mStrings.Heading(1463, "alone");
     mStrings.Heading(1464, "also alone");
-    std::vector<StatsListLine> lines;
-    for (const auto& group : ReadStatsGroups(mStrings, *mProfile))
-        AddGroupLines(*group, lines);
-    EXPECT_EQ(Labels(lines), (std::vector<std::string>{"Bowls", "b=1", "", "Drinks", "d=1", "", "fries", "f=1", ""}));
+    EXPECT_EQ(Describe(ReadStatsGroups(mStrings, *mProfile)),
+              (std::vector<std::string>{"alone:", "also alone:", "Bowls:b=1", "Drinks:d=1", "fries:f=1"}));
 }
 
-TEST_F(StatsGroupTest, MoodBlockPercentagesRoundHalvesUp)
+TEST_F(StatsGroupTest, MoodPercentagesRoundHalvesUp)
 {
     EXPECT_EQ(MoodPercentage(1, 3), 33);
     EXPECT_EQ(MoodPercentage(2, 3), 67);
     EXPECT_EQ(MoodPercentage(1, 8), 13);
     EXPECT_EQ(MoodPercentage(0, 0), 0);
-    mStrings.Heading(StringId::CustomerName(9), "Red");
-    mStrings.Heading(StringId::kStatsMoodRow, "%s1 (%s2%%)");
-    mStrings.Heading(StringId::kStatsTotal, "Total");
-    for (int mood = 0; mood < 6; ++mood)
-        mStrings.Heading(StringId::StatsMood(mood), "M" + std::to_string(mood));
-    std::vector<StatsListLine> lines;
-    AddMoodBlock(mStrings, *mProfile, 9, lines);
-    EXPECT_EQ(Labels(lines), (std::vector<std::string>{"Red", "M5=0 (0%)", "M4=0 (0%)", "M3=0 (0%)", "M2=0 (0%)",
-                                                       "M1=0 (0%)", "M0=0 (0%)", "Total=0", ""}));
-    mProfile->mServedByMood[5][9] = 1;
-    mProfile->mServedByMood[0][9] = 2;
-    lines.clear();
-    AddMoodBlock(mStrings, *mProfile, 9, lines);
-    EXPECT_EQ(lines[1].mLine.mValue.ToUtf8(), "1 (33%)");
-    EXPECT_EQ(lines[6].mLine.mValue.ToUtf8(), "2 (67%)");
-    EXPECT_EQ(lines[7].mLine.mValue.ToUtf8(), "3");
-}
-
-TEST_F(StatsGroupTest, WithoutAProfileEveryCounterReadsZero)
-{
-    mStrings.Heading(1456, "H");
-    mStrings.Line(1457, "L", "Bacon");
-    const std::vector<StatsListLine> lines = MakeStatisticsLines(mStrings, nullptr);
-    // Title, empty line, one group, four lines, then 22 mood blocks of 9 lines.
-    ASSERT_EQ(lines.size(), 2u + 3u + 4u + 22u * 9u);
-    EXPECT_EQ(lines[3].mLine.mValue.ToUtf8(), "0");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/screens/ModeScreen.h"
 #include "game/screens/StoryScreen.h"
 #include "game/screens/TrophyDialog.h"
+#include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/resources/GameStrings.h"
@@ -28,6 +29,7 @@
 #include "OruLib/FileUtil.h"
 #include "tests/game/screens/LevelScreenFixtures.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <cmath>
@@ -661,6 +663,36 @@ TEST_F(EndLevelPictureTest, PerfectAdventureLevel)
     ExpectFinishedScreen(screen, "endlevel_perfect");
 }
 
+// The power-up row's coin keeps to its row: the picture's cell is 32 px,
+// and drawn at that size 13 px above the baseline it covered the bonus
+// row's label below it.
+TEST_F(EndLevelPictureTest, ThePowerupCoinKeepsToItsRow)
+{
+    EndLevelScreen* screen = ShowPerfectLevel();
+    if (!mApp)
+        return;
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd(screen));
+    ASSERT_NE(screen->mInkMedium, nullptr);
+    const int ascent = screen->mInkMedium->GetAscent();
+    const Rect box = EndLevelScreen::GetTallyRect();
+    const int coinBaseline = box.mY + 56 + ascent + 2 * (2 + ascent);
+    const int bonusTop = coinBaseline + 2;
+    auto shot = KovaTest::Screenshot(*mApp);
+    int green = 0;
+    int lowest = -1;
+    for (int y = box.mY; y < box.mY + box.mHeight; ++y)
+        for (int x = box.mX; x < box.mX + box.mWidth; ++x) {
+            const uint32_t p = shot->GetBits()[y * shot->mWidth + x];
+            const int r = int(p >> 16) & 255, gr = int(p >> 8) & 255, b = int(p) & 255;
+            if (gr > r + 40 && gr > b + 40) {
+                ++green;
+                lowest = std::max(lowest, y);
+            }
+        }
+    EXPECT_GT(green, 20) << "the coin is drawn";
+    EXPECT_LE(lowest, bonusTop) << "the coin reaches into the bonus row";
+}
+
 TEST_F(EndLevelPictureTest, FailedLevel)
 {
     if (!Begin(7))
@@ -783,6 +815,30 @@ TEST(BadgeParticleTest, APictureBadgeGrowsInSwellsWhileHoveredAndIsHitOnItsPictu
                             {139.5f, 199.5f, true}, {140, 190, false}, {120, 200, false}};
     for (const HitCase& h : hits)
         EXPECT_EQ(badge->HitTest(h.mX, h.mY), h.mHit) << h.mX << "," << h.mY;
+}
+
+// A badge that gives way flies small to the side and stays there: the copy
+// lives on (lifetime 0) and is drawn at every repaint of the page, and by the
+// bare fraction age / 10 it went on past its place and off the panel.
+TEST(BadgeParticleTest, AReplacedBadgeFliesToTheSideAndStaysThere)
+{
+    ParticleMgr manager;
+    RefHandle<BadgeParticle> old(new BadgeParticle(nullptr, BadgeParticle::kExpert, 0));
+    old->mX = 600;
+    old->mY = 400;
+    RefHandle<MiniBadgeParticle> mini(new MiniBadgeParticle(*old));
+    Graphics g;
+    for (int tick = 1; tick <= 30; ++tick) {
+        ASSERT_TRUE(mini->Update(manager));
+        mini->Draw(g);
+        if (tick == 5) {
+            EXPECT_FLOAT_EQ(mini->mX, 590.0f);
+            EXPECT_FLOAT_EQ(mini->mY, 310.0f);
+        }
+    }
+    EXPECT_FLOAT_EQ(mini->mX, 580.0f);
+    EXPECT_FLOAT_EQ(mini->mY, 220.0f);
+    EXPECT_FALSE(mini->mVisible) << "at rest";
 }
 
 TEST(BadgeParticleTest, LerpPointGoesTheFractionOfTheWay)

@@ -381,6 +381,72 @@ TEST_F(FameScreenTest, StatisticsLineTooWideForTheLeftHalf)
     EXPECT_EQ(valueX, 369);
 }
 
+// The statistics tab appends a group's lines largest first between its
+// heading and an empty line (a group without lines adds nothing at all), and
+// a customer type's mood block with each mood's share and the total; without
+// a current player every count reads 0.
+TEST_F(FameScreenTest, StatisticsGroupsAndMoodBlocks)
+{
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->SetTab(FameScreen::kStatsTab, false);
+    ASSERT_NE(screen->mStatsList, nullptr);
+    auto linesFrom = [&](size_t from) {
+        std::vector<std::string> out;
+        for (size_t i = from; i < screen->mStatsLines.size(); ++i) {
+            const StatsLine& line = screen->mStatsLines[i];
+            out.push_back(screen->mStatsList->GetStringAt(int(i)).ToUtf8() +
+                          (line.mValue.IsEmpty() ? "" : "=" + line.mValue.ToUtf8()) + "/" + std::to_string(line.mKind));
+        }
+        return out;
+    };
+    const size_t start = screen->mStatsLines.size();
+    RefHandle<StatsGroup> group(new StatsGroup());
+    group->mHeading = "Drinks";
+    screen->AddGroupLines(*group);
+    EXPECT_EQ(screen->mStatsLines.size(), start) << "no lines, no heading";
+    group->mLines = {{"Cups", 7}, {"Plain salads", 1234}};
+    screen->AddGroupLines(*group);
+    EXPECT_EQ(linesFrom(start), (std::vector<std::string>{"Drinks/2", "Plain salads=" + FormatThousands(1234).ToUtf8() + "/2",
+                                                          "Cups=7/2", "/0"}));
+
+    auto moodBlock = [](const std::array<int, 6>& byMood) {
+        int total = 0;
+        for (int count : byMood)
+            total += count;
+        std::vector<std::string> out{GameStrings::Get(StringId::CustomerName(9)).ToUtf8() + "/0"};
+        for (int mood = 5; mood >= 0; --mood) {
+            const int count = byMood[size_t(mood)];
+            const int share = total ? (count * 200 + total) / (2 * total) : 0;
+            out.push_back(GameStrings::Get(StringId::StatsMood(mood)).ToUtf8() + "=" +
+                          GameStrings::Format(StringId::kStatsMoodRow, IntToText(count), IntToText(share)).ToUtf8() +
+                          "/0");
+        }
+        out.push_back(GameStrings::Get(StringId::kStatsTotal).ToUtf8() + "=" + std::to_string(total) + "/0");
+        out.push_back("/0");
+        return out;
+    };
+    screen->mProfile->mServedByMood[5][9] = 1;
+    screen->mProfile->mServedByMood[0][9] = 2;
+    size_t from = screen->mStatsLines.size();
+    screen->AddMoodBlock(9);
+    EXPECT_EQ(linesFrom(from), moodBlock({2, 0, 0, 0, 0, 1}));
+
+    screen->mProfile = nullptr;
+    from = screen->mStatsLines.size();
+    screen->AddMoodBlock(9);
+    EXPECT_EQ(linesFrom(from), moodBlock({0, 0, 0, 0, 0, 0}));
+    screen->SetTab(FameScreen::kStatsTab, true);
+    ASSERT_EQ(screen->mStatsList->GetLineCount(), int(screen->mStatsLines.size()));
+    for (const StatsLine& line : screen->mStatsLines) {
+        if (line.mKind == 2 && !line.mValue.IsEmpty()) {
+            EXPECT_EQ(line.mValue.ToUtf8(), "0");
+        }
+    }
+}
+
 TEST_F(FameScreenTest, SignsPauseUnderADialogAndNoProfileShowsNoTrophy)
 {
     if (!Begin())

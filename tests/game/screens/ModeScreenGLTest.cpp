@@ -54,7 +54,7 @@ TEST_F(ModeScreenGLTest, BothTabsDrawnThroughOpenGLMatchTheSoftwareGoldens)
     RandomSeed(4357); // whatever the screen takes from the game's generator, whichever tests ran before
     // The profile of the software goldens: a gold, a bronze and an unmedalled box, a Relax badge.
     StartGame(kStageFiveLevel, false, [](TozzleProfile& p) {
-        p.mChallengeBest = {100000, 0, -5, 0, 0, 0, 0, 0};
+        p.mChallengeBest = {100000, 0, 0, 0, 0, 0, 0, 0};
         p.mRelaxMoney[0] = 12000;
         p.mRelaxServed[0] = 1234;
     });

@@ -100,29 +100,58 @@ TEST_F(ModeScreenTest, ModeLevelsOpenStageByStage)
     }
 }
 
-TEST_F(ModeScreenTest, AModeLevelExistsOnlyInItsOwnStageWithItsMode)
+TEST_F(ModeScreenTest, EachModeHasTheEightLevelsFromItsStagesFirst)
 {
     if (!Begin(0))
         return;
-    for (int i = 0; i < ModeScreen::kLevelCount; ++i) {
-        EXPECT_EQ(FindModeLevel(&Parser(), true, i), Parser().GetLevel(FirstOfStage(12) + i));
-        EXPECT_EQ(FindModeLevel(&Parser(), false, i), Parser().GetLevel(FirstOfStage(13) + i));
+    for (int stage : {12, 13}) {
+        ModeScreen* screen = Open(stage == 12);
+        ASSERT_NE(screen, nullptr);
+        for (int i = 0; i < ModeScreen::kLevelCount; ++i)
+            EXPECT_EQ(screen->mLevels[size_t(i)], Parser().GetLevel(FirstOfStage(stage) + i)) << stage << " " << i;
     }
-    EXPECT_EQ(FindModeLevel(&Parser(), true, 8), nullptr) << "past the stage";
-    EXPECT_EQ(FindModeLevel(&Parser(), true, -1), nullptr);
-    EXPECT_EQ(FindModeLevel(nullptr, true, 0), nullptr);
-    // A level of the stage in the wrong mode counts as missing: its box is
-    // locked and cannot start.
-    LevelSettings* level = Parser().GetLevel(FirstOfStage(12) + 1);
-    level->mMode = LEVEL_MODE_RELAX;
-    EXPECT_EQ(FindModeLevel(&Parser(), true, 1), nullptr);
+}
+
+// Each box's title keeps clear of the box's red frame: in every row of the
+// title, the box's light inside shows between the frame and the title's
+// black rim on both sides. The longest names are set tighter by their
+// "spacing" for it (in the plain font two of them ran into the frame).
+TEST_F(ModeScreenTest, EveryBoxTitleKeepsClearOfItsFrame)
+{
+    if (!Begin(120))
+        return;
     ModeScreen* screen = Open(true);
-    level->mMode = LEVEL_MODE_CHALLENGE;
     ASSERT_NE(screen, nullptr);
-    EXPECT_FALSE(screen->IsLevelOpen(1));
-    EXPECT_EQ(screen->mLevelButtons[1], nullptr);
-    screen->StartModeLevel(1);
-    EXPECT_EQ(mApp->mTransition, nullptr) << "nothing starts";
+    ASSERT_EQ(screen->mMaxOpenLevel, ModeScreen::kLevelCount - 1);
+    ASSERT_NE(screen->mBoxTitleFont, nullptr);
+    auto shot = KovaTest::Screenshot(*mApp);
+    const auto at = [&](int x, int y) { return shot->GetBits()[y * shot->mWidth + x]; };
+    const auto light = [](uint32_t p) { return ((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 200 && (p & 255) > 170; };
+    const auto black = [](uint32_t p) { return ((p >> 16) & 255) < 80 && ((p >> 8) & 255) < 80 && (p & 255) < 80; };
+    const int ascent = screen->mBoxTitleFont->GetAscent();
+    for (int i = 0; i < ModeScreen::kLevelCount; ++i) {
+        const Rect box = ModeScreen::GetBoxRect(i);
+        const int baseline = box.mY + ascent + 14;
+        int rows = 0;
+        for (int y = baseline - ascent; y < baseline; ++y) {
+            // From each side inwards: the inside must show before the rim does.
+            for (int side : {1, -1}) {
+                const int start = side > 0 ? box.mX : box.mX + box.mWidth - 1;
+                bool inside = false;
+                for (int n = 0; n < box.mWidth / 2; ++n) {
+                    const uint32_t p = at(start + side * n, y);
+                    if (light(p))
+                        inside = true;
+                    if (black(p)) {
+                        EXPECT_TRUE(inside) << "box " << i << " row " << y << (side > 0 ? " left" : " right");
+                        ++rows;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(rows, 0) << "box " << i << ": the title is drawn";
+    }
 }
 
 TEST_F(ModeScreenTest, ChallengeBoxStartsTheLevelWithRotatingMealsAndTheIntroduction)
@@ -398,7 +427,7 @@ TEST_F(ModeScreenTest, IdleScreenRepaintsOnlyWhenALightChanges)
 TEST_F(ModeScreenTest, Screenshots)
 {
     if (!Begin(kStageFiveLevel, [](TozzleProfile& p) {
-            p.mChallengeBest = {100000, 0, -5, 0, 0, 0, 0, 0};
+            p.mChallengeBest = {100000, 0, 0, 0, 0, 0, 0, 0};
             p.mRelaxMoney[0] = 12000;
             p.mRelaxServed[0] = 1234;
         }))

@@ -171,6 +171,18 @@ TEST_F(MusicTest, SeekFromEndLeavesThatManyBytes)
     EXPECT_TRUE(mMusic->TakeMusicEndedFlag());
 }
 
+// The jukebox's skip asks for a point a million bytes before the end; a
+// shorter song has no such point and goes on from where it was.
+TEST_F(MusicTest, SeekFromEndPastTheStartLeavesTheSongWhereItIs)
+{
+    mMusic->PlayMusic(1, 0, true); // 0.2 s, once
+    Pull(kRate / 10);
+    mMusic->SeekFromEnd(1, 1000000);
+    std::vector<int16_t> out = Pull(kRate / 5);
+    EXPECT_GT(Peak(out, 0, kRate / 20), kLevel * 0.9);
+    EXPECT_EQ(Peak(out, kRate / 10 + 500, kRate / 5), 0);
+}
+
 TEST_F(MusicTest, LoopingSongKeepsPlayingAndOffsetsAreBytes)
 {
     mMusic->PlayMusic(1, 4 * 4410, false); // 0.1 s into a 0.2 s song

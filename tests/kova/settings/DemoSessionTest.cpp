@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -250,6 +251,32 @@ TEST_F(DemoSessionTest, PlaybackRepeatsTheRecordedSessionFromTheStream)
     EXPECT_EQ(ReadAll(mFolder + "registry.bin"), registryBefore);
     EXPECT_EQ(ReadAll(mFolder + "output.txt"), "") << "a write through the demo never reaches the disk";
     EXPECT_EQ(ReadAll(mFolder + "input.txt"), "changed");
+}
+
+// A plain -record and -play name the demo without a folder. Taken in the
+// folder the game was started from, a recording made from one folder (a
+// launcher's) was not found by a playback started from another (a
+// terminal's), and the run ended on "Demo file not found": both are in the
+// save folder.
+TEST_F(DemoSessionTest, APlainDemoIsFoundWhicheverFolderTheGameStartsIn)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    for (const char* folder : {"launcher", "terminal"})
+        std::filesystem::create_directories(mFolder + folder);
+    std::filesystem::current_path(mFolder + "launcher");
+    auto recorder = std::make_unique<SessionApp>(std::vector<std::string>{"test", "-record"}, mFolder);
+    recorder->RunSession();
+    const std::string recorded = recorder->mLog.mLog;
+    EXPECT_EQ(recorder->mDemoFileName, mFolder + "kovaapp.dmo");
+    recorder.reset();
+
+    std::filesystem::current_path(mFolder + "terminal");
+    auto player = std::make_unique<SessionApp>(std::vector<std::string>{"test", "-play"}, mFolder);
+    player->RunSession();
+    std::filesystem::current_path(here);
+    EXPECT_TRUE(player->mPlayingDemo);
+    EXPECT_FALSE(recorded.empty());
+    EXPECT_EQ(player->mLog.mLog, recorded);
 }
 
 TEST_F(DemoSessionTest, FastForwardMutesOnceAndUnmutesOnce)

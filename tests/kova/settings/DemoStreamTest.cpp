@@ -194,7 +194,6 @@ std::vector<FileCase> FileCases()
     std::vector<uint8_t> magic = ValidFile(2, "1.0.test");
     magic[0] ^= 1;
     cases.push_back({"wrong magic", magic, "Invalid demo file."});
-    cases.push_back({"future version", ValidFile(3, "1.0.test"), "Invalid demo file."});
     cases.push_back({"other application version", ValidFile(2, "0.9"), "This demo file appears to be for '0.9'"});
     cases.push_back({"300-byte version text", ValidFile(2, std::string(300, 'v')),
                      "This demo file appears to be for '" + std::string(255, 'v') + "'"});
@@ -225,13 +224,15 @@ TEST(DemoFileTest, DamagedOrForeignFilesAreRefusedWithTheirMessage)
 
 TEST(DemoFileTest, CurrentAndVersionOneFilesAreRead)
 {
-    std::vector<uint8_t> file = ValidFile(2, "1.0.test");
     DemoFileContents out;
     std::string error;
-    ASSERT_TRUE(ParseDemoFile(file.data(), file.size(), "1.0.test", out, error)) << error;
-    EXPECT_EQ(out.mLength, 77);
-    EXPECT_EQ(out.mMarkers, (std::vector<std::pair<std::string, int>>{{"start", 3}}));
-    EXPECT_EQ(out.mStream, (std::vector<uint8_t>{0x12, 0x34}));
+    for (int version : {2, 3}) { // a later version is read as version 2
+        std::vector<uint8_t> file = ValidFile(version, "1.0.test");
+        ASSERT_TRUE(ParseDemoFile(file.data(), file.size(), "1.0.test", out, error)) << error;
+        EXPECT_EQ(out.mLength, 77);
+        EXPECT_EQ(out.mMarkers, (std::vector<std::pair<std::string, int>>{{"start", 3}}));
+        EXPECT_EQ(out.mStream, (std::vector<uint8_t>{0x12, 0x34}));
+    }
 
     // Version 1 has no marker block: the length follows the version text.
     std::vector<uint8_t> v1 = {0x78, 0xEF, 0xBE, 0x42, 1, 0, 0, 0, 9, 0, 0, 0, 3, 0, 'a', 'b', 'c', 5, 0, 0, 0, 0xAA};

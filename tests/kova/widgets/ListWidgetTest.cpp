@@ -2,7 +2,6 @@
 // hover and clicks through the manager, keyboard navigation, the wheel with a
 // scrollbar, and bounds-safe reads after removals.
 
-#include <stdexcept>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -262,11 +261,45 @@ TEST_F(ListWidgetTest, RemovalsKeepTheSelectionIndexAndReadsStaySafe)
     EXPECT_EQ(mList.GetOptimalHeight(), 8 + 20);
 }
 
-TEST_F(ListWidgetTest, AListWithoutAFontIsRefused)
+// A list may be made before its font is known: it keeps and scrolls its
+// lines, measures them as empty and draws no text until the font comes.
+TEST_F(ListWidgetTest, AListWithoutAFontKeepsItsLinesUntilTheFontComes)
 {
-    EXPECT_THROW(ListWidget(1, nullptr, nullptr), std::invalid_argument);
-    mList.SetFont(nullptr);
-    EXPECT_EQ(mList.mFont, &mFont);
+    ListWidget bare(1, nullptr, nullptr);
+    EXPECT_EQ(bare.mItemHeight, -1);
+    bare.AddLine("b", true);
+    bare.AddLine("a", true);
+    bare.Resize(0, 0, 100, 100);
+    EXPECT_EQ(bare.GetItemHeight(), 0);
+    EXPECT_EQ(bare.mPageSize, 1.0);
+    EXPECT_EQ(bare.GetOptimalWidth(), 16);
+    EXPECT_EQ(bare.GetLineAt(10), -1);
+    Graphics g;
+    bare.Draw(&g);
+    bare.SetFont(&mFont);
+    EXPECT_EQ(bare.GetItemHeight(), 20);
+    EXPECT_EQ(bare.GetOptimalWidth(), 6 + 16);
+    EXPECT_EQ(Texts(bare), "a|b");
+}
+
+// Each column keeps background colours by its own flag: by the flag of the
+// column a line was added through, a column that draws them got none for
+// lines added through its neighbour, and its later colours slid onto the
+// first lines.
+TEST_F(ListWidgetTest, AColumnWithBackgroundsKeepsOnePerLine)
+{
+    mSecond.mHasBackColors = true;
+    Fill(2);
+    const Color red(255, 0, 0);
+    mSecond.SetColor(0, red);
+    mSecond.AddLine("c", false);
+    ASSERT_EQ(mSecond.mLineBackColors.size(), 3u);
+    EXPECT_EQ(mSecond.mLineBackColors[2], static_cast<int>(red.ToInt()));
+    EXPECT_EQ(mSecond.mLineBackColors[0], static_cast<int>(mList.GetColor(0).ToInt()));
+    EXPECT_TRUE(mList.mLineBackColors.empty()) << "a column without the flag keeps none";
+    mList.RemoveLine(0);
+    ASSERT_EQ(mSecond.mLineBackColors.size(), 2u);
+    EXPECT_EQ(mSecond.mLineBackColors[1], static_cast<int>(red.ToInt()));
 }
 
 TEST_F(ListWidgetTest, ListWithoutListenerStillTracksAndLeavingTellsOfClosing)
