@@ -13,6 +13,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -472,11 +473,36 @@ int RemoveStaleTempsIn(const std::string& folder, const std::function<bool(const
     return removed;
 }
 
-bool WriteFileBytes(const std::string& path, const void* data, int64_t size)
+namespace {
+
+// The file a write of path replaces: path itself, or the file its link
+// leads to, so that the rename lands on that file and the link stays. False
+// (errno set) for a link that leads nowhere (dangling, a loop): nothing may
+// take its place.
+[[nodiscard]] bool WriteTarget(const std::string& path, std::string& target)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        target = path;
+        return true;
+    }
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved)
+        return false;
+    target = resolved.get();
+    return true;
+}
+
+} // namespace
+
+bool WriteFileBytes(const std::string& linkOrPath, const void* data, int64_t size)
 {
     if (size < 0 || (size > 0 && data == nullptr))
         return false;
-    CreateFolders(PathFolder(path, false));
+    CreateFolders(PathFolder(linkOrPath, false));
+    std::string path;
+    if (!WriteTarget(linkOrPath, path))
+        return false;
     std::string tempPath;
     const int fd = CreateTempBeside(path, tempPath);
     if (fd < 0)
@@ -540,7 +566,7 @@ bool RenameFile(const std::string& from, const std::string& to)
 bool FileExists(const std::string& path)
 {
     struct stat info;
-    return stat(path.c_str(), &info) == 0;
+    return stat(path.c_str(), &info) == 0 || lstat(path.c_str(), &info) == 0;
 }
 
 uint32_t FileSize(const std::string& path)
@@ -554,7 +580,7 @@ uint32_t FileSize(const std::string& path)
 int32_t GetFileTime(const std::string& path)
 {
     struct stat info;
-    if (stat(path.c_str(), &info) != 0)
+    if (stat(path.c_str(), &info) != 0 && lstat(path.c_str(), &info) != 0)
         return 0;
     const int32_t time = static_cast<int32_t>(info.st_mtime);
     return time == 0 ? 1 : time;

@@ -85,8 +85,11 @@ FILE* OpenRegularStream(const std::string& path, const char* mode);
 // Writes a whole file, creating its folders. The bytes go to a temporary
 // file in the same folder that is flushed and then renamed over the old
 // file, so a crash leaves either the old or the new file whole. False on any
-// failure (the old file is then untouched). After a successful write the
-// temporaries of this file left by writers that died mid-save are removed.
+// failure (the old file is then untouched). A link in the file's place
+// stays: the file it leads to is written (its temporary beside it), and a
+// link that leads nowhere (dangling, a loop) is not written over. After a
+// successful write the temporaries of this file left by writers that died
+// mid-save are removed.
 [[nodiscard]] bool WriteFileBytes(const std::string& path, const void* data, int64_t size);
 // WriteFileBytes with the buffer's bytes.
 [[nodiscard]] bool WriteBufferToFile(const std::string& path, const Buffer& buffer);
@@ -104,12 +107,13 @@ bool CreateFolders(const std::string& path);
 // durable before returning (a write that follows it never lands on the disk
 // before it); true on success.
 [[nodiscard]] bool RenameFile(const std::string& from, const std::string& to);
-// True when the path names a file or a folder.
+// True when the path names a file or a folder, or a link that leads nowhere
+// (dangling, a loop): the name is taken, though nothing can be read there.
 bool FileExists(const std::string& path);
 // The size in bytes (low 32 bits); 0 when the path cannot be examined.
 uint32_t FileSize(const std::string& path);
-// The modification time in seconds (1 for a time of 0); 0 when the path
-// cannot be examined.
+// The modification time in seconds (1 for a time of 0; a link that leads
+// nowhere gives its own); 0 when the path cannot be examined.
 int32_t GetFileTime(const std::string& path);
 // Sets the access and modification times; true on success.
 [[nodiscard]] bool SetFileTime(const std::string& path, int32_t time);

@@ -4,6 +4,7 @@
 
 #include "KovaAppFramework/app/DemoStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kova {
@@ -281,6 +282,14 @@ bool ParseDemoFile(const uint8_t* data, size_t size, const std::string& productV
     // Only the first 255 bytes of a longer text are compared; the rest is skipped.
     size_t kept = textLength > uint32_t(kDemoMaxVersionText) ? size_t(kDemoMaxVersionText) : textLength;
     if (!cursor.Bytes(kept, read.mVersionText)) {
+        error = invalid;
+        return false;
+    }
+    // A version is text: control bytes mean a damaged length reached into
+    // the binary data that follows, and they are not shown as a version.
+    const bool text = std::none_of(read.mVersionText.begin(), read.mVersionText.end(),
+                                   [](char c) { return uint8_t(c) < 0x20 || uint8_t(c) == 0x7F; });
+    if (!text) {
         error = invalid;
         return false;
     }

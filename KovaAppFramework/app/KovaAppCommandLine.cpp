@@ -1,6 +1,9 @@
 // The command line: name=value items whose names begin with a dash.
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/platform/Platform.h"
@@ -15,11 +18,33 @@ int LeadingNumber(const std::string& value)
     return std::atoi(value.c_str());
 }
 
-/// Tells an option that cannot be used; a usage error ends the run with status 1.
-void RefuseCommandLineParam(KovaAppBase& app, const std::string& param)
+/// Empty (the number 0) or a decimal number of at most 9 digits with an
+/// optional sign and nothing after it.
+bool IsNumberOrEmpty(const std::string& value)
+{
+    const size_t sign = !value.empty() && (value[0] == '-' || value[0] == '+') ? 1 : 0;
+    const size_t digits = value.size() - sign;
+    return value.empty() ||
+           (digits > 0 && digits <= 9 && value.find_first_not_of("0123456789", sign) == std::string::npos);
+}
+
+/// Why a folder cannot be made the working folder: the system's reason; empty when it can.
+std::string FolderProblem(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    return S_ISDIR(info.st_mode) ? std::string() : std::strerror(ENOTDIR);
+}
+
+/// Tells an option that cannot be used (with why, when there is more to say
+/// than its name); a usage error ends the run with status 1.
+void RefuseCommandLineParam(KovaAppBase& app, const std::string& param, const std::string& why = std::string())
 {
     DualString text = app.GetString("INVALID_COMMANDLINE_PARAM", DualString("Invalid command line parameter: "));
     text += param;
+    if (!why.empty())
+        text += " (" + why + ")";
     app.Popup(text, false);
     app.ExitNow(1);
 }
@@ -72,11 +97,18 @@ void KovaAppBase::SplitCommandLine(const std::string& text)
         if (i + 1 == text.size())
             endItem();
     }
+    // What is left had no name (a lone "=", or "=value"): nothing can take it.
+    if (afterEquals || !value.empty())
+        RefuseCommandLineParam(*this, "=" + value);
 }
 
 void KovaAppBase::HandleCommandLineParam(const std::string& name, const std::string& value)
 {
-    if (name == "-play" || name == "-playnum") {
+    if ((name == "-playnum" || name == "-recnum") && !IsNumberOrEmpty(value)) {
+        RefuseCommandLineParam(*this, name + "=" + value, "not a number");
+    } else if ((name == "-play" || name == "-record" || name == "-screensaver") && !value.empty()) {
+        RefuseCommandLineParam(*this, name + "=" + value, "it takes no value");
+    } else if (name == "-play" || name == "-playnum") {
         mPlayingDemo = true;
         mRecordingDemo = false;
         if (name == "-playnum")
@@ -96,7 +128,12 @@ void KovaAppBase::HandleCommandLineParam(const std::string& name, const std::str
     } else if (name == "-screensaver") {
         mIsScreenSaver = true;
     } else if (name == "-changedir") {
-        mChangeDirTo = value;
+        // Checked now: a folder that cannot be entered would leave the game
+        // in the folder it was started from without a word.
+        if (const std::string problem = value.empty() ? "no folder named" : FolderProblem(value); !problem.empty())
+            RefuseCommandLineParam(*this, name + "=" + value, problem);
+        else
+            mChangeDirTo = value;
     } else {
         RefuseCommandLineParam(*this, name);
     }

@@ -5,9 +5,11 @@
 // no answer made up without the stream reaches the game (which would then
 // report whole save files as unreadable, or wait for ever for the next command).
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "KovaAppFramework/app/DemoPlayback.h"
 #include "KovaAppFramework/app/DemoStream.h"
@@ -22,6 +24,11 @@ namespace Kova {
 
 std::string DemoEndsText(const KovaAppBase& app)
 {
+    // The update count never passes the recorded length while the stream
+    // lasts: ending there, only the last update's own commands are lost.
+    if (app.mUpdateCount >= app.mDemoLength)
+        return "It is cut short: the last commands it recorded, those of its last update " +
+               std::to_string(app.mDemoLength) + ", are missing.";
     return "It ends at update " + std::to_string(app.mUpdateCount.load()) + " of the " +
            std::to_string(app.mDemoLength) + " it recorded.";
 }
@@ -53,6 +60,38 @@ int SecondsBeforeEnd(int ch)
 {
     static const int kSeconds[] = {120, 90, 60, 30, 10, 5};
     return kSeconds[ch - '4'];
+}
+
+// Why a demo file that is no folder nor other non-regular file could not be
+// read, in the words of the system's reason: the name may be there (a link
+// that leads nowhere, a loop of links) or never reachable (a name too long).
+std::string DemoOpenProblem(const std::string& path)
+{
+    const int descriptor = OpenRegularFile(path);
+    const int error = descriptor < 0 ? errno : EIO;
+    if (descriptor >= 0)
+        close(descriptor);
+    struct stat info;
+    if (error == ENOENT && lstat(path.c_str(), &info) == 0)
+        return "Demo file is a link that leads nowhere: ";
+    if (error == ENOENT)
+        return "Demo file not found: ";
+    return std::string("Demo file could not be opened (") + std::strerror(error) + "): ";
+}
+
+// A recording replaces its file at exit: a file already there that holds no
+// demo (a save file, anything else named by mistake) is never replaced.
+bool HoldsSomethingElse(const std::string& path)
+{
+    const int descriptor = OpenRegularFile(path);
+    if (descriptor < 0)
+        return false;
+    uint8_t head[4] = {};
+    const int64_t got = ReadAtOffset(descriptor, head, sizeof head, 0);
+    close(descriptor);
+    const uint32_t magic = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
+                           uint32_t(head[3]) << 24;
+    return got > 0 && (got < 4 || magic != kDemoMagic);
 }
 } // namespace
 
@@ -302,7 +341,7 @@ bool KovaAppBase::ReadDemoFile(std::string& error)
     }
     Buffer file;
     if (!Kova::ReadFileToBuffer(mDemoFileName, file)) {
-        error = "Demo file not found: " + mDemoFileName;
+        error = DemoOpenProblem(mDemoFileName) + mDemoFileName;
         return false;
     }
     DemoFileContents contents;
@@ -327,6 +366,15 @@ void KovaAppBase::SetupDemo()
         if (mRecordDemoNumber > 0)
             MakeRecordDemoName();
         PlaceDemoFileInUserData();
+        if (HoldsSomethingElse(mDemoFileName)) {
+            mRecordingDemo = false;
+            Popup(DualString("The demo file " + mDemoFileName +
+                             " holds something other than a demo, so nothing is recorded over it. Name another "
+                             "file with -demofile."),
+                  false);
+            ExitNow(1);
+            return;
+        }
         // The recording is written at exit, too late to say it failed: a
         // place it cannot be written to is told now. Only the demo is lost:
         // the player's progress is saved as always.

@@ -351,6 +351,8 @@ std::string PakReason(const std::string& path)
         return std::strerror(errno);
     if (S_ISDIR(info.st_mode))
         return "it is a folder";
+    if (!S_ISREG(info.st_mode)) // a FIFO or a device (also through a link): never opened
+        return "it is not a regular file";
     if (access(path.c_str(), R_OK) != 0)
         return std::strerror(errno);
     return "it is damaged or cut short (" + std::to_string(int64_t(info.st_size)) + " bytes)";

@@ -203,11 +203,10 @@ const Profile* ProfileMgr::FindNamed(const DualString& name) const
 }
 
 // The player files are probed by id through the host (the user-data
-// operations a demo records and replays), not listed from the folder. With
-// tell, each player brought back is told (a lost or damaged list is told on
-// its own).
-void ProfileMgr::RebuildFromPlayerFiles(bool tell)
+// operations a demo records and replays), not listed from the folder.
+std::vector<int32_t> ProfileMgr::FindPlayerFileIds()
 {
+    std::vector<int32_t> ids;
     int32_t missing = 0;
     for (int32_t id = 1; missing < kIdProbeGap && id < INT32_MAX; ++id) {
         if (!PlayerFileExists(id)) {
@@ -215,6 +214,16 @@ void ProfileMgr::RebuildFromPlayerFiles(bool tell)
             continue;
         }
         missing = 0;
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// With tell, each player brought back is told (a lost or damaged list is
+// told on its own).
+void ProfileMgr::RebuildFromPlayerFiles(bool tell)
+{
+    for (const int32_t id : FindPlayerFileIds()) {
         if (FindProfileById(id, false))
             continue;
         ProfileRef profile(MakeProfile());
@@ -249,9 +258,12 @@ bool ProfileMgr::IsUnplayed(Profile& profile)
 // starts afresh; the fresh file is written with the next list, so it is
 // told once. A listed player whose file waits aside was being deleted when
 // the game stopped, before the list without the player was written: the
-// delete is finished.
-void ProfileMgr::NoteMissingPlayerFiles()
+// delete is finished. But while a player file the list does not name is on
+// the disk, the list most likely had a player's id changed by damage: the
+// progress is not lost, the list is wrong, and false is returned untold.
+bool ProfileMgr::NoteMissingPlayerFiles()
 {
+    std::vector<ProfileRef> gone;
     const std::vector<ProfileRef> listed = mProfiles;
     for (const ProfileRef& profile : listed) {
         if (PlayerFileExists(profile->mId))
@@ -262,10 +274,22 @@ void ProfileMgr::NoteMissingPlayerFiles()
             mUsersDirty = true;
             continue;
         }
+        gone.push_back(profile);
+    }
+    if (gone.empty())
+        return true;
+    const std::vector<int32_t> ids = FindPlayerFileIds();
+    if (std::any_of(ids.begin(), ids.end(), [this](int32_t id) { return !FindProfileById(id, false); })) {
+        for (const ProfileRef& profile : gone) // their ids are not to be trusted
+            std::erase(mProfiles, profile);
+        return false;
+    }
+    for (const ProfileRef& profile : gone) {
         mHost->NoteMissing(profile->GetFileName(), profile->mName);
         profile->mNeverSaved = true;
         mUsersDirty = true;
     }
+    return true;
 }
 
 bool ProfileMgr::ReadUsersFile()
@@ -291,7 +315,13 @@ bool ProfileMgr::ReadUsersFile()
         listTold = true;
     } else {
         mUsersDirty = false; // until a player is found missing or brought back
-        NoteMissingPlayerFiles();
+        if (!NoteMissingPlayerFiles()) {
+            // Kept aside like a damaged list; the files it did not name come back.
+            mUsersKept = !mHost->SetAsideDamaged(name, bytes);
+            mUsersDirty = true;
+            ok = false;
+            listTold = true;
+        }
     }
     RebuildFromPlayerFiles(!listTold);
     RaiseNextIdAboveList();

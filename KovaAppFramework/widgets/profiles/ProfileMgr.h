@@ -181,8 +181,11 @@ private:
     Profile* MakeProfile();
     [[nodiscard]] bool ReadUsersFile();
     [[nodiscard]] bool ParseUsers(const std::vector<uint8_t>& bytes);
+    // The ids whose player files are on the disk, probed upwards from 1
+    // until a long run of ids has none.
+    std::vector<int32_t> FindPlayerFileIds();
     void RebuildFromPlayerFiles(bool tell);
-    void NoteMissingPlayerFiles();
+    [[nodiscard]] bool NoteMissingPlayerFiles();
     void RaiseNextIdAboveList();
     bool PlayerFileExists(int32_t id);
     // True when the profile's saved bytes are a new player's.

@@ -3,7 +3,8 @@
 // at every tenth of its length, a FIFO in its place, and a file that changes
 // size while it is read. None may hang or crash: each read runs in a child
 // process that fails the test when it outlives its time limit. The save
-// files are also told and left alone when a FIFO stands in their place.
+// files are also told and left alone when a FIFO or a link that leads
+// nowhere stands in their place, and read and saved through a link to a file.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -337,15 +338,16 @@ TEST(OutsideBytes, NoReaderHangsOrCrashesOnACutFileAFifoOrAFileThatChangesSize)
     }
 }
 
-// A FIFO in place of a save file: the start goes on, the file is told as one
-// that cannot be read, it is left alone, and the saves of it are withheld.
-TEST(OutsideBytes, AFifoInPlaceOfASaveFileIsToldAndLeftAlone)
+// Each save file: its place, and its load and a save that writes it (true
+// when it was written).
+struct SaveFileCase {
+    const char* place;
+    std::function<bool(SaveFolder&)> loadAndSave;
+};
+
+std::vector<SaveFileCase> SaveFileCases()
 {
-    struct Case {
-        const char* place;
-        std::function<bool(SaveFolder&)> loadAndSave; // false when the save was written
-    };
-    const Case cases[] = {
+    return {
         {"registry.bin",
          [](SaveFolder& saves) {
              UnloadRegistry();
@@ -357,7 +359,10 @@ TEST(OutsideBytes, AFifoInPlaceOfASaveFileIsToldAndLeftAlone)
         {"users/users.dat",
          [](SaveFolder& saves) {
              ProfileMgr* mgr = saves.NewMgr();
-             return mgr->LoadUsers("Ann") && mgr->SaveUsers();
+             if (!mgr->LoadUsers("Ann"))
+                 return false;
+             mgr->mUsersDirty = true;
+             return mgr->SaveUsers();
          }},
         {"users/user1.dat",
          [](SaveFolder& saves) {
@@ -371,11 +376,33 @@ TEST(OutsideBytes, AFifoInPlaceOfASaveFileIsToldAndLeftAlone)
              return scores.SaveHighScores();
          }},
     };
-    for (const Case& c : cases) {
+}
+
+// Puts beside the player list or the player file the other one of the two:
+// the list that names the player, the file of the player it names.
+void PutItsPartner(const std::string& place, SaveFolder& saves)
+{
+    if (place == "users/user1.dat")
+        saves.mFolder.Write("users/users.dat", WrittenSaves().at("users/users.dat"));
+    if (place == "users/users.dat")
+        saves.mFolder.Write("users/user1.dat", WrittenSaves().at("users/user1.dat"));
+}
+
+// The first notice waiting, as "kind file"; empty when none waits.
+std::string FirstNotice()
+{
+    SaveNotice notice;
+    return GetSaveNotices().TakeNext(notice) ? std::to_string(int(notice.mKind)) + " " + notice.mFile : "";
+}
+
+// A FIFO in place of a save file: the start goes on, the file is told as one
+// that cannot be read, it is left alone, and the saves of it are withheld.
+TEST(OutsideBytes, AFifoInPlaceOfASaveFileIsToldAndLeftAlone)
+{
+    for (const SaveFileCase& c : SaveFileCases()) {
         SCOPED_TRACE(c.place);
         SaveFolder saves;
-        if (std::string(c.place) == "users/user1.dat") // a list that names the player of that file
-            saves.mFolder.Write("users/users.dat", WrittenSaves().at("users/users.dat"));
+        PutItsPartner(c.place, saves);
         SetUserDataFolder(saves.mFolder.Path());
         const std::string fifo = saves.mFolder / c.place;
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -391,6 +418,54 @@ TEST(OutsideBytes, AFifoInPlaceOfASaveFileIsToldAndLeftAlone)
         struct stat info;
         ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
         EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "left alone";
+    }
+}
+
+// A link in place of a save file (saves kept on another disk): one to a good
+// file is read and saved through, staying a link; one that leads nowhere (a
+// disk not mounted, a loop) is told as a file that cannot be read and left
+// as it is, its saves withheld.
+TEST(OutsideBytes, ALinkInPlaceOfASaveFileIsFollowedOrToldAndLeftAlone)
+{
+    const std::map<std::string, std::string> written = WrittenSaves();
+    for (const SaveFileCase& c : SaveFileCases()) {
+        for (const char* leadsTo : {"a good file", "nothing", "itself"}) {
+            SCOPED_TRACE(std::string(c.place) + " as a link to " + leadsTo);
+            SaveFolder saves;
+            TempFolder otherDisk;
+            PutItsPartner(c.place, saves);
+            SetUserDataFolder(saves.mFolder.Path());
+            const std::string link = saves.mFolder / c.place;
+            const bool good = std::string(leadsTo) == "a good file";
+            const std::string target = good                                 ? otherDisk.Write("save", written.at(c.place))
+                                       : std::string(leadsTo) == "nothing" ? otherDisk / "save"
+                                                                            : link;
+            ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+            struct stat before {};
+            (void)stat(target.c_str(), &before);
+            EXPECT_EQ(RunLimited([&] {
+                          const bool saved = c.loadAndSave(saves);
+                          const std::string told = FirstNotice();
+                          if (good) // read whole: the save writes back what was read
+                              return saved && told.empty() && ReadDiskFile(target) == written.at(c.place);
+                          return !saved && told == std::to_string(int(SaveNotice::Kind::Unreadable)) + " " + link;
+                      }),
+                      "")
+                << (good ? "read and saved through the link" : "told as a file that cannot be read, its save withheld");
+            struct stat info {};
+            ASSERT_EQ(lstat(link.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode)) << "still a link";
+            char points[4096] = {};
+            EXPECT_EQ(std::string(points, size_t(std::max<ssize_t>(readlink(link.c_str(), points, sizeof points), 0))),
+                      target);
+            struct stat after {};
+            if (good) {
+                ASSERT_EQ(stat(target.c_str(), &after), 0);
+                EXPECT_NE(after.st_ino, before.st_ino) << "the file the link leads to was saved over";
+            } else {
+                EXPECT_NE(stat(target.c_str(), &after), 0) << "nothing made where it leads";
+            }
+        }
     }
 }
 

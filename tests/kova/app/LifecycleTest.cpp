@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/audio/MusicInterface.h"
@@ -202,12 +203,56 @@ TEST(LifecycleDeathTest, FatalErrorsEndTheProcessWithAFailureStatus)
             app.ShowResourceError(true);
         },
         ::testing::ExitedWithCode(1), "Group LoadingThread failed");
-    EXPECT_EXIT(
-        {
-            CountingApp app;
-            app.SplitCommandLine("-nosuchoption=1");
-        },
-        ::testing::ExitedWithCode(1), "Invalid command line parameter: -nosuchoption");
+}
+
+// Every option the framework knows refuses a value it cannot use, and an
+// item without a name is refused too: each is told and the run ends with
+// status 1 before anything starts.
+TEST(LifecycleDeathTest, ACommandLineItemThatCannotBeUsedEndsTheRunWithItsReason)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Named alike in the death tests' own runs of this test.
+    const std::string plain = std::string(::testing::TempDir()) + "kova_plain_changedir";
+    ASSERT_TRUE(WriteFileBytes(plain, "a file, not a folder", 20));
+    const std::string bad = "Invalid command line parameter: ";
+    const struct {
+        std::string line;
+        std::string told;
+    } cases[] = {
+        {"-nosuchoption=1", bad + "-nosuchoption"},
+        {"-recnum=abc", bad + "-recnum=abc (not a number)"},
+        {"-playnum=2x", bad + "-playnum=2x (not a number)"},
+        {"-recnum=99999999999", bad + "-recnum=99999999999 (not a number)"},
+        {"-changedir=/nonexistent", bad + "-changedir=/nonexistent (" + std::strerror(ENOENT) + ")"},
+        {"-changedir=" + plain, bad + "-changedir=" + plain + " (" + std::strerror(ENOTDIR) + ")"},
+        {"-changedir", bad + "-changedir= (no folder named)"},
+        {"-play =", bad + "="},
+        {"=3 -play", bad + "=3-play"},
+        {"-play=2", bad + "-play=2 (it takes no value)"},
+        {"-screensaver=yes", bad + "-screensaver=yes (it takes no value)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                CountingApp app;
+                app.SplitCommandLine(c.line);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), ::testing::HasSubstr(c.told))
+            << c.line;
+    }
+    (void)RemoveFile(plain);
+}
+
+// Values the options can use are taken without a word.
+TEST(LifecycleTest, CommandLineValuesThatCanBeUsedAreTaken)
+{
+    CountingApp app;
+    app.SplitCommandLine("-recnum=3 -changedir=/ -playnum= -recnum=-2 -screensaver");
+    EXPECT_EQ(app.mChangeDirTo, "/");
+    EXPECT_TRUE(app.mRecordingDemo);
+    EXPECT_EQ(app.mRecordDemoNumber, 0);
+    EXPECT_TRUE(app.mIsScreenSaver);
 }
 
 // A recording is written only at exit, when nothing can be shown any more: a

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <zlib.h>
 
 using namespace Kova;
@@ -259,6 +260,8 @@ TEST(PakDamage, APakThatDoesNotOpenSaysWhereAndWhy)
     KovaFileTable tableOnly;
     ASSERT_TRUE(SaveFileTable(tableOnly, folder / "table.pak", false));
     std::filesystem::create_directory(folder / "folder.pak");
+    ASSERT_EQ(mkfifo((folder / "fifo.pak").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.pak");
     struct Case {
         std::string file;
         std::string reason;
@@ -269,6 +272,8 @@ TEST(PakDamage, APakThatDoesNotOpenSaysWhereAndWhy)
         {folder.Write("cut.pak", pak.substr(0, 10)), "it is damaged or cut short (10 bytes)"},
         {folder.Write("empty.pak", ""), "it is damaged or cut short (0 bytes)"},
         {"folder.pak", "it is a folder"},
+        {"fifo.pak", "it is not a regular file"},
+        {"zero.pak", "it is not a regular file"},
         {"table.pak", "it holds no data"},
         {"sample.pak", ""},
     };

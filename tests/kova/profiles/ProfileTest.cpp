@@ -340,7 +340,6 @@ TEST_F(ProfileTest, PlayerFilesAndTheListAreBroughtToAgree)
         {"agree", {1, 2}, {}, 2},
         {"a file no one names", {1, 2, 7}, {SaveNotice::Kind::Restored}, 3},
         {"a listed file gone", {1}, {SaveNotice::Kind::Missing}, 2},
-        {"both", {2, 9}, {SaveNotice::Kind::Missing, SaveNotice::Kind::Restored}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,6 +367,56 @@ TEST_F(ProfileTest, PlayerFilesAndTheListAreBroughtToAgree)
     ProfileMgr* mgr = NewMgr();
     ASSERT_NE(mgr->AddProfile("Eve", true), nullptr);
     EXPECT_TRUE(mFolder.Exists(FormatNarrow("users/user%d.dat", mgr->mNextId))) << "saved with the list";
+}
+
+// A list naming a player whose file is gone while a file it does not name
+// is there had ids changed by damage (three bytes make "Ann" of id 1 a
+// player of id 65793): it is kept aside as damaged and told as such, no
+// progress is told missing, no fresh player takes a listed name, and the
+// progress on the disk comes back as a player.
+TEST_F(ProfileTest, AListAtOddsWithThePlayerFilesIsKeptAsideAndNoProgressIsToldMissing)
+{
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<int> files;
+        std::vector<std::string> names; // the list read back, in order
+        int32_t chosen;                 // the player chosen (the settings name Ann of id 1)
+    };
+    const std::string annMoved = B({2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 3, 0, 'A', 'n', 'n', 1, 0, 0, 0});
+    const Case cases[] = {
+        {"one player's id changed", annMoved, {1}, {"Player 1"}, 1},
+        {"one of two players' file gone, another unlisted", kUsersFormat2, {2, 9}, {"B\u0101", "Player 9"}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearUsersFolder();
+        mFolder.Write("users/users.dat", c.list);
+        for (int id : c.files)
+            mFolder.Write(FormatNarrow("users/user%d.dat", id), kPlayerFile);
+        mHost.mTexts["UserProfile"] = DualString("Ann");
+        mHost.mInts["UserProfileInt"] = 1;
+        ProfileMgr* mgr = NewMgr();
+        ASSERT_TRUE(mgr->LoadUsers("Ann"));
+        std::vector<SaveNotice::Kind> told;
+        for (const SaveNotice& notice : TakeNotices())
+            told.push_back(notice.mKind);
+        EXPECT_EQ(told, std::vector<SaveNotice::Kind>{SaveNotice::Kind::Damaged}) << "nothing told missing";
+        EXPECT_EQ(mFolder.Read("users/users.dat.damaged"), c.list);
+        std::vector<std::string> names;
+        for (const auto& profile : mgr->mProfiles)
+            names.push_back(profile->mName.ToUtf8());
+        EXPECT_EQ(names, c.names) << "no fresh player under a listed name";
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_EQ(Current()->mId, c.chosen);
+        EXPECT_EQ(Current()->mScore, 7) << "the progress on the disk is played on";
+        ASSERT_TRUE(mgr->SaveUsers());
+        EXPECT_EQ(mFolder.Read("users/users.dat.damaged"), c.list) << "the copy outlives the rewrite";
+        for (int id : c.files)
+            EXPECT_EQ(mFolder.Read(FormatNarrow("users/user%d.dat", id)), kPlayerFile);
+        ASSERT_TRUE(NewMgr()->LoadUsers(""));
+        EXPECT_TRUE(TakeNotices().empty()) << "the list written in its place agrees";
+    }
 }
 
 // The players' folder lost while the settings still name a player: the

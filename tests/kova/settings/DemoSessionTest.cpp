@@ -371,8 +371,12 @@ TEST_F(DemoSessionTest, ACutDemoIsToldAndEndsTheRunWithStatusOne)
         cuts.push_back(whole.size() * tenth / 10);
     for (size_t cut : cuts) {
         WriteAll(mFolder + "cut.dmo", whole.substr(0, cut));
-        // A cut inside the header is refused before the run; one inside the stream says where it ends.
-        const std::string told = cut <= streamStart ? "Invalid demo file." : "It ends at update ";
+        // A cut inside the header is refused before the run; one inside the
+        // stream says where it ends (in the last update: what is missing).
+        using Told = ::testing::Matcher<const std::string&>;
+        const Told told = cut <= streamStart ? Told(::testing::HasSubstr("Invalid demo file."))
+                                             : Told(::testing::AnyOf(::testing::HasSubstr("It ends at update "),
+                                                                     ::testing::HasSubstr("It is cut short: ")));
         EXPECT_EXIT(
             {
                 alarm(20); // a run that hangs is killed: it does not end with status 1
@@ -380,8 +384,7 @@ TEST_F(DemoSessionTest, ACutDemoIsToldAndEndsTheRunWithStatusOne)
                 player.RunMainLoop();
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(1),
-            ::testing::AllOf(::testing::HasSubstr("Invalid demo file"), ::testing::HasSubstr(told)))
+            ::testing::ExitedWithCode(1), ::testing::AllOf(::testing::HasSubstr("Invalid demo file"), told))
             << "cut to " << cut << " of " << whole.size() << " bytes";
     }
     EXPECT_EXIT(
@@ -394,7 +397,8 @@ TEST_F(DemoSessionTest, ACutDemoIsToldAndEndsTheRunWithStatusOne)
         },
         ::testing::ExitedWithCode(1),
         ::testing::HasSubstr("Invalid demo file: " + mFolder +
-                             "cut.dmo\nIt ends at update 100 of the 100 it recorded."));
+                             "cut.dmo\nIt is cut short: the last commands it recorded, those of its last update "
+                             "100, are missing."));
 }
 
 } // namespace

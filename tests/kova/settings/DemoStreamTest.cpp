@@ -1,5 +1,7 @@
 // The demo stream's bit packing and the demo file's header checks.
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
@@ -207,6 +209,11 @@ std::vector<FileCase> FileCases()
     count[4 + 4 + 4 + 2 + 8 + 4] = 2; // two markers claimed, one present
     cases.push_back({"missing marker", count, "Invalid demo file."});
     cases.push_back({"empty file", {}, "Invalid demo file."});
+    // One changed byte makes the version text reach into the binary data
+    // after it: that is no version to show.
+    std::vector<uint8_t> longText = ValidFile(2, "1.0.test");
+    longText[4 + 4 + 4] = 20;
+    cases.push_back({"version text length changed", longText, "Invalid demo file."});
     return cases;
 }
 
@@ -282,6 +289,18 @@ std::vector<StartCase> StartCases()
         {"a pipe", [](const std::string& folder) { mkfifo((folder + "pipe.dmo").c_str(), 0600); }, "pipe.dmo",
          "Demo file is not a regular file: "},
         {"no file named", [](const std::string&) {}, "", "Invalid command line parameter: -demofile="},
+        // The name is there, or could never be: "not found" would not be so.
+        {"a loop of links",
+         [](const std::string& folder) { (void)symlink((folder + "loop.dmo").c_str(), (folder + "loop.dmo").c_str()); },
+         "loop.dmo", std::string("Demo file could not be opened (") + std::strerror(ELOOP) + "): "},
+        {"a link that leads nowhere",
+         [](const std::string& folder) { (void)symlink((folder + "gone").c_str(), (folder + "dangling.dmo").c_str()); },
+         "dangling.dmo", "Demo file is a link that leads nowhere: "},
+        {"a name too long", [](const std::string&) {}, std::string(5000, 'n'),
+         std::string("Demo file could not be opened (") + std::strerror(ENAMETOOLONG) + "): "},
+        {"a link to a device",
+         [](const std::string& folder) { (void)symlink("/dev/zero", (folder + "zero.dmo").c_str()); }, "zero.dmo",
+         "Demo file is not a regular file: "},
     };
 }
 
@@ -303,6 +322,45 @@ TEST(DemoFileDeathTest, APlaybackThatCannotStartIsToldAndEndsTheRunWithStatusOne
             },
             ::testing::ExitedWithCode(1), ::testing::HasSubstr(told))
             << c.mWhat;
+    }
+}
+
+// A recording aimed at a file that holds no demo (a save file named by
+// mistake) is refused at the start, and the file is left as it was; an
+// older demo or an empty file in its place is recorded over as before.
+TEST(DemoFileDeathTest, ARecordingAimedAtAFileThatIsNoDemoIsRefusedAtTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<uint8_t> demo = ValidFile(2, "1.0.test");
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        {"the settings", "settings a demo must not replace", true},
+        {"three bytes", "abc", true},
+        {"an older demo", std::string(demo.begin(), demo.end()), false},
+        {"an empty file", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = KovaTest::FreshDataFolder();
+        ASSERT_TRUE(WriteFileBytes(folder + "registry.bin", c.bytes.data(), int64_t(c.bytes.size())));
+        const auto start = [] {
+            alarm(20);
+            KovaTest::SettingsApp app({"test", "-record", "-demofile=registry.bin"}, false);
+            app.Init();
+            std::exit(0);
+        };
+        if (c.refused)
+            EXPECT_EXIT(start(), ::testing::ExitedWithCode(1),
+                        ::testing::HasSubstr("The demo file " + folder +
+                                             "registry.bin holds something other than a demo, so nothing is "
+                                             "recorded over it."));
+        else
+            EXPECT_EXIT(start(), ::testing::ExitedWithCode(0), "");
+        std::ifstream file(folder + "registry.bin", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), c.bytes) << "left as it was";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -198,6 +199,46 @@ TEST(FileUtil, ExistenceSizeAndTimes)
     EXPECT_FALSE(SetFileTime(missing, 5));
     EXPECT_TRUE(RemoveFile(path));
     EXPECT_FALSE(RemoveFile(path));
+}
+
+// A link in a file's place: one to a file is written through, the link
+// staying and the temporary made beside the file it leads to (another
+// folder, maybe another disk); one that leads nowhere is a name taken that
+// nothing is written over.
+TEST(FileUtil, ALinkInAFilesPlaceStaysAndOneThatLeadsNowhereIsNotWrittenOver)
+{
+    TempFolder folder;
+    TempFolder elsewhere;
+    const std::string target = elsewhere.Write("real.dat", "old");
+    struct Case {
+        const char* what;
+        std::string leadsTo;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a link to a file", target, true},
+        {"a link to a link to a file", folder / "to-real", true},
+        {"a link to nothing", folder / "gone", false},
+        {"a loop", folder / "loop", false},
+    };
+    ASSERT_EQ(symlink(target.c_str(), (folder / "to-real").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string link = c.leadsTo == folder / "loop" ? folder / "loop" : folder / "link";
+        (void)RemoveFile(folder / "link");
+        ASSERT_EQ(symlink(c.leadsTo.c_str(), link.c_str()), 0);
+        EXPECT_TRUE(FileExists(link)) << "the name is taken";
+        EXPECT_NE(GetFileTime(link), 0);
+        EXPECT_EQ(WriteFileBytes(link, "new", 3), c.written);
+        struct stat info;
+        ASSERT_EQ(lstat(link.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "still a link";
+        EXPECT_EQ(ReadDiskFile(target), c.written ? "new" : "old");
+        ASSERT_TRUE(WriteFileBytes(target, "old", 3));
+        std::vector<std::string> names;
+        ListFolder(elsewhere.Path(), names, false);
+        EXPECT_EQ(names, std::vector<std::string>{"real.dat"}) << "no temporary left";
+    }
 }
 
 TEST(FileUtil, ListFolderAppendsFilesAndOptionallyFolders)
