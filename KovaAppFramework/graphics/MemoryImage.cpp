@@ -386,11 +386,6 @@ Rect ScaleRect(const Rect& r, int fromW, int fromH, int toW, int toH)
 
 } // namespace
 
-Rect MemoryImage::LogicalToBitsRect(const Rect& r) const
-{
-    return mBitsWidth == 0 ? r : ScaleRect(r, mWidth, mHeight, mBitsWidth, mBitsHeight);
-}
-
 Rect MemoryImage::BitsToLogicalRect(const Rect& r) const
 {
     return mBitsWidth == 0 ? r : ScaleRect(r, mBitsWidth, mBitsHeight, mWidth, mHeight);

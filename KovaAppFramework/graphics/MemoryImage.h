@@ -182,7 +182,6 @@ public:
     void SetLogicalSize(int width, int height);
     // Logical point to bits point (nearest integer).
     Point MapLogicalPoint(const Point& point) const;
-    Rect LogicalToBitsRect(const Rect& rect) const;
     Rect BitsToLogicalRect(const Rect& rect) const;
     void SetTextureGroup(int group);
     void SetPurgePolicy(bool purgeable) { mPurgePolicy = purgeable ? 1 : 0; }

@@ -35,7 +35,7 @@ void MyApp::SlideInDialog(Dialog* dialog)
     SlideInDialogUnlessTransition(dialog);
 }
 
-void MyApp::ResetBoardCursor() { SetCursor(CURSOR_POINTER); }
+void MyApp::ResetBoardCursor() { ResetCursor(); }
 
 void MyApp::ClearTrophyQueue()
 {

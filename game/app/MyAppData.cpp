@@ -164,7 +164,7 @@ void MyApp::LoadData()
     mStartSteps.push_back("params");
     mPartner = GetNarrowString("Partner", "");
     LoadSongOrder();
-    mPlatform->SetupFolders();
+    SetupFolders();
     LoadStrings();
 
     CoordParser& coords = *mCoordParser;

@@ -77,10 +77,4 @@ ItemTypeSet* GetDishTypeSet(ItemType dishType)
     return set.GetMemberCount() > 0 ? &set : nullptr;
 }
 
-void ClearNestedDishTypes()
-{
-    for (ItemTypeSet& set : Table().mSets)
-        set.mNestedDishTypes.clear();
-}
-
 } // namespace Kova

@@ -12,7 +12,5 @@ class ItemTypeSet;
 
 // The set of a dish type (246..261 but the toaster load); null for any other type.
 ItemTypeSet* GetDishTypeSet(ItemType dishType);
-// Every kind's list of nested dish types emptied (for a second set of prototypes).
-void ClearNestedDishTypes();
 
 } // namespace Kova

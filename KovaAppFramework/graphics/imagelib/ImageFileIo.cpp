@@ -21,17 +21,6 @@ bool ReadExact(PFILE& file, void* buffer, int count)
     return file.Read(buffer, 1, count) == count;
 }
 
-bool ReadLE(PFILE& file, int byteCount, uint32_t& value)
-{
-    uint8_t bytes[4] = {};
-    if (byteCount < 1 || byteCount > 4 || !ReadExact(file, bytes, byteCount))
-        return false;
-    value = 0;
-    for (int i = byteCount - 1; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return true;
-}
-
 int64_t BytesLeft(PFILE& file)
 {
     return std::max<int64_t>(0, int64_t(file.GetSize()) - file.Tell());

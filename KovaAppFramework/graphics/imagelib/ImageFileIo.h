@@ -30,8 +30,6 @@ auto ReadImageAtPath(const std::string& path, Read&& read) -> decltype(read(std:
 }
 /// Reads exactly count bytes; false on a short read.
 [[nodiscard]] bool ReadExact(PFILE& file, void* buffer, int count);
-/// Reads a little-endian unsigned value of 1, 2 or 4 bytes.
-[[nodiscard]] bool ReadLE(PFILE& file, int byteCount, uint32_t& value);
 /// Bytes from the current position to the end (0 when the position is past it).
 int64_t BytesLeft(PFILE& file);
 /// Little-endian uint16 / uint32 from a byte array.

@@ -52,6 +52,14 @@ TEST(MyAppTest, RebuildEventLastsOneUpdate)
     EXPECT_FALSE(gRebuildScreens);
 }
 
+TEST(MyAppTest, TheBoardsStandardCursorIsTheApplicationsPointer)
+{
+    StartApp app;
+    app.SetCursor(CURSOR_HAND);
+    static_cast<BoardHost&>(app).ResetBoardCursor();
+    EXPECT_EQ(app.GetCursor(), CURSOR_POINTER);
+}
+
 // A started game, whose settings live in its user-data folder.
 class MyAppSettingsTest : public MenuFixture
 {
