@@ -79,7 +79,7 @@ public:
     virtual void Init() {}
     /// Empty hook run by the application's destructor.
     virtual void ReservedA() {}
-    /// True when another copy of the program runs (never on desktop Linux).
+    /// True when another copy of the program runs on this copy's save folder.
     virtual bool IsAnotherInstanceRunning() { return false; }
     /// Brings another running copy to the front.
     virtual void ActivateOtherInstance() {}

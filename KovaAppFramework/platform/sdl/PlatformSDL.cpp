@@ -21,6 +21,7 @@
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
 #include "OruLib/FileUtil.h"
+#include "OruLib/Trace.h"
 
 namespace Kova {
 
@@ -157,11 +158,32 @@ void PlatformSDL::Init()
     Host().SetWindowFocused(true);
     Host().SetMousePresent();
     SetupFolders();
+    // With another copy running on the save folder nothing there is read or
+    // written: the application ends this copy.
+    if (TakeSaveFolderLock() == SaveFolderLock::Result::HeldByAnother)
+        return;
     (void)NoteIfFolderUnreadable(GetUserDataFolder());
     LoadRegistryFile(GetUserDataFolder() + "registry.bin");
     PlatformSize decoration = GetWindowDecorationSize();
     mDecorationWidth = decoration.mWidth;
     mDecorationHeight = decoration.mHeight;
+}
+
+SaveFolderLock::Result PlatformSDL::TakeSaveFolderLock()
+{
+    const SaveFolderLock::Result result = mSaveFolderLock.Take(GetUserDataFolder());
+    mAnotherCopyRuns = result == SaveFolderLock::Result::HeldByAnother;
+    // A folder that cannot be written cannot be saved in either: the saves
+    // tell that, and two copies there have nothing to lose to each other.
+    if (result == SaveFolderLock::Result::Unavailable)
+        LogText("The save folder %s cannot be locked: another copy of the game on it would not be noticed",
+                GetUserDataFolder().c_str());
+    return result;
+}
+
+bool PlatformSDL::IsAnotherInstanceRunning()
+{
+    return mAnotherCopyRuns;
 }
 
 void PlatformSDL::SetupFolders()
