@@ -144,6 +144,9 @@ void KovaAppBase::Init()
     if (mShutdown)
         return;
     mPlatform->Init();
+    // With nowhere to save, the run's progress would be lost: said, and the run ends.
+    if (const std::string problem = mPlatform->GetSaveFolderProblem(); !problem.empty())
+        Popup(DualString(problem), true);
     if (!mCommandLineParsed)
         ParseCommandLine();
     if (mIsScreenSaver)

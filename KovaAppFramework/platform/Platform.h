@@ -85,6 +85,8 @@ public:
     virtual void ActivateOtherInstance() {}
     /// Sets the user-data and resource folders.
     virtual void SetupFolders() {}
+    /// Why the program has no folder to save in; empty when it has one.
+    virtual std::string GetSaveFolderProblem() { return {}; }
     /// Makes pending user data durable.
     virtual void FlushUserData() {}
     /// Told when the tracked memory passed its limit (nothing to free on the desktop).

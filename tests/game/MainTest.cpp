@@ -2,7 +2,7 @@
 // own, from the folder of its pak, on SDL's driver without a screen and with
 // no sound device unless a case says otherwise. What the world around the
 // game gives it is what these cases change: a second copy on the same save
-// folder, a copy killed.
+// folder, a copy killed, no home folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -237,6 +237,23 @@ TEST_F(Main, AStartAfterAKilledCopyRuns)
     GameCopy next({{"KOVA_DATA_DIR", saves}}, scratch / "next.log");
     EXPECT_TRUE(next.WaitForLine(kMainMenu)) << next.Output();
     EXPECT_FALSE(FileExists(saves + "/" + stale));
+}
+
+// A user with no home folder anywhere (a user id the password database does
+// not know, and no HOME) has nowhere to save: the game says so and ends,
+// writing nothing, least of all at the root of the file system.
+TEST_F(Main, NoHomeIsToldAndNothingIsWrittenAtTheRoot)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can start the game as a user the password database does not know";
+    TempFolder scratch;
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0777), 0);
+    ASSERT_FALSE(FileExists("/.local")) << "left by an earlier run";
+    GameCopy game({{"KOVA_DATA_DIR", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}, {"HOME", std::nullopt}},
+                  scratch / "game.log", 54321);
+    EXPECT_EQ(game.WaitForExit(), 1) << game.Output();
+    EXPECT_NE(game.Output().find("nothing could be saved"), std::string::npos) << game.Output();
+    EXPECT_FALSE(FileExists("/.local"));
 }
 
 #endif

@@ -36,6 +36,7 @@ public:
     void Init() override;
     bool IsAnotherInstanceRunning() override;
     void SetupFolders() override;
+    std::string GetSaveFolderProblem() override;
     bool DeferShutdown() override;
     int CreateDisplay() override;
     void DestroyDisplay() override;
@@ -127,6 +128,10 @@ private:
     std::unique_ptr<SDLDisplay> mDisplay; ///< the one owner of the display; the application holds a view
     std::string mCommandLine;
     std::string mAppDataFolder;
+    /// The folder the program started in (ends in '/'; empty when it cannot be told).
+    std::string mStartFolder;
+    /// Why there is no save folder (no home folder); empty when there is one.
+    std::string mSaveFolderProblem;
     /// Held for the whole run, so that a second copy on the folder ends untouched.
     SaveFolderLock mSaveFolderLock;
     bool mAnotherCopyRuns = false;
