@@ -2,7 +2,7 @@
 // own, from the folder of its pak, on SDL's driver without a screen and with
 // no sound device unless a case says otherwise. What the world around the
 // game gives it is what these cases change: a second copy on the same save
-// folder, a copy killed, no home folder.
+// folder, a copy killed, no screen, no home folder, no sound device.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -239,6 +239,43 @@ TEST_F(Main, AStartAfterAKilledCopyRuns)
     EXPECT_FALSE(FileExists(saves + "/" + stale));
 }
 
+// Without a screen that can be opened the game says so and ends with status 1,
+// rather than run without a window until killed; a driver without a screen
+// asked for by name (the tests' own) is not that, but a driver named that
+// cannot start is told the same way.
+TEST_F(Main, NoScreenIsToldAndEndsTheGame)
+{
+    TempFolder scratch;
+    int free = 90;
+    const auto taken = [](int n) {
+        const std::string number = std::to_string(n);
+        return FileExists("/tmp/.X11-unix/X" + number) || FileExists("/tmp/.X" + number + "-lock");
+    };
+    while (taken(free))
+        ++free;
+    const std::optional<std::string> unset;
+    const struct {
+        const char* mWhat;
+        std::optional<std::string> mDisplay, mDriver;
+        std::string mTold;
+    } cases[] = {
+        {"no DISPLAY", unset, unset, "No screen could be opened: DISPLAY is not set"},
+        {"a DISPLAY with no server", ":" + std::to_string(free), unset,
+         "No screen could be opened: the X display :" + std::to_string(free) + " does not answer"},
+        {"a driver that does not exist", unset, "no-such-driver", "SDL video could not start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        GameCopy game({{"KOVA_DATA_DIR", scratch / "saves"},
+                       {"SDL_VIDEODRIVER", c.mDriver},
+                       {"DISPLAY", c.mDisplay},
+                       {"WAYLAND_DISPLAY", unset}},
+                      scratch / "game.log");
+        EXPECT_EQ(game.WaitForExit(), 1) << game.Output();
+        EXPECT_NE(game.Output().find(c.mTold), std::string::npos) << game.Output();
+    }
+}
+
 // A user with no home folder anywhere (a user id the password database does
 // not know, and no HOME) has nowhere to save: the game says so and ends,
 // writing nothing, least of all at the root of the file system.
@@ -256,6 +293,27 @@ TEST_F(Main, NoHomeIsToldAndNothingIsWrittenAtTheRoot)
     EXPECT_FALSE(FileExists("/.local"));
 }
 
+// Settings of the world around the game that it can do without: with no
+// sound device it plays silently, and a drawing level it does not know is
+// taken as the best the processor has.
+TEST_F(Main, WhatItCanDoWithoutStillPlays)
+{
+    const struct {
+        const char* mWhat;
+        EnvChanges mChanges;
+    } cases[] = {
+        {"no sound device", {{"SDL_AUDIODRIVER", "no-such-device"}}},
+        {"an unknown drawing level", {{"KOVA_SIMD", "no-such-level"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        TempFolder scratch;
+        EnvChanges changes = c.mChanges;
+        changes["KOVA_DATA_DIR"] = scratch / "saves";
+        GameCopy game(changes, scratch / "game.log");
+        EXPECT_TRUE(game.WaitForLine(kMainMenu)) << game.Output();
+    }
+}
 #endif
 
 } // namespace

@@ -65,6 +65,30 @@ std::string StartFolder()
     return getcwd(buffer.data(), buffer.size()) ? PathWithSlash(buffer.data()) : std::string();
 }
 
+/// A video driver was asked for by name (SDL_VIDEODRIVER).
+bool IsDriverNamed()
+{
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted && *wanted;
+}
+
+/// SDL's video drivers that show nothing on any screen.
+bool HasNoScreen(const char* driver)
+{
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0 ||
+                      std::strcmp(driver, "offscreen") == 0);
+}
+
+/// What the player is told when no window system can be reached.
+std::string NoScreenText()
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string why = display && *display ? std::string("the X display ") + display + " does not answer"
+                                                : std::string("DISPLAY is not set");
+    return "No screen could be opened: " + why +
+           ", and no other window system is there. Start the game in a desktop session.";
+}
+
 /// The process's own arguments, NUL-separated in /proc/self/cmdline.
 std::vector<std::string> ReadProcessArgs()
 {
@@ -121,9 +145,17 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app), mStartFolder(StartFo
     if (WillUseX11())
         StartGLWarmUp();
     // Without a video subsystem no window can open (no X connection, a driver
-    // that cannot start): SDL's own reason is kept for the display's failure.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        mVideoStartError = std::string("SDL video could not start: ") + SDL_GetError();
+    // that cannot start): the reason is kept for the display's failure. When no
+    // window system answers, SDL may fall back on a driver without a screen,
+    // where the game would run unseen until killed; only a driver asked for by
+    // name (the tests' dummy one) may have no screen.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        mVideoStartError = IsDriverNamed() ? std::string("SDL video could not start: ") + SDL_GetError()
+                                           : NoScreenText();
+    } else if (!IsDriverNamed() && HasNoScreen(SDL_GetCurrentVideoDriver())) {
+        mVideoStartError = NoScreenText();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     // Drivers without a window system (the dummy one) can only poll their queue every
     // millisecond while waiting: a plain sleep costs less there. The driver is fixed from here on.
     const char* driver = SDL_GetCurrentVideoDriver();
