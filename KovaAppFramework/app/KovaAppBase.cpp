@@ -144,6 +144,9 @@ void KovaAppBase::Init()
     if (mShutdown)
         return;
     mPlatform->Init();
+    // With nowhere to save, the run's progress would be lost: said, and the run ends.
+    if (const std::string problem = mPlatform->GetSaveFolderProblem(); !problem.empty())
+        Popup(DualString(problem), true);
     if (!mCommandLineParsed)
         ParseCommandLine();
     if (mIsScreenSaver)
@@ -319,9 +322,17 @@ void KovaAppBase::ExitNow(int status)
 
 void KovaAppBase::ExitIfAlreadyRunning()
 {
-    if (!mOnlyAllowOneCopyToRun)
-        return;
-    mPlatform->ActivateOtherInstance();
+    // Two copies on one save folder would each save over the other's progress:
+    // this one ends before it reads or writes anything there. A copy that may
+    // run beside another (a screen saver) ends too, only without a word.
+    if (mOnlyAllowOneCopyToRun) {
+        mPlatform->ActivateOtherInstance();
+        DualString text = mTitle;
+        text += " is already running with this save folder:\n";
+        text += GetUserDataFolder();
+        text += "\n\nOnly one copy of the game at a time can use a save folder, so this one closes.";
+        MsgBox(text, mTitle, MsgBoxButtons_Notice);
+    }
     ExitNow(0);
 }
 

@@ -79,12 +79,14 @@ public:
     virtual void Init() {}
     /// Empty hook run by the application's destructor.
     virtual void ReservedA() {}
-    /// True when another copy of the program runs (never on desktop Linux).
+    /// True when another copy of the program runs on this copy's save folder.
     virtual bool IsAnotherInstanceRunning() { return false; }
     /// Brings another running copy to the front.
     virtual void ActivateOtherInstance() {}
     /// Sets the user-data and resource folders.
     virtual void SetupFolders() {}
+    /// Why the program has no folder to save in; empty when it has one.
+    virtual std::string GetSaveFolderProblem() { return {}; }
     /// Makes pending user data durable.
     virtual void FlushUserData() {}
     /// Told when the tracked memory passed its limit (nothing to free on the desktop).

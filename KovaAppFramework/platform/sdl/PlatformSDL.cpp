@@ -10,7 +10,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <pwd.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "KovaAppFramework/audio/Bass24MusicInterface.h"
 #include "KovaAppFramework/audio/Bass24SoundManager.h"
@@ -21,6 +23,7 @@
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
 #include "OruLib/FileUtil.h"
+#include "OruLib/Trace.h"
 
 namespace Kova {
 
@@ -29,6 +32,61 @@ namespace {
 std::string PathWithSlash(const std::string& path)
 {
     return path.empty() ? std::string("/") : Kova::PathWithSlash(path, false);
+}
+
+/// A home folder a save folder may go below: absolute, and not the root of
+/// the file system (a save folder there would sit at its top).
+bool IsUsableHome(const char* path)
+{
+    return path && path[0] == '/' && path[std::strspn(path, "/")] != '\0';
+}
+
+/// The user's home folder: HOME, else the password database's entry for the
+/// user; empty when neither names a usable one.
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); IsUsableHome(home))
+        return home;
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    constexpr size_t kLargestEntry = 1 << 20;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < kLargestEntry)
+        buffer.resize(buffer.size() * 2);
+    return found && IsUsableHome(found->pw_dir) ? std::string(found->pw_dir) : std::string();
+}
+
+/// The folder the program started in with a '/', or empty when it cannot be told.
+std::string StartFolder()
+{
+    std::vector<char> buffer(4096);
+    return getcwd(buffer.data(), buffer.size()) ? PathWithSlash(buffer.data()) : std::string();
+}
+
+/// A video driver was asked for by name (SDL_VIDEODRIVER).
+bool IsDriverNamed()
+{
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted && *wanted;
+}
+
+/// SDL's video drivers that show nothing on any screen.
+bool HasNoScreen(const char* driver)
+{
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0 ||
+                      std::strcmp(driver, "offscreen") == 0);
+}
+
+/// What the player is told when no window system can be reached.
+std::string NoScreenText()
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string why = display && *display ? std::string("the X display ") + display + " does not answer"
+                                                : std::string("DISPLAY is not set");
+    return "No screen could be opened: " + why +
+           ", and no other window system is there. Start the game in a desktop session.";
 }
 
 /// The process's own arguments, NUL-separated in /proc/self/cmdline.
@@ -75,7 +133,7 @@ int ThreadTrampoline(void* data)
 }
 } // namespace
 
-PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
+PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app), mStartFolder(StartFolder())
 {
     SDL_SetHint(SDL_HINT_VIDEO_MAC_FULLSCREEN_SPACES, "0");
     // The software display writes into the window's surface: kept in plain
@@ -87,9 +145,17 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
     if (WillUseX11())
         StartGLWarmUp();
     // Without a video subsystem no window can open (no X connection, a driver
-    // that cannot start): SDL's own reason is kept for the display's failure.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        mVideoStartError = std::string("SDL video could not start: ") + SDL_GetError();
+    // that cannot start): the reason is kept for the display's failure. When no
+    // window system answers, SDL may fall back on a driver without a screen,
+    // where the game would run unseen until killed; only a driver asked for by
+    // name (the tests' dummy one) may have no screen.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        mVideoStartError = IsDriverNamed() ? std::string("SDL video could not start: ") + SDL_GetError()
+                                           : NoScreenText();
+    } else if (!IsDriverNamed() && HasNoScreen(SDL_GetCurrentVideoDriver())) {
+        mVideoStartError = NoScreenText();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     // Drivers without a window system (the dummy one) can only poll their queue every
     // millisecond while waiting: a plain sleep costs less there. The driver is fixed from here on.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -157,6 +223,10 @@ void PlatformSDL::Init()
     Host().SetWindowFocused(true);
     Host().SetMousePresent();
     SetupFolders();
+    // Without a save folder, or with another copy running on it, nothing there
+    // is read or written: the application ends this copy.
+    if (!mSaveFolderProblem.empty() || TakeSaveFolderLock() == SaveFolderLock::Result::HeldByAnother)
+        return;
     (void)NoteIfFolderUnreadable(GetUserDataFolder());
     LoadRegistryFile(GetUserDataFolder() + "registry.bin");
     PlatformSize decoration = GetWindowDecorationSize();
@@ -164,24 +234,55 @@ void PlatformSDL::Init()
     mDecorationHeight = decoration.mHeight;
 }
 
+SaveFolderLock::Result PlatformSDL::TakeSaveFolderLock()
+{
+    const SaveFolderLock::Result result = mSaveFolderLock.Take(GetUserDataFolder());
+    mAnotherCopyRuns = result == SaveFolderLock::Result::HeldByAnother;
+    // A folder that cannot be written cannot be saved in either: the saves
+    // tell that, and two copies there have nothing to lose to each other.
+    if (result == SaveFolderLock::Result::Unavailable)
+        LogText("The save folder %s cannot be locked: another copy of the game on it would not be noticed",
+                GetUserDataFolder().c_str());
+    return result;
+}
+
+bool PlatformSDL::IsAnotherInstanceRunning()
+{
+    return mAnotherCopyRuns;
+}
+
 void PlatformSDL::SetupFolders()
 {
-    // KOVA_DATA_DIR replaces the whole folder (tests); otherwise the XDG data
-    // folder, then company and product.
+    // KOVA_DATA_DIR replaces the whole folder (tests); a relative one is taken
+    // from the folder the program started in, whatever folder it changed to
+    // since (this runs again once the start-up folder change is made).
+    // Otherwise the XDG data folder, then company and product.
+    mSaveFolderProblem.clear();
     if (const char* dir = std::getenv("KOVA_DATA_DIR"); dir && *dir) {
-        mAppDataFolder = PathWithSlash(dir);
+        mAppDataFolder = PathWithSlash(dir[0] == '/' ? std::string(dir) : mStartFolder + dir);
         SetUserDataFolder(mAppDataFolder);
         return;
     }
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
         base = PathWithSlash(xdg);
+    } else if (const std::string home = HomeFolder(); !home.empty()) {
+        base = PathWithSlash(home) + ".local/share/";
     } else {
-        const char* home = std::getenv("HOME");
-        base = PathWithSlash(home && *home ? home : "/") + ".local/share/";
+        mSaveFolderProblem = "There is no folder to save the game in: HOME names no home folder and the system "
+                             "knows none for this user, so nothing could be saved. Set HOME (or XDG_DATA_HOME) to "
+                             "a folder you can write in and start the game again.";
+        mAppDataFolder.clear();
+        SetUserDataFolder(mAppDataFolder);
+        return;
     }
     mAppDataFolder = base + Host().GetCompanyName() + "/" + Host().GetProductName() + "/";
     SetUserDataFolder(mAppDataFolder);
+}
+
+std::string PlatformSDL::GetSaveFolderProblem()
+{
+    return mSaveFolderProblem;
 }
 
 bool PlatformSDL::DeferShutdown()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KovaAppFramework/platform/Platform.h"
+#include "KovaAppFramework/platform/SaveFolderLock.h"
 #include "KovaAppFramework/platform/sdl/GLDriverWarmUp.h"
 
 union SDL_Event;
@@ -33,7 +34,9 @@ public:
     ~PlatformSDL() override;
 
     void Init() override;
+    bool IsAnotherInstanceRunning() override;
     void SetupFolders() override;
+    std::string GetSaveFolderProblem() override;
     bool DeferShutdown() override;
     int CreateDisplay() override;
     void DestroyDisplay() override;
@@ -112,6 +115,8 @@ protected:
     void StartGLWarmUp();
     /// Applies the cursor visibility rule after a flag changed.
     void SetCursorFlag(bool& flag, bool value);
+    /// Locks the save folder for this copy's run; notes whether another copy holds it.
+    SaveFolderLock::Result TakeSaveFolderLock();
 
     /// Replaces the command line (program name first); by default the process's own arguments.
     void SetCommandLineArgs(const std::vector<std::string>& args);
@@ -123,6 +128,13 @@ private:
     std::unique_ptr<SDLDisplay> mDisplay; ///< the one owner of the display; the application holds a view
     std::string mCommandLine;
     std::string mAppDataFolder;
+    /// The folder the program started in (ends in '/'; empty when it cannot be told).
+    std::string mStartFolder;
+    /// Why there is no save folder (no home folder); empty when there is one.
+    std::string mSaveFolderProblem;
+    /// Held for the whole run, so that a second copy on the folder ends untouched.
+    SaveFolderLock mSaveFolderLock;
+    bool mAnotherCopyRuns = false;
     bool mDisplayCreatedOnce = false;
     bool mFullscreenPending = false;
     bool mShutdownDeferred = false;

@@ -7,6 +7,7 @@
 // which fails for every user, root included) is told once per file with the
 // system's reason, and the quit dialog does not claim the progress is saved.
 
+#include "KovaAppFramework/platform/SaveFolderLock.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -401,9 +402,12 @@ TEST_F(SaveRecoveryFixture, AnUnreadableSaveFolderIsToldFirstAndNothingIsWritten
     mApp->SaveUserState();
     EXPECT_EQ(NextSaveNotice(30), "") << "the failing saves are not told again";
     Stop();
-    std::vector<std::string> written; // saves; the decoded-sound cache is no save
+    // Saves; the decoded-sound cache is no save, nor is the running copy's lock
+    // (which a folder the game truly cannot read does not get either).
+    std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(mUserData))
-        if (entry.is_regular_file() && entry.path().string().find("/cached/") == std::string::npos)
+        if (entry.is_regular_file() && entry.path().string().find("/cached/") == std::string::npos &&
+            entry.path().filename() != SaveFolderLock::kFileName)
             written.push_back(entry.path().string());
     EXPECT_TRUE(written.empty()) << written.front();
     GetSaveNotices().Clear(); // the run is over: later tests save again
