@@ -36,6 +36,9 @@ ItemType GravyMeat(ItemType gravyDisplay)
 }
 
 // Offset of a layer band's fixed place on the big plate; false for bands below 10.
+// The side (band 10) and the main (band 20) lie side by side on the plate,
+// the side on the left, so that the main in front hides little of it and
+// neither stands on the plate's back rim.
 bool BandOffset(int layer, bool twoChickens, int& dx, int& dy)
 {
     if (layer >= 40)
@@ -50,13 +53,13 @@ bool BandOffset(int layer, bool twoChickens, int& dx, int& dy)
     }
     else if (layer >= 20)
     {
-        dx = 59;
-        dy = 25;
+        dx = 66;
+        dy = 28;
     }
     else if (layer >= 10)
     {
-        dx = twoChickens ? 59 : 41;
-        dy = twoChickens ? 15 : 12;
+        dx = twoChickens ? 59 : 24;
+        dy = twoChickens ? 15 : 24;
     }
     else
         return false;

@@ -36,6 +36,11 @@ constexpr float kNoDistance = 10000000.0f;
 constexpr float kNoCandidate = 1000000.0f;
 constexpr int kNoAheadIndex = 100000;
 constexpr int kMoneyMinItems = 10;
+// The band is 49 px across, centred on the belt's points; a coin picture is
+// 32 px with a 24 px coin from 3 px in. With the picture's top at most this
+// far above the item's point, the coin's centre lies within 10 px of the
+// band's middle and the whole coin on the band.
+constexpr int kCoinTopRise = 20;
 
 float DistanceSquared(const FPoint& a, const SplinePoint& b)
 {
@@ -514,10 +519,22 @@ void ConveyorBelt::DrawItems(Graphics& g)
     if (IsBoardPausedInPlay())
         return;
     SortDrawOrder();
-    for (Item* item : mDrawOrder)
+    for (Item* item : mDrawOrder) {
+        const int drop = PowerupDrop(*item);
+        item->mIconOffsetY += drop;
         item->DrawPlatformScaled(g);
+        item->mIconOffsetY -= drop;
+    }
     if ((!mRobot || !mRobot->mImage) && IMAGE_TOZZLETRON_MASK)
         g.DrawImage(IMAGE_TOZZLETRON_MASK, 0, 59);
+}
+
+int ConveyorBelt::PowerupDrop(const Item& item)
+{
+    if (item.mPowerupCount <= 0)
+        return 0;
+    const int rowTop = TruncPos(float(item.mIconOffsetY) + item.mY) + GetItemCoords(item.mDisplayType).mPUY;
+    return std::max(0, TruncPos(item.mY) - kCoinTopRise - rowTop);
 }
 
 void ConveyorBelt::DrawDebugBounds(Graphics& g)

@@ -77,6 +77,10 @@ public:
     bool CanAddItem() const;
     /// One tick of movement.
     void MoveItems();
+    /// How far the belt lowers the item's power-up coins from their place
+    /// above it: enough to keep each coin on the belt's band, so that a coin
+    /// never stands on the machines the belt runs past.
+    [[nodiscard]] static int PowerupDrop(const Item& item);
     /// Gives a random belt item without power-ups (and allowed one) the power-up; false when none.
     bool AddPowerupToRandomItem(int kind, int ticks);
     /// The belt's items sorted by y, then the robot's mask over them.

@@ -28,6 +28,10 @@ constexpr float kPi = 3.14159265f;
 constexpr float kHomeRobotX = 40.0f;
 constexpr float kHomeYEnabled = 172.0f;
 constexpr float kHomeYDisabled = 192.0f;
+// The robot button's place, and the label's under it, right of the meter
+// (14 px wide at x 0), from the home offset.
+constexpr int kButtonX = 9, kButtonY = 209;
+constexpr int kLabelX = 16, kLabelY = 236;
 // Most customers that may claim the robot's power-up items for themselves.
 constexpr int kPowerupClaimants = 8;
 
@@ -560,15 +564,27 @@ void TipMeter::Draw(Graphics& g)
         DrawRobot(g);
 }
 
+Point TipMeter::GetButtonPoint() const
+{
+    return Point(mHomeOffsetX + kButtonX, mHomeOffsetY + kButtonY);
+}
+
+Point TipMeter::GetLabelPoint() const
+{
+    return Point(mHomeOffsetX + kLabelX, mHomeOffsetY + kLabelY);
+}
+
 void TipMeter::DrawButton(Graphics& g)
 {
-    const int ox = mHomeOffsetX, oy = mHomeOffsetY;
-    if (mShownFill >= 1.0f && !IsFillBlinkOn() && IMAGE_TOZZLEBOT_20_LABEL)
-        g.DrawImageCell(IMAGE_TOZZLEBOT_20_LABEL, ox + 1, oy + 209, mAttentionTicks > 0 && !IsAttentionOn() ? 1 : 0);
+    if (mShownFill >= 1.0f && !IsFillBlinkOn() && IMAGE_TOZZLEBOT_20_LABEL) {
+        const Point label = GetLabelPoint();
+        g.DrawImageCell(IMAGE_TOZZLEBOT_20_LABEL, label.mX, label.mY, mAttentionTicks > 0 && !IsAttentionOn() ? 1 : 0);
+    }
     Image* button = IMAGE_TOZZLEBOT_20_BUTTON;
     if (!button || (mRise <= 0 && mRobotShown))
         return;
-    const int x = ox + 9, y = oy + 209;
+    const Point at = GetButtonPoint();
+    const int x = at.mX, y = at.mY;
     if (mClickCooldown > 0) {
         g.DrawImageCell(button, x, y, 2);
         return;

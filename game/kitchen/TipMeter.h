@@ -85,6 +85,11 @@ public:
     [[nodiscard]] float GetFill() const { return mFill; }
     /// The cursor point is on the robot button.
     [[nodiscard]] bool IsOnButton(int x, int y) const;
+    /// Where the robot button's picture is drawn (its top-left).
+    [[nodiscard]] Point GetButtonPoint() const;
+    /// Where the "TIP BOT" label of a full meter is drawn (its top-left):
+    /// under the button, beside the meter, so that neither covers it.
+    [[nodiscard]] Point GetLabelPoint() const;
     /// The button glows green: it is hovered, calls for attention or flashes.
     [[nodiscard]] bool IsButtonGlowing() const;
 

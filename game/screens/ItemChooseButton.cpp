@@ -1,6 +1,7 @@
 #include "game/screens/ItemChooseButton.h"
 
 #include "KovaAppFramework/graphics/fonts/Font.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "game/app/BuildSwitches.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr int kBoxLeft = 37, kBoxRight = 64, kBoxTop = 34, kBoxBottom = 66;
 /// How far the frame reaches outside the button.
 constexpr int kFrameOutset = 10;
+/// The face picture's rounded frame, its rim and its shadow, inside its cell:
+/// the sample dish stays this far in from each side of the cell.
+constexpr int kFaceRim = 8;
 /// Colours of the name and the description.
 constexpr uint32_t kNameColor = 0x800000;
 constexpr uint32_t kTextColor = 0x494744;
@@ -75,6 +79,30 @@ RefHandle<Item> MakeDisplayItem(const ItemChoice& choice)
     return item;
 }
 
+/// The box of the pixels the item draws, relative to its position.
+Rect DrawnBox(Item& item)
+{
+    constexpr int kReach = 200;
+    MemoryImage canvas;
+    canvas.Create(2 * kReach, 2 * kReach);
+    item.SetXY(float(kReach), float(kReach));
+    {
+        Graphics g(&canvas);
+        item.Draw(g);
+    }
+    const uint32_t* bits = canvas.GetBits();
+    int left = 2 * kReach, top = 2 * kReach, right = -1, bottom = -1;
+    for (int y = 0; y < 2 * kReach; ++y)
+        for (int x = 0; x < 2 * kReach; ++x)
+            if ((bits[size_t(y) * size_t(2 * kReach) + size_t(x)] >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    return right < 0 ? Rect() : Rect(left - kReach, top - kReach, right - left, bottom - top);
+}
+
 } // namespace
 
 ItemChooseButton::ItemChooseButton(int id, ButtonListener* listener)
@@ -85,7 +113,7 @@ ItemChooseButton::ItemChooseButton(int id, ButtonListener* listener)
         mNormalRect = face->GetCellRect(0);
         mOverRect = face->GetCellRect(1);
         mDownRect = face->GetCellRect(2);
-        mItemArea = Rect(14, 9, mNormalRect.mWidth, mNormalRect.mHeight);
+        mItemArea = Rect(kFaceRim, kFaceRim, mNormalRect.mWidth - 2 * kFaceRim, mNormalRect.mHeight - 2 * kFaceRim);
     }
     mVisible = false;
     mClip = false; // the checkered frame reaches outside the button
@@ -140,11 +168,25 @@ void ItemChooseButton::PlaceDisplayItem()
 {
     if (!mDisplayItem || !mChoice)
         return;
-    const Rect rect = mDisplayItem->GetRect();
-    const Rect at = rect.mWidth || rect.mHeight ? rect : Rect();
-    const int x = mItemArea.mX + (mItemArea.mWidth - at.mWidth) / 2 + mChoice->mSampleDX;
-    const int y = mItemArea.mY + (mItemArea.mHeight - at.mHeight) / 2 + 1 + mChoice->mSampleDY;
-    mDisplayItem->SetRectPosition(x, y);
+    // What the dish draws, not its hit box nor its pictures' clear margins:
+    // a group of dishes or a dish on a plate reaches past the box of its
+    // main picture, and a cup's picture keeps room above it for steam.
+    const Rect drawn = DrawnBox(*mDisplayItem);
+    mSampleScale = 1.0f;
+    if (drawn.mWidth > 0 && drawn.mHeight > 0)
+        mSampleScale = std::min({1.0f, float(mItemArea.mWidth) / float(drawn.mWidth),
+                                 float(mItemArea.mHeight) / float(drawn.mHeight)});
+    // Centred in the frame, scaled about its centre when it is larger.
+    const FPoint centre = SampleCentre();
+    mDisplayItem->SetXY(centre.mX - (float(drawn.mX) + float(drawn.mWidth) / 2.0f),
+                        centre.mY - (float(drawn.mY) + float(drawn.mHeight) / 2.0f));
+}
+
+FPoint ItemChooseButton::SampleCentre() const
+{
+    const int dx = mChoice ? mChoice->mSampleDX : 0, dy = mChoice ? mChoice->mSampleDY : 0;
+    return FPoint(float(mItemArea.mX + dx) + float(mItemArea.mWidth) / 2.0f,
+                  float(mItemArea.mY + dy) + float(mItemArea.mHeight) / 2.0f);
 }
 
 void ItemChooseButton::StartFade(bool fadeIn)
@@ -223,7 +265,11 @@ void ItemChooseButton::DrawFace(Graphics* g, int alpha)
     if (mDisplayItem) {
         g->PushState();
         if (mChoice && mChoice->mClipSample)
-            g->IntersectClip(mItemArea.mX + 6, mItemArea.mY + 6, mItemArea.mWidth - 12, mItemArea.mHeight - 12);
+            g->IntersectClip(mItemArea.mX, mItemArea.mY, mItemArea.mWidth, mItemArea.mHeight);
+        if (mSampleScale < 1.0f) {
+            const FPoint centre = SampleCentre();
+            g->PushScaleAbout(mSampleScale, mSampleScale, centre.mX, centre.mY);
+        }
         mDisplayItem->Draw(*g);
         g->PopState();
     }
@@ -237,7 +283,7 @@ void ItemChooseButton::DrawUpgradePicture(Graphics* g)
     if (kind != kRobotUpgrade && (kind < kHelperUpgrade || kind > kLastPowerupUpgrade))
         return;
     g->PushState();
-    g->IntersectClip(mItemArea.mX + 8, mItemArea.mY + 8, mItemArea.mWidth - 16, mItemArea.mHeight - 16);
+    g->IntersectClip(mItemArea.mX, mItemArea.mY, mItemArea.mWidth, mItemArea.mHeight);
     const int centreX = mItemArea.mX + mItemArea.mWidth / 2;
     const int centreY = mItemArea.mY + mItemArea.mHeight / 2;
     if (kind >= kFirstPowerupUpgrade) {

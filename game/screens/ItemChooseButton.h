@@ -3,6 +3,7 @@
 // sample dish on the button face, an upgrade picture, the item's name and
 // description, a highlight for the roulette and a fade in or out.
 
+#include "KovaAppFramework/graphics/Point.h"
 #include "KovaAppFramework/graphics/Rect.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
@@ -39,7 +40,11 @@ public:
     /// The font of a small-screen font level and its line spacing (-1: the font's own).
     [[nodiscard]] static Font* LevelFont(int level, int& lineSpacing);
 
+    /// The inside of the face's frame, where the sample dish or the upgrade
+    /// picture is drawn, centred.
     Rect mItemArea;
+    /// The sample dish is drawn at this scale about its centre to fit the frame.
+    float mSampleScale = 1.0f;
     int mFadeTick = 0;
     bool mFadeIn = false;
     int mFadeTicks = 20;
@@ -55,8 +60,11 @@ public:
 private:
     /// The fade's alpha now: 255 without a fade.
     [[nodiscard]] int FadeAlpha() const;
-    /// Puts the display item in the middle of the item area.
+    /// Puts the display item in the middle of the item area, drawn smaller
+    /// when it would not fit.
     void PlaceDisplayItem();
+    /// Where the sample dish's drawing is centred (the data may nudge it).
+    [[nodiscard]] FPoint SampleCentre() const;
     /// The frame, the face, the dish, the upgrade picture and the texts.
     void DrawFace(Graphics* g, int alpha);
     void DrawUpgradePicture(Graphics* g);

@@ -38,13 +38,16 @@ inline constexpr int kMarkers[120][2] = {
 };
 // clang-format on
 
-/// Top-left points of the 32 separators drawn before numbers 4, 7, 10 and 13.
+/// Top-left points of the 32 separators drawn before numbers 4, 7, 10 and 13:
+// each midway between the last marker of one group of three and the first of
+// the next, so that it reads as the gap between the groups, not as a speck
+// stuck to one marker.
 // clang-format off
 inline constexpr int kSeparators[32][2] = {
-    {550, 121}, {626, 128}, {693, 156}, {721, 209}, {594, 296}, {607, 239}, {605, 185}, {535, 199},
-    {340, 143}, {276, 122}, {211, 150}, {197, 207}, {440, 264}, {515, 257}, {552, 299}, {527, 343},
-    {265, 312}, {214, 273}, {145, 284}, {153, 338}, {367, 438}, {448, 443}, {528, 441}, {607, 430},
-    {641, 511}, {570, 529}, {496, 538}, {418, 540}, {179, 478}, {126, 429}, {97, 371}, {93, 308},
+    {542, 120}, {620, 126}, {688, 154}, {718, 204}, {606, 290}, {606, 240}, {598, 194}, {534, 201},
+    {343, 144}, {277, 129}, {218, 154}, {209, 208}, {437, 264}, {511, 264}, {546, 300}, {520, 342},
+    {270, 310}, {213, 280}, {156, 290}, {155, 341}, {367, 438}, {449, 443}, {529, 441}, {610, 435},
+    {641, 511}, {571, 528}, {496, 538}, {422, 540}, {178, 475}, {123, 426}, {95, 367}, {90, 303},
 };
 // clang-format on
 

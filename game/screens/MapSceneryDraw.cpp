@@ -92,12 +92,42 @@ const ClosedSign kClosedSigns[kMapStages] = {
     {{90, 53}, 65, 12}, {{68, 41}, 89, 13}, {{75, 50}, 51, 10}, {{63, 58}, 72, 14},
 };
 
+/// The name board painted on an opened building's picture, in the picture's
+/// own pixels, and its colour: its letters are 5 px tall, so the map paints
+/// a board of that colour (darkened where it is light, so that the letters
+/// stand out) with the name in a font of ours over it, as it does for a
+/// closed building. Stage 1's diner carries its name in neon.
+const ClosedSign kOpenSigns[kMapStages] = {
+    {{0, 0}, 0, 0},     {{65, 65}, 47, 13}, {{48, 52}, 62, 12}, {{70, 61}, 58, 18},
+    {{90, 54}, 67, 13}, {{67, 55}, 85, 15}, {{76, 52}, 55, 12}, {{63, 58}, 74, 16},
+};
+constexpr uint32_t kOpenSignBoards[kMapStages] = {0,        0xC86A2A, 0xC9473A, 0xD44A7A,
+                                                  0x4688CE, 0xC8661E, 0xC8507A, 0x2E2E2E};
+
+/// Dark rim and near-white letters on the coloured board.
+constexpr uint32_t kOpenSignEdge = 0x2A1A12;
+constexpr uint32_t kOpenSignInk = 0xFFF8EC;
+
 constexpr uint32_t kClosedSignEdge = 0x2A2622;
 constexpr uint32_t kClosedSignBoard = 0x57504A;
 /// Pale and a little warm: worn, yet clear against the dark board.
 constexpr uint32_t kClosedSignInk = 0xE4DCCF;
 constexpr int kClosedSignPadX = 4;
 constexpr int kClosedSignPadY = 2;
+
+/// The board for the stage's name over a painted sign of a picture drawn at
+/// `at`: at least as large as the painted board, so none of its small
+/// letters peep out.
+Rect NameBoardRect(int stage, const ClosedSign& sign, const Point& at)
+{
+    Font* font = FONT_LABEL_SMALL;
+    if (!font)
+        return Rect();
+    const DualString name = GameStrings::Get(StringId::kMapClosedSignFirst + stage - 2);
+    const int w = std::max(sign.mWidth, font->StringWidth(name) + 2 * kClosedSignPadX);
+    const int h = std::max(sign.mHeight, font->GetAscent() + 2 * kClosedSignPadY + 2);
+    return Rect(at.mX + sign.mCentre.mX - w / 2, at.mY + sign.mCentre.mY - h / 2, w, h);
+}
 
 /// A board with its corners cut by one pixel.
 void FillBoard(Graphics* g, const Rect& r)
@@ -217,31 +247,36 @@ bool MapScreen::DrawClosedBuilding(Graphics* g, int stage, int x, int y)
 
 Rect MapScreen::ClosedSignRect(int stage)
 {
-    Font* font = FONT_LABEL_SMALL;
-    if (stage < 2 || stage > kMapStages || !font)
+    if (stage < 2 || stage > kMapStages)
         return Rect();
-    const ClosedSign& sign = kClosedSigns[stage - 1];
-    const DualString name = GameStrings::Get(StringId::kMapClosedSignFirst + stage - 2);
-    // At least as large as the painted board, so none of its small letters peep out.
-    const int w = std::max(sign.mWidth, font->StringWidth(name) + 2 * kClosedSignPadX);
-    const int h = std::max(sign.mHeight, font->GetAscent() + 2 * kClosedSignPadY + 2);
-    const Point at = kBuildings[stage - 1].mClosedAt;
-    return Rect(at.mX + sign.mCentre.mX - w / 2, at.mY + sign.mCentre.mY - h / 2, w, h);
+    return NameBoardRect(stage, kClosedSigns[stage - 1], kBuildings[stage - 1].mClosedAt);
+}
+
+Rect MapScreen::OpenSignRect(int stage)
+{
+    if (stage < 2 || stage > kMapStages)
+        return Rect();
+    return NameBoardRect(stage, kOpenSigns[stage - 1], kBuildings[stage - 1].mOpenAt);
 }
 
 void MapScreen::DrawClosedSign(Graphics* g, int stage)
 {
-    const Rect board = ClosedSignRect(stage);
+    DrawNameBoard(g, ClosedSignRect(stage), stage, kClosedSignEdge, kClosedSignBoard, kClosedSignInk);
+}
+
+void MapScreen::DrawNameBoard(Graphics* g, const Rect& board, int stage, uint32_t edge, uint32_t colour,
+                              uint32_t ink)
+{
     Font* font = FONT_LABEL_SMALL;
     if (board.mWidth <= 0 || !font)
         return;
     const DualString name = GameStrings::Get(StringId::kMapClosedSignFirst + stage - 2);
-    g->SetColor(Color(kClosedSignEdge));
+    g->SetColor(Color(edge));
     FillBoard(g, board);
-    g->SetColor(Color(kClosedSignBoard));
+    g->SetColor(Color(colour));
     FillBoard(g, Rect(board.mX + 1, board.mY + 1, board.mWidth - 2, board.mHeight - 2));
     g->SetFont(font);
-    g->SetColor(Color(kClosedSignInk));
+    g->SetColor(Color(ink));
     // Capitals only: centred on their own height, not on the font's descent.
     const int baseline = board.mY + (board.mHeight + font->GetAscent()) / 2 - 1;
     g->DrawString(name, board.mX + (board.mWidth - font->StringWidth(name)) / 2, baseline);
@@ -274,6 +309,8 @@ void MapScreen::DrawBuilding(Graphics* g, int stage, bool deferred)
         return;
     }
     g->DrawImage(picture, at.mX, at.mY);
+    if (stage >= 2)
+        DrawNameBoard(g, OpenSignRect(stage), stage, kOpenSignEdge, kOpenSignBoards[stage - 1], kOpenSignInk);
     BuildingButton* button = GetBuildingButton(stage - 1);
     if (button && button->mVisible && button->mHovered) {
         DrawImageAdditive(*g, picture, at.mX, at.mY, 128);

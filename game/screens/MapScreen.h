@@ -117,6 +117,8 @@ public:
     bool DrawClosedBuilding(Graphics* g, int stage, int x, int y);
     /// Where a closed building's name board stands on the map (stage 2..8; empty otherwise).
     [[nodiscard]] static Rect ClosedSignRect(int stage);
+    /// The board the map paints with an opened building's name (stage 2 to 8) over its painted sign.
+    [[nodiscard]] static Rect OpenSignRect(int stage);
     /// Draws the open building with its highlight, or its zoom in the deferred pass.
     void DrawBuilding(Graphics* g, int stage, bool deferred);
     /// The building button over a stage's building (0..7) or the billboard (8).
@@ -228,6 +230,9 @@ private:
     void DrawFish(Graphics* g, int time, int x, int y);
     /// The closed building's name board, readable at 1:1.
     void DrawClosedSign(Graphics* g, int stage);
+    /// The stage's name on a board with a rim, centred.
+    static void DrawNameBoard(Graphics* g, const Rect& board, int stage, uint32_t edge, uint32_t colour,
+                              uint32_t ink);
     /// A sign drawn unless its timer is in a dark moment.
     void DrawSign(Graphics* g, int timer, Image* image, int x, int y);
 };

@@ -32,6 +32,8 @@ constexpr int kPieceGap = 20;
 constexpr int kRowGap = 20;
 /// Below a text-only first row.
 constexpr int kHeadingGap = 10;
+/// Below the recipe's name, the book's title of the page: clearly apart from its text.
+constexpr int kTitleGap = 18;
 constexpr int kMinContentWidth = 400;
 constexpr int kIndexWidth = 650;
 constexpr int kIndexHeight = 520;
@@ -207,7 +209,7 @@ void TutorialDialog::Layout()
             row.mSpacing = kRowGap;
         Element_Text* text = SingleText(row);
         if (text && row.mSpacing < kRowGap)
-            row.mSpacing = i + 1 == mRows.size() ? 0 : kHeadingGap;
+            row.mSpacing = i + 1 == mRows.size() ? 0 : mIndexMode && i == 0 ? kTitleGap : kHeadingGap;
         if (text && text->mOwnLine && text->mWrapWidth == 0) {
             text->mWrapWidth = contentWidth;
             MeasureRow(row);

@@ -333,12 +333,58 @@ void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
         CheckBeltBand(kitchen);
         CheckTableDishes(kitchen);
         CheckWaitingDishes(kitchen);
+        CheckBeltCoins(kitchen);
     }
 }
 
-// A station's cooking lights and its speed bolt sit on its body as drawn.
+namespace {
+
+// Whether the coins, moved by (dx, dy), show a pixel on the station where the
+// belt's band does not cover it.
+bool CoinOnStation(const PlacedItem& coins, int dx, int dy, const PlacedItem& station, const PlacedItem& band)
+{
+    const ScreenBox moved{coins.mBox.mX + dx, coins.mBox.mY + dy, coins.mBox.mW, coins.mBox.mH};
+    if (!moved.Meets(station.mBox))
+        return false;
+    for (int y = coins.mBox.mY; y < coins.mBox.mY + coins.mBox.mH; ++y)
+        for (int x = coins.mBox.mX; x < coins.mBox.mX + coins.mBox.mW; ++x)
+            if (coins.IsSolid(x, y) && station.IsSolid(x + dx, y + dy) && !band.IsSolid(x + dx, y + dy))
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A power-up coin stays on the belt's band or off every other station's
+// picture, wherever its item rides: one failure per station and item, with
+// the first place and the number of places.
+void DataChecker::CheckBeltCoins(const KitchenLayout& kitchen)
+{
+    for (const PlacedItem& station : kitchen.mStationShapes)
+        for (const PlacedItem& coins : kitchen.mCoins) {
+            int count = 0;
+            std::pair<int, int> first;
+            for (const auto& [x, y] : kitchen.mBeltPlaces)
+                if (CoinOnStation(coins, x - kCoinItemX, y - kCoinItemY, station, kitchen.mBeltBand) && count++ == 0)
+                    first = {x, y};
+            if (count > 0)
+                Fail("levels/" + kitchen.mFile, coins.mName + " power-up coin",
+                     "stands on " + station.mName + " " + station.mBox.Describe() + " riding the belt at (" +
+                         std::to_string(first.first) + "," + std::to_string(first.second) + ") and " +
+                         std::to_string(count - 1) + " more places");
+        }
+}
+
+// A station's cooking lights and its speed bolt sit on its body as drawn;
+// a label (the tip meter's) meets no other piece, its own station's neither.
 void DataChecker::CheckOwnParts(const KitchenLayout& kitchen)
 {
+    for (const KitchenPiece& label : kitchen.mPieces)
+        if (label.mPiece == "label")
+            for (const KitchenPiece& piece : kitchen.mPieces)
+                if (&piece != &label && piece.mStation == label.mStation && label.mBox.Meets(piece.mBox))
+                    Fail("levels/" + kitchen.mFile, label.mStation + " label",
+                         label.mBox.Describe() + " meets its " + piece.mPiece + " " + piece.mBox.Describe());
     std::map<std::string, ScreenBox> bodies;
     for (const KitchenPiece& piece : kitchen.mPieces)
         if (piece.mPiece == "picture")

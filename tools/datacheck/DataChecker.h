@@ -97,13 +97,17 @@ public:
     void CheckDishParts(const std::vector<MealDishes>& meals);
     // In every kitchen no piece of one station (its picture, saucer, what
     // pours or moves, its lights, its speed bolt, the treat tray's base and
-    // bowl full of treats, the belt's end roller, a counter slot's bubble at
-    // its tallest) meets a piece of another, unless the two are made to
-    // stand together; a station's cooking lights and speed bolt sit on its
-    // body; the treat tray stands clear of the belt's band; no menu dish,
-    // built to its full set of parts on the work table, touches another
-    // station's piece (the treat tray's too), and no item the robot brings,
-    // waiting packed at the belt's end, touches one.
+    // bowl full of treats, the tip meter's button and label, the belt's end
+    // roller, a counter slot's bubble at its tallest) meets a piece of
+    // another, unless the two are made to stand together; a station's
+    // cooking lights and speed bolt sit on its body; a label meets no other
+    // piece of its own station either; the treat tray stands clear of the
+    // belt's band; no menu dish, built to its full set of parts on the work
+    // table, touches another station's piece (the treat tray's too), and no
+    // item the robot brings, waiting packed at the belt's end, touches one;
+    // no power-up coin of an item riding the belt, at any of its places,
+    // stands on another station's picture where the belt's band does not
+    // lie over it.
     void CheckKitchens(const std::vector<KitchenLayout>& kitchens);
 
     [[nodiscard]] const std::vector<std::string>& Failures() const { return mFailures; }
@@ -116,6 +120,7 @@ private:
     void CheckOwnParts(const KitchenLayout& kitchen);
     void CheckBeltBand(const KitchenLayout& kitchen);
     void CheckTableDishes(const KitchenLayout& kitchen);
+    void CheckBeltCoins(const KitchenLayout& kitchen);
     void CheckImage(const DataTable::Row& row);
     void CheckPicturePixels(const DataTable::Row& row, const Pixels& pixels, int cols, int rows);
     // A customer's strip: no frame copies another unless its moods= letter is '='.

@@ -22,6 +22,7 @@
 #include "game/kitchen/LayoutParser.h"
 #include "game/kitchen/MachineType.h"
 #include "game/kitchen/StationFactory.h"
+#include "game/kitchen/TipMeter.h"
 #include "game/kitchen/Toaster.h"
 #include "game/kitchen/TozzleTron.h"
 #include "game/kitchen/TreatStation.h"
@@ -222,10 +223,26 @@ ScreenBox BoltBox(Kova::Station& station)
     });
 }
 
+// Every cel of a picture drawn with its top-left at the point.
+ScreenBox CelsBox(Kova::Image* picture, const Kova::Point& at)
+{
+    if (!picture)
+        return {};
+    return SolidBox([picture, at](Kova::Graphics& g) {
+        for (int cel = 0; cel < std::max(1, picture->GetCellCount()); ++cel)
+            g.DrawImageCell(picture, at.mX, at.mY, cel);
+    });
+}
+
 void AddStationPieces(KitchenLayout& kitchen, Kova::Station& station)
 {
     const std::string name = StationName(station);
     AddPiece(kitchen, name, "bolt", BoltBox(station));
+    // The full meter's button and its label show only with the helper robot owned.
+    if (const auto* meter = dynamic_cast<const Kova::TipMeter*>(&station)) {
+        AddPiece(kitchen, name, "button", CelsBox(Kova::IMAGE_TOZZLEBOT_20_BUTTON, meter->GetButtonPoint()));
+        AddPiece(kitchen, name, "label", CelsBox(Kova::IMAGE_TOZZLEBOT_20_LABEL, meter->GetLabelPoint()));
+    }
     if (const auto* machine = dynamic_cast<const Kova::FillingStation*>(&station)) {
         AddMachinePieces(kitchen, name, *machine);
         if (const auto* oven = dynamic_cast<const Kova::Oven*>(&station))
@@ -341,6 +358,55 @@ void AddWaitingDishes(KitchenLayout& kitchen, Kova::Board& board, const std::vec
     AddWaitingItems(kitchen, *belt, waiting);
 }
 
+// Every coin the item shows on the belt (each kind, each cel), with the
+// item at (kCoinItemX, kCoinItemY).
+PlacedItem BeltCoins(Kova::Item& item)
+{
+    constexpr int kCelTicks = 20, kMostCels = 16, kLongTicks = 100000;
+    item.SetXY(float(kCoinItemX), float(kCoinItemY));
+    return SolidShape(ItemName(item), [&item](Kova::Graphics& g) {
+        for (int kind = 0; kind < Kova::POWERUP_KIND_COUNT; ++kind)
+            for (int cel = 0; cel < kMostCels; ++cel) {
+                item.AddPowerup(kind, kLongTicks + kCelTicks * cel);
+                item.DrawPowerupIcons(g, Kova::TruncPos(float(item.mIconOffsetX) + item.mX),
+                                      Kova::TruncPos(float(item.mIconOffsetY) + item.mY) +
+                                          Kova::ConveyorBelt::PowerupDrop(item));
+                item.ClearPowerup(kind);
+            }
+    });
+}
+
+// What a coin riding the belt must stay off: each station but the belt, its
+// robot and the work table, drawn alone; and the places the items ride at.
+void AddCoinChecks(KitchenLayout& kitchen, Kova::Board& board, const std::vector<RefHandle<Kova::Item>>& dishes)
+{
+    const Kova::ConveyorBelt* belt = board.mBelt.Get();
+    if (!belt)
+        return;
+    for (const RefHandle<Kova::Station>& station : board.mTargets) {
+        Kova::Station* s = station.Get();
+        if (s == static_cast<Kova::Station*>(board.mRobot.Get()) || s == static_cast<const Kova::Station*>(belt) ||
+            StationName(*s) == "workstation")
+            continue;
+        kitchen.mStationShapes.push_back(SolidShape(StationName(*s), [s](Kova::Graphics& g) {
+            s->DrawBackLayer(g);
+            s->Draw(g);
+        }));
+    }
+    for (int i = 0; i < belt->PointCount(); ++i) {
+        const Kova::FPoint at = belt->PositionAt(float(i));
+        kitchen.mBeltPlaces.emplace_back(Kova::TruncPos(at.mX), Kova::TruncPos(at.mY));
+    }
+    for (Kova::ItemType type : RobotTypes(dishes)) {
+        if (!Kova::GetItemCoords(type).mAllowPowerup)
+            continue;
+        RefHandle<Kova::Item> item(new Kova::Item(type));
+        item->InitEffects();
+        item->SetDisplayName("belt", "");
+        kitchen.mCoins.push_back(BeltCoins(*item));
+    }
+}
+
 // The band the picture generator draws along the belt's points: the rubber,
 // its rails and their edge (49 px across) and the round end roller (radius 23
 // and its 2 px rim), as tools/artgen/BeltArt.cpp paints them.
@@ -431,6 +497,7 @@ bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::
     AddWaitingDishes(kitchen, board, dishes);
     if (board.mBelt)
         AddBeltBand(kitchen, *board.mBelt);
+    AddCoinChecks(kitchen, board, dishes);
     AddGrownBubbles(kitchen, board, slotCounts);
     if (Kova::gHasIceCreamTank && Kova::IMAGE_ICECREAM_TANK)
         AddPiece(kitchen, "icecream tank", "freezer", SolidBox([](Kova::Graphics& g) {

@@ -53,7 +53,8 @@ struct KitchenPiece {
     std::string mStation; // the layout's id, or the element's kind
     // "picture", "saucer", "pour", "light" (under a saucer), "lights" (of an
     // oven or pot), "bolt" (the speed power-up's, on an oven, pot or
-    // toaster), "freezer", "bowl" (the treat tray's, full of treats), "end
+    // toaster), "button" and "label" (the tip meter's, when it is full),
+    // "freezer", "bowl" (the treat tray's, full of treats), "end
     // roller" (the belt's) or "grown bubble" (a counter slot's, grown as far
     // as the board lets it there)
     std::string mPiece;
@@ -99,6 +100,9 @@ struct PlacedItem {
     }
 };
 
+// Where an item stands while its power-up coins are drawn for the check.
+constexpr int kCoinItemX = 400, kCoinItemY = 300;
+
 struct KitchenLayout {
     std::string mFile; // below levels/
     std::string mMeal; // the meal whose dishes its work table builds
@@ -110,6 +114,16 @@ struct KitchenLayout {
     std::vector<std::vector<PlacedItem>> mWaiting;
     // The belt's band, rails and end roller as the picture generator draws them.
     PlacedItem mBeltBand;
+    // Every station but the belt, its robot and the work table (where the
+    // belt ends by design), each drawn alone: what a power-up coin riding
+    // on the belt must not stand on.
+    std::vector<PlacedItem> mStationShapes;
+    // The belt's points, where its items stand as they ride.
+    std::vector<std::pair<int, int>> mBeltPlaces;
+    // Per item the belt can bring with a power-up, the coins it shows as
+    // the belt draws them, every kind and every cel together, for the item
+    // standing at (kCoinItemX, kCoinItemY).
+    std::vector<PlacedItem> mCoins;
     // Each counter slot's order bubble at its picture's size, by the slot's
     // name (the station of its "grown bubble" piece): what it meets ungrown
     // it may cover more of grown.

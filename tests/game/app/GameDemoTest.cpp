@@ -227,20 +227,21 @@ DemoScript FirstStory()
               [](DemoGameApp& app) { app.PostAppMessage(AppMsg_Close, 0, 0, 0); }}}};
 }
 
-/// Through all ten help pages with the arrow, round to the first, and closed.
+/// Through all ten help pages with the arrow, and closed on the last.
 DemoScript HelpPages()
 {
     std::vector<DemoStep> steps = {OpenOptions(),
                                    OptionsButton([](MySimpleOptionsDialog& o) { return o.mHelpButton.get(); })};
-    for (int page = 0; page <= 10; ++page)
+    // Every page by its Next arrow; the last page, which has none, is closed.
+    for (int page = 0; page < 10; ++page)
         steps.push_back(
-            ClickWhen([page](DemoGameApp& app) { return app.Open<HelpDialog>()->GetCurrentPage() == page % 10; },
+            ClickWhen([page](DemoGameApp& app) { return app.Open<HelpDialog>()->GetCurrentPage() == page; },
                       page == 0 ? 60 : 8,
                       [page](DemoGameApp& app) -> Widget* {
                           HelpDialog* help = app.Open<HelpDialog>();
                           if (!help)
                               return nullptr;
-                          return page < 10 ? static_cast<Widget*>(help->mNextButton) : help->mYesButton.get();
+                          return page < 9 ? static_cast<Widget*>(help->mNextButton) : help->mYesButton.get();
                       }));
     steps.push_back(CloseOptions());
     return FromTheMenu("HelpPages", steps);

@@ -16,6 +16,7 @@
 #include "game/board/CustomerTypeId.h"
 #include "game/board/OrderLineLayout.h"
 #include "game/items/ComplexItem.h"
+#include "game/items/DinnerItem.h"
 #include "game/items/Item.h"
 #include "game/items/ItemCoords.h"
 #include "game/items/ItemDatabase.h"
@@ -518,6 +519,14 @@ public:
             sized.push_back(least.second);
         return sized;
     }
+    // Every dish of the meal's orders, one of each kind.
+    std::vector<RefHandle<Item>> All(const std::string& meal)
+    {
+        std::vector<RefHandle<Item>> all;
+        for (auto& [key, item] : mDishes[meal])
+            all.push_back(item);
+        return all;
+    }
     // Up to `most` of the meal's dishes, the largest first.
     std::vector<RefHandle<Item>> Largest(const std::string& meal, size_t most)
     {
@@ -560,6 +569,97 @@ private:
     std::map<std::string, std::map<std::string, RefHandle<Item>>> mDishes;
     std::map<std::string, std::map<char, std::pair<int, RefHandle<Item>>>> mSized;
 };
+
+// A plate of several food groups (a main, a side, a roll) lays each group
+// at a place of its own (DinnerItem's bands of layers). What a player reads
+// of a group is what the later groups leave of it: at least this share of
+// its pixels shows, so that no food stands hidden behind another (a potato
+// behind a steak in gravy; a side behind its main showed 58% to 72%). And
+// each group stands on the plate: its lowest row in the plate's lower two
+// thirds, not on the back rim.
+constexpr float kLeastGroupShown = 0.8f;
+
+// The pixels the dish draws on a clear canvas, with only the parts `drawn` says.
+std::vector<uint32_t> DrawnPixels(ComplexItem& dish, const std::function<bool(const Item&)>& drawn)
+{
+    std::vector<ItemType> kept;
+    for (const RefHandle<Item>& part : dish.mParts) {
+        kept.push_back(part->mDisplayType);
+        if (!drawn(*part))
+            part->mDisplayType = ITEM_TYPE_NONE;
+    }
+    OrderCanvas canvas;
+    {
+        Graphics g = canvas.Start();
+        const float x = dish.mX, y = dish.mY;
+        dish.SetXY(0, 0);
+        dish.Draw(g);
+        dish.SetXY(x, y);
+    }
+    for (size_t i = 0; i < dish.mParts.size(); ++i)
+        dish.mParts[i]->mDisplayType = kept[i];
+    const uint32_t* bits = canvas.mImage.GetBits();
+    return std::vector<uint32_t>(bits, bits + size_t(OrderCanvas::kW) * OrderCanvas::kH);
+}
+
+// The highest and the lowest row with a solid pixel.
+int HighestRow(const std::vector<uint32_t>& pixels)
+{
+    for (size_t k = 0; k < pixels.size(); ++k)
+        if ((pixels[k] >> 24) >= 128)
+            return int(k / OrderCanvas::kW);
+    return -1;
+}
+
+int LowestRow(const std::vector<uint32_t>& pixels)
+{
+    for (size_t k = pixels.size(); k-- > 0;)
+        if ((pixels[k] >> 24) >= 128)
+            return int(k / OrderCanvas::kW);
+    return -1;
+}
+
+// Each food group of a spread plate shows at least kLeastGroupShown of its
+// pixels with the whole dish drawn (of the solid pixels it draws alone, those
+// that change when it is left out of the whole dish), and stands on the plate.
+void ExpectEveryGroupShows(Item& item, const std::string& where)
+{
+    if (item.mType != ITEM_Dinner)
+        return;
+    auto& dish = static_cast<DinnerItem&>(item);
+    if (!dish.mSpread)
+        return;
+    const auto group = [](const Item& part) { return part.mLayer < 10 ? -1 : std::min(part.mLayer, 40) / 10; };
+    std::set<int> groups;
+    for (const RefHandle<Item>& part : dish.mParts)
+        if (group(*part) >= 0)
+            groups.insert(group(*part));
+    const std::vector<uint32_t> whole = DrawnPixels(dish, [](const Item&) { return true; });
+    const std::vector<uint32_t> plateOnly = DrawnPixels(dish, [&](const Item& p) { return group(p) < 0; });
+    const std::pair<int, int> plate(HighestRow(plateOnly), LowestRow(plateOnly));
+    for (int g : groups) {
+        const std::vector<uint32_t> alone = DrawnPixels(dish, [&](const Item& p) { return group(p) == g; });
+        const std::vector<uint32_t> without = DrawnPixels(dish, [&](const Item& p) { return group(p) != g; });
+        int own = 0, shown = 0;
+        for (size_t k = 0; k < whole.size(); ++k) {
+            if ((alone[k] >> 24) < 128)
+                continue;
+            ++own;
+            shown += int(whole[k] != without[k]);
+        }
+        std::string parts;
+        for (const RefHandle<Item>& part : dish.mParts)
+            if (group(*part) == g)
+                parts += std::string(" ") + GetItemName(part->mType);
+        ASSERT_GT(own, 0) << where << ":" << parts;
+        EXPECT_GE(float(shown) / float(own), kLeastGroupShown)
+            << where << ":" << parts << " shows " << shown << " of its " << own << " px";
+        const int bottom = LowestRow(alone);
+        EXPECT_GE(3 * (bottom - plate.first), plate.second - plate.first)
+            << where << ":" << parts << " stands with its lowest row at " << bottom << " on the plate's rows "
+            << plate.first << " to " << plate.second;
+    }
+}
 
 // Every way of choosing k of the n indices, in order.
 void ForEachChoice(int n, int k, const std::function<void(const std::vector<int>&)>& visit)
@@ -734,6 +834,9 @@ TEST_F(OrderFitTest, EveryLevelsOrdersFitTheirBubbles)
         }
     }
     EXPECT_GT(sized, 0) << "no order carries a sized item";
+    for (const char* meal : kMeals)
+        for (const RefHandle<Item>& dish : largest.All(meal))
+            ExpectEveryGroupShows(*dish, meal);
     for (const auto& [where, least] : smallest)
         std::printf("%s: smallest scale %.2f, size badge %.0f px (of %d drawn), largest dish %.0f px; bubble grown up "
                     "to %d px\n",

@@ -279,12 +279,14 @@ TEST_F(DishKindsTest, DinnerStacksOneGroupAndSpreadsSeveral)
     RefHandle<ComplexItem> hold2(spread);
     ASSERT_EQ(AddAll(*spread, {ITEM_PlateEntreeSmall, ITEM_Lasagna, ITEM_CornCob}), "AAA");
     EXPECT_TRUE(spread->mSpread);
-    // Lasagna (layer 20) at adjust + (59, 25) minus the big plate's (ox, oy).
+    // Lasagna (layer 20) at adjust + (66, 28) minus the big plate's (ox, oy);
+    // the side (layer 10) beside it on the left, at (24, 24).
     const Item* lasagna = spread->FindLastPartOfType(ITEM_Lasagna);
-    EXPECT_EQ(lasagna->mX, float(59 - 50));
-    EXPECT_EQ(lasagna->mY, float(25 - 20));
+    EXPECT_EQ(lasagna->mX, float(66 - 50));
+    EXPECT_EQ(lasagna->mY, float(28 - 20));
     const Item* corn = spread->FindLastPartOfType(ITEM_CornCob);
-    EXPECT_EQ(corn->mX, float(41 - 50));
+    EXPECT_EQ(corn->mX, float(24 - 50));
+    EXPECT_EQ(corn->mY, float(24 - 20));
     // The group count behind the spread: a main alone is one group, a main and a side two.
     EXPECT_EQ(single->UpdateGroupFlags(), 1);
     EXPECT_TRUE(single->mHasMain);

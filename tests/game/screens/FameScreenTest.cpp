@@ -79,9 +79,12 @@ struct PagePart
 
 PagePart WidgetPart(const std::string& name, std::vector<Widget*> widgets)
 {
-    return {name, [widgets](bool shown) {
-                for (Widget* widget : widgets)
-                    widget->mVisible = shown;
+    std::vector<bool> visible;
+    for (Widget* widget : widgets)
+        visible.push_back(widget->mVisible);
+    return {name, [widgets, visible](bool shown) {
+                for (size_t i = 0; i < widgets.size(); ++i)
+                    widgets[i]->mVisible = shown && visible[i];
             }};
 }
 
@@ -257,6 +260,8 @@ TEST_F(FameScreenTest, TrophyPagesWrapAround)
         FameScreen::sTrophyPage = c.mFrom;
         screen->SetTrophyPage(c.mFrom + c.mStep);
         EXPECT_EQ(FameScreen::sTrophyPage, c.mTo) << c.mFrom << " " << c.mStep;
+        ASSERT_NE(screen->mNextPageButton, nullptr);
+        EXPECT_EQ(screen->mNextPageButton->mVisible, c.mTo < 2) << "the next-page arrow on page " << c.mTo + 1;
     }
     FameScreen::sTrophyPage = 2;
     screen->BuildTrophyPage(false);

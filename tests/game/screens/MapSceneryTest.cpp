@@ -184,6 +184,28 @@ TEST(MapMarkerTest, SeparatorsSitBetweenGroupsOfThree)
     EXPECT_EQ(MapSeparatorIndex(0, 4), -1);
 }
 
+// A separator marks the gap between two groups of three levels: it stands
+// midway between the markers on either side (12 px pips, 10 px separators),
+// not pressed against the first marker of the next group.
+TEST(MapMarkerTest, SeparatorsStandMidwayBetweenTheirMarkers)
+{
+    const auto& markers = MapMarkerPoints();
+    const auto& separators = MapSeparatorPoints();
+    for (int stage = 1; stage <= kMapStages; ++stage)
+        for (int number : {4, 7, 10, 13}) {
+            const int j = MapSeparatorIndex(stage, number);
+            ASSERT_GE(j, 0);
+            const Point& before = markers[size_t((stage - 1) * kMarkersPerStage + number - 2)];
+            const Point& after = markers[size_t((stage - 1) * kMarkersPerStage + number - 1)];
+            const double sx = separators[size_t(j)].mX + 5, sy = separators[size_t(j)].mY + 5;
+            const double toBefore = std::hypot(before.mX + 6 - sx, before.mY + 6 - sy);
+            const double toAfter = std::hypot(after.mX + 6 - sx, after.mY + 6 - sy);
+            EXPECT_LE(std::fabs(toBefore - toAfter), 2.0)
+                << "stage " << stage << ", before number " << number << ": " << toBefore << " and " << toAfter
+                << " px from the markers on either side";
+        }
+}
+
 TEST(MapMarkerTest, MarkersAreOnScreenAndApart)
 {
     const auto& points = MapMarkerPoints();

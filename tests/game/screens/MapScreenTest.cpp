@@ -500,6 +500,39 @@ TEST_F(MapScreenTest, TheChoicesReportGoesToTheUserFolder)
     EXPECT_FALSE(std::filesystem::exists("_choices.txt"));
 }
 
+// Each board of `boardOf` (stages 2 to 8) stands on its building (the
+// picture at its point) and shows letters at least 8 px tall that are
+// `lighter` levels of luma lighter than the board.
+void ExpectNameBoardsRead(MemoryImage& shot, Rect (*boardOf)(int), const Image* const (&pictures)[7],
+                          const Point (&at)[7], int lighter)
+{
+    const uint32_t* bits = shot.GetBits();
+    auto luma = [](uint32_t c) { return (int((c >> 16) & 255) * 3 + int((c >> 8) & 255) * 6 + int(c & 255)) / 10; };
+    for (int stage = 2; stage <= kMapStages; ++stage) {
+        SCOPED_TRACE(stage);
+        const Rect board = boardOf(stage);
+        ASSERT_GT(board.mWidth, 0);
+        const Image* picture = pictures[stage - 2];
+        ASSERT_NE(picture, nullptr);
+        const Rect building(at[stage - 2].mX, at[stage - 2].mY, picture->GetWidth(), picture->GetHeight());
+        EXPECT_EQ(board.Intersection(building), board) << "the board stands on its building";
+        std::vector<int> lumas;
+        for (int y = board.mY; y < board.mY + board.mHeight; ++y)
+            for (int x = board.mX; x < board.mX + board.mWidth; ++x)
+                lumas.push_back(luma(bits[y * shot.mWidth + x]));
+        std::nth_element(lumas.begin(), lumas.begin() + lumas.size() / 2, lumas.end());
+        const int boardLuma = lumas[lumas.size() / 2];
+        int top = board.mY + board.mHeight, bottom = -1;
+        for (int y = board.mY; y < board.mY + board.mHeight; ++y)
+            for (int x = board.mX; x < board.mX + board.mWidth; ++x)
+                if (luma(bits[y * shot.mWidth + x]) >= boardLuma + lighter) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(bottom - top + 1, 8) << "letters clearly lighter than the board (" << boardLuma << ")";
+    }
+}
+
 // A closed building's name reads at 1:1: its letters stand at least 8 pixels
 // tall and well lighter than their board, and the board stays on its
 // building's picture.
@@ -510,35 +543,27 @@ TEST_F(MapScreenTest, ClosedBuildingsNamesReadAtOneToOne)
         return;
     map->mDustTicks = 500; // no dust over a board
     auto shot = KovaTest::Screenshot(*mApp);
-    const uint32_t* bits = shot->GetBits();
-    auto luma = [](uint32_t c) { return (int((c >> 16) & 255) * 3 + int((c >> 8) & 255) * 6 + int(c & 255)) / 10; };
-    const Image* pictures[] = {IMAGE_MAP_BOARDWALK_DINGY, IMAGE_MAP_SALOON_DINGY,    IMAGE_MAP_CITY_DINGY,
-                               IMAGE_MAP_CIRCUS_DINGY,    IMAGE_MAP_SPORTSBAR_DINGY, IMAGE_MAP_BEACHHUT_DINGY,
-                               IMAGE_MAP_PAGODA_DINGY};
+    const Image* const pictures[] = {IMAGE_MAP_BOARDWALK_DINGY, IMAGE_MAP_SALOON_DINGY,    IMAGE_MAP_CITY_DINGY,
+                                     IMAGE_MAP_CIRCUS_DINGY,    IMAGE_MAP_SPORTSBAR_DINGY, IMAGE_MAP_BEACHHUT_DINGY,
+                                     IMAGE_MAP_PAGODA_DINGY};
     const Point closedAt[] = {{640, 245}, {378, 156}, {243, 181}, {309, 288}, {183, 366}, {674, 405}, {240, 451}};
-    for (int stage = 2; stage <= kMapStages; ++stage) {
-        SCOPED_TRACE(stage);
-        const Rect board = MapScreen::ClosedSignRect(stage);
-        ASSERT_GT(board.mWidth, 0);
-        const Image* picture = pictures[stage - 2];
-        ASSERT_NE(picture, nullptr);
-        const Rect building(closedAt[stage - 2].mX, closedAt[stage - 2].mY, picture->GetWidth(), picture->GetHeight());
-        EXPECT_EQ(board.Intersection(building), board) << "the board stands on its building";
-        std::vector<int> lumas;
-        for (int y = board.mY; y < board.mY + board.mHeight; ++y)
-            for (int x = board.mX; x < board.mX + board.mWidth; ++x)
-                lumas.push_back(luma(bits[y * shot->mWidth + x]));
-        std::nth_element(lumas.begin(), lumas.begin() + lumas.size() / 2, lumas.end());
-        const int boardLuma = lumas[lumas.size() / 2];
-        int top = board.mY + board.mHeight, bottom = -1;
-        for (int y = board.mY; y < board.mY + board.mHeight; ++y)
-            for (int x = board.mX; x < board.mX + board.mWidth; ++x)
-                if (luma(bits[y * shot->mWidth + x]) >= boardLuma + 100) {
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        EXPECT_GE(bottom - top + 1, 8) << "letters clearly lighter than the board (" << boardLuma << ")";
-    }
+    ExpectNameBoardsRead(*shot, &MapScreen::ClosedSignRect, pictures, closedAt, 100);
+}
+
+// An opened building's name reads too: the map paints it on a board of
+// the painted sign's colour, letters at least 8 px tall and clearly lighter
+// (also where the selected level's light beam brightens the board).
+TEST_F(MapScreenTest, OpenedBuildingsNamesReadAtOneToOne)
+{
+    MapScreen* map = Begin(120);
+    if (!map)
+        return;
+    auto shot = KovaTest::Screenshot(*mApp);
+    const Image* const pictures[] = {IMAGE_MAP_BOARDWALK_SHINY, IMAGE_MAP_SALOON_SHINY,    IMAGE_MAP_CITY_SHINY,
+                                     IMAGE_MAP_CIRCUS_SHINY,    IMAGE_MAP_SPORTSBAR_SHINY, IMAGE_MAP_BEACHHUT_SHINY,
+                                     IMAGE_MAP_PAGODA_SHINY};
+    const Point openAt[] = {{640, 234}, {378, 146}, {243, 171}, {309, 288}, {187, 339}, {673, 400}, {240, 451}};
+    ExpectNameBoardsRead(*shot, &MapScreen::OpenSignRect, pictures, openAt, 70);
 }
 
 TEST_F(MapScreenTest, Screenshots)

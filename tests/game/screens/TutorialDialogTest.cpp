@@ -390,6 +390,19 @@ TEST_F(TutorialDialogTest, RowsAndSizes)
             total += r.mHeight + r.mSpacing;
         EXPECT_EQ(dialog.mContentHeight, total);
     }
+    {
+        // The recipe book names the recipe over its text, clearly apart from it.
+        TutorialDialog dialog(false);
+        dialog.mIndexMode = true;
+        dialog.AddSymbol("Name", 0);
+        dialog.NewRow();
+        dialog.AddTextLine("Its text");
+        dialog.AddPiece(new Block(60, 30));
+        dialog.Layout();
+        ASSERT_EQ(dialog.mRows.size(), 3u);
+        EXPECT_EQ(dialog.mRows[0].mSpacing, 18);
+        EXPECT_EQ(dialog.mRows[1].mSpacing, 20);
+    }
 }
 
 TEST_F(TutorialDialogTest, SteppingThroughPagesAndRecipes)
