@@ -477,6 +477,7 @@ bool WriteFileBytes(const std::string& path, const void* data, int64_t size)
     if (size < 0 || (size > 0 && data == nullptr))
         return false;
     CreateFolders(PathFolder(path, false));
+    (void)FileWriteHook(path);
     std::string tempPath;
     const int fd = CreateTempBeside(path, tempPath);
     if (fd < 0)

@@ -21,6 +21,7 @@
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/render/SDLDisplay.h"
 #include "OruLib/FileUtil.h"
+#include "OruLib/Trace.h"
 
 namespace Kova {
 
@@ -77,6 +78,9 @@ int ThreadTrampoline(void* data)
 
 PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app)
 {
+    // The support library's log reaches the system log from here on (it stays
+    // installed: the writer is a plain function that outlives every platform).
+    SetSystemLogWriter(LogToSystem);
     SDL_SetHint(SDL_HINT_VIDEO_MAC_FULLSCREEN_SPACES, "0");
     // The software display writes into the window's surface: kept in plain
     // memory that goes to the window system as it is, not an OpenGL texture
