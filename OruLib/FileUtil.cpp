@@ -500,6 +500,7 @@ bool WriteFileBytes(const std::string& linkOrPath, const void* data, int64_t siz
     if (size < 0 || (size > 0 && data == nullptr))
         return false;
     CreateFolders(PathFolder(linkOrPath, false));
+    (void)FileWriteHook(linkOrPath);
     std::string path;
     if (!WriteTarget(linkOrPath, path))
         return false;

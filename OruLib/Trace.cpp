@@ -3,6 +3,7 @@
 #include "OruLib/FileUtil.h"
 #include "OruLib/TextUtil.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,8 @@ std::mutex gTraceMutex;
 FILE* gTraceFile = nullptr;
 int32_t gTraceCount = 0; // characters written to the current file
 int32_t gTraceIndex = 1; // the open file is "trace<index + 1>.txt"
+// The loading thread logs too; the platform installs the writer before it starts.
+std::atomic<SystemLogWriter> gSystemLogWriter = nullptr;
 
 // Opens the next trace file unless one is open; false when it cannot be.
 bool OpenTraceFile()
@@ -85,7 +88,16 @@ void LogText(const char* format, ...)
     va_start(args, format);
     const std::string text = FormatNarrowV(format, args);
     va_end(args);
-    std::fprintf(stderr, "%s\n", text.c_str());
+    const std::string line = text + "\n";
+    if (SystemLogWriter writer = gSystemLogWriter.load())
+        writer(line.c_str());
+    else
+        std::fputs(line.c_str(), stderr);
+}
+
+void SetSystemLogWriter(SystemLogWriter writer)
+{
+    gSystemLogWriter.store(writer);
 }
 
 } // namespace Kova

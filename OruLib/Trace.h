@@ -13,7 +13,13 @@ void TraceText(const std::string& text);
 void TracePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Closes the trace file; the next trace reopens (and overwrites) the same file.
 void TraceClose();
-// Writes formatted text as one line to the system log (standard error).
+// Writes formatted text as one line to the system log: through the writer
+// the platform installs, or to standard error before there is one.
 void LogText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Takes the text of one log line, its newline included.
+using SystemLogWriter = void (*)(const char* text);
+// Installs the writer LogText hands its lines to (null: standard error).
+void SetSystemLogWriter(SystemLogWriter writer);
 
 } // namespace Kova

@@ -118,6 +118,7 @@ KovaAppBase::~KovaAppBase()
     delete mResourceManager;
     mResourceManager = nullptr;
     ImageRegistry::Get().FreeSharedImages();
+    ShutdownImageLibrary(); // the last decoded pictures are gone
     ReleaseAudio();
     mPlatform->DestroyDisplay();
     ImageRegistry::Get().SetHost(nullptr);

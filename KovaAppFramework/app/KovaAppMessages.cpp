@@ -58,7 +58,7 @@ bool KovaAppBase::PostAppMessage(int type, int param, int x, int y, int* passOn)
         if (type == AppMsg_KeyDown)
             HandleDebugKey(param);
         else if (type == AppMsg_Char)
-            HandleDemoPlaybackKey(static_cast<signed char>(param));
+            HandleDemoPlaybackKey(param); // the whole character: a letter's low byte is no key
     }
     AppMessage msg;
     msg.mType = type;

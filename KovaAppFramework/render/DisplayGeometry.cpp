@@ -20,9 +20,9 @@ Rect ComputePresentRect(int modeWidth, int modeHeight, int displayWidth, int dis
         return rect;
     }
     // A desktop narrower than the picture keeps the whole rectangle. A window
-    // is held to the picture's aspect; one that got another shape all the
-    // same (a window manager that ignores the constraint, or none) shows the
-    // picture undistorted, with bars above and below.
+    // may take any shape (it is given only a minimum size: SDL has no aspect
+    // constraint), so one wider than the picture shows it undistorted with
+    // bars at the sides (above), and one taller with bars above and below.
     if (desktopFullscreen)
         return rect;
     int height = static_cast<int>(static_cast<float>(modeWidth) / aspect);

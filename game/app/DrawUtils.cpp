@@ -154,6 +154,20 @@ int DrawStringRightAligned(Graphics& g, const DualString& text, int rightX, int 
     return left;
 }
 
+DualString FitStringToWidth(const Graphics& g, const DualString& text, int width)
+{
+    if (g.StringWidth(text) <= width)
+        return text;
+    const DualString ellipsis("...");
+    for (int32_t kept = text.Length() - 1; kept > 0; --kept) {
+        DualString cut = text.Substr(0, kept);
+        cut += ellipsis;
+        if (g.StringWidth(cut) <= width)
+            return cut;
+    }
+    return ellipsis;
+}
+
 int DrawTextBox(Graphics& g, const DualString& text, int x, int y, int width, int height, int justification,
                 int fontKind)
 {

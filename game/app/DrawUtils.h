@@ -48,6 +48,9 @@ void DrawStringCentered(Graphics& g, const DualString& text, int x, int y);
 void DrawStringCentered2(Graphics& g, const DualString& text, int x, int y);
 // The text ending at rightX; returns where it starts.
 int DrawStringRightAligned(Graphics& g, const DualString& text, int rightX, int y);
+// The text as it fits in the width with the current font: whole, or cut and
+// ended with "..." (only "..." when not even one letter fits).
+DualString FitStringToWidth(const Graphics& g, const DualString& text, int width);
 // A framed, word-wrapped text box in one of four font kinds; returns the
 // text height plus the frame's extra, or 10 for an unknown kind.
 int DrawTextBox(Graphics& g, const DualString& text, int x, int y, int width, int height, int justification,

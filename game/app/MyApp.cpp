@@ -8,6 +8,7 @@
 #include "game/board/Board.h"
 #include "game/items/CoordParser.h"
 #include "game/items/ItemCombiner.h"
+#include "game/items/ItemTypeUtils.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
 #include "game/progress/HighScoreMgr.h"
@@ -117,9 +118,11 @@ void MyApp::ConfigureResources()
 
 MyApp::~MyApp()
 {
-    // The coordinate records die with their parser: nothing may read them after.
-    if (gItemCoords == mCoordParser->GetItems().data())
+    // The coordinate records and display types die with their parser: nothing may read them after.
+    if (gItemCoords == mCoordParser->GetItems().data()) {
         gItemCoords = nullptr;
+        SetItemDisplayTypeSource(nullptr);
+    }
     mProfileMgr.reset();
     mHighScoreMgr.reset();
     mGameParser.reset();

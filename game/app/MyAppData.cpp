@@ -7,6 +7,7 @@
 #include "game/items/CoordParser.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
+#include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/ToasterItem.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/resources/StringIds.h"
@@ -172,6 +173,8 @@ void MyApp::LoadData()
                   [&coords] { return coords.GetErrorText(); }, "Coords.xml error");
     mStartSteps.push_back("coords");
     gItemCoords = coords.GetItems().data();
+    // The belt's and the toaster's looks of an item come from the same file.
+    SetItemDisplayTypeSource(&coords);
     // The prototypes' nested-kind links read the belt flags of the records.
     gItemCombiner.Clear();
     RegisterToasterItem();

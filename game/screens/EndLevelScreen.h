@@ -181,6 +181,10 @@ public:
     int RatingLineWidth(int stars) const;
     /// Where the rating line starts in the mood box.
     int RatingLineX() const;
+    /// The level's end brings an expert or perfect badge onto the mood box.
+    bool ShowsBadge() const;
+    /// Where the mood rows' slots end: short of the badge's column when there is a badge.
+    int MoodRowsRight() const;
 
 private:
     void Advance();
@@ -197,7 +201,11 @@ private:
 
     // Drawing helpers (EndLevelScreenDraw.cpp).
     void DrawTallyRows(Graphics* g, const Rect& box, int rowsShown, int fadingRow, int fadeAlpha);
-    void DrawMoodRows(Graphics* g, int originX, int boxRight);
+    void DrawMoodRows(Graphics* g, int originX, int rowsRight);
+    /// The room a badge takes at the mood box's right beyond the rows' usual margin.
+    int BadgeColumnWidth() const;
+    /// The rating line's width with `stars` stars and its margins, as it is placed.
+    int RatingLineRoom(int stars) const;
     void DrawRatingLine(Graphics* g, int y, int starsShown, float newestScale);
     int MoodLabelWidth() const;
     int StarsShown(float* newestScale) const;

@@ -53,6 +53,12 @@ constexpr int kCustomerStep = 21;
 constexpr int kNoRowLimit = 10000;
 /// Room the rating line leaves for a badge at the panel's right.
 constexpr int kBadgeRoom = 90;
+/// A badge stands this far from the box's right edge (its particle's place),
+/// and the rows end this far before it.
+constexpr int kBadgeRightMargin = 12;
+constexpr int kBadgeGap = 6;
+/// The rows' slots end this far from the box's right edge.
+constexpr int kSlotRightMargin = 32;
 /// The rating line keeps this far from the mood box's sides, clear of its rim.
 constexpr int kRatingInset = 24;
 constexpr int kMostStars = 5;
@@ -324,7 +330,7 @@ void EndLevelScreen::DrawMoodPanel(Graphics* g)
     for (const auto& group : mMoodGroups)
         largest = std::max(largest, group.size());
     const int limitWidth = kScreenWidth - 32;
-    int width = lw + int(largest) * kCustomerStep + 74;
+    int width = lw + int(largest) * kCustomerStep + 74 + BadgeColumnWidth();
     mMaxPerRow = kNoRowLimit;
     if (width > limitWidth)
     {
@@ -334,9 +340,12 @@ void EndLevelScreen::DrawMoodPanel(Graphics* g)
         width = limitWidth;
     }
     int labelExtra = 0;
-    // Few customers make a narrow box: it still holds the rating line at five stars.
-    const int minWidth = std::max(GameStrings::GetInt(StringId::kMoodRating, "MinBoxWidth", 0),
-                                  RatingLineWidth(kMostStars) + 2 * kRatingInset);
+    // Few customers make a narrow box: it still holds the rating line at five
+    // stars, and beside it the room the line leaves for a badge.
+    int minWidth = std::max(GameStrings::GetInt(StringId::kMoodRating, "MinBoxWidth", 0),
+                            RatingLineWidth(kMostStars) + 2 * kRatingInset);
+    if (ShowsBadge())
+        minWidth = std::max(minWidth, kRatingInset + RatingLineRoom(kMostStars) + kBadgeRoom);
     if (minWidth > width)
     {
         labelExtra = std::clamp(118 - lw, 0, minWidth - width);
@@ -344,11 +353,25 @@ void EndLevelScreen::DrawMoodPanel(Graphics* g)
     }
     mMoodBoxRect = Rect((kScreenWidth - width) / 2, kMoodBoxY, width, kMoodBoxHeight);
     DrawCheckerBox(g, mMoodBoxRect);
-    DrawMoodRows(g, mMoodBoxRect.mX + lw + 32 + labelExtra, mMoodBoxRect.mX + mMoodBoxRect.mWidth);
+    DrawMoodRows(g, mMoodBoxRect.mX + lw + 32 + labelExtra, MoodRowsRight());
     g->SetTintImages(false);
 }
 
-void EndLevelScreen::DrawMoodRows(Graphics* g, int originX, int boxRight)
+int EndLevelScreen::BadgeColumnWidth() const
+{
+    // The badge keeps its margin from the box's right and a gap from the rows.
+    if (!ShowsBadge())
+        return 0;
+    Image* badge = mPerfect ? IMAGE_LS_BADGE_PERFECT : IMAGE_LS_BADGE_EXPERT;
+    return ImageWidth(badge) + kBadgeRightMargin + kBadgeGap - kSlotRightMargin;
+}
+
+int EndLevelScreen::MoodRowsRight() const
+{
+    return mMoodBoxRect.mX + mMoodBoxRect.mWidth - BadgeColumnWidth() - kSlotRightMargin;
+}
+
+void EndLevelScreen::DrawMoodRows(Graphics* g, int originX, int rowsRight)
 {
     Image* slot = IMAGE_LS_SERVICE_SLOT;
     Image* star = IMAGE_LS_STAR_MEDIUM;
@@ -378,7 +401,7 @@ void EndLevelScreen::DrawMoodRows(Graphics* g, int originX, int boxRight)
         }
         if (slot)
             g->DrawImageTiledBox(
-                Rect(originX, rowTop, std::max(shown * kCustomerStep + 10, boxRight - originX - 32), slotHeight), slot);
+                Rect(originX, rowTop, std::max(shown * kCustomerStep + 10, rowsRight - originX), slotHeight), slot);
         for (int i = 0; i < shown; ++i)
             DrawPicture(g, cells, originX + 5 + i * kCustomerStep, rowTop + slotHeight - 1 - cellHeight,
                         std::clamp(group[size_t(i)]->GetStatsType(), 0, kCustomerCells - 1));
@@ -410,9 +433,14 @@ int EndLevelScreen::RatingLineWidth(int stars) const
     return TextWidth(mBadgeFont.get(), RatingLabel()) + 8 + stars * (ImageWidth(IMAGE_LS_STAR_BIG) - 2);
 }
 
+int EndLevelScreen::RatingLineRoom(int stars) const
+{
+    return TextWidth(mBadgeFont.get(), RatingLabel()) + stars * ImageWidth(IMAGE_LS_STAR_BIG) + 28;
+}
+
 int EndLevelScreen::RatingLineX() const
 {
-    const int lineWidth = TextWidth(mBadgeFont.get(), RatingLabel()) + mRating * ImageWidth(IMAGE_LS_STAR_BIG) + 28;
+    const int lineWidth = RatingLineRoom(mRating);
     const Rect& box = mMoodBoxRect;
     int x = box.mX + (box.mWidth - lineWidth) / 2;
     if (mPerfect || mExpert)

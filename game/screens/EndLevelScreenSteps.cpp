@@ -277,6 +277,15 @@ void EndLevelScreen::FinishStars()
     NextBadgeStep();
 }
 
+bool EndLevelScreen::ShowsBadge() const
+{
+    if (mMode == LEVEL_MODE_CHALLENGE)
+        return false;
+    if (mMode == LEVEL_MODE_RELAX)
+        return mPerfect;
+    return mGoalReached && (mPerfect || mExpert);
+}
+
 void EndLevelScreen::NextBadgeStep()
 {
     ++mSubStep;

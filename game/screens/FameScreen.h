@@ -188,7 +188,14 @@ private:
     void DrawTrophyPage(Graphics* g);
     void DrawTrophy(Graphics* g, TrophyInfo* trophy, int x, int y, int slot);
     void DrawTable(Graphics* g);
-    void DrawCell(Graphics* g, int row, int column, int y);
+    /// A cell's text; a name is cut to end at nameRight.
+    void DrawCell(Graphics* g, int row, int column, int y, int nameRight);
+    /// A cell's text as the current font can draw it.
+    DualString CellText(const Graphics& g, int row, int column) const;
+    /// Where the column's text starts with the current font.
+    int CellLeft(const Graphics& g, int column, const DualString& text) const;
+    /// Where the names must end: short of the second column's leftmost text.
+    int NameColumnRight(const Graphics& g) const;
     void DrawStatusText(Graphics* g);
     void DrawSigns(Graphics* g);
     void DrawTabs(Graphics* g);

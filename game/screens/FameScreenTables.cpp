@@ -38,6 +38,8 @@ constexpr int kHeaderY = 233;
 constexpr int kFirstRowY = 271;
 constexpr int kTitleX = 400;
 constexpr int kTitleY = 200;
+/// Room kept between a name and the next column's text.
+constexpr int kNameGap = 12;
 constexpr uint32_t kRowColor = 0xBD4244;
 constexpr uint32_t kTitleColor = 0x343432;
 /// Challenge level buttons; the rows stand 39 apart so that the upper
@@ -191,11 +193,12 @@ void FameScreen::DrawTable(Graphics* g)
         DrawStringCentered(*g, mColumnHeaders[size_t(c)], mColumnX[size_t(c)], kHeaderY);
     g->SetColor(Color(kRowColor));
     g->SetFont(mInkMedium ? mInkMedium.get() : FONT_MEDIUM);
+    const int nameRight = NameColumnRight(*g);
     int y = kFirstRowY;
     for (int row = 0; row < kRows; ++row, y += mRowHeight) {
         g->DrawString(DualString(FormatNarrow("%d)", row + 1).c_str()), GetRankX(row), y);
         for (int c = 0; c < kColumns; ++c)
-            DrawCell(g, row, c, y);
+            DrawCell(g, row, c, y, nameRight);
         const int medal = mRowMedal[size_t(row)];
         if (mMedalColumn >= 0 && medal >= 0 && medal <= 2) {
             Image* image = ResourceIds::GetImageById(IMAGE_FAME_BRONZE_ID + medal);
@@ -221,16 +224,39 @@ void FameScreen::LayoutStatsLine(int labelWidth, int centre, int& labelX, int& v
     }
 }
 
-void FameScreen::DrawCell(Graphics* g, int row, int column, int y)
+DualString FameScreen::CellText(const Graphics& g, int row, int column) const
 {
-    const DualString text = g->GetFont()->WithMissingCharsReplaced(mCells[size_t(row)][size_t(column)], '?');
+    return g.GetFont()->WithMissingCharsReplaced(mCells[size_t(row)][size_t(column)], '?');
+}
+
+int FameScreen::CellLeft(const Graphics& g, int column, const DualString& text) const
+{
+    switch (mColumnJustify[size_t(column)]) {
+    case -1: return mColumnLeft[size_t(column)];
+    case 1: return mColumnRight[size_t(column)] - g.StringWidth(text);
+    default: return mColumnX[size_t(column)] - g.StringWidth(text) / 2;
+    }
+}
+
+int FameScreen::NameColumnRight(const Graphics& g) const
+{
+    int right = kScreenWidth;
+    for (int row = 0; row < kRows; ++row) {
+        const DualString text = CellText(g, row, 1);
+        if (!text.IsEmpty())
+            right = std::min(right, CellLeft(g, 1, text) - kNameGap);
+    }
+    return right;
+}
+
+void FameScreen::DrawCell(Graphics* g, int row, int column, int y, int nameRight)
+{
+    DualString text = CellText(*g, row, column);
     if (text.IsEmpty())
         return;
-    switch (mColumnJustify[size_t(column)]) {
-    case -1: g->DrawString(text, mColumnLeft[size_t(column)], y); break;
-    case 1: DrawStringRightAligned(*g, text, mColumnRight[size_t(column)], y); break;
-    default: DrawStringCentered(*g, text, mColumnX[size_t(column)], y); break;
-    }
+    if (column == 0)
+        text = FitStringToWidth(*g, text, nameRight - CellLeft(*g, 0, text));
+    g->DrawString(text, CellLeft(*g, column, text), y);
 }
 
 void FameScreen::DrawCustomLine(Graphics* g, int /*id*/, int line, int y, DualString& label, int /*x*/, int textY)

@@ -135,6 +135,9 @@ int ThreadTrampoline(void* data)
 
 PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app), mStartFolder(StartFolder())
 {
+    // The support library's log reaches the system log from here on (it stays
+    // installed: the writer is a plain function that outlives every platform).
+    SetSystemLogWriter(LogToSystem);
     SDL_SetHint(SDL_HINT_VIDEO_MAC_FULLSCREEN_SPACES, "0");
     // The software display writes into the window's surface: kept in plain
     // memory that goes to the window system as it is, not an OpenGL texture

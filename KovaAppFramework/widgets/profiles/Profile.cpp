@@ -29,6 +29,7 @@ void Profile::SetProfileFolder(const std::string& path, bool playingDemo)
     if (playingDemo)
         return;
     CreateFolders(GetUserDataFolder() + gProfileFolder);
+    (void)FolderCreatedHook(GetUserDataFolder() + gProfileFolder);
     if (!GetSaveNotices().AreSavesLocked()) // an unreadable user-data folder was told already
         (void)NoteIfFolderUnreadable(GetUserDataFolder() + gProfileFolder);
 }

@@ -4,6 +4,9 @@
 // parameters file ends it with a failure status too. Once read, the string
 // table gives the framework its dialog, profile and message texts.
 
+#include "game/items/Item.h"
+#include "game/items/ItemTypeUtils.h"
+#include "game/kitchen/Toaster.h"
 #include "game/progress/StoryParser.h"
 #include "game/resources/StringIds.h"
 #include "KovaAppFramework/resources/GameStrings.h"
@@ -155,6 +158,26 @@ TEST_F(StartDataTest, MissingParametersEndWithAFailure)
     }
     EXPECT_TRUE(HasStep(app, "itemdb"));
     EXPECT_FALSE(HasStep(app, "params"));
+}
+
+TEST_F(StartDataTest, LoadedCoordinatesGiveTheBeltAndToasterLooksUntilTheAppEnds)
+{
+    MendCoords();
+    {
+        WorkingFolder folder(mFolder);
+        StartApp app;
+        LoadExpectingNoEnd(app);
+        ASSERT_TRUE(app.mBoxes.empty());
+        EXPECT_EQ(Toaster::GetToasterDisplayType(ITEM_Bread), ITEM_BreadSide);
+        EXPECT_EQ(Toaster::GetToasterDisplayType(ITEM_Waffle), ITEM_WaffleSide);
+        RefHandle<Item> tomato(new Item(ITEM_Tomato));
+        EXPECT_TRUE(tomato->SetDisplayName("belt", ""));
+        EXPECT_EQ(tomato->mDisplayType, ITEM_TomatoConveyor);
+        EXPECT_TRUE(tomato->SetDisplayName("", "belt"));
+        EXPECT_EQ(tomato->mDisplayType, ITEM_Tomato);
+    }
+    // The table went with its parser: an item looks like itself again.
+    EXPECT_EQ(FindItemDisplayType("toaster", ITEM_Bread), ITEM_Bread);
 }
 
 /// The framework's texts that loading the strings sets, put back at the end.

@@ -557,6 +557,51 @@ TEST_F(EndLevelScreenTest, RatingLineStaysInsideANarrowMoodBox)
     }
 }
 
+// An expert or perfect badge, with its bonus below it, stands in a column of
+// its own at the mood box's right: clear of the rows' slots and of the
+// rating line, however many customers widen the box.
+TEST_F(EndLevelScreenTest, BadgeStandsClearOfTheMoodRowsAndTheRatingLine)
+{
+    if (!Begin(20))
+        return;
+    struct Case
+    {
+        const char* mName;
+        int mMode;
+        std::vector<int> mMoods;
+        int mKind;
+    };
+    const Case cases[] = {
+        {"expert, few customers", LEVEL_MODE_ADVENTURE, Moods({{5, 3}, {4, 2}}), BadgeParticle::kExpert},
+        {"perfect, few customers", LEVEL_MODE_ADVENTURE, Moods({{5, 4}}), BadgeParticle::kPerfect},
+        {"expert, a box at full width", LEVEL_MODE_ADVENTURE, Moods({{5, 40}, {4, 30}, {3, 1}}),
+         BadgeParticle::kExpert},
+        {"perfect relax round", LEVEL_MODE_RELAX, Moods({{5, 12}}), BadgeParticle::kPerfect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        BoardSetup setup;
+        setup.mMode = c.mMode;
+        setup.mMoods = c.mMoods;
+        EndLevelScreen* screen = Show(setup);
+        ASSERT_NE(screen, nullptr);
+        for (int n = 0; n < 2000 && screen->mStep != EndLevelScreen::kStepBadge; ++n)
+            ASSERT_TRUE(mApp->UpdateOnce());
+        auto* badge = dynamic_cast<BadgeParticle*>(screen->mParticles->FindParticleOfKind(PARTICLE_MINIBADGE));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->mBadgeKind, c.mKind);
+        (void)KovaTest::Screenshot(*mApp); // lays the mood box out
+        const Rect& box = screen->mMoodBoxRect;
+        const int badgeLeft = int(badge->mX) - badge->mImage->GetWidth() / 2;
+        const int textLeft = badge->mText.IsEmpty() ? badgeLeft : std::min(badgeLeft, int(badge->mTextX));
+        EXPECT_LE(screen->MoodRowsRight(), textLeft) << "the rows run under the badge";
+        EXPECT_LE(screen->RatingLineX() + screen->RatingLineWidth(screen->mRating), textLeft);
+        EXPECT_LE(int(badge->mX) + badge->mImage->GetWidth() / 2, box.mX + box.mWidth);
+        EXPECT_GE(box.mX, 0);
+        EXPECT_LE(box.mX + box.mWidth, 800);
+    }
+}
+
 // A round's title names the meal the board was loaded with: with rotating
 // meals that is the mode level's meal (the Saloon, the third, serves
 // dinner), whatever meal the Relax screen remembers.

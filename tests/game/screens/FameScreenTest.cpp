@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -373,6 +374,61 @@ TEST_F(FameScreenTest, AdventureRowsShowTheFinishedLevelAndTheSecondGame)
     EXPECT_TRUE(screen->mRowMarked[1]);
     EXPECT_EQ(screen->GetRankX(8), 80 - 25);
     EXPECT_EQ(screen->GetRankX(9), 80 - 35) << "\"10)\" starts 10 pixels further left";
+}
+
+// The widest name a player can type, beside the widest score: in every
+// table that lists players the name is cut short of the score.
+TEST_F(FameScreenTest, AWideNameStaysInItsColumn)
+{
+    if (!Begin())
+        return;
+    HighScoreMgr& scores = *mApp->mHighScoreMgr;
+    struct Table
+    {
+        const char* mName;
+        int mTab;
+        HighScoreList& mList;
+    };
+    const Table tables[] = {{"adventure", FameScreen::kAdventureTab, scores.mAdventureList},
+                            {"challenge level 1", FameScreen::kLevelTab, scores.mChallengeLists[0]},
+                            {"relax", FameScreen::kRelaxTab, scores.mRelaxList}};
+    for (const Table& table : tables) {
+        SCOPED_TRACE(table.mName);
+        ASSERT_FALSE(table.mList.mEntries.empty());
+        table.mList.mEntries[0]->mName = DualString(std::string(30, 'W'));
+        table.mList.mEntries[0]->mScore = 9999999;
+    }
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const int width = mApp->mWidth;
+    // The leftmost and rightmost pixel columns that hiding the cell changes
+    // (a name is cut by the scores: the score is measured without the name).
+    const auto cellSpan = [&](int column, const Picture& with) {
+        const DualString kept = screen->mCells[0][size_t(column)];
+        screen->mCells[0][size_t(column)] = DualString();
+        const Picture without = Shot(*mApp);
+        screen->mCells[0][size_t(column)] = kept;
+        std::pair<int, int> span(width, -1);
+        for (size_t i = 0; i < with.size(); ++i)
+            if (with[i] != without[i]) {
+                span.first = std::min(span.first, int(i) % width);
+                span.second = std::max(span.second, int(i) % width);
+            }
+        return span;
+    };
+    for (const Table& table : tables) {
+        SCOPED_TRACE(table.mName);
+        screen->SetTab(table.mTab, false);
+        ASSERT_EQ(screen->mCells[0][0].Length(), 30);
+        const auto [nameLeft, nameRight] = cellSpan(0, Shot(*mApp));
+        const DualString name = screen->mCells[0][0];
+        screen->mCells[0][0] = DualString();
+        const auto [scoreLeft, scoreRight] = cellSpan(1, Shot(*mApp));
+        screen->mCells[0][0] = name;
+        ASSERT_GE(nameRight, nameLeft) << "the name is drawn";
+        ASSERT_GE(scoreRight, scoreLeft) << "the score is drawn";
+        EXPECT_LE(nameRight + 6, scoreLeft) << "the name ends at " << nameRight << ", the score starts at " << scoreLeft;
+    }
 }
 
 TEST_F(FameScreenTest, StatisticsLineTooWideForTheLeftHalf)

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -403,7 +404,8 @@ TEST_F(StoryScreenTest, DeveloperKeys)
 
 // The data checks of the story file: every panel shows a picture that exists
 // (or the ship), and every text and bubble stays inside its panel with at
-// most three lines of narration or two of speech.
+// most three lines of narration or five of speech (a bubble in the narrow
+// sky beside a building), and no bubble covers the panel's narration.
 TEST_F(StoryScreenTest, EveryPanelOfTheGamesStoryFits)
 {
     StartGame(45);
@@ -413,8 +415,8 @@ TEST_F(StoryScreenTest, EveryPanelOfTheGamesStoryFits)
     ASSERT_EQ(parser.GetStoryCount(), 9);
     Font* font = FONT_MEDIUM;
     const int wide = font->StringWidth(DualString("W")) + 1;
-    const int twoLines = MeasureStoryText(font, wide, DualString("W W"));
     const int threeLines = MeasureStoryText(font, wide, DualString("W W W"));
+    const int fiveLines = MeasureStoryText(font, wide, DualString("W W W W W"));
     for (int s = 0; s < parser.GetStoryCount(); ++s) {
         for (int p = 0; p < parser.GetPanelCount(s); ++p) {
             const StoryPanel& panel = *parser.GetPanel(s, p);
@@ -428,6 +430,15 @@ TEST_F(StoryScreenTest, EveryPanelOfTheGamesStoryFits)
             // Bubbles are placed from the bubble area's top (10 below the
             // panel's) except in the ship, where the scene's top is their origin.
             const int bubbleTop = ship ? 0 : 10;
+            std::vector<Rect> narration;
+            for (const auto& element : panel)
+                if (element->mIsText) {
+                    const StoryTextItem item = MakeStoryText(*element);
+                    const StoryTextPlace place = PlaceStoryText(item, px, w, h, font);
+                    const int margin = item.mTint ? 10 : 0;
+                    narration.emplace_back(place.mLeft - margin, place.mTop - 2, place.mBoxWidth + 2 * margin,
+                                           place.mHeight + 10);
+                }
             for (const auto& element : panel) {
                 if (element->mIsText) {
                     EXPECT_FALSE(ship) << where << ": texts are not drawn in the ship";
@@ -449,8 +460,12 @@ TEST_F(StoryScreenTest, EveryPanelOfTheGamesStoryFits)
                     if (item.mPx1 > 0) {
                         EXPECT_TRUE(item.mPx1 > item.mX && item.mPx1 < item.mX + item.mWidth) << where;
                     }
-                    EXPECT_LE(MeasureStoryText(font, item.mWidth - 20, item.mText), twoLines)
+                    EXPECT_LE(MeasureStoryText(font, item.mWidth - 20, item.mText), fiveLines)
                         << where << ": " << element->mText.ToUtf8();
+                    const Rect bubble(px + item.mX, kStoryPanelTop + top, item.mWidth,
+                                      item.mHeight + (item.mPx1 > 0 ? 13 : 0));
+                    for (const Rect& text : narration)
+                        EXPECT_TRUE(bubble.Intersection(text).IsEmpty()) << where << ": the bubble covers the narration";
                 }
             }
         }

@@ -51,6 +51,31 @@ TEST_F(DemoControlsTest, PlaybackKeys)
     EXPECT_FALSE(mApp->mPaused);
 }
 
+// A typed character reaches the keys whole: a letter whose low byte is a
+// key's (Cyrillic a is 0x430, its low byte '0') does nothing.
+TEST_F(DemoControlsTest, TypedLettersBeyondAsciiAreNoKeys)
+{
+    struct Case {
+        int mChar;
+        double mMultiplier;
+        int mTarget;
+        bool mPaused;
+    };
+    const Case cases[] = {
+        {'0', 1.0, 100000, false}, {0x430, 1.0, 0, false}, {'+', 1.5, 0, false},   {0x42B, 1.0, 0, false},
+        {'p', 1.0, 0, true},       {0x450, 1.0, 0, false}, {0x470, 1.0, 0, false}, {0x434, 1.0, 0, false},
+    };
+    for (const Case& c : cases) {
+        mApp->mUpdateMultiplier = 1.0;
+        mApp->mFastForwardToUpdateNum = 0;
+        mApp->mPaused = false;
+        mApp->PostAppMessage(AppMsg_Char, c.mChar, 0, 0);
+        EXPECT_DOUBLE_EQ(mApp->mUpdateMultiplier, c.mMultiplier) << std::hex << c.mChar;
+        EXPECT_EQ(mApp->mFastForwardToUpdateNum, c.mTarget) << std::hex << c.mChar;
+        EXPECT_EQ(mApp->mPaused, c.mPaused) << std::hex << c.mChar;
+    }
+}
+
 TEST_F(DemoControlsTest, MarkersEndAFastForwardAndTravelInTheFile)
 {
     mApp->HandleDemoPlaybackKey('m');

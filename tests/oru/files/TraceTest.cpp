@@ -38,3 +38,30 @@ TEST(Trace, FilesAlternateAtTheLimitAndReopenAfterClose)
     TraceClose();
     SetUserDataFolder(oldUser);
 }
+
+namespace {
+
+std::string gLogged;
+
+void KeepLogLine(const char* text)
+{
+    gLogged += text;
+}
+
+} // namespace
+
+TEST(Trace, LogLinesGoToTheInstalledWriterElseToStandardError)
+{
+    gLogged.clear();
+    SetSystemLogWriter(KeepLogLine);
+    testing::internal::CaptureStderr();
+    LogText("%s could not be read", "a.dat");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(gLogged, "a.dat could not be read\n");
+
+    SetSystemLogWriter(nullptr);
+    testing::internal::CaptureStderr();
+    LogText("value %d", 7);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "value 7\n");
+    EXPECT_EQ(gLogged, "a.dat could not be read\n");
+}
