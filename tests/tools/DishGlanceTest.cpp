@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
-#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
-#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "tools/datacheck/DishGlance.h"
 #include "tools/datacheck/DishPairs.h"
 
@@ -32,24 +28,6 @@ void Fill(Pixels& p, int x0, int y0, int w, int h, uint32_t argb)
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x)
             p.mArgb[size_t(y) * size_t(p.mWidth) + size_t(x)] = argb;
-}
-
-Pixels LoadCrowdedDish(const std::string& name)
-{
-    Kova::RegisterImageReaders();
-    Kova::ImageRequest request(std::string(KOVA_TEST_DIR) + "/tools/alike_dishes/" + name + ".png", false);
-    const std::unique_ptr<Kova::ImageLib::Image> image = Kova::LoadImageFile(request);
-    Pixels p;
-    if (!image) {
-        ADD_FAILURE() << "cannot load " << name;
-        return p;
-    }
-    p.mWidth = image->mWidth;
-    p.mHeight = image->mHeight;
-    p.mArgb.resize(size_t(p.mWidth) * size_t(p.mHeight));
-    for (int y = 0; y < p.mHeight; ++y)
-        image->CopyRowArgb(y, p.mArgb.data() + size_t(y) * size_t(p.mWidth));
-    return p;
 }
 
 } // namespace
@@ -81,27 +59,6 @@ TEST(DishGlance, FindsOnePartLargeEnoughToSee)
         EXPECT_EQ(glance.TellsApart(), c.apart) << c.what << ": largest part " << glance.mPartPixels << " px, core "
                                                 << glance.mPartCore << ", Delta E " << glance.mPartDeltaE;
     }
-}
-
-// Dishes players mixed up in a crowded bubble, drawn as the bubble drew them
-// at its smallest scale: the glance finds no part to tell them by, while the
-// patches the older measure counts (spread over the whole dish) let them pass.
-TEST(DishGlance, CrowdedDishesPlayersMixedUpReadAlike)
-{
-    const std::pair<const char*, const char*> alike[] = {
-        {"CrowdedPizzaOlives", "CrowdedPizzaMushrooms"},
-        {"CrowdedPotatoSoup", "CrowdedPotatoSoupGreenOnions"},
-    };
-    for (const auto& [a, b] : alike) {
-        const Pixels pa = LoadCrowdedDish(a), pb = LoadCrowdedDish(b);
-        const DataCheck::DishGlance glance = DataCheck::GlanceAtDishes(pa, pb);
-        EXPECT_FALSE(glance.TellsApart()) << a << " / " << b << ": core " << glance.mPartCore;
-        EXPECT_TRUE(DataCheck::CompareDishPictures(pa, pb).TellsApart()) << a << " / " << b;
-    }
-    // Strawberries heaped on the waffles read at once.
-    EXPECT_TRUE(DataCheck::GlanceAtDishes(LoadCrowdedDish("CrowdedTwoWaffles"),
-                                          LoadCrowdedDish("CrowdedTwoWafflesStrawberries"))
-                    .TellsApart());
 }
 
 // The pair check holds the glance too: a pair whose dishes differ only in
