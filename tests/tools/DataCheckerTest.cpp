@@ -39,12 +39,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(mFolder); }
 
-    // One second of a sine at 22050 Hz, faded at both ends or not.
+    // One second of a sine at 22050 Hz, faded at both ends (in 23 ms, out in a quarter of a second) or not.
     void WriteWav(const std::string& name, double freq, double level, double dc, bool faded)
     {
         std::vector<double> s(22050);
         for (size_t i = 0; i < s.size(); ++i) {
-            const double fade = faded ? std::min({1.0, i / 500.0, (s.size() - 1 - i) / 500.0}) : 1.0;
+            const double fade = faded ? std::min({1.0, i / 500.0, (s.size() - 1 - i) / 5500.0}) : 1.0;
             s[i] = fade * level * std::sin(2 * M_PI * freq * i / 22050) + dc;
         }
         WriteSamples(name, s, 1, 22050);
@@ -124,14 +124,17 @@ TEST_F(DataCheckerTest, EachFaultIsNamedWithFileAndId)
         "images/missing.png: IMAGE_M: missing or not a readable picture",
         "fonts/dejavu10.txt: FONT_F: lacks characters of Latin-1",
         "sounds/loud.wav: SOUND_L: peak -0.00 dBFS is above -1 dBFS",
-        "sounds/loud.wav: SOUND_L: starts at 2.00% and ends at 73.45% of full scale (at most 2.5% and 1%)",
+        "sounds/loud.wav: SOUND_L: starts at 2.00% and ends at 73.45% of full scale (at most 1% each: a larger step "
+        "clicks)",
         "sounds/loud.wav: SOUND_L: DC offset 1.92% (below 0.5%)",
         "sounds/loud.wav: SOUND_L: ends on a held offset of 1.90% before it fades (below 0.5%)",
+        "sounds/loud.wav: SOUND_L: stops dead: holds its level 1.00 s, then falls from 10 to 40 dB below it in 0.00 s "
+        "(at least 0.05 after 0.5 s held)",
         "sounds/good.wav: SOUND_G: sounds almost the same as SOUND_T (spectra correlate 1.000); change one, or mark "
         "the pair match=SOUND_T if meant",
         // A tone at 440 Hz sounds 12 dB quieter than a louder one at 3 kHz.
-        "sounds/good.wav: SOUND_G: loudness -13.3 dB(A) is more than 10 dB below SOUND_L (-1.5 dB(A))",
-        "sounds/twin.wav: SOUND_T: loudness -13.3 dB(A) is more than 10 dB below SOUND_L (-1.5 dB(A))",
+        "sounds/good.wav: SOUND_G: loudness -14.0 dB(A) is more than 10 dB below SOUND_L (-1.5 dB(A))",
+        "sounds/twin.wav: SOUND_T: loudness -14.0 dB(A) is more than 10 dB below SOUND_L (-1.5 dB(A))",
     }));
 }
 
@@ -182,6 +185,14 @@ TEST_F(DataCheckerTest, SoundsThatPlayBadlyAreNamed)
     WriteSamples("sounds/hole.wav", Tone(0.5, 1800, [&](double t) { return 0.1 * std::min({1.0, t / 0.05, (0.5 - t) / 0.05}); }), 1, 22050);
     // A loop whose tone ends half a cycle off: a jump at the loop point.
     WriteSamples("sounds/jump.wav", Tone(0.5, 1000.5, [&](double) { return 0.1; }), 1, 22050);
+    // A loop a twentieth of a cycle off: a step twice those beside it.
+    WriteSamples("sounds/seam.wav", Tone(0.5, 999.95, [&](double) { return 0.1; }), 1, 22050);
+    // Holds a second, then stops within 20 ms.
+    WriteSamples("sounds/stop.wav", Tone(1.0, 700, [&](double t) { return 0.2 * ramp(t, 1.0); }), 1, 22050);
+    // Starts on a step of 1.5% of full scale.
+    std::vector<double> step = Tone(0.5, 900, [&](double t) { return 0.2 * ramp(t, 0.5); });
+    step[0] = 0.015;
+    WriteSamples("sounds/step.wav", step, 1, 22050);
     // An alert (-14.8 dB(A)) quieter than SOUND_G (-13.3 dB(A)); the others sit below it.
     WriteSamples("sounds/alert.wav", Tone(0.5, 3800, [&](double t) { return 0.22 * ramp(t, 0.5); }), 1, 22050);
     EXPECT_EQ(Check("SOUND_G\tInit\tsound\tsounds/good.wav\tsynth=x\n"
@@ -190,13 +201,22 @@ TEST_F(DataCheckerTest, SoundsThatPlayBadlyAreNamed)
                     "SOUND_QUIET\tInit\tsound\tsounds/quiet.wav\tsynth=x\n"
                     "SOUND_HOLE\tInit\tsound\tsounds/hole.wav\tsynth=x loop=1\n"
                     "SOUND_JUMP\tInit\tsound\tsounds/jump.wav\tsynth=x loop=1\n"
+                    "SOUND_SEAM\tInit\tsound\tsounds/seam.wav\tsynth=x loop=1 match=SOUND_JUMP\n"
+                    "SOUND_STOP\tInit\tsound\tsounds/stop.wav\tsynth=x\n"
+                    "SOUND_STEP\tInit\tsound\tsounds/step.wav\tsynth=x\n"
                     "SOUND_ALERT\tInit\tsound\tsounds/alert.wav\tsynth=x alert=1\n"),
               (std::vector<std::string>{
-                  "sounds/late.wav: SOUND_LATE: starts late: first sample above -40 dBFS at 20.1 ms (within 2 ms)",
+                  "sounds/late.wav: SOUND_LATE: starts late: first sample above -40 dBFS at 20.1 ms (within 8 ms)",
                   "sounds/click.wav: SOUND_CLICK: clicks: falls 31.6 dB within 1 ms at 0.250 s (at most 20)",
-                  "sounds/jump.wav: SOUND_JUMP: jumps at the loop point: 9.59% of full scale (steps beside it 2.02%), "
-                  "falls 0.5 dB across it",
-                  "sounds/good.wav: SOUND_G: loudness -13.3 dB(A) is above the alert SOUND_ALERT (-14.8 dB(A)): alerts "
+                  "sounds/jump.wav: SOUND_JUMP: jumps at the loop point: 9.59% of full scale (steps beside it 2.02%, at "
+                  "most 2.84%), falls 0.5 dB across it",
+                  "sounds/seam.wav: SOUND_SEAM: jumps at the loop point: 4.28% of full scale (steps beside it 2.01%, at "
+                  "most 2.84%), falls 0.2 dB across it",
+                  "sounds/stop.wav: SOUND_STOP: stops dead: holds its level 1.00 s, then falls from 10 to 40 dB below it "
+                  "in 0.00 s (at least 0.05 after 0.5 s held)",
+                  "sounds/step.wav: SOUND_STEP: starts at 1.50% and ends at 0.01% of full scale (at most 1% each: a "
+                  "larger step clicks)",
+                  "sounds/good.wav: SOUND_G: loudness -14.0 dB(A) is above the alert SOUND_ALERT (-14.8 dB(A)): alerts "
                   "are the loudest",
                   "sounds/quiet.wav: SOUND_QUIET: loudness -38.0 dB(A) is more than 10 dB below SOUND_ALERT (-14.8 dB(A))",
               }));

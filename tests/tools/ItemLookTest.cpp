@@ -8,6 +8,7 @@
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
 #include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "tools/datacheck/DataChecker.h"
+#include "tools/datacheck/DishGlance.h"
 #include "tools/datacheck/ItemLook.h"
 #include "tools/datatable/ResourceTable.h"
 
@@ -247,6 +248,28 @@ TEST(DishLook, DishesPlayersMixedUpLookAlike)
         EXPECT_FALSE(look.TellsApart()) << a << " / " << b << ": " << look.mPatchPixels << " px in patches of "
                                         << look.mDrawnPixels;
     }
+}
+
+// Dishes players mixed up in a crowded bubble, drawn as the bubble drew them
+// at its smallest scale: the glance finds no part to tell them by, while the
+// patches the older measure counts (spread over the whole dish) let them pass.
+TEST(DishLook, CrowdedDishesPlayersMixedUpHaveNoPartApart)
+{
+    const std::pair<const char*, const char*> alike[] = {
+        {"CrowdedPizzaOlives", "CrowdedPizzaMushrooms"},
+        {"CrowdedPotatoSoup", "CrowdedPotatoSoupGreenOnions"},
+    };
+    for (const auto& [a, b] : alike) {
+        const Pixels pa = LoadFixture("../alike_dishes/" + std::string(a));
+        const Pixels pb = LoadFixture("../alike_dishes/" + std::string(b));
+        const DataCheck::DishGlance glance = DataCheck::GlanceAtDishes(pa, pb);
+        EXPECT_FALSE(glance.TellsApart()) << a << " / " << b << ": core " << glance.mPartCore;
+        EXPECT_TRUE(DataCheck::CompareDishPictures(pa, pb).TellsApart()) << a << " / " << b;
+    }
+    // Strawberries heaped on the waffles read at once.
+    EXPECT_TRUE(DataCheck::GlanceAtDishes(LoadFixture("../alike_dishes/CrowdedTwoWaffles"),
+                                          LoadFixture("../alike_dishes/CrowdedTwoWafflesStrawberries"))
+                    .TellsApart());
 }
 
 namespace {

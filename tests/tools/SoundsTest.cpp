@@ -8,6 +8,7 @@
 #include "tools/audiogen/OggWriter.h"
 #include "tools/audiogen/Songs.h"
 #include "tools/audiogen/Sounds.h"
+#include "tools/datacheck/DataChecker.h"
 #include "tools/datacheck/SoundMeasure.h"
 
 namespace {
@@ -42,9 +43,37 @@ TEST(Sounds, EveryKindStartsOnTheClickAtTheCommonLoudnessWithoutClicks)
         EXPECT_EQ(s.front(), 0.0f) << kind;
         EXPECT_EQ(s.back(), 0.0f) << kind;
         EXPECT_GE(stats.mOnset, 0.0) << kind;
-        EXPECT_LE(stats.mOnset, 0.0015) << kind;
+        EXPECT_LE(stats.mOnset, DataCheck::kMaxOnsetSeconds) << kind;
         EXPECT_LE(stats.mWorstFallDb, 15.0) << kind << " at " << stats.mWorstFallAt;
         EXPECT_LT(stats.mEndOffset, 0.005) << kind << " holds a level where it should fade out";
+        EXPECT_FALSE(stats.mHeldFor >= DataCheck::kHeldSeconds && stats.mLetGo < DataCheck::kMinLetGoSeconds)
+            << kind << " stops dead: held " << stats.mHeldFor << " s, let go in " << stats.mLetGo << " s";
+    }
+}
+
+// Sounds as the game's table asks for them that held a level and then
+// stopped within a few hundredths of a second: each lets go of it now.
+TEST(Sounds, HeldSoundsLetGo)
+{
+    const std::map<std::string, std::string> recipes[] = {
+        {{"synth", "sting"}, {"notes", "67,66,65,64"}, {"step", "0.35"}},
+        {{"synth", "pour"}, {"freq", "350"}, {"len", "1.2"}},
+        {{"synth", "blender"}, {"len", "1.5"}, {"freq", "90"}, {"slurp", "3"}},
+        {{"synth", "bubble"}, {"len", "1.5"}, {"rate", "14"}, {"freq", "400"}},
+        {{"synth", "ding"}, {"note", "79"}, {"timbre", "triangle"}},
+        {{"synth", "slide"}, {"from", "72"}, {"to", "60"}, {"len", "0.6"}},
+        {{"synth", "slide"}, {"from", "84"}, {"to", "72"}, {"len", "0.3"}},
+    };
+    for (const auto& recipe : recipes) {
+        Samples s;
+        std::string error;
+        ASSERT_TRUE(AudioGen::RenderSound(recipe, s, error)) << error;
+        const DataCheck::SoundStats stats = DataCheck::Measure(ToPcm(s));
+        EXPECT_GE(stats.mOnset, 0.0) << recipe.at("synth") << " is silent";
+        if (stats.mHeldFor >= DataCheck::kHeldSeconds) {
+            EXPECT_GE(stats.mLetGo, DataCheck::kMinLetGoSeconds)
+                << recipe.at("synth") << " held " << stats.mHeldFor << " s";
+        }
     }
 }
 

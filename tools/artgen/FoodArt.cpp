@@ -26,8 +26,8 @@ const Rgb kYolk = Hex(0xFFB81C), kSausage = Hex(0x9A4A2A), kWaffle = Hex(0xE4A64
 const Rgb kMilk = Hex(0xFAFAF6), kCoffee = Hex(0x24140C), kOJ = Hex(0xFF9A1A), kCola = Hex(0x4A2414);
 const Rgb kOrangeSoda = Hex(0xFF7A1A), kLime = Hex(0xB8E040), kVanilla = Hex(0xFFF0C8), kChoc = Hex(0x9A6440);
 const Rgb kStrawberry = Hex(0xFF8AAA), kFries = Hex(0xFFD050), kRing = Hex(0xE0A050), kCup = Hex(0xE8382E);
-const Rgb kHotChocolate = Hex(0xB06E40), kBreaded = Hex(0xC06A22), kPotatoSoup = Hex(0xECE2C0);
-const Rgb kChickenCrust = Hex(0xF2C35A);
+const Rgb kHotChocolate = Hex(0x8A4A26), kBreaded = Hex(0xC06A22), kPotatoSoup = Hex(0xECE2C0);
+const Rgb kChickenCrust = Hex(0xF2C35A), kSyrupPool = Hex(0x8E3A0C);
 const Rgb kGravy = Hex(0x947050), kRibSteakGrilled = Hex(0x4E2212);
 const Rgb kBowl = Hex(0xF2F4FA), kDonut = Hex(0xD89A50), kGreen = Hex(0x4AA83A), kCarrot = Hex(0xFF8A1C);
 
@@ -673,13 +673,24 @@ void MugTopping(cairo_t* cr, const Box& b, const std::string& flavour)
         Stroke(
             cr, [=](cairo_t* p) { Ellipse(p, m.cx(), cy, m.openRx() - 3, m.openRy - 2.5); }, Hex(0x6A3E1E), 1.4);
     } else if (flavour == "hotchocolate") {
-        // Three big marshmallows standing out of the cocoa.
-        static const unsigned kMallows[] = {0xFF4A8E, 0xFF8AB8, 0xFF4A8E, 0xFF8AB8, 0xFF3A80};
-        static const double kAt[][2] = {{-0.5, 0.1}, {0.45, 0.0}, {0.05, -0.55}, {-0.05, 0.45}, {0.0, -0.45}};
-        for (int i = 0; i < 5; ++i) {
-            const double x = m.cx() + kAt[i][0] * m.openRx(), y = cy + kAt[i][1] * m.openRy * 1.6 - 3;
-            auto piece = [=](cairo_t* p) { RoundRect(p, x - 6, y - 5, 12, 10, 3); };
-            FoodBody(cr, piece, Hex(kMallows[i]), 0);
+        // Cocoa to the brim and running down the mug's front, two small
+        // marshmallows afloat in it with cocoa all round them.
+        auto drip = [=](cairo_t* p) {
+            const double x = m.x0 + (m.x1 - m.x0) * 0.25, w = (m.x1 - m.x0) * 0.32;
+            cairo_move_to(p, x, cy);
+            cairo_line_to(p, x + w, cy);
+            cairo_line_to(p, x + w, cy + (m.bottom - m.top) * 0.5);
+            cairo_arc(p, x + w / 2, cy + (m.bottom - m.top) * 0.5, w / 2, 0, M_PI);
+            cairo_close_path(p);
+        };
+        FoodBody(cr, drip, kHotChocolate, 0.15);
+        static const double kAt[][2] = {{-0.5, 0.1}, {0.45, -0.1}};
+        static const unsigned kMallows[] = {0xFFFBF0, 0xFFB8D0};
+        for (int i = 0; i < 2; ++i) {
+            const double x = m.cx() + kAt[i][0] * m.openRx(), y = cy + kAt[i][1] * m.openRy;
+            auto piece = [=](cairo_t* p) { RoundRect(p, x - 3.5, y - 3, 7, 6, 2.5); };
+            FoodBody(cr, piece, Hex(kMallows[i]), 0.35);
+            Stroke(cr, piece, Hex(0xB8A898), 0.8);
         }
     } else if (flavour == "fudge") {
         // Fudge pours in from above and swirls through the milk.
@@ -1065,16 +1076,20 @@ void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& top
             FoodBody(cr, ol, kOlive, 0);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         } else if (topping == "mushrooms") {
-            // A sliced mushroom: a dark cap over a pale stem, both clear of the cheese.
-            const double m = b.w * 0.08;
-            auto stem = [=](cairo_t* p) { RoundRect(p, x - m * 0.45, y - m * 0.1, m * 0.9, m * 1.0, m * 0.25); };
-            FoodBody(cr, stem, Hex(0xF6EEDE), 0);
-            auto cap = [=](cairo_t* p) {
-                cairo_move_to(p, x - m, y + m * 0.15);
+            // A pale sliced mushroom, cap and stem in one, ringed in brown:
+            // light where an olive is black, so the two never read alike.
+            const double m = b.w * 0.09;
+            auto slice = [=](cairo_t* p) {
+                cairo_move_to(p, x - m * 0.35, y + m * 0.9);
+                cairo_line_to(p, x - m * 0.35, y + m * 0.15);
+                cairo_line_to(p, x - m, y + m * 0.15);
                 cairo_curve_to(p, x - m, y - m * 1.1, x + m, y - m * 1.1, x + m, y + m * 0.15);
+                cairo_line_to(p, x + m * 0.35, y + m * 0.15);
+                cairo_line_to(p, x + m * 0.35, y + m * 0.9);
                 cairo_close_path(p);
             };
-            FoodBody(cr, cap, Hex(0xA87448), 0);
+            FoodBody(cr, slice, Hex(0xFAF4EA), 0);
+            Stroke(cr, slice, Hex(0x8A5A30), 1.4);
         } else {
             auto gp = [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.065, 0.2, 2.8); };
             Stroke(cr, gp, Shade(kGreen, -0.5), 5.5);
@@ -1364,10 +1379,11 @@ void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d, const std::string& k
         Speckle(cr, b.cx(), cy, b.w * 0.28, b.h * 0.08, 6, b.w * 0.03, kGreen, d);
     } else if (kind == "potato") {
         // Thick and creamy enough to stand in a mound over the rim, with
-        // potato chunks and chives.
+        // potato chunks and a dusting of paprika: no green, which only the
+        // green onions put on top of it bring.
         Lumpy(cr, b.cx(), cy - b.h * 0.12, b.w * 0.4, b.h * 0.22, 7, 0.15, c, false);
         Cubes(cr, Box{b.cx() - b.w * 0.3, cy - b.h * 0.24, b.w * 0.6, b.h * 0.2}, d, Hex(0xFFF4D8), 4, b.h * 0.15);
-        Speckle(cr, b.cx(), cy - b.h * 0.1, b.w * 0.28, b.h * 0.08, 10, b.w * 0.03, kGreen, d);
+        Speckle(cr, b.cx(), cy - b.h * 0.1, b.w * 0.28, b.h * 0.08, 10, b.w * 0.025, Hex(0xD0582A), d);
     } else {
         Lumpy(cr, b.cx(), cy - b.h * 0.06, b.w * 0.34, b.h * 0.14, 7, 0.12, c, false);
         Speckle(cr, b.cx(), cy - b.h * 0.06, b.w * 0.26, b.h * 0.08, 8, b.w * 0.03, Shade(c, -0.3), d);
@@ -1529,7 +1545,21 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, kRanch, d);
         Speckle(c, b.cx(), b.cy() + b.h * 0.04, b.w * 0.26, b.h * 0.14, 16, b.w * 0.04, Hex(0x2E8A2A), d);
     };
-    s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, kSyrup, d); };
+    // A wide glossy pool of dark syrup running over the edges, its shine in
+    // streaks: on a golden waffle it reads as syrup, not as the waffle's own
+    // brown, and alone it is no sausage patty.
+    s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) {
+        Drizzle(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.3, kSyrupPool, d);
+        for (int i = 0; i < 3; ++i)
+            Stroke(
+                c,
+                [=](cairo_t* p) {
+                    const double y = b.cy() - b.h * (0.14 - 0.1 * i), x = b.cx() - b.w * (0.2 - 0.08 * i);
+                    cairo_move_to(p, x, y);
+                    cairo_curve_to(p, x + b.w * 0.06, y - b.h * 0.05, x + b.w * 0.14, y - b.h * 0.05, x + b.w * 0.2, y);
+                },
+                Hex(0xFFD890), std::max(2.0, b.h * 0.07), 0.85);
+    };
     // Fudge pours wide over a sundae's top, dark against every ice cream.
     s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.26, kFudge, d); };
     s["jam"] = [](cairo_t* c, const Box& b, Dice& d) {

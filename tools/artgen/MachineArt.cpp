@@ -415,6 +415,51 @@ void Cage(cairo_t* cr, const Recipe& r, const Cell& c)
 }
 
 // A tipping shaker or ladle: tilts back and forth through its cells.
+// What a cereal box shows on its front, large enough to read where a word
+// would be a smudge: golden flakes, coloured rings or oat grains on a white
+// bowl-shaped panel.
+void ShakerSymbol(cairo_t* cr, const std::string& symbol, const Cell& c, const Recipe& r)
+{
+    if (symbol.empty())
+        return;
+    const double cy = -c.h * 0.06, rx = c.w * 0.25, ry = c.h * 0.2;
+    Body(cr, [=](cairo_t* q) { Ellipse(q, 0, cy, rx, ry); }, Hex(0xFFFDF6), FlatMachinePart());
+    if (symbol == "rings") {
+        static const unsigned kRings[] = {0xE8283C, 0xF0B818, 0x2EA83A};
+        static const double kAt[][2] = {{-0.45, -0.35}, {0.45, -0.3}, {0.0, 0.4}};
+        for (int i = 0; i < 3; ++i)
+            Stroke(cr, [=](cairo_t* q) { Ellipse(q, kAt[i][0] * rx, cy + kAt[i][1] * ry, rx * 0.3, rx * 0.3); },
+                   Hex(kRings[i]), std::max(2.0, rx * 0.22));
+    } else if (symbol == "flakes") {
+        static const double kAt[][3] = {{-0.4, -0.35, 0.4}, {0.42, -0.25, -0.5}, {0.0, 0.42, 0.2}};
+        for (const auto& at : kAt) {
+            auto flake = [=](cairo_t* q) {
+                cairo_save(q);
+                cairo_translate(q, at[0] * rx, cy + at[1] * ry);
+                cairo_rotate(q, at[2]);
+                Ellipse(q, 0, 0, rx * 0.42, rx * 0.28);
+                cairo_restore(q);
+            };
+            Body(cr, flake, Hex(0xF0B040), FlatMachinePart());
+            Stroke(cr, flake, Hex(0x9A5A10), 1.2);
+        }
+    } else if (symbol == "oats") {
+        for (int i = 0; i < 4; ++i) {
+            auto grain = [=](cairo_t* q) {
+                cairo_save(q);
+                cairo_translate(q, (i % 2 ? 0.4 : -0.4) * rx, cy + (i < 2 ? -0.35 : 0.35) * ry);
+                cairo_rotate(q, i % 2 ? 0.6 : -0.6);
+                Ellipse(q, 0, 0, rx * 0.18, rx * 0.36);
+                cairo_restore(q);
+            };
+            Body(cr, grain, Hex(0xE8D0A0), FlatMachinePart());
+            Stroke(cr, grain, Hex(0x8A6A3A), 1.2);
+        }
+    } else {
+        r.Fail("unknown symbol '" + symbol + "' (flakes, rings or oats)");
+    }
+}
+
 void Shaker(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb color = r.Color("color", "E8B048");
@@ -429,6 +474,7 @@ void Shaker(cairo_t* cr, const Recipe& r, const Cell& c)
     Chrome(cr, lid);
     if (!label.empty())
         Label(cr, label, 0, -c.h * 0.05, {FitSize(cr, label, 12.0, c.w * 0.5), true, Hex(0xFFFFFF), Shade(color, -0.6), 1.2, 0});
+    ShakerSymbol(cr, r.Str("symbol", ""), c, r);
     cairo_restore(cr);
 }
 

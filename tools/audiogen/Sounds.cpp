@@ -40,6 +40,14 @@ void AddBell(Samples& s, double start, double freq, double tau, double level)
                  [&](double t) { return level * kLevels[k] * Perc(t, 0.002, tau / (1 + k * 0.7)); });
 }
 
+// How long a held sound takes to let go: the fall from 10 to 40 dB below
+// its level takes a third of it, a tenth of a second, which the ear hears as
+// an ending; a fall within 50 ms after half a second held is heard as a cut.
+constexpr double kLetGo = 0.35;
+
+// A sound too short to take that long lets go over its second half.
+double LetGo(double len) { return std::min(kLetGo, len / 2); }
+
 // How long a ringing brass note takes to die away once let go.
 constexpr double kBrassRing = 0.9;
 
@@ -153,7 +161,7 @@ Samples Pour(Params& p)
     // The stream, and the resonance of the filling cup that rises as it fills
     // (steady when looping).
     const double rise = p.Looping() ? 0.0 : 1.0;
-    auto level = [&](double t) { return Adsr(t, 0.05, 0.1, 0.8, 0.15, len - 0.15); };
+    auto level = [&](double t) { return Adsr(t, 0.05, 0.1, 0.8, LetGo(len), len - LetGo(len)); };
     AddNoiseBand(s, 11, 6.0, [&](double t) { return f * (1 + rise * t / len) * (1 + 0.08 * std::sin(2 * kPi * 9 * t)); },
                  [&](double t) { return 3.0 * level(t); });
     AddNoiseBand(s, 12, 0.7, [](double) { return 2500; }, [&](double t) { return 0.35 * level(t); });
@@ -213,6 +221,10 @@ Samples Ding(Params& p)
         names.push_back(name);
     const Timbre& timbre = Timbres().at(p.Choice("timbre", "bell", names));
     AddStruck(s, 0, NoteFreq(p.Num("note", 84, 0, 127)), p.Num("decay", 0.25, 0.01, 5), timbre);
+    // A long-ringing instrument is still sounding at the end: it is damped, not cut.
+    const size_t damp = std::min(s.size(), size_t(kLetGo * R));
+    for (size_t i = 0; i < damp; ++i)
+        s[s.size() - damp + i] *= float(0.5 + 0.5 * std::cos(kPi * double(i) / double(damp)));
     return s;
 }
 
@@ -268,7 +280,8 @@ Samples Sting(Params& p)
 {
     const std::vector<double> notes = p.List("notes", {67, 66, 65, 64}, 0, 127);
     const double step = p.Num("step", 0.35, 0.01, 5);
-    Samples s = Blank(step * double(notes.size()) + step + 0.3);
+    // The last note is held twice as long and dies away as slowly as a brass note rings.
+    Samples s = Blank(step * double(notes.size()) + step + kBrassRing + 0.05);
     for (size_t k = 0; k < notes.size(); ++k) {
         const double f = NoteFreq(notes[k]);
         const bool last = k + 1 == notes.size();
@@ -278,7 +291,7 @@ Samples Sting(Params& p)
             const double t = T(i) - step * double(k);
             const double wah = last ? 1 + 0.02 * std::sin(2 * kPi * 6 * t) : 1.0;
             phase += f * wah / R;
-            s[i] += float(0.5 * Adsr(t, 0.02, 0.05, 0.8, 0.1, hold) * SoftSaw(phase, 8));
+            s[i] += float(0.5 * Adsr(t, 0.02, 0.05, 0.8, last ? kBrassRing : 0.1, hold) * SoftSaw(phase, 8));
         }
     }
     Biquad lp(Biquad::Type::LowPass, R, 1800, 0.8);
@@ -324,11 +337,11 @@ Samples Rattle(Params& p)
     Samples s = Blank(len);
     Noise n(41);
     // The hiss of the stream of grains, under the pieces that strike loudest.
-    AddNoiseBand(s, 43, 2, [&](double) { return f * 0.5; }, [&](double t) { return 0.3 * Adsr(t, 0.1, 0.1, 1, 0.2, len - 0.2); });
+    AddNoiseBand(s, 43, 2, [&](double) { return f * 0.5; }, [&](double t) { return 0.3 * Adsr(t, 0.1, 0.1, 1, LetGo(len), len - LetGo(len)); });
     for (double at = 0; at < len - 0.05; at += 1.0 / rate * (0.5 + n.Unit())) {
         const double pitch = f * (0.6 + 0.8 * n.Unit()), level = 0.3 + 0.7 * n.Unit();
         AddNoiseBand(s, uint32_t(at * 1000) + 1, 8, [&](double) { return pitch; },
-                     [&](double t) { return 3 * level * Perc(t, 0.0005, 0.004) * Adsr(at, 0.1, 0.1, 1, 0.2, len - 0.2); }, at);
+                     [&](double t) { return 3 * level * Perc(t, 0.0005, 0.004) * Adsr(at, 0.1, 0.1, 1, LetGo(len), len - LetGo(len)); }, at);
     }
     return s;
 }
@@ -338,8 +351,8 @@ Samples Squirt(Params& p)
     const double len = p.Len(0.5), f = p.Num("freq", 600, 20, 20000);
     Samples s = Blank(len);
     AddNoiseBand(s, 13, 4, [&](double t) { return f * (1 + 0.5 * std::sin(2 * kPi * 3 * t / len)); },
-                 [&](double t) { return 2.5 * Adsr(t, 0.02, 0.1, 0.7, 0.1, len - 0.12) * (0.7 + 0.3 * std::sin(2 * kPi * 23 * t)); });
-    AddSweep(s, 0, [&](double t) { return f * 0.3 * (1 + t); }, [&](double t) { return 0.1 * Adsr(t, 0.02, 0.1, 0.7, 0.1, len - 0.12); });
+                 [&](double t) { return 2.5 * Adsr(t, 0.02, 0.1, 0.7, LetGo(len), len - LetGo(len)) * (0.7 + 0.3 * std::sin(2 * kPi * 23 * t)); });
+    AddSweep(s, 0, [&](double t) { return f * 0.3 * (1 + t); }, [&](double t) { return 0.1 * Adsr(t, 0.02, 0.1, 0.7, LetGo(len), len - LetGo(len)); });
     return s;
 }
 
@@ -347,7 +360,7 @@ Samples Blender(Params& p)
 {
     const double len = p.Len(1.5), f = p.Num("freq", 90, 20, 20000), slurps = p.Num("slurp", 0, 0, 10);
     Samples s = Blank(len);
-    auto level = [&](double t) { return Adsr(t, 0.1, 0.1, 0.9, 0.15, len - 0.15); };
+    auto level = [&](double t) { return Adsr(t, 0.1, 0.1, 0.9, LetGo(len), len - LetGo(len)); };
     double phase = 0;
     // The motor heard through the jug: its low fundamental thinned out.
     Biquad jug(Biquad::Type::HighPass, R, 3 * f, 0.7);
@@ -424,10 +437,11 @@ Samples Crunch(Params& p)
 void AddVoice(Samples& s, double start, double len, const std::function<double(double)>& pitch, double f1, double f2)
 {
     Samples v = Blank(len);
+    const double release = LetGo(len);
     double phase = 0;
     for (size_t i = 0; i < v.size(); ++i) {
         phase += pitch(T(i)) / R;
-        v[i] = float(SoftSaw(phase, 20) * Adsr(T(i), 0.03, 0.05, 0.9, 0.1, len - 0.1));
+        v[i] = float(SoftSaw(phase, 20) * Adsr(T(i), 0.03, 0.05, 0.9, release, len - release));
     }
     Biquad a(Biquad::Type::BandPass, R, f1, 5), b(Biquad::Type::BandPass, R, f2, 6);
     for (size_t i = 0; i < v.size() && i + size_t(start * R) < s.size(); ++i)
@@ -456,9 +470,9 @@ Samples Sweep(Params& p)
     const double len = p.Len(0.6), from = p.Num("from", 300, 20, 20000), to = p.Num("to", 1200, 20, 20000);
     Samples s = Blank(len);
     AddSweep(s, 0, [&](double t) { return from * std::pow(to / from, t / len) * (1 + 0.03 * std::sin(2 * kPi * 18 * t)); },
-             [&](double t) { return Adsr(t, 0.02, 0.1, 0.8, 0.1, len - 0.1); });
+             [&](double t) { return Adsr(t, 0.02, 0.1, 0.8, LetGo(len), len - LetGo(len)); });
     AddSweep(s, 0, [&](double t) { return 1.5 * from * std::pow(to / from, t / len); },
-             [&](double t) { return 0.3 * Adsr(t, 0.02, 0.1, 0.8, 0.1, len - 0.1); });
+             [&](double t) { return 0.3 * Adsr(t, 0.02, 0.1, 0.8, LetGo(len), len - LetGo(len)); });
     return s;
 }
 
@@ -504,9 +518,9 @@ Samples Slide(Params& p)
     const double len = p.Len(0.5), from = p.Num("from", 72, 0, 127), to = p.Num("to", 60, 0, 127);
     Samples s = Blank(len);
     AddSweep(s, 0, [&](double t) { return NoteFreq(from + (to - from) * t / len); },
-             [&](double t) { return Adsr(t, 0.01, 0.05, 0.8, 0.1, len - 0.1); });
+             [&](double t) { return Adsr(t, 0.01, 0.05, 0.8, LetGo(len), len - LetGo(len)); });
     AddSweep(s, 0, [&](double t) { return 2 * NoteFreq(from + (to - from) * t / len); },
-             [&](double t) { return 0.25 * Adsr(t, 0.01, 0.05, 0.8, 0.1, len - 0.1); });
+             [&](double t) { return 0.25 * Adsr(t, 0.01, 0.05, 0.8, LetGo(len), len - LetGo(len)); });
     return s;
 }
 
@@ -516,7 +530,7 @@ Samples Spray(Params& p)
     const double len = p.Len(0.8), f = p.Num("freq", 1800, 20, 20000);
     Samples s = Blank(len);
     AddNoiseBand(s, 61, 2.5, [&](double t) { return f * (1.2 - 0.4 * t / len); },
-                 [&](double t) { return 2.5 * Adsr(t, 0.03, 0.1, 0.6, 0.15, len - 0.15) * (0.8 + 0.2 * std::sin(2 * kPi * 13 * t)); });
+                 [&](double t) { return 2.5 * Adsr(t, 0.03, 0.1, 0.6, LetGo(len), len - LetGo(len)) * (0.8 + 0.2 * std::sin(2 * kPi * 13 * t)); });
     return s;
 }
 
@@ -547,11 +561,14 @@ Samples Bubble(Params& p)
     const double len = p.Len(1.5), rate = p.Num("rate", 8, 0.5, 200), f = p.Num("freq", 300, 20, 20000);
     Samples s = Blank(len);
     Noise n(uint32_t(f + rate));
+    // Steady when looping; played once, the pot lets go of its simmer and its bubbles.
+    const bool once = !p.Looping();
+    auto level = [&](double t) { return once ? Adsr(t, 0.05, 0.1, 1, LetGo(len), len - LetGo(len)) : 1.0; };
     for (double at = 0.02; at < len - 0.1; at += 1.0 / rate * (0.4 + 1.2 * n.Unit())) {
-        const double base = f * (0.7 + 0.8 * n.Unit());
-        AddSweep(s, at, [&](double t) { return base * (1 + 12 * t); }, [](double t) { return 0.5 * Perc(t, 0.002, 0.025); });
+        const double base = f * (0.7 + 0.8 * n.Unit()), gain = 0.5 * level(at);
+        AddSweep(s, at, [&](double t) { return base * (1 + 12 * t); }, [&](double t) { return gain * Perc(t, 0.002, 0.025); });
     }
-    AddNoiseBand(s, 3, 1, [&](double) { return f * 2; }, [](double) { return 0.15; });
+    AddNoiseBand(s, 3, 1, [&](double) { return f * 2; }, [&](double t) { return 0.15 * level(t); });
     return s;
 }
 
@@ -579,8 +596,10 @@ Samples Creak(Params& p)
         phase += f * (1 + 0.4 * t / len + 0.1 * std::sin(2 * kPi * 7 * t)) / R;
         // Stick-slip: short bursts at the pitch rate.
         const double frac = phase - std::floor(phase);
-        s[i] = float(Adsr(t, 0.03, 0.05, 0.8, 0.1, len - 0.1) * std::exp(-frac * 3) * std::sin(2 * kPi * frac * 5));
+        s[i] = float(Adsr(t, 0.03, 0.05, 0.8, LetGo(len), len - LetGo(len)) * std::exp(-frac * 3) * std::sin(2 * kPi * frac * 5));
     }
+    // The bursts are all of one sign: what they hold of 0 Hz goes.
+    HighPass(s, 40);
     return s;
 }
 

@@ -176,6 +176,12 @@ void NormaliseLoudness(Samples& s, int channels, int rate, double targetDb, doub
         v = float(v * gain);
 }
 
+// The coder's short blocks overlap by this many samples: an attack that far
+// after the first sample leaves it silent. At the sounds' rate that is 6 ms,
+// a quarter of one buffer of the game's audio device: the sound still starts
+// at once.
+constexpr size_t kCoderLead = 128;
+
 void Finish(Samples& s, int rate, double loudnessDb)
 {
     RemoveDc(s);
@@ -188,7 +194,10 @@ void Finish(Samples& s, int rate, double loudnessDb)
     const size_t cut = first == s.end() ? 0 : size_t(first - s.begin()) - std::min(size_t(first - s.begin()), lead);
     s.erase(s.begin(), s.begin() + std::ptrdiff_t(cut));
     FadeEnds(s, 1, int(lead), rate / 50);
-    // The cut moved the windows the loudness is measured over: measured again.
+    // A little silence before the start keeps the coder's noise of the
+    // attack off the first sample.
+    s.insert(s.begin(), kCoderLead, 0.0f);
+    // The cut and the lead moved the windows the loudness is measured over: measured again.
     NormaliseLoudness(s, 1, rate, loudnessDb, kPeakCapDb);
     // A little silence after the end keeps the encoder's last block quiet.
     s.insert(s.end(), size_t(rate / 100), 0.0f);

@@ -11,10 +11,13 @@
 //
 // Output is deterministic: the same recipe gives the same bytes.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "KovaAppFramework/audio/OggDecoder.h"
 #include "tools/datatable/ResourceTable.h"
 #include "OggWriter.h"
 #include "Songs.h"
@@ -36,6 +39,43 @@ int Fail(const std::string& where, const std::string& why)
     return 1;
 }
 
+// How far a decoded loop steps from its last sample to its first, against
+// the RMS step of its own samples: the coder's error at the stream's edges
+// can make a step there that the rendered loop does not have.
+double SeamStepRatio(const std::vector<uint8_t>& bytes)
+{
+    Kova::PcmSound pcm;
+    std::string error;
+    if (!Kova::DecodeOgg(bytes.data(), bytes.size(), pcm, error) || pcm.mSamples.size() < 2)
+        return 1e9;
+    const std::vector<int16_t>& v = pcm.mSamples;
+    double steps = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        steps += double(v[i] - v[i - 1]) * double(v[i] - v[i - 1]);
+    const double rms = std::sqrt(steps / double(v.size() - 1));
+    return rms > 0 ? std::fabs(double(v.back() - v.front())) / rms : 0;
+}
+
+// A loop coded from the turn of a few that decodes with the smallest step
+// at its seam: any turn of a seamless loop is as seamless as its start.
+bool EncodeLoop(const AudioGen::Samples& loop, uint32_t serial, std::vector<uint8_t>& bytes, std::string& error)
+{
+    constexpr int kTurns = 16;
+    double best = 1e18;
+    for (int k = 0; k < kTurns; ++k) {
+        AudioGen::Samples turned(loop.begin() + std::ptrdiff_t(loop.size() * size_t(k) / kTurns), loop.end());
+        turned.insert(turned.end(), loop.begin(), loop.begin() + std::ptrdiff_t(loop.size() * size_t(k) / kTurns));
+        std::vector<uint8_t> coded;
+        if (!AudioGen::EncodeOgg(turned, 1, AudioGen::kSoundRate, 0.4f, serial, coded, error))
+            return false;
+        if (const double ratio = SeamStepRatio(coded); ratio < best) {
+            best = ratio;
+            bytes = std::move(coded);
+        }
+    }
+    return true;
+}
+
 int MakeSound(const std::map<std::string, std::string>& args)
 {
     const auto get = [&](const char* key) {
@@ -51,7 +91,10 @@ int MakeSound(const std::map<std::string, std::string>& args)
         return Usage();
     if (!DataTable::ParseRecipeWords(get("--recipe"), words, error) || !AudioGen::RenderSound(words, samples, error))
         return Fail(where, error);
-    if (!AudioGen::EncodeOgg(samples, 1, AudioGen::kSoundRate, 0.4f, AudioGen::TextHash(get("--name")), bytes, error) ||
+    const uint32_t serial = AudioGen::TextHash(get("--name"));
+    const bool loops = words.count("loop") > 0 && words.at("loop") == "1";
+    if (!(loops ? EncodeLoop(samples, serial, bytes, error)
+                : AudioGen::EncodeOgg(samples, 1, AudioGen::kSoundRate, 0.4f, serial, bytes, error)) ||
         !AudioGen::WriteBytes(get("--out"), bytes, error))
         return Fail(where, error);
     return 0;

@@ -495,12 +495,20 @@ void DataChecker::CheckSound(const DataTable::Row& row)
     if (!loops && (s.mFirst > kMaxStartLevel || s.mLast > kMaxEndLevel))
         Fail(row.mPath, row.mName,
              "starts at " + Percent(s.mFirst) + " and ends at " + Percent(s.mLast) +
-                 " of full scale (at most 2.5% and 1%)");
+                 " of full scale (at most 1% each: a larger step clicks)");
     if (s.mDc >= kMaxDc)
         Fail(row.mPath, row.mName, "DC offset " + Percent(s.mDc) + " (below 0.5%)");
     if (!loops && s.mEndOffset >= kMaxDc)
         Fail(row.mPath, row.mName,
              "ends on a held offset of " + Percent(s.mEndOffset) + " before it fades (below 0.5%)");
+    if (!loops && s.mHeldFor >= kHeldSeconds && s.mLetGo < kMinLetGoSeconds) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "stops dead: holds its level %.2f s, then falls from 10 to 40 dB below it in %.2f s (at least "
+                      "%.2f after %.1f s held)",
+                      s.mHeldFor, s.mLetGo, kMinLetGoSeconds, kHeldSeconds);
+        Fail(row.mPath, row.mName, text);
+    }
     CheckShape(row.mPath, row.mName, s, loops);
     mSpectra[row.mName] = BandSpectrum(sound);
     mLoudness[row.mName] = s.mLoudnessDb;
@@ -534,11 +542,13 @@ void DataChecker::CheckShape(const std::string& file, const std::string& id, con
                       s.mHeadDb, s.mTailDb, s.mRmsDb, kMaxLoopEdgeBelowDb);
         Fail(file, id, text);
     }
-    // A seam is continuous when the jump across it is no larger than the steps next to it.
-    if (s.mLoopJump > std::max(kMaxLoopJump, 4 * s.mSeamStep) || s.mSeamFallDb > kMaxFallDb) {
+    // A seam is continuous when the jump across it is no larger than the steps
+    // the sound takes next to it: one more step of the same sound.
+    if (s.mLoopJump > std::max(kMaxLoopJump, s.mSeamLargestStep) || s.mSeamFallDb > kMaxFallDb) {
         std::snprintf(text, sizeof text,
-                      "jumps at the loop point: %.2f%% of full scale (steps beside it %.2f%%), falls %.1f dB across it",
-                      s.mLoopJump * 100, s.mSeamStep * 100, s.mSeamFallDb);
+                      "jumps at the loop point: %.2f%% of full scale (steps beside it %.2f%%, at most %.2f%%), falls "
+                      "%.1f dB across it",
+                      s.mLoopJump * 100, s.mSeamStep * 100, s.mSeamLargestStep * 100, s.mSeamFallDb);
         Fail(file, id, text);
     }
 }

@@ -18,14 +18,23 @@ namespace DataCheck {
 
 // Sound limits, as fractions of full scale.
 constexpr double kMaxPeakDb = -1.0;
+// A sound starts and ends on silence: a first or last sample above -40 dBFS
+// is a step out of silence, heard as a click.
 constexpr double kMaxEndLevel = 0.01;
-// A sound starts on its click, so the lossy coder's error may show in its first sample.
-constexpr double kMaxStartLevel = 0.025;
+constexpr double kMaxStartLevel = 0.01;
 constexpr double kMaxDc = 0.005;
 constexpr double kMaxLoopJump = 0.01;
 constexpr double kMaxSpectrumCorrelation = 0.95;
 // How a sound plays: starts on the click, no clicks, balanced, loops without a hole.
-constexpr double kMaxOnsetSeconds = 0.002;
+// The click comes after a lead of silence that keeps the coder's noise of it
+// off the first sample (6 ms, well inside one buffer of the audio device).
+constexpr double kMaxOnsetSeconds = 0.008;
+// A sound that holds its level this long lets go of it: its fall from 10 to
+// 40 dB below its loudness takes this long at least, as a release of a sixth
+// of a second does (the fall takes 30% of an eased or straight release); a
+// faster one is heard as a cut.
+constexpr double kHeldSeconds = 0.5;
+constexpr double kMinLetGoSeconds = 0.05;
 constexpr double kMaxFallDb = 20.0;
 constexpr double kLoudnessBandDb = 10.0;
 constexpr double kSongBandDb = 2.0;

@@ -38,6 +38,7 @@ void ForEachDishPair(const MealDishes& meal,
             DishPairLook look;
             look.mAlone = CompareDishPictures(a.mAlone, b.mAlone);
             look.mCrowded = CompareDishPictures(a.mCrowded, b.mCrowded);
+            look.mGlance = GlanceAtDishes(a.mCrowded, b.mCrowded);
             look.mCrowdedScale = meal.mCrowdedScale;
             visit(a, b, look);
         }
@@ -80,7 +81,10 @@ std::string Describe(const DishPairLook& look)
 {
     char scale[40];
     std::snprintf(scale, sizeof scale, "%.2f", double(look.mCrowdedScale));
-    return "crowded (scale " + std::string(scale) + "): " + DescribeOne(look.mCrowded) +
+    char glance[160];
+    std::snprintf(glance, sizeof glance, "largest part apart %d px (core %d of at least %d, Delta E %.1f)",
+                  look.mGlance.mPartPixels, look.mGlance.mPartCore, kMinGlanceCore, look.mGlance.mPartDeltaE);
+    return "crowded (scale " + std::string(scale) + "): " + DescribeOne(look.mCrowded) + "; " + glance +
            "; alone: " + DescribeOne(look.mAlone);
 }
 

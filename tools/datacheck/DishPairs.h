@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/datacheck/DishGlance.h"
 #include "tools/datacheck/ItemLook.h"
 #include "tools/datacheck/PictureChecks.h"
 
@@ -47,9 +48,13 @@ struct MealDishes {
 struct DishPairLook {
     DishLook mAlone;   // each alone in a bubble
     DishLook mCrowded; // both in the meal's most crowded bubble
+    DishGlance mGlance; // the part that tells them apart there
     float mCrowdedScale = 1;
 
-    [[nodiscard]] bool TellsApart() const { return mAlone.TellsApart() && mCrowded.TellsApart(); }
+    [[nodiscard]] bool TellsApart() const
+    {
+        return mAlone.TellsApart() && mCrowded.TellsApart() && mGlance.TellsApart();
+    }
 };
 
 // Calls back with every two dishes of the meal and how far apart they look.
@@ -72,7 +77,8 @@ private:
     std::set<std::string> mPairs;
 };
 
-// "crowded (scale 0.45): Delta E 2.3, 94 px clearly apart (4.1%), 20 px in patches; alone: ..."
+// "crowded (scale 0.45): Delta E 2.3, 94 px clearly apart (4.1%), 20 px in patches; largest part apart
+// 12 px (core 0, Delta E 31.0); alone: ..."
 [[nodiscard]] std::string Describe(const DishPairLook& look);
 
 } // namespace DataCheck

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace DataCheck {
 
@@ -248,10 +249,20 @@ Pixels ShrinkToHeight(const Pixels& p, int height)
     return out;
 }
 
-DishLook CompareDishPictures(const Pixels& a, const Pixels& b)
+namespace {
+
+// Both dishes at the lower one's drawn height, as a player compares them.
+std::pair<Seen, Seen> LookAtOneHeight(const Pixels& a, const Pixels& b)
 {
     const int height = std::min(DrawnHeight(a), DrawnHeight(b));
-    const Seen sa = Look(ShrinkToHeight(a, height)), sb = Look(ShrinkToHeight(b, height));
+    return {Look(ShrinkToHeight(a, height)), Look(ShrinkToHeight(b, height))};
+}
+
+} // namespace
+
+DishLook CompareDishPictures(const Pixels& a, const Pixels& b)
+{
+    const auto [sa, sb] = LookAtOneHeight(a, b);
     const Aligned aligned = Align(sa, sb);
     DishLook look;
     look.mMeanDeltaE = std::sqrt(DeltaE2(sa.mMean, sb.mMean));
@@ -259,6 +270,59 @@ DishLook CompareDishPictures(const Pixels& a, const Pixels& b)
     look.mClearPixels = aligned.mOverlap.mClear;
     look.mPatchPixels = CountPatchPixels(sa, sb, aligned.mDx, aligned.mDy);
     return look;
+}
+
+namespace {
+
+// A Lab picture blurred by the binomial 1 4 6 4 1 across and down (a
+// Gaussian of about a pixel): what the eye keeps of a small picture at a
+// glance, so that a texture (a waffle's grid) seen at another phase does not
+// read as another dish while a part of its own does.
+std::vector<Lab> Blurred(const std::vector<Lab>& lab, int width, int height)
+{
+    static const double kTaps[] = {1 / 16.0, 4 / 16.0, 6 / 16.0, 4 / 16.0, 1 / 16.0};
+    auto pass = [&](const std::vector<Lab>& from, int stepX, int stepY) {
+        std::vector<Lab> to(from.size(), Lab{0, 0, 0});
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int k = -2; k <= 2; ++k) {
+                    const int sx = std::clamp(x + k * stepX, 0, width - 1), sy = std::clamp(y + k * stepY, 0, height - 1);
+                    for (size_t c = 0; c < 3; ++c)
+                        to[size_t(y) * size_t(width) + size_t(x)][c] +=
+                            kTaps[k + 2] * from[size_t(sy) * size_t(width) + size_t(sx)][c];
+                }
+        return to;
+    };
+    return pass(pass(lab, 1, 0), 0, 1);
+}
+
+} // namespace
+
+DishDifference DifferDishPictures(const Pixels& a, const Pixels& b)
+{
+    const auto [sa, sb] = LookAtOneHeight(a, b);
+    const Aligned aligned = Align(sa, sb);
+    const int dx = aligned.mDx, dy = aligned.mDy;
+    const int x0 = std::min(0, dx), y0 = std::min(0, dy);
+    DishDifference d;
+    d.mWidth = std::max(sa.mWidth, sb.mWidth + dx) - x0;
+    d.mHeight = std::max(sa.mHeight, sb.mHeight + dy) - y0;
+    const size_t size = size_t(d.mWidth) * size_t(d.mHeight);
+    std::vector<Lab> la(size), lb(size);
+    d.mDrawn.resize(size);
+    for (int y = 0; y < d.mHeight; ++y)
+        for (int x = 0; x < d.mWidth; ++x) {
+            const int ax = x + x0, ay = y + y0;
+            la[d.Index(x, y)] = sa.At(ax, ay);
+            lb[d.Index(x, y)] = sb.At(ax - dx, ay - dy);
+            d.mDrawn[d.Index(x, y)] = sa.DrawnAt(ax, ay) || sb.DrawnAt(ax - dx, ay - dy);
+        }
+    la = Blurred(la, d.mWidth, d.mHeight);
+    lb = Blurred(lb, d.mWidth, d.mHeight);
+    d.mDeltaE.resize(size);
+    for (size_t i = 0; i < size; ++i)
+        d.mDeltaE[i] = std::sqrt(DeltaE2(la[i], lb[i]));
+    return d;
 }
 
 bool SameFoodInADish(const std::string& nameA, const std::string& nameB)

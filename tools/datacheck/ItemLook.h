@@ -6,6 +6,7 @@
 // person notices side by side and 10 or more reads at a glance.
 
 #include <string>
+#include <vector>
 
 #include "tools/datacheck/PictureChecks.h"
 
@@ -73,5 +74,18 @@ struct DishLook {
 // Compares two dishes at one drawn height (the taller shrunk), aligned as
 // CompareItemPictures aligns them, counting what is clearly apart.
 [[nodiscard]] DishLook CompareDishPictures(const Pixels& a, const Pixels& b);
+
+// Two dishes laid one over the other as CompareDishPictures lays them, each
+// blurred by about a pixel as a glance sees them: per pixel of the area both
+// cover, the Delta E between them and whether either draws it.
+struct DishDifference {
+    int mWidth = 0, mHeight = 0;
+    std::vector<double> mDeltaE;
+    std::vector<bool> mDrawn;
+
+    [[nodiscard]] bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < mWidth && y < mHeight; }
+    [[nodiscard]] size_t Index(int x, int y) const { return size_t(y) * size_t(mWidth) + size_t(x); }
+};
+[[nodiscard]] DishDifference DifferDishPictures(const Pixels& a, const Pixels& b);
 
 } // namespace DataCheck

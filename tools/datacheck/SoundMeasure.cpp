@@ -159,7 +159,8 @@ std::vector<float> WeightedMono(const Kova::PcmSound& sound)
 }
 
 // Where the ending rings out from, and for how long: from the last 50 ms
-// within 10 dB of the loudness to the first 50 ms after it 40 dB below it.
+// within 10 dB of the loudness to the first 50 ms after it 40 dB below it;
+// how long the level held before it; and that fall in 10 ms windows.
 void MeasureRingOut(const Kova::PcmSound& sound, SoundStats& s)
 {
     const size_t window = size_t(std::max(1, sound.mFrequency / 20));
@@ -169,12 +170,26 @@ void MeasureRingOut(const Kova::PcmSound& sound, SoundStats& s)
     for (size_t k = 0; k < powers.size(); ++k)
         if (powers[k] >= body)
             from = k + 1;
-    size_t to = from;
+    size_t to = from, held = from;
     while (to < powers.size() && powers[to] >= gone)
         ++to;
+    while (held > 0 && powers[held - 1] >= body)
+        --held;
     const double seconds = double(window) / std::max(1, sound.mFrequency);
     s.mRingOutFrom = double(from) * seconds;
     s.mRingOut = double(to - from) * seconds;
+    s.mHeldFor = double(from - held) * seconds;
+    // The same fall, timed more finely: in 10 ms windows.
+    const size_t fine = size_t(std::max(1, sound.mFrequency / 100));
+    const std::vector<double> finePowers = WindowPowers(WeightedMono(sound), fine);
+    size_t fineFrom = 0;
+    for (size_t k = 0; k < finePowers.size(); ++k)
+        if (finePowers[k] >= body)
+            fineFrom = k + 1;
+    size_t fineTo = fineFrom;
+    while (fineTo < finePowers.size() && finePowers[fineTo] >= gone)
+        ++fineTo;
+    s.mLetGo = double(fineTo - fineFrom) * double(fine) / std::max(1, sound.mFrequency);
 }
 
 // The mean of the 50 ms before the sound's last 30 ms (where a one-shot fades
@@ -218,8 +233,12 @@ void MeasureShape(const Kova::PcmSound& sound, SoundStats& s)
     across.insert(across.end(), mono.begin(), mono.begin() + std::ptrdiff_t(seam));
     s.mSeamFallDb = WorstFall(across, rate, at);
     double steps = 0;
-    for (size_t i = 1; i < across.size(); ++i)
-        steps += (across[i] - across[i - 1]) * (across[i] - across[i - 1]);
+    for (size_t i = 1; i < across.size(); ++i) {
+        const double step = across[i] - across[i - 1];
+        steps += step * step;
+        if (i != seam)
+            s.mSeamLargestStep = std::max(s.mSeamLargestStep, std::fabs(step));
+    }
     s.mSeamStep = across.size() > 1 ? std::sqrt(steps / double(across.size() - 1)) : 0;
     const double body = std::pow(10.0, (s.mLoudnessDb - 10) / 10);
     size_t last = 0;

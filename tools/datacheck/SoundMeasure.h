@@ -21,6 +21,7 @@ struct SoundStats {
     double mLast = 0;          // largest magnitude in the last frame
     double mLoopJump = 0;      // largest change from the last frame to the first
     double mSeamStep = 0;      // the typical (RMS) change between frames next to the loop point
+    double mSeamLargestStep = 0; // the largest change between frames next to the loop point, across it left out
     double mLoudnessDb = -200; // A-weighted RMS over the active part, dB(A) (as the generator normalises)
     double mRmsDb = -200;      // the same without the weighting, dBFS
     double mShareBelow250 = 0; // share of the energy below 250 Hz (what small speakers barely play)
@@ -38,6 +39,8 @@ struct SoundStats {
     double mRingOutFrom =
         0; // where the ending rings out from: the end of the last 50 ms within 10 dB of the loudness, seconds
     double mRingOut = 0;     // seconds from there to the first 50 ms 40 dB below the loudness (or the end)
+    double mHeldFor = 0;     // seconds the level held within 10 dB of the loudness, without a break, up to there
+    double mLetGo = 0;       // the ring-out timed in 10 ms windows (a one-shot's release)
     double mCorrelation = 1; // left/right correlation (1 for mono)
 
     // Length in seconds.
