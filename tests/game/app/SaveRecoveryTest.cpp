@@ -296,10 +296,12 @@ void SetByte(const std::string& path, size_t at, char value)
 }
 
 const ListMismatch kMismatches[] = {
-    // One byte: the list names player 254, whose file never was; Ann's file
-    // comes back under its number.
+    // One byte: the list names player 254, whose file never was, while Ann's
+    // file is there unlisted. The list is at odds with the disk, so it is kept
+    // aside as damaged (no progress is told missing) and Ann's file comes back
+    // under its number.
     {"IdByteChanged", [](const std::string& users) { SetByte(users + "users.dat", 12, char(254)); },
-     {StringId::kSaveMissingText, StringId::kSaveRestoredText}, "Player 1"},
+     {StringId::kSaveDamagedText}, "Player 1"},
     // The count says nobody: both files come back.
     {"CountByteChanged", [](const std::string& users) { SetByte(users + "users.dat", 8, 0); },
      {StringId::kSaveRestoredText, StringId::kSaveRestoredText}, "Player 1"},
