@@ -37,18 +37,17 @@ std::string FolderProblem(const std::string& path)
     return S_ISDIR(info.st_mode) ? std::string() : std::strerror(ENOTDIR);
 }
 
-/// Tells an option that cannot be used (with why, when there is more to say
-/// than its name); a usage error ends the run with status 1.
-void RefuseCommandLineParam(KovaAppBase& app, const std::string& param, const std::string& why = std::string())
+} // namespace
+
+void KovaAppBase::RefuseCommandLineParam(const std::string& param, const std::string& why)
 {
-    DualString text = app.GetString("INVALID_COMMANDLINE_PARAM", DualString("Invalid command line parameter: "));
+    DualString text = GetString("INVALID_COMMANDLINE_PARAM", DualString("Invalid command line parameter: "));
     text += param;
     if (!why.empty())
         text += " (" + why + ")";
-    app.Popup(text, false);
-    app.ExitNow(1);
+    Popup(text, false);
+    ExitNow(1);
 }
-} // namespace
 
 void KovaAppBase::ParseCommandLine()
 {
@@ -99,15 +98,15 @@ void KovaAppBase::SplitCommandLine(const std::string& text)
     }
     // What is left had no name (a lone "=", or "=value"): nothing can take it.
     if (afterEquals || !value.empty())
-        RefuseCommandLineParam(*this, "=" + value);
+        RefuseCommandLineParam("=" + value);
 }
 
 void KovaAppBase::HandleCommandLineParam(const std::string& name, const std::string& value)
 {
     if ((name == "-playnum" || name == "-recnum") && !IsNumberOrEmpty(value)) {
-        RefuseCommandLineParam(*this, name + "=" + value, "not a number");
+        RefuseCommandLineParam(name + "=" + value, "not a number");
     } else if ((name == "-play" || name == "-record" || name == "-screensaver") && !value.empty()) {
-        RefuseCommandLineParam(*this, name + "=" + value, "it takes no value");
+        RefuseCommandLineParam(name + "=" + value, "it takes no value");
     } else if (name == "-play" || name == "-playnum") {
         mPlayingDemo = true;
         mRecordingDemo = false;
@@ -120,7 +119,7 @@ void KovaAppBase::HandleCommandLineParam(const std::string& name, const std::str
             mRecordDemoNumber = std::max(LeadingNumber(value) - 1, 0);
     } else if (name == "-demofile" && value.empty()) {
         // No file named: without this the user-data folder itself would be the demo file.
-        RefuseCommandLineParam(*this, name + "=");
+        RefuseCommandLineParam(name + "=");
     } else if (name == "-demofile") {
         bool absolute = (value.size() > 1 && value[1] == ':') || (value.size() > 2 && value[2] == '\\') ||
                         (!value.empty() && value[0] == '/');
@@ -131,11 +130,11 @@ void KovaAppBase::HandleCommandLineParam(const std::string& name, const std::str
         // Checked now: a folder that cannot be entered would leave the game
         // in the folder it was started from without a word.
         if (const std::string problem = value.empty() ? "no folder named" : FolderProblem(value); !problem.empty())
-            RefuseCommandLineParam(*this, name + "=" + value, problem);
+            RefuseCommandLineParam(name + "=" + value, problem);
         else
             mChangeDirTo = value;
     } else {
-        RefuseCommandLineParam(*this, name);
+        RefuseCommandLineParam(name);
     }
 }
 

@@ -119,7 +119,9 @@ void MyApp::DialogButtonActivated(int dialogId, int buttonId)
 
 void MyApp::HandleCommandLineParam(const std::string& name, const std::string& value)
 {
-    if (name == "-timeload")
+    if ((name == "-timeload" || name == "-playdlg") && !value.empty())
+        RefuseCommandLineParam(name + "=" + value, "it takes no value");
+    else if (name == "-timeload")
     {
         Profiler::Reset(false);
         mTimeLoad = true;

@@ -190,6 +190,25 @@ TEST(GameCommandLineTest, PlayDialogEndsWithAFailureWhenNoDemoIsChosen)
     EXPECT_FALSE(app.mPlayingDemo);
 }
 
+// The game's own options take no value: one given is a usage error and the
+// run ends with status 1, as the framework's options do (without the check
+// the value was dropped and the option taken).
+TEST(GameCommandLineDeathTest, TheGamesOwnOptionsRefuseAValue)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* name : {"-timeload", "-playdlg"})
+    {
+        EXPECT_EXIT(
+            {
+                KovaTest::StartApp app;
+                app.SplitCommandLine(std::string(name) + "=yes");
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), "")
+            << name;
+    }
+}
+
 TEST(GameCommandLineTest, TimeLoadStartsTheProfiler)
 {
     KovaTest::StartApp app;
