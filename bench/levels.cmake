@@ -1,1 +1,1 @@
-kova_bench(levels SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/levels.cpp)
+kova_bench(levels SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/levels.cpp LIBS xmltwin_lib)

@@ -4,10 +4,10 @@
 // binary twin. The files are made by the benchmark in a scratch folder.
 #include <benchmark/benchmark.h>
 
-#include "OruLib/xml/XmlTwin.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
 #include "game/levels/LevelParser.h"
+#include "tools/xmltwin/XmlTwin.h"
 
 #include <cstdio>
 #include <cstdlib>

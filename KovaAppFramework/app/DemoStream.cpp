@@ -130,12 +130,6 @@ void WriteDemoForm(Buffer& stream, bool shortForm, int command)
     stream.WriteBits(uint32_t(command), shortForm ? 1 : 5);
 }
 
-void WriteDemoCommandHeader(Buffer& stream, int delta, bool shortForm, int command)
-{
-    WriteDemoDelta(stream, delta);
-    WriteDemoForm(stream, shortForm, command);
-}
-
 DemoCommandHeader ReadDemoCommandHeader(Buffer& stream)
 {
     DemoCommandHeader header;

@@ -60,8 +60,6 @@ struct DemoCommandHeader {
 void WriteDemoDelta(Buffer& stream, int delta);
 /// Writes the form bit and the command number that follow a delta.
 void WriteDemoForm(Buffer& stream, bool shortForm, int command);
-/// WriteDemoDelta, then WriteDemoForm.
-void WriteDemoCommandHeader(Buffer& stream, int delta, bool shortForm, int command);
 /// Reads one header (delta, form, number) at the read position.
 DemoCommandHeader ReadDemoCommandHeader(Buffer& stream);
 /// Bits between the read position and the end of the data.

@@ -89,14 +89,6 @@ void SaveNotices::Withheld(const std::string& file)
     mPending.push_back({SaveNotice::Kind::Withheld, file, std::string()});
 }
 
-void SaveNotices::Unwritable(const std::string& file, int error)
-{
-    const std::string reason = error != 0 ? std::strerror(error) : "unknown error";
-    LogText("%s cannot be written: %s", file.c_str(), reason.c_str());
-    if (mTold.insert(ToldKey(SaveNotice::Kind::WriteFailed, file)).second)
-        mPending.push_back({SaveNotice::Kind::WriteFailed, file, reason});
-}
-
 void SaveNotices::Restored(const std::string& file, const std::string& name)
 {
     LogText("%s was not in the player list; it is listed again as %s", file.c_str(), name.c_str());

@@ -46,9 +46,6 @@ public:
     /// A save of a file that is left alone (Kept or Unreadable)
     /// was not written: the latest progress is not saved, as after a failed write.
     void Withheld(const std::string& file);
-    /// A file the run will have to write cannot be written (error: the
-    /// system's error number); told like a failed save, without counting as one.
-    void Unwritable(const std::string& file, int error);
     /// A player file that no listed player named, listed again as name.
     void Restored(const std::string& file, const std::string& name);
     /// The player's file, which the list records as saved, is not there.

@@ -159,18 +159,6 @@ public:
     void CloseBubble();
     /// The lesson start delay: 150 when the level brings a new machine, else 2.
     static int StartDelay();
-    /// The held item when it is of the type, else the first station item of it; null when none.
-    [[nodiscard]] Item* FindItemOfType(ItemType type) const;
-    /// A customer seated at a counter slot shows the picture.
-    [[nodiscard]] bool HasSeatedCustomerWithPicture(int picture) const;
-    /// The first ice-cream machine of "vanilla", "chocolate", "strawberry" the kitchen has
-    /// becomes the lesson's machine, its large shake (or, with shake false, its large sundae)
-    /// the order; false when the kitchen has none.
-    bool ChooseIceCreamFlavour(bool shake);
-    /// The chosen flavour's name string (strawberry when none was chosen).
-    [[nodiscard]] int IceCreamFlavourText() const;
-    /// The held item is expected on a customer, right-click serving allowed.
-    void ExpectCustomerDrop();
 
     Board* GetBoard() const { return mBoard; }
     TozzleProfile* GetProfile() const { return mProfile; }

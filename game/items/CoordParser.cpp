@@ -66,12 +66,6 @@ ItemType LookUpType(const std::string& name)
     return type;
 }
 
-const ItemCoords& DefaultCoords()
-{
-    static const ItemCoords coords;
-    return coords;
-}
-
 } // namespace
 
 CoordParser::CoordParser() = default;
@@ -82,11 +76,6 @@ ItemType CoordParser::FindDisplayType(const std::string& displayName, ItemType t
 {
     const auto it = mDisplayTypes.find({displayName, type});
     return it == mDisplayTypes.end() ? type : it->second;
-}
-
-const ItemCoords& CoordParser::GetCoords(ItemType type) const
-{
-    return IsValidItemType(type) ? mItems[size_t(type)] : DefaultCoords();
 }
 
 void CoordParser::ParseDocument()

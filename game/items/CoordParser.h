@@ -29,8 +29,6 @@ public:
     // The display type recorded for the name (exact, case included) and
     // type, or the type itself when there is none.
     ItemType FindDisplayType(const std::string& displayName, ItemType type) const;
-    // The record of a type; the default record for a type outside 0..263.
-    const ItemCoords& GetCoords(ItemType type) const;
     // The records, indexed by type. Their address never changes, so the
     // game's global pointer to them stays valid across loads.
     const ItemCoordsTable& GetItems() const { return mItems; }

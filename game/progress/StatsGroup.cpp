@@ -2,8 +2,8 @@
 
 #include "game/app/TozzleProfile.h"
 #include "game/items/ItemDatabase.h"
-#include "game/resources/StringCheck.h"
 #include "game/resources/StringIds.h"
+#include "game/resources/StringTableView.h"
 #include "OruLib/TextScanner.h"
 
 #include <algorithm>

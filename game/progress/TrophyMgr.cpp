@@ -2,8 +2,8 @@
 
 #include "game/board/CustomerTypeId.h"
 #include "game/items/ItemDatabase.h"
-#include "game/resources/StringCheck.h"
 #include "game/resources/StringIds.h"
+#include "game/resources/StringTableView.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "OruLib/OruException.h"

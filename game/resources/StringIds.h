@@ -4,8 +4,9 @@
 // An entry is addressed by its position in that file, so the file and these
 // numbers must agree; tools/stringcheck checks every entry read here against
 // the file. Code reads the table only through these names, never by a bare
-// number. Every name has a row in gStringReads (StringReads.h) saying what the
-// entry is for, which attributes it carries and how many %s arguments it takes.
+// number. Every name has a row in the inventory of reads
+// (tools/checks/StringReads.h) saying what the entry is for, which attributes
+// it carries and how many %s arguments it takes.
 
 namespace Kova {
 namespace StringId {

@@ -16,8 +16,8 @@ KOVA_FUZZ_TARGET(coords)
     if (!parser.LoadFile(input.Folder() + "Coords.xml", false))
         return 0;
     long sum = 0;
-    for (Kova::ItemType type = -1; type <= Kova::ITEM_TYPE_COUNT; ++type) {
-        const Kova::ItemCoords& coords = parser.GetCoords(type);
+    for (Kova::ItemType type = 0; type < Kova::ITEM_TYPE_COUNT; ++type) {
+        const Kova::ItemCoords& coords = parser.GetItems()[size_t(type)];
         sum += coords.mAnchorX + coords.mOY + long(coords.mSubItems.size());
         sum += coords.mBadge + coords.mBadgeX + coords.mBadgeY + coords.mBadgeSize;
         sum += coords.FindSubItem("Small")->mHeight;

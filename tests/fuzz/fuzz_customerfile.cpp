@@ -13,12 +13,12 @@
 #include "game/board/Customer.h"
 #include "game/items/ItemCombiner.h"
 #include "game/items/ItemDatabase.h"
-#include "game/levels/EvalDump.h"
+#include "tools/checks/EvalDump.h"
 #include "game/levels/EvalState.h"
 #include "game/levels/ItemChoice.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
-#include "game/levels/LevelReport.h"
+#include "tools/checks/LevelReport.h"
 #include "OruLib/TextUtil.h"
 
 namespace {

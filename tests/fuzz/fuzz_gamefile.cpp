@@ -6,7 +6,7 @@
 
 #include "game/items/ItemDatabase.h"
 #include "game/levels/LevelParser.h"
-#include "game/levels/LevelReport.h"
+#include "tools/checks/LevelReport.h"
 
 KOVA_FUZZ_TARGET(gamefile)
 {

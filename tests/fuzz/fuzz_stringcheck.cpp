@@ -6,7 +6,7 @@
 
 #include "FuzzFile.h"
 #include "KovaAppFramework/resources/Localizer.h"
-#include "game/resources/StringCheck.h"
+#include "tools/checks/StringCheck.h"
 
 KOVA_FUZZ_TARGET(stringcheck)
 {

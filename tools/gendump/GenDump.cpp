@@ -2,7 +2,7 @@
 
 #include "OruLib/TextUtil.h"
 #include "game/board/Customer.h"
-#include "game/levels/EvalDump.h"
+#include "tools/checks/EvalDump.h"
 #include "game/levels/EvalState.h"
 #include "game/levels/LevelParser.h"
 

@@ -15,7 +15,7 @@
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"
 #include "KovaAppFramework/resources/GameStrings.h"
-#include "game/levels/LevelReport.h"
+#include "tools/checks/LevelReport.h"
 #include "OruLib/FileUtil.h"
 
 #include <cstdio>

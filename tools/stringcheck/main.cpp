@@ -8,9 +8,9 @@
 
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "game/items/ItemDatabase.h"
-#include "game/progress/TrophyDataCheck.h"
+#include "tools/checks/TrophyDataCheck.h"
 #include "game/progress/TrophyMgr.h"
-#include "game/resources/StringCheck.h"
+#include "tools/checks/StringCheck.h"
 
 #include <cstdio>
 #include <fstream>

@@ -6,7 +6,7 @@
 // must close is to be shipped as text.
 
 #include "OruLib/FileUtil.h"
-#include "OruLib/xml/XmlTwin.h"
+#include "tools/xmltwin/XmlTwin.h"
 
 #include <cstdio>
 #include <cstring>

@@ -216,11 +216,6 @@ void DecodeAhead::WaitForAll()
     });
 }
 
-bool DecodeAhead::IsRunning()
-{
-    return gRunning.load();
-}
-
 std::unique_ptr<ImageLib::Image> DecodeAhead::Take(ImageRequest& request, bool& found)
 {
     found = false;

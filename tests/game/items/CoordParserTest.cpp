@@ -3,7 +3,9 @@
 // pass, directives, and every error message with its location.
 
 #include "game/items/CoordParser.h"
+#include "game/app/GameGlobals.h"
 #include "game/items/ItemDatabase.h"
+#include "game/items/ItemTypeUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ protected:
     {
         ASSERT_TRUE(mParser.LoadFile(CoordsFixture(name), false)) << mParser.GetErrorText().ToNarrow();
     }
-    const ItemCoords& At(ItemType type) const { return mParser.GetCoords(type); }
+    const ItemCoords& At(ItemType type) const { return mParser.GetItems()[size_t(type)]; }
 
     CoordParser mParser;
 };
@@ -164,14 +166,19 @@ TEST_F(CoordParserTest, FindSubItemFallsBackToTheRecord)
     EXPECT_EQ(c.FindSubItem("Pizza", true), nullptr);
 }
 
+// The game reads the records through its global table.
 TEST_F(CoordParserTest, TypesOutsideTheTableGetTheDefaultRecord)
 {
     Load("alias.xml");
+    const ItemCoords* saved = gItemCoords;
+    gItemCoords = mParser.GetItems().data();
     for (ItemType type : {-1, ITEM_TYPE_COUNT, 264, 100000})
     {
-        EXPECT_EQ(At(type).mOX, 0);
-        EXPECT_EQ(At(type).mBrightness, 64);
+        EXPECT_EQ(GetItemCoords(type).mOX, 0);
+        EXPECT_EQ(GetItemCoords(type).mBrightness, 64);
     }
+    EXPECT_EQ(&GetItemCoords(ITEM_PlateEntreeSmall), &At(ITEM_PlateEntreeSmall));
+    gItemCoords = saved;
 }
 
 TEST_F(CoordParserTest, FailedLoadKeepsTheLastGoodRecords)

@@ -3,7 +3,7 @@
 // one unknown name fails.
 
 #include "game/items/ItemDatabase.h"
-#include "game/resources/StringCheck.h"
+#include "tools/checks/StringCheck.h"
 #include "KovaAppFramework/resources/Localizer.h"
 
 #include <gtest/gtest.h>

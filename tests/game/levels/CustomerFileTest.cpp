@@ -2,9 +2,9 @@
 // text dump, the list forms, and every error with the place it was found.
 
 #include "game/board/CustomerTypeId.h"
-#include "game/levels/EvalDump.h"
+#include "tools/checks/EvalDump.h"
 #include "game/levels/LevelParser.h"
-#include "game/levels/LevelReport.h"
+#include "tools/checks/LevelReport.h"
 
 #include "tests/game/levels/LevelTestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "OruLib/OruException.h"
 #include "game/board/Customer.h"
-#include "game/levels/EvalDump.h"
+#include "tools/checks/EvalDump.h"
 #include "game/levels/EvalState.h"
 #include "game/levels/LevelParser.h"
 

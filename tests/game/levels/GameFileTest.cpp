@@ -2,7 +2,7 @@
 // and every error with the place it was found.
 
 #include "game/levels/LevelParser.h"
-#include "game/levels/LevelReport.h"
+#include "tools/checks/LevelReport.h"
 
 #include "tests/game/levels/LevelTestSupport.h"
 

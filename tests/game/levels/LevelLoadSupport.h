@@ -12,7 +12,7 @@
 #include "game/board/Customer.h"
 #include "game/kitchen/ConveyorBelt.h"
 #include "game/kitchen/StationFactory.h"
-#include "game/levels/EvalDump.h"
+#include "tools/checks/EvalDump.h"
 #include "game/levels/EvalState.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/levels/LevelParser.h"

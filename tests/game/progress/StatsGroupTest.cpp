@@ -5,8 +5,8 @@
 
 #include "game/app/TozzleProfile.h"
 #include "game/items/ItemDatabase.h"
-#include "game/resources/StringCheck.h"
 #include "game/resources/StringIds.h"
+#include "game/resources/StringTableView.h"
 
 #include <gtest/gtest.h>
 

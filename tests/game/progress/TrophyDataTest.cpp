@@ -2,7 +2,7 @@
 // hold, and every counted trophy is earned at its threshold and not one
 // below; the rules themselves on small fixtures.
 
-#include "game/progress/TrophyDataCheck.h"
+#include "tools/checks/TrophyDataCheck.h"
 #include "game/progress/TrophyMgr.h"
 
 #include "game/app/TozzleProfile.h"

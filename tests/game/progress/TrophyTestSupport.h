@@ -4,7 +4,7 @@
 // progress texts, and a way to change single keys.
 
 #include "game/items/ItemDatabase.h"
-#include "game/resources/StringCheck.h"
+#include "game/resources/StringTableView.h"
 #include "OruLib/TextUtil.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "game/resources/StringCheck.h"
+#include "tools/checks/StringCheck.h"
 #include "game/resources/StringIds.h"
 
 #include "OruLib/TextUtil.h"

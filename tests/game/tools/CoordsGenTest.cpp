@@ -42,6 +42,7 @@ protected:
         ASSERT_TRUE(mParser.LoadFile(path, false)) << mParser.GetErrorText().ToNarrow();
         std::remove(path.c_str());
     }
+    const ItemCoords& Coords(ItemType type) const { return mParser.GetItems()[size_t(type)]; }
 
     DataTable::ResourceTable mTable;
     CoordParser mParser;
@@ -51,25 +52,25 @@ protected:
 TEST_F(CoordsGenTest, TableGivesOffsetsAndHandWrittenAttributesWin)
 {
     BuildAndLoad("<Item type=\"cheese\" ox=\"3\" price=\"7\"/>\n<Item type=\"Cheese\" layer=\"2\"/>\n");
-    const ItemCoords& cheese = mParser.GetCoords(ITEM_Cheese);
+    const ItemCoords& cheese = Coords(ITEM_Cheese);
     EXPECT_EQ(cheese.mOX, 3);   // written by hand
     EXPECT_EQ(cheese.mOY, 20);  // the anchor row of the table: size=76x22 anchor=38,20
     EXPECT_EQ(cheese.mPrice, 7);
     EXPECT_EQ(cheese.mLayer, 2);
     EXPECT_EQ(cheese.mPUY, -34);
     EXPECT_EQ(cheese.mAnchorX, 0); // one definition with the table merged in: no anchor shift
-    EXPECT_EQ(mParser.GetCoords(ITEM_BottomBun).mOX, 36); // not named by hand: generated
-    EXPECT_EQ(mParser.GetCoords(ITEM_BottomBun).mOY, 30);
+    EXPECT_EQ(Coords(ITEM_BottomBun).mOX, 36); // not named by hand: generated
+    EXPECT_EQ(Coords(ITEM_BottomBun).mOY, 30);
 }
 
 TEST_F(CoordsGenTest, ContainerOffsetsCentreAndAlignBottoms)
 {
     BuildAndLoad("");
-    const ItemCoords& cola = mParser.GetCoords(ITEM_SmallCola); // 40x60 in a 40x56 cup
+    const ItemCoords& cola = Coords(ITEM_SmallCola); // 40x60 in a 40x56 cup
     EXPECT_EQ(cola.mMaskDX, 0);
     EXPECT_EQ(cola.mMaskDY, 4);
-    EXPECT_EQ(mParser.GetCoords(ITEM_Cheese).mMaskDY, 0);
-    EXPECT_EQ(mParser.GetCoords(ITEM_Breakfast).mOX, 0); // no picture of its own
+    EXPECT_EQ(Coords(ITEM_Cheese).mMaskDY, 0);
+    EXPECT_EQ(Coords(ITEM_Breakfast).mOX, 0); // no picture of its own
 }
 
 TEST_F(CoordsGenTest, PictureRowWithoutSizeFails)
@@ -97,13 +98,13 @@ TEST_F(CoordsGenTest, RealCoordinatesLoad)
     BuildAndLoad(hand.str());
     for (ItemType type = 0; type <= ITEM_Shrimp5; ++type) {
         if (GetItemName(type)) {
-            EXPECT_GT(mParser.GetCoords(type).mOY, 0) << GetItemName(type);
+            EXPECT_GT(Coords(type).mOY, 0) << GetItemName(type);
         }
     }
-    EXPECT_TRUE(mParser.GetCoords(ITEM_Ketchup).mIcon);
+    EXPECT_TRUE(Coords(ITEM_Ketchup).mIcon);
     EXPECT_EQ(mParser.FindDisplayType("belt", ITEM_Tomato), ITEM_TomatoConveyor);
     EXPECT_EQ(mParser.FindDisplayType("toaster", ITEM_Waffle), ITEM_WaffleSide);
-    EXPECT_NE(mParser.GetCoords(ITEM_PlateEntreeBig).FindSubItem("Breakfast3b", true), nullptr);
+    EXPECT_NE(Coords(ITEM_PlateEntreeBig).FindSubItem("Breakfast3b", true), nullptr);
 }
 
 } // namespace

@@ -123,10 +123,8 @@ TEST_F(DecodeAheadTest, AChangedLoaderSettingDiscardsTheDecodedPicture)
 TEST_F(DecodeAheadTest, StopDropsWhatWasNotTaken)
 {
     DecodeAll({ImageRequest("images/a"), ImageRequest("images/b")});
-    EXPECT_TRUE(DecodeAhead::IsRunning());
-    EXPECT_FALSE(DecodeAhead::Start([] { return std::vector<ImageRequest>(); }, 1));
+    EXPECT_FALSE(DecodeAhead::Start([] { return std::vector<ImageRequest>(); }, 1)) << "one runs already";
     DecodeAhead::Stop();
-    EXPECT_FALSE(DecodeAhead::IsRunning());
     bool found = true;
     Take(ImageRequest("images/b"), found);
     EXPECT_FALSE(found);
@@ -166,11 +164,11 @@ size_t CountThreads()
 
 TEST_F(DecodeAheadTest, WideningAddsWorkersUpToTheCountAndKeepsOneList)
 {
+    const size_t before = CountThreads();
     DecodeAhead::Widen(3);
-    EXPECT_FALSE(DecodeAhead::IsRunning()) << "nothing runs, nothing is widened";
+    EXPECT_EQ(CountThreads(), before) << "nothing runs, nothing is widened";
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    const size_t before = CountThreads();
     ASSERT_TRUE(DecodeAhead::Start(
         [released] {
             released.wait();

@@ -8,7 +8,7 @@
 #include "XmlTestSupport.h"
 
 #include "OruLib/xml/OruParser.h"
-#include "OruLib/xml/XmlTwin.h"
+#include "tools/xmltwin/XmlTwin.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "OruLib/PFile.h"
 #include "OruLib/StdioFile.h"
 #include "OruLib/xml/XMLParser.h"
-#include "OruLib/xml/XmlTwin.h"
+#include "tools/xmltwin/XmlTwin.h"
 
 #include <gtest/gtest.h>
 

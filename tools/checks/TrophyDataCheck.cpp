@@ -1,8 +1,8 @@
-#include "game/progress/TrophyDataCheck.h"
+#include "tools/checks/TrophyDataCheck.h"
 
 #include "game/app/GameQueries.h"
 #include "game/progress/TrophyMgr.h"
-#include "game/resources/StringCheck.h"
+#include "tools/checks/StringCheck.h"
 #include "OruLib/TextUtil.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/resources/StringReads.h"
+#include "tools/checks/StringReads.h"
 
 #include "game/resources/StringIds.h"
 

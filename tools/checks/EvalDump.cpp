@@ -1,4 +1,4 @@
-#include "game/levels/EvalDump.h"
+#include "tools/checks/EvalDump.h"
 
 #include "game/board/Customer.h"
 #include "game/items/ComplexItem.h"

@@ -1,4 +1,4 @@
-#include "game/resources/StringCheck.h"
+#include "tools/checks/StringCheck.h"
 
 #include "OruLib/TextUtil.h"
 #include "game/resources/StringIds.h"
@@ -148,22 +148,6 @@ const std::vector<std::string>& CustomerTypeNames()
         "MomAndKid", "Punk", "Standard", "SchoolGirls", "SoftballPlayer", "SportsFan", "Sumo",
         "Surfer", "OldChap", "Mimic", "Skater", "Annoying", "Ninja", "DogBag"};
     return kNames;
-}
-
-// A negative index reads as out of range, as the game's lookups do.
-DualString LocalizerView::Get(int index) const
-{
-    return index < 0 ? DualString() : mTable.GetString(static_cast<uint32_t>(index));
-}
-
-std::string LocalizerView::GetId(int index) const
-{
-    return index < 0 ? std::string() : mTable.GetId(static_cast<uint32_t>(index));
-}
-
-std::string LocalizerView::GetParam(int index, const char* name) const
-{
-    return index < 0 ? std::string() : mTable.GetStringParam(static_cast<uint32_t>(index), name);
 }
 
 StringCheck::StringCheck(const StringTableView& table)

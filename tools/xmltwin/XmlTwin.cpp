@@ -1,4 +1,4 @@
-#include "OruLib/xml/XmlTwin.h"
+#include "tools/xmltwin/XmlTwin.h"
 
 #include "OruLib/DataSync.h"
 #include "OruLib/TextUtil.h"

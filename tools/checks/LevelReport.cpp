@@ -1,4 +1,4 @@
-#include "game/levels/LevelReport.h"
+#include "tools/checks/LevelReport.h"
 
 #include "game/levels/LevelParser.h"
 
