@@ -93,6 +93,8 @@ void PlayFirstLesson(KovaTest::LessonPlayer& p, int from)
     p.DropOn("trash");
 }
 
+struct LessonRun;
+
 class TutorialLessonTest : public ::testing::Test {
 protected:
 #if defined(PELMORRA_PAK) && defined(PELMORRA_TEST_DATA_DIR)
@@ -123,6 +125,8 @@ protected:
         FreeRoomImages();
         GameStrings::Instance().Clear();
     }
+#else
+    void SetUp() override { GTEST_SKIP() << "this build makes no game data"; }
 #endif
 
     // Adds a kitchen level with the machines switched on; the level's own
@@ -167,6 +171,18 @@ protected:
         mHarness->Start(level);
         ASSERT_EQ(mLayoutError, "");
         ASSERT_TRUE(Tutorial().IsActive());
+    }
+    // Starts the lesson of kLessonRuns with this name in its kitchen.
+    void StartLesson(const std::string& name);
+    // Starts a run of kLessonRuns for a player past the hint banners, who owns the robot helper
+    // upgrade where the run needs it.
+    void StartRun(const LessonRun& run);
+    // The moves before were made, the lesson comes to its end and the player has seen it.
+    void ExpectLessonEnds(int seenBit)
+    {
+        ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
+        EXPECT_TRUE(mPlayer->TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << mPlayer->Describe();
+        EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(seenBit));
     }
 
     // The player reads each bubble, and each step's board is pictured once its bubble has popped in.
@@ -222,9 +238,6 @@ private:
 
 TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
     Board& board = *mHarness->mBoard;
     KovaTest::LessonPlayer& p = *mPlayer;
@@ -247,7 +260,6 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
     // Start delay 2 at the lesson's end; the robot has counted one tick since.
     EXPECT_EQ(board.mRobot->mStartDelay, 1);
     EXPECT_EQ(board.mFirstPowerupTick, board.mTick + 500);
-#endif
 }
 
 // A newcomer stacks the eggs and the bacon in the hand and drops the stack on the plate:
@@ -255,9 +267,6 @@ TEST_F(TutorialLessonTest, FirstLevelLessonPlayedThroughTheMouse)
 // asking for parts that are already on it while the customer refuses the plate.
 TEST_F(TutorialLessonTest, APlateFinishedInOneMoveGoesToTheCustomer)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
     KovaTest::LessonPlayer& p = *mPlayer;
     ASSERT_TRUE(p.Take("belt", ITEM_EggFried));
@@ -270,7 +279,6 @@ TEST_F(TutorialLessonTest, APlateFinishedInOneMoveGoesToTheCustomer)
     ASSERT_TRUE(p.WaitForStep(7)) << p.Describe();
     const std::list<int>& log = Tutorial().GetStepLog();
     EXPECT_EQ(std::vector<int>(log.begin(), log.end()), (std::vector<int>{2, 3, 4, 5, 6, 7}));
-#endif
 }
 
 // A newcomer takes a fried egg before the plate the bubble asks for. The bubble keeps asking
@@ -278,9 +286,6 @@ TEST_F(TutorialLessonTest, APlateFinishedInOneMoveGoesToTheCustomer)
 // then puts the egg on it, and the bubble asks for the parts still missing.
 TEST_F(TutorialLessonTest, AnEggTakenBeforeThePlateKeepsThePlateBubble)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
     KovaTest::LessonPlayer& p = *mPlayer;
     Board& board = *mHarness->mBoard;
@@ -302,26 +307,17 @@ TEST_F(TutorialLessonTest, AnEggTakenBeforeThePlateKeepsThePlateBubble)
     EXPECT_EQ(Tutorial().GetBubble()->mText, "Add the bacon and the other egg to finish the plate.");
     const std::list<int>& log = Tutorial().GetStepLog();
     EXPECT_EQ(std::vector<int>(log.begin(), log.end()), (std::vector<int>{2, 3, 4}));
-#endif
 }
 
 // The plate's bubble names the parts still missing, in whichever order they go on.
 TEST_F(TutorialLessonTest, PlateBubbleNamesWhatIsMissingEggsFirst)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     ExpectPlateBubbles({{ITEM_EggFried, 1651}, {ITEM_EggFried, StringId::kTutorialPlateBacon}});
-#endif
 }
 
 TEST_F(TutorialLessonTest, PlateBubbleNamesWhatIsMissingBaconFirst)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     ExpectPlateBubbles({{ITEM_Bacon, StringId::kTutorialPlateEggs}, {ITEM_EggFried, StringId::kTutorialPlateOtherEgg}});
-#endif
 }
 
 // --- Every other lesson, started by its developer number in its meal's kitchen ---
@@ -626,6 +622,30 @@ void PlayBanner(KovaTest::LessonPlayer& p, int)
     ASSERT_TRUE(p.WaitForStep(82));
 }
 
+// Every table of cases below names its cases: the name ends the test's name and
+// stands in a failure's message.
+template <class Case>
+    requires requires(const Case& c) { std::string(c.mName); }
+std::string NameOf(const Case& c)
+{
+    return c.mName;
+}
+
+template <class Case>
+    requires requires(const Case& c) { NameOf(c); }
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << NameOf(c);
+}
+
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const
+    {
+        return NameOf(info.param);
+    }
+};
+
 struct LessonRun {
     const char* mName;
     int mIndex; // the developer's lesson number
@@ -637,11 +657,6 @@ struct LessonRun {
     int mSeenBit;
     bool mTurbo = false; // the robot helper upgrade is owned
 };
-
-void PrintTo(const LessonRun& run, std::ostream* out)
-{
-    *out << run.mName;
-}
 
 const std::vector<std::string> kLunch{"cola", "fries", "vanilla", "workstation", "tipmeter", "samples"};
 const std::vector<std::string> kDinner{"oven1", "oven2", "workstation", "tipmeter", "samples"};
@@ -707,19 +722,35 @@ const LessonRun kLessonRuns[] = {
     {"Banner", 12, "levels/kitchen_lunch.xml", kLunch, PlayBanner, Steps(81, 82), {}, 0},
 };
 
-class TutorialLessonRunTest : public TutorialLessonTest, public ::testing::WithParamInterface<LessonRun> {};
-
-TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
+const LessonRun* FindRun(const std::string& name)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
-    const LessonRun& run = GetParam();
+    for (const LessonRun& run : kLessonRuns)
+        if (run.mName == name)
+            return &run;
+    return nullptr;
+}
+
+void TutorialLessonTest::StartLesson(const std::string& name)
+{
+    const LessonRun* run = FindRun(name);
+    ASSERT_NE(run, nullptr) << name;
+    StartLessonIn(run->mIndex, run->mLayout, run->mActive);
+}
+
+void TutorialLessonTest::StartRun(const LessonRun& run)
+{
     if (run.mTurbo)
         mHarness->mApp.mOwnedUpgrades.insert(3); // the robot helper upgrade
     mHarness->mApp.mProfile->mHintCounter = 2;
     StartLessonIn(run.mIndex, run.mLayout, run.mActive);
-    ASSERT_FALSE(HasFatalFailure());
+}
+
+class TutorialLessonRunTest : public TutorialLessonTest, public ::testing::WithParamInterface<LessonRun> {};
+
+TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
+{
+    const LessonRun& run = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartRun(run));
     // The tutorial tour: with KOVA_TUTORIAL_TOUR naming a folder, every step's bubble is written
     // there as a picture once it has popped in, so each can be read in place.
     if (const char* tour = std::getenv("KOVA_TUTORIAL_TOUR")) {
@@ -765,7 +796,6 @@ TEST_P(TutorialLessonRunTest, PlayedToTheEnd)
         EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(run.mSeenBit));
     }
     EXPECT_EQ(mHarness->mBoard->mFirstPowerupTick, mHarness->mBoard->mTick + 500);
-#endif
 }
 
 // The stations a step asks the player to use: those it takes from, drops on or flashes, and
@@ -801,8 +831,7 @@ void TutorialLessonTest::ExpectBubbleLeavesStationsInSight(int step)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, TutorialLessonRunTest, ::testing::ValuesIn(kLessonRuns),
-                         [](const ::testing::TestParamInfo<LessonRun>& info) { return std::string(info.param.mName); });
+INSTANTIATE_TEST_SUITE_P(Lessons, TutorialLessonRunTest, ::testing::ValuesIn(kLessonRuns), CaseName());
 
 // --- Detours: at every step of every lesson, another action than the bubble's ---
 
@@ -838,9 +867,9 @@ struct DetourCase {
     Detour mDetour;
 };
 
-void PrintTo(const DetourCase& c, std::ostream* out)
+std::string NameOf(const DetourCase& c)
 {
-    *out << c.mRun->mName << "_" << c.mStep << "_" << kDetourNames[int(c.mDetour)];
+    return std::string(c.mRun->mName) + "_" + std::to_string(c.mStep) + "_" + kDetourNames[int(c.mDetour)];
 }
 
 // Every step on each lesson's path where the player acts, with one detour;
@@ -1058,16 +1087,9 @@ protected:
 
 TEST_P(TutorialDetourTest, LessonStillEnds)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     const DetourCase& c = GetParam();
     const LessonRun& run = *c.mRun;
-    if (run.mTurbo)
-        mHarness->mApp.mOwnedUpgrades.insert(3);
-    mHarness->mApp.mProfile->mHintCounter = 2;
-    StartLessonIn(run.mIndex, run.mLayout, run.mActive);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartRun(run));
     WatchCustomers();
     bool made = false;
     mPlayer->mOnStepReady = [&](int step) {
@@ -1108,13 +1130,6 @@ TEST_P(TutorialDetourTest, LessonStillEnds)
     if (!mRestarted) {
         EXPECT_EQ(mMet.size(), LessonCustomers(run)) << "customers the lesson seated";
     }
-#endif
-}
-
-std::string DetourCaseName(const ::testing::TestParamInfo<DetourCase>& info)
-{
-    const DetourCase& c = info.param;
-    return std::string(c.mRun->mName) + "_" + std::to_string(c.mStep) + "_" + kDetourNames[int(c.mDetour)];
 }
 
 // One suite per detour, so the test runs spread over the cores; the trash's
@@ -1122,19 +1137,19 @@ std::string DetourCaseName(const ::testing::TestParamInfo<DetourCase>& info)
 // trash, the detour that restarts exercises: the whole table would take many
 // minutes there.
 INSTANTIATE_TEST_SUITE_P(Trash, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::TrashOrTakeNewest, 0)),
-                         DetourCaseName);
+                         CaseName());
 INSTANTIATE_TEST_SUITE_P(TrashToo, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::TrashOrTakeNewest, 1)),
-                         DetourCaseName);
+                         CaseName());
 #ifndef KOVA_TEST_ASAN
 INSTANTIATE_TEST_SUITE_P(WorkTable, TutorialDetourTest,
-                         ::testing::ValuesIn(DetourCases(Detour::WorkTableOrRightClickNewest)), DetourCaseName);
+                         ::testing::ValuesIn(DetourCases(Detour::WorkTableOrRightClickNewest)), CaseName());
 INSTANTIATE_TEST_SUITE_P(Belt, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::BeltOrTakeOldest)),
-                         DetourCaseName);
+                         CaseName());
 INSTANTIATE_TEST_SUITE_P(Customer, TutorialDetourTest,
-                         ::testing::ValuesIn(DetourCases(Detour::CustomerOrTakeFromAMachine)), DetourCaseName);
+                         ::testing::ValuesIn(DetourCases(Detour::CustomerOrTakeFromAMachine)), CaseName());
 INSTANTIATE_TEST_SUITE_P(OtherMachine, TutorialDetourTest,
-                         ::testing::ValuesIn(DetourCases(Detour::OtherMachineOrRightClickOldest)), DetourCaseName);
-INSTANTIATE_TEST_SUITE_P(Idle, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::Idle)), DetourCaseName);
+                         ::testing::ValuesIn(DetourCases(Detour::OtherMachineOrRightClickOldest)), CaseName());
+INSTANTIATE_TEST_SUITE_P(Idle, TutorialDetourTest, ::testing::ValuesIn(DetourCases(Detour::Idle)), CaseName());
 #endif
 
 // A newcomer throws the fries box of "Two more customers want fries" away: the robot brings
@@ -1142,11 +1157,7 @@ INSTANTIATE_TEST_SUITE_P(Idle, TutorialDetourTest, ::testing::ValuesIn(DetourCas
 // waiting stay as they were.
 TEST_F(TutorialLessonTest, AThrownBoxIsBroughtAgainAndTheCustomersStay)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
-    StartLessonIn(3, "levels/kitchen_lunch.xml", kLunch);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Fries"));
     KovaTest::LessonPlayer& p = *mPlayer;
     TutorialMgr2& t = Tutorial();
     Board& board = *mHarness->mBoard;
@@ -1177,23 +1188,15 @@ TEST_F(TutorialLessonTest, AThrownBoxIsBroughtAgainAndTheCustomersStay)
             after.push_back(slot.mCustomer.Get());
     EXPECT_EQ(after, waiting) << "the two waiting customers stay, and nobody new comes";
     PlayMachineLesson(p, 20);
-    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
-    ASSERT_TRUE(p.TickUntil([&] { return !t.IsActive(); }, 6000)) << p.Describe();
-    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_MACHINE));
-#endif
+    ExpectLessonEnds(LESSON_MACHINE);
 }
 
 // --- Key steps of the tour against their committed pictures (docs/screens/tutorial_*.png) ---
 
 struct TourStops {
-    const char* mLesson; // a run of kLessonRuns
+    const char* mName; // of its run in kLessonRuns
     std::vector<int> mSteps;
 };
-
-void PrintTo(const TourStops& stops, std::ostream* out)
-{
-    *out << stops.mLesson;
-}
 
 // A bubble of each kind of place: the belt, the customers (with the right-click mouse), the
 // work table, the trash, a machine, the oven and the toaster's two-slice steps.
@@ -1224,9 +1227,6 @@ private:
 // skin, its word written on it.
 TEST_F(TutorialLessonTest, TheBoardsMenuButtonShowsItsWord)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     EXPECT_NE(dynamic_cast<MyDialogSkin*>(gDialogSkin.Get()), nullptr) << "the harness draws with the game's skin";
     ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
     auto* button = dynamic_cast<ButtonWidget*>(mHarness->mBoard->mMenuButton);
@@ -1244,23 +1244,16 @@ TEST_F(TutorialLessonTest, TheBoardsMenuButtonShowsItsWord)
             changed += worded->GetBits()[i] != bare->GetBits()[i];
         }
     EXPECT_GT(changed, 40) << "the button's word \"" << word.ToUtf8() << "\" draws " << changed << " pixels";
-#endif
 }
 
 TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     const TourStops& stops = GetParam();
-    const auto run = std::find_if(std::begin(kLessonRuns), std::end(kLessonRuns),
-                                  [&](const LessonRun& r) { return std::string(r.mName) == stops.mLesson; });
-    ASSERT_NE(run, std::end(kLessonRuns));
-    mHarness->mApp.mProfile->mHintCounter = 2;
+    const LessonRun* run = FindRun(stops.mName);
+    ASSERT_NE(run, nullptr);
     mInDiner = true;
-    StartLessonIn(run->mIndex, run->mLayout, run->mActive);
-    ASSERT_FALSE(HasFatalFailure());
-    std::string lesson = stops.mLesson;
+    ASSERT_NO_FATAL_FAILURE(StartRun(*run));
+    std::string lesson = stops.mName;
     std::transform(lesson.begin(), lesson.end(), lesson.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     std::vector<int> compared;
     PictureEachBubble([&](int step, MemoryImage& frame) {
@@ -1275,13 +1268,9 @@ TEST_P(TutorialTourTest, KeyBubblesMatchTheirPictures)
     run->mPlay(*mPlayer, 0);
     ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
     EXPECT_EQ(compared, stops.mSteps);
-#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Bubbles, TutorialTourTest, ::testing::ValuesIn(kTourStops),
-                         [](const ::testing::TestParamInfo<TourStops>& info) {
-                             return std::string(info.param.mLesson);
-                         });
+INSTANTIATE_TEST_SUITE_P(Bubbles, TutorialTourTest, ::testing::ValuesIn(kTourStops), CaseName());
 
 // --- Gating: what a step refuses, answered by the error sound, leaving the hand and the step ---
 
@@ -1372,11 +1361,6 @@ struct RefusedCase {
     int mReason = -1;   // the string the bubble puts above the step's words; -1: the words stay as they were
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* out)
-{
-    *out << c.mName;
-}
-
 constexpr int kLater = StringId::kTutorialRefusedLater;
 
 const RefusedCase kRefusedCases[] = {
@@ -1436,9 +1420,6 @@ class TutorialRefusalTest : public TutorialLessonTest, public ::testing::WithPar
 
 TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     const RefusedCase& c = GetParam();
     ScopedErrorSound sound;
     mHarness->mApp.mOwnedUpgrades.insert(3);
@@ -1514,20 +1495,13 @@ TEST_P(TutorialRefusalTest, LeavesTheHandAndTheStep)
     if (c.mClick == 0) {
         EXPECT_FALSE(board.mTipMeter->mTravelItem) << "the robot stays home";
     }
-#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, TutorialRefusalTest, ::testing::ValuesIn(kRefusedCases),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
-                             return std::string(info.param.mName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialRefusalTest, ::testing::ValuesIn(kRefusedCases), CaseName());
 
 // Step 8 is passed by the right click that the left click was refused for.
 TEST_F(TutorialLessonTest, Step8MovesOnByTheRightClick)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     StartLessonIn(1, "levels/kitchen_breakfast.xml", {"workstation", "tipmeter", "samples", "toaster"});
     ASSERT_FALSE(HasFatalFailure());
     ReachRightClickOnly(*mPlayer);
@@ -1535,7 +1509,6 @@ TEST_F(TutorialLessonTest, Step8MovesOnByTheRightClick)
     mPlayer->RightClickHeld();
     EXPECT_EQ(Tutorial().GetPendingStep(), 9);
     EXPECT_FALSE(mHarness->mBoard->mHeld);
-#endif
 }
 
 // The two ways the toaster lesson once left a player stuck. Two waffles stacked in the hand
@@ -1543,11 +1516,7 @@ TEST_F(TutorialLessonTest, Step8MovesOnByTheRightClick)
 // slice where the customer wants two goes to the trash, and the exercise starts again.
 TEST_F(TutorialLessonTest, ToasterLessonKeepsAWayForward)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
-    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
     KovaTest::LessonPlayer& p = *mPlayer;
     Board& board = *mHarness->mBoard;
     PlayToasterUpToTheLastSlice(p, 0);
@@ -1576,10 +1545,7 @@ TEST_F(TutorialLessonTest, ToasterLessonKeepsAWayForward)
     EXPECT_EQ(p.mTips, std::vector<int>{1703}) << "the lesson's tip is not shown again";
     // The exercise is played again from its start and the lesson ends.
     PlayToasterLesson(p, 42);
-    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
-    EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << p.Describe();
-    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
-#endif
+    ExpectLessonEnds(LESSON_TOASTER);
 }
 
 // Holding one batter, the player clicks the belt where the other lies: the lesson asks for
@@ -1587,21 +1553,14 @@ TEST_F(TutorialLessonTest, ToasterLessonKeepsAWayForward)
 // in step to its end (two stacked batters once filled the toaster at "put it in the toaster").
 TEST_F(TutorialLessonTest, ToasterLessonStaysInStepWhenTheOtherBatterIsClicked)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
-    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
     KovaTest::LessonPlayer& p = *mPlayer;
     PlayToasterUpToTheLastSlice(p, 0, true);
     ASSERT_FALSE(HasFatalFailure()) << p.Describe();
     PlayToasterLesson(p, 49);
-    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
-    EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << p.Describe();
+    ExpectLessonEnds(LESSON_TOASTER);
     const std::list<int>& log = Tutorial().GetStepLog();
     EXPECT_NE(std::find(log.begin(), log.end(), 51), log.end()) << "the lesson's last step";
-    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
-#endif
 }
 
 // A newcomer at step 45 takes the plate onto the first golden waffle before the other batter went
@@ -1610,11 +1569,7 @@ TEST_F(TutorialLessonTest, ToasterLessonStaysInStepWhenTheOtherBatterIsClicked)
 // customer's bubble asks for the two batters the order needs, with the toaster empty.
 TEST_F(TutorialLessonTest, ToasterLessonWaitsOnlyForWhatIsComing)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
-    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
     KovaTest::LessonPlayer& p = *mPlayer;
     TutorialMgr2& t = Tutorial();
     KovaTest::LessonReach reach(*mHarness->mBoard, t);
@@ -1658,7 +1613,6 @@ TEST_F(TutorialLessonTest, ToasterLessonWaitsOnlyForWhatIsComing)
     ASSERT_NE(t.GetBubble(), nullptr);
     EXPECT_NE(t.GetBubble()->mText.find("both batters"), std::string::npos) << t.GetBubble()->mText;
     EXPECT_EQ(stranded, std::vector<std::string>());
-#endif
 }
 
 // "Right-click the finished fries to serve them" is taught at step 23; at the last customer
@@ -1666,17 +1620,13 @@ TEST_F(TutorialLessonTest, ToasterLessonWaitsOnlyForWhatIsComing)
 // lesson, and the lesson ends. The soda lesson's cola the same.
 TEST_F(TutorialLessonTest, TheLastCustomerIsServedByTheRightClickTaught)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
-    for (int lesson : {3, 2}) {
-        SCOPED_TRACE(lesson == 3 ? "fries" : "soda");
-        if (lesson == 2) {
+    for (const std::string lesson : {"Fries", "Soda"}) {
+        SCOPED_TRACE(lesson);
+        if (lesson == "Soda") {
             TearDown();
             SetUp();
         }
-        StartLessonIn(lesson, "levels/kitchen_lunch.xml", kLunch);
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(StartLesson(lesson));
         KovaTest::LessonPlayer& p = *mPlayer;
         PlayMachineLessonToPutBack(p);
         ASSERT_FALSE(HasFatalFailure()) << p.Describe();
@@ -1686,7 +1636,6 @@ TEST_F(TutorialLessonTest, TheLastCustomerIsServedByTheRightClickTaught)
         ASSERT_TRUE(p.RightClick(machine, Tutorial().mOrderType)) << p.Describe();
         EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 2000)) << p.Describe();
     }
-#endif
 }
 
 // --- What a newcomer tries first, taken where it cannot break the next step ---
@@ -1709,12 +1658,8 @@ void ReachToasterSwap(KovaTest::LessonPlayer& p)
 // waffles, the toaster takes it at once, the swap on the belt being only a way to change batters.
 TEST_F(TutorialLessonTest, TheFirstOfTwoBattersGoesStraightIntoTheToaster)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     ScopedErrorSound sound;
-    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
     KovaTest::LessonPlayer& p = *mPlayer;
     ReachToasterSwap(p);
     ASSERT_FALSE(HasFatalFailure()) << p.Describe();
@@ -1724,10 +1669,7 @@ TEST_F(TutorialLessonTest, TheFirstOfTwoBattersGoesStraightIntoTheToaster)
     EXPECT_FALSE(p.Holding(ITEM_TYPE_NONE)) << p.Describe();
     ASSERT_TRUE(p.WaitForStep(45)) << p.Describe();
     PlayToasterLesson(p, 45);
-    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
-    EXPECT_TRUE(p.TickUntil([&] { return !Tutorial().IsActive(); }, 6000)) << p.Describe();
-    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
-#endif
+    ExpectLessonEnds(LESSON_TOASTER);
 }
 
 // A plate taken before the golden waffle it is for: put back where the player asks, and the
@@ -1737,11 +1679,6 @@ struct EarlyPlateCase {
     int mStep;            // 41: the first customer's waffle toasting; 45: the second batter not in yet
     const char* mStation; // where the plate goes down again
 };
-
-void PrintTo(const EarlyPlateCase& c, std::ostream* out)
-{
-    *out << c.mName;
-}
 
 const EarlyPlateCase kEarlyPlateCases[] = {
     {"BackOnTheBeltWhileTheFirstWaffleToasts", 41, "belt"},
@@ -1753,13 +1690,9 @@ class TutorialEarlyPlateTest : public TutorialLessonTest, public ::testing::With
 
 TEST_P(TutorialEarlyPlateTest, GoesDownAndTheLessonPlaysOn)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     const EarlyPlateCase& c = GetParam();
     ScopedErrorSound sound;
-    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
     KovaTest::LessonPlayer& p = *mPlayer;
     TutorialMgr2& t = Tutorial();
     if (c.mStep == 41) {
@@ -1796,28 +1729,18 @@ TEST_P(TutorialEarlyPlateTest, GoesDownAndTheLessonPlaysOn)
         p.DropOnCustomer();
         PlayToasterLesson(p, 46);
     }
-    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
-    EXPECT_TRUE(p.TickUntil([&] { return !t.IsActive(); }, 6000)) << p.Describe();
-    EXPECT_TRUE(mHarness->mApp.mProfile->HasSeenFlag(LESSON_TOASTER));
+    ExpectLessonEnds(LESSON_TOASTER);
     EXPECT_EQ(ErrorSounds(), errors);
-#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Toaster, TutorialEarlyPlateTest, ::testing::ValuesIn(kEarlyPlateCases),
-                         [](const ::testing::TestParamInfo<EarlyPlateCase>& info) {
-                             return std::string(info.param.mName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Toaster, TutorialEarlyPlateTest, ::testing::ValuesIn(kEarlyPlateCases), CaseName());
 
 // "Serve the plate!": the finished plate put down on the belt is refused (the step's belt takes
 // nothing back), and the bubble says that comes later above the step's words.
 TEST_F(TutorialLessonTest, TheBeltSaysWhyItTakesNothingBack)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     ScopedErrorSound sound;
-    StartLessonIn(6, "levels/kitchen_breakfast.xml", kBreakfast);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
     KovaTest::LessonPlayer& p = *mPlayer;
     TutorialMgr2& t = Tutorial();
     ReachToasterSwap(p);
@@ -1843,18 +1766,13 @@ TEST_F(TutorialLessonTest, TheBeltSaysWhyItTakesNothingBack)
     EXPECT_EQ(ErrorSounds(), errors + 1);
     ASSERT_NE(t.GetBubble(), nullptr);
     EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(StringId::kTutorialRefusedLater).ToNarrow() + "\n" + words);
-#endif
 }
 
 // A newcomer throws the box of "Put the box in the fryer" away: back at "Pick up an empty fries
 // box", the fryer no longer glows as the place to put one, with nothing in the hand.
 TEST_F(TutorialLessonTest, AThrownBoxLeavesTheFryerUnlit)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
-    StartLessonIn(3, "levels/kitchen_lunch.xml", kLunch);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Fries"));
     KovaTest::LessonPlayer& p = *mPlayer;
     ASSERT_TRUE(p.WaitForStep(17));
     ASSERT_TRUE(p.Take("belt", Tutorial().mContainerType));
@@ -1870,16 +1788,12 @@ TEST_F(TutorialLessonTest, AThrownBoxLeavesTheFryerUnlit)
     ASSERT_TRUE(p.Take("belt", Tutorial().mContainerType));
     ASSERT_TRUE(p.WaitForStep(18));
     EXPECT_GT(fryer->mFlashTicks, 0);
-#endif
 }
 
 // A lesson's customers pay nothing (the money and the guests stay as the level's): the paid
 // bubble shows the mood and no tip that is never added.
 TEST_F(TutorialLessonTest, ALessonsCustomerShowsNoTipItDoesNotPay)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
     KovaTest::LessonPlayer& p = *mPlayer;
     Board& board = *mHarness->mBoard;
@@ -1892,7 +1806,6 @@ TEST_F(TutorialLessonTest, ALessonsCustomerShowsNoTipItDoesNotPay)
     EXPECT_GT(held->mMood, 0);
     EXPECT_EQ(held->mTip, 0);
     EXPECT_EQ(board.mEarnings, 0);
-#endif
 }
 
 // --- What the bubbles say of the clicks they take ---
@@ -1910,9 +1823,6 @@ std::vector<int> BubbleTexts(int index)
 // its right button lit; a step that takes only one of the two ovens says which one.
 TEST_F(TutorialLessonTest, BubblesSayWhichClickAndWhichOven)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     int rightClickOnly = 0, oneOven = 0;
     for (int step = 2; step < TutorialMgr2::kEndStep; ++step) {
         const TutorialStep* row = FindTutorialStep(step);
@@ -1936,7 +1846,6 @@ TEST_F(TutorialLessonTest, BubblesSayWhichClickAndWhichOven)
     }
     EXPECT_EQ(rightClickOnly, 2); // steps 34 and 49
     EXPECT_EQ(oneOven, 2);        // steps 30 and 34
-#endif
 }
 
 // Every step's words against what its clicks take. An item is taken from a machine, the work
@@ -1976,9 +1885,6 @@ std::vector<std::string> SplitNames(const std::string& names)
 
 TEST_F(TutorialLessonTest, BubblesNameTheItemToClickAndThePlaceThatTakesIt)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     int takesFromStations = 0;
     for (int step = 2; step < TutorialMgr2::kEndStep; ++step) {
         const TutorialStep* row = FindTutorialStep(step);
@@ -2024,7 +1930,6 @@ TEST_F(TutorialLessonTest, BubblesNameTheItemToClickAndThePlaceThatTakesIt)
     }
     // Steps 11, 19, 24, 26, 31, 35, 41, 45, 46, 48, 50, 59, 73, 76.
     EXPECT_EQ(takesFromStations, 14);
-#endif
 }
 
 // --- Re-entering the current step ---
@@ -2067,11 +1972,6 @@ struct ReentryCase {
     bool mStringReload; // else a developer relayout
 };
 
-void PrintTo(const ReentryCase& c, std::ostream* out)
-{
-    *out << c.mName;
-}
-
 void ReachFirstStep(KovaTest::LessonPlayer& p) // step 2, its customer still on the way
 {
     ASSERT_TRUE(p.WaitForStep(2));
@@ -2096,9 +1996,6 @@ class TutorialReentryTest : public TutorialLessonTest, public ::testing::WithPar
 
 TEST_P(TutorialReentryTest, RepeatsTheBubbleAndSpawnsNothing)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     const ReentryCase& c = GetParam();
     StartLessonIn(c.mLesson, c.mLayout, {"cola", "fries", "toaster", "workstation", "tipmeter", "samples"});
     ASSERT_FALSE(HasFatalFailure());
@@ -2118,13 +2015,9 @@ TEST_P(TutorialReentryTest, RepeatsTheBubbleAndSpawnsNothing)
     EXPECT_EQ(Tutorial().GetStepLog().size(), logLength) << "a re-entry is not a new step";
     // The lesson still moves on as before: the customers come and are served.
     EXPECT_TRUE(mPlayer->TickUntil([&] { return mPlayer->SeatedCustomer() != nullptr; }));
-#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, TutorialReentryTest, ::testing::ValuesIn(kReentryCases),
-                         [](const ::testing::TestParamInfo<ReentryCase>& info) {
-                             return std::string(info.param.mName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialReentryTest, ::testing::ValuesIn(kReentryCases), CaseName());
 
 // --- The reminder banners ---
 
@@ -2133,11 +2026,6 @@ struct BannerCase {
     int mPicture; // of a customer waiting in the queue; 0: none
     int mBanner;
 };
-
-void PrintTo(const BannerCase& c, std::ostream* out)
-{
-    *out << c.mName;
-}
 
 const BannerCase kBannerCases[] = {
     {"Hints", 0, 1639},
@@ -2149,9 +2037,6 @@ class TutorialBannerTest : public TutorialLessonTest, public ::testing::WithPara
 
 TEST_P(TutorialBannerTest, FliesAndClearsItsFlag)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     const BannerCase& c = GetParam();
     TozzleProfile& profile = *mHarness->mApp.mProfile;
     profile.mSeenFlags = 0x7FFFFFFF;
@@ -2185,22 +2070,15 @@ TEST_P(TutorialBannerTest, FliesAndClearsItsFlag)
     EXPECT_EQ(profile.mHintCounter == 0, c.mBanner == 1639);
     EXPECT_EQ(profile.mAnnoyingTip, c.mBanner != 1640);
     EXPECT_EQ(profile.mDogBagTip, c.mBanner != 1641);
-#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TutorialBannerTest, ::testing::ValuesIn(kBannerCases),
-                         [](const ::testing::TestParamInfo<BannerCase>& info) {
-                             return std::string(info.param.mName);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, TutorialBannerTest, ::testing::ValuesIn(kBannerCases), CaseName());
 
 // --- The robot during a lesson ---
 
 // With its queue empty the robot builds nothing from the level's orders while a lesson runs.
 TEST_F(TutorialLessonTest, RobotBuildsNothingWithAnEmptyQueueDuringALesson)
 {
-#if !defined(PELMORRA_PAK) || !defined(PELMORRA_TEST_DATA_DIR)
-    GTEST_SKIP() << "this build makes no game data";
-#else
     StartLessonIn(8, "levels/kitchen_lunch.xml", {"cola", "fries", "tipmeter"});
     ASSERT_FALSE(HasFatalFailure());
     Board& board = *mHarness->mBoard;
@@ -2210,7 +2088,6 @@ TEST_F(TutorialLessonTest, RobotBuildsNothingWithAnEmptyQueueDuringALesson)
     mPlayer->Tick(600);
     EXPECT_TRUE(Tutorial().IsActive());
     EXPECT_TRUE(board.mBelt->mItems.empty());
-#endif
 }
 
 } // namespace
