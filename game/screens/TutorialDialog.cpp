@@ -35,6 +35,10 @@ constexpr int kHeadingGap = 10;
 /// Below the recipe's name, the book's title of the page: clearly apart from its text.
 constexpr int kTitleGap = 18;
 constexpr int kMinContentWidth = 400;
+/// The widest row: the dialog stays on the 800 px screen, the index page's
+/// rows inside its frame.
+constexpr int kMaxContentWidth = 700;
+constexpr int kIndexContentWidth = 600;
 constexpr int kIndexWidth = 650;
 constexpr int kIndexHeight = 520;
 constexpr int kRowsTop = 110;
@@ -191,6 +195,25 @@ void TutorialDialog::MeasureRow(FormulaRow& row)
     }
 }
 
+void TutorialDialog::FitRow(FormulaRow& row, int maxWidth)
+{
+    // A few rounds: each item's width is rounded on its own.
+    for (int round = 0; round < 3 && row.mWidth > maxWidth; ++round) {
+        int items = 0;
+        for (const RefHandle<Element>& piece : row.mPieces)
+            if (dynamic_cast<Item*>(piece.Get()))
+                items += piece->GetScaledRect().mWidth;
+        const int fixed = row.mWidth - items;
+        if (items <= 0 || fixed >= maxWidth)
+            return;
+        const float shrink = float(maxWidth - fixed) / float(items);
+        for (const RefHandle<Element>& piece : row.mPieces)
+            if (dynamic_cast<Item*>(piece.Get()))
+                piece->mScale *= shrink;
+        MeasureRow(row);
+    }
+}
+
 void TutorialDialog::Layout()
 {
     int widest = 0;
@@ -199,6 +222,7 @@ void TutorialDialog::Layout()
         if (text && text->mOwnLine && text->mWrapWidth == 0)
             continue;
         MeasureRow(row);
+        FitRow(row, mIndexMode ? kIndexContentWidth : kMaxContentWidth);
         widest = std::max(widest, row.mWidth);
     }
     const int contentWidth = std::max(widest, kMinContentWidth);

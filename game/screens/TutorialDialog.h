@@ -152,6 +152,9 @@ private:
     /// Adds a plain item of the type to the dish and the picture of a copy of the part.
     void AddDishPart(ComplexItem& result, Item& part);
     void MeasureRow(FormulaRow& row);
+    /// A row wider than maxWidth: its items shrink alike until it fits; its machines (drawn
+    /// past their frames), signs and gaps stay.
+    void FitRow(FormulaRow& row, int maxWidth);
     void FillIndexPage(RecipeIndex& page, int pageNumber, int first, int end, const std::vector<uint8_t>& chosen);
     void PlaceIndexWidgets();
 };

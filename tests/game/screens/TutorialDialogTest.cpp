@@ -13,6 +13,7 @@
 #include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/FillingStation.h"
 #include "game/kitchen/ImageInfo.h"
+#include "game/kitchen/MachineType.h"
 #include "game/levels/ChoiceSample.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/resources/ResourceIds.h"
@@ -389,6 +390,31 @@ TEST_F(TutorialDialogTest, RowsAndSizes)
         for (const FormulaRow& r : dialog.mRows)
             total += r.mHeight + r.mSpacing;
         EXPECT_EQ(dialog.mContentHeight, total);
+    }
+    for (const bool index : {false, true}) {
+        // A row of many parts too wide for the screen, or for the index page's frame: its
+        // items shrink alike until it fits, the machine and the signs keep their size.
+        TutorialDialog dialog(false);
+        dialog.mIndexMode = index;
+        for (int i = 0; i < 6; ++i) {
+            dialog.AddCombinedItem(ITEM_PlateEntreeSmall);
+            dialog.AddSymbol("+", 0);
+        }
+        dialog.AddMachine(MACHINE_Syrup);
+        const FormulaRow& row = dialog.mRows[0];
+        ASSERT_EQ(row.mPieces.size(), 13u);
+        const int plate = row.mPieces[0]->GetScaledRect().mWidth;
+        const int plus = row.mPieces[1]->GetScaledRect().mWidth;
+        const int machine = row.mPieces[12]->GetScaledRect().mWidth;
+        dialog.Layout();
+        const int fit = index ? 600 : 700;
+        EXPECT_LE(row.mWidth, fit) << index;
+        EXPECT_GT(row.mWidth, fit - 6) << index;
+        EXPECT_LE(dialog.mWidth, index ? 650 : 800) << index;
+        EXPECT_LT(row.mPieces[0]->GetScaledRect().mWidth, plate) << index;
+        EXPECT_EQ(row.mPieces[0]->GetScaledRect().mWidth, row.mPieces[10]->GetScaledRect().mWidth) << index;
+        EXPECT_EQ(row.mPieces[1]->GetScaledRect().mWidth, plus) << index;
+        EXPECT_EQ(row.mPieces[12]->GetScaledRect().mWidth, machine) << index;
     }
     {
         // The recipe book names the recipe over its text, clearly apart from it.
