@@ -78,10 +78,10 @@ int FindMachine(const std::pair<ItemType, int>* first, const std::pair<ItemType,
     return MACHINE_None;
 }
 
-/// Parts that do not show in a formula: the plate and the muffin tops.
-bool IsHiddenPart(ItemType type)
+/// The muffin's top half: the dish puts it on with the muffin, no player does.
+bool IsMuffinTop(ItemType type)
 {
-    return type == ITEM_PlateEntreeSmall || type == ITEM_EnglishMuffinTopRaw || type == ITEM_EnglishMuffinTop;
+    return type == ITEM_EnglishMuffinTopRaw || type == ITEM_EnglishMuffinTop;
 }
 
 ComplexItem* AsDish(Item* item)
@@ -162,7 +162,6 @@ bool TutorialDialog::AddFormulaFromDish(Item* item)
     RefHandle<ComplexItem> result(dish->CreateEmpty());
     size_t next = 0;
     bool first = true;
-    ItemType previous = ITEM_TYPE_NONE;
     const auto& parts = dish->mParts;
     if (dish->mType == ITEM_Salad && parts.size() >= 3 && parts[0]->mType == ITEM_Bowl &&
         parts[1]->mType == ITEM_Lettuce) {
@@ -171,17 +170,13 @@ bool TutorialDialog::AddFormulaFromDish(Item* item)
         result->AddNewPart(ITEM_Lettuce, false);
         next = 2;
         first = false;
-        previous = ITEM_Lettuce;
     }
+    // Every part the dish holds is shown as often as it holds it, the plate
+    // too: what the row adds up is what the customer gets.
     for (; next < parts.size(); ++next) {
         Item& part = *parts[next];
-        const ItemType type = part.mType;
-        const bool repeat = type == previous;
-        previous = type;
-        // The row leaves out the plate, the muffin's top and a repeated part,
-        // but the dish it makes holds them, as the customer gets it.
-        if (repeat || IsHiddenPart(type)) {
-            result->AddNewPart(type, false);
+        if (IsMuffinTop(part.mType)) {
+            result->AddNewPart(part.mType, false);
             continue;
         }
         if (!first)
@@ -207,25 +202,12 @@ void TutorialDialog::AddMachineItemRecipe(const ItemChoice& choice, int machineT
     AddPlatingRow(choice);
 }
 
-// Customers get these on a plate, as often as the dish holds them: the row
-// shows the plate and every part, repeats too, and the dish they make.
+// Customers get these on a plate, as often as the dish holds them.
 void TutorialDialog::AddPlatingRow(const ItemChoice& choice)
 {
     ComplexItem* dish = AsDish(choice.mSample.Get());
-    if (!dish || dish->GetCount(ITEM_PlateEntreeSmall) == 0)
-        return;
-    bool first = true;
-    for (const RefHandle<Item>& part : dish->mParts) {
-        if (!first)
-            AddOperator("+");
-        first = false;
-        RefHandle<Item> copy(part->Clone());
-        copy->SetDisplayName("belt", "");
-        AddPiece(copy.Get());
-    }
-    AddOperator("=");
-    RefHandle<Item> served(dish->Clone());
-    AddPiece(served.Get());
+    if (dish && dish->GetCount(ITEM_PlateEntreeSmall) > 0)
+        (void)AddFormulaFromDish(dish);
 }
 
 bool TutorialDialog::AddMachineRecipe(const ItemChoice& choice)

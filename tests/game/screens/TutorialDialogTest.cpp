@@ -23,6 +23,8 @@
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,14 +140,14 @@ TEST_F(TutorialDialogTest, FormulaOfEachKindOfMenuItem)
     const ItemType before141 = GetPreviousItemType(ITEM_PeasBoiled, ITEM_PeasBoiled);
     const std::string pizza = "d" + std::to_string(ITEM_Pizza);
     const FormulaCase cases[] = {
-        {"repeated patty shown once, the sandwich holds both",
-         Choice(2, ITEM_TYPE_NONE, SandwichCodeSample("bb", ITEM_TYPE_NONE)), "i0 + i1 + i7 = d257(0,1,1,7)\n"},
-        {"no plate in the row, the dish on its plate",
+        {"a repeated patty shown as often as the sandwich holds it",
+         Choice(2, ITEM_TYPE_NONE, SandwichCodeSample("bb", ITEM_TYPE_NONE)), "i0 + i1 + i1 + i7 = d257(0,1,1,7)\n"},
+        {"the plate and both slices in the row, as on the dish",
          Choice(16, ITEM_TYPE_NONE, DishSample(ITEM_BreakfastSide, {58, ITEM_Toast, ITEM_Toast}), 180, 184),
-         PageText(180) + "\ni137 = d248(58,137,137)\n" + PageText(184) + "\n"},
+         PageText(180) + "\ni58 + i137 + i137 = d248(58,137,137)\n" + PageText(184) + "\n"},
         {"fudge from its machine",
          Choice(9, ITEM_TYPE_NONE, DishSample(ITEM_BreakfastSide, {58, ITEM_Donut, ITEM_HotFudge})),
-         "i" + std::to_string(ITEM_Donut) + " + m3 = d248(58," + std::to_string(ITEM_Donut) + ",31)\n"},
+         "i58 + i" + std::to_string(ITEM_Donut) + " + m3 = d248(58," + std::to_string(ITEM_Donut) + ",31)\n"},
         {"salad shortcut", Choice(21, ITEM_TYPE_NONE, DishSample(ITEM_Salad, {ITEM_Bowl, ITEM_Lettuce, ITEM_Tomato})),
          "d258(57,4) + i" + std::to_string(ITEM_Tomato) + " = d258(57,4," + std::to_string(ITEM_Tomato) + ")\n"},
         {"two-part salad", Choice(21, ITEM_TYPE_NONE, DishSample(ITEM_Salad, {ITEM_Bowl, ITEM_Lettuce})),
@@ -162,7 +164,7 @@ TEST_F(TutorialDialogTest, FormulaOfEachKindOfMenuItem)
          PageText(200) + "\ni" + std::to_string(before141) + " + m6 = i141\n"},
         {"vegetable of another key: its dish",
          with(Choice(24, ITEM_Jam, DishSample(ITEM_Dinner, {58, ITEM_PotatoMashed})), [](ItemChoice& c) { c.mKey = "Veg_Other"; }),
-         "i143 = d252(58,143)\n"},
+         "i58 + i143 = d252(58,143)\n"},
         {"cola", Choice(5, ITEM_LargeCola, NoSample(), 150, 151),
          PageText(150) + "\ni" + std::to_string(GetPreviousItemType(93, 93)) + " + m7 = i93\n" + PageText(151) + "\n"},
         {"ketchup", Choice(1, ITEM_Ketchup, NoSample()),
@@ -188,7 +190,7 @@ TEST_F(TutorialDialogTest, FormulaOfEachKindOfMenuItem)
              std::to_string(ITEM_Olives) + ")\n" + PageText(163) + "\n"},
         {"jam", with(Choice(16, ITEM_Jam, DishSample(ITEM_BreakfastSide, {58, ITEM_Jam, ITEM_Toast}), 182, -1),
                      [](ItemChoice& c) { c.mStringIndex = 378; }),
-         PageText(182) + "\ni137 + i53 = d248(58,137,53)\n" + PageText(183) + "\ni139 + i53 = d248(139,53)\n"},
+         PageText(182) + "\ni58 + i137 + i53 = d248(58,137,53)\n" + PageText(183) + "\ni139 + i53 = d248(139,53)\n"},
         {"group of salads",
          with(Choice(21, ITEM_TYPE_NONE,
                      GroupSample({{CombinedSample({ITEM_Bowl, ITEM_Lettuce, ITEM_BaconBits}), 0, 0},
@@ -277,6 +279,108 @@ TEST_F(TutorialDialogTest, EveryRecipeOfTheCatalogueBuildsWithTexts)
     for (int category : {24, 25, 26})
         EXPECT_TRUE(hasChoice([category](const ItemChoice& c) { return c.mCategory == category && c.mHasRecipe; }))
             << category;
+}
+
+// The parts a row shows left of its "=": items and the parts of shown dishes,
+// and the part each machine pours on. A row with an oven, a pot or a toaster
+// also stands for what they make of its items.
+struct Ingredients
+{
+    std::multiset<ItemType> mParts;
+    bool mCooks = false;
+};
+
+// The muffin's top half comes with the muffin: no row shows it apart.
+bool IsMuffinTop(ItemType type)
+{
+    return type == ITEM_EnglishMuffinTopRaw || type == ITEM_EnglishMuffinTop;
+}
+
+void AddShownParts(Item& item, std::multiset<ItemType>& parts)
+{
+    if (!item.IsComplex()) {
+        parts.insert(item.mType);
+        return;
+    }
+    for (const RefHandle<Item>& part : static_cast<ComplexItem&>(item).mParts)
+        if (!IsMuffinTop(part->mType))
+            parts.insert(part->mType);
+}
+
+Ingredients LeftOfTheEquals(const FormulaRow& row, size_t equals)
+{
+    const std::pair<int, ItemType> pouredBy[] = {
+        {MACHINE_HotFudge, ITEM_HotFudge}, {MACHINE_Gravy, ITEM_Gravy},     {MACHINE_Syrup, ITEM_Syrup},
+        {MACHINE_WhipCream, ITEM_WhipCream}, {MACHINE_Ketchup, ITEM_Ketchup}, {MACHINE_Mustard, ITEM_Mustard},
+        {MACHINE_Ranch, ITEM_Ranch},
+    };
+    Ingredients shown;
+    for (size_t i = 0; i < equals; ++i) {
+        Element* piece = row.mPieces[i].Get();
+        if (auto* station = dynamic_cast<Station*>(piece)) {
+            const int machine = station->mMachineType;
+            shown.mCooks = shown.mCooks || machine == MACHINE_Oven || machine == MACHINE_Pot || machine == MACHINE_Toaster;
+            for (const auto& [pourer, part] : pouredBy)
+                if (pourer == machine)
+                    shown.mParts.insert(part);
+        } else if (auto* item = dynamic_cast<Item*>(piece)) {
+            AddShownParts(*item, shown.mParts);
+        }
+    }
+    return shown;
+}
+
+// What a row that ends in a dish leaves unexplained: the dish's parts the row does
+// not show (as such or as what they are cooked from), and the shown parts the dish
+// lacks; nothing for a row that makes no dish.
+std::optional<std::string> Unexplained(const FormulaRow& row)
+{
+    size_t equals = row.mPieces.size();
+    for (size_t i = 0; i < row.mPieces.size(); ++i)
+        if (auto* text = dynamic_cast<Element_Text*>(row.mPieces[i].Get()); text && text->mText.ToUtf8() == "=")
+            equals = i;
+    auto* dish = equals + 1 < row.mPieces.size() ? dynamic_cast<ComplexItem*>(row.mPieces[equals + 1].Get()) : nullptr;
+    if (!dish)
+        return std::nullopt;
+    Ingredients shown = LeftOfTheEquals(row, equals);
+    std::string missing;
+    for (const RefHandle<Item>& part : dish->mParts) {
+        const ItemType type = part->mType;
+        auto found = shown.mParts.find(type);
+        if (found == shown.mParts.end() && shown.mCooks)
+            found = shown.mParts.find(GetPreviousItemType(type, type));
+        if (found != shown.mParts.end())
+            shown.mParts.erase(found);
+        else if (!IsMuffinTop(type))
+            missing += " " + std::to_string(type);
+    }
+    std::string extra;
+    for (ItemType type : shown.mParts)
+        extra += " " + std::to_string(type);
+    return missing.empty() && extra.empty() ? "" : "not shown:" + missing + "; not in the dish:" + extra;
+}
+
+// Every recipe adds up: a dish holds each part as often as its row shows it, the
+// plate and a second waffle or patty too, and nothing the row does not show.
+TEST_F(TutorialDialogTest, EveryRecipesRowsShowWhatTheirDishesHold)
+{
+    if (!mApp)
+        return;
+    int dishes = 0;
+    for (int i = 0; i < gItemChoiceMgr.GetChoiceCount(); ++i) {
+        const ItemChoice* choice = gItemChoiceMgr.GetChoice(i);
+        if (!choice || !choice->mHasRecipe)
+            continue;
+        TutorialDialog dialog(true);
+        if (!dialog.BuildFormula(*choice))
+            continue;
+        for (const FormulaRow& row : dialog.mRows)
+            if (const std::optional<std::string> wrong = Unexplained(row)) {
+                EXPECT_EQ(*wrong, "") << choice->mName.ToUtf8() << ": " << Describe(dialog);
+                ++dishes;
+            }
+    }
+    EXPECT_GT(dishes, 20);
 }
 
 TEST_F(TutorialDialogTest, OneRecipePerBuilderAsDrawn)
