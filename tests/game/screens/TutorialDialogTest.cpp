@@ -108,6 +108,16 @@ ItemChoice Choice(int category, ItemType main, ChoiceSample sample, int above = 
     return c;
 }
 
+/// The catalogue's choices that have a recipe, by index.
+std::vector<int> RecipeChoices()
+{
+    std::vector<int> ids;
+    for (int i = 0; i < gItemChoiceMgr.GetChoiceCount(); ++i)
+        if (const ItemChoice* choice = gItemChoiceMgr.GetChoice(i); choice && choice->mHasRecipe)
+            ids.push_back(i);
+    return ids;
+}
+
 class TutorialDialogTest : public MenuFixture
 {
 protected:
@@ -246,12 +256,9 @@ TEST_F(TutorialDialogTest, EveryRecipeOfTheCatalogueBuildsWithTexts)
 {
     if (!mApp)
         return;
-    int recipes = 0;
-    for (int i = 0; i < gItemChoiceMgr.GetChoiceCount(); ++i) {
+    const std::vector<int> recipes = RecipeChoices();
+    for (int i : recipes) {
         const ItemChoice* choice = gItemChoiceMgr.GetChoice(i);
-        if (!choice || !choice->mHasRecipe)
-            continue;
-        ++recipes;
         TutorialDialog dialog(true);
         EXPECT_TRUE(dialog.BuildFormula(*choice)) << choice->mName.ToUtf8();
         EXPECT_FALSE(RecipeIndexName(*choice).ToUtf8().empty()) << i;
@@ -265,7 +272,7 @@ TEST_F(TutorialDialogTest, EveryRecipeOfTheCatalogueBuildsWithTexts)
                     EXPECT_FALSE(text->mText.ToUtf8().empty()) << i;
                 }
     }
-    EXPECT_GT(recipes, 20);
+    EXPECT_GT(recipes.size(), 20u);
     // The choices the builders single out exist.
     auto hasChoice = [](auto test) {
         for (int i = 0; i < gItemChoiceMgr.GetChoiceCount(); ++i)
@@ -367,10 +374,8 @@ TEST_F(TutorialDialogTest, EveryRecipesRowsShowWhatTheirDishesHold)
     if (!mApp)
         return;
     int dishes = 0;
-    for (int i = 0; i < gItemChoiceMgr.GetChoiceCount(); ++i) {
+    for (int i : RecipeChoices()) {
         const ItemChoice* choice = gItemChoiceMgr.GetChoice(i);
-        if (!choice || !choice->mHasRecipe)
-            continue;
         TutorialDialog dialog(true);
         if (!dialog.BuildFormula(*choice))
             continue;
@@ -410,11 +415,9 @@ TEST_F(TutorialDialogTest, OneRecipePerBuilderAsDrawn)
     int drawn = 0;
     for (const Builder& b : builders) {
         const ItemChoice* found = nullptr;
-        for (int i = 0; i < gItemChoiceMgr.GetChoiceCount() && !found; ++i) {
-            const ItemChoice* c = gItemChoiceMgr.GetChoice(i);
-            if (c->mHasRecipe && b.mPick(*c))
-                found = c;
-        }
+        for (int i : RecipeChoices())
+            if (!found && b.mPick(*gItemChoiceMgr.GetChoice(i)))
+                found = gItemChoiceMgr.GetChoice(i);
         if (!found)
             continue;
         RandomSeed(4357); // the skin's twinkles
@@ -539,11 +542,9 @@ TEST_F(TutorialDialogTest, SteppingThroughPagesAndRecipes)
 {
     if (!mApp)
         return;
-    std::vector<int> ids;
-    for (int i = 0; i < gItemChoiceMgr.GetChoiceCount() && ids.size() < 3; ++i)
-        if (gItemChoiceMgr.GetChoice(i)->mHasRecipe)
-            ids.push_back(i);
-    ASSERT_EQ(ids.size(), 3u);
+    std::vector<int> ids = RecipeChoices();
+    ASSERT_GE(ids.size(), 3u);
+    ids.resize(3);
     TutorialDialog dialog(false);
     dialog.mIndexMode = true;
     for (int id : ids)
