@@ -345,11 +345,17 @@ namespace {
 
 // The box of everything the station draws at the level's start (shadows
 // and clear margins included: a bubble is kept from them too), and the
-// cooking lights an oven or a pot shows later.
+// cooking lights an oven or a pot shows later. The work table counts by its
+// table alone: a bubble may stand before its shadow on the floor, but must
+// stop under the table, where the player builds a dish.
 Rect DrawnRect(Station& station)
 {
     CalcBoundsImageEx bounds;
     CalcBoundsImage::SetHugeClip(*bounds.mGraphics);
+    if (auto* table = dynamic_cast<SandwichStation*>(&station)) {
+        table->DrawTable(*bounds.mGraphics);
+        return bounds.mHasBounds ? bounds.GetBoundsRect() : Rect();
+    }
     station.DrawBackLayer(*bounds.mGraphics);
     station.Draw(*bounds.mGraphics);
     if (const auto* oven = dynamic_cast<const Oven*>(&station); oven && IMAGE_OVEN_LIGHTS)

@@ -355,7 +355,7 @@ TEST(DataCheckerKitchenTest, AWaitingItemFailsWhereItsPixelsTouchATableDish)
 // work table, its bowl or base on the belt's band, a grown bubble over a
 // pot, a table dish reaching a machine or the treat tray all fail; pieces
 // made to stand together, lights on their body and a bubble grown over what
-// it already stands before pass.
+// it already stands before pass, but for the work table and its dish.
 TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
 {
     using DataCheck::KitchenPiece;
@@ -440,6 +440,25 @@ TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
         DataCheck::DataChecker checker(table, ".");
         checker.CheckKitchens({kitchen});
         EXPECT_TRUE(checker.Failures().empty());
+    }
+    // The work table and a dish built on it stay clear of every bubble, even
+    // one whose ungrown picture already stands before them.
+    {
+        DataCheck::KitchenLayout kitchen;
+        kitchen.mFile = "k.xml";
+        kitchen.mPieces = {{"workstation", "picture", {300, 100, 60, 60}},
+                           {"counter slot 3 of 4", "grown bubble", {320, 130, 100, 110}}};
+        kitchen.mUngrownBubbles["counter slot 3 of 4"] = {320, 150, 100, 90};
+        kitchen.mTableDishes = {Shape("Sandwich BottomBun TopBun", 330, 140, {"##", "##"})};
+        DataTable::ResourceTable table;
+        DataCheck::DataChecker checker(table, ".");
+        checker.CheckKitchens({kitchen});
+        const std::vector<std::string> expected = {
+            "levels/k.xml: workstation picture: (300,100 60x60) meets counter slot 3 of 4 grown bubble (320,130 "
+            "100x110)",
+            "levels/k.xml: Sandwich BottomBun TopBun: on the work table (330,140 2x2) meets counter slot 3 of 4 "
+            "grown bubble (320,130 100x110)"};
+        EXPECT_EQ(checker.Failures(), expected);
     }
     // The treat tray on the belt's band: its bowl, and its base too.
     for (const char* piece : {"bowl", "picture"}) {

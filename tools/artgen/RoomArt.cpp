@@ -3,7 +3,7 @@
 // customers over the counter, so each room puts its look where no machine
 // ever stands (RoomLayout): its name board beside the tip meter, below its robot, and a
 // window with the place's view (indoors) or the place's landmark over the
-// railing (out of doors) beside the belt's bend; a counter of the place's
+// railing (out of doors) above the belt's top run; a counter of the place's
 // own make runs along the bottom. The three open-air places (boardwalk, big
 // top, tiki hut) have sky over their top, where the board's cloud strips
 // drift across the whole width. Everything hangs from the ceiling, a nail or

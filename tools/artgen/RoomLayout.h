@@ -14,10 +14,11 @@ struct Box {
 /// Right of the tip meter's button, under the robot where it hovers over a
 /// full meter (owned or not) and above the sauce taps: the room's name board.
 inline constexpr Box kNameBoard{100, 190, 82, 40};
-/// Between the belt's bend, the drink machines' platforms and the right-hand
-/// machines: the window with the place's view indoors, the place's landmark
+/// Above the belt's top run, between the side machines' platforms and the
+/// trash can (the right-hand corner above the work table holds the treat
+/// tray): the window with the place's view indoors, the place's landmark
 /// over the railing or fence out of doors.
-inline constexpr Box kOutlook{528, 158, 96, 62};
+inline constexpr Box kOutlook{308, 115, 68, 64};
 
 /// Every room's decorations stand in these boxes.
 inline constexpr Box kDecorations[] = {kNameBoard, kOutlook};

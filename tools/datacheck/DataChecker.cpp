@@ -292,22 +292,25 @@ void DataChecker::CheckDishParts(const std::vector<MealDishes>& meals)
 namespace {
 
 // Whether `bubble` is a slot's grown bubble whose ungrown picture meets
-// `other` already: growing, it covers more of what it stands before.
-bool MetUngrown(const KitchenLayout& kitchen, const KitchenPiece& bubble, const ScreenBox& other)
+// `other` already: growing, it covers more of what it stands before. The
+// work table, where the player builds a dish and must see it, no bubble
+// stands before, however far it grows.
+bool MetUngrown(const KitchenLayout& kitchen, const KitchenPiece& bubble, const KitchenPiece& other)
 {
     const auto ungrown = kitchen.mUngrownBubbles.find(bubble.mStation);
-    return bubble.mPiece == "grown bubble" && ungrown != kitchen.mUngrownBubbles.end() &&
-           ungrown->second.Meets(other);
+    return bubble.mPiece == "grown bubble" && other.mStation != "workstation" &&
+           ungrown != kitchen.mUngrownBubbles.end() && ungrown->second.Meets(other.mBox);
 }
 
 // Stations made to stand together: the shake mixer in its frame (the
 // counter picture), which holds no other machine, and the belt's end on the
 // work table; the grown bubbles of two slots, which are never up together
 // (their faces and each other are checked where the board draws them); and
-// a grown bubble and what its ungrown picture stands before.
+// a grown bubble and what its ungrown picture stands before, but for the
+// work table.
 bool StandTogether(const KitchenLayout& kitchen, const KitchenPiece& a, const KitchenPiece& b)
 {
-    if (MetUngrown(kitchen, a, b.mBox) || MetUngrown(kitchen, b, a.mBox))
+    if (MetUngrown(kitchen, a, b) || MetUngrown(kitchen, b, a))
         return true;
     static const std::set<std::pair<std::string, std::string>> kTogether = {
         {"fudgebg", "milkshake"}, {"belt", "workstation"}};
@@ -422,13 +425,13 @@ void DataChecker::CheckBeltBand(const KitchenLayout& kitchen)
 // A dish built to its fullest on the work table stays clear of every piece
 // but the table's own and the belt's (what waits at the belt's end is
 // checked pixel by pixel below): the machines beside it, the treat tray
-// behind it and the grown bubbles.
+// behind it and the grown bubbles, even those whose ungrown picture it
+// stands behind.
 void DataChecker::CheckTableDishes(const KitchenLayout& kitchen)
 {
     for (const PlacedItem& dish : kitchen.mTableDishes)
         for (const KitchenPiece& piece : kitchen.mPieces)
-            if (piece.mStation != "workstation" && piece.mStation != "belt" && dish.Touches(piece.mBox) &&
-                !MetUngrown(kitchen, piece, dish.mBox))
+            if (piece.mStation != "workstation" && piece.mStation != "belt" && dish.Touches(piece.mBox))
                 Fail("levels/" + kitchen.mFile, dish.mName,
                      "on the work table " + dish.mBox.Describe() + " meets " + piece.mStation + " " + piece.mPiece +
                          " " + piece.mBox.Describe());

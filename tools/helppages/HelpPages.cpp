@@ -157,11 +157,14 @@ void Moods(HelpCanvas& c, const HelpPageArt& art)
     // rather than along their brims like a second hat.
     c.Room(art.mRoom, 125);
     c.Heading("Moods, Patience and Tips");
-    // The customers stand on the wall between the room's name board and its
-    // outlook, and the robot right of the outlook: nobody covers them.
+    // The robot sits on the counter between the room's name board and its
+    // outlook, its meter beside it, and the customers stand on the wall right
+    // of the outlook: nobody covers the name board or the outlook.
     const RoomLayout::Box& board = RoomLayout::kNameBoard;
     const RoomLayout::Box& outlook = RoomLayout::kOutlook;
-    const int left = c.RoomX(board.x + board.w), step = (c.RoomX(outlook.x) - left) / 4;
+    const int robot = (c.RoomX(board.x + board.w) + c.RoomX(outlook.x)) / 2 - 6;
+    // A gap after the outlook, so that the first label clears its frame.
+    const int left = c.RoomX(outlook.x + outlook.w) + 12, step = (kHelpPageWidth - 8 - left) / 4;
     auto at = [&](int i) { return left + step / 2 + step * i; };
     // Their feet on the texts' top edge, so the labels of the lower row clear the hats.
     constexpr int kFeet = 190;
@@ -174,11 +177,8 @@ void Moods(HelpCanvas& c, const HelpPageArt& art)
     // The rows stack under the heading without overlapping.
     for (int i = 0; i < 4; ++i)
         c.Label(moods[i], at(i), i % 2 ? 55 : 32);
-    // The robot (72 px square here) sits on the counter just right of the
-    // outlook, its meter beside it.
-    const int robot = c.RoomX(outlook.x + outlook.w) + 40;
-    c.Picture(IMAGE_TOZZLEBOT_DORMANT, robot, 89, 1.2f);
-    c.Picture(IMAGE_TOZZLEBOT_METER, robot + 46, 92, 1.0f, 8);
+    c.Picture(IMAGE_TOZZLEBOT_DORMANT, robot, 95, 1.0f);
+    c.Picture(IMAGE_TOZZLEBOT_METER, robot + 38, 96, 1.0f, 8);
     int y = c.Text("A waiting customer grows impatient. Serve quickly: happy customers pay the best tips.", 12, 190,
                    236);
     c.Text("Tips fill the robot's meter. Once full, drop the robot on a customer: it serves that whole order. Turbo "
