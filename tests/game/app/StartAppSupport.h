@@ -44,12 +44,12 @@ public:
         Kova::DecodedSoundStore::SetEnabled(true);
         KeepFreedMemory();
         // A message box would wait for a person: note it and answer OK.
-        Kova::PlatformSDL::SetMessageBoxHook([this](const Kova::DualString& text, const Kova::DualString&, int) {
+        Kova::gMessageBoxHook = [this](const Kova::DualString& text, const Kova::DualString&, int) {
             mMessages.push_back(text.ToNarrow());
             return 1;
-        });
+        };
     }
-    ~StartApp() override { Kova::PlatformSDL::SetMessageBoxHook(nullptr); }
+    ~StartApp() override { Kova::gMessageBoxHook = nullptr; }
     void EndProgram(int status) override { throw ProgramEnded{status}; }
     int AskRetry(const Kova::DualString& text, const Kova::DualString& title) override
     {
