@@ -40,8 +40,8 @@ public:
         mDefaultIs3D = false;
         // A test program starts the game many times: each unchanged picture
         // and sound file is decoded once per process, every start gets its own copy.
-        Kova::ImageLib::DecodedImageStore::SetEnabled(true);
-        Kova::DecodedSoundStore::SetEnabled(true);
+        Kova::ImageLib::gKeepDecodedImages = true;
+        Kova::gKeepDecodedSounds = true;
         KeepFreedMemory();
         // A message box would wait for a person: note it and answer OK.
         Kova::gMessageBoxHook = [this](const Kova::DualString& text, const Kova::DualString&, int) {
