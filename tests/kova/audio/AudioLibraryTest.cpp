@@ -13,6 +13,7 @@
 #include <iterator>
 #include <thread>
 
+#include "AudioTestAccess.h"
 #include "AudioTestSounds.h"
 #include "KovaAppFramework/audio/AudioLibrary.h"
 #include "KovaAppFramework/audio/DecodedSoundStore.h"
