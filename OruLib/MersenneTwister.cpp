@@ -84,24 +84,20 @@ namespace {
 
 // Constructed at static initialisation, before main.
 [[maybe_unused]] MersenneTwister& kGlobalReady = GlobalRandom();
-std::atomic<int32_t> gRandomForbidden{0};
 
 } // namespace
+
+std::atomic<int32_t> gRandomForbiddenDepth{0};
 
 void AllowRandomNumbers(bool allow)
 {
     if (!allow) {
-        ++gRandomForbidden;
+        ++gRandomForbiddenDepth;
         return;
     }
-    int32_t depth = gRandomForbidden.load();
-    while (depth > 0 && !gRandomForbidden.compare_exchange_weak(depth, depth - 1)) {
+    int32_t depth = gRandomForbiddenDepth.load();
+    while (depth > 0 && !gRandomForbiddenDepth.compare_exchange_weak(depth, depth - 1)) {
     }
-}
-
-int32_t RandomForbiddenDepth()
-{
-    return gRandomForbidden.load();
 }
 
 } // namespace Kova

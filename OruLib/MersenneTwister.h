@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -45,7 +46,7 @@ MersenneTwister& GlobalRandom();
 // Opens (false) or closes (true) a section in which no random number should be
 // drawn. Sections nest; nothing consults the count.
 void AllowRandomNumbers(bool allow);
-// The current nesting of such sections.
-int32_t RandomForbiddenDepth();
+// The current nesting of such sections (never below 0).
+extern std::atomic<int32_t> gRandomForbiddenDepth;
 
 } // namespace Kova

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "AudioTestAccess.h"
 #include "AudioTestSounds.h"
 #include "KovaAppFramework/audio/AudioLibrary.h"
 

@@ -8,6 +8,7 @@
 // manifest and extracting the thread's groups into their globals.
 // Then the main menu: the process's CPU while it idles in the real loop, the
 // menu's software draw, and a frame of the bun transition.
+#include "KovaAppFramework/app/AppHosts.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/resources/ResourceHost.h"
@@ -48,9 +49,16 @@ struct LoadTimes {
     double mSounds = 0;
 };
 
-class TimingResourceManager : public ResourceManager {
+// A resource host of the application's kind, held by the manager it serves
+// so that it lives exactly as long.
+struct OwnResourceHost {
+    explicit OwnResourceHost(KovaAppBase& app) : mOwnHost(app) {}
+    AppResourceHost mOwnHost;
+};
+
+class TimingResourceManager : private OwnResourceHost, public ResourceManager {
 public:
-    using ResourceManager::ResourceManager;
+    explicit TimingResourceManager(KovaAppBase& app) : OwnResourceHost(app), ResourceManager(mOwnHost) {}
     bool LoadImageResource(ImageRes& res) override
     {
         auto t = Clock::now();
@@ -92,7 +100,7 @@ public:
         mCommandLineParsed = true;
         mDefaultIs3D = false;
         delete mResourceManager;
-        mTiming = new TimingResourceManager(*GetResourceHost());
+        mTiming = new TimingResourceManager(*this);
         mResourceManager = mTiming;
     }
     void EndProgram(int status) override
@@ -165,7 +173,8 @@ bool RunStart(benchmark::State& state, bool report)
     state.counters["thread_sounds_ms"] = all.mSounds - before.mSounds;
     // Measured apart on the loaded manager: the same work the start does.
     auto t = Clock::now();
-    ResourceManager manifest(*app.GetResourceHost());
+    AppResourceHost host(app);
+    ResourceManager manifest(host);
     (void)manifest.ParseResourcesFile("properties/resources.xml");
     state.counters["manifest_ms"] = Ms(t);
     t = Clock::now();

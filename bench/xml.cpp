@@ -4,8 +4,8 @@
 // entities, and comments.
 //
 // Every reader is measured the same two ways: from the text in memory (one
-// string made before the timing, read in place by all three; what each
-// reader then copies or allocates is its own cost), and from the file on disk (each
+// string made before the timing, handed to all three; what each reader
+// then copies or allocates is its own cost), and from the file on disk (each
 // reads the file itself, the page cache warm for all). Our reader and expat
 // are each made once and reset for every document, as a program reading
 // many files would keep them; pugixml builds a new tree each time. Before
@@ -144,14 +144,14 @@ size_t ReadOru(benchmark::State& state, Kova::XMLParser& parser)
 
 void BM_OruXmlMemory(benchmark::State& state)
 {
-    const std::string& text = Doc().mText;
+    const Kova::DualString text(Doc().mText);
     size_t elements = 0;
     Kova::XMLParser parser;
-    parser.SetTextInPlace(text);
+    parser.SetText(text);
     if (!SameTags(state, OruTags(parser), "our reader"))
         return;
     for (auto _ : state) {
-        parser.SetTextInPlace(text);
+        parser.SetText(text);
         elements = ReadOru(state, parser);
     }
     Finish(state, elements);

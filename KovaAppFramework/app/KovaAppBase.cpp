@@ -192,11 +192,6 @@ ProfileHost* KovaAppBase::GetProfileHost()
     return mProfileHost.get();
 }
 
-ResourceHost* KovaAppBase::GetResourceHost()
-{
-    return mResourceHost.get();
-}
-
 void KovaAppBase::ApplyChangeDir()
 {
     if (mChangeDirDone)

@@ -49,7 +49,6 @@ class MusicInterface;
 class NativeDisplay;
 class Platform;
 class Localizer;
-class ResourceHost;
 class ResourceManager;
 class SoundManager;
 class SysFont;
@@ -450,7 +449,6 @@ public:
     /// What fonts, player profiles and resources need of the application.
     FontHost* GetFontHost();
     ProfileHost* GetProfileHost();
-    ResourceHost* GetResourceHost();
 
     // --- Images for resources ---
     /// A new image of its own (display format) loaded from the request's

@@ -10,6 +10,8 @@
 
 namespace Kova::Profiler {
 
+std::function<int64_t()> gProfilerClock;
+
 namespace {
 
 struct ProfilerEvent {
@@ -42,7 +44,6 @@ std::map<std::string, ProfilerSection, NoCaseLess> gProfilerSections;
 int64_t gProfilerTicksPerSecond = 0;
 double gProfilerTotalMs = 0.0;
 int64_t gProfilerStartTime = 0;
-std::function<int64_t()> gProfilerClock;
 
 int64_t Now()
 {
@@ -163,11 +164,6 @@ int64_t GetTicksPerSecond()
 int64_t GetTicksPerMicrosecond()
 {
     return GetTicksPerSecond() / 1000000;
-}
-
-void SetClock(std::function<int64_t()> clock)
-{
-    gProfilerClock = std::move(clock);
 }
 
 } // namespace Kova::Profiler

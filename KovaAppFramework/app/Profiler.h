@@ -25,7 +25,7 @@ std::string GetReport();
 int64_t GetTicksPerSecond();
 /// Ticks per microsecond.
 int64_t GetTicksPerMicrosecond();
-/// Replaces the clock (ticks of GetTicksPerSecond); an empty function restores the steady clock.
-void SetClock(std::function<int64_t()> clock);
+/// The clock in place of the steady clock (ticks of GetTicksPerSecond); empty: the steady clock.
+extern std::function<int64_t()> gProfilerClock;
 
 } // namespace Kova::Profiler

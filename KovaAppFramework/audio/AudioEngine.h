@@ -33,7 +33,6 @@ public:
     [[nodiscard]] bool OpenDevice(std::mutex& lock);
     // Stops the feeder and closes the device; call without holding the lock.
     void CloseDevice();
-    [[nodiscard]] bool HasDevice() const { return mDevice != 0; }
     AudioMixer& Mixer() { return mMixer; }
 
     AudioSample AddSample(std::unique_ptr<PcmSound> pcm, int maxPlaybacks);
@@ -62,6 +61,8 @@ public:
     void FeedStreams(int64_t frames);
 
 private:
+    friend struct AudioTestAccess;
+
     struct SampleEntry {
         std::unique_ptr<PcmSound> mPcm;
         uint16_t mGeneration = 0;
@@ -95,5 +96,13 @@ private:
     std::condition_variable mWake;
     std::atomic<bool> mStopFeeder{false};
 };
+
+// The library's state: the mutex every call takes, the engine while the
+// library is started, and whether AudioInit opens no output device (a
+// program without one, a test or a measurement, then mixes the output
+// itself through the engine).
+extern std::mutex gAudioMutex;
+extern std::unique_ptr<AudioEngine> gAudioEngine; // under gAudioMutex
+extern bool gAudioDeviceless;                     // under gAudioMutex
 
 } // namespace Kova

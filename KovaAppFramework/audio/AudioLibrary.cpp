@@ -12,11 +12,12 @@
 #include "OruLib/FileUtil.h"
 
 namespace Kova {
-namespace {
 
 std::mutex gAudioMutex;
-std::unique_ptr<AudioEngine> gEngine; // under gAudioMutex
-bool gDeviceless = false;             // under gAudioMutex
+std::unique_ptr<AudioEngine> gAudioEngine;
+bool gAudioDeviceless = false;
+
+namespace {
 
 // Decodes outside the lock: loading a sound must not hold up playback calls.
 // Ogg files are looked up in the decoded-sound store first when it is on.
@@ -72,19 +73,13 @@ const AudioFileProcs kStdioProcs{
 bool AudioInit(int frequency, int bufferMs)
 {
     std::unique_lock lock(gAudioMutex);
-    if (gEngine || frequency <= 0)
+    if (gAudioEngine || frequency <= 0)
         return false;
     auto engine = std::make_unique<AudioEngine>(frequency, bufferMs);
-    if (!gDeviceless && !engine->OpenDevice(gAudioMutex))
+    if (!gAudioDeviceless && !engine->OpenDevice(gAudioMutex))
         return false;
-    gEngine = std::move(engine);
+    gAudioEngine = std::move(engine);
     return true;
-}
-
-void AudioSetDeviceless(bool deviceless)
-{
-    std::lock_guard lock(gAudioMutex);
-    gDeviceless = deviceless;
 }
 
 namespace {
@@ -93,10 +88,10 @@ namespace {
 template <typename F> bool WithVoice(AudioChannel channel, F&& f)
 {
     std::lock_guard lock(gAudioMutex);
-    int voice = gEngine ? gEngine->FindVoice(channel) : -1;
+    int voice = gAudioEngine ? gAudioEngine->FindVoice(channel) : -1;
     if (voice < 0)
         return false;
-    f(*gEngine, voice);
+    f(*gAudioEngine, voice);
     return true;
 }
 
@@ -107,7 +102,7 @@ void AudioFree()
     std::unique_ptr<AudioEngine> engine;
     {
         std::lock_guard lock(gAudioMutex);
-        engine = std::move(gEngine);
+        engine = std::move(gAudioEngine);
     }
     if (!engine)
         return;
@@ -119,44 +114,35 @@ void AudioFree()
 bool AudioStarted()
 {
     std::lock_guard lock(gAudioMutex);
-    return gEngine != nullptr;
+    return gAudioEngine != nullptr;
 }
 
 void AudioPause()
 {
     std::lock_guard lock(gAudioMutex);
-    if (gEngine)
-        gEngine->Mixer().SetPaused(true);
+    if (gAudioEngine)
+        gAudioEngine->Mixer().SetPaused(true);
 }
 
 void AudioStart()
 {
     std::lock_guard lock(gAudioMutex);
-    if (gEngine)
-        gEngine->Mixer().SetPaused(false);
-}
-
-void AudioRender(int16_t* out, int frames)
-{
-    std::lock_guard lock(gAudioMutex);
-    if (!gEngine || gEngine->HasDevice())
-        return;
-    gEngine->FeedStreams(frames);
-    gEngine->Mixer().Render(out, frames);
+    if (gAudioEngine)
+        gAudioEngine->Mixer().SetPaused(false);
 }
 
 void AudioUpdate(int ms)
 {
     std::lock_guard lock(gAudioMutex);
-    if (gEngine)
-        gEngine->FeedStreams(int64_t(gEngine->Mixer().OutputFrequency()) * ms / 1000);
+    if (gAudioEngine)
+        gAudioEngine->FeedStreams(int64_t(gAudioEngine->Mixer().OutputFrequency()) * ms / 1000);
 }
 
 void AudioSetStreamVolume(int volume)
 {
     std::lock_guard lock(gAudioMutex);
-    if (gEngine)
-        gEngine->Mixer().SetStreamVolume(float(std::clamp(volume, 0, 10000)) / 10000.0f);
+    if (gAudioEngine)
+        gAudioEngine->Mixer().SetStreamVolume(float(std::clamp(volume, 0, 10000)) / 10000.0f);
 }
 
 // Module music is not played; the value is accepted and has no effect.
@@ -170,7 +156,7 @@ AudioSample AudioSampleLoad(const void* data, uint32_t length, int maxPlaybacks)
     if (!pcm)
         return 0;
     std::lock_guard lock(gAudioMutex);
-    return gEngine ? gEngine->AddSample(std::move(pcm), maxPlaybacks) : 0;
+    return gAudioEngine ? gAudioEngine->AddSample(std::move(pcm), maxPlaybacks) : 0;
 }
 
 AudioSample AudioSampleLoadFile(const std::string& path, int maxPlaybacks)
@@ -184,14 +170,14 @@ AudioSample AudioSampleLoadFile(const std::string& path, int maxPlaybacks)
 bool AudioSampleFree(AudioSample sample)
 {
     std::lock_guard lock(gAudioMutex);
-    return gEngine && gEngine->FreeSample(sample);
+    return gAudioEngine && gAudioEngine->FreeSample(sample);
 }
 
 bool AudioSampleGetInfo(AudioSample sample, AudioSampleInfo& info)
 {
     std::lock_guard lock(gAudioMutex);
     int maxPlaybacks = 0;
-    const PcmSound* pcm = gEngine ? gEngine->FindSample(sample, &maxPlaybacks) : nullptr;
+    const PcmSound* pcm = gAudioEngine ? gAudioEngine->FindSample(sample, &maxPlaybacks) : nullptr;
     if (!pcm)
         return false;
     info = AudioSampleInfo{};
@@ -205,7 +191,7 @@ bool AudioSampleGetInfo(AudioSample sample, AudioSampleInfo& info)
 bool AudioSampleGetData(AudioSample sample, void* buffer)
 {
     std::lock_guard lock(gAudioMutex);
-    const PcmSound* pcm = gEngine ? gEngine->FindSample(sample) : nullptr;
+    const PcmSound* pcm = gAudioEngine ? gAudioEngine->FindSample(sample) : nullptr;
     if (!pcm || !buffer)
         return false;
     auto* out = static_cast<uint8_t*>(buffer);
@@ -219,7 +205,7 @@ bool AudioSampleGetData(AudioSample sample, void* buffer)
 AudioChannel AudioSampleGetChannel(AudioSample sample)
 {
     std::lock_guard lock(gAudioMutex);
-    return gEngine ? gEngine->NewSampleChannel(sample) : 0;
+    return gAudioEngine ? gAudioEngine->NewSampleChannel(sample) : 0;
 }
 
 AudioChannel AudioStreamCreateFile(const std::string& path)
@@ -233,21 +219,21 @@ AudioChannel AudioStreamCreateFile(const std::string& path)
 AudioChannel AudioStreamCreateFileUser(const AudioFileProcs& procs, void* user)
 {
     std::lock_guard lock(gAudioMutex);
-    if (!gEngine) {
+    if (!gAudioEngine) {
         procs.mClose(user);
         return 0;
     }
-    auto stream = std::make_unique<AudioStream>(gEngine->Mixer().OutputFrequency(), gEngine->BufferMs());
+    auto stream = std::make_unique<AudioStream>(gAudioEngine->Mixer().OutputFrequency(), gAudioEngine->BufferMs());
     std::string error;
     if (!stream->Open(procs, user, error))
         return 0;
-    return gEngine->AddStream(std::move(stream));
+    return gAudioEngine->AddStream(std::move(stream));
 }
 
 bool AudioChannelFree(AudioChannel channel)
 {
     std::lock_guard lock(gAudioMutex);
-    return gEngine && gEngine->FreeChannel(channel);
+    return gAudioEngine && gAudioEngine->FreeChannel(channel);
 }
 
 bool AudioChannelSetLoop(AudioChannel channel, bool loop)
@@ -302,11 +288,6 @@ bool AudioChannelSetAttribute(AudioChannel channel, AudioAttribute attribute, fl
     });
 }
 
-bool AudioChannelGetAttribute(AudioChannel channel, AudioAttribute attribute, float& value)
-{
-    return WithVoice(channel, [&](AudioEngine& e, int v) { value = e.Attribute(v, attribute); });
-}
-
 bool AudioChannelSetPosition(AudioChannel channel, uint64_t bytes)
 {
     return WithVoice(channel, [&](AudioEngine& e, int v) {
@@ -314,18 +295,6 @@ bool AudioChannelSetPosition(AudioChannel channel, uint64_t bytes)
             return e.SeekStream(v, stream->BytesToFrame(bytes));
         e.Mixer().SetSampleFrame(v, bytes / 2 / uint64_t(e.SampleOf(v)->mChannels));
     });
-}
-
-uint64_t AudioChannelGetPosition(AudioChannel channel)
-{
-    uint64_t bytes = 0;
-    WithVoice(channel, [&](AudioEngine& e, int v) {
-        if (AudioStream* stream = e.StreamOf(v))
-            bytes = stream->PositionBytes();
-        else
-            bytes = e.Mixer().SampleFrame(v) * 2 * uint64_t(e.SampleOf(v)->mChannels);
-    });
-    return bytes;
 }
 
 uint64_t AudioChannelGetLength(AudioChannel channel)

@@ -41,17 +41,12 @@ enum class AudioAttribute {
 // Starts output on the default device: frequency in Hz, bufferMs how far
 // streams decode ahead. False when already started or no device opens.
 [[nodiscard]] bool AudioInit(int frequency, int bufferMs);
-// With true, later AudioInit calls open no device and output is pulled with
-// AudioRender instead (tests, tools, measurements).
-void AudioSetDeviceless(bool deviceless);
 // Stops output and frees every sample, channel and stream.
 void AudioFree();
 [[nodiscard]] bool AudioStarted();
 // Pauses or restarts the whole output.
 void AudioPause();
 void AudioStart();
-// Without a device: decodes what streams need and mixes `frames` stereo frames.
-void AudioRender(int16_t* out, int frames);
 // Fills every playing stream's buffer at least `ms` ahead now.
 void AudioUpdate(int ms);
 // Global volumes 0..10000: streams (music) and module music.
@@ -84,10 +79,8 @@ bool AudioChannelPause(AudioChannel channel);
 bool AudioChannelStop(AudioChannel channel);
 [[nodiscard]] ChannelState AudioChannelIsActive(AudioChannel channel);
 bool AudioChannelSetAttribute(AudioChannel channel, AudioAttribute attribute, float value);
-[[nodiscard]] bool AudioChannelGetAttribute(AudioChannel channel, AudioAttribute attribute, float& value);
 // Position and length in decoded bytes of the source.
 bool AudioChannelSetPosition(AudioChannel channel, uint64_t bytes);
-[[nodiscard]] uint64_t AudioChannelGetPosition(AudioChannel channel);
 [[nodiscard]] uint64_t AudioChannelGetLength(AudioChannel channel);
 // Decodes a stream `ms` ahead now.
 bool AudioChannelUpdate(AudioChannel channel, int ms);

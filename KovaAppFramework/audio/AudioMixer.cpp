@@ -117,12 +117,6 @@ void AudioMixer::SetSampleFrame(int voice, uint64_t frame)
     ++v.mSerial;
 }
 
-uint64_t AudioMixer::SampleFrame(int voice)
-{
-    std::lock_guard lock(mLock);
-    return mVoices[size_t(voice)].mPos >> 32;
-}
-
 void AudioMixer::SetEndSync(int voice, EndSyncProc proc, void* user)
 {
     std::lock_guard lock(mLock);

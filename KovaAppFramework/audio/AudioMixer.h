@@ -49,7 +49,6 @@ public:
     void SetRate(int voice, double framesPerSecond);
     // Sample voices: position in source frames.
     void SetSampleFrame(int voice, uint64_t frame);
-    [[nodiscard]] uint64_t SampleFrame(int voice);
     void SetEndSync(int voice, EndSyncProc proc, void* user);
 
     // Whole output: paused output is silent and holds every position.
@@ -65,6 +64,8 @@ public:
     void Render(int16_t* out, int frames);
 
 private:
+    friend struct AudioTestAccess;
+
     struct Voice {
         bool mUsed = false;
         const PcmSound* mSample = nullptr;

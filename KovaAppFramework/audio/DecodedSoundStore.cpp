@@ -1,6 +1,5 @@
 #include "KovaAppFramework/audio/DecodedSoundStore.h"
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -9,9 +8,10 @@
 
 namespace Kova {
 
+std::atomic<bool> gKeepDecodedSounds{false};
+
 namespace {
 
-std::atomic<bool> gEnabled{false};
 std::mutex gMutex;
 // Encoded bytes -> the sound decoded from them.
 std::map<std::string, PcmSound, std::less<>> gKept;
@@ -23,17 +23,9 @@ std::string_view BytesOf(const uint8_t* data, size_t size)
 
 } // namespace
 
-void DecodedSoundStore::SetEnabled(bool enabled)
-{
-    std::lock_guard lock(gMutex);
-    gEnabled = enabled;
-    if (!enabled)
-        gKept.clear();
-}
-
 bool DecodedSoundStore::IsEnabled()
 {
-    return gEnabled;
+    return gKeepDecodedSounds;
 }
 
 std::unique_ptr<PcmSound> DecodedSoundStore::FindCopy(const uint8_t* data, size_t size)
@@ -47,7 +39,7 @@ void DecodedSoundStore::Keep(const uint8_t* data, size_t size, const PcmSound& p
 {
     PcmSound copy = pcm;
     std::lock_guard lock(gMutex);
-    if (gEnabled)
+    if (gKeepDecodedSounds)
         gKept.insert_or_assign(std::string(BytesOf(data, size)), std::move(copy));
 }
 

@@ -1,10 +1,10 @@
 #include "KovaAppFramework/audio/SoundAppLink.h"
 
-#include <atomic>
-
 namespace Kova {
+
+std::atomic<bool> gSoundDeferredLoading{false};
+
 namespace {
-std::atomic<bool> gDeferredLoading{false};
 std::unique_ptr<SoundAppHost> gHost;
 } // namespace
 
@@ -27,11 +27,7 @@ std::recursive_mutex& SoundAppMutex()
 
 bool SoundDeferredLoading()
 {
-    return gDeferredLoading.load();
-}
-void SetSoundDeferredLoading(bool deferred)
-{
-    gDeferredLoading.store(deferred);
+    return gSoundDeferredLoading.load();
 }
 
 } // namespace Kova

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -29,6 +30,6 @@ void SetSoundAppHost(std::unique_ptr<SoundAppHost> host);
 // Whether LoadSound may only record a sound's file and decode it on first
 // use (default false: sounds are decoded when loaded).
 [[nodiscard]] bool SoundDeferredLoading();
-void SetSoundDeferredLoading(bool deferred);
+extern std::atomic<bool> gSoundDeferredLoading;
 
 } // namespace Kova

@@ -1,6 +1,5 @@
 #include "KovaAppFramework/platform/SimdLevel.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,12 +32,6 @@ SimdLevel StartLevel()
     return best;
 }
 
-std::atomic<SimdLevel>& Active()
-{
-    static std::atomic<SimdLevel> level{StartLevel()};
-    return level;
-}
-
 } // namespace
 
 SimdLevel DetectedSimdLevel()
@@ -47,15 +40,15 @@ SimdLevel DetectedSimdLevel()
     return level;
 }
 
-SimdLevel ActiveSimdLevel()
+std::atomic<SimdLevel>& ActiveSimdLevelSetting()
 {
-    return Active().load(std::memory_order_relaxed);
+    static std::atomic<SimdLevel> level{StartLevel()};
+    return level;
 }
 
-SimdLevel ForceSimdLevel(SimdLevel level)
+SimdLevel ActiveSimdLevel()
 {
-    const SimdLevel best = DetectedSimdLevel();
-    return Active().exchange(level < best ? level : best, std::memory_order_relaxed);
+    return ActiveSimdLevelSetting().load(std::memory_order_relaxed);
 }
 
 const char* SimdLevelName(SimdLevel level)

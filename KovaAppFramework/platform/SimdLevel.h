@@ -6,6 +6,8 @@
 // All levels give exactly the same pixels: the scalar kernels are the
 // reference the others are tested against.
 
+#include <atomic>
+
 namespace Kova {
 
 enum class SimdLevel { Scalar = 0, Sse2 = 1, Avx2 = 2 };
@@ -18,9 +20,9 @@ SimdLevel DetectedSimdLevel();
 // The level the kernels use now.
 SimdLevel ActiveSimdLevel();
 
-// Makes the kernels use level, cut to what the processor runs; returns the
-// level used before. For tests that run every path, and for comparisons.
-SimdLevel ForceSimdLevel(SimdLevel level);
+// Where that level is held, decided on first use. A test that runs every
+// path stores other levels in it, never one above DetectedSimdLevel.
+std::atomic<SimdLevel>& ActiveSimdLevelSetting();
 
 // "scalar", "sse2" or "avx2".
 const char* SimdLevelName(SimdLevel level);

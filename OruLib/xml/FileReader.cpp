@@ -96,14 +96,6 @@ void FileReader::SetText(const DualString& text)
     }
 }
 
-void FileReader::SetTextInPlace(std::string_view bytes)
-{
-    CloseFile();
-    Reset();
-    mFileName.clear();
-    SetBytesAhead(bytes.data(), bytes.size());
-}
-
 void FileReader::SetBytesAhead(const char* bytes, size_t size)
 {
     mByteAhead = reinterpret_cast<const uint8_t*>(bytes);

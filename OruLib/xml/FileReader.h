@@ -33,9 +33,6 @@ public:
 
     // Makes the text the whole input (no file).
     void SetText(const DualString& text);
-    // Makes the bytes the whole input, one Latin-1 character each, read
-    // where they lie: they must stay unchanged until the reading ends.
-    void SetTextInPlace(std::string_view bytes);
     // The next character 0..65535, or -1 at the end or after a decoding error.
     int GetChar()
     {

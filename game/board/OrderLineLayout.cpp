@@ -1,6 +1,7 @@
 #include "game/board/OrderLineLayout.h"
 
 #include "game/app/DerivedImages.h"
+#include "game/board/ShownBadges.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/Item.h"
 #include "game/items/ItemCoords.h"
@@ -30,34 +31,6 @@ void DrawCheckMark(Graphics& g, float x, float y)
     if (Image* check = IMAGE_CHECKMARK)
         g.DrawImage(check, static_cast<int>(x + 5) - check->GetWidth() / 2, static_cast<int>(y + 5) - check->GetHeight());
 }
-
-// Puts the line's item where each copy stands in turn (the last one at the
-// item's own position, the others up and left of it) and visits it; the
-// item's position and mark are restored after.
-template <typename Visit>
-void ForEachCopy(OrderLine& line, Visit visit)
-{
-    Item& item = *line.mItem;
-    const int copies = line.mWanted;
-    const bool mark = item.mHighlighted;
-    const float x = item.mX, y = item.mY;
-    for (int i = 0; i < copies; ++i) {
-        const int step = i - copies + 1;
-        item.SetXY(x + 8.0f * step, y + 4.0f * step);
-        visit(i);
-    }
-    item.SetXY(x, y);
-    item.mHighlighted = mark;
-}
-
-// A size badge as one copy of a line shows it: the painted one at the
-// line's scale, or the badge picture drawn at its own size over it.
-struct ShownBadge
-{
-    Rect mBox;
-    ResourceId mPicture = RESOURCE_ID_NONE; // none: the painted badge is what shows
-    Point mAt;                              // where the picture's top-left is drawn
-};
 
 void AddShownBadge(Item& item, int dx, int dy, float scale, const FPoint& about, std::vector<ShownBadge>& shown)
 {
@@ -93,14 +66,16 @@ void AddShownBadge(Item& item, int dx, int dy, float scale, const FPoint& about,
     shown.push_back({box, id, at});
 }
 
-// The badges the item shows where it stands now, drawn at the line's scale
-// about `about`.
+} // namespace
+
 std::vector<ShownBadge> ShownBadges(OrderLine& line, const FPoint& about)
 {
     std::vector<ShownBadge> shown;
     AddShownBadge(*line.mItem, 0, 0, line.mScale, about, shown);
     return shown;
 }
+
+namespace {
 
 // The copies drawn at the line's scale into `scaled`; with `plain` (the
 // same place unscaled) each copy's badges that the scale would draw too
@@ -291,19 +266,6 @@ Rect MeasureOrderLine(OrderLine& line)
     DrawCheckMark(*bounds.mGraphics, 0, 0);
     item.SetXY(x, y);
     return bounds.mHasBounds ? bounds.GetBoundsRect() : Rect();
-}
-
-std::vector<Rect> OrderLineBadges(OrderLine& line)
-{
-    std::vector<Rect> boxes;
-    if (!line.mItem)
-        return boxes;
-    const FPoint about(line.mItem->mX, line.mItem->mY);
-    ForEachCopy(line, [&](int) {
-        for (const ShownBadge& badge : ShownBadges(line, about))
-            boxes.push_back(badge.mBox);
-    });
-    return boxes;
 }
 
 std::vector<std::vector<std::vector<int>>> OrderRowChoices(int n, bool mainDish)

@@ -87,11 +87,6 @@ void DrawOrderLine(Graphics& g, OrderLine& line, int landed);
 /// to the item's position; empty when nothing draws.
 Rect MeasureOrderLine(OrderLine& line);
 
-/// The size badges the line's copies show as DrawOrderLine draws them, as
-/// boxes in its drawing coordinates: each painted badge at the line's scale,
-/// or the badge picture drawn over it where that would be too small to read.
-std::vector<Rect> OrderLineBadges(OrderLine& line);
-
 /// The rows a re-laid order of n lines may take (indices into its lines, top
 /// to bottom), the bubble's own arrangement first; `mainDish`: the main dish
 /// stands last, as the bubble's layout puts it.

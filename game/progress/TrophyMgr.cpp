@@ -106,11 +106,6 @@ TrophyMgr::~TrophyMgr()
     ReleasePictures();
 }
 
-void TrophyMgr::SetStringTable(const StringTableView* table)
-{
-    mStrings = table ? table : mGameTable.get();
-}
-
 bool TrophyMgr::LoadTrophies()
 {
     CreateRelaxBadges();

@@ -44,10 +44,6 @@ public:
     TrophyMgr(const TrophyMgr&) = delete;
     TrophyMgr& operator=(const TrophyMgr&) = delete;
 
-    /// Reads the texts and keys from this table instead of the game's
-    /// string table (null: the game's again); the table must outlive its use.
-    void SetStringTable(const StringTableView* table);
-
     // --- The table ---
     /// Builds the relax badges and the table; false on an error in the
     /// string-table data (GetErrorText), with the trophies before it kept.
@@ -105,10 +101,10 @@ public:
     void EnsurePicture(TrophyInfo& trophy);
     /// Forgets every trophy and badge picture and every cached recolouring.
     void ReleasePictures();
-    /// Cached recolourings held now (for tests and the contact sheet).
-    int CountTintedImages() const;
 
 private:
+    friend struct TrophyMgrTestAccess;
+
     struct Group;
     static const std::vector<Group>& Groups();
     void AddGroup(const Group& group);
@@ -162,7 +158,7 @@ private:
     bool mShowCaptions = true;
 
     std::unique_ptr<LocalizerView> mGameTable;
-    const StringTableView* mStrings;
+    const StringTableView* mStrings; ///< the game's table (mGameTable), or a test's
     std::unique_ptr<MemoryImage> mMissingImage; ///< one placeholder for every missing picture
 };
 

@@ -120,14 +120,6 @@ Image* TrophyMgr::GetTintedImage(ResourceId id, int color)
     return cached.get();
 }
 
-int TrophyMgr::CountTintedImages() const
-{
-    int count = 0;
-    for (const auto& cache : mTintCache)
-        count += int(std::count_if(cache.begin(), cache.end(), [](const auto& image) { return bool(image); }));
-    return count;
-}
-
 bool TrophyMgr::GetFlairPlacement(const TrophyInfo& trophy, int flairBit, int pass, Image*& image, int& x, int& y)
 {
     if (!(trophy.mFlairs & flairBit) || (pass == -1 && flairBit >= TrophyFlair_BigStar) ||

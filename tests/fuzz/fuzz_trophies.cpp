@@ -36,7 +36,7 @@ KOVA_FUZZ_TARGET(trophies)
             strings.Set(entry, kKeys[key], value);
     }
     Kova::TrophyMgr trophies(nullptr, nullptr);
-    trophies.SetStringTable(&strings);
+    Kova::TrophyMgrTestAccess::SetStringTable(trophies, &strings);
     if (!trophies.LoadTrophies()) {
         if (trophies.GetErrorText().ToNarrow().rfind("TrophyMgr: ", 0) != 0)
             __builtin_trap();

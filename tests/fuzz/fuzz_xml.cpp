@@ -34,8 +34,9 @@ KOVA_FUZZ_TARGET(xml)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Kova::XMLParser reader;
     reader.mPreserveSpaces = preserveSpaces;
-    reader.SetTextInPlace(bytes);
-    Kova::DualString wide{std::string(bytes)};
+    const Kova::DualString narrow{std::string(bytes)};
+    reader.SetText(narrow);
+    Kova::DualString wide = narrow;
     wide.Widen();
     Kova::XMLParser wideReader;
     wideReader.mPreserveSpaces = preserveSpaces;

@@ -24,15 +24,15 @@ HeadlessGame::HeadlessGame(const char* tool) : mTool(tool)
     mAnnouncesScreens = false;
     static const char* sTool = nullptr;
     sTool = tool;
-    PlatformSDL::SetMessageBoxHook([](const DualString& text, const DualString&, int) {
+    gMessageBoxHook = [](const DualString& text, const DualString&, int) {
         std::fprintf(stderr, "%s: %s\n", sTool, text.ToUtf8().c_str());
         return 1;
-    });
+    };
 }
 
 HeadlessGame::~HeadlessGame()
 {
-    PlatformSDL::SetMessageBoxHook(nullptr);
+    gMessageBoxHook = nullptr;
 }
 
 bool HeadlessGame::RunToMenu()

@@ -203,19 +203,6 @@ void DecodeAhead::Stop()
     gRunning = false;
 }
 
-void DecodeAhead::WaitForAll()
-{
-    if (!gRunning.load())
-        return;
-    std::unique_lock lock(gState.mMutex);
-    gState.mChanged.wait(lock, [] {
-        return gState.mStopping ||
-               (gState.mPlanned && std::none_of(gState.mEntries.begin(), gState.mEntries.end(), [](const Entry& e) {
-                    return e.mState == EntryState::Queued || e.mState == EntryState::Decoding;
-                }));
-    });
-}
-
 std::unique_ptr<ImageLib::Image> DecodeAhead::Take(ImageRequest& request, bool& found)
 {
     found = false;

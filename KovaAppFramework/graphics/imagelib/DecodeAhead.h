@@ -31,9 +31,6 @@ public:
     /// Stops the workers (a decode under way finishes first) and drops every
     /// result not taken. Also runs at exit.
     static void Stop();
-    /// Waits until the plan is made and every request in it is decoded or
-    /// taken (or a stop); returns at once when none runs.
-    static void WaitForAll();
     /// The decoded result of a planned request equal to this one and not yet
     /// taken, with the loader's texts (error, name found) copied into request;
     /// waits for the plan and for a worker busy with it. found is false (and

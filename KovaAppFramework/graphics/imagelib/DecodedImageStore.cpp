@@ -14,6 +14,8 @@
 
 namespace Kova::ImageLib {
 
+std::atomic<bool> gKeepDecodedImages{false};
+
 namespace {
 
 // Where one kept image's bits lie in the memory file.
@@ -32,7 +34,6 @@ struct Kept {
 // Format and file identity; the stamp's other fields tell whether it changed.
 using KeptKey = std::tuple<uintptr_t, uint64_t, uint64_t>;
 
-std::atomic<bool> gEnabled{false};
 std::mutex gMutex;
 std::map<KeptKey, Kept> gKept;
 
@@ -55,7 +56,12 @@ size_t PageRounded(size_t bytes)
 // The memory file that holds the kept bits, each run starting on a page.
 class BitsFile {
 public:
-    ~BitsFile() { Close(); }
+    // Mappings made earlier stay valid: the memory file lives until the last goes.
+    ~BitsFile()
+    {
+        if (mFd >= 0)
+            close(mFd);
+    }
 
     // Keeps count pixels; the guard word after them reads zero, as the
     // readers leave it (the file grows with zeros).
@@ -81,15 +87,6 @@ public:
         void* at = mmap(nullptr, PageRounded(where.mBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE, mFd,
                         off_t(where.mOffset));
         return at == MAP_FAILED ? nullptr : static_cast<uint32_t*>(at);
-    }
-
-    // Mappings made earlier stay valid: the memory file lives until the last goes.
-    void Close()
-    {
-        if (mFd >= 0)
-            close(mFd);
-        mFd = -1;
-        mEnd = 0;
     }
 
 private:
@@ -187,7 +184,7 @@ Kept MakeKept(const DiskFileStamp& stamp, const Image& image)
     Kept kept{stamp, nullptr, false, {}};
     if (image.mBits != nullptr && !image.IsPalettised()) {
         std::lock_guard lock(gMutex);
-        kept.mInFile = gEnabled && gBitsFile.Append(image.mBits, PixelCount(image), kept.mBits);
+        kept.mInFile = gKeepDecodedImages && gBitsFile.Append(image.mBits, PixelCount(image), kept.mBits);
     }
     if (kept.mInFile) {
         kept.mImage = std::make_unique<Image>(nullptr, image.mWidth, image.mHeight, false);
@@ -220,19 +217,9 @@ bool DiskFileStamp::Read(const std::string& path)
     return true;
 }
 
-void DecodedImageStore::SetEnabled(bool enabled)
-{
-    std::lock_guard lock(gMutex);
-    gEnabled = enabled;
-    if (!enabled) {
-        gKept.clear();
-        gBitsFile.Close();
-    }
-}
-
 bool DecodedImageStore::IsEnabled()
 {
-    return gEnabled;
+    return gKeepDecodedImages;
 }
 
 std::unique_ptr<Image> DecodedImageStore::FindCopy(uintptr_t format, const DiskFileStamp& stamp)
@@ -249,7 +236,7 @@ void DecodedImageStore::Keep(uintptr_t format, const DiskFileStamp& stamp, const
 {
     Kept kept = MakeKept(stamp, image);
     std::lock_guard lock(gMutex);
-    if (gEnabled)
+    if (gKeepDecodedImages)
         gKept[KeyOf(format, stamp)] = std::move(kept);
 }
 

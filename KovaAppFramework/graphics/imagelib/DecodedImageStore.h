@@ -4,6 +4,7 @@
 // program) decodes each picture once. Off by default: the game itself reads
 // each file once and would only pay the memory.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,14 +26,16 @@ struct DiskFileStamp {
     bool operator==(const DiskFileStamp&) const = default;
 };
 
+/// Whether the store keeps and hands out decodes; a program that starts the
+/// application many times sets it before its first start.
+extern std::atomic<bool> gKeepDecodedImages;
+
 /// The process-wide store of decoded files, keyed by the reading format and
 /// the file's identity; thread-safe. Kept 32-bit pixels lie in one memory
 /// file and are handed out as private mappings of it: a load reads the kept
 /// pages without copying them, and only the pages it writes become its own.
 class DecodedImageStore {
 public:
-    /// Switches keeping on or off; off also forgets what was kept.
-    static void SetEnabled(bool enabled);
     static bool IsEnabled();
     /// A copy of what `format` decoded from the file with this stamp (its
     /// bits mapped copy-on-write), or null when nothing matching was kept.

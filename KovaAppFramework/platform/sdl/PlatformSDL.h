@@ -26,6 +26,8 @@ class SDLDisplay;
 
 /// Answers a message box instead of showing it (tests); receives text, title and button set.
 using MessageBoxHook = std::function<int(const DualString& text, const DualString& title, int buttons)>;
+/// The hook message boxes go to while it is set (empty: they are shown).
+extern MessageBoxHook gMessageBoxHook;
 
 /// The SDL back end of the platform.
 class PlatformSDL : public Platform {
@@ -70,8 +72,6 @@ public:
     void WaitForEvent(uint32_t ms) override;
     int GetMsUntilTimer() override;
 
-    /// Installs (or with null removes) the test hook that answers message boxes.
-    static void SetMessageBoxHook(MessageBoxHook hook);
     /// The usable screen rectangle (top-left origin) of the window's screen.
     PlatformRect GetScreenWorkArea() override;
     /// Size the window frame adds around the content.

@@ -20,8 +20,9 @@
 
 namespace Kova {
 
-namespace {
 MessageBoxHook gMessageBoxHook;
+
+namespace {
 
 constexpr int kClipboardMaxUnits = 512;
 
@@ -112,11 +113,6 @@ uint32_t NextUtf8(const unsigned char*& p, const unsigned char* end)
     return code;
 }
 } // namespace
-
-void PlatformSDL::SetMessageBoxHook(MessageBoxHook hook)
-{
-    gMessageBoxHook = std::move(hook);
-}
 
 int PlatformSDL::MessageBox(const DualString& text, const DualString& title, int buttons)
 {

@@ -10,7 +10,7 @@ using TouchClockFn = uint32_t (*)();
 
 /// Milliseconds of the touch clock.
 uint32_t TouchClockNow();
-/// Replaces the clock (null restores the tick count).
-void SetTouchClock(TouchClockFn clock);
+/// The clock in place of the tick count (null: the tick count).
+extern TouchClockFn gTouchClock;
 
 } // namespace Kova

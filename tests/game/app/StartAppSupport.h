@@ -40,16 +40,16 @@ public:
         mDefaultIs3D = false;
         // A test program starts the game many times: each unchanged picture
         // and sound file is decoded once per process, every start gets its own copy.
-        Kova::ImageLib::DecodedImageStore::SetEnabled(true);
-        Kova::DecodedSoundStore::SetEnabled(true);
+        Kova::ImageLib::gKeepDecodedImages = true;
+        Kova::gKeepDecodedSounds = true;
         KeepFreedMemory();
         // A message box would wait for a person: note it and answer OK.
-        Kova::PlatformSDL::SetMessageBoxHook([this](const Kova::DualString& text, const Kova::DualString&, int) {
+        Kova::gMessageBoxHook = [this](const Kova::DualString& text, const Kova::DualString&, int) {
             mMessages.push_back(text.ToNarrow());
             return 1;
-        });
+        };
     }
-    ~StartApp() override { Kova::PlatformSDL::SetMessageBoxHook(nullptr); }
+    ~StartApp() override { Kova::gMessageBoxHook = nullptr; }
     void EndProgram(int status) override { throw ProgramEnded{status}; }
     int AskRetry(const Kova::DualString& text, const Kova::DualString& title) override
     {

@@ -46,12 +46,12 @@ struct MessageBoxes
 {
     MessageBoxes()
     {
-        PlatformSDL::SetMessageBoxHook([this](const DualString& text, const DualString&, int) {
+        gMessageBoxHook = [this](const DualString& text, const DualString&, int) {
             mTexts.push_back(text.ToNarrow());
             return 0;
-        });
+        };
     }
-    ~MessageBoxes() { PlatformSDL::SetMessageBoxHook(nullptr); }
+    ~MessageBoxes() { gMessageBoxHook = nullptr; }
     std::vector<std::string> mTexts;
 };
 

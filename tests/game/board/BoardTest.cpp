@@ -183,18 +183,18 @@ TEST(BoardStartTest, FailingLoadAsksRetryWithTheParsersText)
 {
     std::vector<std::pair<std::string, std::string>> boxes;
     std::vector<int> answers = {MsgBoxResult_Retry, MsgBoxResult_Cancel};
-    PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString& title, int buttons) {
+    gMessageBoxHook = [&](const DualString& text, const DualString& title, int buttons) {
         boxes.emplace_back(title.ToNarrow(), text.ToNarrow());
         EXPECT_EQ(buttons, MsgBoxButtons_RetryCancel);
         const int answer = answers.front();
         answers.erase(answers.begin());
         return answer;
-    });
+    };
     BoardHarness h;
     ScriptedLevel level = AdventureLevel();
     level.mFailures = 5;
     h.Start(h.AddLevel(level));
-    PlatformSDL::SetMessageBoxHook(nullptr);
+    gMessageBoxHook = nullptr;
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].first, "Game.xml error");
     EXPECT_EQ(boxes[0].second, "Bad element (levels/Game.xml:3)");

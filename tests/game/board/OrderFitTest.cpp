@@ -15,6 +15,7 @@
 #include "game/board/Customer.h"
 #include "game/board/CustomerTypeId.h"
 #include "game/board/OrderLineLayout.h"
+#include "game/board/ShownBadges.h"
 #include "game/items/ComplexItem.h"
 #include "game/items/DinnerItem.h"
 #include "game/items/Item.h"
@@ -52,6 +53,21 @@ constexpr int kScreenW = 800, kScreenH = 600;
 std::string DataPath(const std::string& relative)
 {
     return std::string(KOVA_TEST_DIR) + "/../data/" + relative;
+}
+
+// The size badges the line's copies show as DrawOrderLine draws them, as
+// boxes in its drawing coordinates.
+std::vector<Rect> OrderLineBadges(OrderLine& line)
+{
+    std::vector<Rect> boxes;
+    if (!line.mItem)
+        return boxes;
+    const FPoint about(line.mItem->mX, line.mItem->mY);
+    ForEachCopy(line, [&](int) {
+        for (const ShownBadge& badge : ShownBadges(line, about))
+            boxes.push_back(badge.mBox);
+    });
+    return boxes;
 }
 
 // The opaque columns and rows of a picture's cels, all cels together.

@@ -268,16 +268,16 @@ TEST_F(LevelLoadTest, TheBoardsRetryAfterAFailedGenerationBuildsOneKitchen)
     int boxes = 0;
     bool emptyOnRetry = false;
     gEvalState.mStepLimit = 1; // the first generation runs out of steps
-    PlatformSDL::SetMessageBoxHook([&](const DualString&, const DualString&, int) {
+    gMessageBoxHook = [&](const DualString&, const DualString&, int) {
         if (++boxes > 2)
             return int(MsgBoxResult_Cancel); // a load that keeps failing ends the test
         emptyOnRetry = Board().mTargets.empty() && !Board().mBelt;
         gEvalState.mStepLimit = kMaxBatchSteps;
         return int(MsgBoxResult_Retry);
-    });
+    };
     Board().mLevelParser = &mParser;
     mWorld->mHarness.Start(index);
-    PlatformSDL::SetMessageBoxHook(nullptr);
+    gMessageBoxHook = nullptr;
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(emptyOnRetry);
     EXPECT_TRUE(Board().mRunning);

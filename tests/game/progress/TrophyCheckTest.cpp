@@ -63,7 +63,7 @@ protected:
     }
     void Build()
     {
-        mMgr.SetStringTable(&mStrings);
+        Kova::TrophyMgrTestAccess::SetStringTable(mMgr, &mStrings);
         ASSERT_TRUE(mMgr.LoadTrophies()) << mMgr.GetErrorText().ToNarrow();
     }
     TrophyInfo& At(int position) { return *mMgr.GetTrophy(position, false); }
@@ -231,7 +231,7 @@ TEST_F(TrophyCheckTest, MissingChallengeStageReadsAsNoMedal)
     adventureOnly.mChoiceLookup = KovaTest::SmallChoiceTable();
     ASSERT_TRUE(adventureOnly.LoadGameFile(Write("adventure_only.xml", GameText(false))));
     TrophyMgr mgr(nullptr, &adventureOnly);
-    mgr.SetStringTable(&mStrings);
+    Kova::TrophyMgrTestAccess::SetStringTable(mgr, &mStrings);
     ASSERT_TRUE(mgr.LoadTrophies());
     // Level 1 of the file gives gold at 3: a clamped lookup would award it.
     mProfile.mChallengeBest.fill(1000);
@@ -255,11 +255,11 @@ TEST_F(TrophyCheckTest, CurrentGameIsRestoredWhenTheCheckThrows)
         }
     };
     const ThrowingStrings throwing(mStrings);
-    mMgr.SetStringTable(&throwing);
+    Kova::TrophyMgrTestAccess::SetStringTable(mMgr, &throwing);
     mProfile.mCurGame = 1;
     EXPECT_THROW(mMgr.CheckTrophies(&mProfile, -1), std::runtime_error);
     EXPECT_EQ(mProfile.mCurGame, 1);
-    mMgr.SetStringTable(&mStrings);
+    Kova::TrophyMgrTestAccess::SetStringTable(mMgr, &mStrings);
 }
 
 TEST_F(TrophyCheckTest, SampleQueueTakesPositions42To45)

@@ -125,7 +125,7 @@ TEST_F(TrophyDataTest, RulesNameTheTrophyThatBreaksThem)
             strings.Set(s, "count", std::to_string(n));
         strings.Set(870, "first", "SausagePatty");
         strings.Set(c.mEntry, c.mKey, c.mValue);
-        mMgr.SetStringTable(&strings);
+        Kova::TrophyMgrTestAccess::SetStringTable(mMgr, &strings);
         ASSERT_TRUE(mMgr.LoadTrophies()) << mMgr.GetErrorText().ToNarrow();
         TrophyDataCheck check(mMgr, EstimatePlayThroughTotals());
         EXPECT_FALSE(check.Run()) << c.mEntry;

@@ -58,7 +58,7 @@ protected:
         mStrings.Set(780, "flair", flair);
         mStrings.Set(780, "color", color);
         mStrings.Set(780, "trophy", body);
-        mMgr.SetStringTable(&mStrings);
+        Kova::TrophyMgrTestAccess::SetStringTable(mMgr, &mStrings);
         EXPECT_TRUE(mMgr.LoadTrophies()) << mMgr.GetErrorText().ToNarrow();
         return *mMgr.GetTrophy(1, false);
     }
@@ -80,7 +80,7 @@ TEST_F(TrophyPictureTest, PlainBodyWithCaptionBelow)
     EXPECT_EQ(t.mPicture->GetWidth(), 90) << "a short caption stays inside the body's width";
     EXPECT_GT(t.mPicture->GetHeight(), 99);
     EXPECT_TRUE(Near(Pixel(*t.mPicture, 45, 50), kBodyColour)) << "colour 0 leaves the body alone";
-    EXPECT_EQ(mMgr.CountTintedImages(), 0);
+    EXPECT_EQ(Kova::TrophyMgrTestAccess::CountTintedImages(mMgr), 0);
 }
 
 TEST_F(TrophyPictureTest, CrownInFrontAndLaurelBehind)
@@ -114,7 +114,7 @@ TEST_F(TrophyPictureTest, TrophiesOfOneColourShareTheRecolouredBody)
     // Positions 4 and 5 have body 3 and colour 1 by the table.
     TrophyInfo* a = mMgr.GetTrophy(4, true);
     TrophyInfo* b = mMgr.GetTrophy(5, true);
-    EXPECT_EQ(mMgr.CountTintedImages(), 1);
+    EXPECT_EQ(Kova::TrophyMgrTestAccess::CountTintedImages(mMgr), 1);
     EXPECT_EQ(mMgr.GetTintedImage(IMAGE_TROPHY_TROPHY3_ID, 1), mMgr.GetTintedImage(IMAGE_TROPHY_TROPHY3_ID, 1));
     EXPECT_EQ(Pixel(*a->mPicture, 45, 50), Pixel(*b->mPicture, 45, 50));
     EXPECT_FALSE(Near(Pixel(*a->mPicture, 45, 50), kBodyColour)) << "silver is not gold";
@@ -154,7 +154,7 @@ TEST_F(TrophyPictureTest, MissingPictureIsOnePlaceholderNeverRecoloured)
     EXPECT_EQ(first->GetHeight(), 10);
     EXPECT_EQ(mMgr.GetTintedImage(IMAGE_TROPHY_RING_ID, 2), first);
     EXPECT_EQ(mMgr.GetTintedImage(IMAGE_TROPHY_RING_ID, 0), first);
-    EXPECT_EQ(mMgr.CountTintedImages(), 0);
+    EXPECT_EQ(Kova::TrophyMgrTestAccess::CountTintedImages(mMgr), 0);
 }
 
 TEST_F(TrophyPictureTest, ReleaseThenDrawBuildsAgain)
@@ -164,12 +164,12 @@ TEST_F(TrophyPictureTest, ReleaseThenDrawBuildsAgain)
     ASSERT_NE(t->mPicture, nullptr);
     RelaxBadgeInfo* badge = mMgr.GetBadgeForScore(600);
     ASSERT_NE(badge, nullptr);
-    EXPECT_EQ(mMgr.CountTintedImages(), 3) << "body, ring and badge in colour 1";
+    EXPECT_EQ(Kova::TrophyMgrTestAccess::CountTintedImages(mMgr), 3) << "body, ring and badge in colour 1";
     mMgr.ReleasePictures();
     EXPECT_EQ(t->mPicture, nullptr);
     EXPECT_EQ(badge->mPicture, nullptr);
     EXPECT_EQ(badge->mVariant, 3);
-    EXPECT_EQ(mMgr.CountTintedImages(), 0);
+    EXPECT_EQ(Kova::TrophyMgrTestAccess::CountTintedImages(mMgr), 0);
     EXPECT_NE(mMgr.GetTrophy(1, true)->mPicture, nullptr);
     EXPECT_EQ(mMgr.GetBadgeForScore(600), badge);
     EXPECT_NE(badge->mPicture, nullptr);

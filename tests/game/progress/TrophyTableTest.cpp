@@ -18,9 +18,9 @@ protected:
     void SetUp() override { InitItemDatabase(); }
     bool Load(const TrophyStrings& strings)
     {
-        mMgr.SetStringTable(&strings);
+        Kova::TrophyMgrTestAccess::SetStringTable(mMgr, &strings);
         const bool ok = mMgr.LoadTrophies();
-        mMgr.SetStringTable(nullptr);
+        Kova::TrophyMgrTestAccess::SetStringTable(mMgr, nullptr);
         return ok;
     }
     TrophyInfo& At(int position) { return *mMgr.GetTrophy(position, false); }

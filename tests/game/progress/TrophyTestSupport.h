@@ -1,12 +1,15 @@
 #pragma once
 // Shared by the trophy tests and the trophy fuzz target: a small string
 // table held in memory, with texts and keys for the trophy entries and the
-// progress texts, and a way to change single keys.
+// progress texts, and a way to change single keys; and what the tests reach
+// inside the trophy manager.
 
 #include "game/items/ItemDatabase.h"
+#include "game/progress/TrophyMgr.h"
 #include "game/resources/StringTableView.h"
 #include "OruLib/TextUtil.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,3 +100,26 @@ private:
 };
 
 } // namespace KovaTest
+
+namespace Kova {
+
+/// What the trophy tests reach inside the manager.
+struct TrophyMgrTestAccess
+{
+    /// Reads the texts and keys from this table instead of the game's string
+    /// table (null: the game's again); the table must outlive its use.
+    static void SetStringTable(TrophyMgr& mgr, const StringTableView* table)
+    {
+        mgr.mStrings = table ? table : mgr.mGameTable.get();
+    }
+    /// Cached recolourings held now.
+    static int CountTintedImages(const TrophyMgr& mgr)
+    {
+        int count = 0;
+        for (const auto& cache : mgr.mTintCache)
+            count += int(std::count_if(cache.begin(), cache.end(), [](const auto& image) { return bool(image); }));
+        return count;
+    }
+};
+
+} // namespace Kova

@@ -130,7 +130,8 @@ TEST(AppResourcesTest, ABrokenStringTableIsFatal)
 {
     ResourcesApp app;
     Kova::Test::TempFolder folder;
-    GameStrings::Load(folder.Write("s.xml", "<Group>\n<Group>"), *app.GetResourceHost());
+    AppResourceHost host(app);
+    GameStrings::Load(folder.Write("s.xml", "<Group>\n<Group>"), host);
     ASSERT_EQ(app.mPopups.size(), 1u);
     EXPECT_TRUE(app.mFatal);
 }

@@ -60,7 +60,7 @@ public:
     {
         g->SetColor(Color(255, 0, 0));
         g->FillRect(0, 0, mWidth, mHeight);
-        mForbiddenDepth = RandomForbiddenDepth();
+        mForbiddenDepth = gRandomForbiddenDepth.load();
         ++mDraws;
     }
     int mForbiddenDepth = -1;
@@ -238,7 +238,7 @@ TEST(DisplayTest, RedrawPaintsDirtyWidgetsWithTheFrameStampAndNoRandomNumbers)
     EXPECT_TRUE(app.Redraw(false));
     EXPECT_EQ(gFrameNumber.load(), 77);
     EXPECT_EQ(panel.mForbiddenDepth, 1);
-    EXPECT_EQ(RandomForbiddenDepth(), 0);
+    EXPECT_EQ(gRandomForbiddenDepth.load(), 0);
     EXPECT_EQ(app.Screen()->GetBits()[15 * 800 + 15], 0xFFFF0000u);
     app.mWidgetManager->RemoveChild(&panel);
 }

@@ -153,10 +153,10 @@ TEST(LifecycleTest, ShutdownAndErrorsFromAnotherThreadActAtTheNextTimingStep)
 {
     CountingApp app;
     std::vector<std::string> shown;
-    PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString&, int) {
+    gMessageBoxHook = [&](const DualString& text, const DualString&, int) {
         shown.push_back(text.ToNarrow());
         return 1;
-    });
+    };
     std::thread loader([&app] {
         app.mPendingErrorText = DualString("Missing group Map");
         app.Shutdown();
@@ -167,7 +167,7 @@ TEST(LifecycleTest, ShutdownAndErrorsFromAnotherThreadActAtTheNextTimingStep)
     EXPECT_TRUE(shown.empty());
     app.mLoopState = 1;
     app.StepMainLoop();
-    PlatformSDL::SetMessageBoxHook(nullptr);
+    gMessageBoxHook = nullptr;
     EXPECT_TRUE(app.mShutdown);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Missing group Map");
@@ -278,15 +278,15 @@ TEST(LifecycleTest, ARecordingThatCannotBeWrittenIsToldAtTheStart)
     for (const Case& c : cases) {
         GetSaveNotices().Clear();
         std::vector<std::string> boxes;
-        PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString& title, int) {
+        gMessageBoxHook = [&](const DualString& text, const DualString& title, int) {
             boxes.push_back(title.ToUtf8() + ": " + text.ToUtf8());
             return 1;
-        });
+        };
         RecordingApp app;
         app.mRecordingDemo = true;
         app.mDemoFileName = c.file;
         app.SetupDemo();
-        PlatformSDL::SetMessageBoxHook(nullptr);
+        gMessageBoxHook = nullptr;
         EXPECT_FALSE(GetSaveNotices().HasPending()) << c.file;
         ASSERT_EQ(boxes.size(), c.told ? 1u : 0u) << c.file;
         if (c.told) {
@@ -544,10 +544,10 @@ TEST_F(PropertiesTest, MissingFilesAndSignatures)
 {
     KovaTest::TestApp app;
     std::vector<std::string> shown;
-    PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString&, int) {
+    gMessageBoxHook = [&](const DualString& text, const DualString&, int) {
         shown.push_back(text.ToNarrow());
         return 1;
-    });
+    };
     app.mMainThreadId = app.mPlatform->GetCurrentThreadId();
     EXPECT_TRUE(app.LoadProperties(Path("kova_no_such.xml"), false, false, true)) << "optional and missing";
     EXPECT_TRUE(shown.empty());
@@ -561,7 +561,7 @@ TEST_F(PropertiesTest, MissingFilesAndSignatures)
     Write("kova_signed.xml.sig", "x");
     EXPECT_FALSE(app.LoadProperties(Path("kova_signed.xml"), true, true, true)) << "wrong signature";
     EXPECT_EQ(shown.back(), "Signature check failed on " + Path("kova_signed.xml") + "'");
-    PlatformSDL::SetMessageBoxHook(nullptr);
+    gMessageBoxHook = nullptr;
     Buffer empty;
     Write("kova_empty.sig",
           std::string(reinterpret_cast<const char*>(empty.Digest().mData.data()), empty.Digest().mData.size()));

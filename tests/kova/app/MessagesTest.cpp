@@ -168,9 +168,9 @@ TEST(MessagesTest, PopupEndKeepsNoKeyHeldAndNoBacklog)
     app.PostAppMessage(AppMsg_LeftDown, 0, 10, 10);
     app.Drain();
     app.mUpdateTimeAcc = 150;
-    PlatformSDL::SetMessageBoxHook([](const DualString&, const DualString&, int) { return 6; });
+    gMessageBoxHook = [](const DualString&, const DualString&, int) { return 6; };
     EXPECT_EQ(app.MsgBox(DualString("Sure?"), DualString("Q"), 4), 6);
-    PlatformSDL::SetMessageBoxHook(nullptr);
+    gMessageBoxHook = nullptr;
     EXPECT_EQ(app.mUpdateTimeAcc, 0.0);
     EXPECT_FALSE(app.mShiftDown);
     EXPECT_FALSE(app.mWidgetManager->mKeyDown[KEY_SHIFT]);

@@ -28,17 +28,17 @@ TEST(ParserRetryBox, TheAppsBoxAsksUntilTheFileLoads)
     KovaTest::TestApp app;
     app.mMainThreadId = app.mPlatform->GetCurrentThreadId(); // boxes show on the main thread only
     std::vector<ShownBox> shown;
-    PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString& title, int kind) {
+    gMessageBoxHook = [&](const DualString& text, const DualString& title, int kind) {
         shown.push_back({text.ToNarrow(), title.ToNarrow(), kind});
         if (shown.size() == 2)
             folder.Write("later.xml", "<Doc/>");
         return int(MsgBoxResult_Retry);
-    });
+    };
     ::testing::internal::CaptureStderr();
     OruParser parser;
     const bool loaded = parser.LoadFile(path, true);
     ::testing::internal::GetCapturedStderr();
-    PlatformSDL::SetMessageBoxHook(nullptr);
+    gMessageBoxHook = nullptr;
     EXPECT_TRUE(loaded);
     ASSERT_EQ(shown.size(), 2u) << "asked again after the first retry, not after the load";
     for (const ShownBox& box : shown) {
@@ -57,8 +57,7 @@ TEST(ParserRetryBoxDeathTest, ACancelEndsTheProgramWithAFailureStatus)
         {
             KovaTest::TestApp app;
             app.mMainThreadId = app.mPlatform->GetCurrentThreadId();
-            PlatformSDL::SetMessageBoxHook(
-                [](const DualString&, const DualString&, int) { return int(MsgBoxResult_Cancel); });
+            gMessageBoxHook = [](const DualString&, const DualString&, int) { return int(MsgBoxResult_Cancel); };
             OruParser parser;
             parser.LoadFile(path, true);
             std::_Exit(0); // not reached: the cancel ended the program

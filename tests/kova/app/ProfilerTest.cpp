@@ -19,13 +19,13 @@ class ProfilerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Profiler::SetClock([this] { return mNow; });
+        Profiler::gProfilerClock = [this] { return mNow; };
         Profiler::Reset(false);
     }
     void TearDown() override
     {
         Profiler::Finish();
-        Profiler::SetClock({});
+        Profiler::gProfilerClock = {};
     }
     int64_t mNow = 0;
 };

@@ -79,12 +79,12 @@ public:
         // The test runner's own arguments are no options of the application.
         mCommandLineParsed = true;
         // A message box would wait for a person: answer it and fail the test.
-        PlatformSDL::SetMessageBoxHook([](const DualString& text, const DualString&, int) {
+        gMessageBoxHook = [](const DualString& text, const DualString&, int) {
             ADD_FAILURE() << "message box: " << text.ToNarrow();
             return 1;
-        });
+        };
     }
-    ~RealApp() override { PlatformSDL::SetMessageBoxHook(nullptr); }
+    ~RealApp() override { gMessageBoxHook = nullptr; }
     void UpdateFrames() override
     {
         KovaAppBase::UpdateFrames();
@@ -187,17 +187,17 @@ std::string PressShiftF8(KovaAppBase& app)
 {
     static std::string sText;
     sText.clear();
-    PlatformSDL::SetMessageBoxHook([](const DualString& text, const DualString&, int) {
+    gMessageBoxHook = [](const DualString& text, const DualString&, int) {
         sText = text.ToNarrow();
         return 1;
-    });
+    };
     app.mWidgetManager->mKeyDown[KEY_SHIFT] = true;
     EXPECT_TRUE(app.HandleDebugKey(KEY_F1 + 7));
     app.mWidgetManager->mKeyDown[KEY_SHIFT] = false;
-    PlatformSDL::SetMessageBoxHook([](const DualString& text, const DualString&, int) {
+    gMessageBoxHook = [](const DualString& text, const DualString&, int) {
         ADD_FAILURE() << "message box: " << text.ToNarrow();
         return 1;
-    });
+    };
     return sText;
 }
 
@@ -518,10 +518,10 @@ TEST(RealWindowDeathTest, AFailedOpenGLContextEndsTheProgramNamingWhatFailed)
         {
             NoContextApp app;
             // The box's text reaches the test through standard error.
-            PlatformSDL::SetMessageBoxHook([](const DualString& text, const DualString&, int) {
+            gMessageBoxHook = [](const DualString& text, const DualString&, int) {
                 std::fprintf(stderr, "%s\n", text.ToNarrow().c_str());
                 return 1;
-            });
+            };
             app.Init();
         },
         ::testing::ExitedWithCode(1), "3D init error: OpenGL context creation failed \\(SDL_GL_CreateContext\\)");

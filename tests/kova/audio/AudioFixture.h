@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioTestAccess.h"
 #include "AudioTestSounds.h"
 #include "KovaAppFramework/audio/AudioLibrary.h"
 #include "OruLib/FileUtil.h"

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <thread>
 
+#include "AudioTestAccess.h"
 #include "AudioTestSounds.h"
 #include "KovaAppFramework/audio/AudioLibrary.h"
 #include "KovaAppFramework/audio/DecodedSoundStore.h"
@@ -207,7 +208,7 @@ TEST_F(AudioLibraryTest, KeptOggDecodesGiveTheSameSoundAndOtherBytesDecodeAnew)
     const std::vector<uint8_t> high = MakeOgg(Sine(882, kRate, 1, 2205, 9000), kRate, 1);
     const std::vector<uint8_t> fresh = SampleData(AudioSampleLoad(low.data(), uint32_t(low.size()), 1));
     ASSERT_FALSE(fresh.empty());
-    DecodedSoundStore::SetEnabled(true);
+    gKeepDecodedSounds = true;
     for (int load = 0; load < 2; ++load)
         EXPECT_EQ(SampleData(AudioSampleLoad(low.data(), uint32_t(low.size()), 1)), fresh) << load;
     const std::vector<uint8_t> other = SampleData(AudioSampleLoad(high.data(), uint32_t(high.size()), 1));
@@ -216,7 +217,7 @@ TEST_F(AudioLibraryTest, KeptOggDecodesGiveTheSameSoundAndOtherBytesDecodeAnew)
     // Damaged bytes are refused as before, kept or not.
     std::vector<uint8_t> damaged(low.begin(), low.begin() + 60);
     EXPECT_EQ(AudioSampleLoad(damaged.data(), uint32_t(damaged.size()), 1), 0u);
-    DecodedSoundStore::SetEnabled(false);
+    gKeepDecodedSounds = false;
 }
 
 // A stream read through the four callbacks from a memory block.

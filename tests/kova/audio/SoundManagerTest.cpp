@@ -30,7 +30,7 @@ protected:
     void TearDown() override
     {
         mManager.reset();
-        SetSoundDeferredLoading(false);
+        gSoundDeferredLoading = false;
         AudioFixture::TearDown();
     }
     // Writes a short sine as sounds/<name>, WAV or OGG by the extension.
@@ -122,7 +122,7 @@ TEST_F(SoundManagerTest, UnwritableCacheStillPlaysFromTheSource)
 
 TEST_F(SoundManagerTest, DeferredWavIsDecodedOnFirstUse)
 {
-    SetSoundDeferredLoading(true);
+    gSoundDeferredLoading = true;
     std::string source = WriteSound("later.wav");
     ASSERT_TRUE(mManager->LoadSound(5, mDir + "sounds/later"));
     EXPECT_FALSE(Info(5)->mLoaded);

@@ -13,11 +13,13 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/fonts/GlyphPainter.h"
 #include "KovaAppFramework/platform/SimdLevel.h"
+#include "tests/kova/platform/ForcedSimdLevel.h"
 
 namespace Kova {
 namespace {
 
 using FontTest::GeneralPathImage;
+using KovaTest::ForceSimdLevel;
 
 constexpr int kSrcW = 16, kSrcH = 9, kDestW = 20, kDestH = 12;
 

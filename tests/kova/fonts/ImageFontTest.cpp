@@ -12,12 +12,14 @@
 #include "KovaAppFramework/platform/SimdLevel.h"
 #include "OruLib/FileUtil.h"
 #include "tests/kova/graphics/GoldenPicture.h"
+#include "tests/kova/platform/ForcedSimdLevel.h"
 
 namespace Kova {
 namespace {
 
 using FontTest::GeneralPathImage;
 using FontTest::TestHost;
+using KovaTest::ForceSimdLevel;
 
 // A font built in memory: glyphs a (width 10), b (12), A/V kerned, on a 32 x 8 white image.
 struct MemoryFont {

@@ -11,9 +11,12 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/MemoryImageTransform.h"
 #include "KovaAppFramework/graphics/StretchRows.h"
+#include "tests/kova/platform/ForcedSimdLevel.h"
 
 namespace Kova {
 namespace {
+
+using KovaTest::ForceSimdLevel;
 
 std::vector<uint32_t> RandomWords(std::mt19937& random, size_t n)
 {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <iterator>
+#include <thread>
 
 #include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
@@ -17,6 +18,23 @@
 
 namespace Kova {
 namespace {
+
+size_t CountThreads()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Waits until the process is back to `before` threads: a worker ends once
+// nothing is left to claim, after its last decode, so then every planned
+// request is decoded.
+void WaitForWorkers(size_t before)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (CountThreads() > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(CountThreads(), before) << "the workers did not finish";
+}
 
 class DecodeAheadTest : public ::testing::Test {
 protected:
@@ -51,8 +69,9 @@ protected:
     // Starts decoding the requests and waits until every one is decoded.
     static void DecodeAll(std::vector<ImageRequest> requests, int threads = 2)
     {
+        const size_t before = CountThreads();
         ASSERT_TRUE(DecodeAhead::Start([requests] { return requests; }, threads));
-        DecodeAhead::WaitForAll();
+        WaitForWorkers(before);
     }
 
     static std::unique_ptr<ImageLib::Image> Take(ImageRequest request, bool& found)
@@ -156,12 +175,6 @@ TEST_F(DecodeAheadTest, ALoadWaitsForThePlanAndTheLoaderTakesTheResult)
 }
 
 // The threads of this process.
-size_t CountThreads()
-{
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
-}
-
 TEST_F(DecodeAheadTest, WideningAddsWorkersUpToTheCountAndKeepsOneList)
 {
     const size_t before = CountThreads();
@@ -181,7 +194,7 @@ TEST_F(DecodeAheadTest, WideningAddsWorkersUpToTheCountAndKeepsOneList)
     DecodeAhead::Widen(2);
     EXPECT_EQ(CountThreads(), before + 3) << "a widening never removes workers";
     release.set_value();
-    DecodeAhead::WaitForAll();
+    WaitForWorkers(before);
     for (const ImageRequest& request : {ImageRequest("images/a"), ImageRequest("images/b", false)}) {
         bool found = false;
         EXPECT_NE(Take(request, found), nullptr);

@@ -37,7 +37,7 @@ protected:
         SetLocalizedImagePrefix("");
         SetHighResImagePrefix("");
         RegisterAllImageReaders();
-        ImageLib::DecodedImageStore::SetEnabled(false);
+        ImageLib::gKeepDecodedImages = false;
     }
 
     static void CreateParent(const std::string& name)
@@ -372,7 +372,7 @@ TEST_F(ImageLoaderTest, ReloadSizeTakesTheFileThatAnswersNow)
 
 TEST_F(ImageLoaderTest, KeptDecodesAreCopiesAndAChangedFileIsDecodedAgain)
 {
-    ImageLib::DecodedImageStore::SetEnabled(true);
+    ImageLib::gKeepDecodedImages = true;
     WritePng("images/kept.png", 3, 2, 0xFF112233);
     WritePng("images/kept_.png", 3, 2, 0xFF000077);
     for (int load = 0; load < 2; ++load) {
@@ -398,7 +398,7 @@ TEST_F(ImageLoaderTest, KeptDecodesAreCopiesAndAChangedFileIsDecodedAgain)
 
 TEST_F(ImageLoaderTest, KeptBitsTakenBySoftwareImagesStayTheirOwn)
 {
-    ImageLib::DecodedImageStore::SetEnabled(true);
+    ImageLib::gKeepDecodedImages = true;
     WritePng("images/shared.png", 5, 3, 0xFF102030);
     ImageRequest first("images/shared.png", false);
     ASSERT_NE(Load(first), nullptr); // decoded and kept
@@ -424,9 +424,6 @@ TEST_F(ImageLoaderTest, KeptBitsTakenBySoftwareImagesStayTheirOwn)
     ASSERT_NE(decoded, nullptr);
     EXPECT_TRUE(std::all_of(decoded->mBits, decoded->mBits + 15, [](uint32_t p) { return p == 0xFF102030u; }));
     EXPECT_EQ(decoded->mBits[15], 0u);
-    ImageLib::DecodedImageStore::SetEnabled(false);
-    // Forgetting what was kept leaves a copy handed out before readable.
-    EXPECT_EQ(decoded->mBits[14], 0xFF102030u);
 }
 
 TEST_F(ImageLoaderTest, StoreCopiesEveryFormOfADecodedImage)

@@ -7,6 +7,7 @@
 #include "KovaAppFramework/platform/SimdLevel.h"
 #include "KovaAppFramework/raster/RasterTable.h"
 #include "tests/kova/native/NativeTestUtil.h"
+#include "tests/kova/platform/ForcedSimdLevel.h"
 
 using namespace Kova;
 using namespace KovaTest;

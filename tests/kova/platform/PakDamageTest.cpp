@@ -526,10 +526,10 @@ TEST(PakDamage, TheBoxOfADataFileThePakStoppedSaysThePaksReasonFirst)
     KovaTest::TestApp app;
     app.mMainThreadId = app.mPlatform->GetCurrentThreadId(); // boxes show on the main thread only
     std::vector<std::string> shown;
-    PlatformSDL::SetMessageBoxHook([&](const DualString& text, const DualString&, int) {
+    gMessageBoxHook = [&](const DualString& text, const DualString&, int) {
         shown.push_back(text.ToNarrow());
         return 1;
-    });
+    };
     ::testing::internal::CaptureStderr();
     ClosePak();
     EXPECT_FALSE(OpenPak(damaged, 0, PakCheckBlock::Required));
@@ -539,7 +539,7 @@ TEST(PakDamage, TheBoxOfADataFileThePakStoppedSaysThePaksReasonFirst)
     EXPECT_FALSE(app.LoadProperties(params, true, false, true));
     ClosePak();
     ::testing::internal::GetCapturedStderr();
-    PlatformSDL::SetMessageBoxHook(nullptr);
+    gMessageBoxHook = nullptr;
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], "The data pak could not be read: " + damaged +
                             ": its check block is damaged\nUnable to open properties file " + params);

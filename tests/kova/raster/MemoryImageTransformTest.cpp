@@ -13,9 +13,12 @@
 #include "KovaAppFramework/graphics/PixelBlend.h"
 #include "KovaAppFramework/platform/SimdLevel.h"
 #include "KovaAppFramework/raster/RasterTable.h"
+#include "tests/kova/platform/ForcedSimdLevel.h"
 
 namespace Kova {
 namespace {
+
+using KovaTest::ForceSimdLevel;
 
 void Fill(MemoryImage& image, int w, int h, uint32_t value)
 {

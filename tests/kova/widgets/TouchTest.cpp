@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         gNow = 5000;
-        SetTouchClock(&FakeNow);
+        gTouchClock = &FakeNow;
     }
     void TearDown() override
     {
-        SetTouchClock(nullptr);
+        gTouchClock = nullptr;
         mApp.Manager().RemoveAllChildren(false, false);
     }
 

@@ -92,12 +92,12 @@ TEST(MersenneTwister, GlobalFunctions)
     EXPECT_EQ(Kova::RandomRange(10), reference.NextRange(10));
     EXPECT_EQ(Kova::RandomFloat(2.0f), reference.NextFloat(2.0f));
 
-    const int32_t depth = Kova::RandomForbiddenDepth();
+    const int32_t depth = Kova::gRandomForbiddenDepth.load();
     Kova::AllowRandomNumbers(false);
     Kova::AllowRandomNumbers(false);
-    EXPECT_EQ(Kova::RandomForbiddenDepth(), depth + 2);
+    EXPECT_EQ(Kova::gRandomForbiddenDepth.load(), depth + 2);
     Kova::AllowRandomNumbers(true);
     Kova::AllowRandomNumbers(true);
     Kova::AllowRandomNumbers(true); // never below 0
-    EXPECT_EQ(Kova::RandomForbiddenDepth(), 0);
+    EXPECT_EQ(Kova::gRandomForbiddenDepth.load(), 0);
 }

@@ -31,16 +31,12 @@ struct TextCase {
 
 class XMLParserTextTest : public testing::TestWithParam<TextCase> {};
 
-// The same text read from each kind of source: bytes copied in, bytes read
-// in place, 16-bit characters, and a Latin-1 file read in blocks.
+// The same text read from each kind of source: bytes, 16-bit characters,
+// and a Latin-1 file read in blocks.
 TEST_P(XMLParserTextTest, Reads)
 {
     const std::string input = GetParam().input;
     EXPECT_EQ(ReadText(input), GetParam().expected) << input;
-
-    Kova::XMLParser inPlace;
-    inPlace.SetTextInPlace(input);
-    EXPECT_EQ(ReadAll(inPlace), GetParam().expected) << "in place: " << input;
 
     Kova::DualString wide(input);
     wide.Widen();
@@ -179,7 +175,7 @@ TEST(XMLParserTest, SelfClosingEndFollowsTextPushedAfterItsStart)
     const std::string input = "<a/><c/>";
     const char* const expected = "S a @0\nS b @2\nE b @2\nT \"y\" @0\nE a @0\nS c @0\nE c @0\nEND";
     Kova::XMLParser bytes;
-    bytes.SetTextInPlace(input);
+    bytes.SetText(Kova::DualString(input));
     EXPECT_EQ(ReadWithBodyPushedAfterFirst(bytes), expected);
     Kova::DualString wide(input);
     wide.Widen();
@@ -202,7 +198,7 @@ TEST(XMLParserTest, LongDocumentReadsAlikeFromEverySource)
     }
     doc += "</Root>\n\x01";
     Kova::XMLParser bytes;
-    bytes.SetTextInPlace(doc);
+    bytes.SetText(Kova::DualString(doc));
     const std::string expected = ReadAll(bytes);
     EXPECT_NE(expected.find("S Item id=\"599\" kind=\"k\" name=\"x&599\"\nT \"text 599 <more>\"\nE Item\n"),
               std::string::npos);
