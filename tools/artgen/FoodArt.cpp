@@ -1545,20 +1545,40 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, kRanch, d);
         Speckle(c, b.cx(), b.cy() + b.h * 0.04, b.w * 0.26, b.h * 0.14, 16, b.w * 0.04, Hex(0x2E8A2A), d);
     };
-    // A wide glossy pool of dark syrup running over the edges, its shine in
-    // streaks: on a golden waffle it reads as syrup, not as the waffle's own
-    // brown, and alone it is no sausage patty.
-    s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Drizzle(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.3, kSyrupPool, d);
-        for (int i = 0; i < 3; ++i)
-            Stroke(
-                c,
-                [=](cairo_t* p) {
-                    const double y = b.cy() - b.h * (0.14 - 0.1 * i), x = b.cx() - b.w * (0.2 - 0.08 * i);
-                    cairo_move_to(p, x, y);
-                    cairo_curve_to(p, x + b.w * 0.06, y - b.h * 0.05, x + b.w * 0.14, y - b.h * 0.05, x + b.w * 0.2, y);
-                },
-                Hex(0xFFD890), std::max(2.0, b.h * 0.07), 0.85);
+    // Syrup: a smooth glossy pool of deep amber over the waffle's grid, with
+    // thick drips running down over its front edge and a bright shine along
+    // the pool and on every drip's bead, so that it reads as poured syrup and
+    // not as the waffle's own brown, nor alone as a sausage patty.
+    s["syrup"] = [](cairo_t* c, const Box& b, Dice&) {
+        const double cx = b.cx(), cy = b.y + b.h * 0.34, rx = b.w * 0.43, ry = b.h * 0.3;
+        static const double kDrips[][3] = {{-0.62, 0.68, 0.1}, {-0.05, 0.86, 0.12}, {0.55, 0.76, 0.1}};
+        auto pool = [=](cairo_t* p) {
+            LumpyPath(p, cx, cy, rx, ry, 7, 0.06);
+            for (const auto& drip : kDrips) {
+                const double x = cx + rx * drip[0], w = b.w * drip[2], end = b.y + b.h * drip[1];
+                RoundRect(p, x - w / 2, cy, w, end - cy, w / 2);
+                Ellipse(p, x, end - w * 0.45, w * 0.7, w * 0.6);
+            }
+        };
+        BodyStyle style;
+        style.outline = 1.4;
+        style.shadow = 0;
+        style.gradient = 0.25;
+        style.highlight = 0.1;
+        style.outlineColor = Hex(0x3E1404);
+        UnionBody(c, pool, Hex(0xB04A08), style);
+        cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+        auto shine = [=](cairo_t* p) {
+            cairo_move_to(p, cx - rx * 0.7, cy + ry * 0.05);
+            cairo_curve_to(p, cx - rx * 0.55, cy - ry * 0.6, cx - rx * 0.1, cy - ry * 0.7, cx + rx * 0.25, cy - ry * 0.55);
+        };
+        Stroke(c, shine, Hex(0xFFF2D6), std::max(2.2, b.h * 0.1), 0.95);
+        for (const auto& drip : kDrips) {
+            const double x = cx + rx * drip[0], w = b.w * drip[2], end = b.y + b.h * drip[1];
+            auto bead = [=](cairo_t* p) { Ellipse(p, x - w * 0.2, end - w * 0.6, w * 0.28, w * 0.24); };
+            GradientFill(c, bead, Hex(0xFFF2D6), Hex(0xFFD890), 0.95);
+        }
+        cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
     };
     // Fudge pours wide over a sundae's top, dark against every ice cream.
     s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.26, kFudge, d); };
@@ -1605,6 +1625,17 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Lumpy(c, b.cx(), b.cy() + b.h * 0.1, b.w * 0.34, b.h * 0.22, 7, 0.1, Hex(0xF8F8FF));
         Speckle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 16, 1.0, Hex(0xFFFFFF), d);
     };
+    // Sugar sifted over a waffle's whole top: its grid shows white under the
+    // dusting, where whipped cream stands up in one swirl in the middle.
+    s["sugardust"] = [](cairo_t* c, const Box& b, Dice&) {
+        const double ty = b.y + b.h * 0.42, rx = b.w * 0.45, ry = b.h * 0.3;
+        cairo_save(c);
+        Ellipse(c, b.cx(), ty, rx - 1, ry - 1);
+        cairo_clip(c);
+        auto dust = [=](cairo_t* p) { LumpyPath(p, b.cx(), ty, rx * 0.95, ry * 0.95, 9, 0.1); };
+        GradientFill(c, dust, Hex(0xFFFFFF), Hex(0xECEEF6), 0.78);
+        cairo_restore(c);
+    };
     s["sugarheap"] = [](cairo_t* c, const Box& b, Dice& d) {
         const double base = b.bottom() - b.h * 0.2, rx = b.w * 0.42, peak = b.y + b.h * 0.25;
         auto heap = [=](cairo_t* p) {
@@ -1634,19 +1665,24 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.34, b.h * 0.32); };
         FoodBody(c, p, Hex(0xE0142A));
     };
+    // Apple slices standing on their cut edge: a thick green skin round pale
+    // flesh, so that they read on beige oats and golden waffles alike and
+    // never as the red strawberries.
     s["apples"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
-            auto p = [=](cairo_t* q) {
-                cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI);
+            const double x = b.x + b.w * (0.28 + 0.22 * i), y = b.cy() + b.h * 0.1, r = b.w * 0.17;
+            auto slice = [=](cairo_t* q) {
+                cairo_new_sub_path(q);
+                cairo_arc(q, x, y, r, M_PI, 2 * M_PI);
                 cairo_close_path(q);
             };
-            FoodBody(c, p, Hex(0xF8EAB0));
-            Stroke(
-                c,
-                [=](cairo_t* q) {
-                    cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI);
-                },
-                Hex(0xD02020), 2);
+            FoodBody(c, slice, Hex(0x58B020));
+            auto flesh = [=](cairo_t* q) {
+                cairo_new_sub_path(q);
+                cairo_arc(q, x, y, r * 0.58, M_PI, 2 * M_PI);
+                cairo_close_path(q);
+            };
+            GradientFill(c, flesh, Hex(0xFFF6D0), Hex(0xF2DC98));
         }
     };
     s["blueberries"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, Hex(0x3A4AB0), 8); };
