@@ -383,13 +383,24 @@ void CerealBowl(cairo_t* cr, const Box& b, const std::string& cereal, bool milk,
     Bowl(cr, b, kBowl, milk ? &kMilk : &dry, d, false);
     const double heapRx = milk ? rx * 0.62 : rx * 0.86, heapTop = ty - ry * (milk ? 0.9 : 1.3);
     if (cereal == "oatmeal") {
-        // A smooth mound of pale oats, taller than a heap of pieces can stand.
-        const double moundTop = milk ? heapTop : ty - ry * 1.5;
-        Dome(cr, b.cx(), ty + ry * 0.4, heapRx, ty + ry * 0.4 - moundTop, Hex(0xF4F0E4), false);
-        // Pale oats dotted with raisins, beside golden flakes and deep-coloured loops.
-        Speckle(cr, b.cx(), ty - ry * 0.8, heapRx * 0.6, ry * 0.6, 8, b.w * 0.045, Hex(0x4A1A2A), d);
+        // A smooth mound of warm beige oats, taller than a heap of pieces can
+        // stand, and far from the white of the bowl, of sugar or of cream.
+        const double moundTop = ty - ry * (milk ? 1.3 : 1.5), moundRx = rx * 0.8;
+        Dome(cr, b.cx(), ty + ry * 0.4, moundRx, ty + ry * 0.4 - moundTop, Hex(0xEEDEB6), false);
+        // A swirl of brown sugar melting into the top, dotted with raisins,
+        // beside golden flakes and deep-coloured loops.
+        SetRgb(cr, Hex(0x9A5418), 0.9);
+        cairo_set_line_width(cr, std::max(1.6, b.w * 0.03));
+        cairo_new_path(cr);
+        for (int i = 0; i <= 30; ++i) {
+            const double t = i / 30.0, a = t * 9.5, r = 0.15 + 0.85 * t;
+            const double x = b.cx() + std::cos(a) * moundRx * 0.5 * r, y = ty - ry * 0.7 + std::sin(a) * ry * 0.45 * r;
+            i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+        }
+        cairo_stroke(cr);
+        Speckle(cr, b.cx(), ty - ry * 0.3, moundRx * 0.75, ry * 0.4, 5, b.w * 0.035, Hex(0x4A1A2A), d);
         if (milk)
-            Drizzle(cr, b.cx() + rx * 0.1, ty - ry * 0.5, heapRx * 0.35, ry * 0.4, kMilk, d);
+            Drizzle(cr, b.cx() + rx * 0.45, ty + ry * 0.1, rx * 0.22, ry * 0.3, kMilk, d);
         return;
     }
     // Pieces from the back row to the front, so nearer pieces overlap farther ones.
@@ -407,7 +418,7 @@ void CerealBowl(cairo_t* cr, const Box& b, const std::string& cereal, bool milk,
                 cairo_translate(cr, x, y + d.Range(-1, 1));
                 cairo_rotate(cr, d.Range(-0.8, 0.8));
                 auto flake = [=](cairo_t* p) { Ellipse(p, 0, 0, b.w * 0.075, b.h * 0.085); };
-                FoodBody(cr, flake, Hex(0xE07410), 0);
+                FoodBody(cr, flake, Hex(0xD05A06), 0);
                 cairo_restore(cr);
             } else {
                 // Deep, cool loops: nothing like the golden flakes or pale oats.
@@ -675,15 +686,21 @@ void MugTopping(cairo_t* cr, const Box& b, const std::string& flavour)
     } else if (flavour == "hotchocolate") {
         // Cocoa to the brim and running down the mug's front, two small
         // marshmallows afloat in it with cocoa all round them.
-        auto drip = [=](cairo_t* p) {
-            const double x = m.x0 + (m.x1 - m.x0) * 0.25, w = (m.x1 - m.x0) * 0.32;
-            cairo_move_to(p, x, cy);
-            cairo_line_to(p, x + w, cy);
-            cairo_line_to(p, x + w, cy + (m.bottom - m.top) * 0.5);
-            cairo_arc(p, x + w / 2, cy + (m.bottom - m.top) * 0.5, w / 2, 0, M_PI);
-            cairo_close_path(p);
-        };
-        FoodBody(cr, drip, kHotChocolate, 0.15);
+        // Two wide runs of cocoa cover most of the mug's front: a mug of
+        // cocoa, never a white mug like a bowl of oats or a glass of milk.
+        static const double kRuns[][3] = {{0.1, 0.44, 0.62}, {0.56, 0.3, 0.4}};
+        for (const auto& run : kRuns) {
+            auto drip = [=](cairo_t* p) {
+                const double x = m.x0 + (m.x1 - m.x0) * run[0], w = (m.x1 - m.x0) * run[1];
+                const double end = cy + (m.bottom - m.top) * run[2];
+                cairo_move_to(p, x, cy);
+                cairo_line_to(p, x + w, cy);
+                cairo_line_to(p, x + w, end);
+                cairo_arc(p, x + w / 2, end, w / 2, 0, M_PI);
+                cairo_close_path(p);
+            };
+            FoodBody(cr, drip, kHotChocolate, 0.15);
+        }
         static const double kAt[][2] = {{-0.5, 0.1}, {0.45, -0.1}};
         static const unsigned kMallows[] = {0xFFFBF0, 0xFFB8D0};
         for (int i = 0; i < 2; ++i) {
@@ -1738,6 +1755,20 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["muffin"] = [](cairo_t* c, const Box& b, Dice& d) {
         Disc(c, b.cx(), b.y + b.h * 0.4, b.w * 0.42, b.h * 0.24, b.h * 0.2, Hex(0xE8B868), Hex(0xE8D0A0));
         Speckle(c, b.cx(), b.y + b.h * 0.4, b.w * 0.32, b.h * 0.15, 12, 1.2, Hex(0xB07830), d);
+    };
+    // A toasted muffin served split: two halves side by side, their pale
+    // craggy faces up inside a golden crust, where a donut is one brown ring.
+    s["muffinsplit"] = [](cairo_t* c, const Box& b, Dice& d) {
+        static const double kHalves[][2] = {{-0.19, 0.3}, {0.19, 0.44}};
+        for (const auto& half : kHalves) {
+            const double x = b.cx() + b.w * half[0], y = b.y + b.h * half[1];
+            const double rx = b.w * 0.27, ry = b.h * 0.2;
+            Disc(c, x, y, rx, ry, b.h * 0.14, Hex(0xC8863A), Hex(0xB87430));
+            auto face = [=](cairo_t* p) { Ellipse(p, x, y, rx * 0.8, ry * 0.74); };
+            GradientFill(c, face, Hex(0xFFF2D2), Hex(0xF2D9A0));
+            Stroke(c, face, Hex(0x9A5A20), 0.8, 0.7);
+            Speckle(c, x, y, rx * 0.6, ry * 0.5, 7, 1.1, Hex(0xD0A060), d);
+        }
     };
     s["muffinside"] = [](cairo_t* c, const Box& b, Dice& d) {
         Side(c, b, Hex(0xC88A40), false);
