@@ -1765,9 +1765,9 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
             const double rx = b.w * 0.27, ry = b.h * 0.2;
             Disc(c, x, y, rx, ry, b.h * 0.14, Hex(0xC8863A), Hex(0xB87430));
             auto face = [=](cairo_t* p) { Ellipse(p, x, y, rx * 0.8, ry * 0.74); };
-            GradientFill(c, face, Hex(0xFFF2D2), Hex(0xF2D9A0));
+            GradientFill(c, face, Hex(0xFFF8E4), Hex(0xF6E4B8));
             Stroke(c, face, Hex(0x9A5A20), 0.8, 0.7);
-            Speckle(c, x, y, rx * 0.6, ry * 0.5, 7, 1.1, Hex(0xD0A060), d);
+            Speckle(c, x, y, rx * 0.55, ry * 0.45, 5, 0.9, Hex(0xE4C48C), d);
         }
     };
     s["muffinside"] = [](cairo_t* c, const Box& b, Dice& d) {
