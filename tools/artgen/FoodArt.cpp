@@ -1577,12 +1577,10 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
                 Ellipse(p, x, end - w * 0.45, w * 0.7, w * 0.6);
             }
         };
-        BodyStyle style;
+        BodyStyle style = EdgedFoodStyle(Hex(0x3E1404), 0.25);
         style.outline = 1.4;
         style.shadow = 0;
-        style.gradient = 0.25;
         style.highlight = 0.1;
-        style.outlineColor = Hex(0x3E1404);
         UnionBody(c, pool, Hex(0xB04A08), style);
         cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
         auto shine = [=](cairo_t* p) {
