@@ -383,13 +383,24 @@ void CerealBowl(cairo_t* cr, const Box& b, const std::string& cereal, bool milk,
     Bowl(cr, b, kBowl, milk ? &kMilk : &dry, d, false);
     const double heapRx = milk ? rx * 0.62 : rx * 0.86, heapTop = ty - ry * (milk ? 0.9 : 1.3);
     if (cereal == "oatmeal") {
-        // A smooth mound of pale oats, taller than a heap of pieces can stand.
-        const double moundTop = milk ? heapTop : ty - ry * 1.5;
-        Dome(cr, b.cx(), ty + ry * 0.4, heapRx, ty + ry * 0.4 - moundTop, Hex(0xF4F0E4), false);
-        // Pale oats dotted with raisins, beside golden flakes and deep-coloured loops.
-        Speckle(cr, b.cx(), ty - ry * 0.8, heapRx * 0.6, ry * 0.6, 8, b.w * 0.045, Hex(0x4A1A2A), d);
+        // A smooth mound of warm beige oats, taller than a heap of pieces can
+        // stand, and far from the white of the bowl, of sugar or of cream.
+        const double moundTop = ty - ry * (milk ? 1.3 : 1.5), moundRx = rx * 0.8;
+        Dome(cr, b.cx(), ty + ry * 0.4, moundRx, ty + ry * 0.4 - moundTop, Hex(0xEEDEB6), false);
+        // A swirl of brown sugar melting into the top, dotted with raisins,
+        // beside golden flakes and deep-coloured loops.
+        SetRgb(cr, Hex(0x9A5418), 0.9);
+        cairo_set_line_width(cr, std::max(1.6, b.w * 0.03));
+        cairo_new_path(cr);
+        for (int i = 0; i <= 30; ++i) {
+            const double t = i / 30.0, a = t * 9.5, r = 0.15 + 0.85 * t;
+            const double x = b.cx() + std::cos(a) * moundRx * 0.5 * r, y = ty - ry * 0.7 + std::sin(a) * ry * 0.45 * r;
+            i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+        }
+        cairo_stroke(cr);
+        Speckle(cr, b.cx(), ty - ry * 0.3, moundRx * 0.75, ry * 0.4, 5, b.w * 0.035, Hex(0x4A1A2A), d);
         if (milk)
-            Drizzle(cr, b.cx() + rx * 0.1, ty - ry * 0.5, heapRx * 0.35, ry * 0.4, kMilk, d);
+            Drizzle(cr, b.cx() + rx * 0.45, ty + ry * 0.1, rx * 0.22, ry * 0.3, kMilk, d);
         return;
     }
     // Pieces from the back row to the front, so nearer pieces overlap farther ones.
@@ -407,7 +418,7 @@ void CerealBowl(cairo_t* cr, const Box& b, const std::string& cereal, bool milk,
                 cairo_translate(cr, x, y + d.Range(-1, 1));
                 cairo_rotate(cr, d.Range(-0.8, 0.8));
                 auto flake = [=](cairo_t* p) { Ellipse(p, 0, 0, b.w * 0.075, b.h * 0.085); };
-                FoodBody(cr, flake, Hex(0xE07410), 0);
+                FoodBody(cr, flake, Hex(0xD05A06), 0);
                 cairo_restore(cr);
             } else {
                 // Deep, cool loops: nothing like the golden flakes or pale oats.
@@ -675,15 +686,21 @@ void MugTopping(cairo_t* cr, const Box& b, const std::string& flavour)
     } else if (flavour == "hotchocolate") {
         // Cocoa to the brim and running down the mug's front, two small
         // marshmallows afloat in it with cocoa all round them.
-        auto drip = [=](cairo_t* p) {
-            const double x = m.x0 + (m.x1 - m.x0) * 0.25, w = (m.x1 - m.x0) * 0.32;
-            cairo_move_to(p, x, cy);
-            cairo_line_to(p, x + w, cy);
-            cairo_line_to(p, x + w, cy + (m.bottom - m.top) * 0.5);
-            cairo_arc(p, x + w / 2, cy + (m.bottom - m.top) * 0.5, w / 2, 0, M_PI);
-            cairo_close_path(p);
-        };
-        FoodBody(cr, drip, kHotChocolate, 0.15);
+        // Two wide runs of cocoa cover most of the mug's front: a mug of
+        // cocoa, never a white mug like a bowl of oats or a glass of milk.
+        static const double kRuns[][3] = {{0.1, 0.44, 0.62}, {0.56, 0.3, 0.4}};
+        for (const auto& run : kRuns) {
+            auto drip = [=](cairo_t* p) {
+                const double x = m.x0 + (m.x1 - m.x0) * run[0], w = (m.x1 - m.x0) * run[1];
+                const double end = cy + (m.bottom - m.top) * run[2];
+                cairo_move_to(p, x, cy);
+                cairo_line_to(p, x + w, cy);
+                cairo_line_to(p, x + w, end);
+                cairo_arc(p, x + w / 2, end, w / 2, 0, M_PI);
+                cairo_close_path(p);
+            };
+            FoodBody(cr, drip, kHotChocolate, 0.15);
+        }
         static const double kAt[][2] = {{-0.5, 0.1}, {0.45, -0.1}};
         static const unsigned kMallows[] = {0xFFFBF0, 0xFFB8D0};
         for (int i = 0; i < 2; ++i) {
@@ -1545,20 +1562,38 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, kRanch, d);
         Speckle(c, b.cx(), b.cy() + b.h * 0.04, b.w * 0.26, b.h * 0.14, 16, b.w * 0.04, Hex(0x2E8A2A), d);
     };
-    // A wide glossy pool of dark syrup running over the edges, its shine in
-    // streaks: on a golden waffle it reads as syrup, not as the waffle's own
-    // brown, and alone it is no sausage patty.
-    s["syrup"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Drizzle(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.3, kSyrupPool, d);
-        for (int i = 0; i < 3; ++i)
-            Stroke(
-                c,
-                [=](cairo_t* p) {
-                    const double y = b.cy() - b.h * (0.14 - 0.1 * i), x = b.cx() - b.w * (0.2 - 0.08 * i);
-                    cairo_move_to(p, x, y);
-                    cairo_curve_to(p, x + b.w * 0.06, y - b.h * 0.05, x + b.w * 0.14, y - b.h * 0.05, x + b.w * 0.2, y);
-                },
-                Hex(0xFFD890), std::max(2.0, b.h * 0.07), 0.85);
+    // Syrup: a smooth glossy pool of deep amber over the waffle's grid, with
+    // thick drips running down over its front edge and a bright shine along
+    // the pool and on every drip's bead, so that it reads as poured syrup and
+    // not as the waffle's own brown, nor alone as a sausage patty.
+    s["syrup"] = [](cairo_t* c, const Box& b, Dice&) {
+        const double cx = b.cx(), cy = b.y + b.h * 0.34, rx = b.w * 0.43, ry = b.h * 0.3;
+        static const double kDrips[][3] = {{-0.62, 0.68, 0.1}, {-0.05, 0.86, 0.12}, {0.55, 0.76, 0.1}};
+        auto pool = [=](cairo_t* p) {
+            LumpyPath(p, cx, cy, rx, ry, 7, 0.06);
+            for (const auto& drip : kDrips) {
+                const double x = cx + rx * drip[0], w = b.w * drip[2], end = b.y + b.h * drip[1];
+                RoundRect(p, x - w / 2, cy, w, end - cy, w / 2);
+                Ellipse(p, x, end - w * 0.45, w * 0.7, w * 0.6);
+            }
+        };
+        BodyStyle style = EdgedFoodStyle(Hex(0x3E1404), 0.25);
+        style.outline = 1.4;
+        style.shadow = 0;
+        style.highlight = 0.1;
+        UnionBody(c, pool, Hex(0xB04A08), style);
+        cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+        auto shine = [=](cairo_t* p) {
+            cairo_move_to(p, cx - rx * 0.7, cy + ry * 0.05);
+            cairo_curve_to(p, cx - rx * 0.55, cy - ry * 0.6, cx - rx * 0.1, cy - ry * 0.7, cx + rx * 0.25, cy - ry * 0.55);
+        };
+        Stroke(c, shine, Hex(0xFFF2D6), std::max(2.2, b.h * 0.1), 0.95);
+        for (const auto& drip : kDrips) {
+            const double x = cx + rx * drip[0], w = b.w * drip[2], end = b.y + b.h * drip[1];
+            auto bead = [=](cairo_t* p) { Ellipse(p, x - w * 0.2, end - w * 0.6, w * 0.28, w * 0.24); };
+            GradientFill(c, bead, Hex(0xFFF2D6), Hex(0xFFD890), 0.95);
+        }
+        cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
     };
     // Fudge pours wide over a sundae's top, dark against every ice cream.
     s["fudge"] = [](cairo_t* c, const Box& b, Dice& d) { Drizzle(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.26, kFudge, d); };
@@ -1605,6 +1640,17 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Lumpy(c, b.cx(), b.cy() + b.h * 0.1, b.w * 0.34, b.h * 0.22, 7, 0.1, Hex(0xF8F8FF));
         Speckle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 16, 1.0, Hex(0xFFFFFF), d);
     };
+    // Sugar sifted over a waffle's whole top: its grid shows white under the
+    // dusting, where whipped cream stands up in one swirl in the middle.
+    s["sugardust"] = [](cairo_t* c, const Box& b, Dice&) {
+        const double ty = b.y + b.h * 0.42, rx = b.w * 0.45, ry = b.h * 0.3;
+        cairo_save(c);
+        Ellipse(c, b.cx(), ty, rx - 1, ry - 1);
+        cairo_clip(c);
+        auto dust = [=](cairo_t* p) { LumpyPath(p, b.cx(), ty, rx * 0.95, ry * 0.95, 9, 0.1); };
+        GradientFill(c, dust, Hex(0xFFFFFF), Hex(0xECEEF6), 0.78);
+        cairo_restore(c);
+    };
     s["sugarheap"] = [](cairo_t* c, const Box& b, Dice& d) {
         const double base = b.bottom() - b.h * 0.2, rx = b.w * 0.42, peak = b.y + b.h * 0.25;
         auto heap = [=](cairo_t* p) {
@@ -1634,19 +1680,24 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.34, b.h * 0.32); };
         FoodBody(c, p, Hex(0xE0142A));
     };
+    // Apple slices standing on their cut edge: a thick green skin round pale
+    // flesh, so that they read on beige oats and golden waffles alike and
+    // never as the red strawberries.
     s["apples"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
-            auto p = [=](cairo_t* q) {
-                cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI);
+            const double x = b.x + b.w * (0.28 + 0.22 * i), y = b.cy() + b.h * 0.1, r = b.w * 0.17;
+            auto slice = [=](cairo_t* q) {
+                cairo_new_sub_path(q);
+                cairo_arc(q, x, y, r, M_PI, 2 * M_PI);
                 cairo_close_path(q);
             };
-            FoodBody(c, p, Hex(0xF8EAB0));
-            Stroke(
-                c,
-                [=](cairo_t* q) {
-                    cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + b.h * 0.1, b.w * 0.16, M_PI, 2 * M_PI);
-                },
-                Hex(0xD02020), 2);
+            FoodBody(c, slice, Hex(0x58B020));
+            auto flesh = [=](cairo_t* q) {
+                cairo_new_sub_path(q);
+                cairo_arc(q, x, y, r * 0.58, M_PI, 2 * M_PI);
+                cairo_close_path(q);
+            };
+            GradientFill(c, flesh, Hex(0xFFF6D0), Hex(0xF2DC98));
         }
     };
     s["blueberries"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, Hex(0x3A4AB0), 8); };
@@ -1702,6 +1753,20 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["muffin"] = [](cairo_t* c, const Box& b, Dice& d) {
         Disc(c, b.cx(), b.y + b.h * 0.4, b.w * 0.42, b.h * 0.24, b.h * 0.2, Hex(0xE8B868), Hex(0xE8D0A0));
         Speckle(c, b.cx(), b.y + b.h * 0.4, b.w * 0.32, b.h * 0.15, 12, 1.2, Hex(0xB07830), d);
+    };
+    // A toasted muffin served split: two halves side by side, their pale
+    // craggy faces up inside a golden crust, where a donut is one brown ring.
+    s["muffinsplit"] = [](cairo_t* c, const Box& b, Dice& d) {
+        static const double kHalves[][2] = {{-0.19, 0.3}, {0.19, 0.44}};
+        for (const auto& half : kHalves) {
+            const double x = b.cx() + b.w * half[0], y = b.y + b.h * half[1];
+            const double rx = b.w * 0.27, ry = b.h * 0.2;
+            Disc(c, x, y, rx, ry, b.h * 0.14, Hex(0xC8863A), Hex(0xB87430));
+            auto face = [=](cairo_t* p) { Ellipse(p, x, y, rx * 0.8, ry * 0.74); };
+            GradientFill(c, face, Hex(0xFFF8E4), Hex(0xF6E4B8));
+            Stroke(c, face, Hex(0x9A5A20), 0.8, 0.7);
+            Speckle(c, x, y, rx * 0.55, ry * 0.45, 5, 0.9, Hex(0xE4C48C), d);
+        }
     };
     s["muffinside"] = [](cairo_t* c, const Box& b, Dice& d) {
         Side(c, b, Hex(0xC88A40), false);

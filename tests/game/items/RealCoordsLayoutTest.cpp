@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,27 @@ using KovaTest::MakeDish;
 
 bool IsCondimentPart(ItemType type) { return type == ITEM_Ketchup || type == ITEM_Mustard || type == ITEM_Ranch; }
 
+#ifdef PELMORRA_TEST_DATA_DIR
+std::string GameCoordsText()
+{
+    std::ifstream file(std::string(PELMORRA_TEST_DATA_DIR) + "/levels/Coords.xml");
+    EXPECT_TRUE(file);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The picture origins of the dish's parts drawn as the display type, in part order.
+std::vector<Point> OriginsOf(ComplexItem& dish, ItemType display)
+{
+    std::vector<Point> origins;
+    for (const RefHandle<Item>& part : dish.mParts)
+        if (part->mDisplayType == display)
+            origins.push_back(part->GetPictureOrigin());
+    return origins;
+}
+#endif
+
 // Condiments sort after every bun and filling, so the sandwich's stack is laid
 // out in full and the condiment row stands over its top.
 TEST(RealCoordsLayoutTest, CondimentsNeverStopTheSandwichStack)
@@ -28,11 +50,7 @@ TEST(RealCoordsLayoutTest, CondimentsNeverStopTheSandwichStack)
 #ifndef PELMORRA_TEST_DATA_DIR
     GTEST_SKIP() << "this build makes no game data";
 #else
-    std::ifstream file(std::string(PELMORRA_TEST_DATA_DIR) + "/levels/Coords.xml");
-    ASSERT_TRUE(file);
-    std::stringstream text;
-    text << file.rdbuf();
-    KovaTest::ScopedCoords coords(text.str());
+    KovaTest::ScopedCoords coords(GameCoordsText());
     const std::vector<std::vector<ItemType>> rows = {
         {ITEM_TopBun, ITEM_Ketchup},
         {ITEM_BottomBun, ITEM_Mustard},
@@ -58,6 +76,27 @@ TEST(RealCoordsLayoutTest, CondimentsNeverStopTheSandwichStack)
         }
         EXPECT_LT(highestCondiment, top) << "the condiment row stands over the stack";
     }
+#endif
+}
+
+// A plate of two waffles shows two grids side by side, never one thick
+// waffle; sugar sifted on them is drawn over the top waffle, never as a third
+// waffle on the stack.
+TEST(RealCoordsLayoutTest, TwoWafflesShowAsTwoAndSugarLiesOnTheTopOne)
+{
+#ifndef PELMORRA_TEST_DATA_DIR
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    KovaTest::ScopedCoords coords(GameCoordsText());
+    RefHandle<ComplexItem> plate = MakeDish(ITEM_Breakfast);
+    ASSERT_EQ(AddAll(*plate, {ITEM_PlateEntreeSmall, ITEM_Waffle, ITEM_Waffle, ITEM_Sugar}), "AAAA");
+    const std::vector<Point> waffles = OriginsOf(*plate, ITEM_Waffle);
+    ASSERT_EQ(waffles.size(), 2u);
+    EXPECT_GE(std::abs(waffles[1].mX - waffles[0].mX), 16) << "the second waffle hides the first";
+    const std::vector<Point> sugar = OriginsOf(*plate, ITEM_Sugar_Waffle);
+    ASSERT_EQ(sugar.size(), 1u);
+    EXPECT_EQ(sugar[0].mX, waffles[1].mX);
+    EXPECT_EQ(sugar[0].mY, waffles[1].mY);
 #endif
 }
 
