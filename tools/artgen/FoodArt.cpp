@@ -6,6 +6,7 @@
 #include "Kinds.h"
 #include "game/items/SizeBadge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -184,6 +185,47 @@ void BaconStrip(cairo_t* cr, const Box& b)
         cairo_move_to(cr, x0 + span * 0.03, y + b.h * 0.17);
         for (int i = 1; i <= 8; ++i)
             cairo_line_to(cr, x0 + span * (0.03 + 0.94 * i / 8), y + b.h * 0.17 + ((i % 2) ? -1 : 1) * b.h * 0.07);
+        cairo_stroke(cr);
+    }
+}
+
+// Bacon laid in a sandwich: two wavy strips that flare out past the patty on
+// both sides into one tall striped flap each, so that beside the bun they
+// read as bacon where a burger without it shows nothing, even in a crowded
+// bubble. Over the patty, where the bun hides most of them, they stay thin.
+void BaconDraped(cairo_t* cr, const Box& b)
+{
+    const int n = 36;
+    const double wave = b.h * 0.06, x0 = b.x + b.w * 0.02, span = b.w * 0.96;
+    // 0 over the bun, rising to 1 past its side.
+    auto flare = [](double t) {
+        const double out = std::clamp((std::fabs(t - 0.5) - 0.26) / 0.14, 0.0, 1.0);
+        return out * out * (3 - 2 * out);
+    };
+    // Each strip's top and bottom over the bun and at its ends, as shares of the height.
+    static const double kStrips[2][4] = {{0.02, 0.34, 0.02, 0.56}, {0.26, 0.58, 0.44, 0.98}};
+    for (const auto& strip : kStrips) {
+        auto edge = [&, strip](int i, double along) {
+            const double t = double(i) / n, f = flare(t);
+            const double top = strip[0] + (strip[2] - strip[0]) * f, bottom = strip[1] + (strip[3] - strip[1]) * f;
+            const double inset = wave / b.h;
+            return b.y + b.h * (top + inset + (bottom - top - 2 * inset) * along) + std::sin(t * 9 * M_PI) * wave;
+        };
+        auto path = [=](cairo_t* p) {
+            cairo_new_sub_path(p);
+            for (int i = 0; i <= n; ++i)
+                cairo_line_to(p, x0 + span * i / n, edge(i, 0));
+            for (int i = n; i >= 0; --i)
+                cairo_line_to(p, x0 + span * i / n, edge(i, 1));
+            cairo_close_path(p);
+        };
+        PlainPath(cr, path, Hex(0x9A2E1E));
+        // The fat: a cream stripe along the middle of the lean.
+        SetRgb(cr, Hex(0xFFE6C8));
+        cairo_set_line_width(cr, b.h * 0.11);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 1; i < n; ++i)
+            cairo_line_to(cr, x0 + span * i / n, edge(i, 0.5));
         cairo_stroke(cr);
     }
 }
@@ -1488,6 +1530,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["tomato"] = [](cairo_t* c, const Box& b, Dice&) { TomatoSlice(c, b); };
     s["tomatowhole"] = [](cairo_t* c, const Box& b, Dice&) { TomatoWhole(c, b); };
     s["bacon"] = [](cairo_t* c, const Box& b, Dice&) { BaconStrip(c, b); };
+    s["bacondraped"] = [](cairo_t* c, const Box& b, Dice&) { BaconDraped(c, b); };
     s["onions"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, kOnion, Hex(0xB070B0)); };
     s["olives"] = [](cairo_t* c, const Box& b, Dice&) { Olives(c, b); };
     s["croutons"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kCrouton, 5, b.h * 0.4); };
