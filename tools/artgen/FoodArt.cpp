@@ -1674,8 +1674,14 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
                 cairo_curve_to(p, b.cx(), b.y + 4, b.cx() + b.w * 0.2, b.y + 2, b.cx() + b.w * 0.25, b.y + 2);
             },
             Hex(0x3A6A1A), 2);
-        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.34, b.h * 0.32); };
-        FoodBody(c, p, Hex(0xE0142A));
+        // A big round cherry with a white glint: on a chocolate scoop its red
+        // alone is too near the brown to read at a glance, its size and shine do.
+        const double cy = b.cy() + b.h * 0.14, rx = b.w * 0.45, ry = b.h * 0.36;
+        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), cy, rx, ry); };
+        FoodBody(c, p, Hex(0xF0182E));
+        Ellipse(c, b.cx() - rx * 0.4, cy - ry * 0.38, rx * 0.28, ry * 0.22);
+        SetRgb(c, Hex(0xFFFFFF), 0.95);
+        cairo_fill(c);
     };
     s["apples"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i) {
