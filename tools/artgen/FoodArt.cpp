@@ -294,23 +294,26 @@ void OnionSlices(cairo_t* cr, const Box& b)
     }
 }
 
-// Green onions on a salad: large pale slices of the white end, rimmed in
-// dark green and sunk a little into the leaves, so that they stand out
-// against the leaves and apart from a dollop of ranch at bubble scale.
+// Green onions on a salad: a mound of large pale slices of the white end,
+// each rimmed in dark green, heaped two deep over the leaves, so that they
+// read as one pale heap apart from the leaves and from a dollop of ranch at
+// bubble scale.
 void OnionWhites(cairo_t* cr, const Box& b)
 {
-    const double r = std::min(b.h * 0.36, b.w * 0.17), left = b.x + b.w * 0.06 + r, right = b.x + b.w * 0.94 - r;
-    for (int i = 0; i < 3; ++i) {
-        const double x = left + (right - left) * i / 2, y = b.cy() + r * 0.2 + (i % 2 ? -r * 0.45 : r * 0.35);
+    const double r = std::min(b.h * 0.34, b.w * 0.16), left = b.x + b.w * 0.05 + r, right = b.x + b.w * 0.95 - r;
+    // The back row first, higher and between the front row's slices.
+    static const double kAt[][2] = {{0.25, -0.35}, {0.75, -0.35}, {0.0, 0.5}, {0.5, 0.4}, {1.0, 0.5}};
+    for (const auto& at : kAt) {
+        const double x = left + (right - left) * at[0], y = b.cy() + r * at[1];
         PlainPath(
             cr, [=](cairo_t* p) { Ellipse(p, x, y, r, r * 0.82); }, Hex(0xF2FAE4), 0.25);
         Stroke(
-            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.86, r * 0.7); }, Hex(0x1E7A14), r * 0.2);
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.88, r * 0.72); }, Hex(0x2E8A22), r * 0.14);
     }
 }
 
-// Sliced mushrooms: brown caps on pale stems, side by side.
-void MushroomSlices(cairo_t* cr, const Box& b)
+// Sliced mushrooms: caps of the colour on pale stems, side by side.
+void MushroomSlices(cairo_t* cr, const Box& b, const Rgb& cap)
 {
     const double r = std::min(b.h * 0.36, b.w * 0.17);
     for (int i = 0; i < 3; ++i) {
@@ -320,12 +323,12 @@ void MushroomSlices(cairo_t* cr, const Box& b)
         const double stemTop = base - r * 0.5, stemHeight = std::min(r * 1.5, b.y + b.h - 1.5 - stemTop);
         auto stem = [=](cairo_t* p) { RoundRect(p, x - r * 0.65, stemTop, r * 1.3, stemHeight, r * 0.25); };
         PlainPath(cr, stem, Hex(0xF2E6CC), 0.2);
-        auto cap = [=](cairo_t* p) {
+        auto capPath = [=](cairo_t* p) {
             cairo_move_to(p, x - r, base - r * 0.35);
             cairo_curve_to(p, x - r, base - r * 1.5, x + r, base - r * 1.5, x + r, base - r * 0.35);
             cairo_close_path(p);
         };
-        PlainPath(cr, cap, Hex(0x8A5A32), 0.2);
+        PlainPath(cr, capPath, cap, 0.2);
     }
 }
 
@@ -1547,7 +1550,10 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["tomatowedges"] = [](cairo_t* c, const Box& b, Dice&) { TomatoWedges(c, b); };
     // Dark glossy green pepper rings, apart from the light leaves under them.
     s["greenpeppers"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0x185E10), Hex(0x2E8A22)); };
-    s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b); };
+    s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b, Hex(0x8A5A32)); };
+    // On a salad, light tan caps: next to dark red bacon bits the two differ
+    // in lightness, not only in hue.
+    s["saladmushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b, Hex(0xA8763E)); };
     s["pepperoni"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
             Disc(c, b.x + b.w * (0.25 + 0.25 * i), b.cy() - (i == 1 ? 3 : 0), b.w * 0.14, b.h * 0.25, 2, Hex(0xC8302A),
@@ -1585,8 +1591,9 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     // Ranch: a flat pale-green pool thick with herbs; whipped cream stands up
     // as a white piped swirl.
     s["ranch"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, kRanch, d);
-        Speckle(c, b.cx(), b.cy() + b.h * 0.04, b.w * 0.26, b.h * 0.14, 16, b.w * 0.04, Hex(0x2E8A2A), d);
+        // Wide and deep enough to read over a salad's pale toppings.
+        Drizzle(c, b.cx(), b.cy() - b.h * 0.06, b.w * 0.42, b.h * 0.26, kRanch, d);
+        Speckle(c, b.cx(), b.cy() - b.h * 0.02, b.w * 0.32, b.h * 0.16, 20, b.w * 0.045, Hex(0x2E8A2A), d);
     };
     // A wide glossy pool of dark syrup running over the edges, its shine in
     // streaks: on a golden waffle it reads as syrup, not as the waffle's own
