@@ -1387,6 +1387,37 @@ void Veg(cairo_t* cr, const Box& b, const Rgb& c, bool stick, Dice& d)
     }
 }
 
+// Baby carrots fanned out: fat orange cones with a leafy green top each, so
+// that in a snack pack their green tops and pointed shapes tell them from
+// golden nuggets, not only their orange.
+void BabyCarrots(cairo_t* cr, const Box& b)
+{
+    for (int i = 0; i < 3; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, b.x + b.w * (0.24 + 0.26 * i), b.cy() + b.h * 0.08);
+        cairo_rotate(cr, -0.4 + 0.4 * i);
+        const double half = b.w * 0.12, top = -b.h * 0.22, tip = b.h * 0.4;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int leaf = -1; leaf <= 1; ++leaf)
+            Stroke(
+                cr,
+                [=](cairo_t* p) {
+                    cairo_move_to(p, 0, top);
+                    cairo_line_to(p, leaf * half * 0.9, top - b.h * 0.24);
+                },
+                Hex(0x2E9A24), b.w * 0.07);
+        auto body = [=](cairo_t* p) {
+            cairo_move_to(p, -half, top);
+            cairo_line_to(p, half, top);
+            cairo_curve_to(p, half, top + (tip - top) * 0.5, half * 0.3, tip, 0, tip);
+            cairo_curve_to(p, -half * 0.3, tip, -half, top + (tip - top) * 0.5, -half, top);
+            cairo_close_path(p);
+        };
+        PlainPath(cr, body, kCarrot, 0.2);
+        cairo_restore(cr);
+    }
+}
+
 void Peas(cairo_t* cr, const Box& b, Dice& d, const Rgb& c, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -1793,11 +1824,13 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Donut(c, b, d, &p, false, false);
     };
     s["nugget"] = [](cairo_t* c, const Box& b, Dice&) {
-        Lumpy(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 5, 0.12, kChicken);
+        // Large and golden brown, so that a pack of six shows a heap twice
+        // the size of three, apart from the pale carrots' orange.
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.44, b.h * 0.38, 6, 0.14, Hex(0xC8842E));
     };
     s["wing"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8642A)); };
     s["celery"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0x6CD040), true, d); };
-    s["carrot"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, kCarrot, true, d); };
+    s["carrot"] = [](cairo_t* c, const Box& b, Dice&) { BabyCarrots(c, b); };
     s["carrots"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, kCarrot, 9); };
     s["carrotsraw"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0xFF9A30), false, d); };
     s["peas"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, Hex(0x6AC040), 12); };
