@@ -818,23 +818,37 @@ void RingsHeap(cairo_t* cr, const Box& b)
     }
 }
 
-// Red-orange seasoned curls in a row over the carton.
+// Curly fries: seasoned amber springs, each a thick coil with a dark rim.
+// Not red: a red curl would read as ketchup poured over the side.
+const Rgb kCurly = Hex(0xCC6218), kCurlyRim = Hex(0x6A2608);
+
+// A coil of `turns` loops from (x, y) along the angle, loops of radius r,
+// stroked wide with the rim under it.
+void CurlyCoil(cairo_t* cr, double x, double y, double angle, double length, double r, double width, int turns)
+{
+    auto coil = [=](cairo_t* p) {
+        const int steps = 24 * turns;
+        for (int i = 0; i <= steps; ++i) {
+            const double t = double(i) / steps, a = t * turns * 2 * M_PI;
+            const double along = t * length + r * std::sin(a) * 0.6, across = r * std::cos(a);
+            cairo_line_to(p, x + along * std::cos(angle) - across * std::sin(angle),
+                          y + along * std::sin(angle) + across * std::cos(angle));
+        }
+    };
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Stroke(cr, coil, kCurlyRim, width + 2);
+    Stroke(cr, coil, kCurly, width);
+    cairo_restore(cr);
+}
+
+// Curly fries standing up out of the carton as springs.
 void CurlsHeap(cairo_t* cr, const Box& b)
 {
-    for (int i = 0; i < 9; ++i) {
-        cairo_save(cr);
-        cairo_translate(cr, b.x + b.w * (0.22 + 0.56 * i / 8), b.y + b.h * (0.06 + 0.08 * ((i * 7) % 3)));
-        cairo_rotate(cr, (i - 4) * 0.07);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        SetRgb(cr, Shade(Hex(0xE0502A), -0.55));
-        cairo_set_line_width(cr, b.w * 0.08 + 2);
-        cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
-        cairo_stroke(cr);
-        SetRgb(cr, Hex(0xE8582A));
-        cairo_set_line_width(cr, b.w * 0.08);
-        cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+    for (int i = 0; i < 4; ++i) {
+        const double x = b.x + b.w * (0.27 + 0.15 * i), top = b.y + b.h * (0.05 + 0.05 * (i % 2));
+        CurlyCoil(cr, x, top, M_PI / 2 + (i - 1.5) * 0.15, b.h * 0.32, b.w * 0.09, b.w * 0.075, 3);
     }
 }
 
@@ -2091,31 +2105,45 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["sidebox"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "none"); };
     // A pack's fried sides read apart by colour and shape as well: pale
     // yellow sticks standing up, dark golden rings, deep orange spirals.
+    // A snack pack's fried side, its pieces large enough to tell by shape in
+    // a crowded bubble: bright fries standing up in a fan, two fat rings with
+    // their white onion, dark orange springs.
     s["friespile"] = [](cairo_t* c, const Box& b, Dice& d) {
-        for (int i = 0; i < 7; ++i) {
+        BodyStyle style;
+        style.outline = 1.2;
+        style.shadow = 0.15;
+        style.gradient = 0.1;
+        style.highlight = 0.3;
+        style.outlineColor = Hex(0xB0600C);
+        for (int i = 0; i < 6; ++i) {
             cairo_save(c);
-            cairo_translate(c, b.x + b.w * (0.2 + 0.1 * i), b.y + b.h * 0.55);
-            cairo_rotate(c, -0.35 + 0.1 * i + d.Range(-0.08, 0.08));
-            FoodBody(
-                c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.06, -b.h * 0.45, b.w * 0.12, b.h * 0.9, 1.5); },
-                Hex(0xFFE040), 0.15);
+            cairo_translate(c, b.x + b.w * (0.22 + 0.11 * i), b.bottom() - b.h * 0.08);
+            cairo_rotate(c, -0.4 + 0.16 * i + d.Range(-0.05, 0.05));
+            Body(
+                c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.065, -b.h * 0.9, b.w * 0.13, b.h * 0.9, 1.5); },
+                Hex(0xFFD830), style);
             cairo_restore(c);
         }
     };
-    // Fat battered rings with small holes, so that at bubble scale they read
-    // as solid golden-brown rings rather than thin loops.
     s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) {
-        OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10), 0.3);
+        for (int i = 0; i < 2; ++i) {
+            const double cx = b.x + b.w * (0.3 + 0.4 * i), cy = b.cy() + (i == 0 ? b.h * 0.2 : b.h * 0.08);
+            const double rx = b.w * 0.25, ry = b.h * 0.36;
+            auto ring = [=](cairo_t* p) {
+                LumpyPath(p, cx, cy, rx, ry, 9, 0.08);
+                Ellipse(p, cx, cy, rx * 0.5, ry * 0.5);
+            };
+            cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+            FoodBody(c, ring, Hex(0xB0621E), 0.15);
+            cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+            Stroke(
+                c, [=](cairo_t* p) { Ellipse(p, cx, cy, rx * 0.6, ry * 0.6); }, Hex(0xFFF4DC), std::max(2.0, rx * 0.22));
+        }
     };
     s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
-        for (int i = 0; i < 3; ++i) {
-            auto arc = [=](cairo_t* q) {
-                cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + (i % 2 ? -1 : 1) * b.h * 0.1, b.w * 0.16, 0,
-                          1.7 * M_PI);
-            };
-            Stroke(c, arc, Shade(Hex(0xF0601A), -0.55), b.h * 0.2 + 2);
-            Stroke(c, arc, Hex(0xF0601A), b.h * 0.2);
-        }
+        for (int i = 0; i < 3; ++i)
+            CurlyCoil(c, b.x + b.w * (0.22 + 0.28 * i), b.y + b.h * (0.12 + 0.1 * (i % 2)), M_PI / 2 + 0.3 - 0.3 * i,
+                      b.h * 0.55, b.w * 0.1, b.w * 0.08, 3);
     };
     s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr); };
     s["glass"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{kCup, true}); };
