@@ -2251,7 +2251,12 @@ void SizeBadge(cairo_t* cr, const Kova::SizeBadgeCircle& c, const std::string& m
     const double r = c.mRadius, cx = c.mX, cy = c.mY;
     FoodBody(
         cr, [=](cairo_t* p) { Ellipse(p, cx, cy, r, r); }, large ? Hex(0xFFC629) : Hex(0xFFFFFF), 0);
-    Label(cr, mark, cx, cy, {r * 1.45, true, large ? Hex(0xA01810) : Hex(0x1E4AA8), {}, 0, 0});
+    // The letter nearly fills the badge: in a crowded bubble a badge is drawn
+    // a dozen pixels wide, and a letter half its height would be a few pixels.
+    // The L's strokes are thickened by an edge of its own colour; the S's
+    // curves would close up into a blot.
+    const Rgb letter = large ? Hex(0xA01810) : Hex(0x1E4AA8);
+    Label(cr, mark, cx, cy, {r * (large ? 1.85 : 1.65), true, letter, letter, large ? r * 0.1 : 0, 0});
 }
 
 void CheckMark(const Recipe& r, const std::string& mark)
