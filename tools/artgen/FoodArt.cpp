@@ -196,14 +196,14 @@ void BaconStrip(cairo_t* cr, const Box& b)
 void BaconDraped(cairo_t* cr, const Box& b)
 {
     const int n = 36;
-    const double wave = b.h * 0.06, x0 = b.x + b.w * 0.02, span = b.w * 0.96;
+    const double wave = b.h * 0.05, x0 = b.x + b.w * 0.02, span = b.w * 0.96;
     // 0 over the bun, rising to 1 past its side.
     auto flare = [](double t) {
         const double out = std::clamp((std::fabs(t - 0.5) - 0.26) / 0.14, 0.0, 1.0);
         return out * out * (3 - 2 * out);
     };
     // Each strip's top and bottom over the bun and at its ends, as shares of the height.
-    static const double kStrips[2][4] = {{0.02, 0.34, 0.02, 0.56}, {0.26, 0.58, 0.44, 0.98}};
+    static const double kStrips[2][4] = {{0.02, 0.34, 0.02, 0.52}, {0.26, 0.58, 0.42, 0.93}};
     for (const auto& strip : kStrips) {
         auto edge = [&, strip](int i, double along) {
             const double t = double(i) / n, f = flare(t);
@@ -222,7 +222,7 @@ void BaconDraped(cairo_t* cr, const Box& b)
         PlainPath(cr, path, Hex(0x9A2E1E));
         // The fat: a cream stripe along the middle of the lean.
         SetRgb(cr, Hex(0xFFE6C8));
-        cairo_set_line_width(cr, b.h * 0.11);
+        cairo_set_line_width(cr, b.h * 0.09);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         for (int i = 1; i < n; ++i)
             cairo_line_to(cr, x0 + span * i / n, edge(i, 0.5));
@@ -1728,7 +1728,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
             Hex(0x3A6A1A), 2);
         // A big round cherry with a white glint: on a chocolate scoop its red
         // alone is too near the brown to read at a glance, its size and shine do.
-        const double cy = b.cy() + b.h * 0.14, rx = b.w * 0.45, ry = b.h * 0.36;
+        const double cy = b.cy() + b.h * 0.08, rx = b.w * 0.4, ry = b.h * 0.32;
         auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), cy, rx, ry); };
         FoodBody(c, p, Hex(0xF0182E));
         Ellipse(c, b.cx() - rx * 0.4, cy - ry * 0.38, rx * 0.28, ry * 0.22);
@@ -2127,23 +2127,23 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     };
     s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 2; ++i) {
-            const double cx = b.x + b.w * (0.3 + 0.4 * i), cy = b.cy() + (i == 0 ? b.h * 0.2 : b.h * 0.08);
-            const double rx = b.w * 0.25, ry = b.h * 0.36;
+            const double cx = b.x + b.w * (0.32 + 0.36 * i), cy = b.cy() + (i == 0 ? b.h * 0.14 : b.h * 0.02);
+            const double rx = b.w * 0.23, ry = b.h * 0.3;
             auto ring = [=](cairo_t* p) {
                 LumpyPath(p, cx, cy, rx, ry, 9, 0.08);
-                Ellipse(p, cx, cy, rx * 0.5, ry * 0.5);
+                Ellipse(p, cx, cy, rx * 0.4, ry * 0.4);
             };
             cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
             FoodBody(c, ring, Hex(0xB0621E), 0.15);
             cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
             Stroke(
-                c, [=](cairo_t* p) { Ellipse(p, cx, cy, rx * 0.6, ry * 0.6); }, Hex(0xFFF4DC), std::max(2.0, rx * 0.22));
+                c, [=](cairo_t* p) { Ellipse(p, cx, cy, rx * 0.5, ry * 0.5); }, Hex(0xFFF4DC), std::max(1.6, rx * 0.16));
         }
     };
     s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
-            CurlyCoil(c, b.x + b.w * (0.22 + 0.28 * i), b.y + b.h * (0.12 + 0.1 * (i % 2)), M_PI / 2 + 0.3 - 0.3 * i,
-                      b.h * 0.55, b.w * 0.1, b.w * 0.08, 3);
+            CurlyCoil(c, b.x + b.w * (0.27 + 0.23 * i), b.y + b.h * (0.16 + 0.08 * (i % 2)), M_PI / 2 + 0.2 - 0.2 * i,
+                      b.h * 0.5, b.w * 0.09, b.w * 0.08, 3);
     };
     s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr); };
     s["glass"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{kCup, true}); };
