@@ -765,6 +765,18 @@ void Saucer(cairo_t* cr, const Box& b)
     Disc(cr, m.cx() + 2, m.bottom - 4, b.w * 0.48, b.h * 0.1, 2.5, Hex(0x2E3A50), Hex(0x1A2232));
 }
 
+// A thin stick would read olive under a dark outline: fries are rimmed in brown-orange.
+BodyStyle FryStyle(double shadow)
+{
+    BodyStyle style;
+    style.outline = 1.2;
+    style.shadow = shadow;
+    style.gradient = 0.1;
+    style.highlight = 0.3;
+    style.outlineColor = Hex(0xB0600C);
+    return style;
+}
+
 // Golden fries standing in two fanned rows out of their carton, the middle
 // ones tallest and the back row a shade deeper.
 void FriesHeap(cairo_t* cr, const Box& b, double boxTop)
@@ -780,14 +792,7 @@ void FriesHeap(cairo_t* cr, const Box& b, double boxTop)
             cairo_translate(cr, x, y);
             cairo_rotate(cr, (t - 0.5) * 0.5);
             auto stick = [=](cairo_t* p) { RoundRect(p, -b.w * 0.06, 0, b.w * 0.12, boxTop - y + b.h * 0.1, 1.5); };
-            // A thin stick would read olive under a dark outline: fries are rimmed in brown-orange.
-            BodyStyle style;
-            style.outline = 1.2;
-            style.shadow = 0;
-            style.gradient = 0.1;
-            style.highlight = 0.3;
-            style.outlineColor = Hex(0xB0600C);
-            Body(cr, stick, row == 0 ? Shade(fry, -0.1) : fry, style);
+            Body(cr, stick, row == 0 ? Shade(fry, -0.1) : fry, FryStyle(0));
             cairo_restore(cr);
         }
     }
@@ -2103,18 +2108,11 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["rings"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "rings"); };
     s["curlyfries"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "curly"); };
     s["sidebox"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "none"); };
-    // A pack's fried sides read apart by colour and shape as well: pale
-    // yellow sticks standing up, dark golden rings, deep orange spirals.
     // A snack pack's fried side, its pieces large enough to tell by shape in
     // a crowded bubble: bright fries standing up in a fan, two fat rings with
     // their white onion, dark orange springs.
     s["friespile"] = [](cairo_t* c, const Box& b, Dice& d) {
-        BodyStyle style;
-        style.outline = 1.2;
-        style.shadow = 0.15;
-        style.gradient = 0.1;
-        style.highlight = 0.3;
-        style.outlineColor = Hex(0xB0600C);
+        const BodyStyle style = FryStyle(0.15);
         for (int i = 0; i < 6; ++i) {
             cairo_save(c);
             cairo_translate(c, b.x + b.w * (0.22 + 0.11 * i), b.bottom() - b.h * 0.08);
