@@ -289,7 +289,10 @@ void SnackItem::LayoutParts()
             part.SetXY(0, 0);
             continue;
         }
-        const int baseX = row == 0 ? 35 : 50, baseY = row == 0 ? 18 : 22;
+        // Nuggets (or wings) past a pack's first three lie as a second heap
+        // beside the first, not half over it, so that six read as twice three.
+        const bool secondHeap = row > 0 && (t == ITEM_ChickenNugget || t == ITEM_ChickenWing);
+        const int baseX = row == 0 ? 35 : (secondHeap ? 62 : 50), baseY = row == 0 ? 18 : 22;
         const Point adjust = GetItemAdjust(part.mDisplayType);
         part.SetXY(float(baseX - 3 * col - tray.mOX + adjust.mX), float(baseY + col - tray.mOY + adjust.mY));
         const ItemType next = i + 1 < mParts.size() ? mParts[i + 1]->mType : ITEM_TYPE_NONE;

@@ -6,6 +6,7 @@
 #include "Kinds.h"
 #include "game/items/SizeBadge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -188,6 +189,47 @@ void BaconStrip(cairo_t* cr, const Box& b)
     }
 }
 
+// Bacon laid in a sandwich: two wavy strips that flare out past the patty on
+// both sides into one tall striped flap each, so that beside the bun they
+// read as bacon where a burger without it shows nothing, even in a crowded
+// bubble. Over the patty, where the bun hides most of them, they stay thin.
+void BaconDraped(cairo_t* cr, const Box& b)
+{
+    const int n = 36;
+    const double wave = b.h * 0.05, x0 = b.x + b.w * 0.02, span = b.w * 0.96;
+    // 0 over the bun, rising to 1 past its side.
+    auto flare = [](double t) {
+        const double out = std::clamp((std::fabs(t - 0.5) - 0.26) / 0.14, 0.0, 1.0);
+        return out * out * (3 - 2 * out);
+    };
+    // Each strip's top and bottom over the bun and at its ends, as shares of the height.
+    static const double kStrips[2][4] = {{0.02, 0.34, 0.02, 0.52}, {0.26, 0.58, 0.42, 0.93}};
+    for (const auto& strip : kStrips) {
+        auto edge = [&, strip](int i, double along) {
+            const double t = double(i) / n, f = flare(t);
+            const double top = strip[0] + (strip[2] - strip[0]) * f, bottom = strip[1] + (strip[3] - strip[1]) * f;
+            const double inset = wave / b.h;
+            return b.y + b.h * (top + inset + (bottom - top - 2 * inset) * along) + std::sin(t * 9 * M_PI) * wave;
+        };
+        auto path = [=](cairo_t* p) {
+            cairo_new_sub_path(p);
+            for (int i = 0; i <= n; ++i)
+                cairo_line_to(p, x0 + span * i / n, edge(i, 0));
+            for (int i = n; i >= 0; --i)
+                cairo_line_to(p, x0 + span * i / n, edge(i, 1));
+            cairo_close_path(p);
+        };
+        PlainPath(cr, path, Hex(0x9A2E1E));
+        // The fat: a cream stripe along the middle of the lean.
+        SetRgb(cr, Hex(0xFFE6C8));
+        cairo_set_line_width(cr, b.h * 0.09);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 1; i < n; ++i)
+            cairo_line_to(cr, x0 + span * i / n, edge(i, 0.5));
+        cairo_stroke(cr);
+    }
+}
+
 // Three rings side by side; hole is the share of a ring's radius left open.
 void OnionRings(cairo_t* cr, const Box& b, const Rgb& ring, const Rgb& inner, double hole = 0.55)
 {
@@ -252,23 +294,26 @@ void OnionSlices(cairo_t* cr, const Box& b)
     }
 }
 
-// Green onions on a salad: large pale slices of the white end, rimmed in
-// dark green and sunk a little into the leaves, so that they stand out
-// against the leaves and apart from a dollop of ranch at bubble scale.
+// Green onions on a salad: a mound of large pale slices of the white end,
+// each rimmed in dark green, heaped two deep over the leaves, so that they
+// read as one pale heap apart from the leaves and from a dollop of ranch at
+// bubble scale.
 void OnionWhites(cairo_t* cr, const Box& b)
 {
-    const double r = std::min(b.h * 0.36, b.w * 0.17), left = b.x + b.w * 0.06 + r, right = b.x + b.w * 0.94 - r;
-    for (int i = 0; i < 3; ++i) {
-        const double x = left + (right - left) * i / 2, y = b.cy() + r * 0.2 + (i % 2 ? -r * 0.45 : r * 0.35);
+    const double r = std::min(b.h * 0.34, b.w * 0.16), left = b.x + b.w * 0.05 + r, right = b.x + b.w * 0.95 - r;
+    // The back row first, higher and between the front row's slices.
+    static const double kAt[][2] = {{0.25, -0.35}, {0.75, -0.35}, {0.0, 0.5}, {0.5, 0.4}, {1.0, 0.5}};
+    for (const auto& at : kAt) {
+        const double x = left + (right - left) * at[0], y = b.cy() + r * at[1];
         PlainPath(
             cr, [=](cairo_t* p) { Ellipse(p, x, y, r, r * 0.82); }, Hex(0xF2FAE4), 0.25);
         Stroke(
-            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.86, r * 0.7); }, Hex(0x1E7A14), r * 0.2);
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, r * 0.88, r * 0.72); }, Hex(0x2E8A22), r * 0.14);
     }
 }
 
-// Sliced mushrooms: brown caps on pale stems, side by side.
-void MushroomSlices(cairo_t* cr, const Box& b)
+// Sliced mushrooms: caps of the colour on pale stems, side by side.
+void MushroomSlices(cairo_t* cr, const Box& b, const Rgb& cap)
 {
     const double r = std::min(b.h * 0.36, b.w * 0.17);
     for (int i = 0; i < 3; ++i) {
@@ -278,12 +323,12 @@ void MushroomSlices(cairo_t* cr, const Box& b)
         const double stemTop = base - r * 0.5, stemHeight = std::min(r * 1.5, b.y + b.h - 1.5 - stemTop);
         auto stem = [=](cairo_t* p) { RoundRect(p, x - r * 0.65, stemTop, r * 1.3, stemHeight, r * 0.25); };
         PlainPath(cr, stem, Hex(0xF2E6CC), 0.2);
-        auto cap = [=](cairo_t* p) {
+        auto capPath = [=](cairo_t* p) {
             cairo_move_to(p, x - r, base - r * 0.35);
             cairo_curve_to(p, x - r, base - r * 1.5, x + r, base - r * 1.5, x + r, base - r * 0.35);
             cairo_close_path(p);
         };
-        PlainPath(cr, cap, Hex(0x8A5A32), 0.2);
+        PlainPath(cr, capPath, cap, 0.2);
     }
 }
 
@@ -737,6 +782,18 @@ void Saucer(cairo_t* cr, const Box& b)
     Disc(cr, m.cx() + 2, m.bottom - 4, b.w * 0.48, b.h * 0.1, 2.5, Hex(0x2E3A50), Hex(0x1A2232));
 }
 
+// A thin stick would read olive under a dark outline: fries are rimmed in brown-orange.
+BodyStyle FryStyle(double shadow)
+{
+    BodyStyle style;
+    style.outline = 1.2;
+    style.shadow = shadow;
+    style.gradient = 0.1;
+    style.highlight = 0.3;
+    style.outlineColor = Hex(0xB0600C);
+    return style;
+}
+
 // Golden fries standing in two fanned rows out of their carton, the middle
 // ones tallest and the back row a shade deeper.
 void FriesHeap(cairo_t* cr, const Box& b, double boxTop)
@@ -752,14 +809,7 @@ void FriesHeap(cairo_t* cr, const Box& b, double boxTop)
             cairo_translate(cr, x, y);
             cairo_rotate(cr, (t - 0.5) * 0.5);
             auto stick = [=](cairo_t* p) { RoundRect(p, -b.w * 0.06, 0, b.w * 0.12, boxTop - y + b.h * 0.1, 1.5); };
-            // A thin stick would read olive under a dark outline: fries are rimmed in brown-orange.
-            BodyStyle style;
-            style.outline = 1.2;
-            style.shadow = 0;
-            style.gradient = 0.1;
-            style.highlight = 0.3;
-            style.outlineColor = Hex(0xB0600C);
-            Body(cr, stick, row == 0 ? Shade(fry, -0.1) : fry, style);
+            Body(cr, stick, row == 0 ? Shade(fry, -0.1) : fry, FryStyle(0));
             cairo_restore(cr);
         }
     }
@@ -790,23 +840,37 @@ void RingsHeap(cairo_t* cr, const Box& b)
     }
 }
 
-// Red-orange seasoned curls in a row over the carton.
+// Curly fries: seasoned amber springs, each a thick coil with a dark rim.
+// Not red: a red curl would read as ketchup poured over the side.
+const Rgb kCurly = Hex(0xCC6218), kCurlyRim = Hex(0x6A2608);
+
+// A coil of `turns` loops from (x, y) along the angle, loops of radius r,
+// stroked wide with the rim under it.
+void CurlyCoil(cairo_t* cr, double x, double y, double angle, double length, double r, double width, int turns)
+{
+    auto coil = [=](cairo_t* p) {
+        const int steps = 24 * turns;
+        for (int i = 0; i <= steps; ++i) {
+            const double t = double(i) / steps, a = t * turns * 2 * M_PI;
+            const double along = t * length + r * std::sin(a) * 0.6, across = r * std::cos(a);
+            cairo_line_to(p, x + along * std::cos(angle) - across * std::sin(angle),
+                          y + along * std::sin(angle) + across * std::cos(angle));
+        }
+    };
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Stroke(cr, coil, kCurlyRim, width + 2);
+    Stroke(cr, coil, kCurly, width);
+    cairo_restore(cr);
+}
+
+// Curly fries standing up out of the carton as springs.
 void CurlsHeap(cairo_t* cr, const Box& b)
 {
-    for (int i = 0; i < 9; ++i) {
-        cairo_save(cr);
-        cairo_translate(cr, b.x + b.w * (0.22 + 0.56 * i / 8), b.y + b.h * (0.06 + 0.08 * ((i * 7) % 3)));
-        cairo_rotate(cr, (i - 4) * 0.07);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        SetRgb(cr, Shade(Hex(0xE0502A), -0.55));
-        cairo_set_line_width(cr, b.w * 0.08 + 2);
-        cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
-        cairo_stroke(cr);
-        SetRgb(cr, Hex(0xE8582A));
-        cairo_set_line_width(cr, b.w * 0.08);
-        cairo_arc(cr, 0, b.h * 0.14, b.w * 0.07, 0, 1.7 * M_PI);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+    for (int i = 0; i < 4; ++i) {
+        const double x = b.x + b.w * (0.27 + 0.15 * i), top = b.y + b.h * (0.05 + 0.05 * (i % 2));
+        CurlyCoil(cr, x, top, M_PI / 2 + (i - 1.5) * 0.15, b.h * 0.32, b.w * 0.09, b.w * 0.075, 3);
     }
 }
 
@@ -1359,6 +1423,37 @@ void Veg(cairo_t* cr, const Box& b, const Rgb& c, bool stick, Dice& d)
     }
 }
 
+// Baby carrots fanned out: fat orange cones with a leafy green top each, so
+// that in a snack pack their green tops and pointed shapes tell them from
+// golden nuggets, not only their orange.
+void BabyCarrots(cairo_t* cr, const Box& b)
+{
+    for (int i = 0; i < 3; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, b.x + b.w * (0.24 + 0.26 * i), b.cy() + b.h * 0.08);
+        cairo_rotate(cr, -0.4 + 0.4 * i);
+        const double half = b.w * 0.12, top = -b.h * 0.22, tip = b.h * 0.4;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int leaf = -1; leaf <= 1; ++leaf)
+            Stroke(
+                cr,
+                [=](cairo_t* p) {
+                    cairo_move_to(p, 0, top);
+                    cairo_line_to(p, leaf * half * 0.9, top - b.h * 0.24);
+                },
+                Hex(0x2E9A24), b.w * 0.07);
+        auto body = [=](cairo_t* p) {
+            cairo_move_to(p, -half, top);
+            cairo_line_to(p, half, top);
+            cairo_curve_to(p, half, top + (tip - top) * 0.5, half * 0.3, tip, 0, tip);
+            cairo_curve_to(p, -half * 0.3, tip, -half, top + (tip - top) * 0.5, -half, top);
+            cairo_close_path(p);
+        };
+        PlainPath(cr, body, kCarrot, 0.2);
+        cairo_restore(cr);
+    }
+}
+
 void Peas(cairo_t* cr, const Box& b, Dice& d, const Rgb& c, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -1505,6 +1600,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["tomato"] = [](cairo_t* c, const Box& b, Dice&) { TomatoSlice(c, b); };
     s["tomatowhole"] = [](cairo_t* c, const Box& b, Dice&) { TomatoWhole(c, b); };
     s["bacon"] = [](cairo_t* c, const Box& b, Dice&) { BaconStrip(c, b); };
+    s["bacondraped"] = [](cairo_t* c, const Box& b, Dice&) { BaconDraped(c, b); };
     s["onions"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, kOnion, Hex(0xB070B0)); };
     s["olives"] = [](cairo_t* c, const Box& b, Dice&) { Olives(c, b); };
     s["croutons"] = [](cairo_t* c, const Box& b, Dice& d) { Cubes(c, b, d, kCrouton, 5, b.h * 0.4); };
@@ -1521,7 +1617,10 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["tomatowedges"] = [](cairo_t* c, const Box& b, Dice&) { TomatoWedges(c, b); };
     // Dark glossy green pepper rings, apart from the light leaves under them.
     s["greenpeppers"] = [](cairo_t* c, const Box& b, Dice&) { OnionRings(c, b, Hex(0x185E10), Hex(0x2E8A22)); };
-    s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b); };
+    s["mushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b, Hex(0x8A5A32)); };
+    // On a salad, light tan caps: next to dark red bacon bits the two differ
+    // in lightness, not only in hue.
+    s["saladmushrooms"] = [](cairo_t* c, const Box& b, Dice&) { MushroomSlices(c, b, Hex(0xA8763E)); };
     s["pepperoni"] = [](cairo_t* c, const Box& b, Dice&) {
         for (int i = 0; i < 3; ++i)
             Disc(c, b.x + b.w * (0.25 + 0.25 * i), b.cy() - (i == 1 ? 3 : 0), b.w * 0.14, b.h * 0.25, 2, Hex(0xC8302A),
@@ -1559,8 +1658,9 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     // Ranch: a flat pale-green pool thick with herbs; whipped cream stands up
     // as a white piped swirl.
     s["ranch"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Drizzle(c, b.cx(), b.cy(), b.w * 0.34, b.h * 0.22, kRanch, d);
-        Speckle(c, b.cx(), b.cy() + b.h * 0.04, b.w * 0.26, b.h * 0.14, 16, b.w * 0.04, Hex(0x2E8A2A), d);
+        // Wide and deep enough to read over a salad's pale toppings.
+        Drizzle(c, b.cx(), b.cy() - b.h * 0.06, b.w * 0.42, b.h * 0.26, kRanch, d);
+        Speckle(c, b.cx(), b.cy() - b.h * 0.02, b.w * 0.32, b.h * 0.16, 20, b.w * 0.045, Hex(0x2E8A2A), d);
     };
     // Syrup: a smooth glossy pool of deep amber over the waffle's grid, with
     // thick drips running down over its front edge and a bright shine along
@@ -1677,8 +1777,14 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
                 cairo_curve_to(p, b.cx(), b.y + 4, b.cx() + b.w * 0.2, b.y + 2, b.cx() + b.w * 0.25, b.y + 2);
             },
             Hex(0x3A6A1A), 2);
-        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), b.cy() + b.h * 0.12, b.w * 0.34, b.h * 0.32); };
-        FoodBody(c, p, Hex(0xE0142A));
+        // A big round cherry with a white glint: on a chocolate scoop its red
+        // alone is too near the brown to read at a glance, its size and shine do.
+        const double cy = b.cy() + b.h * 0.08, rx = b.w * 0.4, ry = b.h * 0.32;
+        auto p = [=](cairo_t* q) { Ellipse(q, b.cx(), cy, rx, ry); };
+        FoodBody(c, p, Hex(0xF0182E));
+        Ellipse(c, b.cx() - rx * 0.4, cy - ry * 0.38, rx * 0.28, ry * 0.22);
+        SetRgb(c, Hex(0xFFFFFF), 0.95);
+        cairo_fill(c);
     };
     // Apple slices standing on their cut edge: a thick green skin round pale
     // flesh, so that they read on beige oats and golden waffles alike and
@@ -1802,11 +1908,13 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Donut(c, b, d, &p, false, false);
     };
     s["nugget"] = [](cairo_t* c, const Box& b, Dice&) {
-        Lumpy(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.3, 5, 0.12, kChicken);
+        // Large and golden brown, so that a pack of six shows a heap twice
+        // the size of three, apart from the pale carrots' orange.
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.44, b.h * 0.38, 6, 0.14, Hex(0xC8842E));
     };
     s["wing"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8642A)); };
     s["celery"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0x6CD040), true, d); };
-    s["carrot"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, kCarrot, true, d); };
+    s["carrot"] = [](cairo_t* c, const Box& b, Dice&) { BabyCarrots(c, b); };
     s["carrots"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, kCarrot, 9); };
     s["carrotsraw"] = [](cairo_t* c, const Box& b, Dice& d) { Veg(c, b, Hex(0xFF9A30), false, d); };
     s["peas"] = [](cairo_t* c, const Box& b, Dice& d) { Peas(c, b, d, Hex(0x6AC040), 12); };
@@ -2065,33 +2173,40 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["rings"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "rings"); };
     s["curlyfries"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "curly"); };
     s["sidebox"] = [](cairo_t* c, const Box& b, Dice&) { SideBox(c, b, "none"); };
-    // A pack's fried sides read apart by colour and shape as well: pale
-    // yellow sticks standing up, dark golden rings, deep orange spirals.
+    // A snack pack's fried side, its pieces large enough to tell by shape in
+    // a crowded bubble: bright fries standing up in a fan, two fat rings with
+    // their white onion, dark orange springs.
     s["friespile"] = [](cairo_t* c, const Box& b, Dice& d) {
-        for (int i = 0; i < 7; ++i) {
+        const BodyStyle style = FryStyle(0.15);
+        for (int i = 0; i < 6; ++i) {
             cairo_save(c);
-            cairo_translate(c, b.x + b.w * (0.2 + 0.1 * i), b.y + b.h * 0.55);
-            cairo_rotate(c, -0.35 + 0.1 * i + d.Range(-0.08, 0.08));
-            FoodBody(
-                c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.06, -b.h * 0.45, b.w * 0.12, b.h * 0.9, 1.5); },
-                Hex(0xFFE040), 0.15);
+            cairo_translate(c, b.x + b.w * (0.22 + 0.11 * i), b.bottom() - b.h * 0.08);
+            cairo_rotate(c, -0.4 + 0.16 * i + d.Range(-0.05, 0.05));
+            Body(
+                c, [=](cairo_t* q) { RoundRect(q, -b.w * 0.065, -b.h * 0.9, b.w * 0.13, b.h * 0.9, 1.5); },
+                Hex(0xFFD830), style);
             cairo_restore(c);
         }
     };
-    // Fat battered rings with small holes, so that at bubble scale they read
-    // as solid golden-brown rings rather than thin loops.
     s["ringspile"] = [](cairo_t* c, const Box& b, Dice&) {
-        OnionRings(c, b, Hex(0xC8843A), Hex(0x6A3A10), 0.3);
+        for (int i = 0; i < 2; ++i) {
+            const double cx = b.x + b.w * (0.32 + 0.36 * i), cy = b.cy() + (i == 0 ? b.h * 0.14 : b.h * 0.02);
+            const double rx = b.w * 0.23, ry = b.h * 0.3;
+            auto ring = [=](cairo_t* p) {
+                LumpyPath(p, cx, cy, rx, ry, 9, 0.08);
+                Ellipse(p, cx, cy, rx * 0.4, ry * 0.4);
+            };
+            cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+            FoodBody(c, ring, Hex(0xB0621E), 0.15);
+            cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
+            Stroke(
+                c, [=](cairo_t* p) { Ellipse(p, cx, cy, rx * 0.5, ry * 0.5); }, Hex(0xFFF4DC), std::max(1.6, rx * 0.16));
+        }
     };
     s["curlypile"] = [](cairo_t* c, const Box& b, Dice&) {
-        for (int i = 0; i < 3; ++i) {
-            auto arc = [=](cairo_t* q) {
-                cairo_arc(q, b.x + b.w * (0.28 + 0.22 * i), b.cy() + (i % 2 ? -1 : 1) * b.h * 0.1, b.w * 0.16, 0,
-                          1.7 * M_PI);
-            };
-            Stroke(c, arc, Shade(Hex(0xF0601A), -0.55), b.h * 0.2 + 2);
-            Stroke(c, arc, Hex(0xF0601A), b.h * 0.2);
-        }
+        for (int i = 0; i < 3; ++i)
+            CurlyCoil(c, b.x + b.w * (0.27 + 0.23 * i), b.y + b.h * (0.16 + 0.08 * (i % 2)), M_PI / 2 + 0.2 - 0.2 * i,
+                      b.h * 0.5, b.w * 0.09, b.w * 0.08, 3);
     };
     s["sundaedish"] = [](cairo_t* c, const Box& b, Dice&) { SundaeDish(c, b, nullptr, nullptr); };
     s["glass"] = [](cairo_t* c, const Box& b, Dice&) { Cup(c, b, CupLook{kCup, true}); };
@@ -2199,7 +2314,12 @@ void SizeBadge(cairo_t* cr, const Kova::SizeBadgeCircle& c, const std::string& m
     const double r = c.mRadius, cx = c.mX, cy = c.mY;
     FoodBody(
         cr, [=](cairo_t* p) { Ellipse(p, cx, cy, r, r); }, large ? Hex(0xFFC629) : Hex(0xFFFFFF), 0);
-    Label(cr, mark, cx, cy, {r * 1.45, true, large ? Hex(0xA01810) : Hex(0x1E4AA8), {}, 0, 0});
+    // The letter nearly fills the badge: in a crowded bubble a badge is drawn
+    // a dozen pixels wide, and a letter half its height would be a few pixels.
+    // The L's strokes are thickened by an edge of its own colour; the S's
+    // curves would close up into a blot.
+    const Rgb letter = large ? Hex(0xA01810) : Hex(0x1E4AA8);
+    Label(cr, mark, cx, cy, {r * (large ? 1.85 : 1.65), true, letter, letter, large ? r * 0.1 : 0, 0});
 }
 
 void CheckMark(const Recipe& r, const std::string& mark)

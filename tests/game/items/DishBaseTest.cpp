@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Kova;
@@ -295,6 +297,25 @@ TEST_F(DishBaseTest, SnackCompanionsOnceAlsoAfterRelayout)
     const ItemCoords& tray = GetItemCoords(ITEM_SnackTray);
     EXPECT_EQ(dish->GetAnchorPoint().mX, 10.0f + float(tray.mAnchorX));
     EXPECT_EQ(dish->GetAnchorPoint().mY, 10.0f + float(tray.mAnchorY));
+}
+
+// Six nuggets lie as two heaps of three side by side, so that a pack of six
+// reads as twice a pack of three; each heap's nuggets overlap as before.
+TEST_F(DishBaseTest, SixNuggetsLieAsTwoHeaps)
+{
+    RefHandle<ComplexItem> dish = MakeDish(ITEM_Snack);
+    ASSERT_EQ(AddAll(*dish, {ITEM_SnackTray, ITEM_ChickenNugget, ITEM_ChickenNugget, ITEM_ChickenNugget,
+                             ITEM_ChickenNugget, ITEM_ChickenNugget, ITEM_ChickenNugget}),
+              "AAAAAAA");
+    std::vector<float> xs;
+    for (const RefHandle<Item>& part : dish->mParts)
+        if (part->mType == ITEM_ChickenNugget)
+            xs.push_back(part->mX);
+    ASSERT_EQ(xs.size(), 6u);
+    const float firstRight = *std::max_element(xs.begin(), xs.begin() + 3);
+    const float secondLeft = *std::min_element(xs.begin() + 3, xs.end());
+    EXPECT_GE(secondLeft - firstRight, 15.0f) << "the second heap lies half over the first";
+    EXPECT_EQ(xs[0] - xs[1], xs[3] - xs[4]);
 }
 
 TEST_F(DishBaseTest, CloneCopiesCountsAndParts)
