@@ -27,6 +27,8 @@ constexpr uint32_t kHeadingInk = 0x6F2E0A;
 constexpr uint32_t kPanel = 0xFFFDF6;
 constexpr uint32_t kPanelEdge = 0xC9A27A;
 constexpr int kPad = 6;
+/// The room's wall repeats itself across every 32 pixels of its picture (its checker band).
+constexpr int kWallRepeat = 32;
 
 void Panel(Graphics& g, int x, int y, int w, int h)
 {
@@ -34,6 +36,33 @@ void Panel(Graphics& g, int x, int y, int w, int h)
     g.FillRect(x, y, w, h);
     g.SetColor(Color(kPanelEdge));
     g.DrawRect(x, y, w - 1, h - 1);
+}
+
+/// A decoration of the room's wall with the shadow it casts down and to the right.
+Rect WithShadow(const RoomLayout::Box& box)
+{
+    return Rect(box.x - 4, box.y - 2, box.w + 12, box.h + 11);
+}
+
+/// A colour in CIE Lab (D65), where equal distances look about equally different.
+std::array<double, 3> Lab(uint32_t argb)
+{
+    auto linear = [](uint32_t channel) {
+        const double c = double(channel & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(argb >> 16), g = linear(argb >> 8), b = linear(argb);
+    auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
+    const double x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const double y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const double z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    return {116.0 * y - 16.0, 500.0 * (x - y), 200.0 * (y - z)};
+}
+
+double DeltaE(uint32_t a, uint32_t b)
+{
+    const std::array<double, 3> p = Lab(a), q = Lab(b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
 }
 
 std::unique_ptr<Font> PanelFont(Font* font)
@@ -139,16 +168,60 @@ void HelpCanvas::HideWindowUnder(const Rect& band)
     // Once is enough: the wall drawn again would cut into the panels since laid over it.
     if (cover.mY + cover.mHeight <= 0 || !underBand || mWindowHidden)
         return;
+    // The room drawn on a picture of the page's own size: the smoothing of
+    // the stretched room depends on where it is clipped.
+    mWall = std::make_unique<MemoryImage>();
+    mWall->Create(mG.mDestImage->GetWidth(), mG.mDestImage->GetHeight());
+    {
+        Graphics wall(mWall.get());
+        DrawRoomOnly(wall);
+    }
+    mWallShift = QuietestWallShift();
+    if (mWallShift == 0)
+        return;
     mWindowHidden = true;
     NoteDrawnUnder(cover, "the wall drawn over the window");
-    // The wall left of the window is plain.
-    const Rect source = WindowSource();
-    const Rect wall(source.mX - source.mWidth - 8, source.mY, source.mWidth, source.mHeight);
-    mG.DrawImageStretched(mRoom, cover, wall);
+    DrawWallOverWindow(mG);
     if (mBare) {
         Graphics bare(mBare.get());
-        bare.DrawImageStretched(mRoom, cover, wall);
+        DrawWallOverWindow(bare);
     }
+}
+
+int HelpCanvas::QuietestWallShift() const
+{
+    // The wall moved by whole repeats keeps the band in step with the wall
+    // around the window, and the same rows keep its shading from top to bottom.
+    const Rect cover = Window();
+    const Rect source = WindowSource();
+    int best = 0;
+    double bestSeam = 0;
+    for (int repeats = -8; repeats <= 8; ++repeats) {
+        const int shift = repeats * WallRepeat();
+        const Rect taken(source.mX + repeats * kWallRepeat, source.mY, source.mWidth, source.mHeight);
+        const bool clear = std::none_of(
+            std::begin(RoomLayout::kDecorations), std::end(RoomLayout::kDecorations),
+            [&](const RoomLayout::Box& box) { return !WithShadow(box).Intersection(taken).IsEmpty(); });
+        if (repeats == 0 || !clear || cover.mX + shift < 0 || cover.mX + cover.mWidth + shift > mWall->GetWidth())
+            continue;
+        const double seam = SeamDifference(*mWall, cover, WallRepeat(), shift);
+        if (best == 0 || seam < bestSeam) {
+            best = shift;
+            bestSeam = seam;
+        }
+    }
+    return best;
+}
+
+void HelpCanvas::DrawWallOverWindow(Graphics& g) const
+{
+    const Rect cover = Window();
+    g.DrawImage(mWall.get(), cover.mX, cover.mY, Rect(cover.mX + mWallShift, cover.mY, cover.mWidth, cover.mHeight));
+}
+
+int HelpCanvas::WallRepeat() const
+{
+    return RoomX(kWallRepeat);
 }
 
 int HelpCanvas::RoomX(int x) const
@@ -163,8 +236,7 @@ int HelpCanvas::PageY(int y) const
 
 Rect HelpCanvas::WindowSource()
 {
-    const RoomLayout::Box& window = RoomLayout::kOutlook;
-    return Rect(window.x - 4, window.y - 2, window.w + 8, window.h + 6);
+    return WithShadow(RoomLayout::kOutlook);
 }
 
 Rect HelpCanvas::Window() const
@@ -186,6 +258,8 @@ void HelpCanvas::DrawRoomOnly(Graphics& g) const
 {
     if (mRoom)
         g.DrawImageStretched(mRoom, 0, mRoomTop, 500, mRoomHeight);
+    if (mWindowHidden)
+        DrawWallOverWindow(g);
 }
 
 void HelpCanvas::Heading(const char* text)
@@ -339,6 +413,35 @@ void HelpCanvas::Arrow(int x0, int y0, int x1, int y1)
         mG.SetColor(Color(0xFFC830u));
         mG.FillPolygonAA(fill.data(), 7, false);
     });
+}
+
+double SeamDifference(MemoryImage& image, const Rect& patch, int repeat, int shift)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const uint32_t* bits = image.GetBits();
+    auto on = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    double sum = 0;
+    int pairs = 0;
+    // Each border pixel of the patch with the wall the given step out of it.
+    auto pair = [&](int x, int y, int dx, int dy) {
+        if (!on(x + shift, y) || !on(x + dx, y + dy))
+            return;
+        sum += DeltaE(bits[y * w + x + shift], bits[(y + dy) * w + x + dx]);
+        ++pairs;
+    };
+    const int right = patch.mX + patch.mWidth - 1, bottom = patch.mY + patch.mHeight - 1;
+    for (int x = patch.mX; x <= right; ++x) {
+        pair(x, patch.mY, 0, -1);
+        pair(x, bottom, 0, 1);
+    }
+    // Across the sides the wall's own pattern has edges of its own, one of
+    // which may fall on the border: the wall a whole repeat out is what the
+    // side's pixel must match.
+    for (int y = patch.mY; y <= bottom; ++y) {
+        pair(patch.mX, y, -repeat, 0);
+        pair(right, y, repeat, 0);
+    }
+    return pairs > 0 ? sum / pairs : 0;
 }
 
 void HelpCanvas::OrderBubble(int tx, int ty, std::initializer_list<ItemType> types)

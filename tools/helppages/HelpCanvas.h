@@ -31,6 +31,8 @@ public:
     void Room(Image* room, int counterY);
     /// Where x of the room's picture lies on the page.
     [[nodiscard]] int RoomX(int x) const;
+    /// How many pixels across the page the room's wall takes to repeat itself.
+    [[nodiscard]] int WallRepeat() const;
     /// Where y of the room's picture lies on the page.
     [[nodiscard]] int PageY(int y) const;
     /// Where the room's name board lies on the page.
@@ -39,7 +41,8 @@ public:
     [[nodiscard]] Rect Window() const;
     /// The window was covered with the plain wall (no panel or picture cuts it then).
     [[nodiscard]] bool IsWindowHidden() const { return mWindowHidden; }
-    /// The room as Room drew it and nothing else, for comparing with the page.
+    /// The room as Room drew it, its window covered when it was, and nothing
+    /// else, for comparing with the page.
     void DrawRoomOnly(Graphics& g) const;
     /// The heading, centred on a panel at the top.
     void Heading(const char* text);
@@ -89,10 +92,21 @@ private:
     int mRoomTop = 0, mRoomHeight = 0;
     /// The window is covered with the wall.
     bool mWindowHidden = false;
+    /// The room alone as drawn on the page, where the wall over the window
+    /// is copied from pixel for pixel, mWallShift pixels to the right.
+    std::unique_ptr<MemoryImage> mWall;
+    int mWallShift = 0;
 
     /// Covers the room's window with the plain wall beside it when the
     /// heading's panel would cut through the window.
     void HideWindowUnder(const Rect& band);
+    /// How far across the page the wall laid over the window is taken from:
+    /// whole repeats of the wall's pattern, clear of the room's decorations,
+    /// where the patch's edge differs least from the wall around it; 0 when
+    /// no place fits.
+    [[nodiscard]] int QuietestWallShift() const;
+    /// The wall, taken mWallShift aside, over the window.
+    void DrawWallOverWindow(Graphics& g) const;
     /// The window with its frame's shadow in the room's picture.
     static Rect WindowSource();
     /// A light panel, noted when it hides what was drawn under it.
@@ -110,5 +124,13 @@ private:
     std::vector<Rect> mPanels;
     std::vector<std::string> mCovers;
 };
+
+/// How much a patch of wall stands out in the picture: the mean colour
+/// difference (CIE76, in Lab) between each pixel along the inside of the
+/// patch's border, read shift pixels to the right, and the wall outside it:
+/// the next pixel above the top and below the bottom, the pixel a repeat of
+/// the wall's pattern away beside the sides. Pixels off the picture are left
+/// out; 0 when none is on it.
+[[nodiscard]] double SeamDifference(MemoryImage& image, const Rect& patch, int repeat, int shift = 0);
 
 } // namespace Kova

@@ -55,6 +55,24 @@ bool RoomPieceWhole(MemoryImage& page, const HelpCanvas& canvas, Rect sign, bool
     return true;
 }
 
+/// Whether the wall laid over the room's window blends in: along the patch's
+/// edge, the room as the page shows it (panels and pictures left out) differs
+/// from the wall just outside by less than a reader can see; the measured
+/// difference goes to seam.
+bool WallPatchBlends(const HelpCanvas& canvas, double& seam)
+{
+    // About the least colour difference an eye tells apart side by side.
+    constexpr double kVisible = 2.0;
+    MemoryImage room;
+    room.Create(kHelpPageWidth, kHelpPageHeight);
+    {
+        Graphics g(&room);
+        canvas.DrawRoomOnly(g);
+    }
+    seam = SeamDifference(room, canvas.Window(), canvas.WallRepeat());
+    return seam < kVisible;
+}
+
 bool WritePages(HeadlessGame& app, const std::string& out)
 {
     if (!app.mResourceManager->LoadResources("Trophy") || !ResourceIds::ExtractGroup(*app.mResourceManager, "Trophy")) {
@@ -80,6 +98,8 @@ bool WritePages(HeadlessGame& app, const std::string& out)
         image.Create(kHelpPageWidth, kHelpPageHeight);
         bool signWhole = true;
         bool windowWhole = true;
+        bool wallBlends = true;
+        double seam = 0;
         std::vector<std::string> covers;
         {
             Graphics g(&image);
@@ -88,6 +108,7 @@ bool WritePages(HeadlessGame& app, const std::string& out)
             DrawHelpPage(canvas, art, page);
             signWhole = RoomPieceWhole(image, canvas, canvas.NameBoard(), true);
             windowWhole = canvas.IsWindowHidden() || RoomPieceWhole(image, canvas, canvas.Window(), false);
+            wallBlends = !canvas.IsWindowHidden() || WallPatchBlends(canvas, seam);
             covers = canvas.Covers();
         }
         const std::string path = out + "/page" + std::to_string(page + 1) + ".png";
@@ -101,6 +122,13 @@ bool WritePages(HeadlessGame& app, const std::string& out)
             return false;
         if (!windowWhole) {
             std::fprintf(stderr, "helppages: page %d covers part of the room's window (%s)\n", page + 1, path.c_str());
+            return false;
+        }
+        if (!wallBlends) {
+            std::fprintf(stderr,
+                         "helppages: page %d: the wall over the room's window stands out along its edge (mean colour "
+                         "difference %.1f) (%s)\n",
+                         page + 1, seam, path.c_str());
             return false;
         }
         if (!signWhole) {
