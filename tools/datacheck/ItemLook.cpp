@@ -1,5 +1,7 @@
 #include "tools/datacheck/ItemLook.h"
 
+#include "tools/colour/CieLab.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,33 +11,9 @@ namespace DataCheck {
 
 namespace {
 
-using Lab = std::array<double, 3>;
-
-double Linear(double c)
-{
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double LabCurve(double t)
-{
-    return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
-}
-
-// sRGB (0..255 per channel) to CIE Lab under D65.
-Lab ToLab(double r, double g, double b)
-{
-    const double R = Linear(r / 255), G = Linear(g / 255), B = Linear(b / 255);
-    const double x = (0.4124 * R + 0.3576 * G + 0.1805 * B) / 0.95047;
-    const double y = 0.2126 * R + 0.7152 * G + 0.0722 * B;
-    const double z = (0.0193 * R + 0.1192 * G + 0.9505 * B) / 1.08883;
-    const double fx = LabCurve(x), fy = LabCurve(y), fz = LabCurve(z);
-    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
-}
-
-double DeltaE2(const Lab& p, const Lab& q)
-{
-    return (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
-}
+using CieLab::DeltaE2;
+using CieLab::Lab;
+using CieLab::ToLab;
 
 // A picture laid over the board's grey, in Lab, with its drawn shape.
 struct Seen {

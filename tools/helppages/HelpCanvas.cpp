@@ -11,6 +11,7 @@
 #include "game/kitchen/StationFactory.h"
 #include "game/resources/ResourceIds.h"
 #include "tools/artgen/RoomLayout.h"
+#include "tools/colour/CieLab.h"
 
 #include <algorithm>
 #include <array>
@@ -44,26 +45,7 @@ Rect WithShadow(const RoomLayout::Box& box)
     return Rect(box.x - 4, box.y - 2, box.w + 12, box.h + 11);
 }
 
-/// A colour in CIE Lab (D65), where equal distances look about equally different.
-std::array<double, 3> Lab(uint32_t argb)
-{
-    auto linear = [](uint32_t channel) {
-        const double c = double(channel & 0xFF) / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const double r = linear(argb >> 16), g = linear(argb >> 8), b = linear(argb);
-    auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
-    const double x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
-    const double y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
-    const double z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
-    return {116.0 * y - 16.0, 500.0 * (x - y), 200.0 * (y - z)};
-}
-
-double DeltaE(uint32_t a, uint32_t b)
-{
-    const std::array<double, 3> p = Lab(a), q = Lab(b);
-    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
-}
+using CieLab::DeltaE;
 
 std::unique_ptr<Font> PanelFont(Font* font)
 {
