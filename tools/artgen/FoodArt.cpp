@@ -1392,10 +1392,11 @@ void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d, const std::string& k
                                    y - 1);
                 },
                 Hex(0xFFF0A0), 1.6);
+        // Carrot coins large enough to show in a crowded bubble.
         for (int i = 0; i < 4; ++i) {
-            const double x = b.cx() + (i - 1.5) * b.w * 0.14, y = cy + ((i % 2) ? -2 : 2);
+            const double x = b.cx() + (i - 1.5) * b.w * 0.15, y = cy + ((i % 2) ? -2 : 2);
             FoodBody(
-                cr, [=](cairo_t* p) { Ellipse(p, x, y, 3.2, 2.2); }, kCarrot, 0);
+                cr, [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.075, b.h * 0.09); }, kCarrot, 0);
         }
         Speckle(cr, b.cx(), cy, b.w * 0.28, b.h * 0.08, 6, b.w * 0.03, kGreen, d);
     } else if (kind == "potato") {
