@@ -1924,6 +1924,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         SliceLook look{Hex(0xA45A26), Hex(0xFFF6E8)};
         look.layer = Hex(0xFFF6E8);
         CakeSlice(c, b, look);
+        // A thick cap of cream-cheese frosting heaped on top.
+        Lumpy(c, b.x + b.w * 0.5, b.y + b.h * 0.3, b.w * 0.38, b.h * 0.13, 8, 0.15, Hex(0xFFF6E8), false);
         CarrotGarnish(c, b);
     };
     // Cheesecake: a pale cream on a biscuit base under a red strawberry glaze.
