@@ -365,7 +365,8 @@ RefHandle<Station> MakeCondimentMachine(int type)
 
     if (type == 25 || type == 28 || type == 30) {
         m->mShadow = Part(IMAGE_KETCHUP_MACHINE_SHADOW, 84, 334);
-        m->mBackParts.push_back(Part(type == 25 ? IMAGE_KETCHUP_MACHINE : IMAGE_SYRUP_MACHINE, 59, 238));
+        Image* const back = type == 25 ? IMAGE_KETCHUP_MACHINE : type == 28 ? IMAGE_SYRUP_MACHINE : IMAGE_GRAVY_MACHINE;
+        m->mBackParts.push_back(Part(back, 59, 238));
         m->mPlatform = Part(IMAGE_PLATFORM_KETCHUP, 118, 339, 3);
         m->mPourAnim = Part(type == 25 ? IMAGE_STREAM_KETCHUP : IMAGE_STREAM_SYRUP, 130, 265, 61, 20, 41);
         m->mProgressLight = Part(IMAGE_PLATFORMLIGHT_KETCHUP, 124, 351, 4);

@@ -1146,12 +1146,14 @@ void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& top
         const double a = i * M_PI / 3 + 0.3, r = i % 2 ? 0.5 : 0.25;
         const double x = cx + rx * r * 1.3 * std::cos(a), y = cy - b.h * 0.05 + ry * r * 1.2 * std::sin(a);
         if (topping == "pepperoni") {
-            auto pp = [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.09, b.h * 0.09 * 0.8); };
+            // Wide round slices, nearly touching: a pepperoni pizza reads red
+            // all over, where olives are black rings with cheese between.
+            auto pp = [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.11, b.h * 0.15); };
             FoodBody(cr, pp, Hex(0xA81C18), 0);
         } else if (topping == "olives") {
             auto ol = [=](cairo_t* p) {
-                Ellipse(p, x, y, b.w * 0.075, b.h * 0.075);
-                Ellipse(p, x, y, b.w * 0.025, b.h * 0.025);
+                Ellipse(p, x, y, b.w * 0.075, b.h * 0.11);
+                Ellipse(p, x, y, b.w * 0.025, b.h * 0.035);
             };
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             FoodBody(cr, ol, kOlive, 0);
@@ -1257,8 +1259,10 @@ void CakeSlice(cairo_t* cr, const Box& b, const SliceLook& look)
             cairo_line_to(p, x0 + k * ux + 1.1 * vx, mid + k * uy + 1.1 * vy);
         }
     };
-    Stroke(cr, strips, Shade(look.lattice, -0.5), b.h * 0.05 + 1.4);
-    Stroke(cr, strips, look.lattice, b.h * 0.05);
+    // Broad strips: the top of a pie reads as golden crust, not as its
+    // filling, which a bowl of soup of the same colour would show.
+    Stroke(cr, strips, Shade(look.lattice, -0.5), b.h * 0.1 + 1.4);
+    Stroke(cr, strips, look.lattice, b.h * 0.1);
     cairo_restore(cr);
     Stroke(cr, topFace, Shade(look.lattice, -0.55), kFoodLine);
 }
@@ -1393,6 +1397,23 @@ void Fish(cairo_t* cr, const Box& b, const Rgb& c, bool grill)
     cairo_stroke(cr);
 }
 
+// A round slice of lemon seen from above: rind, pale pith, segments.
+void LemonSlice(cairo_t* cr, double cx, double cy, double r)
+{
+    FoodBody(cr, [=](cairo_t* p) { Ellipse(p, cx, cy, r, r); }, Hex(0xF2C818), 0);
+    FoodBody(cr, [=](cairo_t* p) { Ellipse(p, cx, cy, r * 0.8, r * 0.8); }, Hex(0xFFE040), 0);
+    Stroke(
+        cr,
+        [=](cairo_t* p) {
+            for (int i = 0; i < 3; ++i) {
+                const double a = i * M_PI / 3;
+                cairo_move_to(p, cx - r * 0.7 * std::cos(a), cy - r * 0.7 * std::sin(a));
+                cairo_line_to(p, cx + r * 0.7 * std::cos(a), cy + r * 0.7 * std::sin(a));
+            }
+        },
+        Hex(0xFFFBE0), std::max(1.0, r * 0.12));
+}
+
 void Drumstick(cairo_t* cr, const Box& b, const Rgb& c)
 {
     auto bone = [=](cairo_t* p) {
@@ -1483,10 +1504,11 @@ void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d, const std::string& k
                                    y - 1);
                 },
                 Hex(0xFFF0A0), 1.6);
+        // Carrot coins large enough to show in a crowded bubble.
         for (int i = 0; i < 4; ++i) {
-            const double x = b.cx() + (i - 1.5) * b.w * 0.14, y = cy + ((i % 2) ? -2 : 2);
+            const double x = b.cx() + (i - 1.5) * b.w * 0.15, y = cy + ((i % 2) ? -2 : 2);
             FoodBody(
-                cr, [=](cairo_t* p) { Ellipse(p, x, y, 3.2, 2.2); }, kCarrot, 0);
+                cr, [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.075, b.h * 0.09); }, kCarrot, 0);
         }
         Speckle(cr, b.cx(), cy, b.w * 0.28, b.h * 0.08, 6, b.w * 0.03, kGreen, d);
     } else if (kind == "potato") {
@@ -1638,7 +1660,7 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["soup_chicken"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xE08A10), d, "chicken"); };
     s["soup_potato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, kPotatoSoup, d, "potato"); };
     s["soup_tomato"] = [](cairo_t* c, const Box& b, Dice& d) { Soup(c, b, Hex(0xD8402A), d, "tomato"); };
-    // Gravy is a glossy grey-brown: lighter than a charred rib steak, duller than a steak or chicken.
+    // Gravy is a glossy mid brown: lighter than a charred rib steak, darker than a grilled steak or chicken.
     s["gravy"] = [](cairo_t* c, const Box& b, Dice& d) {
         Drizzle(c, b.cx(), b.cy(), b.w * 0.36, b.h * 0.26, kGravy, d);
     };
@@ -1924,9 +1946,15 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         Dice d("pod");
         Peas(c, {b.x + b.w * 0.1, b.y, b.w * 0.8, b.h}, d, Hex(0x9AE070), 5);
     };
+    // Carrots and peas lie side by side, a heap of orange coins beside the
+    // green: carrots only sprinkled among the peas read as a plate of peas.
     s["carrotspeas"] = [](cairo_t* c, const Box& b, Dice& d) {
-        Peas(c, b, d, kCarrot, 6);
-        Peas(c, b, d, Hex(0x6AC040), 8);
+        for (int i = 0; i < 7; ++i) {
+            const double x = b.x + b.w * d.Range(0.16, 0.44), y = b.y + b.h * d.Range(0.32, 0.68);
+            auto coin = [=](cairo_t* p) { Ellipse(p, x, y, b.w * 0.09, b.w * 0.08); };
+            FoodBody(c, coin, kCarrot, 0.15);
+        }
+        Peas(c, Box{b.x + b.w * 0.4, b.y, b.w * 0.6, b.h}, d, Hex(0x6AC040), 8);
     };
     s["potatoraw"] = [](cairo_t* c, const Box& b, Dice& d) {
         Lumpy(c, b.cx(), b.cy(), b.w * 0.4, b.h * 0.32, 4, 0.08, Hex(0xC8A06A));
@@ -1935,8 +1963,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     // A baked potato split open with butter melting in it, where gravy on
     // mashed potato is a smooth brown pool.
     s["potatobaked"] = [](cairo_t* c, const Box& b, Dice&) {
-        Lumpy(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.32, 4, 0.06, Hex(0xA8744A));
-        Lumpy(c, b.cx(), b.cy() - b.h * 0.05, b.w * 0.26, b.h * 0.16, 5, 0.2, Hex(0xFFF0C0), false);
+        Lumpy(c, b.cx(), b.cy(), b.w * 0.42, b.h * 0.32, 4, 0.06, Hex(0x96603A));
+        Lumpy(c, b.cx(), b.cy() - b.h * 0.05, b.w * 0.3, b.h * 0.2, 5, 0.2, Hex(0xFFF6DC), false);
         Lumpy(c, b.cx(), b.cy() - b.h * 0.07, b.w * 0.14, b.h * 0.1, 4, 0.1, Hex(0xFFD23A), false);
     };
     // Mashed potato: a soft mound with a pat of butter melting on top.
@@ -1984,7 +2012,12 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
     s["steakraw"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xF25A66), false, false); };
     s["steakgrilled"] = [](cairo_t* c, const Box& b, Dice&) { Steak(c, b, Hex(0xC87A3C), true, false); };
     s["salmonraw"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xFF9A78), false); };
-    s["salmongrilled"] = [](cairo_t* c, const Box& b, Dice&) { Fish(c, b, Hex(0xE07848), true); };
+    // Grilled salmon comes with a slice of lemon: a round of yellow on the
+    // fillet that a drumstick or a lasagna never has.
+    s["salmongrilled"] = [](cairo_t* c, const Box& b, Dice&) {
+        Fish(c, b, Hex(0xE07848), true);
+        LemonSlice(c, b.x + b.w * 0.56, b.cy() - b.h * 0.02, b.h * 0.27);
+    };
     // Chicken strips are breaded like the chicken patty: craggy, deep golden brown.
     s["chickenstrip"] = [](cairo_t* c, const Box& b, Dice& d) {
         for (int i = 0; i < 3; ++i) {
@@ -2064,6 +2097,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         SliceLook look{Hex(0xA45A26), Hex(0xFFF6E8)};
         look.layer = Hex(0xFFF6E8);
         CakeSlice(c, b, look);
+        // A thick cap of cream-cheese frosting heaped on top.
+        Lumpy(c, b.x + b.w * 0.5, b.y + b.h * 0.3, b.w * 0.38, b.h * 0.13, 8, 0.15, Hex(0xFFF6E8), false);
         CarrotGarnish(c, b);
     };
     // Cheesecake: a pale cream on a biscuit base under a red strawberry glaze.

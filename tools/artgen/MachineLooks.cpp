@@ -2,9 +2,9 @@
 // that a player tells them apart without reading a word: a soda fountain, a
 // bubbler under a lime wheel, a glass globe, a juice tank, a milk carton, a
 // coffee urn, three soft-serve machines, a fudge warmer, a tomato, a squeeze
-// bottle, a jar, a maple jug and a cream can; the three cabinets of the fryer,
-// cereal and soup rows and the ice-cream tank; the counter unit under the
-// fudge warmer and the shake mixer.
+// bottle, a jar, a maple jug, a gravy boat and a cream can; the three cabinets
+// of the fryer, cereal and soup rows and the ice-cream tank; the counter unit
+// under the fudge warmer and the shake mixer.
 //
 // Each machine stands in its picture where the kitchen layout puts its
 // nozzle, pour and platform: bodies keep clear of the neighbour that is drawn
@@ -485,6 +485,48 @@ void LookJug(cairo_t* cr, const Recipe& r, const Cell& c)
     LookPlate(cr, r, x0 + 5, 62, x1 - x0 - 10, 14, brown);
 }
 
+// Gravy: a white gravy boat brimming with brown gravy, its lip pointing at
+// the pour and its handle curling off the back, standing on a brown warmer
+// that carries the name: low and wide where the syrup jug is tall and dark.
+void LookGravyBoat(cairo_t* cr, const Recipe& r, const Cell& c)
+{
+    const Rgb warmer = r.Color("color", "7A4424"), gravy = r.Color("gravy", "7A4E30"), china = Hex(0xF6F2E8);
+    const double spout = LookSpout(r, c), b = LookBottom(c), x0 = 10, x1 = 62, cx = (x0 + x1) / 2;
+    const double rim = 50, foot = 76;
+    LookPump(cr, cx, rim, spout);
+    Body(cr, [=](cairo_t* q) { RoundRect(q, x0, foot - 2, x1 - x0, b - foot + 2, 4); }, warmer, MachineStyle());
+    // The handle curls off the back of the boat.
+    auto handle = [=](cairo_t* q) {
+        cairo_move_to(q, x0 + 8, rim + 2);
+        cairo_curve_to(q, x0 - 5, rim - 6, x0 - 5, rim + 18, x0 + 8, rim + 14);
+    };
+    Stroke(cr, handle, Shade(china, -0.5), 5.5);
+    Stroke(cr, handle, china, 3);
+    // The boat: a deep round belly with a lip rising to a point at the front.
+    auto boat = [=](cairo_t* q) {
+        cairo_move_to(q, x0 + 4, rim);
+        cairo_line_to(q, x1 - 8, rim);
+        cairo_curve_to(q, x1 - 2, rim - 2, x1 + 4, rim - 8, x1 + 6, rim - 10);
+        cairo_curve_to(q, x1 + 4, rim + 6, x1 - 2, foot - 8, cx + 8, foot - 4);
+        cairo_line_to(q, cx - 10, foot - 4);
+        cairo_curve_to(q, x0 + 4, foot - 8, x0, rim + 10, x0 + 4, rim);
+        cairo_close_path(q);
+    };
+    Body(cr, boat, china, MachineStyle());
+    // Its little foot on the warmer.
+    Body(cr, [=](cairo_t* q) { RoundRect(q, cx - 10, foot - 5, 20, 5, 1.5); }, Shade(china, -0.15), FlatMachinePart());
+    // Gravy brimming at the rim and a drip running down over the lip.
+    Body(cr, [=](cairo_t* q) { Ellipse(q, cx - 1, rim + 1, (x1 - x0) / 2 - 6, 4); }, gravy, FlatMachinePart());
+    Body(cr, [=](cairo_t* q) {
+        cairo_move_to(q, x1 - 2, rim - 4);
+        cairo_curve_to(q, x1 + 2, rim - 6, x1 + 5, rim - 9, x1 + 5, rim - 6);
+        cairo_curve_to(q, x1 + 4, rim + 2, x1 + 1, rim + 8, x1, rim + 11);
+        cairo_curve_to(q, x1 - 2, rim + 14, x1 - 4, rim + 10, x1 - 3, rim + 6);
+        cairo_close_path(q);
+    }, gravy, FlatMachinePart());
+    LookPlate(cr, r, x0 + 5, foot + 4, x1 - x0 - 10, 14, warmer);
+}
+
 // Whipped cream: an aerosol can with a domed shoulder; its nozzle tube
 // bends over to the spout.
 void LookCan(cairo_t* cr, const Recipe& r, const Cell& c)
@@ -658,7 +700,8 @@ const LookStyle kLooks[] = {{"fountain", LookFountain},   {"bubbler", LookBubble
                             {"juicetank", LookJuiceTank}, {"carton", LookCarton},     {"urn", LookUrn},
                             {"domeserve", LookDomeServe}, {"hopperserve", LookHopperServe},
                             {"berryserve", LookBerryServe}, {"warmer", LookWarmer}, {"tomato", LookTomato},
-                            {"jug", LookJug}, {"can", LookCan}, {"squeeze", LookSqueeze}, {"jar", LookJar},
+                            {"jug", LookJug}, {"gravyboat", LookGravyBoat}, {"can", LookCan},
+                            {"squeeze", LookSqueeze}, {"jar", LookJar},
                             {"sidecabinet", LookSideCabinet}, {"icetank", LookIceTank}};
 
 // ---- The counter unit ----

@@ -13,11 +13,17 @@
 #include "game/kitchen/StationFactory.h"
 #include "game/kitchen/Toaster.h"
 #include "tests/game/items/DishTestSupport.h"
+#include "tests/game/resources/ResourceSlotsReset.h"
+#include "KovaAppFramework/graphics/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -88,6 +94,32 @@ TEST_F(StationFactoryTest, EveryTypeGetsItsClassHomeAndParts)
     ASSERT_TRUE(dynamic_cast<Toaster*>(toaster.Get()));
     EXPECT_EQ(toaster->mMachineType, 4);
     EXPECT_TRUE(toaster->mAutoPlaceTarget);
+}
+
+// Two machines that pour or serve different things never stand in the same
+// pictures: the gravy bottle once wore the syrup jug and its label. Every
+// picture slot gets a picture of its own for the test, so equal pointers mean
+// equal pictures.
+TEST_F(StationFactoryTest, NoTwoMachinesShareTheirPictures)
+{
+    std::vector<std::unique_ptr<Image>> pictures;
+    for (const ResourceSlot& slot : gResourceSlots)
+        if (slot.mImage)
+            *slot.mImage = pictures.emplace_back(std::make_unique<Image>()).get();
+    std::map<std::set<const Image*>, int> seen;
+    for (int type = 2; type <= 30; ++type) {
+        RefHandle<Station> station = CreateStation(type);
+        const FillingStation* m = Filling(station);
+        if (!m)
+            continue;
+        std::set<const Image*> looks;
+        for (const auto& parts : {m->mBackParts, m->mFrontParts})
+            for (const auto& part : parts)
+                looks.insert(part->mImage);
+        const auto [at, fresh] = seen.emplace(looks, type);
+        EXPECT_TRUE(fresh) << "machine " << type << " looks like machine " << at->second;
+    }
+    KovaTest::ClearAllResourceSlots();
 }
 
 TEST_F(StationFactoryTest, SettingsByKind)

@@ -31,26 +31,26 @@ struct GroupCase {
 const GroupCase kGroups[] = {
     {"Init", 0, 12, 9, 2, 2, "FONT_TITLE_NOOUTLINE", "SOUND_RIGHTCLICK_COMPLETE"},
     {"LoadingScreen", 13, 16, 3, 0, 1, "IMAGE_LOADING_KELVO_KELVO", "SOUND_KELVO_BOING"},
-    {"LoadingThread", 17, 768, 659, 14, 79, "FONT_MEDIUM", nullptr},
-    {"Help", 769, 779, 11, 0, 0, nullptr, "IMAGE_HELP_ORDERBUBBLE"},
-    {"Mode", 780, 790, 11, 0, 0, nullptr, nullptr},
-    {"Fame", 791, 812, 22, 0, 0, nullptr, nullptr},
-    {"Story", 813, 819, 7, 0, 0, nullptr, nullptr},
-    {"StoryEnd", 820, 830, 11, 0, 0, nullptr, nullptr},
-    {"Trophy", 831, 858, 28, 0, 0, nullptr, "IMAGE_TROPHY_THREESTARS"},
-    {"Map", 859, 923, 65, 0, 0, "IMAGE_MAP_BACKGROUND_TOP", "IMAGE_MAP_DIALOG"},
-    {"LSBack", 924, 929, 6, 0, 0, "IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND3B"},
-    {"Touch", 930, 944, 14, 1, 0, "FONT_LABEL_BIG", "IMAGE_SS_RELAXBOTTOM"},
-    {"Fonts_eu", 945, 946, 0, 2, 0, "FONT_EU_ARIAL_MEDIUM", "FONT_EU_ARIAL_LARGE"},
-    {"Fonts_ru", 947, 948, 0, 2, 0, "FONT_RU_ARIAL_MEDIUM", "FONT_RU_ARIAL_LARGE"},
-    {"Fonts_ja", 949, 950, 0, 2, 0, "FONT_JA_ARIAL_MEDIUM", "FONT_JA_ARIAL_LARGE"},
-    {"Fonts_ko", 951, 952, 0, 2, 0, "FONT_KO_ARIAL_MEDIUM", "FONT_KO_ARIAL_LARGE"},
-    {"Fonts_zh", 953, 954, 0, 2, 0, "FONT_ZH_ARIAL_MEDIUM", "FONT_ZH_ARIAL_LARGE"},
+    {"LoadingThread", 17, 769, 660, 14, 79, "FONT_MEDIUM", nullptr},
+    {"Help", 770, 780, 11, 0, 0, nullptr, "IMAGE_HELP_ORDERBUBBLE"},
+    {"Mode", 781, 791, 11, 0, 0, nullptr, nullptr},
+    {"Fame", 792, 813, 22, 0, 0, nullptr, nullptr},
+    {"Story", 814, 820, 7, 0, 0, nullptr, nullptr},
+    {"StoryEnd", 821, 831, 11, 0, 0, nullptr, nullptr},
+    {"Trophy", 832, 859, 28, 0, 0, nullptr, "IMAGE_TROPHY_THREESTARS"},
+    {"Map", 860, 924, 65, 0, 0, "IMAGE_MAP_BACKGROUND_TOP", "IMAGE_MAP_DIALOG"},
+    {"LSBack", 925, 930, 6, 0, 0, "IMAGE_LS_BACKGROUND1A", "IMAGE_LS_BACKGROUND3B"},
+    {"Touch", 931, 945, 14, 1, 0, "FONT_LABEL_BIG", "IMAGE_SS_RELAXBOTTOM"},
+    {"Fonts_eu", 946, 947, 0, 2, 0, "FONT_EU_ARIAL_MEDIUM", "FONT_EU_ARIAL_LARGE"},
+    {"Fonts_ru", 948, 949, 0, 2, 0, "FONT_RU_ARIAL_MEDIUM", "FONT_RU_ARIAL_LARGE"},
+    {"Fonts_ja", 950, 951, 0, 2, 0, "FONT_JA_ARIAL_MEDIUM", "FONT_JA_ARIAL_LARGE"},
+    {"Fonts_ko", 952, 953, 0, 2, 0, "FONT_KO_ARIAL_MEDIUM", "FONT_KO_ARIAL_LARGE"},
+    {"Fonts_zh", 954, 955, 0, 2, 0, "FONT_ZH_ARIAL_MEDIUM", "FONT_ZH_ARIAL_LARGE"},
 };
 
 TEST(ResourceIdsTest, GroupsRunInTableOrderWithTheirKindCounts)
 {
-    ASSERT_EQ(RESOURCE_ID_NONE, 955);
+    ASSERT_EQ(RESOURCE_ID_NONE, 956);
     ASSERT_EQ(RESOURCE_GROUP_COUNT, 17);
     int index = 0;
     for (const GroupCase& expected : kGroups)
@@ -82,7 +82,7 @@ TEST(ResourceIdsTest, KindTotalsMatchTheTable)
     int counts[3] = {};
     for (const ResourceSlot& slot : gResourceSlots)
         counts[static_cast<int>(slot.mKind)]++;
-    EXPECT_EQ(counts[static_cast<int>(ResourceKind::Image)], 846);
+    EXPECT_EQ(counts[static_cast<int>(ResourceKind::Image)], 847);
     EXPECT_EQ(counts[static_cast<int>(ResourceKind::Font)], 27);
     EXPECT_EQ(counts[static_cast<int>(ResourceKind::Sound)], 82);
 }
@@ -100,14 +100,14 @@ const BaseCase kBases[] = {
     {"IMAGE_CUSTOMER_ALIEN", 313}, {"IMAGE_CUSTOMER_ANNOYING2", 334}, {"IMAGE_CUSTOMER_DOGBAG_DOG", 335},
     {"IMAGE_MODE_BRONZESTAR", 360}, {"IMAGE_MODE_SILVERSTAR", 361}, {"IMAGE_MODE_GOLDSTAR", 362},
     {"IMAGE_FOOD_BottomBun", 465}, {"IMAGE_FOOD_Cheese", 468},
-    {"IMAGE_MAP_PIP", 861}, {"IMAGE_MAP_PIP_PERFECT_BIG", 866},
-    {"IMAGE_MAP_BILLBOARD_VARNO", 884}, {"IMAGE_MAP_DINER_2", 886}, {"IMAGE_MAP_DINER_VARNO", 888},
-    {"IMAGE_MAP_BOARDWALK_DINGY", 890}, {"IMAGE_MAP_SALOON_DINGY", 892}, {"IMAGE_MAP_CITY_DINGY", 894},
-    {"IMAGE_MAP_CIRCUS_DINGY", 896}, {"IMAGE_MAP_SPORTSBAR_DINGY", 898}, {"IMAGE_MAP_BEACHHUT_DINGY", 900},
-    {"IMAGE_MAP_PAGODA_DINGY", 902},
+    {"IMAGE_MAP_PIP", 862}, {"IMAGE_MAP_PIP_PERFECT_BIG", 867},
+    {"IMAGE_MAP_BILLBOARD_VARNO", 885}, {"IMAGE_MAP_DINER_2", 887}, {"IMAGE_MAP_DINER_VARNO", 889},
+    {"IMAGE_MAP_BOARDWALK_DINGY", 891}, {"IMAGE_MAP_SALOON_DINGY", 893}, {"IMAGE_MAP_CITY_DINGY", 895},
+    {"IMAGE_MAP_CIRCUS_DINGY", 897}, {"IMAGE_MAP_SPORTSBAR_DINGY", 899}, {"IMAGE_MAP_BEACHHUT_DINGY", 901},
+    {"IMAGE_MAP_PAGODA_DINGY", 903},
     {"IMAGE_BLANKIMAGE", 7}, {"SOUND_BUTTON_CLICK", 11},
-    {"FONT_EU_ARIAL_MEDIUM", 945}, {"FONT_RU_ARIAL_MEDIUM", 947}, {"FONT_JA_ARIAL_MEDIUM", 949},
-    {"FONT_KO_ARIAL_MEDIUM", 951}, {"FONT_ZH_ARIAL_MEDIUM", 953}, {"FONT_ZH_ARIAL_LARGE", 954},
+    {"FONT_EU_ARIAL_MEDIUM", 946}, {"FONT_RU_ARIAL_MEDIUM", 948}, {"FONT_JA_ARIAL_MEDIUM", 950},
+    {"FONT_KO_ARIAL_MEDIUM", 952}, {"FONT_ZH_ARIAL_MEDIUM", 954}, {"FONT_ZH_ARIAL_LARGE", 955},
 };
 
 TEST(ResourceIdsTest, ComputedBasesKeepTheirIds)
@@ -155,8 +155,8 @@ TEST(ResourceIdsTest, EveryNameRoundTripsAndNamesDifferIgnoringCase)
 
 TEST(ResourceIdsTest, NameFromIdOutsideTheTableIsEmpty)
 {
-    EXPECT_STREQ(ResourceIds::NameFromId(954), "FONT_ZH_ARIAL_LARGE");
-    for (ResourceId id : {955, -1, -955, INT32_MIN, INT32_MAX})
+    EXPECT_STREQ(ResourceIds::NameFromId(955), "FONT_ZH_ARIAL_LARGE");
+    for (ResourceId id : {956, -1, -956, INT32_MIN, INT32_MAX})
         EXPECT_STREQ(ResourceIds::NameFromId(id), "") << id;
 }
 
@@ -224,7 +224,7 @@ TEST(ResourceIdsTest, ByIdLookupsRejectIdsOutsideTheTableOrOfAnotherKind)
 {
     int sound = 5;
     SOUND_BUTTON_CLICK = sound;
-    for (ResourceId id : {-1, 955, 956, INT32_MIN, INT32_MAX})
+    for (ResourceId id : {-1, 956, 957, INT32_MIN, INT32_MAX})
     {
         EXPECT_EQ(ResourceIds::GetImageById(id), nullptr) << id;
         EXPECT_EQ(ResourceIds::GetFontById(id), nullptr) << id;
