@@ -264,14 +264,42 @@ public:
     OrderCanvas() { mImage.Create(kW, kH); }
     Graphics Start()
     {
-        std::fill(mImage.GetBits(), mImage.GetBits() + size_t(kW) * kH, 0u);
+        // Only the rows the last drawing left pixels in need clearing, when
+        // DrawnRows found them: the order check clears and reads the canvas
+        // for every line of every level, and whole-canvas passes were most
+        // of its time.
+        std::fill(mImage.GetBits() + size_t(mTop) * kW, mImage.GetBits() + size_t(mBottom) * kW, 0u);
+        mTop = 0;
+        mBottom = kH;
         Graphics g(&mImage);
         g.Translate(kOX, kOY);
         return g;
     }
+    // The rows [top, bottom) holding every pixel drawn since Start.
+    std::pair<int, int> DrawnRows()
+    {
+        const uint32_t* bits = mImage.GetBits();
+        auto blank = [bits](int y) {
+            uint32_t any = 0;
+            for (const uint32_t* p = bits + size_t(y) * kW; p != bits + size_t(y + 1) * kW; ++p)
+                any |= *p;
+            return any == 0;
+        };
+        int top = 0, bottom = kH;
+        while (top < bottom && blank(top))
+            ++top;
+        while (bottom > top && blank(bottom - 1))
+            --bottom;
+        mTop = top;
+        mBottom = bottom;
+        return {top, bottom};
+    }
     uint32_t Pixel(int x, int y) { return mImage.GetBits()[size_t(y) * kW + size_t(x)]; }
 
     MemoryImage mImage;
+
+private:
+    int mTop = 0, mBottom = kH;
 };
 
 // The pixels of a bubble picture inside its frame: opaque and light (bytes,
@@ -307,7 +335,10 @@ std::string Describe(const Customer& c)
 // the sanitizer (fresh pages for every large block).
 struct OrderScratch {
     OrderCanvas mCanvas;
-    std::vector<int> mOwner;
+    // The line that drew each pixel; rows [mOwnedTop, mOwnedBottom) hold
+    // the last customer's marks, the rest stay -1.
+    std::vector<int> mOwner = std::vector<int>(size_t(OrderCanvas::kW) * OrderCanvas::kH, -1);
+    int mOwnedTop = 0, mOwnedBottom = 0;
 };
 
 // Every pixel of every line (unserved, then served with its check mark) in
@@ -317,18 +348,27 @@ void ExpectOrderInsideItsBubbles(Customer& c, const PixelMask& speech, const Pix
 {
     OrderCanvas& canvas = scratch.mCanvas;
     std::vector<int>& owner = scratch.mOwner;
-    owner.assign(size_t(OrderCanvas::kW) * OrderCanvas::kH, -1);
+    if (scratch.mOwnedTop < scratch.mOwnedBottom)
+        std::fill(owner.begin() + ptrdiff_t(scratch.mOwnedTop) * OrderCanvas::kW,
+                  owner.begin() + ptrdiff_t(scratch.mOwnedBottom) * OrderCanvas::kW, -1);
+    scratch.mOwnedTop = OrderCanvas::kH;
+    scratch.mOwnedBottom = 0;
     for (size_t i = 0; i < c.mOrder.size(); ++i) {
         OrderLine& line = c.mOrder[i];
         const PixelMask& inside = line.mSeparate ? thought : speech;
         for (int landed : {0, line.mWanted}) {
-            Graphics g = canvas.Start();
-            DrawOrderLine(g, line, landed);
+            {
+                Graphics g = canvas.Start();
+                DrawOrderLine(g, line, landed);
+            }
+            const auto [top, bottom] = canvas.DrawnRows();
+            scratch.mOwnedTop = std::min(scratch.mOwnedTop, top);
+            scratch.mOwnedBottom = std::max(scratch.mOwnedBottom, bottom);
             int outside = 0, covering = 0;
-            // One pass over the raw pixels: the sanitizer build runs this
-            // for every order line of every level.
+            // One pass over the raw pixels of the drawn rows: the sanitizer
+            // build runs this for every order line of every level.
             const uint32_t* bits = canvas.mImage.GetBits();
-            for (size_t k = 0; k < size_t(OrderCanvas::kW) * OrderCanvas::kH; ++k) {
+            for (size_t k = size_t(top) * OrderCanvas::kW; k < size_t(bottom) * OrderCanvas::kW; ++k) {
                 if ((bits[k] >> 24) == 0)
                     continue;
                 outside += !inside[k];
