@@ -83,14 +83,15 @@ void MyApp::SetupOutlineFonts()
 
 int MyApp::GetLanguageFontId(const std::string& language)
 {
+    // By name: the numbers move when a picture is added to an earlier group.
     if (language == "ru")
-        return 945;
+        return FONT_RU_ARIAL_MEDIUM_ID;
     if (language == "ja")
-        return 947;
+        return FONT_JA_ARIAL_MEDIUM_ID;
     if (language == "ko")
-        return 949;
+        return FONT_KO_ARIAL_MEDIUM_ID;
     if (language == "zh")
-        return 951;
+        return FONT_ZH_ARIAL_MEDIUM_ID;
     return -1;
 }
 

@@ -128,7 +128,7 @@ TEST_F(LanguageSupportTest, OutlineFallbacksBackTheGameFontsWithWhatTheyLack)
     TestFont languageMedium(24, {'a', kCyrillicYa}), languageLarge(32, {'a', kCyrillicYa});
     const std::array<ImageFont*, 4> game = {small.mFont.get(), smallPlus.mFont.get(), medium.mFont.get(),
                                             mediumPlus.mFont.get()};
-    FontSlots slots({game[0], game[1], game[2], game[3]}, 945, languageMedium.mFont.get(),
+    FontSlots slots({game[0], game[1], game[2], game[3]}, FONT_RU_ARIAL_MEDIUM_ID, languageMedium.mFont.get(),
                     languageLarge.mFont.get());
 
     {
@@ -162,7 +162,7 @@ TEST_F(LanguageSupportTest, TheSystemFontsOfTheRetryAddNothing)
     TestFont languageMedium(24, {0x3042}), languageLarge(32, {0x3042});
     const std::array<ImageFont*, 4> game = {small.mFont.get(), smallPlus.mFont.get(), medium.mFont.get(),
                                             mediumPlus.mFont.get()};
-    FontSlots slots({game[0], game[1], game[2], game[3]}, 947, languageMedium.mFont.get(),
+    FontSlots slots({game[0], game[1], game[2], game[3]}, FONT_JA_ARIAL_MEDIUM_ID, languageMedium.mFont.get(),
                     languageLarge.mFont.get());
     LanguageScope japanese("ja");
     ASSERT_TRUE(mApp.NeedsOutlineRetry());

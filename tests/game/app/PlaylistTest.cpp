@@ -7,6 +7,7 @@
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/levels/LevelParser.h"
+#include "game/resources/ResourceIds.h"
 #include "tests/game/app/StartAppSupport.h"
 
 #include <algorithm>
@@ -222,8 +223,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartnerImageTest,
 
 TEST(LanguageFontTest, OnlyLanguagesWithTheirOwnFontHaveAnId)
 {
-    const std::pair<const char*, int> cases[] = {{"", -1}, {"en", -1}, {"ru", 945}, {"ja", 947},
-                                                 {"ko", 949}, {"zh", 951}, {"pt-br", -1}, {"RU", -1}};
+    // The language's own medium font (its large one follows it).
+    const std::pair<const char*, int> cases[] = {
+        {"", -1},
+        {"en", -1},
+        {"ru", FONT_RU_ARIAL_MEDIUM_ID},
+        {"ja", FONT_JA_ARIAL_MEDIUM_ID},
+        {"ko", FONT_KO_ARIAL_MEDIUM_ID},
+        {"zh", FONT_ZH_ARIAL_MEDIUM_ID},
+        {"pt-br", -1},
+        {"RU", -1},
+    };
     for (const auto& [language, id] : cases)
         EXPECT_EQ(MyApp::GetLanguageFontId(language), id) << language;
 }
