@@ -143,7 +143,7 @@ void Board::PayPowerupMoney(int value, Item* item)
 {
     mSounds->PlaySound(SOUND_MONEY_POWERUP, kSoundGap);
     int64_t amount = value;
-    if (mSettings->mMode == LEVEL_MODE_RELAX && item) {
+    if (GetCurrentLevelMode() == LEVEL_MODE_RELAX && item) {
         int kinds = 0;
         for (int k = 0; k < POWERUP_KIND_COUNT; ++k)
             if (item->mPowerupTimers[static_cast<size_t>(k)] > 0 && IsPowerupOff(k))

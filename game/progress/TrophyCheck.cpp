@@ -4,6 +4,7 @@
 #include "game/progress/TrophyMgr.h"
 
 #include "game/app/GameQueries.h"
+#include "game/app/GameTexts.h"
 #include "game/app/NumberFormats.h"
 #include "game/app/TozzleProfile.h"
 #include "game/items/ItemTypes.h"
@@ -22,7 +23,6 @@ constexpr int kChallengeStage = 12;
 constexpr int kRelaxStage = 13;
 constexpr int kModeLevels = 8;
 constexpr int kNoMedalText = 610;
-constexpr int kFirstMedalName = 611;
 constexpr int kChallengeMedalProgress = 616;
 constexpr int kRelaxMedalProgress = 617;
 constexpr int kSamplePosition = 42;
@@ -118,7 +118,7 @@ bool TrophyMgr::CheckChallengeMedal(TrophyInfo& trophy, TozzleProfile& profile)
     const int medal = MedalOfLevel(mChallengeFirstLevel, trophy.mParam, profile.GetChallengeBest(trophy.mParam + 1));
     if (medal >= trophy.mCount)
         return true;
-    trophy.mProgress = Format(kChallengeMedalProgress, GetText(medal < 0 ? kNoMedalText : kFirstMedalName + medal));
+    trophy.mProgress = Format(kChallengeMedalProgress, medal < 0 ? GetText(kNoMedalText) : GetMedalName(medal));
     return false;
 }
 
@@ -129,7 +129,7 @@ bool TrophyMgr::CheckRelaxMedal(TrophyInfo& trophy, TozzleProfile& profile)
     const int medal = inTable ? MedalOfLevel(mRelaxFirstLevel, trophy.mParam, money) : -1;
     if (medal == 2)
         return true;
-    trophy.mProgress = Format(kRelaxMedalProgress, GetText(medal < 0 ? kNoMedalText : kFirstMedalName + medal));
+    trophy.mProgress = Format(kRelaxMedalProgress, medal < 0 ? GetText(kNoMedalText) : GetMedalName(medal));
     return false;
 }
 

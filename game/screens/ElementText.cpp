@@ -2,6 +2,7 @@
 
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
+#include "game/app/GameQueries.h"
 
 namespace Kova {
 
@@ -24,15 +25,16 @@ void Element_Text::Draw(Graphics& g)
 
 Rect Element_Text::GetRect()
 {
-    if (!mFont)
+    Font* font = mFont ? GetScaledFont(mFont, mScale, 0) : nullptr;
+    if (!font)
         return Rect(mX, mY, 0, 0);
     if (!mOwnLine)
-        return Rect(mX, mY - mFont->GetAscent(), mFont->StringWidth(mText), mFont->GetHeight() + mLineOffset);
+        return Rect(mX, mY - font->GetAscent(), font->StringWidth(mText), font->GetHeight() + mLineOffset);
     if (mWrapWidth <= 0)
         return Rect(0, 0, 0, 0);
     Graphics measure;
-    measure.SetFont(mFont);
-    const int height = measure.MeasureWrappedHeight(mWrapWidth, mText, mFont->GetLineSpacing());
+    measure.SetFont(font);
+    const int height = measure.MeasureWrappedHeight(mWrapWidth, mText, font->GetLineSpacing());
     return Rect(mX, mY, mWrapWidth, height + mLineOffset);
 }
 

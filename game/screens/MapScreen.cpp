@@ -275,6 +275,7 @@ void MapScreen::PlaceDialog()
     const int y = known ? kY[stage - 1] : 425;
     mDialog->Move(std::clamp(x, kFrame, std::max(kFrame, kScreenWidth - kFrame - mDialog->mWidth)),
                   std::clamp(y, kFrame, std::max(kFrame, kScreenHeight - kFrame - mDialog->mHeight)));
+    EmptyDialogHook(mDialog.get(), mDialog->mX, mDialog->mY, mDialog->mWidth, mDialog->mHeight);
 }
 
 void MapScreen::StepSelection(int delta, bool raise)
