@@ -1183,13 +1183,12 @@ void Pizza(cairo_t* cr, const Box& b, Dice& d, int stage, const std::string& top
         Speckle(cr, cx, cy - b.h * 0.05, rx * 0.7, ry * 0.6, 8, b.w * 0.02, Hex(0xC07A30), d);
 }
 
-// How a slice of cake or pie reads: the colour of its cut face and of its
-// top, a crust along its bottom, a stripe through the cake, a pie's lattice.
+// How a slice of cake reads: the colour of its cut face and of its top, a
+// crust along its bottom, a stripe through the cake.
 struct SliceLook {
     Rgb side, top;
-    Rgb base{-1, 0, 0};    // a crust band along the bottom of the cut face
-    Rgb layer{-1, 0, 0};   // a stripe of filling or frosting through the cake
-    Rgb lattice{-1, 0, 0}; // a pie's crust strips over its filling
+    Rgb base{-1, 0, 0};  // a crust band along the bottom of the cut face
+    Rgb layer{-1, 0, 0}; // a stripe of filling or frosting through the cake
 };
 
 // Fills the part of the slice's cut face between two heights above its bottom edge.
@@ -1241,41 +1240,86 @@ void CakeSlice(cairo_t* cr, const Box& b, const SliceLook& look)
         cairo_close_path(p);
     };
     FoodBody(cr, topFace, look.top, 0);
-    if (look.lattice.r < 0)
-        return;
-    // Crust strips crossing both ways over the filling, the rim of crust round the back.
+}
+
+// A slice of pie is a wedge, not a block: its point towards the left, the
+// crimped rim of crust round its curved back, a lattice over its filling on
+// top and the filling showing on the cut face over a bottom crust. Its
+// outline alone tells it from a bowl of soup of the filling's colour.
+void PieSlice(cairo_t* cr, const Box& b, const Rgb& filling)
+{
+    const Rgb crust = Hex(0xD8964A);
+    // The point, the rim's back and front ends and the two handles of its curve.
+    const double tx = b.x + b.w * 0.05, ty = b.y + b.h * 0.54;
+    const double ax = b.x + b.w * 0.5, ay = b.y + b.h * 0.16;
+    const double bx = b.x + b.w * 0.86, by = b.y + b.h * 0.5;
+    const double c1x = b.x + b.w * 0.76, c1y = b.y + b.h * 0.1;
+    const double c2x = b.x + b.w * 0.92, c2y = b.y + b.h * 0.28;
+    const double thick = b.h * 0.32;
+    auto rim = [=](cairo_t* p, double down) {
+        cairo_line_to(p, ax, ay + down);
+        cairo_curve_to(p, c1x, c1y + down, c2x, c2y + down, bx, by + down);
+    };
+    auto wall = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        rim(p, 0);
+        cairo_line_to(p, bx, by + thick);
+        cairo_curve_to(p, c2x, c2y + thick, c1x, c1y + thick, ax, ay + thick);
+        cairo_close_path(p);
+    };
+    PlainPath(cr, wall, Shade(crust, -0.15));
+    auto cut = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, tx, ty);
+        cairo_line_to(p, bx, by);
+        cairo_line_to(p, bx, by + thick);
+        cairo_line_to(p, tx, ty + thick);
+        cairo_close_path(p);
+    };
+    PlainPath(cr, cut, filling);
+    const double edge[3][2] = {{tx, ty + thick}, {(tx + bx) / 2, (ty + by) / 2 + thick}, {bx, by + thick}};
+    SliceBand(cr, cut, edge, -2, b.h * 0.1, crust);
+    Stroke(cr, cut, Shade(filling, -0.6), kFoodLine);
+    auto topFace = [=](cairo_t* p) {
+        cairo_new_sub_path(p);
+        cairo_move_to(p, tx, ty);
+        rim(p, 0);
+        cairo_close_path(p);
+    };
+    FoodBody(cr, topFace, filling, 0);
+    // Crust strips across the filling, parallel to each cut edge.
     cairo_save(cr);
     cairo_new_path(cr);
     topFace(cr);
     cairo_clip(cr);
-    // The top face is the corner (x0, mid) plus s * u plus t * v.
-    const double ux = b.x + b.w * 0.45 - x0, uy = top - mid, vx = tip - x0, vy = b.h * 0.12;
     auto strips = [=](cairo_t* p) {
         for (int i = 1; i <= 2; ++i) {
             const double k = i / 3.0;
-            cairo_move_to(p, x0 + k * vx - 0.1 * ux, mid + k * vy - 0.1 * uy);
-            cairo_line_to(p, x0 + k * vx + 1.1 * ux, mid + k * vy + 1.1 * uy);
-            cairo_move_to(p, x0 + k * ux - 0.1 * vx, mid + k * uy - 0.1 * vy);
-            cairo_line_to(p, x0 + k * ux + 1.1 * vx, mid + k * uy + 1.1 * vy);
+            cairo_move_to(p, tx + k * (ax - tx), ty + k * (ay - ty));
+            cairo_line_to(p, bx + k * (ax - tx), by + k * (ay - ty));
+            cairo_move_to(p, tx + k * (bx - tx), ty + k * (by - ty));
+            cairo_line_to(p, ax + k * (bx - tx), ay + k * (by - ty));
         }
     };
-    // Broad strips: the top of a pie reads as golden crust, not as its
-    // filling, which a bowl of soup of the same colour would show.
-    Stroke(cr, strips, Shade(look.lattice, -0.5), b.h * 0.1 + 1.4);
-    Stroke(cr, strips, look.lattice, b.h * 0.1);
+    Stroke(cr, strips, Shade(crust, -0.5), b.h * 0.06 + 1.4);
+    Stroke(cr, strips, crust, b.h * 0.06);
     cairo_restore(cr);
-    Stroke(cr, topFace, Shade(look.lattice, -0.55), kFoodLine);
-}
-
-// A slice of pie: its filling on the cut face over a band of crust, and a
-// lattice of crust over the filling on top.
-SliceLook PieLook(const Rgb& filling)
-{
-    const Rgb crust = Hex(0xD8964A);
-    SliceLook look{filling, filling};
-    look.base = crust;
-    look.lattice = crust;
-    return look;
+    Stroke(cr, topFace, Shade(crust, -0.55), kFoodLine);
+    // The rim: a roll of crust pinched into scallops along the curve.
+    auto roll = [=](cairo_t* p) {
+        cairo_move_to(p, ax, ay);
+        rim(p, 0);
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Stroke(cr, roll, Shade(crust, -0.55), b.h * 0.14 + 2 * kFoodLine);
+    Stroke(cr, roll, crust, b.h * 0.14);
+    for (int i = 0; i <= 6; ++i) {
+        const double t = i / 6.0, u = 1 - t;
+        const double x = u * u * u * ax + 3 * u * u * t * c1x + 3 * u * t * t * c2x + t * t * t * bx;
+        const double y = u * u * u * ay + 3 * u * u * t * c1y + 3 * u * t * t * c2y + t * t * t * by;
+        FoodBody(
+            cr, [=](cairo_t* p) { Ellipse(p, x, y, b.h * 0.085, b.h * 0.08); }, crust, 0);
+    }
 }
 
 // A little piped carrot with its green top, the carrot cake's sign.
@@ -2090,8 +2134,8 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
         s["pizzaraw_" + top] = [top](cairo_t* c, const Box& b, Dice& d) { Pizza(c, b, d, 2, top, false); };
     }
     // Apple pie: pale apple filling under a lattice; cherry pie the same in red.
-    s["applepie"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, PieLook(Hex(0xF4DA70))); };
-    s["cherrypie"] = [](cairo_t* c, const Box& b, Dice&) { CakeSlice(c, b, PieLook(Hex(0xC82040))); };
+    s["applepie"] = [](cairo_t* c, const Box& b, Dice&) { PieSlice(c, b, Hex(0xF4DA70)); };
+    s["cherrypie"] = [](cairo_t* c, const Box& b, Dice&) { PieSlice(c, b, Hex(0xC82040)); };
     // Carrot cake: dark spiced sponge under white frosting with a carrot on top.
     s["carrotcake"] = [](cairo_t* c, const Box& b, Dice&) {
         SliceLook look{Hex(0xA45A26), Hex(0xFFF6E8)};

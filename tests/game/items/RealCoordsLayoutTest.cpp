@@ -100,4 +100,27 @@ TEST(RealCoordsLayoutTest, TwoWafflesShowAsTwoAndSugarLiesOnTheTopOne)
 #endif
 }
 
+// A plate of two pancake stacks shows both stacks side by side, never one
+// taller stack; syrup poured on them shows as a syrup pancake laid on the top
+// one, never as a third stack beside them.
+TEST(RealCoordsLayoutTest, TwoPancakeStacksShowAsTwoAndSyrupLiesOnTheTopOne)
+{
+#ifndef PELMORRA_TEST_DATA_DIR
+    GTEST_SKIP() << "this build makes no game data";
+#else
+    KovaTest::ScopedCoords coords(GameCoordsText());
+    RefHandle<ComplexItem> plate = MakeDish(ITEM_Breakfast);
+    ASSERT_EQ(AddAll(*plate, {ITEM_PlateEntreeSmall, ITEM_Pancake, ITEM_Pancake}), "AAA");
+    const std::vector<Point> stacks = OriginsOf(*plate, ITEM_Pancake);
+    ASSERT_EQ(stacks.size(), 2u);
+    EXPECT_GE(std::abs(stacks[1].mX - stacks[0].mX), 16) << "the second stack hides the first";
+    ASSERT_EQ(AddAll(*plate, {ITEM_Syrup}), "A");
+    EXPECT_EQ(OriginsOf(*plate, ITEM_Pancake), stacks) << "syrup moved the stacks";
+    const std::vector<Point> syrup = OriginsOf(*plate, ITEM_Syrup_Pancake);
+    ASSERT_EQ(syrup.size(), 1u);
+    EXPECT_EQ(syrup[0].mX, stacks[1].mX);
+    EXPECT_LT(syrup[0].mY, stacks[1].mY) << "the syrup pancake lies under the top stack";
+#endif
+}
+
 } // namespace
