@@ -1563,6 +1563,20 @@ TEST_F(TutorialLessonTest, ToasterLessonStaysInStepWhenTheOtherBatterIsClicked)
     EXPECT_NE(std::find(log.begin(), log.end(), 51), log.end()) << "the lesson's last step";
 }
 
+// Steps 39 to 43 of the toaster lesson: the second customer's first batter in the hand.
+void ReachToasterSwap(KovaTest::LessonPlayer& p)
+{
+    TutorialMgr2& t = p.Tutorial();
+    CookFirstItem(p, 39, "toaster");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(42));
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    ASSERT_TRUE(p.WaitForStep(43));
+}
+
 // A newcomer at step 45 takes the plate onto the first golden waffle before the other batter went
 // in: the toaster is empty. The bubble asks for the plate to go on the work table and the batter
 // in, and the plate moves on once both waffles are on it; the last
@@ -1578,14 +1592,7 @@ TEST_F(TutorialLessonTest, ToasterLessonWaitsOnlyForWhatIsComing)
         if (std::string why = reach.WhyStranded(); !why.empty())
             stranded.push_back(std::to_string(step) + ": " + why);
     };
-    CookFirstItem(p, 39, "toaster");
-    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
-    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
-    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
-    p.DropOnCustomer();
-    ASSERT_TRUE(p.WaitForStep(42));
-    ASSERT_TRUE(p.Take("belt", t.mRawType));
-    ASSERT_TRUE(p.WaitForStep(43));
+    ASSERT_NO_FATAL_FAILURE(ReachToasterSwap(p)) << p.Describe();
     ASSERT_TRUE(p.DropOnItem("belt", t.mRawType));
     ASSERT_TRUE(p.WaitForStep(44));
     p.DropOn("toaster");
@@ -1640,19 +1647,6 @@ TEST_F(TutorialLessonTest, TheLastCustomerIsServedByTheRightClickTaught)
 
 // --- What a newcomer tries first, taken where it cannot break the next step ---
 
-// Steps 39 to 43 of the toaster lesson: the second customer's first batter in the hand.
-void ReachToasterSwap(KovaTest::LessonPlayer& p)
-{
-    TutorialMgr2& t = p.Tutorial();
-    CookFirstItem(p, 39, "toaster");
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
-    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
-    p.DropOnCustomer();
-    ASSERT_TRUE(p.WaitForStep(42));
-    ASSERT_TRUE(p.Take("belt", t.mRawType));
-    ASSERT_TRUE(p.WaitForStep(43));
-}
 
 // "Put it in the toaster" is what the toaster lesson teaches: holding the first batter for two
 // waffles, the toaster takes it at once, the swap on the belt being only a way to change batters.
