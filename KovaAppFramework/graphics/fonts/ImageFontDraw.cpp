@@ -52,6 +52,9 @@ std::recursive_mutex gFontDrawMutex;
 GlyphEntry gGlyphQueue[kQueueSize + 1];
 Bucket gOrderBuckets[kBucketCount];
 int gQueued = 0;
+// Glyph images of the text laid out so far, shown or culled: the 4096 cap
+// counts them all, so a text is cut where it would be cut without culling.
+int gLaidOut = 0;
 
 // The clip in the text's own coordinates, widened by a margin that covers
 // the rounding of positions, the fractional offset of sub-pixel drawing and
@@ -134,12 +137,15 @@ int GreatestReach(const std::list<ActiveFontLayer>& layers)
 }
 
 // Where the pen goes after a character whose glyphs all lie left of the
-// clip: the step of QueueGlyphs for layers at their own size, nothing queued.
-int StepPast(const std::list<ActiveFontLayer>& layers, int pen, uint16_t mapped, uint16_t previous)
+// clip: the step of QueueGlyphs for layers at their own size, nothing queued;
+// images counts the glyphs with a picture.
+int StepPast(const std::list<ActiveFontLayer>& layers, int pen, uint16_t mapped, uint16_t previous, int& images)
 {
     int next = pen;
+    images = 0;
     for (const ActiveFontLayer& entry : layers) {
         const CharData& glyph = entry.mBaseLayer->GetCharData(mapped);
+        images += glyph.mImageRect.mWidth >= 1 ? 1 : 0;
         const int start = previous != 0 ? pen + entry.mSpacing + glyph.GetKerningOffset(previous) : pen;
         next = std::max(next, start + glyph.mWidth);
     }
@@ -167,6 +173,7 @@ struct GlyphPlaceTable {
         bool mAlike = false; // every layer kerns it alike; else it is laid out layer by layer
         int mFirst = 0;      // as the first character: the widest advance
         int mAfter = 0;      // after another, before kerning: the widest advance with spacing
+        int mImages = 0;     // layers whose glyph has a picture
         uint16_t mKerningFirst = 0, mKerningCount = 0;
         uint32_t mKerningAt = 0; // where its kerning starts in mKerning
     };
@@ -227,8 +234,10 @@ void MakeStep(GlyphPlaceTable& table, const std::list<ActiveFontLayer>& layers, 
     step.mAlike = !layers.empty();
     step.mFirst = 0;
     step.mAfter = INT_MIN / 2;
+    step.mImages = 0;
     for (const ActiveFontLayer& entry : layers) {
         const CharData& glyph = entry.mBaseLayer->GetCharData(code);
+        step.mImages += glyph.mImageRect.mWidth >= 1 ? 1 : 0;
         step.mFirst = std::max(step.mFirst, int(glyph.mWidth));
         step.mAfter = std::max(step.mAfter, entry.mSpacing + glyph.mWidth);
         // Kerning tables longer than a byte's codes are stepped layer by layer.
@@ -472,6 +481,7 @@ void ImageFont::DrawString(Graphics& g, int x, int y, const DualString& text, co
         for (int i = lo; i <= hi; ++i)
             gOrderBuckets[i] = Bucket();
         gQueued = 0;
+        gLaidOut = 0;
         QueueGlyphs(x, y, text);
         if (run)
             KeepRun(*run, gRunKey, text, lo, hi, known && gQueued <= kKeptGlyphsMost);
@@ -508,8 +518,9 @@ bool QueuePlaced(const GlyphPlaceTable& table, const std::list<ActiveFontLayer>&
         const int start = previous != 0 ? pen + entry.mSpacing + k : pen;
         next = std::max(next, start + place->mWidth);
         if (place->mSrc.mWidth >= 1) {
-            if (gQueued >= kQueueSize)
+            if (gLaidOut >= kQueueSize)
                 return false;
+            ++gLaidOut;
             GlyphEntry& e = gGlyphQueue[gQueued]; // queued only if it shows
             e.mImage = entry.GetImage();
             e.mX = float(start + place->mX);
@@ -560,8 +571,9 @@ bool QueueLayered(const ImageFont& font, int& pen, int y, uint16_t mapped, uint1
                 src = entry.mScaledCharRects[size_t(index)];
         }
         if (src.mWidth >= 1) {
-            if (gQueued >= kQueueSize)
+            if (gLaidOut >= kQueueSize)
                 return false;
+            ++gLaidOut;
             e.mImage = entry.GetImage();
             e.mColor = entry.mDrawColor;
             e.mDrawMode = entry.mDrawMode;
@@ -610,7 +622,17 @@ void ImageFont::QueueGlyphs(int x, int y, const DualString& text)
         const uint16_t mapped = MapChar(CodeAt(bytes, wide, c));
         const bool tabled = table && mapped < GlyphPlaceTable::kChars && table->mSteps[mapped].mAlike;
         if (reach != INT_MAX && float(pen + reach) < gCull.mLeft) {
-            pen = tabled ? pen + table->StepOf(mapped, previous) : StepPast(mActiveLayerList, pen, mapped, previous);
+            int images = 0;
+            if (tabled) {
+                pen += table->StepOf(mapped, previous);
+                images = table->mSteps[mapped].mImages;
+            } else {
+                pen = StepPast(mActiveLayerList, pen, mapped, previous, images);
+            }
+            // Its glyph images count toward the cap as if they were queued.
+            gLaidOut += images;
+            if (gLaidOut > kQueueSize)
+                break;
             previous = mapped;
             continue;
         }

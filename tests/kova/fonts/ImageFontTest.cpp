@@ -391,6 +391,46 @@ TEST(ImageFontDraw, TextPastTheRightEdgeIsCutNotLost)
     EXPECT_EQ(draw(90), draw(600));
 }
 
+// A text is cut after 4096 glyph images, counted whether or not they lie in
+// the clip: glyphs left of the clip are skipped without being queued, yet a
+// text whose first 4096 pictures lie there shows nothing of the rest. Three
+// ways past the clip: from the font's table (narrow text), glyph by glyph (a
+// character of a sorted table) and scaled (culled after layout).
+TEST(ImageFontDraw, GlyphCapCountsGlyphsOutsideTheClip)
+{
+    struct Case {
+        const char* mName;
+        bool mWide;
+        float mScale;
+    };
+    for (const Case& c : {Case{"table", false, 1.0f}, Case{"sorted", true, 1.0f}, Case{"scaled", false, 1.5f}}) {
+        SCOPED_TRACE(c.mName);
+        MemoryFont f;
+        const uint16_t code = c.mWide ? 0x416 : 'a';
+        if (c.mWide) {
+            CharData& g = f.Main().GetOrCreateCharData(code);
+            g.mWidth = 10;
+            g.mImageRect = Rect(0, 0, 4, 8);
+        }
+        f.mFont->SetScale(c.mScale);
+        const int step = f.mFont->CharWidthKern(code, code);
+        ASSERT_GT(step, 0);
+        MemoryImage dest;
+        dest.Create(40, 16);
+        Graphics g(&dest);
+        auto drawn = [&](int count) {
+            std::fill(dest.GetBits(), dest.GetBits() + 40 * 16, 0u);
+            // The first `count` glyphs end left of the clip, the next four lie in it
+            // (the pen stays at or right of 0, where a scaled step is whole).
+            g.mOffsetX = float(-step * count);
+            f.mFont->DrawString(g, 0, 8, DualString(count + 4, code), Color::White, g.mClip);
+            return std::count(dest.GetBits(), dest.GetBits() + 40 * 16, 0u) != 40 * 16;
+        };
+        EXPECT_TRUE(drawn(4092));  // 4096 images: all of them drawn
+        EXPECT_FALSE(drawn(4096)); // the four in the clip are images 4097 to 4100
+    }
+}
+
 // A text drawn again unchanged is drawn from its kept glyphs; after any
 // change that moves, recolours or removes glyphs it must be laid out again.
 // Each case draws the text twice, makes its change and draws it twice
