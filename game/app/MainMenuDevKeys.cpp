@@ -196,8 +196,10 @@ void MainMenu::StartTestLevel()
     if (!profile || level < 0)
         return;
     profile->mPlayLevel = level;
-    // The board's level choice comes with the board's developer part.
     mApp->StartBoard();
+    // The developer picks among the Test levels from the board's level list.
+    if (auto* board = dynamic_cast<Board*>(mApp->mBoard))
+        board->ShowLevelSelectDialog();
 }
 
 void MainMenu::AddDevDialog(Dialog* dialog)

@@ -4,6 +4,7 @@
 // the software background cache, and the developer keys.
 
 #include "game/app/MySimpleOptionsDialog.h"
+#include "game/board/Board.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/progress/TrophyMgr.h"
@@ -415,6 +416,17 @@ TEST_F(MenuDevKeysTest, CheatKeysReplaceTheCreditsWord)
     ASSERT_NE(credits, nullptr);
     ASSERT_FALSE(credits->mEntries.empty());
     EXPECT_EQ(credits->mEntries.front()->mY, 0) << "the roll starts with the cast";
+}
+
+TEST_F(MenuDevKeysTest, TestLevelKeyOpensTheBoardsLevelList)
+{
+    TypeText(*mApp, "l");
+    auto* board = dynamic_cast<Board*>(mApp->mBoard);
+    ASSERT_NE(board, nullptr) << "the first Test level starts at once";
+    EXPECT_EQ(mProfile->mPlayLevel, mApp->GetLevelParser()->GetFirstLevelOfMode(LEVEL_MODE_TEST));
+    Dialog* list = mApp->GetDialog(0);
+    ASSERT_NE(list, nullptr) << "the level list opens over it";
+    EXPECT_EQ(list->mTitle, DualString("Select Level"));
 }
 
 TEST_F(MenuDevKeysTest, UnlockAllOpensEverything)
