@@ -36,9 +36,10 @@ constexpr uint16_t Ctrl(char letter)
 }
 
 constexpr int kXPromoDialogId = 20;
-/// The image ids that the reload key rebuilds.
-constexpr ResourceId kFirstReloadImage = 110;
-constexpr ResourceId kLastReloadImage = 927;
+/// The image ids that the reload key rebuilds (the Part's 110 to 927, named
+/// because the table here holds three more images before the last).
+constexpr ResourceId kFirstReloadImage = IMAGE_TOZZLETRON_LEFT_ID;
+constexpr ResourceId kLastReloadImage = IMAGE_LS_BACKGROUND3B_ID;
 /// The level every unlock sets.
 constexpr int kUnlockLevel = 120;
 
