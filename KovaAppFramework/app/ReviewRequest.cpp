@@ -26,11 +26,7 @@ int gReferenceHeight = 0;
 
 bool Q7AppSettingsStore::ReadBool(const std::string& name, bool& value)
 {
-    int stored = 0;
-    if (!mApp.ReadRegistryInt(name, stored))
-        return false;
-    value = stored != 0;
-    return true;
+    return mApp.ReadRegistryBool(name, value);
 }
 
 bool Q7AppSettingsStore::ReadInt(const std::string& name, int& value)

@@ -109,6 +109,14 @@ public:
     virtual void SetPressed(bool pressed) { mPressed = pressed; }
     /// Draws the text centred across the widget with its baseline at y; answers the text's box.
     virtual Rect DrawCenteredLine(Graphics* g, int y, const DualString& text);
+    /// The same line over its shadow: the text in shadowColor moved by shadowOffset, then in
+    /// textColor (left set); answers the box of both.
+    virtual Rect DrawCenteredLine(Graphics* g, int y, const DualString& text, const Color& textColor,
+                                  const Color& shadowColor, const Point& shadowOffset);
+    /// Graphics::DrawStringJustified (colour codes per WidgetColorCodesDefault, a code's end restoring
+    /// the current colour); answers the width drawn or measured.
+    virtual int DrawStringJustified(Graphics* g, const DualString& text, int x, int y, int width, int justification,
+                                    bool draw, int first, int length);
     /// Word-wraps the text into the area (colour codes per WidgetColorCodesDefault); answers the height.
     virtual int DrawWordWrapped(Graphics* g, const Rect& area, const DualString& text, int lineSpacing,
                                 int justification);

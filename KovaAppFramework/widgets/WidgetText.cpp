@@ -1,5 +1,8 @@
 // The text and number helpers that screens and dialogs share.
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/graphics/fonts/Font.h"
@@ -34,6 +37,29 @@ Rect Widget::DrawCenteredLine(Graphics* g, int y, const DualString& text)
     const int x = (mWidth - w) / 2;
     g->DrawString(text, x, y);
     return font ? Rect(x, y - font->GetAscent(), w, font->GetHeight()) : Rect(x, y, w, 0);
+}
+
+Rect Widget::DrawCenteredLine(Graphics* g, int y, const DualString& text, const Color& textColor,
+                              const Color& shadowColor, const Point& shadowOffset)
+{
+    Font* font = g->GetFont();
+    const int w = g->StringWidth(text);
+    const int x = (mWidth - w) / 2;
+    g->SetColor(shadowColor);
+    g->DrawString(text, x + shadowOffset.mX, y + shadowOffset.mY);
+    g->SetColor(textColor);
+    g->DrawString(text, x, y);
+    const int ascent = font ? font->GetAscent() : 0;
+    const int height = font ? font->GetHeight() : 0;
+    return Rect(x + std::min(shadowOffset.mX, 0), y - ascent + std::min(shadowOffset.mY, 0),
+                w + std::abs(shadowOffset.mX), height + std::abs(shadowOffset.mY));
+}
+
+int Widget::DrawStringJustified(Graphics* g, const DualString& text, int x, int y, int width, int justification,
+                                bool draw, int first, int length)
+{
+    ColorCodeScope scope(g);
+    return g->DrawStringJustified(text, x, y, width, justification, draw, first, length, -1);
 }
 
 int Widget::DrawWordWrapped(Graphics* g, const Rect& area, const DualString& text, int lineSpacing, int justification)

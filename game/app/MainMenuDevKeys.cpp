@@ -36,9 +36,10 @@ constexpr uint16_t Ctrl(char letter)
 }
 
 constexpr int kXPromoDialogId = 20;
-/// The image ids that the reload key rebuilds.
-constexpr ResourceId kFirstReloadImage = 110;
-constexpr ResourceId kLastReloadImage = 927;
+/// The image ids that the reload key rebuilds (the Part's 110 to 927, named
+/// because the table here holds three more images before the last).
+constexpr ResourceId kFirstReloadImage = IMAGE_TOZZLETRON_LEFT_ID;
+constexpr ResourceId kLastReloadImage = IMAGE_LS_BACKGROUND3B_ID;
 /// The level every unlock sets.
 constexpr int kUnlockLevel = 120;
 
@@ -196,8 +197,10 @@ void MainMenu::StartTestLevel()
     if (!profile || level < 0)
         return;
     profile->mPlayLevel = level;
-    // The board's level choice comes with the board's developer part.
     mApp->StartBoard();
+    // The developer picks among the Test levels from the board's level list.
+    if (auto* board = dynamic_cast<Board*>(mApp->mBoard))
+        board->ShowLevelSelectDialog();
 }
 
 void MainMenu::AddDevDialog(Dialog* dialog)

@@ -88,10 +88,14 @@ void ButtonWidget::SetPressed(bool pressed)
     Widget::SetPressed(pressed);
 }
 
-void ButtonWidget::StartPress(int clickCount)
+void ButtonWidget::PlayClickSound()
 {
     if (mClickSound >= 0)
         GetWidgetHost().PlaySample(mClickSound);
+}
+
+void ButtonWidget::StartPress(int clickCount)
+{
     mRepeatCount = 0;
     mButtonListener->ButtonDown(mId, clickCount);
     mRepeatCountdown = mRepeatDelay != 0 ? mRepeatDelay : mRepeatInterval;
@@ -102,6 +106,7 @@ void ButtonWidget::MouseDown(int /*x*/, int /*y*/, int button, int clickCount)
 {
     if (mLeftButtonOnly && button != 0)
         return;
+    PlayClickSound();
     StartPress(clickCount);
 }
 
@@ -163,6 +168,8 @@ void ButtonWidget::TouchBegan(int index, int /*x*/, int /*y*/)
     }
     mPressed = true;
     mHovered = true;
+    // The click is heard as the finger lands, before the hover is told.
+    PlayClickSound();
     mButtonListener->ButtonHoverEnter(mId);
     StartPress(1);
 }

@@ -99,7 +99,9 @@ protected:
     void EnsureFont(int pointSize, bool bold);
     /// The hover look needs a redraw (pressed, a hovered visual or different label colours).
     bool HoverChangesLook();
-    /// Plays the click sound, reports the press and restarts the repeat countdown.
+    /// Plays the click sound when the button has one.
+    void PlayClickSound();
+    /// Reports the press and restarts the repeat countdown.
     void StartPress(int clickCount);
     /// The label colour of the plain button for the current state.
     Color LabelColor();

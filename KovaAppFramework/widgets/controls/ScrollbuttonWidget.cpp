@@ -6,9 +6,7 @@ namespace Kova {
 
 bool ScrollbuttonWidget::PointsBack() const
 {
-    if (mArrowDirection == 0)
-        return mId == 0;
-    return mArrowDirection == 1 || mArrowDirection == 3;
+    return mId == 0 || mArrowDirection == 1 || mArrowDirection == 3;
 }
 
 void ScrollbuttonWidget::Draw(Graphics* g)

@@ -13,7 +13,8 @@ public:
     void Draw(Graphics* g) override;
 
     bool mHorizontal = false;
-    /// 0 by the button id (0 points back), 1 up, 2 down, 3 left, 4 right.
+    /// 0 by the button id, 1 up, 2 down, 3 left, 4 right; the button with id 0
+    /// points back (up or left) whatever its direction.
     int mArrowDirection = 0;
 
 private:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
 #include "KovaAppFramework/widgets/touch/TouchClock.h"
@@ -114,6 +115,23 @@ void TouchScrollWidget::Update()
         if (std::fabs(mVelocity) < kGlideStop || !ScrollBy(mVelocity))
             mVelocity = 0.0f;
     }
+}
+
+void TouchScrollWidget::Draw(Graphics* g)
+{
+    const bool moving = (mTouchIndex >= 0 && mMoved) || mVelocity != 0.0f;
+    if (!mShowIndicator || !mList || !moving)
+        return;
+    const int lines = mList->GetLineCount();
+    if (lines < 1)
+        return;
+    const int page = static_cast<int>(mList->mPageSize);
+    const int barHeight = mHeight * page / lines;
+    const int range = lines - page;
+    if (barHeight <= 0 || range <= 0)
+        return;
+    g->SetColor(Color(0, 0, 0, 80));
+    g->FillRect(mWidth - 10, static_cast<int>((mHeight - barHeight) * mList->mPosition / range), 8, barHeight);
 }
 
 void TouchScrollWidget::ComputeFlickVelocity()

@@ -31,6 +31,9 @@ public:
     using Widget::MouseUp;
     void TouchEvent(int type, int index, int x, int y) override;
     void Update() override;
+    /// With mShowIndicator over a list: a bar at the right edge that shows
+    /// where the lines stand, while a drag has moved them or they glide.
+    void Draw(Graphics* g) override;
     void MouseDown(int x, int y, int clickCount) override;
     void MouseUp(int x, int y, int clickCount) override;
     void MouseDrag(int x, int y) override;

@@ -4,9 +4,11 @@
 // the software background cache, and the developer keys.
 
 #include "game/app/MySimpleOptionsDialog.h"
+#include "game/board/Board.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
 #include "game/progress/TrophyMgr.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/controls/EditWidget.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -415,6 +418,35 @@ TEST_F(MenuDevKeysTest, CheatKeysReplaceTheCreditsWord)
     ASSERT_NE(credits, nullptr);
     ASSERT_FALSE(credits->mEntries.empty());
     EXPECT_EQ(credits->mEntries.front()->mY, 0) << "the roll starts with the cast";
+}
+
+TEST_F(MenuDevKeysTest, TestLevelKeyOpensTheBoardsLevelList)
+{
+    TypeText(*mApp, "l");
+    auto* board = dynamic_cast<Board*>(mApp->mBoard);
+    ASSERT_NE(board, nullptr) << "the first Test level starts at once";
+    EXPECT_EQ(mProfile->mPlayLevel, mApp->GetLevelParser()->GetFirstLevelOfMode(LEVEL_MODE_TEST));
+    Dialog* list = mApp->GetDialog(0);
+    ASSERT_NE(list, nullptr) << "the level list opens over it";
+    EXPECT_EQ(list->mTitle, DualString("Select Level"));
+}
+
+TEST_F(MenuDevKeysTest, ReloadKeyPurgesEveryImageToTheLastLevelScreenBackground)
+{
+    // The reload key runs from the Tozzletron's left side to the last of the
+    // level screen's backgrounds, whatever ids the table gives them.
+    const ResourceId ids[] = {IMAGE_TOZZLETRON_LEFT_ID, IMAGE_LS_BACKGROUND1A_ID, IMAGE_LS_BACKGROUND2B_ID,
+                              IMAGE_LS_BACKGROUND3A_ID, IMAGE_LS_BACKGROUND3B_ID};
+    std::vector<std::pair<MemoryImage*, int>> before;
+    for (ResourceId id : ids)
+    {
+        auto* image = dynamic_cast<MemoryImage*>(ResourceIds::LoadImageById(*mApp->mResourceManager, id));
+        ASSERT_NE(image, nullptr) << id;
+        before.emplace_back(image, image->mBitsChangedCount);
+    }
+    TypeText(*mApp, "Q");
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_GT(before[i].first->mBitsChangedCount, before[i].second) << "purged: id " << ids[i];
 }
 
 TEST_F(MenuDevKeysTest, UnlockAllOpensEverything)

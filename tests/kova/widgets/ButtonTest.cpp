@@ -111,6 +111,29 @@ TEST_F(ButtonTest, ClickSoundPlaysOnEveryPressAndRepeatDoesNot)
     EXPECT_EQ(mApp.mSamples.size(), 2u);
 }
 
+TEST_F(ButtonTest, TouchPlaysTheClickBeforeTheHoverEnter)
+{
+    struct EnterLog : ButtonLog {
+        void ButtonHoverEnter(int id) override
+        {
+            mSoundsAtEnter = mSamples->size();
+            ButtonLog::ButtonHoverEnter(id);
+        }
+        const std::vector<int>* mSamples = nullptr;
+        size_t mSoundsAtEnter = 99;
+    } log;
+    log.mSamples = &mApp.mSamples;
+    ButtonWidget button(6, &log);
+    button.Resize(300, 300, 40, 20);
+    button.mClickSound = 7;
+    M().AddChild(&button);
+    M().TouchEvent(TOUCH_BEGAN, 0, 310, 310);
+    EXPECT_EQ(log.mSoundsAtEnter, 1u) << "the click sounds before the listener hears the hover";
+    EXPECT_EQ(log.mLog, "enter(6) down(6,1) ");
+    M().TouchEvent(TOUCH_ENDED, 0, 310, 310);
+    M().RemoveChild(&button);
+}
+
 TEST_F(ButtonTest, HoverMoveReportsButtonCoordinates)
 {
     Run("m 110 110;m 130 125");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/platform/KeyCode.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
 #include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"
@@ -361,6 +362,45 @@ TEST_F(ListWidgetTest, TouchScrollerDragsTheLinesWhileTheyOverflow)
     TouchScrollWidget* scroller = std::exchange(mList.mTouchScroller, nullptr);
     mList.RemoveChild(scroller);
     delete scroller;
+}
+
+// The scroller's indicator: 10 lines in a page of 4 (whole lines) of a
+// 100 px list give a 40 px bar; at line 3 of 6 it stands at (100 - 40) / 2.
+TEST_F(ListWidgetTest, ScrollerIndicatorShowsWhereTheLinesStandWhileTheyMove)
+{
+    mList.EnableTouchScroll();
+    Fill(10);
+    mList.SetPosition(3.0);
+    TouchScrollWidget* scroller = mList.mTouchScroller;
+    // The red channel of a few points of the scroller drawn over white.
+    auto red = [&](std::initializer_list<std::pair<int, int>> points) {
+        MemoryImage image;
+        image.Create(120, 100);
+        Graphics g(&image);
+        g.SetColor(Color::White);
+        g.FillRect(0, 0, 120, 100);
+        scroller->Draw(&g);
+        std::vector<uint32_t> reds;
+        for (const auto& [x, y] : points)
+            reds.push_back((image.GetBits()[y * 120 + x] >> 16) & 0xFF);
+        return reds;
+    };
+    const auto inBar = {std::pair{111, 31}, std::pair{117, 69}};
+    scroller->mVelocity = 2.0f;
+    EXPECT_EQ(red(inBar), (std::vector<uint32_t>{255, 255})) << "only when asked for";
+    scroller->mShowIndicator = true;
+    EXPECT_EQ(red({{111, 31}, {117, 69}, {109, 50}, {111, 29}, {111, 70}}),
+              (std::vector<uint32_t>{175, 175, 255, 255, 255}))
+        << "black of alpha 80, 8 px wide, 10 px from the right edge, 40 px high at y 30";
+    scroller->mVelocity = 0.0f;
+    EXPECT_EQ(red(inBar), (std::vector<uint32_t>{255, 255})) << "at rest";
+    scroller->mTouchIndex = 0;
+    scroller->mMoved = true;
+    EXPECT_EQ(red(inBar), (std::vector<uint32_t>{175, 175})) << "while a drag moves the lines";
+    scroller->mTouchIndex = -1;
+    TouchScrollWidget* owned = std::exchange(mList.mTouchScroller, nullptr);
+    mList.RemoveChild(owned);
+    delete owned;
 }
 
 TEST_F(ListWidgetTest, ADestroyedListLeavesItsScrollerToTheDeferredDeletion)

@@ -6,6 +6,7 @@
 
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/widgets/controls/ScrollbarWidget.h"
+#include "KovaAppFramework/widgets/controls/ScrollbuttonWidget.h"
 #include "tests/kova/graphics/GraphicsTestUtil.h"
 #include "tests/kova/widgets/ControlTestSupport.h"
 
@@ -223,6 +224,38 @@ TEST_F(ScrollbarTest, HorizontalBarUsesTheWidth)
     EXPECT_EQ(KovaTest::PixelAt(image, 6, 7) & 0xFFFFFFu, 0x000000u);
     EXPECT_EQ(KovaTest::PixelAt(image, 6, 8) & 0xFFFFFFu, 0xD4D4D4u);
     EXPECT_EQ(KovaTest::PixelAt(image, 9, 4) & 0xFFFFFFu, 0x000000u);
+}
+
+// The button with id 0 points back whatever direction it is given; directions 1
+// and 3 point back, 2 and 4 forward.
+TEST(ScrollbuttonTest, TheFirstButtonPointsBackWhateverItsDirection)
+{
+    struct Case {
+        int mId;
+        int mDirection;
+        bool mBack;
+    };
+    const Case cases[] = {{0, 0, true}, {1, 0, false}, {0, 2, true},  {0, 4, true},
+                          {1, 1, true}, {1, 3, true},  {1, 2, false}, {1, 4, false}};
+    for (const Case& c : cases) {
+        ScrollbuttonWidget button(c.mId, nullptr);
+        button.mArrowDirection = c.mDirection;
+        button.Resize(0, 0, 16, 16);
+        MemoryImage image;
+        image.Create(16, 16);
+        Graphics g(&image);
+        button.Draw(&g);
+        // The arrow's widest strip lies at its forward end, its one-pixel tip at the far end.
+        const bool sideways = c.mDirection == 3 || c.mDirection == 4;
+        const int wide = c.mBack ? 9 : 6;
+        const int tip = c.mBack ? 6 : 9;
+        const int wideX = sideways ? wide : 4, wideY = sideways ? 4 : wide;
+        const int tipX = sideways ? tip : 4, tipY = sideways ? 4 : tip;
+        EXPECT_EQ(KovaTest::PixelAt(image, wideX, wideY) & 0xFFFFFFu, 0x000000u)
+            << "id " << c.mId << " direction " << c.mDirection;
+        EXPECT_EQ(KovaTest::PixelAt(image, tipX, tipY) & 0xFFFFFFu, 0xD4D4D4u)
+            << "id " << c.mId << " direction " << c.mDirection;
+    }
 }
 
 } // namespace
