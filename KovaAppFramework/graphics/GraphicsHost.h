@@ -4,8 +4,11 @@
 
 namespace Kova {
 
+class Color;
 class Image;
 class MemoryImage;
+struct DRect;
+class Rect;
 
 // Pixel layout of the display: bits per pixel (16 or 32) and, per colour
 // channel, a mask, a bit count and a shift. The default is 32-bit ARGB.
@@ -58,6 +61,13 @@ public:
     virtual Image* BeginRenderToTexture(MemoryImage&, bool) { return nullptr; }
     [[nodiscard]] virtual bool NextRenderTarget() { return false; }
     virtual void EndRenderToTexture(Image*) {}
+    // Draws the source rectangle (in the image's bits) stretched to the
+    // sub-pixel destination straight through the 3D interface; false when
+    // there is none (the caller draws another way).
+    [[nodiscard]] virtual bool StretchBltF(MemoryImage&, const DRect&, const Rect&, const Color&, int, bool)
+    {
+        return false;
+    }
     // The application's screen (logical) size; 0 x 0 when there is none.
     virtual int GetScreenWidth() const { return 0; }
     virtual int GetScreenHeight() const { return 0; }

@@ -6,6 +6,7 @@
 
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 
 namespace Kova {
 
@@ -33,6 +34,16 @@ void ScaleSpan(int pos, int length, int screen, int reference, int& outPos, int&
     const double scale = double(screen) / double(reference);
     outPos = int(std::floor(pos * scale));
     outLength = int(std::floor((double(pos) + length) * scale)) - outPos;
+}
+
+// An image rectangle in the image's bits, which may have another size.
+Rect LogicalToBitsRect(const MemoryImage& image, const Rect& r)
+{
+    if (!image.HasSeparateBitsSize() || image.mWidth <= 0 || image.mHeight <= 0)
+        return r;
+    const int bw = image.GetBitsWidth(), bh = image.GetBitsHeight();
+    const int left = r.mX * bw / image.mWidth, top = r.mY * bh / image.mHeight;
+    return Rect(left, top, (r.mX + r.mWidth) * bw / image.mWidth - left, (r.mY + r.mHeight) * bh / image.mHeight - top);
 }
 
 } // namespace
@@ -424,12 +435,21 @@ void Graphics::DrawImageTiledBoxInsets(const Rect& d, Image* image, int left, in
 void Graphics::DrawImageScaledToView(Image* image, const Rect& srcRect, int x, int y, int referenceWidth,
                                      int referenceHeight)
 {
-    const GraphicsHost& host = ImageRegistry::Get().GetHost();
+    GraphicsHost& host = ImageRegistry::Get().GetHost();
     const int screenW = host.GetScreenWidth(), screenH = host.GetScreenHeight();
     if (referenceWidth <= 0 || referenceHeight <= 0 || screenW <= 0 || screenH <= 0 ||
         (screenW == referenceWidth && screenH == referenceHeight)) {
         DrawImage(image, x, y, srcRect);
         return;
+    }
+    // A hardware destination takes the exact scaled rectangle, without rounding.
+    auto* memory = dynamic_cast<MemoryImage*>(image);
+    if (mHardware && !HasTransform() && memory) {
+        const double sx = double(screenW) / referenceWidth, sy = double(screenH) / referenceHeight;
+        const DRect dest{x * sx + mOffsetX, y * sy + mOffsetY, srcRect.mWidth * sx, srcRect.mHeight * sy};
+        if (host.StretchBltF(*memory, dest, LogicalToBitsRect(*memory, srcRect), ImageColor(), mDrawMode,
+                             !mNearestStretch))
+            return;
     }
     Rect dest;
     ScaleSpan(x, srcRect.mWidth, screenW, referenceWidth, dest.mX, dest.mWidth);

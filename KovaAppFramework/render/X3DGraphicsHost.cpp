@@ -41,6 +41,16 @@ void X3DGraphicsHost::EndRenderToTexture(Image* image)
         iface->EndRenderToTexture(dynamic_cast<X3DImage*>(image));
 }
 
+bool X3DGraphicsHost::StretchBltF(MemoryImage& image, const DRect& dest, const Rect& src, const Color& color,
+                                  int drawMode, bool linearFilter)
+{
+    X3DInterfaceImpl* iface = GetInterface();
+    if (!iface)
+        return false;
+    iface->StretchBltF(&image, dest, src, color, drawMode, linearFilter);
+    return true;
+}
+
 int X3DGraphicsHost::GetSharedTextureBytes() const
 {
     return Kova::GetSharedTextureBytes();

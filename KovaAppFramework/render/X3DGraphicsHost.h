@@ -24,6 +24,8 @@ public:
     Image* BeginRenderToTexture(MemoryImage& image, bool subdivide) override;
     [[nodiscard]] bool NextRenderTarget() override;
     void EndRenderToTexture(Image* image) override;
+    [[nodiscard]] bool StretchBltF(MemoryImage& image, const DRect& dest, const Rect& src, const Color& color,
+                                   int drawMode, bool linearFilter) override;
     int GetSharedTextureBytes() const override;
 };
 

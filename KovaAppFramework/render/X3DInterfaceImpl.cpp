@@ -235,17 +235,10 @@ void X3DInterfaceImpl::AppendAsList(PrimitiveType type, const X3DVertex* v, int 
         }
         break;
     case TriangleStrip:
-        // Every other triangle of a strip turns the other way round; as
-        // OpenGL draws strips, its first two corners swap, so that every
-        // triangle of the list keeps the strip's winding. Drivers draw a
-        // quad whose two halves agree in winding as one rectangle (Mesa's
-        // software rasteriser much faster), and the pixels are the same.
-        for (int i = 0; i + 2 < count; ++i) {
-            if (i % 2 == 0)
-                mBatch.insert(mBatch.end(), {v[i], v[i + 1], v[i + 2]});
-            else
-                mBatch.insert(mBatch.end(), {v[i + 1], v[i], v[i + 2]});
-        }
+        // Corners in strip order, no triangle turned round: culling is off,
+        // so the winding draws nothing differently.
+        for (int i = 0; i + 2 < count; ++i)
+            mBatch.insert(mBatch.end(), {v[i], v[i + 1], v[i + 2]});
         break;
     case TriangleFan:
         for (int i = 0; i + 2 < count; ++i)

@@ -173,7 +173,7 @@ void Localizer::ParseDocument()
             ParseString();
         else if (start && mElement.mValue == "DefVals")
             ParseDefVals();
-        else if (!TakeDirective())
+        else if (!DoIncludeOrIfDef()) // comments never reach here: the reader skips them
             ThrowOruException("Unexpected Element.");
     }
 }
@@ -182,13 +182,6 @@ void Localizer::ParseDefVals()
 {
     mDefValsPrefix = mElement.GetAttr("prefix");
     ExpectEnd(true);
-}
-
-// IncludeFile and IfDef are carried out; comments and instructions are
-// passed over so that a commented strings file still reads.
-bool Localizer::TakeDirective()
-{
-    return IsCommentOrInstruction(mElement.mType) || DoIncludeOrIfDef();
 }
 
 void Localizer::OpenGroup(bool& inGroup)

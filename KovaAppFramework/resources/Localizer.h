@@ -73,7 +73,6 @@ protected:
 
 private:
     const StrParam* FindParam(uint32_t index, const char* name) const;
-    bool TakeDirective();
     void OpenGroup(bool& inGroup);
     void ParseString();
     // Sets the id prefix of the strings that follow from a DefVals element.

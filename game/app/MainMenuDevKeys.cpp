@@ -2,6 +2,7 @@
 // profile resets and unlocks, forced flags, the game's dialogs in isolation,
 // the credits, story, a test level, the intro again, and image reloads.
 
+#include "game/app/BuildSwitches.h"
 #include "game/app/GameQueries.h"
 #include "game/app/MainMenu.h"
 #include "game/app/MyApp.h"
@@ -234,7 +235,7 @@ void MainMenu::ShowItemChooseDialog(bool history)
 void MainMenu::ShowTrophyDialog()
 {
     mApp->mTrophyMgr->CheckTrophies(mApp->GetCurrentProfile(), -1);
-    auto* dialog = new TrophyDialog(0, 100, mApp->mTrophyMgr.get(), 0, -1);
+    auto* dialog = new TrophyDialog(0, 100, mApp->mTrophyMgr.get(), IsTouchBuild() ? 1 : 0, -1);
     dialog->Move((mApp->mWidth - dialog->mWidth) / 2, (mApp->mHeight - dialog->mHeight) / 2);
     AddDevDialog(dialog);
 }

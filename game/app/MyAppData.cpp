@@ -2,6 +2,7 @@
 // files the game reads before anything is drawn.
 
 #include "game/app/GameGlobals.h"
+#include "game/app/BuildSwitches.h"
 #include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
 #include "game/items/CoordParser.h"
@@ -68,7 +69,7 @@ void MyApp::InitFileSystem()
 
 bool MyApp::LoadParams()
 {
-    return LoadProperties("properties/params.xml", true, false, true);
+    return LoadProperties(IsTouchBuild() ? "properties/params_touch.xml" : "properties/params.xml", true, false, true);
 }
 
 void MyApp::LoadSongOrder()
@@ -99,8 +100,9 @@ void MyApp::LoadStringTable()
 void MyApp::SetCheatMode(bool on)
 {
     gCheatSwitch = on;
-    if (on)
-        mDebugKeysEnabled = true;
+    // A touch build's developer keys follow the switch both ways.
+    if (on || IsTouchBuild())
+        mDebugKeysEnabled = on;
 }
 
 void MyApp::CopyExpansionVisuals(LevelParser* parser)
@@ -149,6 +151,7 @@ void MyApp::LoadStrings()
     Dialog::DialogNoLabel = GameStrings::Get(StringId::kNo);
     Dialog::DialogOkLabel = GameStrings::Get(StringId::kOk);
     Dialog::DialogCancelLabel = GameStrings::Get(StringId::kCancel);
+    Dialog::DialogSwapButtons = SwapsDialogButtons();
     const DualString& separator = GameStrings::Get(StringId::kThousandsSeparator);
     gThousandsSeparator = separator.IsEmpty() ? 0 : static_cast<uint16_t>(separator.CharAt(0));
 }

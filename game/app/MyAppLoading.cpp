@@ -1,5 +1,6 @@
 // The loading thread's work and the fonts and skin chosen for the language.
 
+#include "game/app/BuildSwitches.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/MyApp.h"
 #include "game/app/MyDialogSkin.h"
@@ -11,6 +12,7 @@
 #include "KovaAppFramework/resources/ResourceManager.h"
 
 #include <array>
+#include <vector>
 
 namespace Kova {
 
@@ -117,7 +119,9 @@ void MyApp::LoadingThreadProc()
         ~StopDecodeAhead() { DecodeAhead::Stop(); }
     } stopDecodeAhead;
 
-    static const char* const groups[] = {"LoadingThread", "Map"};
+    std::vector<const char*> groups = {"LoadingThread", "Map"};
+    if (IsTouchBuild())
+        groups.push_back("Touch");
     int total = 0;
     for (const char* group : groups)
         total += mResourceManager->CountGroupResources(group);
@@ -155,7 +159,12 @@ void MyApp::ApplyLanguageFonts()
     bool bigScript = gLanguage == "zh" || gLanguage == "ko" || gLanguage == "ja";
     // Published before the loading thread's finished flag (a release store);
     // the main thread reads it only after seeing that flag.
-    gLanguageFont.store(bigScript ? FONT_SMALL : FONT_NANO, std::memory_order_release);
+    Font* font = bigScript ? FONT_SMALL : FONT_NANO;
+    // The European fallback glyphs, where their group was loaded.
+    Font* fallback = UseMediumLanguageFont() ? FONT_EU_ARIAL_MEDIUM : FONT_EU_ARIAL_LARGE;
+    if (font && fallback)
+        AddScaledFallbackFont(font, fallback);
+    gLanguageFont.store(font, std::memory_order_release);
     ReleaseDerivedCache();
     gDialogSkin = new MyDialogSkin();
 }

@@ -3,6 +3,7 @@
 
 #include "game/board/Board.h"
 
+#include "game/app/BuildSwitches.h"
 #include "game/app/GameButtons.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "game/app/TozzleProfile.h"
@@ -435,7 +436,9 @@ void Board::OpenOptionsMenu()
 void Board::HandleAppDeactivated()
 {
     PauseStationSounds();
-    if (!HasOpenDialog() && !IsTutorialActive())
+    if (PausesOnFocusLoss())
+        SetPaused(true);
+    else if (!HasOpenDialog() && !IsTutorialActive())
         mHost->ShowBoardOptions(false);
 }
 

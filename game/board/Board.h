@@ -168,6 +168,8 @@ public:
     void TouchMoved(int id, int x, int y) override;
     void TouchEnded(int id, int x, int y) override;
     void KeyChar(uint16_t ch) override;
+    /// A back key opens the options menu where the build has one.
+    void KeyDown(int keyCode) override;
     /// A press: pick-up with an empty hand, drop or right-click service with an item held.
     void HandleMouseDown(int x, int y, int click);
     /// Once per tick: what lies under the cursor, or where the held item would go.

@@ -6,6 +6,8 @@
 
 #include "game/board/Board.h"
 
+#include "game/app/BuildSwitches.h"
+
 #include "game/board/BoardHost.h"
 #include "game/board/Customer.h"
 #include "game/board/KitchenStations.h"
@@ -134,6 +136,14 @@ void Board::KeyChar(uint16_t ch)
     } else if (c == 's') {
         ToggleStillBackground();
     }
+}
+
+void Board::KeyDown(int keyCode)
+{
+    if (BackKeyGoesToMenu() && (keyCode == 1004 || keyCode == 1082) && !HasOpenDialog())
+        OpenOptionsMenu();
+    else
+        Widget::KeyDown(keyCode);
 }
 
 // --- The press ---

@@ -31,6 +31,8 @@ constexpr int kTopGlow = 64;
 TrashCan::TrashCan(Board* board) : mBoard(board)
 {
     mName = "trash";
+    mHomeX = mLastX = kHomeX;
+    mHomeY = mLastY = kHomeY;
 }
 
 bool TrashCan::IsLit() const

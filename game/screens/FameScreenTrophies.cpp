@@ -69,13 +69,10 @@ void FameScreen::BuildTrophyPage(bool createButtons)
     mDefaultTip = GameStrings::Format(StringId::kFameTrophyStatus, IntToText(earned),
                                       IntToText(mTrophyMgr->GetTrophyCount()));
     mStatusText = mDefaultTip;
-    if (createButtons) {
-        CreateTrophyButtons();
-        CreatePageArrows();
-    }
-    // The last page offers no page after it (the arrow before it still turns back).
-    if (mNextPageButton)
-        mNextPageButton->SetVisible(sTrophyPage + 1 < mTrophyMgr->GetPageCount());
+    if (!createButtons)
+        return;
+    CreateTrophyButtons();
+    CreatePageArrows();
 }
 
 void FameScreen::CreateTrophyButtons()

@@ -48,6 +48,7 @@ HelpDialog::HelpDialog()
     mMarkupPages = IsTouchBuild();
     mInkLabel = MakeInkFont(FONT_LABEL);
     CreateControls();
+    OnScreenCreated();
 }
 
 HelpDialog::~HelpDialog()
@@ -107,22 +108,13 @@ void HelpDialog::BuildPages()
     }
     if (mScroller)
         mScroller->SetPageCount(count);
-    ShowNextArrow();
 }
 
 void HelpDialog::TurnPage(int delta)
 {
     if (mScroller)
         mScroller->ScrollPages(delta);
-    ShowNextArrow();
     MarkDirty();
-}
-
-void HelpDialog::ShowNextArrow()
-{
-    // The last page offers no page after it (the arrow before it still turns back).
-    if (mNextButton)
-        mNextButton->SetVisible(GetCurrentPage() + 1 < GetPageCount());
 }
 
 int HelpDialog::GetPageCount() const
@@ -179,8 +171,6 @@ void HelpDialog::Update()
         Resize(mX, mY, mWidth, mHeight);
         MarkDirty();
     }
-    // A swipe turns the mark-up pages without the arrows.
-    ShowNextArrow();
     if (mMarkupPages && GetCurrentPage() == kAnimatedPage)
         MarkDirty();
 }

@@ -34,8 +34,6 @@ public:
     void BuildPages();
     /// Pages by delta, round the ends.
     void TurnPage(int delta);
-    /// The next-page arrow shows on every page but the last.
-    void ShowNextArrow();
     int GetPageCount() const;
     int GetCurrentPage() const;
     /// The page text between the arrows ("Page 3 of 10").

@@ -7,6 +7,7 @@
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/controls/HyperlinkWidget.h"
 #include "KovaAppFramework/widgets/skin/DialogSkin.h"
+#include "game/app/GameQueries.h"
 #include "game/app/MyApp.h"
 #include "game/app/TozzleProfile.h"
 #include "game/resources/ResourceIds.h"
@@ -45,6 +46,7 @@ StoryScreen::StoryScreen(MyApp* app, int story, bool replay) : mApp(app), mRepla
 
     if (!mApp->mResourceManager->LoadResources("Story") || !ResourceIds::ExtractStory(*mApp->mResourceManager))
         mApp->ShowResourceError(true);
+    OnScreenCreated();
 }
 
 StoryScreen::~StoryScreen()

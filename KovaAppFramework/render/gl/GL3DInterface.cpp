@@ -216,7 +216,9 @@ bool GL3DInterface::BeginDeviceScene()
     glEnable(GL_BLEND);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDisable(GL_CULL_FACE);
-    if (mClearFrames > 0) {
+    // The bars are the window's: a scene inside a render target would paint
+    // the whole target black and use up a clearing frame.
+    if (mClearFrames > 0 && mRenderFboDepth == 0) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         --mClearFrames;

@@ -4,6 +4,7 @@
 // parameters file ends it with a failure status too. Once read, the string
 // table gives the framework its dialog, profile and message texts.
 
+#include "game/app/BuildSwitches.h"
 #include "game/items/Item.h"
 #include "game/items/ItemTypeUtils.h"
 #include "game/kitchen/Toaster.h"
@@ -191,6 +192,7 @@ public:
             mProfile[i] = ProfileMgr::GetProfileString(nullptr, i);
         mLabels = {Dialog::DialogYesLabel, Dialog::DialogNoLabel, Dialog::DialogOkLabel, Dialog::DialogCancelLabel};
         mSeparator = gThousandsSeparator;
+        mSwapButtons = Dialog::DialogSwapButtons;
     }
     ~FrameworkTexts()
     {
@@ -202,6 +204,7 @@ public:
         Dialog::DialogOkLabel = mLabels[2];
         Dialog::DialogCancelLabel = mLabels[3];
         gThousandsSeparator = mSeparator;
+        Dialog::DialogSwapButtons = mSwapButtons;
     }
     static constexpr int kProfileCount = 13;
 
@@ -210,11 +213,14 @@ private:
     DualString mProfile[kProfileCount];
     std::array<DualString, 4> mLabels;
     uint16_t mSeparator = 0;
+    bool mSwapButtons = false;
 };
 
 TEST_F(StartDataTest, StringTableGivesTheFrameworkItsTexts)
 {
     FrameworkTexts saved;
+    // The build's switch decides the dialogs' button order, whatever it was.
+    Dialog::DialogSwapButtons = true;
     MendCoords();
     WorkingFolder folder(mFolder);
     StartApp app;
@@ -234,6 +240,7 @@ TEST_F(StartDataTest, StringTableGivesTheFrameworkItsTexts)
     EXPECT_EQ(Dialog::DialogCancelLabel, GameStrings::Get(StringId::kCancel));
     EXPECT_EQ(app.GetString("FATAL_ERROR"), GameStrings::Get(StringId::kFatalError));
     EXPECT_EQ(gThousandsSeparator, GameStrings::Get(StringId::kThousandsSeparator).CharAt(0));
+    EXPECT_EQ(Dialog::DialogSwapButtons, SwapsDialogButtons());
 }
 
 } // namespace

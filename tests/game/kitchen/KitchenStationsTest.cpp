@@ -10,11 +10,16 @@
 #include "game/kitchen/SandwichStation.h"
 #include "game/kitchen/TrashCan.h"
 #include "game/kitchen/TreatStation.h"
+#include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/graphics/Graphics.h"
+#include "KovaAppFramework/graphics/MemoryImage.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/harness/BoardHarness.h"
 #include "tests/game/kitchen/KitchenTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -145,6 +150,36 @@ TEST(TrashCanTest, EveryThrownItemIsAMistakeTheRobotSees)
     EXPECT_EQ(h.mBoard->mRobot->mReactionTicks, 200);
     can->Clear();
     EXPECT_TRUE(can->mThrown.empty());
+}
+
+// The can's pictures stand where the layout puts it: drawn from its home
+// (410, 69) at the Part's places, moved by the layout's offset from there.
+TEST(TrashCanTest, PicturesFollowALayoutPlacedAwayFromItsHome)
+{
+    MemoryImage right;
+    right.Create(4, 4);
+    std::fill_n(right.GetBits(), 16, 0xFFFF0000u);
+    Image* const saved = IMAGE_RECYCLER_RIGHT;
+    IMAGE_RECYCLER_RIGHT = &right;
+    struct Case
+    {
+        int mDX, mDY;
+    };
+    for (const Case c : {Case{0, 0}, Case{30, 20}, Case{-12, 7}}) {
+        RefHandle<TrashCan> can(new TrashCan(nullptr));
+        can->SetPosition(float(TrashCan::kHomeX + c.mDX), float(TrashCan::kHomeY + c.mDY));
+        MemoryImage screen;
+        screen.Create(800, 600);
+        Graphics g(&screen);
+        can->DrawBackLayer(g);
+        const uint32_t* bits = screen.GetBits();
+        // The blend may round the red down by one.
+        EXPECT_EQ(bits[(44 + c.mDY + 1) * 800 + 377 + c.mDX + 1] & 0xFFF0FFFFu, 0xFFF00000u) << c.mDX << "," << c.mDY;
+        if (c.mDX != 0) {
+            EXPECT_EQ(bits[45 * 800 + 378] >> 24, 0u) << "nothing left at the home place " << c.mDX;
+        }
+    }
+    IMAGE_RECYCLER_RIGHT = saved;
 }
 
 // --- Treat tray ---

@@ -80,12 +80,9 @@ struct PagePart
 
 PagePart WidgetPart(const std::string& name, std::vector<Widget*> widgets)
 {
-    std::vector<bool> visible;
-    for (Widget* widget : widgets)
-        visible.push_back(widget->mVisible);
-    return {name, [widgets, visible](bool shown) {
-                for (size_t i = 0; i < widgets.size(); ++i)
-                    widgets[i]->mVisible = shown && visible[i];
+    return {name, [widgets](bool shown) {
+                for (Widget* widget : widgets)
+                    widget->mVisible = shown;
             }};
 }
 
@@ -261,8 +258,9 @@ TEST_F(FameScreenTest, TrophyPagesWrapAround)
         FameScreen::sTrophyPage = c.mFrom;
         screen->SetTrophyPage(c.mFrom + c.mStep);
         EXPECT_EQ(FameScreen::sTrophyPage, c.mTo) << c.mFrom << " " << c.mStep;
+        // On the last page too: the arrow wraps round to the first page.
         ASSERT_NE(screen->mNextPageButton, nullptr);
-        EXPECT_EQ(screen->mNextPageButton->mVisible, c.mTo < 2) << "the next-page arrow on page " << c.mTo + 1;
+        EXPECT_TRUE(screen->mNextPageButton->mVisible) << "the next-page arrow on page " << c.mTo + 1;
     }
     FameScreen::sTrophyPage = 2;
     screen->BuildTrophyPage(false);

@@ -282,17 +282,12 @@ TEST_F(HelpDialogTest, FromTheOptionsThroughEveryPage)
         ASSERT_NE(picture, nullptr) << page;
         EXPECT_EQ(picture->GetWidth(), 500) << page;
         EXPECT_EQ(picture->GetHeight(), 283) << page;
-        // The last page offers no next page; the arrow before it still turns back.
-        EXPECT_EQ(dialog->mNextButton->mVisible, page < 10) << page;
-        EXPECT_TRUE(dialog->mPrevButton->mVisible) << page;
-        KovaTest::ClickWidget(*mApp, page < 10 ? dialog->mNextButton : dialog->mPrevButton);
+        // On the last page too: the arrow wraps round to the first page.
+        EXPECT_TRUE(dialog->mNextButton->mVisible) << page;
+        KovaTest::ClickWidget(*mApp, dialog->mNextButton);
         ASSERT_TRUE(RunUpdates(*mApp, 1));
     }
-    EXPECT_EQ(dialog->GetCurrentPage(), 8);
-    KovaTest::ClickWidget(*mApp, dialog->mNextButton);
-    ASSERT_TRUE(RunUpdates(*mApp, 1));
-    EXPECT_EQ(dialog->GetCurrentPage(), 9);
-    EXPECT_FALSE(dialog->mNextButton->mVisible) << "hidden again on the last page";
+    EXPECT_EQ(dialog->GetCurrentPage(), 0);
     KovaTest::ClickWidget(*mApp, dialog->mYesButton.get());
     ASSERT_TRUE(RunUpdates(*mApp, 60));
     EXPECT_EQ(mApp->GetDialog(HelpDialog::kId), nullptr);

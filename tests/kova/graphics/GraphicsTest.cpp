@@ -265,6 +265,46 @@ TEST(GraphicsTest, ScaledToViewStretchesToTheScreen)
                      "BlitStretched (19,21,15,15) (0,0,10,10)", "Blit 3,4 (0,0,10,10)", "Blit 3,4 (0,0,10,10)"}));
 }
 
+// On a hardware destination without a transform the 3D interface takes the
+// exact scaled rectangle (3 x 1.5 = 4.5); under a transform, or when the host
+// has no 3D interface, the stretch goes to the destination as on software.
+TEST(GraphicsTest, ScaledToViewGoesStraightToTheThreeDInterfaceOnHardware)
+{
+    struct HardwareImage : KovaTest::RecordingImage {
+        using RecordingImage::RecordingImage;
+        bool IsHardwareImage() const override { return true; }
+    };
+    struct ThreeDHost : GraphicsHost {
+        int GetScreenWidth() const override { return 1200; }
+        int GetScreenHeight() const override { return 900; }
+        bool StretchBltF(MemoryImage&, const DRect& d, const Rect& s, const Color&, int, bool linear) override
+        {
+            std::ostringstream out;
+            out << "StretchBltF " << d.mX << "," << d.mY << "," << d.mWidth << "," << d.mHeight << " "
+                << KovaTest::RecordingImage::R(s) << (linear ? " linear" : "");
+            mCalls.push_back(out.str());
+            return mHasInterface;
+        }
+        Calls mCalls;
+        bool mHasInterface = true;
+    } host;
+    auto image = MakeImage(10, 10, 0xFFFFFFFFu);
+    HardwareImage dest(2000, 2000);
+    Graphics g(&dest);
+    ImageRegistry::Get().SetHost(&host);
+    g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 3, 4, 800, 600);
+    g.PushTransform(Matrix3::MakeTranslate(0, 0));
+    g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 3, 4, 800, 600);
+    g.PopTransform();
+    host.mHasInterface = false;
+    g.DrawImageScaledToView(image.get(), Rect(0, 0, 10, 10), 3, 4, 800, 600);
+    ImageRegistry::Get().SetHost(nullptr);
+    EXPECT_EQ(host.mCalls,
+              (Calls{"StretchBltF 4.5,6,15,15 (0,0,10,10) linear", "StretchBltF 4.5,6,15,15 (0,0,10,10) linear"}));
+    ASSERT_EQ(dest.mCalls.size(), 2u);
+    EXPECT_EQ(dest.mCalls[1], "BlitStretched (4,6,15,15) (0,0,10,10)");
+}
+
 // Tiles are listed as destination position and source rect; the corners,
 // then top, bottom, left and right edges, then the centre.
 TEST(GraphicsTest, TiledBoxLayout)

@@ -216,5 +216,27 @@ TEST_F(GLDeviceTest, ANewRenderTargetStartsTransparent)
         EXPECT_EQ(bits[corner] >> 24, 0u) << "texel " << corner % 40 << "," << corner / 40;
 }
 
+// While the first scenes clear the bars round a scaled picture, a scene that
+// begins inside a render target leaves the target alone (it would turn black)
+// and leaves the bars their clearing frames.
+TEST_F(GLDeviceTest, ClearingTheBarsKeepsOffARenderTarget)
+{
+    OpenDevice();
+    mDevice->mClearFrames = 10;
+    auto target = std::make_unique<MemoryImage>();
+    target->Create(40, 20);
+    ASSERT_NE(mDevice->BeginRenderToTexture(target.get(), true), nullptr);
+    do
+        mDevice->FillRect(Rect(10, 5, 20, 10), Color(200, 180, 150), 0);
+    while (mDevice->NextRenderTarget());
+    mDevice->EndRenderToTexture(mDevice->mRenderImage.get());
+    EXPECT_EQ(mDevice->mClearFrames, 10);
+    std::vector<uint32_t> bits(40 * 20);
+    ASSERT_TRUE(mDevice->RecoverBits(target.get(), bits.data()));
+    EXPECT_EQ(bits[size_t(10 * 40 + 20)], 0xFFC8B496u);
+    for (size_t corner : {size_t(0), size_t(39), size_t(19 * 40), size_t(19 * 40 + 39)})
+        EXPECT_EQ(bits[corner] >> 24, 0u) << "texel " << corner % 40 << "," << corner / 40;
+}
+
 } // namespace
 } // namespace Kova::Test

@@ -130,10 +130,9 @@ TEST_F(X3DBatchTest, FanListOrderStartsEveryTriangleAtTheCentre)
         EXPECT_EQ(v[size_t(3 + i)].mX, xs[i]);
 }
 
-// Triangles of a strip alternate in winding; as a list each keeps the
-// strip's, as OpenGL draws strips (its odd triangles' first two corners
-// swapped).
-TEST_F(X3DBatchTest, StripListOrderKeepsTheWinding)
+// A strip as a list: each triangle takes the strip's corners in order,
+// none turned round (culling is off).
+TEST_F(X3DBatchTest, StripListOrderTakesTheCornersInOrder)
 {
     ASSERT_TRUE(mDevice->BeginScene());
     X3DVertex strip[5] = {V(0, 0), V(1, 0), V(2, 0), V(3, 0), V(4, 0)};
@@ -142,7 +141,7 @@ TEST_F(X3DBatchTest, StripListOrderKeepsTheWinding)
     mDevice->DrawPrimitive(TriangleStrip, nullptr, strip, 5, false);
     const auto& v = Calls()[0].mVertices;
     ASSERT_EQ(v.size(), 12u);
-    float xs[9] = {0, 1, 2, 2, 1, 3, 2, 3, 4};
+    float xs[9] = {0, 1, 2, 1, 2, 3, 2, 3, 4};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(v[size_t(3 + i)].mX, xs[i]) << i;
 }
