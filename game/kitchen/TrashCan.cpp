@@ -25,6 +25,10 @@ constexpr int kPileCels = 16;
 // Highlight levels of the can's parts.
 constexpr int kSideGlow = 96;
 constexpr int kTopGlow = 64;
+// How far below the can's point a held item's box may reach and still be taken. The box would end
+// 20 px below the point, at the can's mouth; the can as drawn stands 26 px deeper than that, and a
+// click on its lower body kept the item in the hand, so the box reaches down over the whole can.
+constexpr int kAcceptBelow = 46;
 
 } // namespace
 
@@ -61,7 +65,7 @@ bool TrashCan::CanAcceptItem(Item* item, float* outDistanceSquared)
     if (x < mX - 25 || x >= mX + 25)
         return false;
     const Rect r = item->GetHitRect();
-    if (r.mX + r.mWidth <= mX - 25 || r.mY + r.mHeight <= mY - 50 || r.mX >= mX + 25 || r.mY >= mY + 20)
+    if (r.mX + r.mWidth <= mX - 25 || r.mY + r.mHeight <= mY - 50 || r.mX >= mX + 25 || r.mY >= mY + kAcceptBelow)
         return false;
     if (outDistanceSquared)
         *outDistanceSquared = item->DistanceSquaredTo(GetPosition());

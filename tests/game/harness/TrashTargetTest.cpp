@@ -1,6 +1,6 @@
 // Where the trash and the customers take a held item, in the game's kitchens
 // with their real layouts and pictures: a click on the middle of the can,
-// from its lid down over its upper half, throws the held item away, and a
+// from its lid down over most of its body, throws the held item away, and a
 // click on the figure of a customer who wants the item serves it.
 
 #include "game/app/MyApp.h"
@@ -49,12 +49,11 @@ TEST_P(TrashTargetTest, AClickOnTheMiddleOfTheCanThrowsTheHeldItemAway)
     ASSERT_EQ(error, "");
     Board& board = *harness->mBoard;
     ASSERT_TRUE(board.mTrashCan);
-    // The middle of the can, from just under the lid's top edge over its upper 55 percent: the
-    // can's point is at its mouth, and the accept box reaches 20 px below it.
+    // The middle of the can, from just under the lid's top edge over its upper three quarters.
     const int middle = kCanX + can->GetWidth() / 2;
     int taken = 0, tried = 0;
     for (int dx = -20; dx <= 20; dx += 10) {
-        for (int y = kCanY + 6; y <= kCanY + can->GetHeight() * 11 / 20; y += 8) {
+        for (int y = kCanY + 6; y <= kCanY + can->GetHeight() * 3 / 4; y += 8) {
             RefHandle<Item> plate = MakeCombinedItem(ITEM_PlateEntreeSmall, ITEM_EggFried);
             board.SetHeldItem(plate.Get());
             // The player carries the plate by its middle.

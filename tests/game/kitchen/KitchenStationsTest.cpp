@@ -63,8 +63,10 @@ const TrashAcceptCase kTrashAcceptCases[] = {
     {"25 right", 25, 0, 80, 20, false},
     {"far above", 0, -70, 20, 20, false},
     {"above, rect reaching into the box", 0, -55, 20, 20, true},
-    {"below, rect starting at the box's bottom", 0, 30, 20, 20, false},
-    {"below, rect reaching up into the box", 0, 29, 20, 20, true},
+    // The box reaches 46 px below the anchor, over the can's lower body as drawn.
+    {"below, rect starting at the box's bottom", 0, 56, 20, 20, false},
+    {"below, rect reaching up into the box", 0, 55, 20, 20, true},
+    {"over the can's lower body", 0, 30, 20, 20, true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TrashAcceptTest, ::testing::ValuesIn(kTrashAcceptCases));
 
