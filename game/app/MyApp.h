@@ -207,6 +207,7 @@ public:
     void LeaveBoardForModeScreen(bool challenge) override { GoToModeScreen(challenge); }
     Dialog* MakeModeIntroDialog(const LevelSettings& level) override;
     void SlideInDialog(Dialog* dialog) override;
+    void SlideDialogInFromTop(Dialog* dialog) override;
     void LeaveBoardForMap() override { GoToMapOrStory(false, -1); }
     void LeaveBoardForLevelStart() override { GoToLevelStart(); }
     void LeaveBoardForMapFromMenu() override { GoToMapOrStory(true, -1); }

@@ -10,6 +10,7 @@
 #include "game/screens/CustomerIntroDialog.h"
 #include "game/screens/ItemChooseDialog.h"
 #include "game/screens/ModeIntroDialog.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 
 namespace Kova {
 
@@ -33,6 +34,12 @@ Dialog* MyApp::MakeModeIntroDialog(const LevelSettings& level)
 void MyApp::SlideInDialog(Dialog* dialog)
 {
     SlideInDialogUnlessTransition(dialog);
+}
+
+void MyApp::SlideDialogInFromTop(Dialog* dialog)
+{
+    if (auto* simple = dynamic_cast<SimpleDialog*>(dialog))
+        simple->SlideInFromTop();
 }
 
 void MyApp::ResetBoardCursor() { ResetCursor(); }

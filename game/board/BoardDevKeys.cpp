@@ -369,7 +369,8 @@ bool Board::ShowItemChoiceDialog(bool history, bool showAll)
     dialog->mDialogListener = this;
     const int w = dialog->mWidth;
     dialog->Resize((mWidth - w) / 2, 20, w, dialog->MeasureHeight(w));
-    mHost->SlideInDialog(dialog);
+    // The developer's menu list comes down from the top even over a screen transition.
+    mHost->SlideDialogInFromTop(dialog);
     mApp->ResetFrameTiming(false);
     mApp->AddDialog(kItemChoiceDialogId, dialog);
     return true;

@@ -101,6 +101,8 @@ public:
     }
     /// Slides the dialog in from the top unless a screen transition runs.
     virtual void SlideInDialog(Dialog* dialog) { (void)dialog; }
+    /// Slides the dialog in from the top, also while a screen transition runs.
+    virtual void SlideDialogInFromTop(Dialog* dialog) { (void)dialog; }
     /// Leaves the board for the begin-level screen of the play level (a developer key).
     virtual void LeaveBoardForLevelStart() {}
     /// Leaves the board for the map as the main menu goes there (a developer key).

@@ -30,10 +30,8 @@ constexpr uint32_t kTextColor = 0xAB4D0F;
 /// Gap between the pieces of a row and least space between rows.
 constexpr int kPieceGap = 20;
 constexpr int kRowGap = 20;
-/// Below a text-only first row.
+/// Below a text-only first row (the recipe book's recipe name too).
 constexpr int kHeadingGap = 10;
-/// Below the recipe's name, the book's title of the page: clearly apart from its text.
-constexpr int kTitleGap = 18;
 constexpr int kMinContentWidth = 400;
 /// The widest row: the dialog stays on the 800 px screen, the index page's
 /// rows inside its frame.
@@ -233,7 +231,7 @@ void TutorialDialog::Layout()
             row.mSpacing = kRowGap;
         Element_Text* text = SingleText(row);
         if (text && row.mSpacing < kRowGap)
-            row.mSpacing = i + 1 == mRows.size() ? 0 : mIndexMode && i == 0 ? kTitleGap : kHeadingGap;
+            row.mSpacing = i + 1 == mRows.size() ? 0 : kHeadingGap;
         if (text && text->mOwnLine && text->mWrapWidth == 0) {
             text->mWrapWidth = contentWidth;
             MeasureRow(row);

@@ -368,6 +368,24 @@ TEST(BoardRoundsTest, ItemChoiceDialogClosedStartsTheLevelWithThePick)
     gLastChoiceKey = -1;
 }
 
+TEST(BoardRoundsTest, TheItemChoiceDialogAlwaysSlidesInFromTheTop)
+{
+    BoardHarness h;
+    h.Start(h.AddLevel(ModeLevel(LEVEL_MODE_ADVENTURE)));
+    const int slideIns = h.mApp.mSlideIns;
+    EXPECT_FALSE(h.mBoard->ShowItemChoiceDialog(true, true)) << "no dialog without a row";
+    h.mApp.mItemChoiceWidth = 500;
+    ASSERT_TRUE(h.mBoard->ShowItemChoiceDialog(true, true));
+    Dialog* dialog = h.mApp.GetDialog(Board::kItemChoiceDialogId);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mX, (800 - 500) / 2);
+    EXPECT_EQ(dialog->mY, 20);
+    EXPECT_EQ(dialog->mDialogListener, h.mBoard);
+    EXPECT_EQ(h.mApp.mTopSlideIns, 1) << "slides in from the top, whether or not a transition runs";
+    EXPECT_EQ(h.mApp.mSlideIns, slideIns);
+    h.mApp.KillDialog(Board::kItemChoiceDialogId);
+}
+
 TEST(BoardRoundsTest, AdventureLevelsShowNoModeIntroduction)
 {
     BoardHarness h;

@@ -106,6 +106,16 @@ public:
         return dialog;
     }
     void SlideInDialog(Kova::Dialog*) override { ++mSlideIns; }
+    void SlideDialogInFromTop(Kova::Dialog*) override { ++mTopSlideIns; }
+    Kova::Dialog* MakeItemChooseDialog(bool, bool, int) override
+    {
+        if (!mItemChoiceWidth)
+            return nullptr;
+        auto* dialog = new Kova::Dialog(nullptr, nullptr, 6, true, Kova::DualString(""), Kova::DualString(""),
+                                        Kova::DualString(""), 0);
+        dialog->Resize(0, 0, mItemChoiceWidth, 100);
+        return dialog;
+    }
     int GetChosenItemChoice(Kova::Dialog*) const override { return mChosenChoice; }
 
     // BoardLevelSource
@@ -186,6 +196,8 @@ public:
     Kova::Rect mModeIntroSize;
     int mModeIntros = 0;
     int mSlideIns = 0;
+    int mTopSlideIns = 0; ///< dialogs slid in from the top whatever runs
+    int mItemChoiceWidth = 0; ///< the width of the menu-item choice dialogs made; none while 0
     int mChosenChoice = -1; ///< what a menu-item choice dialog answers
 };
 

@@ -524,7 +524,7 @@ TEST_F(TutorialDialogTest, RowsAndSizes)
         EXPECT_EQ(row.mPieces[12]->GetScaledRect().mWidth, machine) << index;
     }
     {
-        // The recipe book names the recipe over its text, clearly apart from it.
+        // The recipe book names the recipe over its text, 10 px above it like any heading.
         TutorialDialog dialog(false);
         dialog.mIndexMode = true;
         dialog.AddSymbol("Name", 0);
@@ -533,7 +533,7 @@ TEST_F(TutorialDialogTest, RowsAndSizes)
         dialog.AddPiece(new Block(60, 30));
         dialog.Layout();
         ASSERT_EQ(dialog.mRows.size(), 3u);
-        EXPECT_EQ(dialog.mRows[0].mSpacing, 18);
+        EXPECT_EQ(dialog.mRows[0].mSpacing, 10);
         EXPECT_EQ(dialog.mRows[1].mSpacing, 20);
     }
 }
