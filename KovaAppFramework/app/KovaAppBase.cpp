@@ -64,7 +64,6 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
     mChangeDirTo = sep == std::string::npos ? std::string() : programPath.substr(0, sep);
     for (int i = 0; i < 512; ++i)
         mAddTable[i] = static_cast<uint8_t>(std::min(i, 255));
-    InitRasterTable();
     RegisterDefaultStrings();
     mLastPresentTime = mPlatform->GetTicks();
     mNextPresentTime = mLastPresentTime;
