@@ -384,7 +384,7 @@ void MapScreen::DrawStages(Graphics* g)
 
 void MapScreen::DrawSign(Graphics* g, int timer, Image* image, int x, int y)
 {
-    // A sign is dark in the off moments of its flicker burst.
+    // A sign is dark in the dark moments of its flicker burst.
     if (image && (mSignsDark & (1u << timer)) == 0)
         g->DrawImage(image, x, y);
 }

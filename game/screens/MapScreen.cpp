@@ -372,11 +372,13 @@ int MapScreen::ShownDustTicks(int ahead) const
     return mDustTicks - ahead + SinceSceneryStep(ahead, kSlowSceneryBeat);
 }
 
+// A sign is dark while its timer's flicker is set, as the main menu's and the
+// hall of fame's signs are: the timer sets it in the dark moments of a burst.
 unsigned MapScreen::DarkSigns() const
 {
     unsigned dark = 0;
     for (size_t i = 0; i < mSignTimers.size(); ++i)
-        if (mSignTimers[i].mFlickerLeft > 0 && !mSignTimers[i].mOn)
+        if (mSignTimers[i].mOn)
             dark |= 1u << i;
     return dark;
 }

@@ -197,7 +197,7 @@ private:
     [[nodiscard]] std::vector<ChangeWatch::State> SceneryAt(int ahead) const;
     /// Whether the selected marker shows its lit cell that many updates ahead.
     [[nodiscard]] bool BlinkOnAt(int ahead) const;
-    /// The signs in the off moments of a burst, one bit per sign timer.
+    /// The signs in the dark moments of a burst, one bit per sign timer.
     [[nodiscard]] unsigned DarkSigns() const;
     /// Coming updates in which no sign's light shows a change or starts a burst.
     [[nodiscard]] int SignIdleUpdates() const;

@@ -352,6 +352,28 @@ TEST_F(MapScreenTest, TheMapRestsWhileAnotherDialogIsOnTop)
     EXPECT_EQ(map->mClock, clock + 3) << "inactive";
 }
 
+TEST_F(MapScreenTest, ASignIsDarkInTheMomentsItsFlickerIsSet)
+{
+    // The timer sets its flicker in the dark moments of a burst, as the main
+    // menu's and the hall of fame's signs read it.
+    MapScreen* map = Begin(kFinishedLevelForTest);
+    if (!map)
+        return;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        for (FlickerTimer& timer : map->mSignTimers) {
+            timer.mWaitLeft = 0;
+            timer.mFlickerLeft = 20;
+        }
+        // The update that ends here is a scenery step: it reads the signs.
+        map->mClock = MapScreen::kSceneryBeat - 1;
+        map->Update();
+        ASSERT_EQ(map->mClock % MapScreen::kSceneryBeat, 0);
+        for (size_t i = 0; i < map->mSignTimers.size(); ++i)
+            EXPECT_EQ((map->mSignsDark >> i) & 1u, map->mSignTimers[i].mOn ? 1u : 0u) << "sign " << i;
+    }
+}
+
 TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
 {
     MapScreen* map = Begin(kFinishedLevelForTest);
