@@ -191,7 +191,7 @@ void BaconStrip(cairo_t* cr, const Box& b)
 
 // Bacon laid in a sandwich: two wavy strips that flare out past the patty on
 // both sides into one tall striped flap each, so that beside the bun they
-// read as bacon where a burger without it shows nothing, even in a crowded
+// read as bacon where a sandwich without it shows nothing, even in a crowded
 // bubble. Over the patty, where the bun hides most of them, they stay thin.
 void BaconDraped(cairo_t* cr, const Box& b)
 {

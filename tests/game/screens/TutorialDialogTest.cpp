@@ -682,7 +682,7 @@ TEST(RecipeWordingTest, MentionsStepsAndChoices)
         {"Boil potatoes in the pot until they are soft.", "potato@0.0 pot@0.0"},
         {"Spread tomato sauce and cheese on the dough.", "tomato sauce@0.0 cheese@0.0 dough@0.0"},
         {"Tomato pasta: then ham. Potatoes", "tomato@0.0 pasta@0.0 ham@1.1 potato@2.0"},
-        {"Carrot-free hamburgers, thenceforth!", ""},
+        {"Potted plants, thenceforth!", ""},
     };
     for (const Case& c : cases) {
         std::string got;
