@@ -20,6 +20,9 @@
 #include "game/resources/StringIds.h"
 #include "game/screens/ElementText.h"
 #include "game/screens/RecipeIndex.h"
+#include "game/app/MyDialogSkin.h"
+#include "game/app/TozzleProfile.h"
+#include "KovaAppFramework/widgets/controls/HyperlinkWidget.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
@@ -738,6 +741,73 @@ TEST_F(TutorialDialogTest, OneRecipePerBuilderAsDrawn)
         ++drawn;
     }
     EXPECT_GE(drawn, 10);
+}
+
+// The boxes of what a recipe page shows, in the dialog's coordinates: each
+// piece of each row as drawn, and on an index page each link with its tick.
+std::vector<Rect> ContentBoxes(TutorialDialog& dialog)
+{
+    std::vector<Rect> boxes;
+    int y = dialog.mIndexMode ? 105 : 110;
+    for (const FormulaRow& row : dialog.mRows) {
+        const int dx = (dialog.mWidth - row.mWidth) / 2;
+        for (const RefHandle<Element>& piece : row.mPieces) {
+            const Rect r = piece->GetScaledRect();
+            boxes.emplace_back(r.mX + dx, r.mY + y, r.mWidth, r.mHeight);
+        }
+        y += row.mHeight + row.mSpacing;
+    }
+    for (RecipeIndex* page : {dialog.mIndexPage1.get(), dialog.mIndexPage2.get()})
+        if (page && page->mVisible)
+            for (const HyperlinkWidget* link : page->mLinks) {
+                constexpr int kTick = 18; // the tick left of the link
+                boxes.emplace_back(page->mX + link->mX - kTick, page->mY + link->mY, link->mWidth + kTick, link->mHeight);
+            }
+    return boxes;
+}
+
+// What of the page a sparkle of the dialog's skin covers: "" when none.
+std::string SparklesOnContent(TutorialDialog& dialog)
+{
+    auto* skin = dynamic_cast<MyDialogSkinInst*>(dialog.mSkinInst.Get());
+    Image* sparkle = IMAGE_DIALOG_SPARKLE;
+    if (!skin || !sparkle)
+        return "no skin";
+    const int w = sparkle->GetCellWidth(), h = sparkle->GetCellHeight();
+    std::string covered;
+    for (const DialogSparkle& s : skin->mSparkles)
+        for (const Rect& box : ContentBoxes(dialog))
+            if (!box.Intersection(Rect(s.mX - w / 2, s.mY - h / 2, w, h)).IsEmpty())
+                covered += " sparkle (" + std::to_string(s.mX) + "," + std::to_string(s.mY) + ") on (" +
+                           std::to_string(box.mX) + "," + std::to_string(box.mY) + ")";
+    return covered;
+}
+
+// The skin's sparkles twinkle beside the content, never on a picture of a row,
+// a link of the index or its tick, wherever the random draw puts them.
+TEST_F(TutorialDialogTest, SparklesStayOffTheRowsAndTheIndex)
+{
+    if (!mApp)
+        return;
+    for (uint32_t seed : {1u, 2u, 3u, 4357u}) {
+        for (int i : RecipeChoices()) {
+            RandomSeed(seed);
+            TutorialDialog dialog(true);
+            dialog.ShowRecipe(*gItemChoiceMgr.GetChoice(i));
+            EXPECT_EQ(SparklesOnContent(dialog), "") << gItemChoiceMgr.GetChoice(i)->mName.ToUtf8() << " seed " << seed;
+        }
+        TozzleProfile profile;
+        profile.mGames[0].mFinished = true;
+        for (int choice : RecipeChoices())
+            profile.mLevelChoices.push_back(uint8_t(choice)); // every row ticked
+        RandomSeed(seed);
+        TutorialDialog index(false);
+        ASSERT_TRUE(index.ShowRecipeIndex(&profile));
+        for (int page = 1; page <= 2; ++page) {
+            EXPECT_EQ(SparklesOnContent(index), "") << "index page " << page << " seed " << seed;
+            index.ShowAt(1);
+        }
+    }
 }
 
 TEST_F(TutorialDialogTest, RowsAndSizes)
