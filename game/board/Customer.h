@@ -340,4 +340,7 @@ private:
     bool TakeOpenUnits(const std::vector<OrderLine>& order, AvailableItems* available);
 };
 
+/// "Tip $N" centred on cx with its baseline at y, dark on the paid bubble.
+void DrawTipAmount(Graphics& g, int tip, int cx, int y, int alpha);
+
 } // namespace Kova

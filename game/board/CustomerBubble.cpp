@@ -400,12 +400,21 @@ void Customer::DrawPaidBubble(Graphics& g, int x, int y, int bubbleX, int bubble
         DrawMoodText(g, x, y);
     else
         DrawServiceSign(g, bubbleX, bubbleY);
-    if (mTip == 0 || !FONT_SMALL)
+    if (mTip != 0)
+        DrawTipAmount(g, mTip, x, y + 30, alpha);
+}
+
+// The plain small font: the outlined one is made for light text, and drawn
+// dark its rims run together ("Tip" read as "Tp").
+void DrawTipAmount(Graphics& g, int tip, int cx, int y, int alpha)
+{
+    Font* font = FONT_SMALL_PLUS;
+    if (!font)
         return;
-    g.SetFont(FONT_SMALL);
+    g.SetFont(font);
     g.SetColor(Color(0, 0, 0, alpha));
-    const DualString text = GameStrings::Format(StringId::kTipAmount, FormatMoney(mTip, true));
-    g.DrawString(text, x - FONT_SMALL->StringWidth(text) / 2, y + 30);
+    const DualString text = GameStrings::Format(StringId::kTipAmount, FormatMoney(tip, true));
+    g.DrawString(text, cx - font->StringWidth(text) / 2, y);
 }
 
 void Customer::DrawMoodText(Graphics& g, int x, int y) const

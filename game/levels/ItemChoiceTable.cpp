@@ -250,7 +250,7 @@ const std::vector<ChoiceRow>& DinnerChoiceRows()
         Row(96, 23, 288, 1, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_SalmonGrilled})).Main(ITEM_SalmonGrilled).Needs(MACHINE_Oven).Recipe().Texts(153, 155),
         Row(97, 23, 284, 1, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_HamGrilled})).Main(ITEM_HamGrilled).Needs(MACHINE_Oven).Recipe().Texts(152, 155),
         Row(98, 23, 286, 1, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_RibSteakGrilled})).Main(ITEM_RibSteakGrilled).Needs(MACHINE_Oven).Recipe().Texts(154, 155),
-        Row(99, 23, 292, 30, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_Gravy, ITEM_SteakGrilled, ITEM_Gravy})).Main(ITEM_Gravy).Needs(MACHINE_Oven, MACHINE_Gravy).Recipe().Texts(198, 188),
+        Row(99, 23, 292, 30, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_SteakGrilled, ITEM_Gravy})).Main(ITEM_Gravy).Needs(MACHINE_Oven, MACHINE_Gravy).Recipe().Texts(198, 188),
         Row(100, 25, 294, 10, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PastaBoiled, ITEM_TomatoSauce})).Needs(MACHINE_Pot).Key("Pasta_TomatoSauce").Recipe(),
         Row(101, 25, 296, 10, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PastaBoiled, ITEM_DinnerCheese})).Needs(MACHINE_Pot).Key("Pasta_Cheese").Recipe(),
         Row(102, 24, 300, 10, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PeasBoiled})).Main(ITEM_PeasBoiled).Needs(MACHINE_Pot).Recipe().Texts(199, 200),
@@ -258,7 +258,7 @@ const std::vector<ChoiceRow>& DinnerChoiceRows()
         Row(104, 24, 302, 10, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PotatoMashed})).Main(ITEM_PotatoMashed).Needs(MACHINE_Pot).Recipe().Texts(203, 204),
         Row(105, 24, 304, 10, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PotatoBaked})).Main(ITEM_PotatoBaked).Needs(MACHINE_Oven).Recipe().Texts(205, 206),
         Row(106, 24, 306, 10, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PeasBoiled, ITEM_CarrotsBoiled})).Needs(MACHINE_Pot).Key("Veg_PeasCarrots").Recipe().Texts(199, 200),
-        Row(107, 24, 308, 20, DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PotatoBaked, ITEM_DinnerCheese, ITEM_BaconBits, ITEM_GreenOnions})).Prune(PRUNE_Potato).Needs(MACHINE_Oven).Upgrade(13).Extras({ITEM_DinnerCheese, ITEM_BaconBits, ITEM_GreenOnions}).Recipe().Texts(207, -1),
+        Row(107, 24, 308, 20, GroupSample({At(DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PotatoBaked, ITEM_DinnerCheese}), 4, -10), At(DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PotatoBaked, ITEM_BaconBits}), -4, 12), At(DishSample(ITEM_Dinner, {ITEM_PlateEntreeSmall, ITEM_PotatoBaked, ITEM_GreenOnions}), 4, 34)})).Prune(PRUNE_Potato).Needs(MACHINE_Oven).Upgrade(13).Extras({ITEM_DinnerCheese, ITEM_BaconBits, ITEM_GreenOnions}).Recipe().Texts(207, -1),
     };
     return rows;
 }

@@ -133,8 +133,15 @@ bool TutorialDialog::BuildFormula(const ItemChoice& choice)
 
 bool TutorialDialog::AddDishRecipe(const ItemChoice& choice)
 {
-    if (!AsDish(choice.mSample.Get()))
+    const ComplexItem* dish = AsDish(choice.mSample.Get());
+    if (!dish)
         return false;
+    // A group of dishes is a choice: customers order one of them, so each
+    // gets a row of its own rather than one row adding them all together.
+    if (dish->mType == ITEM_GroupDish) {
+        AddGroupRecipe(choice);
+        return true;
+    }
     AddStringLine(choice.mTextBefore);
     (void)AddFormulaFromDish(choice.mSample.Get());
     AddStringLine(choice.mTextAfter);
@@ -330,7 +337,6 @@ void TutorialDialog::AddPastaRecipe(const ItemChoice& choice)
 {
     const ComplexItem* sample = AsDish(choice.mSample.Get());
     const bool cheese = sample && sample->GetCount(ITEM_DinnerCheese) > 0;
-    const ItemType sauce = cheese ? ITEM_DinnerCheese : ITEM_TomatoSauce;
     const int text = cheese ? kRecipeCheesePasta : kRecipeTomatoPasta;
     AddStringLine(text);
     AddCombinedItem(ITEM_PastaRaw);
@@ -339,11 +345,8 @@ void TutorialDialog::AddPastaRecipe(const ItemChoice& choice)
     AddOperator("=");
     AddCombinedItem(ITEM_PastaBoiled);
     AddStringLine(text + 1);
-    AddCombinedItem(ITEM_PastaBoiled);
-    AddOperator("+");
-    AddCombinedItem(sauce);
-    AddOperator("=");
-    AddCombinedItem(ITEM_PastaBoiled, sauce);
+    // The sauce goes on the pasta on its plate, as the customer gets it.
+    (void)AddFormulaFromDish(choice.mSample.Get());
     AddStringLine(text + 2);
 }
 

@@ -191,7 +191,7 @@ void BaconStrip(cairo_t* cr, const Box& b)
 
 // Bacon laid in a sandwich: two wavy strips that flare out past the patty on
 // both sides into one tall striped flap each, so that beside the bun they
-// read as bacon where a burger without it shows nothing, even in a crowded
+// read as bacon where a sandwich without it shows nothing, even in a crowded
 // bubble. Over the patty, where the bun hides most of them, they stay thin.
 void BaconDraped(cairo_t* cr, const Box& b)
 {
@@ -1557,11 +1557,10 @@ void Soup(cairo_t* cr, const Box& b, const Rgb& c, Dice& d, const std::string& k
         Speckle(cr, b.cx(), cy, b.w * 0.28, b.h * 0.08, 6, b.w * 0.03, kGreen, d);
     } else if (kind == "potato") {
         // Thick and creamy enough to stand in a mound over the rim, with
-        // potato chunks and a dusting of paprika: no green, which only the
-        // green onions put on top of it bring.
+        // potato chunks in it and nothing else: no green and no red specks,
+        // which read as the green onions or the bacon bits put on top of it.
         Lumpy(cr, b.cx(), cy - b.h * 0.12, b.w * 0.4, b.h * 0.22, 7, 0.15, c, false);
         Cubes(cr, Box{b.cx() - b.w * 0.3, cy - b.h * 0.24, b.w * 0.6, b.h * 0.2}, d, Hex(0xFFF4D8), 4, b.h * 0.15);
-        Speckle(cr, b.cx(), cy - b.h * 0.1, b.w * 0.28, b.h * 0.08, 10, b.w * 0.025, Hex(0xD0582A), d);
     } else {
         Lumpy(cr, b.cx(), cy - b.h * 0.06, b.w * 0.34, b.h * 0.14, 7, 0.12, c, false);
         Speckle(cr, b.cx(), cy - b.h * 0.06, b.w * 0.26, b.h * 0.08, 8, b.w * 0.03, Shade(c, -0.3), d);
@@ -2042,9 +2041,20 @@ void ShapeCatalogue(std::map<std::string, ShapeFn>& s)
                 c, [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.06, 0, 4); }, Hex(0xC8A050), 1.2);
         }
     };
+    // Elbow macaroni in an orange cheese sauce: pale tubes bent in a C, each
+    // with its dark hole, so that it reads as pasta and not as a heap of egg.
     s["macncheese"] = [](cairo_t* c, const Box& b, Dice& d) {
         Lumpy(c, b.cx(), b.cy(), b.w * 0.38, b.h * 0.3, 7, 0.12, Hex(0xFFC830));
-        Speckle(c, b.cx(), b.cy(), b.w * 0.3, b.h * 0.2, 12, b.w * 0.04, Hex(0xF0A020), d);
+        for (int i = 0; i < 7; ++i) {
+            const double x = b.cx() + (i - 3) * b.w * 0.09, y = b.cy() + ((i % 2) ? -0.1 : 0.08) * b.h;
+            const double turn = d.Range(0, 2 * M_PI);
+            auto elbow = [=](cairo_t* p) { cairo_arc(p, x, y, b.w * 0.05, turn, turn + 3.6); };
+            Stroke(c, elbow, Hex(0xB86A10), b.w * 0.075);
+            Stroke(c, elbow, Hex(0xFFF4C8), b.w * 0.045);
+            Ellipse(c, x + b.w * 0.05 * std::cos(turn), y + b.w * 0.05 * std::sin(turn), b.w * 0.018, b.w * 0.018);
+            SetRgb(c, Hex(0x6A4008));
+            cairo_fill(c);
+        }
     };
     s["chickenraw"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xF8C8B0)); };
     s["chickengrilled"] = [](cairo_t* c, const Box& b, Dice&) { Drumstick(c, b, Hex(0xC8782A)); };

@@ -7,6 +7,7 @@
 #include "Places.h"
 #include "SceneParts.h"
 #include "StoryParts.h"
+#include "StorySubjects.h"
 
 #include <cmath>
 #include <vector>
@@ -253,7 +254,8 @@ void SaucerSky(cairo_t* cr, double w, double h)
     StoryStars(cr, w, h * 0.6, "saucer");
     Ground(cr, w, h * 0.74, h * 0.26, Hex(0x4A4E56));
     Beam(cr, w / 2, h * 0.3, h * 0.95, 70, 0.55);
-    Saucer(cr, w / 2, h * 0.26, 300);
+    const StorySubject& saucer = FindStorySubject("saucer_sky.png", "saucer");
+    Saucer(cr, saucer.mX + saucer.mW / 2, saucer.mY + saucer.mH * 0.68, saucer.mW);
     StoryFigure(cr, "longcoat", "n", w / 2, h * 0.93, 90);
     StoryTozzlebot(cr, kStoryRobotX, kStoryFloorY, kStoryLeadHeight, true);
     Nell(cr, "l", kStoryNellX, kStoryFloorY, kStoryLeadHeight);
@@ -458,6 +460,83 @@ void CriticsCast(cairo_t* cr, const Recipe& r, const Cell& c)
         StoryFigure(cr, "alien", cheer ? "j" : "h", c.w * (0.2 + 0.3 * i), c.h - 4 - (i == 1 ? 10 : 0), c.h * 0.8);
 }
 
+// Inside the saucer: a pale round hall under a ring of bright lamps, with
+// portholes onto the stars and a glowing floor.
+void SaucerHall(cairo_t* cr, double w, double h)
+{
+    GradientFill(
+        cr, [=](cairo_t* q) { cairo_rectangle(q, 0, 0, w, h); }, Hex(0xDDE3F2), Hex(0x9AA4C4));
+    for (int i = 0; i < 3; ++i) {
+        const double cx = w * (0.22 + 0.28 * i), cy = h * 0.5;
+        Body(
+            cr, [=](cairo_t* q) { Ellipse(q, cx, cy, 30, 30); }, Hex(0xB8C2E0), SceneStyle());
+        GradientFill(
+            cr, [=](cairo_t* q) { Ellipse(q, cx, cy, 22, 22); }, Hex(0x05061A), Hex(0x1A1440));
+        Dice stars("porthole" + std::to_string(i));
+        SetRgb(cr, Hex(0xFFFFFF), 0.8);
+        for (int k = 0; k < 5; ++k)
+            Ellipse(cr, cx + stars.Range(-14, 14), cy + stars.Range(-14, 14), 1, 1);
+        cairo_fill(cr);
+    }
+    const StorySubject& lamps = FindStorySubject("saucer_reveal.png", "bright lights");
+    for (int i = 0; i < 7; ++i) {
+        const double x = lamps.mX + (i + 0.5) * lamps.mW / 7, y = lamps.mY + lamps.mH / 2;
+        Glow(cr, x, y, 6, lamps.mH * 0.9, Hex(0xFFE066), 0.9);
+        Body(
+            cr, [=](cairo_t* q) { Ellipse(q, x, y, 9, 6); }, Hex(0xFFF27A), SceneStyle(0.2));
+    }
+    Ground(cr, w, h * 0.74, h * 0.26, Hex(0x7AD0E8));
+}
+
+// Nell and Tozzlebot standing in the saucer's hall beside the long coat.
+void SaucerArrival(cairo_t* cr, double w, double h)
+{
+    SaucerHall(cr, w, h);
+    StoryFigure(cr, "longcoat", "n", w / 2, h * 0.93, 90);
+    StoryTozzlebot(cr, kStoryRobotX, kStoryFloorY, kStoryLeadHeight, true);
+    Nell(cr, "l", kStoryNellX, kStoryFloorY, kStoryLeadHeight);
+}
+
+// One of the three critics standing, small, with its feet at (x, floor).
+void StandingCritic(cairo_t* cr, double x, double floor, const Rgb& suit, const char* look)
+{
+    constexpr double kScale = 0.42;
+    cairo_save(cr);
+    cairo_translate(cr, x, floor);
+    cairo_scale(cr, kScale, kScale);
+    Critic(cr, 0, -200, suit, 44);
+    cairo_translate(cr, -32, -214);
+    CriticEyes(cr, Cell{64, 28, 0, 4}, look);
+    cairo_restore(cr);
+}
+
+// The long coat fallen away: it lies empty on the floor, and three small
+// green critics stand where its wearer stood.
+void SaucerReveal(cairo_t* cr, double w, double h)
+{
+    SaucerHall(cr, w, h);
+    const double floor = h * 0.93;
+    StandingCritic(cr, w / 2 - 56, floor - 6, Hex(0xE0402A), "left");
+    StandingCritic(cr, w / 2 + 56, floor - 6, Hex(0xF0B020), "right");
+    StandingCritic(cr, w / 2, floor, Hex(0x3A8AE0), "center");
+    const StorySubject& coat = FindStorySubject("saucer_reveal.png", "long coat");
+    auto heap = [=](cairo_t* q) {
+        cairo_move_to(q, coat.mX, coat.mY + coat.mH);
+        cairo_curve_to(q, coat.mX + 8, coat.mY + 4, coat.mX + coat.mW * 0.4, coat.mY, coat.mX + coat.mW * 0.55,
+                       coat.mY + coat.mH * 0.35);
+        cairo_curve_to(q, coat.mX + coat.mW * 0.75, coat.mY + 2, coat.mX + coat.mW - 4, coat.mY + 8, coat.mX + coat.mW,
+                       coat.mY + coat.mH);
+        cairo_close_path(q);
+    };
+    Body(cr, heap, Hex(0x7A5A3A), SceneStyle());
+    // The hat that topped it, dropped on the coat.
+    Body(
+        cr, [=](cairo_t* q) { Ellipse(q, coat.mX + coat.mW * 0.3, coat.mY + coat.mH * 0.45, 14, 4); }, Hex(0x3A2A1A),
+        SceneStyle(0));
+    StoryTozzlebot(cr, kStoryRobotX, kStoryFloorY, kStoryLeadHeight, true);
+    Nell(cr, "l", kStoryNellX, kStoryFloorY, kStoryLeadHeight);
+}
+
 // The panel of a scene word.
 // A smaller copy of a panel (the credits show them whole at about half size)
 // is composed at the panel's size (panelw x panelh) and scaled into its cell.
@@ -480,6 +559,10 @@ void StoryPanel(cairo_t* cr, const Recipe& r, const Cell& c)
         DinerNight(cr, w, h);
     } else if (scene == "saucer_sky") {
         SaucerSky(cr, w, h);
+    } else if (scene == "saucer_arrival") {
+        SaucerArrival(cr, w, h);
+    } else if (scene == "saucer_reveal") {
+        SaucerReveal(cr, w, h);
     } else if (const Place* p = FindPlace(scene)) {
         PlacePanel(cr, *p, w, h);
     } else {

@@ -218,6 +218,38 @@ TEST_F(PlayGoldenTest, PaidBubblesWithAndWithoutLocalize)
     Expect("paid_localized");
 }
 
+// The letters of a dark text each stand apart: runs of columns holding ink,
+// with a light column between them (the outlined small font drawn dark ran
+// "Tip" together as "Tp").
+int InkRuns(MemoryImage& image)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < image.mWidth; ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.mHeight && !ink; ++y) {
+            const uint32_t p = image.GetBits()[size_t(y) * size_t(image.mWidth) + size_t(x)];
+            ink = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 128;
+        }
+        runs += ink && !inRun ? 1 : 0;
+        inRun = ink;
+    }
+    return runs;
+}
+
+TEST_F(PlayGoldenTest, TheTipReadsLetterByLetter)
+{
+    REQUIRE_DATA();
+    StartLunch(LEVEL_MODE_ADVENTURE, kDiner);
+    MemoryImage image;
+    image.Create(120, 30);
+    Graphics g(&image);
+    g.SetColor(Color(0xFFFFFFu));
+    g.FillRect(0, 0, 120, 30);
+    DrawTipAmount(g, 5, 60, 20, 255);
+    EXPECT_EQ(InkRuns(image), 5) << "T, i, p, $ and 5";
+}
+
 TEST_F(PlayGoldenTest, DogBagWithItsBagAndAnAnnoyedCustomer)
 {
     REQUIRE_DATA();

@@ -12,6 +12,7 @@
 #include "game/screens/StoryDialog.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "game/screens/CreditsScreen.h"
+#include "tools/artgen/StorySubjects.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -402,6 +403,25 @@ TEST_F(StoryScreenTest, DeveloperKeys)
     EXPECT_EQ(dialog->mStory, 2);
 }
 
+/// Where the dialog draws a narration text with its band, on the screen.
+Rect NarrationBox(const StoryElement& element, Font* font)
+{
+    const int w = kStoryPanelWidth, h = kStoryPanelHeight, px = (StoryDialog::kWidth - w) / 2;
+    const StoryTextItem item = MakeStoryText(element);
+    const StoryTextPlace place = PlaceStoryText(item, px, w, h, font);
+    const int margin = item.mTint ? 10 : 0;
+    return Rect(place.mLeft - margin, place.mTop - 2, place.mBoxWidth + 2 * margin, place.mHeight + 10);
+}
+
+/// Where the dialog draws a speech bubble with its pointer, on the screen;
+/// bubbleTop is the bubble area's top below the panel's.
+Rect BubbleBox(const StoryBubbleItem& item, int bubbleTop)
+{
+    const int px = (StoryDialog::kWidth - kStoryPanelWidth) / 2;
+    return Rect(px + item.mX, kStoryPanelTop + bubbleTop + item.mY, item.mWidth,
+                item.mHeight + (item.mPx1 > 0 ? 13 : 0));
+}
+
 // The data checks of the story file: every panel shows a picture that exists
 // (or the ship), and every text and bubble stays inside its panel with at
 // most three lines of narration or five of speech (a bubble in the narrow
@@ -432,13 +452,8 @@ TEST_F(StoryScreenTest, EveryPanelOfTheGamesStoryFits)
             const int bubbleTop = ship ? 0 : 10;
             std::vector<Rect> narration;
             for (const auto& element : panel)
-                if (element->mIsText) {
-                    const StoryTextItem item = MakeStoryText(*element);
-                    const StoryTextPlace place = PlaceStoryText(item, px, w, h, font);
-                    const int margin = item.mTint ? 10 : 0;
-                    narration.emplace_back(place.mLeft - margin, place.mTop - 2, place.mBoxWidth + 2 * margin,
-                                           place.mHeight + 10);
-                }
+                if (element->mIsText)
+                    narration.push_back(NarrationBox(*element, font));
             for (const auto& element : panel) {
                 if (element->mIsText) {
                     EXPECT_FALSE(ship) << where << ": texts are not drawn in the ship";
@@ -462,14 +477,57 @@ TEST_F(StoryScreenTest, EveryPanelOfTheGamesStoryFits)
                     }
                     EXPECT_LE(MeasureStoryText(font, item.mWidth - 20, item.mText), fiveLines)
                         << where << ": " << element->mText.ToUtf8();
-                    const Rect bubble(px + item.mX, kStoryPanelTop + top, item.mWidth,
-                                      item.mHeight + (item.mPx1 > 0 ? 13 : 0));
+                    const Rect bubble = BubbleBox(item, bubbleTop);
                     for (const Rect& text : narration)
                         EXPECT_TRUE(bubble.Intersection(text).IsEmpty()) << where << ": the bubble covers the narration";
                 }
             }
         }
     }
+}
+
+// What a caption speaks of stays in sight: the thing a panel's caption names,
+// where its picture shows it, lies under neither a caption band nor a speech
+// bubble of the panel; and a caption that takes the leads somewhere else shows
+// another picture than the panel before it.
+TEST_F(StoryScreenTest, EveryCaptionsSubjectShows)
+{
+    StartGame(45);
+    if (!mApp)
+        return;
+    const StoryParser& parser = *mApp->mStoryParser;
+    Font* font = FONT_MEDIUM;
+    const int px = (StoryDialog::kWidth - kStoryPanelWidth) / 2;
+    int checked = 0;
+    for (int s = 0; s < parser.GetStoryCount(); ++s) {
+        for (int p = 0; p < parser.GetPanelCount(s); ++p) {
+            const StoryPanel& panel = *parser.GetPanel(s, p);
+            const std::string where = "story " + std::to_string(s) + " panel " + std::to_string(p);
+            const std::string& image = panel[0]->mImage;
+            std::string caption;
+            std::vector<Rect> covers;
+            for (const auto& element : panel) {
+                if (element->mIsText) {
+                    caption += ToLowerText(element->mText.ToUtf8()) + " ";
+                    covers.push_back(NarrationBox(*element, font));
+                } else if (image != "!aliens") {
+                    covers.push_back(BubbleBox(MakeStoryBubble(*element, font), 10));
+                }
+            }
+            if (p > 0 && caption.find("somewhere else") != std::string::npos) {
+                EXPECT_NE(image, parser.GetPanel(s, p - 1)->front()->mImage) << where << ": " << caption;
+            }
+            for (const ArtGen::StorySubject& subject : ArtGen::kStorySubjects) {
+                if (image != subject.mPicture || caption.find(subject.mWords) == std::string::npos)
+                    continue;
+                const Rect box(px + int(subject.mX), kStoryPanelTop + int(subject.mY), int(subject.mW), int(subject.mH));
+                for (const Rect& cover : covers)
+                    EXPECT_TRUE(box.Intersection(cover).IsEmpty()) << where << ": the " << subject.mWords << " is covered";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 6);
 }
 
 } // namespace

@@ -20,9 +20,16 @@
 #include "game/resources/StringIds.h"
 #include "game/screens/ElementText.h"
 #include "game/screens/RecipeIndex.h"
+#include "game/app/MyDialogSkin.h"
+#include "game/app/TozzleProfile.h"
+#include "KovaAppFramework/widgets/controls/HyperlinkWidget.h"
 #include "tests/game/app/MenuTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -189,9 +196,9 @@ TEST_F(TutorialDialogTest, FormulaOfEachKindOfMenuItem)
         {"peas and carrots", with(Choice(24, ITEM_TYPE_NONE, NoSample()), [](ItemChoice& c) { c.mKey = "Veg_PeasCarrots"; }),
          PageText(172) + "\ni66 + i65 + m6 = d252(141,140)\n" + PageText(173) + "\n"},
         {"tomato pasta", Choice(25, ITEM_TYPE_NONE, DishSample(ITEM_Dinner, {58, 144, 63})),
-         PageText(166) + "\ni68 + m6 = i144\n" + PageText(167) + "\ni144 + i63 = d252(144,63)\n" + PageText(168) + "\n"},
+         PageText(166) + "\ni68 + m6 = i144\n" + PageText(167) + "\ni58 + i144 + i63 = d252(58,144,63)\n" + PageText(168) + "\n"},
         {"cheese pasta", Choice(25, ITEM_TYPE_NONE, DishSample(ITEM_Dinner, {58, 144, 64})),
-         PageText(169) + "\ni68 + m6 = i144\n" + PageText(170) + "\ni144 + i64 = d252(144,64)\n" + PageText(171) + "\n"},
+         PageText(169) + "\ni68 + m6 = i144\n" + PageText(170) + "\ni58 + i144 + i64 = d252(58,144,64)\n" + PageText(171) + "\n"},
         {"cheese pizza", Choice(26, ITEM_PizzaDough, BakedPizzaSample(ITEM_TYPE_NONE)),
          PageText(164) + "\ni81 + i63 + i64 = " + pizza + "(81,63,64)\n" + PageText(165) + "\n" + pizza + "(81,63,64) + m5 = " + pizza +
              "(81,63,64)\n"},
@@ -388,6 +395,307 @@ TEST_F(TutorialDialogTest, EveryRecipesRowsShowWhatTheirDishesHold)
     EXPECT_GT(dishes, 20);
 }
 
+// What a recipe's words name, as the pieces of a row show it: an item type, or a
+// machine as kMachineToken + its type. A name may need several pieces ("muffin
+// halves" are two); each need is met by any of its tokens.
+constexpr int kMachineToken = 1000;
+
+struct Wording
+{
+    const char* mWords;
+    std::vector<std::set<int>> mNeeds;
+};
+
+int Machine(int type)
+{
+    return kMachineToken + type;
+}
+
+// The names the recipe texts use, longest first where one holds another.
+const std::vector<Wording>& RecipeWordings()
+{
+    static const std::vector<Wording> wordings = {
+        {"muffin halves", {{ITEM_EnglishMuffinBottomRaw, ITEM_EnglishMuffinBottom}, {ITEM_EnglishMuffinTopRaw, ITEM_EnglishMuffinTop}}},
+        {"english muffin", {{ITEM_EnglishMuffinRaw, ITEM_EnglishMuffin}}},
+        {"muffin", {{ITEM_EnglishMuffinRaw, ITEM_EnglishMuffin}}},
+        {"bacon bits", {{ITEM_BaconBits}}},
+        {"bacon", {{ITEM_Bacon}}},
+        {"green onions", {{ITEM_GreenOnions}}},
+        {"onions", {{ITEM_Onions}}},
+        {"green peppers", {{ITEM_GreenPeppers}}},
+        {"tomato sauce", {{ITEM_TomatoSauce}}},
+        {"tomato", {{ITEM_Tomato}}},
+        {"cheese pizza", {{ITEM_Pizza}}},
+        {"pizza", {{ITEM_Pizza}}},
+        {"dough", {{ITEM_PizzaDough}}},
+        {"pepperoni", {{ITEM_Pepperoni}}},
+        {"cheese", {{ITEM_Cheese, ITEM_DinnerCheese}}},
+        {"olives", {{ITEM_Olives}}},
+        {"croutons", {{ITEM_Croutons}}},
+        {"mushrooms", {{ITEM_Mushrooms}}},
+        {"lettuce", {{ITEM_Lettuce}}},
+        {"salad", {{ITEM_Salad}}},
+        {"sandwich", {{ITEM_Sandwich}}},
+        {"condiment machine", {{Machine(MACHINE_Ketchup), Machine(MACHINE_Mustard), Machine(MACHINE_Ranch)}}},
+        {"sausage", {{ITEM_SausagePatty, ITEM_SausageLink}}},
+        {"egg", {{ITEM_EggFried}}},
+        {"donut", {{ITEM_Donut}}},
+        {"sugar", {{ITEM_Sugar}}},
+        {"jam", {{ITEM_Jam}}},
+        {"hot fudge", {{ITEM_HotFudge, Machine(MACHINE_HotFudge)}}},
+        {"hot chocolate", {{ITEM_HotChocolate}}},
+        {"chocolate cake", {{ITEM_ChocolateCake}}},
+        {"whipped cream", {{ITEM_WhipCream, Machine(MACHINE_WhipCream)}}},
+        {"syrup", {{ITEM_Syrup, Machine(MACHINE_Syrup)}}},
+        {"gravy", {{ITEM_Gravy, Machine(MACHINE_Gravy)}}},
+        {"milk", {{Machine(MACHINE_Milk)}}},
+        {"cereal", {{Machine(MACHINE_Flakes), Machine(MACHINE_FruityOs), Machine(MACHINE_Oatmeal)}}},
+        {"bowl", {{ITEM_Bowl}}},
+        {"mug", {{ITEM_CoffeeMug}}},
+        {"cup", {{ITEM_SmallDrinkCont, ITEM_LargeDrinkCont}}},
+        {"ice cream", {{Machine(MACHINE_Vanilla), Machine(MACHINE_Chocolate), Machine(MACHINE_Strawberry)}}},
+        {"shake mixer", {{Machine(MACHINE_Milkshake)}}},
+        {"cola", {{ITEM_LargeCola, Machine(MACHINE_Cola)}}},
+        {"sundae", {{ITEM_LargeVanillaSundae, ITEM_LargeChocolateSundae, ITEM_LargeStrawberrySundae, ITEM_SundaeDish}}},
+        {"toaster", {{Machine(MACHINE_Toaster)}}},
+        {"oven", {{Machine(MACHINE_Oven)}}},
+        {"pot", {{Machine(MACHINE_Pot)}}},
+        {"plate", {{ITEM_PlateEntreeSmall}}},
+        {"bread", {{ITEM_Bread}}},
+        {"toast", {{ITEM_Toast}}},
+        {"waffle", {{ITEM_WaffleRaw, ITEM_Waffle}}},
+        {"chicken", {{ITEM_ChickenRaw, ITEM_ChickenGrilled}}},
+        {"steak", {{ITEM_SteakRaw, ITEM_SteakGrilled}}},
+        {"ribs", {{ITEM_RibSteakRaw, ITEM_RibSteakGrilled}}},
+        {"salmon", {{ITEM_SalmonRaw, ITEM_SalmonGrilled}}},
+        {"ham", {{ITEM_HamRaw, ITEM_HamGrilled}}},
+        {"peas", {{ITEM_PeasRaw, ITEM_PeasBoiled}}},
+        {"carrots", {{ITEM_CarrotsRaw, ITEM_CarrotsBoiled}}},
+        {"potato soup", {{ITEM_PotatoSoup}}},
+        {"baked potato", {{ITEM_PotatoBaked}}},
+        {"potato", {{ITEM_PotatoRaw, ItemType(ITEM_PotatoBaked), ITEM_PotatoMashed}}},
+        {"pasta", {{ITEM_PastaRaw, ITEM_PastaBoiled}}},
+    };
+    return wordings;
+}
+
+// One thing a text names: what it needs, in which step ("then" starts the next
+// one) of which sentence, and whether it is one of a choice ("A, B or C").
+struct Mention
+{
+    std::string mWords;
+    const Wording* mWording;
+    int mSentence;
+    int mStep;
+    bool mChoice;
+};
+
+bool IsLetter(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// The words at `at`, whole, or followed by a plural "s" or "es".
+bool WordsAt(const std::string& text, size_t at, const std::string& words, size_t& end)
+{
+    if (text.compare(at, words.size(), words) != 0 || (at > 0 && IsLetter(text[at - 1])))
+        return false;
+    for (const char* plural : {"", "s", "es"}) {
+        end = at + words.size() + std::strlen(plural);
+        if (text.compare(at + words.size(), std::strlen(plural), plural) == 0 && (end >= text.size() || !IsLetter(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// The first wording whose words stand at `at`, and where they end; null for none.
+const Wording* WordingAt(const std::string& text, size_t at, size_t& end)
+{
+    for (const Wording& wording : RecipeWordings())
+        if (WordsAt(text, at, wording.mWords, end))
+            return &wording;
+    return nullptr;
+}
+
+// The things a text names, in the order it names them.
+std::vector<Mention> MentionsOf(const std::string& original)
+{
+    std::string text = original;
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<Mention> mentions;
+    int sentence = 0, step = 0;
+    size_t clauseStart = 0;
+    auto endClause = [&](size_t at) {
+        const bool choice = text.substr(clauseStart, at - clauseStart).find(" or ") != std::string::npos;
+        for (Mention& m : mentions)
+            if (m.mSentence == sentence && m.mStep == step)
+                m.mChoice = choice;
+        clauseStart = at;
+    };
+    for (size_t at = 0; at < text.size();) {
+        size_t end = 0;
+        if (text[at] == '.' || text[at] == ':' || text[at] == ';' || text[at] == '!') {
+            endClause(at);
+            ++sentence;
+            step = 0;
+        } else if (WordsAt(text, at, "then", end)) {
+            endClause(at);
+            ++step;
+        } else if (const Wording* wording = WordingAt(text, at, end)) {
+            mentions.push_back({wording->mWords, wording, sentence, step, false});
+            at = end;
+            continue;
+        }
+        ++at;
+    }
+    endClause(text.size());
+    return mentions;
+}
+
+// The tokens of a row left of its "=", piece by piece: an item, a shown dish
+// and its parts, a machine.
+std::vector<std::set<int>> RowTokens(const FormulaRow& row)
+{
+    std::vector<std::set<int>> tokens;
+    for (const RefHandle<Element>& piece : row.mPieces) {
+        if (auto* text = dynamic_cast<Element_Text*>(piece.Get()); text && text->mText.ToUtf8() == "=")
+            break;
+        std::set<int> shown;
+        if (auto* station = dynamic_cast<Station*>(piece.Get()))
+            shown.insert(Machine(station->mMachineType));
+        else if (auto* item = dynamic_cast<Item*>(piece.Get())) {
+            shown.insert(item->mType);
+            if (item->IsComplex())
+                for (const RefHandle<Item>& part : static_cast<ComplexItem*>(item)->mParts)
+                    shown.insert(part->mType);
+        }
+        if (!shown.empty())
+            tokens.push_back(shown);
+    }
+    return tokens;
+}
+
+// Where in the row each need of a mention first shows; empty when one does not show.
+std::vector<size_t> WhereShown(const Mention& mention, const std::vector<std::set<int>>& tokens)
+{
+    std::vector<size_t> places;
+    for (const std::set<int>& need : mention.mWording->mNeeds) {
+        size_t at = 0;
+        while (at < tokens.size() && std::none_of(need.begin(), need.end(), [&](int t) { return tokens[at].count(t) > 0; }))
+            ++at;
+        if (at == tokens.size())
+            return {};
+        places.push_back(at);
+    }
+    return places;
+}
+
+// What a text says that the rows under it (up to the next text) do not show: a
+// thing it names that a row lacks, a step shown before the step it follows, two
+// things of a choice on one row, or one of a choice on no row.
+std::string Disagreement(const std::string& text, const std::vector<const FormulaRow*>& rows)
+{
+    const std::vector<Mention> mentions = MentionsOf(text);
+    std::string wrong;
+    std::map<std::string, int> choiceRows;
+    for (const FormulaRow* row : rows) {
+        const std::vector<std::set<int>> tokens = RowTokens(*row);
+        std::map<std::pair<int, int>, std::pair<size_t, size_t>> steps; // first and last piece of each step
+        int choices = 0;
+        for (const Mention& m : mentions) {
+            const std::vector<size_t> places = WhereShown(m, tokens);
+            if (places.empty()) {
+                if (!m.mChoice)
+                    wrong += " '" + m.mWords + "' not shown;";
+                continue;
+            }
+            if (m.mChoice) {
+                ++choices;
+                ++choiceRows[m.mWords];
+            }
+            const auto [low, high] = std::minmax_element(places.begin(), places.end());
+            auto [it, added] = steps.try_emplace({m.mSentence, m.mStep}, *low, *high);
+            it->second = {std::min(it->second.first, *low), std::max(it->second.second, *high)};
+        }
+        if (choices > 1)
+            wrong += " a choice added together;";
+        for (const auto& [key, span] : steps)
+            if (auto next = steps.find({key.first, key.second + 1}); next != steps.end() && next->second.first < span.second)
+                wrong += " step " + std::to_string(key.second + 2) + " shown before step " + std::to_string(key.second + 1) + ";";
+    }
+    for (const Mention& m : mentions)
+        if (m.mChoice && choiceRows[m.mWords] == 0)
+            wrong += " '" + m.mWords + "' of the choice on no row;";
+    return wrong;
+}
+
+// The text of a row that is a text line; null for a row of pictures.
+const Element_Text* OwnLineText(const FormulaRow& row)
+{
+    auto* text = row.mPieces.empty() ? nullptr : dynamic_cast<Element_Text*>(row.mPieces[0].Get());
+    return text && text->mOwnLine ? text : nullptr;
+}
+
+// Every recipe text that stands over rows says what they show: each thing it
+// names is on each row (muffin halves as two pieces), in the order its "then"
+// gives, and the things it offers with "or" each on a row of their own, as the
+// customers order them.
+TEST_F(TutorialDialogTest, EveryRecipesTextAgreesWithTheRowsUnderIt)
+{
+    if (!mApp)
+        return;
+    int checked = 0;
+    for (int i : RecipeChoices()) {
+        const ItemChoice* choice = gItemChoiceMgr.GetChoice(i);
+        TutorialDialog dialog(true);
+        if (!dialog.BuildFormula(*choice))
+            continue;
+        const std::vector<FormulaRow>& rows = dialog.mRows;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const Element_Text* text = OwnLineText(rows[r]);
+            if (!text)
+                continue;
+            std::vector<const FormulaRow*> under;
+            for (size_t n = r + 1; n < rows.size() && !OwnLineText(rows[n]); ++n)
+                if (!rows[n].mPieces.empty())
+                    under.push_back(&rows[n]);
+            if (under.empty())
+                continue;
+            EXPECT_EQ(Disagreement(text->mText.ToUtf8(), under), "")
+                << choice->mName.ToUtf8() << ": '" << text->mText.ToUtf8() << "'\n" << Describe(dialog);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40);
+}
+
+// The reading of a text: the things named, the steps and the choices.
+TEST(RecipeWordingTest, MentionsStepsAndChoices)
+{
+    struct Case
+    {
+        const char* mText;
+        std::string mExpected; // words@sentence.step, "?" for one of a choice
+    };
+    const Case cases[] = {
+        {"Start with a baked potato, then add cheese, bacon bits or green onions.",
+         "baked potato@0.0 cheese@0.1? bacon bits@0.1? green onions@0.1?"},
+        {"Put the muffin halves together with the filling.", "muffin halves@0.0"},
+        {"Boil potatoes in the pot until they are soft.", "potato@0.0 pot@0.0"},
+        {"Spread tomato sauce and cheese on the dough.", "tomato sauce@0.0 cheese@0.0 dough@0.0"},
+        {"Tomato pasta: then ham. Potatoes", "tomato@0.0 pasta@0.0 ham@1.1 potato@2.0"},
+        {"Potted plants, thenceforth!", ""},
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        for (const Mention& m : MentionsOf(c.mText))
+            got += (got.empty() ? "" : " ") + m.mWords + "@" + std::to_string(m.mSentence) + "." + std::to_string(m.mStep) +
+                   (m.mChoice ? "?" : "");
+        EXPECT_EQ(got, c.mExpected) << c.mText;
+    }
+}
+
 TEST_F(TutorialDialogTest, OneRecipePerBuilderAsDrawn)
 {
     if (!mApp)
@@ -433,6 +741,73 @@ TEST_F(TutorialDialogTest, OneRecipePerBuilderAsDrawn)
         ++drawn;
     }
     EXPECT_GE(drawn, 10);
+}
+
+// The boxes of what a recipe page shows, in the dialog's coordinates: each
+// piece of each row as drawn, and on an index page each link with its tick.
+std::vector<Rect> ContentBoxes(TutorialDialog& dialog)
+{
+    std::vector<Rect> boxes;
+    int y = dialog.mIndexMode ? 105 : 110;
+    for (const FormulaRow& row : dialog.mRows) {
+        const int dx = (dialog.mWidth - row.mWidth) / 2;
+        for (const RefHandle<Element>& piece : row.mPieces) {
+            const Rect r = piece->GetScaledRect();
+            boxes.emplace_back(r.mX + dx, r.mY + y, r.mWidth, r.mHeight);
+        }
+        y += row.mHeight + row.mSpacing;
+    }
+    for (RecipeIndex* page : {dialog.mIndexPage1.get(), dialog.mIndexPage2.get()})
+        if (page && page->mVisible)
+            for (const HyperlinkWidget* link : page->mLinks) {
+                constexpr int kTick = 18; // the tick left of the link
+                boxes.emplace_back(page->mX + link->mX - kTick, page->mY + link->mY, link->mWidth + kTick, link->mHeight);
+            }
+    return boxes;
+}
+
+// What of the page a sparkle of the dialog's skin covers: "" when none.
+std::string SparklesOnContent(TutorialDialog& dialog)
+{
+    auto* skin = dynamic_cast<MyDialogSkinInst*>(dialog.mSkinInst.Get());
+    Image* sparkle = IMAGE_DIALOG_SPARKLE;
+    if (!skin || !sparkle)
+        return "no skin";
+    const int w = sparkle->GetCellWidth(), h = sparkle->GetCellHeight();
+    std::string covered;
+    for (const DialogSparkle& s : skin->mSparkles)
+        for (const Rect& box : ContentBoxes(dialog))
+            if (!box.Intersection(Rect(s.mX - w / 2, s.mY - h / 2, w, h)).IsEmpty())
+                covered += " sparkle (" + std::to_string(s.mX) + "," + std::to_string(s.mY) + ") on (" +
+                           std::to_string(box.mX) + "," + std::to_string(box.mY) + ")";
+    return covered;
+}
+
+// The skin's sparkles twinkle beside the content, never on a picture of a row,
+// a link of the index or its tick, wherever the random draw puts them.
+TEST_F(TutorialDialogTest, SparklesStayOffTheRowsAndTheIndex)
+{
+    if (!mApp)
+        return;
+    for (uint32_t seed : {1u, 2u, 3u, 4357u}) {
+        for (int i : RecipeChoices()) {
+            RandomSeed(seed);
+            TutorialDialog dialog(true);
+            dialog.ShowRecipe(*gItemChoiceMgr.GetChoice(i));
+            EXPECT_EQ(SparklesOnContent(dialog), "") << gItemChoiceMgr.GetChoice(i)->mName.ToUtf8() << " seed " << seed;
+        }
+        TozzleProfile profile;
+        profile.mGames[0].mFinished = true;
+        for (int choice : RecipeChoices())
+            profile.mLevelChoices.push_back(uint8_t(choice)); // every row ticked
+        RandomSeed(seed);
+        TutorialDialog index(false);
+        ASSERT_TRUE(index.ShowRecipeIndex(&profile));
+        for (int page = 1; page <= 2; ++page) {
+            EXPECT_EQ(SparklesOnContent(index), "") << "index page " << page << " seed " << seed;
+            index.ShowAt(1);
+        }
+    }
 }
 
 TEST_F(TutorialDialogTest, RowsAndSizes)
