@@ -65,6 +65,10 @@ void PathSplit(const std::string& path, std::string& folder, std::string& name, 
 std::string PathResolve(const std::string& relativePath, const std::string& baseFolder);
 // The path resolved against the working folder.
 std::string PathAbsolute(const std::string& path);
+// True when an absolute path names the root of the file system ("/", "//",
+// "/.", "/tmp/..", or a link that leads there): no place for a folder of
+// saves, which would sit at its top.
+bool IsFileSystemRoot(const std::string& path);
 
 // --- Files -----------------------------------------------------------------
 

@@ -21,21 +21,6 @@ std::string ToldKey(SaveNotice::Kind kind, const std::string& file)
     return std::to_string(static_cast<int>(kind)) + ':' + file;
 }
 
-// A save into a folder that could not be made fails at the file with "No
-// such file or directory"; the reason the player can act on is why the folder
-// could not be made there: its deepest existing ancestor cannot be written.
-// 0 when that ancestor can be written.
-int MissingFolderReason(const std::string& file)
-{
-    std::string folder = file;
-    do {
-        const size_t slash = folder.find_last_of("/\\");
-        if (slash == std::string::npos || slash == 0)
-            return 0;
-        folder.erase(slash);
-    } while (!FileExists(folder));
-    return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
-}
 } // namespace
 
 void SaveNotices::Damaged(const std::string& file, const std::string& copy)
@@ -89,6 +74,13 @@ void SaveNotices::Withheld(const std::string& file)
     mPending.push_back({SaveNotice::Kind::Withheld, file, std::string()});
 }
 
+void SaveNotices::Unlocked(const std::string& folder)
+{
+    LogText("The save folder %s cannot be locked: another copy of the game on it would not be noticed", folder.c_str());
+    if (!mLocked && mTold.insert(ToldKey(SaveNotice::Kind::Unlocked, folder)).second)
+        mPending.push_back({SaveNotice::Kind::Unlocked, folder, std::string()});
+}
+
 void SaveNotices::Restored(const std::string& file, const std::string& name)
 {
     LogText("%s was not in the player list; it is listed again as %s", file.c_str(), name.c_str());
@@ -109,6 +101,8 @@ void SaveNotices::FolderUnreadable(const std::string& folder, int error)
     LogText("The save folder %s could not be read (%s); nothing is saved over it in this run", folder.c_str(),
             reason.c_str());
     mLocked = true;
+    // Nothing is written now, so a second copy has nothing to save over.
+    std::erase_if(mPending, [](const SaveNotice& notice) { return notice.mKind == SaveNotice::Kind::Unlocked; });
     if (!mTold.insert(ToldKey(SaveNotice::Kind::FolderUnreadable, folder)).second)
         return;
     // Before anything else: what follows comes from not seeing the saves.
@@ -219,8 +213,12 @@ bool NoteSaveWrite(const std::string& file, const std::function<bool()>& write)
     errno = 0;
     const bool ok = write();
     int error = ok ? 0 : errno;
+    // A save into a folder that could not be made fails at the file with "No
+    // such file or directory"; the reason the player can act on is why the
+    // folder could not be made: what its deepest existing folder (the root
+    // too) allows.
     if (error == ENOENT)
-        if (const int reason = MissingFolderReason(file))
+        if (const int reason = FileWriteProblem(file))
             error = reason;
     GetSaveNotices().WriteResult(file, ok, error);
     return ok;

@@ -24,6 +24,7 @@ struct SaveNotice {
         Missing,          // a player the list records as saved has no file
         FolderUnreadable, // the save folder could not be read; nothing is saved
         Withheld,         // a save of a file left alone (Kept) was not written
+        Unlocked,         // the save folder could not be locked against a second copy
     };
     Kind mKind = Kind::Damaged;
     std::string mFile;   // the file's (FolderUnreadable: the folder's) full path
@@ -54,6 +55,10 @@ public:
     /// error number). From then on no save is written in this run, so nothing
     /// replaces the saves that could not be read; this notice comes first.
     void FolderUnreadable(const std::string& folder, int error);
+    /// No lock could be made in the save folder: a second copy of the game on
+    /// it would not be noticed. Not told while saves are locked (nothing is
+    /// written then).
+    void Unlocked(const std::string& folder);
     /// A save folder could not be read: saves are not written.
     bool AreSavesLocked() const { return mLocked; }
     /// Takes the oldest notice not yet shown; false when there is none.

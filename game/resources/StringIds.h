@@ -435,9 +435,12 @@ constexpr int kMapClosedSignLast = 1847;
 constexpr int kTutorialRefusedWorkTable = 1848;
 constexpr int kTutorialRefusedLater = 1849;
 constexpr int kTutorialRefusedRightClick = 1850;
+// A save folder that cannot be locked.
+constexpr int kSaveUnlockedTitle = 1851;
+constexpr int kSaveUnlockedText = 1852;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1851;
+constexpr int kStringCount = 1853;
 
 } // namespace StringId
 } // namespace Kova

@@ -89,6 +89,14 @@ TEST_F(SaveFolderPlaceTest, EachEnvironmentGivesItsFolder)
         {"HOME at the root", unset, unset, "/", userHome + ".local/share/Co/Prod/"},
         {"HOME at the root, twice", unset, unset, "//", userHome + ".local/share/Co/Prod/"},
         {"a relative HOME", unset, unset, "h", userHome + ".local/share/Co/Prod/"},
+        {"HOME at the root by another name", unset, unset, "/.", userHome + ".local/share/Co/Prod/"},
+        {"HOME at the root through a parent", unset, unset, "/tmp/..", userHome + ".local/share/Co/Prod/"},
+        {"the XDG data folder at the root", unset, "/", "/h", "/h/.local/share/Co/Prod/"},
+        {"the XDG data folder at the root, twice", unset, "//", "/h", "/h/.local/share/Co/Prod/"},
+        {"the XDG data folder at the root by another name", unset, "/./", "/h", "/h/.local/share/Co/Prod/"},
+        {"the XDG data folder at the root through a missing folder", unset, "/kova-missing/..", "/h",
+         "/h/.local/share/Co/Prod/"},
+        {"the XDG data folder and HOME at the root", unset, "/", "/", userHome + ".local/share/Co/Prod/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mWhat);
@@ -96,6 +104,26 @@ TEST_F(SaveFolderPlaceTest, EachEnvironmentGivesItsFolder)
         EXPECT_EQ(place.mFolder, c.mFolder);
         EXPECT_EQ(place.mProblem, "");
     }
+}
+
+// The test folder names the whole save folder: at the root of the file
+// system (however it is written) it is refused and said, never swapped for
+// another folder, which would be the player's own saves.
+TEST_F(SaveFolderPlaceTest, ATestFolderAtTheRootIsRefused)
+{
+    char start[4096];
+    ASSERT_NE(getcwd(start, sizeof(start)), nullptr);
+    std::string up;
+    for (const char* c = start; *c; ++c)
+        up += *c == '/' ? "../" : "";
+    for (const std::string& dataDir : {std::string("/"), std::string("//"), std::string("/."), up + "..", up}) {
+        SCOPED_TRACE(dataDir);
+        const Place place = PlaceWith(dataDir, "/x", "/h");
+        EXPECT_EQ(place.mFolder, "");
+        EXPECT_NE(place.mProblem.find("KOVA_DATA_DIR names the root of the file system"), std::string::npos)
+            << place.mProblem;
+    }
+    EXPECT_EQ(PlaceWith("/k", "/x", "/h").mProblem, "") << "a problem of an earlier place is forgotten";
 }
 
 // A user the password database does not know (as root, a child takes such a
