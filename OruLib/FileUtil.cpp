@@ -653,6 +653,11 @@ void ListFolder(const std::string& path, std::vector<std::string>& names, bool w
     });
 }
 
+void ListFolderNames(const std::string& path, std::vector<std::string>& names)
+{
+    ForEachEntry(path, [&](const std::string&, const std::string& name, const struct stat&) { names.push_back(name); });
+}
+
 bool DeleteFolderFiles(const std::string& path)
 {
     // Links are deleted, never followed: a link to a folder elsewhere must

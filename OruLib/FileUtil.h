@@ -124,6 +124,9 @@ int32_t GetFileTime(const std::string& path);
 // Appends the folder's entries: files by name, subfolders (when withFolders)
 // as the name followed by "/".
 void ListFolder(const std::string& path, std::vector<std::string>& names, bool withFolders);
+// Appends the name of every entry of the folder but "." and "..", whatever
+// it is (a folder, a link that leads nowhere).
+void ListFolderNames(const std::string& path, std::vector<std::string>& names);
 // Deletes every file in the folder and its subfolders, keeping the folders;
 // false when the folder cannot be opened.
 bool DeleteFolderFiles(const std::string& path);

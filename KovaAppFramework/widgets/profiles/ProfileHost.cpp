@@ -42,6 +42,13 @@ void ProfileHost::CopyToMirror(const std::string&)
     // A single user-data location has no older copy to bring over.
 }
 
+std::vector<std::string> ProfileHost::ListUserFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    ListFolderNames(GetUserDataFolder() + folder, names);
+    return names;
+}
+
 bool ProfileHost::SetAsideDamaged(const std::string& name, const std::vector<uint8_t>& bytes)
 {
     const std::string copy = FreeDamagedName(name, [this](const std::string& path) { return UserFileExists(path); });

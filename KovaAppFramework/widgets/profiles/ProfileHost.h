@@ -27,6 +27,9 @@ public:
     virtual bool UserFileExists(const std::string& name);
     // Copies a user file from the older location to the newer one.
     virtual void CopyToMirror(const std::string& name);
+    // The names of the entries of a user-data folder (folder relative to the
+    // user-data folder, ending in '/'), whatever they are.
+    [[nodiscard]] virtual std::vector<std::string> ListUserFolder(const std::string& folder);
 
     // Copies the bytes of a user file that could not be read aside, under
     // the first free name of name.damaged, name.damaged2, ..., and tells the
