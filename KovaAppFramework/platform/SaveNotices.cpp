@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,16 @@ void SaveNotices::Withheld(const std::string& file)
         return;
     LogText("%s is left as it is, so the latest progress is not saved in it", file.c_str());
     mPending.push_back({SaveNotice::Kind::Withheld, file, std::string()});
+}
+
+void SaveNotices::LinkKept(const std::string& file, const std::string& target)
+{
+    mFailing.insert(file); // nothing of this run will be saved through it
+    if (!mTold.insert(ToldKey(SaveNotice::Kind::LinkKept, file)).second)
+        return; // met again at every load of its player
+    LogText("%s leads to %s, which holds no save; it is left as it is and not saved over", file.c_str(),
+            target.c_str());
+    mPending.push_back({SaveNotice::Kind::LinkKept, file, target});
 }
 
 void SaveNotices::Unlocked(const std::string& folder)
@@ -201,6 +213,16 @@ bool NoteIfFolderUnreadable(const std::string& folder)
     if (error == EACCES && access(folder.c_str(), X_OK) == 0)
         return false;
     GetSaveNotices().FolderUnreadable(folder, error);
+    return true;
+}
+
+bool KeepLinkedFile(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return false;
+    std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr), &std::free);
+    GetSaveNotices().LinkKept(path, target ? target.get() : path);
     return true;
 }
 

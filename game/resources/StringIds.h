@@ -438,9 +438,11 @@ constexpr int kTutorialRefusedRightClick = 1850;
 // A save folder that cannot be locked.
 constexpr int kSaveUnlockedTitle = 1851;
 constexpr int kSaveUnlockedText = 1852;
+// A save file that is a link to a file that holds no save, left alone.
+constexpr int kSaveLinkKeptText = 1853;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1853;
+constexpr int kStringCount = 1854;
 
 } // namespace StringId
 } // namespace Kova

@@ -167,6 +167,30 @@ TEST(SaveNotices, AnUnlockedFolderIsToldUnlessNothingIsWritten)
     GetSaveNotices().Clear();
 }
 
+// A link whose file holds no save is kept by KeepLinkedFile, told once with
+// the file it leads to, and counts as a failing save; a plain file is not
+// kept (it may be copied aside).
+TEST(SaveNotices, OnlyALinkIsKeptAsALinkAndToldOnce)
+{
+    TempFolder folder;
+    const std::string notes = folder.Write("notes.txt", "my notes");
+    const std::string plain = folder.Write("saves/registry.bin", "damaged");
+    const std::string link = folder / "saves/users.dat";
+    ASSERT_EQ(symlink(notes.c_str(), link.c_str()), 0);
+    GetSaveNotices().Clear();
+    EXPECT_FALSE(KeepLinkedFile(plain));
+    EXPECT_FALSE(GetSaveNotices().IsSaveFailing());
+    EXPECT_TRUE(KeepLinkedFile(link));
+    EXPECT_TRUE(KeepLinkedFile(link)) << "met again at the next load";
+    EXPECT_TRUE(GetSaveNotices().IsSaveFailing()) << "nothing of this run is saved through it";
+    const std::vector<SaveNotice> notices = TakeAll();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::LinkKept);
+    EXPECT_EQ(notices[0].mFile, link);
+    EXPECT_EQ(notices[0].mDetail, notes);
+    GetSaveNotices().Clear();
+}
+
 // A folder may refuse new files that its permissions seem to allow (/proc,
 // for root too): the demo recording's place is probed with a real file, which
 // is removed at once.
