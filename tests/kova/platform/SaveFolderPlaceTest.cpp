@@ -6,13 +6,16 @@
 
 #include <optional>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "KovaAppFramework/platform/PlatformHost.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "OruLib/FileUtil.h"
 #include "tests/kova/platform/ScopedEnv.h"
+#include "tests/oru/files/TempFolder.h"
 
 namespace Kova::Test {
 namespace {
@@ -124,6 +127,60 @@ TEST_F(SaveFolderPlaceTest, ATestFolderAtTheRootIsRefused)
             << place.mProblem;
     }
     EXPECT_EQ(PlaceWith("/k", "/x", "/h").mProblem, "") << "a problem of an earlier place is forgotten";
+}
+
+// The platform's lock taking, which Init calls.
+class LockingPlatform : public PlatformSDL {
+public:
+    using PlatformSDL::PlatformSDL;
+    using PlatformSDL::TakeSaveFolderLock;
+};
+
+// A save folder where no lock can be made is told in the window (a notice
+// the game shows), one that could not be made is not (its saves tell why),
+// and a locked one says nothing. The taker is "nobody", whom permissions stop.
+TEST_F(SaveFolderPlaceTest, AFolderThatCannotBeLockedIsTold)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can take the user id of nobody";
+    TempFolder scratch;
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    ASSERT_TRUE(CreateFolders(scratch / "hidden/"));
+    ASSERT_EQ(chmod((scratch / "hidden").c_str(), 0711), 0); // neither listed nor written by nobody
+    ASSERT_TRUE(CreateFolders(scratch / "open/"));
+    ASSERT_EQ(chmod((scratch / "open").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    const struct {
+        std::string mFolder;
+        bool mTold;
+    } cases[] = {
+        {scratch / "hidden/", true},
+        {scratch / "missing/saves/", false},
+        {scratch / "open/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mFolder);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(9);
+            const Env dataDir("KOVA_DATA_DIR", c.mFolder);
+            LockingPlatform platform(nullptr);
+            platform.SetupFolders();
+            GetSaveNotices().Clear();
+            (void)platform.TakeSaveFolderLock();
+            SaveNotice notice;
+            const bool told = GetSaveNotices().TakeNext(notice);
+            _exit(told == c.mTold &&
+                          (!told || (notice.mKind == SaveNotice::Kind::Unlocked && notice.mFile == c.mFolder))
+                      ? 0
+                      : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 // A user the password database does not know (as root, a child takes such a
