@@ -93,11 +93,15 @@ void LetGo(int& held)
 }
 
 // The lock file, made when missing; never through a link, never waiting on a
-// FIFO, and read-only is enough for a lock. -1 when no regular file is there.
+// FIFO. Opened for writing where it may be (an NFS server grants an
+// exclusive lock only to a file open for writing), else read-only, which is
+// enough for a local lock. -1 when no regular file is there.
 int OpenLockFile(const std::string& path)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-                                0644);
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int descriptor = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    if (descriptor < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        descriptor = open(path.c_str(), O_RDONLY | kFlags);
     struct stat info;
     if (descriptor >= 0 && (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))) {
         close(descriptor);
