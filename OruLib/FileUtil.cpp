@@ -266,6 +266,28 @@ std::string PathAbsolute(const std::string& path)
     return PathResolve(path, GetCurrentFolder());
 }
 
+bool IsFileSystemRoot(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+    if (resolved)
+        return std::strcmp(resolved.get(), "/") == 0;
+    // Not there: its components tell.
+    int depth = 0;
+    size_t start = 1;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string component = path.substr(start, end - start);
+        if (component == "..")
+            depth = std::max(depth - 1, 0);
+        else if (!component.empty() && component != ".")
+            ++depth;
+        start = end + 1;
+    }
+    return depth == 0;
+}
+
 // --- Files -----------------------------------------------------------------
 
 int OpenRegularFile(const std::string& path)
@@ -629,6 +651,11 @@ void ListFolder(const std::string& path, std::vector<std::string>& names, bool w
         else if (withFolders)
             names.push_back(name + "/");
     });
+}
+
+void ListFolderNames(const std::string& path, std::vector<std::string>& names)
+{
+    ForEachEntry(path, [&](const std::string&, const std::string& name, const struct stat&) { names.push_back(name); });
 }
 
 bool DeleteFolderFiles(const std::string& path)

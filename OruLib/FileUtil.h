@@ -65,6 +65,10 @@ void PathSplit(const std::string& path, std::string& folder, std::string& name, 
 std::string PathResolve(const std::string& relativePath, const std::string& baseFolder);
 // The path resolved against the working folder.
 std::string PathAbsolute(const std::string& path);
+// True when an absolute path names the root of the file system ("/", "//",
+// "/.", "/tmp/..", or a link that leads there): no place for a folder of
+// saves, which would sit at its top.
+bool IsFileSystemRoot(const std::string& path);
 
 // --- Files -----------------------------------------------------------------
 
@@ -120,6 +124,9 @@ int32_t GetFileTime(const std::string& path);
 // Appends the folder's entries: files by name, subfolders (when withFolders)
 // as the name followed by "/".
 void ListFolder(const std::string& path, std::vector<std::string>& names, bool withFolders);
+// Appends the name of every entry of the folder but "." and "..", whatever
+// it is (a folder, a link that leads nowhere).
+void ListFolderNames(const std::string& path, std::vector<std::string>& names);
 // Deletes every file in the folder and its subfolders, keeping the folders;
 // false when the folder cannot be opened.
 bool DeleteFolderFiles(const std::string& path);

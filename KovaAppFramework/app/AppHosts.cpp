@@ -436,6 +436,11 @@ void AppProfileHost::CopyToMirror(const std::string& name)
     mApp.mUserDataMgr->CopyToMirror(name);
 }
 
+std::vector<std::string> AppProfileHost::ListUserFolder(const std::string& folder)
+{
+    return mApp.mUserDataMgr->ListFolder(folder);
+}
+
 bool AppProfileHost::ReadRegistryText(const std::string& name, DualString& value)
 {
     return mApp.ReadRegistryText(name, value);

@@ -157,6 +157,7 @@ public:
     bool RenameUserFile(const std::string& from, const std::string& to) override;
     bool UserFileExists(const std::string& name) override;
     void CopyToMirror(const std::string& name) override;
+    [[nodiscard]] std::vector<std::string> ListUserFolder(const std::string& folder) override;
     [[nodiscard]] bool ReadRegistryText(const std::string& name, DualString& value) override;
     [[nodiscard]] bool ReadRegistryInt(const std::string& name, int32_t& value) override;
     void WriteRegistryText(const std::string& name, const DualString& value) override;

@@ -9,6 +9,7 @@
 #include "KovaAppFramework/app/DemoPlayback.h"
 #include "KovaAppFramework/app/DemoStream.h"
 #include "KovaAppFramework/app/KovaAppBase.h"
+#include "KovaAppFramework/platform/SaveFolderLock.h"
 #include "KovaAppFramework/platform/SaveNotices.h"
 #include "OruLib/FileUtil.h"
 #include "OruLib/MersenneTwister.h"
@@ -168,6 +169,16 @@ void KovaAppBase::PlaceDemoFileInUserData()
     const std::string folder = GetUserDataFolder();
     if (!mDemoFileName.empty() && !IsAbsoluteDemoPath(mDemoFileName) && !mDemoFileName.starts_with(folder))
         mDemoFileName = folder + mDemoFileName;
+    // Nothing of the game's is opened under the lock file's name: a recording
+    // would replace the lock at exit.
+    if (!SaveFolderLock::IsLockFile(folder, mDemoFileName))
+        return;
+    mRecordingDemo = mPlayingDemo = false;
+    Popup(DualString("The demo file " + mDemoFileName +
+                     " is the lock of the save folder, so no demo is recorded in it or played from it. Name another "
+                     "file with -demofile."),
+          false);
+    ExitNow(1);
 }
 
 void KovaAppBase::MakePlayDemoName(int index)

@@ -3,6 +3,8 @@
 
 #include "KovaAppFramework/app/UserDataMgr.h"
 
+#include <algorithm>
+
 #include "KovaAppFramework/app/KovaAppBase.h"
 #include "OruLib/Buffer.h"
 #include "OruLib/DataSync.h"
@@ -103,6 +105,28 @@ bool UserDataMgr::FileExists(const std::string& name)
     if (HasMirror() && !IsTracked(name) && mApp->FileExists(mMirrorFolder + name, true))
         return true;
     return mApp->FileExists(GetUserDataFolder() + name, true);
+}
+
+std::vector<std::string> UserDataMgr::ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    Buffer listed; // the names, each ended by a zero byte (which no name holds)
+    if (!mApp->mPlayingDemo) {
+        ListFolderNames(GetUserDataFolder() + folder, names);
+        if (HasMirror())
+            ListFolderNames(mMirrorFolder + folder, names);
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        for (const std::string& name : names)
+            listed.WriteRaw(name.c_str(), static_cast<int32_t>(name.size() + 1));
+    }
+    mApp->DemoSyncBuffer(listed);
+    const uint8_t* bytes = listed.GetDataStart();
+    const std::string all = bytes ? std::string(bytes, bytes + listed.ByteSize()) : std::string();
+    names.clear();
+    for (size_t start = 0, end; (end = all.find('\0', start)) != std::string::npos; start = end + 1)
+        names.push_back(all.substr(start, end - start));
+    return names;
 }
 
 bool UserDataMgr::DeleteFile(const std::string& name)

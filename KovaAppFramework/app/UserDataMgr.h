@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "KovaAppFramework/platform/FileTable.h"
 
@@ -35,6 +36,10 @@ public:
     bool WriteFile(const std::string& name, const void* data, int length, bool throughDemo);
     /// True when the file exists in the mirror or the user-data folder (through the demo).
     bool FileExists(const std::string& name);
+    /// The names of the entries of a folder of the user-data folder and the
+    /// mirror (each name once), through the demo: a recording keeps the
+    /// list, a playback answers with it.
+    std::vector<std::string> ListFolder(const std::string& folder);
     /// Deletes both copies; true when either deletion succeeded.
     bool DeleteFile(const std::string& name);
     /// Renames both copies, durably; true when either rename succeeded.

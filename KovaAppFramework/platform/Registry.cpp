@@ -345,10 +345,15 @@ RefHandle<FRegKey> DecodeRegistry(const std::vector<uint8_t>& bytes)
 }
 
 // Copies a damaged file aside (under the first free ".damaged" name) before
-// the next save may replace it, and tells the player; when the copy fails the
-// file is left alone for the rest of the run.
+// the next save may replace it, and tells the player; when the copy fails,
+// or the file is a link (it may lead to anything of the player's), the file
+// is left alone for the rest of the run.
 void KeepDamagedRegistry(const std::string& path, const std::vector<uint8_t>& bytes)
 {
+    if (KeepLinkedFile(path)) {
+        State().mKeepFile = true;
+        return;
+    }
     const std::string copy = FreeDamagedName(path, [](const std::string& name) { return FileExists(name); });
     const bool copied = !copy.empty() && WriteFileBytes(copy, bytes.data(), int64_t(bytes.size()));
     GetSaveNotices().Damaged(path, copied ? copy : std::string());

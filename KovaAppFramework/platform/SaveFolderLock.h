@@ -1,8 +1,8 @@
 #pragma once
 // Two copies of the program on one save folder would each save over the
-// other's progress. A copy holds an advisory lock on a file in its save folder
-// for its whole run; the kernel drops the lock when the process ends, however
-// it ends, so a killed copy never leaves the folder locked.
+// other's progress. A copy holds advisory locks on its save folder for its
+// whole run; the kernel drops them when the process ends, however it ends,
+// so a killed copy never leaves the folder locked.
 
 #include <string>
 
@@ -14,7 +14,8 @@ public:
     enum class Result {
         Held,          // this process holds the folder
         HeldByAnother, // another process holds it: nothing there may be touched
-        Unavailable,   // no lock can be made there (a folder or file that cannot be written)
+        Unavailable,   // no lock can be made there (a folder that cannot be made, or neither opened nor
+                       // given a lock file)
     };
 
     /// The lock file's name in the save folder; no save file is ever named so.
@@ -32,8 +33,14 @@ public:
     /// Lets the folder go (nothing when it is not held).
     void Release();
 
+    /// True when path names the lock file of folder: that name in that folder
+    /// (whatever lies there), or the same file reached another way. No file
+    /// of the game's is read or written under it.
+    static bool IsLockFile(const std::string& folder, const std::string& path);
+
 private:
-    int mDescriptor = -1;
+    int mFolder = -1; // the process's lock of the folder itself, or -1
+    int mFile = -1;   // the process's lock of the lock file, or -1
 };
 
 } // namespace Kova

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,21 +23,6 @@ std::string ToldKey(SaveNotice::Kind kind, const std::string& file)
     return std::to_string(static_cast<int>(kind)) + ':' + file;
 }
 
-// A save into a folder that could not be made fails at the file with "No
-// such file or directory"; the reason the player can act on is why the folder
-// could not be made there: its deepest existing ancestor cannot be written.
-// 0 when that ancestor can be written.
-int MissingFolderReason(const std::string& file)
-{
-    std::string folder = file;
-    do {
-        const size_t slash = folder.find_last_of("/\\");
-        if (slash == std::string::npos || slash == 0)
-            return 0;
-        folder.erase(slash);
-    } while (!FileExists(folder));
-    return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
-}
 } // namespace
 
 void SaveNotices::Damaged(const std::string& file, const std::string& copy)
@@ -89,6 +76,23 @@ void SaveNotices::Withheld(const std::string& file)
     mPending.push_back({SaveNotice::Kind::Withheld, file, std::string()});
 }
 
+void SaveNotices::LinkKept(const std::string& file, const std::string& target)
+{
+    mFailing.insert(file); // nothing of this run will be saved through it
+    if (!mTold.insert(ToldKey(SaveNotice::Kind::LinkKept, file)).second)
+        return; // met again at every load of its player
+    LogText("%s leads to %s, which holds no save; it is left as it is and not saved over", file.c_str(),
+            target.c_str());
+    mPending.push_back({SaveNotice::Kind::LinkKept, file, target});
+}
+
+void SaveNotices::Unlocked(const std::string& folder)
+{
+    LogText("The save folder %s cannot be locked: another copy of the game on it would not be noticed", folder.c_str());
+    if (!mLocked && mTold.insert(ToldKey(SaveNotice::Kind::Unlocked, folder)).second)
+        mPending.push_back({SaveNotice::Kind::Unlocked, folder, std::string()});
+}
+
 void SaveNotices::Restored(const std::string& file, const std::string& name)
 {
     LogText("%s was not in the player list; it is listed again as %s", file.c_str(), name.c_str());
@@ -109,6 +113,8 @@ void SaveNotices::FolderUnreadable(const std::string& folder, int error)
     LogText("The save folder %s could not be read (%s); nothing is saved over it in this run", folder.c_str(),
             reason.c_str());
     mLocked = true;
+    // Nothing is written now, so a second copy has nothing to save over.
+    std::erase_if(mPending, [](const SaveNotice& notice) { return notice.mKind == SaveNotice::Kind::Unlocked; });
     if (!mTold.insert(ToldKey(SaveNotice::Kind::FolderUnreadable, folder)).second)
         return;
     // Before anything else: what follows comes from not seeing the saves.
@@ -210,6 +216,16 @@ bool NoteIfFolderUnreadable(const std::string& folder)
     return true;
 }
 
+bool KeepLinkedFile(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return false;
+    std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr), &std::free);
+    GetSaveNotices().LinkKept(path, target ? target.get() : path);
+    return true;
+}
+
 bool NoteSaveWrite(const std::string& file, const std::function<bool()>& write)
 {
     if (GetSaveNotices().AreSavesLocked()) {
@@ -219,8 +235,12 @@ bool NoteSaveWrite(const std::string& file, const std::function<bool()>& write)
     errno = 0;
     const bool ok = write();
     int error = ok ? 0 : errno;
+    // A save into a folder that could not be made fails at the file with "No
+    // such file or directory"; the reason the player can act on is why the
+    // folder could not be made: what its deepest existing folder (the root
+    // too) allows.
     if (error == ENOENT)
-        if (const int reason = MissingFolderReason(file))
+        if (const int reason = FileWriteProblem(file))
             error = reason;
     GetSaveNotices().WriteResult(file, ok, error);
     return ok;

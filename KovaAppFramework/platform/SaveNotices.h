@@ -24,11 +24,14 @@ struct SaveNotice {
         Missing,          // a player the list records as saved has no file
         FolderUnreadable, // the save folder could not be read; nothing is saved
         Withheld,         // a save of a file left alone (Kept) was not written
+        LinkKept,         // a link whose file holds no save; left alone and not saved over
+        Unlocked,         // the save folder could not be locked against a second copy
     };
     Kind mKind = Kind::Damaged;
     std::string mFile;   // the file's (FolderUnreadable: the folder's) full path
     std::string mDetail; // Damaged: the copy's full path; WriteFailed, FolderUnreadable: the
-                         // system's reason; Restored: the name it is listed under; Missing: the player's name
+                         // system's reason; Restored: the name it is listed under; Missing: the player's
+                         // name; LinkKept: the file the link leads to
 };
 
 /// The run's notices about save files (one shared set: GetSaveNotices).
@@ -54,6 +57,14 @@ public:
     /// error number). From then on no save is written in this run, so nothing
     /// replaces the saves that could not be read; this notice comes first.
     void FolderUnreadable(const std::string& folder, int error);
+    /// A save file that is a link to target, whose bytes are no save this
+    /// game reads: target may be anything of the player's, so it is neither
+    /// copied aside nor saved over in this run (a failing save, like Kept).
+    void LinkKept(const std::string& file, const std::string& target);
+    /// No lock could be made in the save folder: a second copy of the game on
+    /// it would not be noticed. Not told while saves are locked (nothing is
+    /// written then).
+    void Unlocked(const std::string& folder);
     /// A save folder could not be read: saves are not written.
     bool AreSavesLocked() const { return mLocked; }
     /// Takes the oldest notice not yet shown; false when there is none.
@@ -94,6 +105,11 @@ int FileCreateProblem(const std::string& file);
 /// reason but "not there"), unless it can still be searched: its files are
 /// then reached by name. True when it was noted.
 bool NoteIfFolderUnreadable(const std::string& folder);
+
+/// When the save file path is a link (its bytes were read through it and are
+/// no save this game reads), notes it as LinkKept and returns true: it is
+/// then left alone. False for anything else, which may be copied aside.
+bool KeepLinkedFile(const std::string& path);
 
 /// Runs a save write and notes its outcome for the file, with the system's
 /// error number of a failure. While saves are locked nothing is written: the

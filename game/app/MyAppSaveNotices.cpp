@@ -1,6 +1,7 @@
 // Telling the player about the save files: a damaged file (copied aside or
-// left alone), a file that could not be opened for reading, or a save that
-// could not be written. The notices wait
+// left alone), a file that could not be opened for reading, a link to a file
+// that holds no save, a save that could not be written, or a save folder
+// that cannot be locked. The notices wait
 // until a screen between levels is up with no dialog open, then come one
 // message box at a time.
 
@@ -52,6 +53,14 @@ void MyApp::ShowNextSaveNotice()
         break;
     case SaveNotice::Kind::Missing:
         text = GameStrings::Format(StringId::kSaveMissingText, file, Utf8ToText(notice.mDetail.c_str()));
+        break;
+    case SaveNotice::Kind::LinkKept:
+        title = StringId::kSaveNotReadTitle; // nothing says it is damaged: it holds something else
+        text = GameStrings::Format(StringId::kSaveLinkKeptText, file, DualString(notice.mDetail));
+        break;
+    case SaveNotice::Kind::Unlocked:
+        title = StringId::kSaveUnlockedTitle;
+        text = GameStrings::Format(StringId::kSaveUnlockedText, file);
         break;
     case SaveNotice::Kind::FolderUnreadable:
         title = StringId::kSaveUnreadableTitle;

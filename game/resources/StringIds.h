@@ -435,9 +435,14 @@ constexpr int kMapClosedSignLast = 1847;
 constexpr int kTutorialRefusedWorkTable = 1848;
 constexpr int kTutorialRefusedLater = 1849;
 constexpr int kTutorialRefusedRightClick = 1850;
+// A save folder that cannot be locked.
+constexpr int kSaveUnlockedTitle = 1851;
+constexpr int kSaveUnlockedText = 1852;
+// A save file that is a link to a file that holds no save, left alone.
+constexpr int kSaveLinkKeptText = 1853;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1851;
+constexpr int kStringCount = 1854;
 
 } // namespace StringId
 } // namespace Kova

@@ -4,7 +4,8 @@
 // bytes, behind a version word the game reads, then go through the game
 // profile's Load; what it takes must save, read back and save again to the
 // same bytes; what it refuses is set aside, and the fresh profile then saves
-// a file that reads back cleanly. Malformed input may only be refused;
+// a file that reads back cleanly. The users.dat bytes also name player files
+// for a lost list to find. Malformed input may only be refused;
 // nothing may crash or leak.
 #include "FuzzTarget.h"
 #include <algorithm>
@@ -65,6 +66,26 @@ void RunGameProfile(uint8_t flags, const uint8_t* data, size_t size)
         __builtin_trap();
 }
 
+/// Player files under names made of the bytes (split at zero bytes) and no
+/// list: the players come back from the names the players' folder lists, and
+/// each one brought back has a file under the name the game gives it.
+void RunListedNames(const uint8_t* data, size_t size)
+{
+    Kova::GetSaveNotices().Clear();
+    Kova::Test::MemoryProfileHost host;
+    const std::string all(reinterpret_cast<const char*>(data), size);
+    for (size_t start = 0; start <= all.size();) {
+        const size_t end = std::min(all.find('\0', start), all.size());
+        host.mFiles["users/" + all.substr(start, end - start)] = {5, 0, 0, 0, 0, 0, 0, 0};
+        start = end + 1;
+    }
+    Kova::RefHandle<Kova::ProfileMgr> mgr(new Kova::ProfileMgr(&host, [] { return new NoteProfile(); }));
+    (void)mgr->LoadUsers("");
+    for (const Kova::ProfileMgr::ProfileRef& profile : mgr->mProfiles)
+        if (host.mFiles.count(profile->GetFileName()) == 0)
+            __builtin_trap();
+}
+
 } // namespace
 
 // Input: one byte of flags, two bytes giving the users.dat length, users.dat,
@@ -103,5 +124,6 @@ KOVA_FUZZ_TARGET(profile)
         if (notice.mKind == Kova::SaveNotice::Kind::Restored || notice.mKind == Kova::SaveNotice::Kind::Missing)
             __builtin_trap();
     RunGameProfile(data[0], users + usersSize, static_cast<size_t>(data + size - (users + usersSize)));
+    RunListedNames(users, usersSize);
     return 0;
 }

@@ -205,6 +205,9 @@ const StringRead kReads[] = {
      0},
     {"kTutorialRefusedWorkTable", kTutorialRefusedWorkTable, kTutorialRefusedRightClick, 1, "lesson refusal reasons", "",
      0, 0, 0},
+    {"kSaveUnlockedTitle", kSaveUnlockedTitle, kSaveUnlockedTitle, 1, "save notice title", "", 0, 0, 0},
+    {"kSaveUnlockedText", kSaveUnlockedText, kSaveUnlockedText, 1, "unlocked save folder notice", "", 1, 1, F},
+    {"kSaveLinkKeptText", kSaveLinkKeptText, kSaveLinkKeptText, 1, "linked save file left alone notice", "", 2, 2, F},
 };
 
 #undef TROPHY_KEYS

@@ -34,11 +34,11 @@ std::string PathWithSlash(const std::string& path)
     return path.empty() ? std::string("/") : Kova::PathWithSlash(path, false);
 }
 
-/// A home folder a save folder may go below: absolute, and not the root of
-/// the file system (a save folder there would sit at its top).
+/// A home or data folder a save folder may go below: absolute, and not the
+/// root of the file system (a save folder there would sit at its top).
 bool IsUsableHome(const char* path)
 {
-    return path && path[0] == '/' && path[std::strspn(path, "/")] != '\0';
+    return path && path[0] == '/' && !IsFileSystemRoot(path);
 }
 
 /// The user's home folder: HOME, else the password database's entry for the
@@ -241,11 +241,11 @@ SaveFolderLock::Result PlatformSDL::TakeSaveFolderLock()
 {
     const SaveFolderLock::Result result = mSaveFolderLock.Take(GetUserDataFolder());
     mAnotherCopyRuns = result == SaveFolderLock::Result::HeldByAnother;
-    // A folder that cannot be written cannot be saved in either: the saves
-    // tell that, and two copies there have nothing to lose to each other.
-    if (result == SaveFolderLock::Result::Unavailable)
-        LogText("The save folder %s cannot be locked: another copy of the game on it would not be noticed",
-                GetUserDataFolder().c_str());
+    // Two copies on a folder without a lock could save over each other's
+    // progress: the player is told in the window. A folder that could not be
+    // made holds nothing to lose, and its first save tells why.
+    if (result == SaveFolderLock::Result::Unavailable && FileExists(GetUserDataFolder()))
+        GetSaveNotices().Unlocked(GetUserDataFolder());
     return result;
 }
 
@@ -263,11 +263,17 @@ void PlatformSDL::SetupFolders()
     mSaveFolderProblem.clear();
     if (const char* dir = std::getenv("KOVA_DATA_DIR"); dir && *dir) {
         mAppDataFolder = PathWithSlash(dir[0] == '/' ? std::string(dir) : mStartFolder + dir);
+        if (IsFileSystemRoot(mAppDataFolder)) {
+            mSaveFolderProblem = "There is no folder to save the game in: KOVA_DATA_DIR names the root of the file "
+                                 "system, where nothing is saved. Set KOVA_DATA_DIR to a folder you can write in "
+                                 "and start the game again.";
+            mAppDataFolder.clear();
+        }
         SetUserDataFolder(mAppDataFolder);
         return;
     }
     std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); IsUsableHome(xdg)) {
         base = PathWithSlash(xdg);
     } else if (const std::string home = HomeFolder(); !home.empty()) {
         base = PathWithSlash(home) + ".local/share/";

@@ -42,8 +42,17 @@ void ProfileHost::CopyToMirror(const std::string&)
     // A single user-data location has no older copy to bring over.
 }
 
+std::vector<std::string> ProfileHost::ListUserFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    ListFolderNames(GetUserDataFolder() + folder, names);
+    return names;
+}
+
 bool ProfileHost::SetAsideDamaged(const std::string& name, const std::vector<uint8_t>& bytes)
 {
+    if (KeepLinkedFile(GetUserDataFolder() + name))
+        return false;
     const std::string copy = FreeDamagedName(name, [this](const std::string& path) { return UserFileExists(path); });
     const bool ok = !copy.empty() && WriteUserFile(copy, bytes.data(), static_cast<int32_t>(bytes.size()));
     GetSaveNotices().Damaged(GetUserDataFolder() + name, ok ? GetUserDataFolder() + copy : std::string());

@@ -27,10 +27,15 @@ public:
     virtual bool UserFileExists(const std::string& name);
     // Copies a user file from the older location to the newer one.
     virtual void CopyToMirror(const std::string& name);
+    // The names of the entries of a user-data folder (folder relative to the
+    // user-data folder, ending in '/'), whatever they are.
+    [[nodiscard]] virtual std::vector<std::string> ListUserFolder(const std::string& folder);
 
     // Copies the bytes of a user file that could not be read aside, under
     // the first free name of name.damaged, name.damaged2, ..., and tells the
-    // player. False when no copy could be written: the file is then left alone.
+    // player. False when no copy could be written, or when the file is a link
+    // (to a file that may be anything of the player's): the file is then left
+    // alone, and that is told.
     [[nodiscard]] bool SetAsideDamaged(const std::string& name, const std::vector<uint8_t>& bytes);
     // Tells the player that a user file exists but cannot be read at all, so
     // it is left alone.

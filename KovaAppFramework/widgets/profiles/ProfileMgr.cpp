@@ -50,9 +50,18 @@ bool IsDebugName(const DualString& name)
            name.Substr(0, prefix.Length()).CompareNoCase(prefix) == 0;
 }
 
-// Player ids probed past the last file found when the list is rebuilt from
-// the player files: deleted players leave gaps in the numbering.
-constexpr int32_t kIdProbeGap = 64;
+// The id in a player file's name, prefix + id + suffix with the id written
+// as the game writes it (no sign, no leading zero); 0 for any other name.
+int32_t IdInFileName(const std::string& name, const std::string& prefix, const std::string& suffix)
+{
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() <= prefix.size() + suffix.size())
+        return 0;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const long long id = std::stoll(digits);
+    return id <= INT32_MAX && std::to_string(id) == digits ? static_cast<int32_t>(id) : 0;
+}
 
 } // namespace
 
@@ -202,20 +211,16 @@ const Profile* ProfileMgr::FindNamed(const DualString& name) const
     return nullptr;
 }
 
-// The player files are probed by id through the host (the user-data
-// operations a demo records and replays), not listed from the folder.
+// The players' folder is read through the host (whose listing a demo records
+// and replays): ids are not probed, since deletes leave gaps of any length.
 std::vector<int32_t> ProfileMgr::FindPlayerFileIds()
 {
     std::vector<int32_t> ids;
-    int32_t missing = 0;
-    for (int32_t id = 1; missing < kIdProbeGap && id < INT32_MAX; ++id) {
-        if (!PlayerFileExists(id)) {
-            ++missing;
-            continue;
-        }
-        missing = 0;
-        ids.push_back(id);
-    }
+    const std::string prefix = ProfileRef(MakeProfile())->GetFilePrefix();
+    for (const std::string& name : mHost->ListUserFolder(gProfileFolder))
+        if (const int32_t id = IdInFileName(name, prefix, ".dat"); id > 0)
+            ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
@@ -435,14 +440,10 @@ void ProfileMgr::RemoveLeftoverDeletedFiles()
     std::vector<std::string> names;
     ListFolder(GetUserDataFolder() + gProfileFolder, names, false);
     const std::string prefix = ProfileRef(MakeProfile())->GetFilePrefix();
-    const std::string suffix = ".dat.deleted";
     for (const std::string& name : names) {
-        if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() <= prefix.size() + suffix.size())
+        const int32_t id = IdInFileName(name, prefix, ".dat.deleted");
+        if (id <= 0)
             continue;
-        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const int32_t id = std::stoi(digits);
         const bool pending = std::any_of(mDeleted.begin(), mDeleted.end(),
                                          [id](const ProfileRef& profile) { return profile->mId == id; });
         if (!pending && !FindProfileById(id, false))

@@ -181,8 +181,8 @@ private:
     Profile* MakeProfile();
     [[nodiscard]] bool ReadUsersFile();
     [[nodiscard]] bool ParseUsers(const std::vector<uint8_t>& bytes);
-    // The ids whose player files are on the disk, probed upwards from 1
-    // until a long run of ids has none.
+    // The ids whose player files are on the disk, from the names in the
+    // players' folder, in order.
     std::vector<int32_t> FindPlayerFileIds();
     void RebuildFromPlayerFiles(bool tell);
     [[nodiscard]] bool NoteMissingPlayerFiles();

@@ -172,6 +172,30 @@ protected:
         return "";
     }
 
+    /// Ann at level kLevel with a high score: every save file written, the game stopped.
+    void SaveAnn()
+    {
+        Start(mUserData, false);
+        TozzleProfile* ann = AddPlayer(*mApp, "Ann", kLevel);
+        ASSERT_NE(ann, nullptr);
+        ann->mExpansionLockSeen = ann->mExpansionIntroShown = true;
+        ann->mDirty = true;
+        ASSERT_TRUE(mApp->mHighScoreMgr->AddChallengeScore(*ann, 1, kScore, 3, 30));
+        Stop();
+    }
+    /// Progress for every save file (a level finished, saved as the end of a
+    /// level does, and a new high score), then a save of the user state.
+    void MakeProgress()
+    {
+        TozzleProfile* current = mApp->GetCurrentProfile();
+        ASSERT_NE(current, nullptr);
+        current->mGames[0].mMaxLevel = kLevel + 1;
+        current->mDirty = true;
+        (void)current->SaveIfDirty();
+        (void)mApp->mHighScoreMgr->AddChallengeScore(*current, 1, kScore + 1, 3, 30);
+        mApp->SaveUserState();
+    }
+
     /// The title of the box NextSaveNotice last found.
     std::string mLastNoticeTitle;
     std::string mRoot = std::string(::testing::TempDir()) + "save_recovery_" + std::to_string(getpid()) + "/";
@@ -496,13 +520,7 @@ TEST_P(SaveFolderInPlaceTest, AWithheldSaveIsToldAndTheQuitDialogSaysNotSaved)
     const bool noPermission = std::string(lock.mName) == "NoPermission";
     if (noPermission && geteuid() == 0)
         GTEST_SKIP() << "root reads a file whatever its permissions";
-    Start(mUserData, false);
-    TozzleProfile* ann = AddPlayer(*mApp, "Ann", kLevel);
-    ASSERT_NE(ann, nullptr);
-    ann->mExpansionLockSeen = ann->mExpansionIntroShown = true;
-    ann->mDirty = true;
-    ASSERT_TRUE(mApp->mHighScoreMgr->AddChallengeScore(*ann, 1, kScore, 3, 30));
-    Stop();
+    ASSERT_NO_FATAL_FAILURE(SaveAnn());
     const fs::path path = mUserData + file.mPath;
     const std::string before = ReadBytes(path);
     lock.mLock(path);
@@ -511,13 +529,7 @@ TEST_P(SaveFolderInPlaceTest, AWithheldSaveIsToldAndTheQuitDialogSaysNotSaved)
     ASSERT_NE(Menu(*mApp), nullptr);
     EXPECT_EQ(NextSaveNotice(), GameStrings::Format(StringId::kSaveNotReadText, DualString(path.string())).ToNarrow());
     EXPECT_EQ(mLastNoticeTitle, GameStrings::Get(StringId::kSaveNotReadTitle).ToNarrow());
-    TozzleProfile* current = mApp->GetCurrentProfile();
-    ASSERT_NE(current, nullptr);
-    current->mGames[0].mMaxLevel = kLevel + 1; // a level finished, saved as the end of a level does
-    current->mDirty = true;
-    (void)current->SaveIfDirty();
-    (void)mApp->mHighScoreMgr->AddChallengeScore(*current, 1, kScore + 1, 3, 30);
-    mApp->SaveUserState();
+    ASSERT_NO_FATAL_FAILURE(MakeProgress());
     EXPECT_EQ(NextSaveNotice(30),
               GameStrings::Format(StringId::kSaveWithheldText, DualString(path.string())).ToNarrow());
     mApp->SaveUserState();
@@ -536,6 +548,57 @@ INSTANTIATE_TEST_SUITE_P(EachFile, SaveFolderInPlaceTest,
                          [](const ::testing::TestParamInfo<std::tuple<SaveFile, FileLock>>& info) {
                              return std::string(std::get<0>(info.param).mName) + std::get<1>(info.param).mName;
                          });
+
+class SaveLinkTest : public SaveRecoveryFixture, public ::testing::WithParamInterface<SaveFile> {};
+
+// A save file that is a link to a file outside the save folder that holds no
+// save (the player's notes) is neither copied aside nor written over: it is
+// told, naming the file it leads to, every save of it is withheld (told once),
+// and the file stays as it was. The same link to a real save (saves kept on
+// another disk) is read and saved through, quietly.
+TEST_P(SaveLinkTest, ALinkToAFileThatHoldsNoSaveIsLeftAlone)
+{
+    const SaveFile& file = GetParam();
+    ASSERT_NO_FATAL_FAILURE(SaveAnn());
+    const fs::path path = mUserData + file.mPath;
+    const std::string saved = ReadBytes(path);
+    fs::create_directories(mRoot + "elsewhere");
+    const std::string notes = mRoot + "elsewhere/notes.txt";
+    const std::string text = "my notes, no saved game\n";
+    WriteBytes(notes, text);
+    fs::remove(path);
+    fs::create_symlink(notes, path);
+
+    Start(mUserData, true);
+    const std::string target = fs::canonical(notes).string();
+    EXPECT_EQ(NextSaveNotice(), GameStrings::Format(StringId::kSaveLinkKeptText, DualString(path.string()),
+                                                    DualString(target))
+                                    .ToNarrow());
+    EXPECT_EQ(mLastNoticeTitle, GameStrings::Get(StringId::kSaveNotReadTitle).ToNarrow());
+    ASSERT_NO_FATAL_FAILURE(MakeProgress());
+    EXPECT_EQ(NextSaveNotice(30),
+              GameStrings::Format(StringId::kSaveWithheldText, DualString(path.string())).ToNarrow());
+    Stop();
+    EXPECT_EQ(ReadBytes(notes), text) << "the file the link leads to is not written over";
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_FALSE(fs::exists(path.string() + ".damaged")) << "nothing of it is copied into the save folder";
+
+    WriteBytes(notes, saved);
+    Start(mUserData, true);
+    EXPECT_EQ(NextSaveNotice(), "") << "a link to a save is read through";
+    ASSERT_NE(mApp->GetCurrentProfile(), nullptr);
+    const bool playerKept = std::string(file.mName) == "Player";
+    EXPECT_EQ(mApp->GetCurrentProfile()->GetMaxLevel(), playerKept ? kLevel : kLevel + 1)
+        << "the other files were saved as usual";
+    mApp->GetCurrentProfile()->mDirty = true;
+    Stop();
+    EXPECT_TRUE(fs::is_symlink(path)) << "saved through the link";
+    Start(mUserData, true);
+    EXPECT_EQ(NextSaveNotice(), "") << "what was saved through the link reads";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, SaveLinkTest, ::testing::ValuesIn(kFiles),
+                         [](const ::testing::TestParamInfo<SaveFile>& info) { return info.param.mName; });
 
 /// Copies the user-data folder as it lies on the disk now: what a kill at
 /// this moment leaves.

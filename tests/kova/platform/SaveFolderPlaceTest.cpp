@@ -6,13 +6,16 @@
 
 #include <optional>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "KovaAppFramework/platform/PlatformHost.h"
+#include "KovaAppFramework/platform/SaveNotices.h"
 #include "KovaAppFramework/platform/sdl/PlatformSDL.h"
 #include "OruLib/FileUtil.h"
 #include "tests/kova/platform/ScopedEnv.h"
+#include "tests/oru/files/TempFolder.h"
 
 namespace Kova::Test {
 namespace {
@@ -89,12 +92,94 @@ TEST_F(SaveFolderPlaceTest, EachEnvironmentGivesItsFolder)
         {"HOME at the root", unset, unset, "/", userHome + ".local/share/Co/Prod/"},
         {"HOME at the root, twice", unset, unset, "//", userHome + ".local/share/Co/Prod/"},
         {"a relative HOME", unset, unset, "h", userHome + ".local/share/Co/Prod/"},
+        {"HOME at the root by another name", unset, unset, "/.", userHome + ".local/share/Co/Prod/"},
+        {"HOME at the root through a parent", unset, unset, "/tmp/..", userHome + ".local/share/Co/Prod/"},
+        {"the XDG data folder at the root", unset, "/", "/h", "/h/.local/share/Co/Prod/"},
+        {"the XDG data folder at the root, twice", unset, "//", "/h", "/h/.local/share/Co/Prod/"},
+        {"the XDG data folder at the root by another name", unset, "/./", "/h", "/h/.local/share/Co/Prod/"},
+        {"the XDG data folder at the root through a missing folder", unset, "/kova-missing/..", "/h",
+         "/h/.local/share/Co/Prod/"},
+        {"the XDG data folder and HOME at the root", unset, "/", "/", userHome + ".local/share/Co/Prod/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mWhat);
         const Place place = PlaceWith(c.mDataDir, c.mXdg, c.mHome);
         EXPECT_EQ(place.mFolder, c.mFolder);
         EXPECT_EQ(place.mProblem, "");
+    }
+}
+
+// The test folder names the whole save folder: at the root of the file
+// system (however it is written) it is refused and said, never swapped for
+// another folder, which would be the player's own saves.
+TEST_F(SaveFolderPlaceTest, ATestFolderAtTheRootIsRefused)
+{
+    char start[4096];
+    ASSERT_NE(getcwd(start, sizeof(start)), nullptr);
+    std::string up;
+    for (const char* c = start; *c; ++c)
+        up += *c == '/' ? "../" : "";
+    for (const std::string& dataDir : {std::string("/"), std::string("//"), std::string("/."), up + "..", up}) {
+        SCOPED_TRACE(dataDir);
+        const Place place = PlaceWith(dataDir, "/x", "/h");
+        EXPECT_EQ(place.mFolder, "");
+        EXPECT_NE(place.mProblem.find("KOVA_DATA_DIR names the root of the file system"), std::string::npos)
+            << place.mProblem;
+    }
+    EXPECT_EQ(PlaceWith("/k", "/x", "/h").mProblem, "") << "a problem of an earlier place is forgotten";
+}
+
+// The platform's lock taking, which Init calls.
+class LockingPlatform : public PlatformSDL {
+public:
+    using PlatformSDL::PlatformSDL;
+    using PlatformSDL::TakeSaveFolderLock;
+};
+
+// A save folder where no lock can be made is told in the window (a notice
+// the game shows), one that could not be made is not (its saves tell why),
+// and a locked one says nothing. The taker is "nobody", whom permissions stop.
+TEST_F(SaveFolderPlaceTest, AFolderThatCannotBeLockedIsTold)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can take the user id of nobody";
+    TempFolder scratch;
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    ASSERT_TRUE(CreateFolders(scratch / "hidden/"));
+    ASSERT_EQ(chmod((scratch / "hidden").c_str(), 0711), 0); // neither listed nor written by nobody
+    ASSERT_TRUE(CreateFolders(scratch / "open/"));
+    ASSERT_EQ(chmod((scratch / "open").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(scratch.Path().c_str(), 0755), 0);
+    const struct {
+        std::string mFolder;
+        bool mTold;
+    } cases[] = {
+        {scratch / "hidden/", true},
+        {scratch / "missing/saves/", false},
+        {scratch / "open/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mFolder);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(9);
+            const Env dataDir("KOVA_DATA_DIR", c.mFolder);
+            LockingPlatform platform(nullptr);
+            platform.SetupFolders();
+            GetSaveNotices().Clear();
+            (void)platform.TakeSaveFolderLock();
+            SaveNotice notice;
+            const bool told = GetSaveNotices().TakeNext(notice);
+            _exit(told == c.mTold &&
+                          (!told || (notice.mKind == SaveNotice::Kind::Unlocked && notice.mFile == c.mFolder))
+                      ? 0
+                      : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 }
 

@@ -115,6 +115,82 @@ TEST(SaveNotices, AFileLeftAloneIsFailingAndItsWithheldSaveIsToldOnce)
     GetSaveNotices().Clear();
 }
 
+// A save whose folder cannot be made is told with the reason the player can
+// act on: the deepest folder that exists refuses new folders, the root of the
+// file system too (a home folder such as /nonexistent). As root the saver
+// drops to "nobody", for whom the root cannot be written.
+TEST(SaveNotices, AFolderThatCannotBeMadeIsToldWithWhyNotEvenAtTheRoot)
+{
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
+    const std::string missing = "/kova-missing-" + std::to_string(getpid());
+    ASSERT_FALSE(FileExists(missing));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        bool told = true;
+        for (const std::string& file : {folder / "a/b/registry.bin", missing + "/.local/share/registry.bin"}) {
+            GetSaveNotices().Clear();
+            (void)NoteSaveWrite(file, [&] { return WriteFileBytes(file, "x", 1); });
+            SaveNotice notice;
+            told = told && GetSaveNotices().TakeNext(notice) && notice.mDetail == std::strerror(EACCES);
+        }
+        _exit(told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(folder.Path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(FileExists(missing));
+}
+
+// A folder that cannot be locked is told once, unless nothing is written anyway.
+TEST(SaveNotices, AnUnlockedFolderIsToldUnlessNothingIsWritten)
+{
+    GetSaveNotices().Clear();
+    GetSaveNotices().Unlocked("/saves/");
+    GetSaveNotices().Unlocked("/saves/");
+    std::vector<SaveNotice> notices = TakeAll();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::Unlocked);
+    EXPECT_EQ(notices[0].mFile, "/saves/");
+
+    GetSaveNotices().Clear();
+    GetSaveNotices().Unlocked("/saves/");
+    GetSaveNotices().FolderUnreadable("/saves/", EACCES);
+    notices = TakeAll();
+    ASSERT_EQ(notices.size(), 1u) << "nothing is written, so a second copy has nothing to save over";
+    EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::FolderUnreadable);
+    GetSaveNotices().Clear();
+}
+
+// A link whose file holds no save is kept by KeepLinkedFile, told once with
+// the file it leads to, and counts as a failing save; a plain file is not
+// kept (it may be copied aside).
+TEST(SaveNotices, OnlyALinkIsKeptAsALinkAndToldOnce)
+{
+    TempFolder folder;
+    const std::string notes = folder.Write("notes.txt", "my notes");
+    const std::string plain = folder.Write("saves/registry.bin", "damaged");
+    const std::string link = folder / "saves/users.dat";
+    ASSERT_EQ(symlink(notes.c_str(), link.c_str()), 0);
+    GetSaveNotices().Clear();
+    EXPECT_FALSE(KeepLinkedFile(plain));
+    EXPECT_FALSE(GetSaveNotices().IsSaveFailing());
+    EXPECT_TRUE(KeepLinkedFile(link));
+    EXPECT_TRUE(KeepLinkedFile(link)) << "met again at the next load";
+    EXPECT_TRUE(GetSaveNotices().IsSaveFailing()) << "nothing of this run is saved through it";
+    const std::vector<SaveNotice> notices = TakeAll();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].mKind, SaveNotice::Kind::LinkKept);
+    EXPECT_EQ(notices[0].mFile, link);
+    EXPECT_EQ(notices[0].mDetail, notes);
+    GetSaveNotices().Clear();
+}
+
 // A folder may refuse new files that its permissions seem to allow (/proc,
 // for root too): the demo recording's place is probed with a real file, which
 // is removed at once.

@@ -324,6 +324,30 @@ TEST_F(ProfileTest, LostUsersFileIsRebuiltFromThePlayerFiles)
     }
 }
 
+// A lost list finds the player files by the names in the folder, however far
+// apart their numbers lie (ids only grow, so a player added after many adds
+// and deletes has a large one); names the game never gives a player file
+// are no players.
+TEST_F(ProfileTest, ALostListFindsThePlayerFilesWhateverTheirNumbers)
+{
+    ClearUsersFolder();
+    for (const int id : {70, 1000000})
+        mFolder.Write(FormatNarrow("users/user%d.dat", id), kPlayerFile);
+    for (const char* other : {"user070.dat", "user0.dat", "user-3.dat", "user+4.dat", "user5.dat.damaged",
+                              "user6.dat.tmp99999999-1", "userx.dat", "user99999999999.dat", "users.dat.damaged"})
+        mFolder.Write(std::string("users/") + other, kPlayerFile);
+    ProfileMgr* mgr = NewMgr();
+    ASSERT_TRUE(mgr->LoadUsers(""));
+    ASSERT_EQ(mgr->mProfiles.size(), 2u);
+    EXPECT_EQ(mgr->mProfiles[0]->mName, DualString("Player 70"));
+    EXPECT_EQ(static_cast<ScoreProfile*>(mgr->FindProfileById(70, true))->mScore, 7) << "with its progress";
+    EXPECT_EQ(mgr->mProfiles[1]->mName, DualString("Player 1000000"));
+    EXPECT_EQ(TakeNotices().size(), 2u) << "each player brought back is told";
+    Profile* eve = mgr->AddProfile("Eve", true);
+    ASSERT_NE(eve, nullptr);
+    EXPECT_EQ(eve->mId, 1000001) << "a new player never takes a number on the disk";
+}
+
 // The list read cleanly but disagrees with the player files: a file no
 // listed player names joins the list and is told, a listed player whose file
 // is gone is told and saved afresh, each once; a new player is saved with
@@ -339,6 +363,7 @@ TEST_F(ProfileTest, PlayerFilesAndTheListAreBroughtToAgree)
     const Case cases[] = {
         {"agree", {1, 2}, {}, 2},
         {"a file no one names", {1, 2, 7}, {SaveNotice::Kind::Restored}, 3},
+        {"a file no one names, far above the list", {1, 2, 200}, {SaveNotice::Kind::Restored}, 3},
         {"a listed file gone", {1}, {SaveNotice::Kind::Missing}, 2},
     };
     for (const Case& c : cases) {

@@ -78,6 +78,14 @@ public:
     }
     bool UserFileExists(const std::string& name) override { return mFiles.count(name) > 0; }
     void CopyToMirror(const std::string&) override {}
+    std::vector<std::string> ListUserFolder(const std::string& folder) override
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : mFiles)
+            if (name.starts_with(folder) && name.find('/', folder.size()) == std::string::npos)
+                names.push_back(name.substr(folder.size()));
+        return names;
+    }
 
     std::map<std::string, std::vector<uint8_t>> mFiles;
 };

@@ -364,4 +364,28 @@ TEST(DemoFileDeathTest, ARecordingAimedAtAFileThatIsNoDemoIsRefusedAtTheStart)
     }
 }
 
+// The save folder's lock file is never opened for a demo, whatever name
+// reaches it: recording and playing are refused at the start with status 1,
+// and the lock file is left as it was.
+TEST(DemoFileDeathTest, ADemoNamingTheLockFileIsRefusedAtTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* mode : {"-record", "-play"}) {
+        for (const char* name : {"instance.lock", "./instance.lock", "demos/../instance.lock"}) {
+            SCOPED_TRACE(std::string(mode) + " " + name);
+            const std::string folder = KovaTest::FreshDataFolder();
+            ASSERT_TRUE(WriteFileBytes(folder + "instance.lock", "", 0));
+            EXPECT_EXIT(
+                {
+                    alarm(20);
+                    KovaTest::SettingsApp app({"test", mode, std::string("-demofile=") + name}, false);
+                    app.Init();
+                    std::exit(0);
+                },
+                ::testing::ExitedWithCode(1), ::testing::HasSubstr("is the lock of the save folder"));
+            EXPECT_EQ(FileSize(folder + "instance.lock"), 0u) << "left as it was";
+        }
+    }
+}
+
 } // namespace
