@@ -24,6 +24,8 @@
 #include "KovaAppFramework/graphics/imagelib/PngImage.h"
 #include "KovaAppFramework/native/NativeImage.h"
 #include "KovaAppFramework/widgets/profiles/ProfileHost.h"
+#include "OruLib/PathPolyline.h"
+#include "OruLib/SplinePath.h"
 #include "tests/kova/app/TestApp.h"
 #include "tests/oru/files/TempFolder.h"
 
@@ -279,6 +281,32 @@ TEST(AppServicesTest, ThreadsAskingForTheSameNewPictureShareOneImage)
         SCOPED_TRACE("the loader of hosts without an application");
         ExpectOneImagePerNewName([](const std::string& path, bool& created) { return LoadSharedImage(path, created); });
     }
+}
+
+// Belt path files are the application's files: a recorded demo notes their
+// writes and the polyline's read (the spline's read bypasses the demo).
+TEST(AppServicesTest, PathFilesTakePartInTheDemoLikeOtherFiles)
+{
+    ServicesApp app;
+    app.mRecordingDemo = true;
+    Kova::Test::TempFolder folder;
+    SplinePath path;
+    path.AddPoint(0.0f, 0.0f, -1);
+    path.AddPoint(3.0f, 4.0f, -1);
+    const int before = app.mDemoCommandCount;
+    ASSERT_TRUE(path.Save(folder / "belt.spl"));
+    EXPECT_EQ(app.mDemoCommandCount, before + 1) << "the spline's write";
+    SplinePath loaded;
+    ASSERT_TRUE(loaded.Load(folder / "belt.spl"));
+    EXPECT_EQ(app.mDemoCommandCount, before + 1) << "the spline's read";
+    PathPolyline polyline;
+    polyline.mPoints = {{0.0f, 0.0f}, {1.0f, 2.0f}};
+    ASSERT_TRUE(polyline.Save(folder / "belt.pl"));
+    PathPolyline again;
+    ASSERT_TRUE(again.Load(folder / "belt.pl"));
+    EXPECT_EQ(again.mPoints.size(), 2u);
+    EXPECT_EQ(app.mDemoCommandCount, before + 3) << "the polyline's write and read";
+    app.mRecordingDemo = false;
 }
 
 } // namespace
