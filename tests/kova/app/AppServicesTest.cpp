@@ -1,7 +1,9 @@
 // What the application hands to other subsystems: the platform's sound
 // manager and music player behind the audio controls, the update count and
-// mutex the sound manager reads, and the font and profile host adapters.
+// mutex the sound manager reads, the font and profile host adapters, and the
+// demo-aware file operations of belt path files.
 
+#include <functional>
 #include <latch>
 #include <memory>
 #include <string>
