@@ -5,7 +5,6 @@
 
 #include "OruLib/Buffer.h"
 #include "OruLib/DataSync.h"
-#include "OruLib/FileUtil.h"
 #include "OruLib/Trace.h"
 
 namespace Kova {
@@ -115,13 +114,13 @@ bool PathPolyline::Save(const std::string& path)
     sync.InitWrite(1024);
     Sync(sync);
     const DataWriter* writer = sync.GetWriter();
-    return WriteFileBytes(path, writer->GetData(), writer->GetLength());
+    return WritePathFile(path, writer->GetData(), writer->GetLength());
 }
 
 bool PathPolyline::Load(const std::string& path)
 {
     Buffer bytes;
-    if (!ReadFileToBuffer(path, bytes))
+    if (!ReadPathFile(path, bytes, false))
         return false;
     Clear();
     try {

@@ -44,9 +44,10 @@ public:
     void EraseFront(int32_t count);
     // The points, then the segment starts.
     void Sync(DataSync& sync);
-    // Writes the polyline file (crash-safe); false on failure.
+    // Writes the polyline file (crash-safe, through the demo); false on failure.
     [[nodiscard]] bool Save(const std::string& path);
-    // Reads a polyline file; false when it cannot be read or is damaged.
+    // Reads a polyline file (a played demo answers the read); false when it
+    // cannot be read or is damaged.
     [[nodiscard]] bool Load(const std::string& path);
 
     std::vector<SplinePoint> mPoints;   // the samples

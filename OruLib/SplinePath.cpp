@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "OruLib/Buffer.h"
 #include "OruLib/DataSync.h"
@@ -25,7 +26,30 @@ double Derivative(const SplineCubic& cubic, double t)
     return (3.0 * cubic.a * t + 2.0 * cubic.b) * t + cubic.c;
 }
 
+PathFileAccess& Access()
+{
+    static PathFileAccess access;
+    return access;
+}
+
 } // namespace
+
+void SetPathFileAccess(PathFileAccess access)
+{
+    Access() = std::move(access);
+}
+
+bool WritePathFile(const std::string& path, const void* data, int32_t size)
+{
+    const auto& write = Access().mWriteFileBytes;
+    return write ? write(path, data, size) : WriteFileBytes(path, data, size);
+}
+
+bool ReadPathFile(const std::string& path, Buffer& buffer, bool bypassDemo)
+{
+    const auto& read = Access().mReadFileToBuffer;
+    return read ? read(path, buffer, bypassDemo) : ReadFileToBuffer(path, buffer);
+}
 
 void SplinePath::AddPoint(float x, float y, int32_t index)
 {
@@ -201,7 +225,7 @@ bool SplinePath::Save(const std::string& path)
     sync.InitWrite(1024);
     Sync(sync);
     const DataWriter* writer = sync.GetWriter();
-    return WriteFileBytes(path, writer->GetData(), writer->GetLength());
+    return WritePathFile(path, writer->GetData(), writer->GetLength());
 }
 
 void SplinePath::CheckDecoded() const
@@ -235,7 +259,7 @@ bool SplinePath::Load(const std::string& path)
 {
     Clear();
     Buffer bytes;
-    if (!ReadFileToBuffer(path, bytes))
+    if (!ReadPathFile(path, bytes, true))
         return false;
     std::string error;
     if (Decode(bytes, error))

@@ -4,6 +4,7 @@
 // then the y control values, each as a float vector.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,22 @@ namespace Kova {
 
 class Buffer;
 class DataSync;
+
+// The application's file operations that take part in demo recording and
+// playback: a write whose result a played demo answers (nothing is then
+// written), and a read that the demo answers unless bypassDemo is set. The
+// application installs them; with none installed, path files are written
+// and read with the plain file functions.
+struct PathFileAccess {
+    std::function<bool(const std::string& path, const void* data, int32_t size)> mWriteFileBytes;
+    std::function<bool(const std::string& path, Buffer& buffer, bool bypassDemo)> mReadFileToBuffer;
+};
+// Installs the operations (an empty one restores the plain file functions).
+void SetPathFileAccess(PathFileAccess access);
+// Writes a path or polyline file's bytes, through the demo.
+[[nodiscard]] bool WritePathFile(const std::string& path, const void* data, int32_t size);
+// Reads a path or polyline file, through the demo unless bypassDemo is set.
+[[nodiscard]] bool ReadPathFile(const std::string& path, Buffer& buffer, bool bypassDemo);
 
 // A point on a path. The support library keeps its own small type so it does
 // not depend on the framework's geometry; it has FPoint's layout.
@@ -68,7 +85,7 @@ public:
     void Resample(int32_t count);
     // Clears when reading, then syncs x and y.
     void Sync(DataSync& sync);
-    // Writes the path file (crash-safe); false on failure.
+    // Writes the path file (crash-safe, through the demo); false on failure.
     [[nodiscard]] bool Save(const std::string& path);
     // Reads a path file. False (and an empty path) when the file cannot be
     // read or is damaged: malformed, unequal axes or non-finite or huge values.

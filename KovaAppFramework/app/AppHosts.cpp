@@ -6,6 +6,7 @@
 #include "KovaAppFramework/audio/SoundManager.h"
 #include "KovaAppFramework/graphics/ImageRegistry.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
 #include "KovaAppFramework/platform/Platform.h"
 #include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
@@ -390,9 +391,12 @@ void AppDisplayHost::SetVSyncUnreliable(bool unreliable)
     mApp.mVSyncUnreliable = unreliable;
 }
 
+// Layer pictures are the application's shared images like every other
+// picture: native images in the display's format, '!' names blank.
 SharedImageHandle AppFontHost::GetSharedImage(const std::string& path, bool& created)
 {
-    return LoadSharedImage(path, created);
+    ImageRequest request(path, true);
+    return mApp.GetSharedImage(request, "", created, true);
 }
 
 void AppFontHost::ShowFontError(const DualString& text)

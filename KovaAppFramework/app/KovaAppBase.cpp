@@ -25,6 +25,7 @@
 #include "OruLib/FileUtil.h"
 #include "OruLib/MersenneTwister.h"
 #include "OruLib/PFile.h"
+#include "OruLib/SplinePath.h"
 #include "OruLib/xml/OruParser.h"
 
 namespace Kova {
@@ -52,6 +53,14 @@ KovaAppBase::KovaAppBase() : mTitle("KovaApp")
             ExitNow(1);
         return answer;
     });
+    // Path files are written and read like the application's other files,
+    // so a demo records them and answers them when played.
+    SetPathFileAccess({[this](const std::string& path, const void* data, int32_t size) {
+                           return WriteFileBytes(path, data, size, true);
+                       },
+                       [this](const std::string& path, Buffer& buffer, bool bypassDemo) {
+                           return ReadFileToBuffer(path, buffer, bypassDemo);
+                       }});
     SetSoundAppHost(std::make_unique<AppSoundHost>(*this));
     mWidgetHost = std::make_unique<AppWidgetHost>(*this);
     SetWidgetHost(mWidgetHost.get());
@@ -127,6 +136,7 @@ KovaAppBase::~KovaAppBase()
     }
     gKovaApp = nullptr;
     SetParserRetryBox(nullptr);
+    SetPathFileAccess({});
     SetSoundAppHost(nullptr);
     SetWidgetHost(nullptr);
     // A recording that cannot be written is said on standard error (the window is gone).

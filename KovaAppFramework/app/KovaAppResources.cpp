@@ -76,17 +76,10 @@ Image* KovaAppBase::GetImage(ImageRequest& request, bool scanTransparency, bool 
 SharedImageHandle KovaAppBase::GetSharedImage(ImageRequest& request, const std::string& variant, bool& created,
                                               bool useCache)
 {
-    std::lock_guard<std::recursive_mutex> lock(ImageRegistry::Get().mMutex);
-    SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(request.mFileName, variant, created);
-    if (handle.GetSharedOnly())
-        return handle;
-    Image* image = !request.mFileName.empty() && request.mFileName[0] == '!' ? CreateNativeImage(0, 0)
-                                                                             : GetImage(request, false, useCache);
-    if (!image)
-        return SharedImageHandle();
-    handle.mShared->mImage = image;
-    created = true;
-    return handle;
+    const bool blank = !request.mFileName.empty() && request.mFileName[0] == '!';
+    return ImageRegistry::Get().GetOrMakeSharedImage(request.mFileName, variant, created, [&]() {
+        return blank ? CreateNativeImage(0, 0) : GetImage(request, false, useCache);
+    });
 }
 
 Image* KovaAppBase::CreateNativeImage(int width, int height)

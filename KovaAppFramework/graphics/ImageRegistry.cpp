@@ -165,6 +165,21 @@ SharedImageHandle ImageRegistry::FindOrAddSharedImage(const std::string& name, c
     return SharedImageHandle(&it->second);
 }
 
+SharedImageHandle ImageRegistry::GetOrMakeSharedImage(const std::string& name, const std::string& variant,
+                                                      bool& created, const std::function<Image*()>& make)
+{
+    std::lock_guard lock(mMutex);
+    SharedImageHandle handle = FindOrAddSharedImage(name, variant, created);
+    if (handle.GetSharedOnly())
+        return handle;
+    Image* image = make();
+    if (!image)
+        return SharedImageHandle();
+    handle.mShared->mImage = image;
+    created = true;
+    return handle;
+}
+
 void ImageRegistry::PurgeUnreferencedSharedImages()
 {
     if (mPurgeSharedImages.exchange(false))
@@ -213,17 +228,14 @@ SharedImageHandle LoadSharedImage(const std::string& path, bool& created)
 
 SharedImageHandle LoadSharedImage(ImageRequest& request, const std::string& variant, bool& created)
 {
-    SharedImageHandle handle = ImageRegistry::Get().FindOrAddSharedImage(request.mFileName, variant, created);
-    if (handle.GetImage())
-        return handle;
-    std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(request);
-    if (!decoded || !decoded->GetBits())
-        return SharedImageHandle();
-    auto* image = new MemoryImage();
-    image->SetFromDecodedImage(*decoded, &request);
-    handle.mShared->mImage = image;
-    created = true;
-    return handle;
+    return ImageRegistry::Get().GetOrMakeSharedImage(request.mFileName, variant, created, [&request]() -> Image* {
+        std::unique_ptr<ImageLib::Image> decoded = LoadImageFile(request);
+        if (!decoded || !decoded->GetBits())
+            return nullptr;
+        auto* image = new MemoryImage();
+        image->SetFromDecodedImage(*decoded, &request);
+        return image;
+    });
 }
 
 } // namespace Kova

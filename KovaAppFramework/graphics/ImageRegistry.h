@@ -15,6 +15,7 @@
 
 namespace Kova {
 
+class Image;
 class ImageRequest;
 class MemoryImage;
 
@@ -89,6 +90,13 @@ public:
     // without regard to case) and returns a handle on it; created tells
     // whether it was added (its image is then null for the caller to fill).
     SharedImageHandle FindOrAddSharedImage(const std::string& name, const std::string& variant, bool& created);
+    // The shared entry for a name and variant, its image made by make when
+    // it has none yet. The lock is held from the lookup until the image is
+    // stored, so two threads asking for the same new name share one image.
+    // created tells whether the entry was added or filled by this call; an
+    // empty handle when make gives no image.
+    SharedImageHandle GetOrMakeSharedImage(const std::string& name, const std::string& variant, bool& created,
+                                           const std::function<Image*()>& make);
     // Marks that unreferenced shared images should be purged.
     void FlagSharedImagePurge() { mPurgeSharedImages = true; }
     // When flagged: deletes the entries no handle holds, with their images.
@@ -121,7 +129,8 @@ private:
 // loaded through the image loader (alpha companion looked for) into a
 // MemoryImage when the entry has none yet. created tells whether this call
 // added the entry or loaded its image; a file that cannot be read gives an
-// empty handle. Font hosts load their layer pictures through it.
+// empty handle. Hosts without an application (tools, tests) load font
+// layer pictures through it.
 SharedImageHandle LoadSharedImage(const std::string& path, bool& created);
 // The same for a full request and a variant: the entry is keyed by the
 // request's file name and the variant, and the request keeps the loader's

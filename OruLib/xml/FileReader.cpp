@@ -235,7 +235,9 @@ int FileReader::DecodeFailed()
 
 // Sequences of up to five bytes are accepted as the data files may hold
 // them; values above 0xFFFF come out as a surrogate pair (FillAhead splits
-// them), like UTF-16 input.
+// them), like UTF-16 input. Values past 0x10FFFF (five-byte sequences and
+// four-byte ones led by 0xF4..0xF7) have no 16-bit form: each reads as one
+// U+FFFD, the character that stands for one that cannot be shown.
 int FileReader::DecodeUtf8()
 {
     uint8_t lead;
@@ -265,9 +267,8 @@ int FileReader::DecodeUtf8()
     }
     if (lead == 0xC0 || lead == 0xC1 || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF)
         return DecodeFailed();
-    if (value > 0x10FFFF)
-        return DecodeFailed(); // no UTF-16 form exists
-    return static_cast<int>(value);
+    constexpr int kReplacementChar = 0xFFFD;
+    return value > 0x10FFFF ? kReplacementChar : static_cast<int>(value);
 }
 
 int FileReader::DecodeUtf16LE()

@@ -243,6 +243,9 @@ bool FontCommands::GetIntList(int i, std::vector<int32_t>& out)
     return mData.GetIntList(Param(i), out) || Invalid();
 }
 
+// Each entry converts on its own: a bad one shows its own message, marks the
+// command invalid and is left empty (no command takes an empty entry), so
+// the entries around it still take effect.
 bool FontCommands::GetListOfIntLists(int i, std::vector<std::vector<int32_t>>& out)
 {
     ListDataElement list;
@@ -251,8 +254,10 @@ bool FontCommands::GetListOfIntLists(int i, std::vector<std::vector<int32_t>>& o
     out.clear();
     for (const auto& element : list.mElements) {
         std::vector<int32_t>& ints = out.emplace_back();
-        if (!mData.GetIntList(element.get(), ints))
-            return Invalid();
+        if (!mData.GetIntList(element.get(), ints)) {
+            ints.clear();
+            Invalid();
+        }
     }
     return true;
 }
@@ -526,10 +531,8 @@ FontCommands::Result FontCommands::LayerSetImage()
 {
     FontLayer* layer = nullptr;
     std::string file;
-    if (!GetLayer(0, layer))
+    if (!AllRead({GetLayer(0, layer), mData.GetText(Param(1), file) || Invalid()}))
         return Done;
-    if (!mData.GetText(Param(1), file))
-        return Invalid(), Done;
     layer->mImageFileName = file;
     if (mData.mApp == nullptr)
         return Done;

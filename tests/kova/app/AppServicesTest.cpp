@@ -1,9 +1,14 @@
 // What the application hands to other subsystems: the platform's sound
 // manager and music player behind the audio controls, the update count and
-// mutex the sound manager reads, and the font and profile host adapters.
+// mutex the sound manager reads, the font and profile host adapters, and the
+// demo-aware file operations of belt path files.
 
+#include <functional>
+#include <latch>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +20,16 @@
 #include "KovaAppFramework/graphics/MemoryImage.h"
 #include "KovaAppFramework/graphics/fonts/FontData.h"
 #include "KovaAppFramework/graphics/fonts/SysFont.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLibImage.h"
+#include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
+#include "KovaAppFramework/graphics/imagelib/ImageRequest.h"
+#include "KovaAppFramework/graphics/imagelib/PngImage.h"
+#include "KovaAppFramework/native/NativeImage.h"
 #include "KovaAppFramework/widgets/profiles/ProfileHost.h"
+#include "OruLib/PathPolyline.h"
+#include "OruLib/SplinePath.h"
 #include "tests/kova/app/TestApp.h"
+#include "tests/oru/files/TempFolder.h"
 
 namespace {
 
@@ -189,6 +202,113 @@ TEST(AppServicesTest, FontHostReportsMissingImagesAndShowsErrorsAsBoxes)
     ASSERT_EQ(app.mPopups.size(), 1u);
     EXPECT_EQ(app.mPopups[0], "Font error");
     EXPECT_FALSE(app.mFatal);
+}
+
+TEST(AppServicesTest, FontLayerImagesAreTheApplicationsSharedImages)
+{
+    ServicesApp app;
+    RegisterImageReaders();
+    FontHost* host = app.GetFontHost();
+    const std::string path = std::string(KOVA_TEST_DIR) + "/kova/resources/fixtures/tiny.png";
+    bool created = false;
+    SharedImageHandle layer = host->GetSharedImage(path, created);
+    EXPECT_TRUE(created);
+    EXPECT_NE(dynamic_cast<NativeImage*>(layer.GetImage()), nullptr) << "drawn like every other picture";
+    ImageRequest request(path);
+    SharedImageHandle same = app.GetSharedImage(request, "", created);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(same.GetImage(), layer.GetImage());
+    SharedImageHandle blank = host->GetSharedImage("!fontlayer", created);
+    ASSERT_NE(blank.GetImage(), nullptr) << "a '!' name is an empty image to draw into";
+    EXPECT_EQ(blank.GetImage()->mWidth, 0);
+    for (SharedImageHandle* handle : {&layer, &same, &blank})
+        handle->Release();
+    app.PurgeUnusedSharedImages();
+}
+
+// Several threads ask for the same new pictures at once (fonts load on the
+// loading thread while the main thread loads others): each picture is read
+// once, and every thread gets that one image.
+void ExpectOneImagePerNewName(const std::function<SharedImageHandle(const std::string&, bool&)>& get)
+{
+    Kova::Test::TempFolder folder;
+    ImageLib::Image png(new uint32_t[256 * 256](), 256, 256, true); // big enough to take a while to read
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) {
+        paths.push_back(folder / ("layer" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(WritePngImage(paths.back(), png));
+    }
+    constexpr int kThreads = 6;
+    std::vector<std::vector<SharedImageHandle>> handles(kThreads, std::vector<SharedImageHandle>(paths.size()));
+    std::vector<std::vector<char>> made(kThreads, std::vector<char>(paths.size()));
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (size_t i = 0; i < paths.size(); ++i) {
+                bool created = false;
+                handles[size_t(t)][i] = get(paths[i], created);
+                made[size_t(t)][i] = created;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        int makers = 0;
+        for (int t = 0; t < kThreads; ++t) {
+            ASSERT_NE(handles[size_t(t)][i].GetImage(), nullptr);
+            EXPECT_EQ(handles[size_t(t)][i].GetImage(), handles[0][i].GetImage()) << paths[i] << " thread " << t;
+            makers += made[size_t(t)][i];
+        }
+        EXPECT_EQ(makers, 1) << paths[i];
+    }
+    for (auto& row : handles)
+        for (SharedImageHandle& handle : row)
+            handle.Release();
+    (void)ImageRegistry::Get().FreeSharedImages();
+}
+
+TEST(AppServicesTest, ThreadsAskingForTheSameNewPictureShareOneImage)
+{
+    ServicesApp app;
+    RegisterImageReaders();
+    FontHost* host = app.GetFontHost();
+    {
+        SCOPED_TRACE("the application's font host");
+        ExpectOneImagePerNewName(
+            [host](const std::string& path, bool& created) { return host->GetSharedImage(path, created); });
+    }
+    {
+        SCOPED_TRACE("the loader of hosts without an application");
+        ExpectOneImagePerNewName([](const std::string& path, bool& created) { return LoadSharedImage(path, created); });
+    }
+}
+
+// Belt path files are the application's files: a recorded demo notes their
+// writes and the polyline's read (the spline's read bypasses the demo).
+TEST(AppServicesTest, PathFilesTakePartInTheDemoLikeOtherFiles)
+{
+    ServicesApp app;
+    app.mRecordingDemo = true;
+    Kova::Test::TempFolder folder;
+    SplinePath path;
+    path.AddPoint(0.0f, 0.0f, -1);
+    path.AddPoint(3.0f, 4.0f, -1);
+    const int before = app.mDemoCommandCount;
+    ASSERT_TRUE(path.Save(folder / "belt.spl"));
+    EXPECT_EQ(app.mDemoCommandCount, before + 1) << "the spline's write";
+    SplinePath loaded;
+    ASSERT_TRUE(loaded.Load(folder / "belt.spl"));
+    EXPECT_EQ(app.mDemoCommandCount, before + 1) << "the spline's read";
+    PathPolyline polyline;
+    polyline.mPoints = {{0.0f, 0.0f}, {1.0f, 2.0f}};
+    ASSERT_TRUE(polyline.Save(folder / "belt.pl"));
+    PathPolyline again;
+    ASSERT_TRUE(again.Load(folder / "belt.pl"));
+    EXPECT_EQ(again.mPoints.size(), 2u);
+    EXPECT_EQ(app.mDemoCommandCount, before + 3) << "the polyline's write and read";
+    app.mRecordingDemo = false;
 }
 
 } // namespace

@@ -230,6 +230,33 @@ TEST(FontData, ImageMapSetsRectsAndDefaultHeight)
     EXPECT_EQ(main.mDefaultHeight, 8);
 }
 
+// A list of lists converts entry by entry: each bad entry shows its own
+// message and is skipped, the good ones around it take effect, and the
+// command then fails as an invalid parameter.
+TEST(FontData, BadEntriesOfAListOfListsAreSkippedOneByOne)
+{
+    auto offsets = LoadDescriptor(
+        "CreateLayer Main;\n"
+        "LayerSetCharOffsets Main (\"a\" \"b\" \"c\" \"d\" \"e\") ((1 2) 5 (3 4) 7 (5 6 \"x\"));");
+    EXPECT_EQ(offsets->mMessages,
+              (std::vector<std::string>{"Unable to Dereference \"5\"", "Unable to Dereference \"7\"",
+                                        "Unable to Dereference \"x\"", "Invalid Paramater Type"}));
+    FontLayer& main = Layer(*offsets, "MAIN");
+    EXPECT_EQ(main.GetCharData('a').mOffset, Point(1, 2));
+    EXPECT_EQ(main.GetCharData('b').mOffset, Point(0, 0)) << "the bad entry is skipped";
+    EXPECT_EQ(main.GetCharData('c').mOffset, Point(3, 4));
+    EXPECT_EQ(main.GetCharData('e').mOffset, Point(0, 0)) << "the numbers before a bad value are not used";
+
+    auto rects = LoadDescriptor("CreateLayer Main; LayerSetImage Main pic.png;\n"
+                                "LayerSetImageMap Main (\"a\" \"b\" \"c\") ((0 0 4 5) (1 2 3 \"x\") (4 0 4 8));");
+    EXPECT_EQ(rects->mMessages, (std::vector<std::string>{"Unable to Dereference \"x\"", "Invalid Paramater Type"}));
+    FontLayer& mapped = Layer(*rects, "MAIN");
+    EXPECT_EQ(mapped.GetCharData('a').mImageRect, Rect(0, 0, 4, 5));
+    EXPECT_EQ(mapped.GetCharData('b').mImageRect, Rect()) << "a rect with a word in it is not used";
+    EXPECT_EQ(mapped.GetCharData('c').mImageRect, Rect(4, 0, 4, 8));
+    EXPECT_EQ(mapped.mDefaultHeight, 8);
+}
+
 TEST(FontData, WideCharacterSwitchesToSortedTableKeepingEarlierGlyphs)
 {
     FontLayer layer(nullptr, "L");

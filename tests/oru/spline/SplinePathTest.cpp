@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,57 @@ TEST(PathPolyline, FileRoundTrips)
     WriteBytes(file, {5, 0, 0, 0});
     EXPECT_FALSE(loaded.Load(file));
     EXPECT_FALSE(loaded.Load(TempPath("missing.pl")));
+}
+
+// Stands in for the application's demo-aware file operations: files live in
+// memory and each read notes whether it bypassed the demo.
+class MemoryFiles {
+public:
+    MemoryFiles()
+    {
+        Kova::SetPathFileAccess({[this](const std::string& path, const void* data, int32_t size) {
+                                     const auto* bytes = static_cast<const uint8_t*>(data);
+                                     mFiles[path].assign(bytes, bytes + size);
+                                     return true;
+                                 },
+                                 [this](const std::string& path, Kova::Buffer& buffer, bool bypassDemo) {
+                                     mReads += bypassDemo ? "bypass " : "demo ";
+                                     auto it = mFiles.find(path);
+                                     if (it == mFiles.end())
+                                         return false;
+                                     buffer.AssignVector(it->second);
+                                     return true;
+                                 }});
+    }
+    ~MemoryFiles() { Kova::SetPathFileAccess({}); }
+
+    std::map<std::string, Bytes> mFiles;
+    std::string mReads;
+};
+
+// Path files go through the application's file operations, as its other
+// files do: the spline's read bypasses the demo, the polyline's does not.
+TEST(SplinePath, FilesGoThroughTheInstalledFileOperations)
+{
+    MemoryFiles files;
+    SplinePath path = StraightPath(6.0f, 2.0f);
+    const std::string splineFile = TempPath("through.spl");
+    ASSERT_TRUE(path.Save(splineFile));
+    EXPECT_EQ(files.mFiles.count(splineFile), 1u);
+    EXPECT_FALSE(Kova::FileExists(splineFile)) << "the installed write, not the disk";
+    SplinePath loaded;
+    ASSERT_TRUE(loaded.Load(splineFile));
+    EXPECT_EQ(loaded.mX.mPoints, path.mX.mPoints);
+
+    PathPolyline polyline;
+    polyline.Build(path);
+    const std::string lineFile = TempPath("through.pl");
+    ASSERT_TRUE(polyline.Save(lineFile));
+    EXPECT_FALSE(Kova::FileExists(lineFile));
+    PathPolyline again;
+    ASSERT_TRUE(again.Load(lineFile));
+    EXPECT_EQ(again.mPoints, polyline.mPoints);
+    EXPECT_EQ(files.mReads, "bypass demo ");
 }
 
 TEST(PathPolyline, InsertAndEraseAtTheFrontMoveTheSegmentStarts)

@@ -248,6 +248,12 @@ const EncodingCase kEncodingCases[] = {
     {"Latin1WithoutMark", "<a>\xC3\xA9</a>", "S a\nT \"\\xC3\\xA9\"\nE a\nEND"},
     {"Utf8Mark", "\xEF\xBB\xBF<a>\xC3\xA9\xE2\x98\xBA</a>", "S a\nT \"\\xE9\\u263A\"\nE a\nEND"},
     {"Utf8FourBytesAsSurrogates", "\xEF\xBB\xBF<a>\xF0\x9F\x98\x80</a>", "S a\nT \"\\uD83D\\uDE00\"\nE a\nEND"},
+    // Past 0x10FFFF there is no 16-bit form: one U+FFFD per sequence.
+    {"Utf8FourBytesPastUnicode", "\xEF\xBB\xBF<a>\xF4\x90\x80\x80z</a>", "S a\nT \"\\uFFFDz\"\nE a\nEND"},
+    {"Utf8FiveBytes", "\xEF\xBB\xBF<a>\xF8\x88\x80\x80\x80z\xFB\xBF\xBF\xBF\xBF</a>",
+     "S a\nT \"\\uFFFDz\\uFFFD\"\nE a\nEND"},
+    {"Utf8FiveBytesOverlong", "\xEF\xBB\xBF<a>x\xF8\x87\xBF\xBF\xBF</a>", "S a\nERROR: Unexpected End of File @1"},
+    {"Utf8FiveBytesCutShort", "\xEF\xBB\xBF<a>x\xF8\x88\x80\x80</a>", "S a\nERROR: Unexpected End of File @1"},
     {"Utf8MalformedBetweenElements", "\xEF\xBB\xBF<a/>\x80<b/>", "S a\nE a\nERROR: Illegal Character @1"},
     {"Utf8MalformedInsideElement", "\xEF\xBB\xBF<a>x\xC0\x80</a>", "S a\nERROR: Unexpected End of File @1"},
     {"Utf8Overlong", "\xEF\xBB\xBF<a>x\xE0\x80\x80</a>", "S a\nERROR: Unexpected End of File @1"},
