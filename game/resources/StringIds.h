@@ -435,9 +435,27 @@ constexpr int kMapClosedSignLast = 1847;
 constexpr int kTutorialRefusedWorkTable = 1848;
 constexpr int kTutorialRefusedLater = 1849;
 constexpr int kTutorialRefusedRightClick = 1850;
+// More reasons: a right click where the step wants a plain click, a place used earlier in the
+// lesson and not again, a place no step of the lesson uses, the other oven, a customer who did
+// not order the item, a place that does not take it, a right click that finds no place, a click
+// beside the item on a station.
+constexpr int kTutorialRefusedLeftClick = 1851;
+constexpr int kTutorialRefusedNotNow = 1852;
+constexpr int kTutorialRefusedAfterLesson = 1853;
+constexpr int kTutorialRefusedOtherOven = 1854;
+constexpr int kTutorialRefusedNotOrdered = 1855;
+constexpr int kTutorialRefusedNoPlace = 1856;
+constexpr int kTutorialRefusedNoRightClickPlace = 1857;
+constexpr int kTutorialRefusedOffTheItem = 1858;
+// Why a lesson went back after a thrown item: the robot brings it again, or the order starts over.
+constexpr int kTutorialRetried = 1859;
+constexpr int kTutorialRestarted = 1860;
+// The machine lesson's "pick up the next one" with the machine already done: soda, fries.
+constexpr int kTutorialSodaNextDone = 1861;
+constexpr int kTutorialFriesNextDone = 1862;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1851;
+constexpr int kStringCount = 1863;
 
 } // namespace StringId
 } // namespace Kova

@@ -1364,25 +1364,29 @@ struct RefusedCase {
 constexpr int kLater = StringId::kTutorialRefusedLater;
 
 const RefusedCase kRefusedCases[] = {
+    // The soda lesson never uses the fryer.
     {"DropOutsideTheTargets", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "fries", ITEM_TYPE_NONE, 1, true, true,
-     kLater},
+     StringId::kTutorialRefusedAfterLesson},
     // Step 25 wants the cola put back, not served: the customer refuses it.
     {"PutBackRefusesTheCustomer", 2, "levels/kitchen_lunch.xml", PlayMachineLessonToPutBack, "customer", ITEM_TYPE_NONE,
      1, true, true, kLater},
     {"TakeOutsideTheSources", 2, "levels/kitchen_lunch.xml", ReachSodaServe, "belt", ITEM_LargeDrinkCont, 1, true,
      true, kLater},
-    // The help says a click puts the held item on the work table: the lesson says why it does not yet.
-    {"WorkTableWaitsForTheLessonsEnd", 1, "levels/kitchen_breakfast.xml", ReachPlateHeld, "workstation",
-     ITEM_TYPE_NONE, 1, true, true, StringId::kTutorialRefusedWorkTable},
+    // The help says a click puts the held item on the work table: the lesson says why it does not
+    // yet. The first lesson teaches the table a few steps on; the soda lesson never uses it.
+    {"WorkTableComesLaterInTheFirstLesson", 1, "levels/kitchen_breakfast.xml", ReachPlateHeld, "workstation",
+     ITEM_TYPE_NONE, 1, true, true, kLater},
+    {"WorkTableWaitsForTheLessonsEnd", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "workstation", ITEM_TYPE_NONE,
+     1, true, true, StringId::kTutorialRefusedWorkTable},
     // The step's bubble has closed: the next one comes by itself.
     {"PendingStepRefusesATake", 2, "levels/kitchen_lunch.xml", ReachSodaPending, "belt", ITEM_LargeDrinkCont, 1, true,
      false},
     {"Step8RefusesALeftClickServe", 1, "levels/kitchen_breakfast.xml", ReachRightClickOnly, "customer", ITEM_TYPE_NONE,
      1, true, true, StringId::kTutorialRefusedRightClick},
     {"Step34RefusesAPlainClick", 4, "levels/kitchen_dinner.xml", ReachOvenNoClicks, "belt", ITEM_SteakRaw, 1, true,
-     true},
+     true, StringId::kTutorialRefusedRightClick},
     {"Step49RefusesAPlainClick", 6, "levels/kitchen_breakfast.xml", ReachToasterNoClicks, "belt", ITEM_WaffleRaw, 1,
-     true, true},
+     true, true, StringId::kTutorialRefusedRightClick},
     // Silent, as the belt simply does not offer the item; the bubble still shows it.
     {"BeltRefusesAnotherType", 4, "levels/kitchen_dinner.xml", ReachOvenRawOnly, "belt", ITEM_PlateEntreeSmall, 1,
      false, true, kLater},
@@ -1932,8 +1936,8 @@ TEST_F(TutorialLessonTest, BubblesNameTheItemToClickAndThePlaceThatTakesIt)
 struct StepState {
     int mStep, mPending;
     std::string mBubble;
-    std::array<std::string, 2> mSources;
-    std::array<std::string, 3> mTargets;
+    std::array<std::string, 3> mSources;
+    std::array<std::string, 4> mTargets;
     bool mRightClick, mClick;
     size_t mSeated, mWaiting, mQueued, mOnBelt;
     bool operator==(const StepState&) const = default;
