@@ -54,6 +54,7 @@ constexpr int kRetryDelay = 30; // the thrown item falls in before the exercise 
 constexpr const char* kTrashName = "trash";
 constexpr const char* kWorkTableName = "workstation";
 constexpr const char* kCustomerName = "customer";
+constexpr const char* kBeltName = "belt";
 // The oven lesson uses the right oven; the left one refuses with a word on which one.
 constexpr const char* kLeftOvenName = "oven1";
 constexpr const char* kRightOvenName = "oven2";
@@ -363,6 +364,8 @@ int TutorialMgr2::RefusalReason(const Station* refused, RefusedClick kind) const
     case RefusedClick::RightButton:
         return mAllowRightClick ? StringId::kTutorialRefusedNoRightClickPlace : StringId::kTutorialRefusedLeftClick;
     case RefusedClick::NoPlace:
+        if (refused && refused->mName == kBeltName)
+            return StringId::kTutorialRefusedBeltNoRoom; // its end, or too near the items there
         return refused && refused->mName == kCustomerName ? StringId::kTutorialRefusedNotOrdered
                                                           : StringId::kTutorialRefusedNoPlace;
     case RefusedClick::OffTheItem:

@@ -475,9 +475,11 @@ const TutorialStep kSteps[] = {
     // The plate from the belt takes the toasted slice at the toaster, and the other slice goes in
     // beside it: with only raw slices from the belt and no toaster, no dish could be held. A plate
     // picked up before the other slice went in goes back on the belt or waits on the work table.
-    // The toasted slice may be clicked first and dropped on the plate, as step 41 taught.
+    // The toasted slice may be clicked first and dropped on the plate, as step 41 taught; with both
+    // toasted by then the toaster hands out the two together, and the plate is full at once.
     {.mStep = 45, .mBubble = 1716, .mFlags = PICK | STEP_BELT_DROPS, .mSources = "belt|workstation|toaster",
-     .mTargets = "belt|toaster|workstation", .mNew = NewTwoSlicesSoon, .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}}}},
+     .mTargets = "belt|toaster|workstation", .mNew = NewTwoSlicesSoon,
+     .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}, {TRIGGER_DISH_EXACTLY_3, 47, 0}}}},
     // The plate moves on once it holds both toasted items. The work table keeps the plate while the
     // other raw item goes in, for a player who took the first toasted item before that.
     {.mStep = 46, .mBubble = 1718, .mFlags = STEP_BELT_DROPS, .mSources = "belt|workstation|toaster",

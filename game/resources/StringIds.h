@@ -453,9 +453,11 @@ constexpr int kTutorialRestarted = 1860;
 // The machine lesson's "pick up the next one" with the machine already done: soda, fries.
 constexpr int kTutorialSodaNextDone = 1861;
 constexpr int kTutorialFriesNextDone = 1862;
+// Why the belt did not take an item the lesson let the player put on it: no room at that spot.
+constexpr int kTutorialRefusedBeltNoRoom = 1863;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1863;
+constexpr int kStringCount = 1864;
 
 } // namespace StringId
 } // namespace Kova

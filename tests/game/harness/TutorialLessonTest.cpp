@@ -2011,7 +2011,9 @@ bool ReasonHolds(int reason, const AnswerContext& c)
             return drop && !customer->WantsItem(c.mHeld);
         return false;
     case StringId::kTutorialRefusedNoPlace:
-        return drop && (place.empty() || now);
+        return drop && place != "belt" && (place.empty() || now);
+    case StringId::kTutorialRefusedBeltNoRoom:
+        return drop && place == "belt" && now;
     case StringId::kTutorialRefusedOffTheItem:
         return c.mProbe.mBeside && !drop && now;
     default:
@@ -2025,7 +2027,7 @@ const int kRefusalReasons[] = {
     StringId::kTutorialRefusedNotNow,         StringId::kTutorialRefusedAfterLesson,
     StringId::kTutorialRefusedOtherOven,      StringId::kTutorialRefusedNotOrdered,
     StringId::kTutorialRefusedNoPlace,        StringId::kTutorialRefusedNoRightClickPlace,
-    StringId::kTutorialRefusedOffTheItem,
+    StringId::kTutorialRefusedOffTheItem,     StringId::kTutorialRefusedBeltNoRoom,
 };
 
 // The reason the bubble's first line gives; -1 when it gives none.
@@ -2383,6 +2385,36 @@ TEST_F(TutorialLessonTest, TheGoldenWaffleIsTakenBeforeThePlateAsTaught)
     }
     ASSERT_TRUE(p.WaitForStep(47)) << p.Describe();
     EXPECT_EQ(ErrorSounds(), errors);
+    p.DropOnCustomer();
+    PlayToasterLesson(p, 48);
+    ExpectLessonEnds(LESSON_TOASTER);
+}
+
+// Both waffles golden before either is taken: the one in the hand clicked on the other stacks
+// them, and dropped on the plate the stack fills it at once. The lesson goes on to serving it.
+TEST_F(TutorialLessonTest, BothGoldenWafflesTakenTogetherFillThePlate)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    ReachToasterSwap(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.WaitForStep(45)) << p.Describe();
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    auto* toaster = dynamic_cast<Toaster*>(p.Named("toaster"));
+    ASSERT_NE(toaster, nullptr);
+    ASSERT_TRUE(p.TickUntil([&] {
+        std::vector<Item*> golden;
+        toaster->GetItems(golden);
+        return golden.size() == 2;
+    }));
+    ASSERT_TRUE(p.Take("toaster", t.mCookedType)) << p.Describe();
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType)) << p.Describe();
+    ASSERT_TRUE(mHarness->mBoard->mHeld && mHarness->mBoard->mHeld->IsComplex()) << "a stack: " << p.Describe();
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall)) << p.Describe();
+    ASSERT_TRUE(p.WaitForStep(47)) << "a full plate at \"put the other batter in too\": " << p.Describe();
     p.DropOnCustomer();
     PlayToasterLesson(p, 48);
     ExpectLessonEnds(LESSON_TOASTER);
