@@ -202,6 +202,11 @@ bool HoldsPlateDish(const T& t)
 // for the other item to go in, rather than for a toasted item that is not coming.
 int ToasterAddBubble(const T& t)
 {
+    Item* held = t.GetBoard() ? t.GetBoard()->mHeld.Get() : nullptr;
+    if (IsPlateDish(held) && static_cast<ComplexItem*>(held)->mParts.size() >= 3)
+        return 1720; // both toasted items are on: serve the plate
+    if (held && held->mType == t.mCookedType)
+        return 1762; // the toasted item in the hand goes on the plate with a click on it
     auto* toaster = dynamic_cast<Toaster*>(t.GetBoard() ? t.GetBoard()->FindStationByName("toaster") : nullptr);
     const bool plate = HoldsPlateDish(t);
     if (toaster && toaster->mEmptyCount < Toaster::kSlots)

@@ -2321,11 +2321,23 @@ void ReachToasterLastPlate(KovaTest::LessonPlayer& p)
 // At the last two-waffle customer a newcomer takes the first golden waffle onto the plate
 // before the other batter went in: the toaster is empty. The bubble says so, and the plate
 // waits where the player puts it (the work table or the belt) while the other batter toasts.
-class TutorialLastPlateTest : public TutorialLessonTest, public ::testing::WithParamInterface<const char*> {};
+struct LastPlateCase {
+    const char* mName;
+    const char* mPlace;  // where the one-waffle plate waits
+    bool mWaffleFirst;   // the second golden waffle is clicked first and dropped on the waiting plate
+};
+
+const LastPlateCase kLastPlateCases[] = {
+    {"WorkTable", "workstation", false},
+    {"Belt", "belt", false},
+    {"WorkTableWaffleFirst", "workstation", true},
+};
+
+class TutorialLastPlateTest : public TutorialLessonTest, public ::testing::WithParamInterface<LastPlateCase> {};
 
 TEST_P(TutorialLastPlateTest, AOneWafflePlateWaitsWhileTheOtherBatterToasts)
 {
-    const std::string place = GetParam();
+    const std::string place = GetParam().mPlace;
     ScopedErrorSound sound;
     ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
     KovaTest::LessonPlayer& p = *mPlayer;
@@ -2345,17 +2357,26 @@ TEST_P(TutorialLastPlateTest, AOneWafflePlateWaitsWhileTheOtherBatterToasts)
     ASSERT_TRUE(p.Take("belt", t.mRawType));
     p.DropOn("toaster");
     ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("toaster", t.mCookedType) != nullptr; }, 1000));
-    ASSERT_TRUE(p.Take(place, ITEM_Breakfast)) << p.Describe();
-    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    if (GetParam().mWaffleFirst) {
+        ASSERT_TRUE(p.Take("toaster", t.mCookedType)) << p.Describe();
+        ASSERT_NE(t.GetBubble(), nullptr);
+        EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1762).ToNarrow()) << "the waffle goes on the plate";
+        ASSERT_TRUE(p.DropOnItem(place, ITEM_Breakfast)) << p.Describe();
+        if (!p.Holding(ITEM_TYPE_NONE)) {
+            ASSERT_TRUE(p.Take(place, ITEM_Breakfast)) << p.Describe();
+        }
+    } else {
+        ASSERT_TRUE(p.Take(place, ITEM_Breakfast)) << p.Describe();
+        ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    }
+    ASSERT_NE(t.GetBubble(), nullptr);
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1720).ToNarrow()) << "the full plate is served";
     p.DropOnCustomer();
     ASSERT_TRUE(p.WaitForStep(49)) << p.Describe();
     EXPECT_EQ(ErrorSounds(), errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Toaster, TutorialLastPlateTest, ::testing::Values("workstation", "belt"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "belt" ? std::string("Belt") : std::string("WorkTable");
-                         });
+INSTANTIATE_TEST_SUITE_P(Toaster, TutorialLastPlateTest, ::testing::ValuesIn(kLastPlateCases), CaseName());
 
 // "Click the waffle in the toaster, put it on the plate and serve it", as step 41 taught: at the
 // two-waffle customer the golden waffle is taken first and dropped on the plate on the belt.
