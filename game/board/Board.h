@@ -48,6 +48,7 @@ class TozzleTron;
 class TrashCan;
 class TreatStation;
 class TutorialMgr2;
+enum class RefusedClick;
 
 /// Ticks between two seated customers; every level load sets it.
 extern int gSeatDelay;
@@ -182,7 +183,8 @@ public:
     bool DropHeldItem(int click, bool testOnly);
     bool PickUpHoveredItem(int offset);
     bool TakeHoveredItem(Station* station, Item* item);
-    void ClickStationsAt(int offset);
+    /// Offers the click to the stations; true when one took it.
+    bool ClickStationsAt(int offset);
     void SetHeldItem(Item* item);
     /// The held item follows the cursor, except during an automatic placement.
     void MoveHeldItem(int x, int y);
@@ -417,8 +419,12 @@ private:
     void PressWithItem(int click);
     void PressEmptyHanded(int x, int y, int click);
     /// A refused click: the error sound, and in a lesson the step's bubble shakes
-    /// (and, for a station the step does not name, says why).
+    /// and says why (for a station the step does not name; with a kind, for that kind).
     void RefuseClick(const Station* refused = nullptr);
+    void RefuseClick(const Station* refused, RefusedClick kind);
+    /// In a lesson, an empty-handed click that took nothing on a station holding items
+    /// is refused: the step's bubble says to click the item itself.
+    void RefuseClickBesideItems();
     /// The tutorial hears of the new hand and the red border stops.
     void OnHandChanged();
     bool TakeFirstItemAt(int x, int y);

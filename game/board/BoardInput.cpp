@@ -174,17 +174,17 @@ void Board::PressWithItem(int click)
     }
     (void)DropHeldItem(click, false);
     if (IsRightClick(click) && !AutoServeItem(nullptr, false) && mHeld)
-        RefuseClick();
+        RefuseClick(nullptr, RefusedClick::RightButton);
 }
 
 void Board::PressEmptyHanded(int x, int y, int click)
 {
     if (IsRightClick(click) && mHoveredItem && !AutoServeItem(mHoveredItem.Get(), true)) {
-        RefuseClick();
+        RefuseClick(mHoveredStation.Get(), RefusedClick::RightButton);
         return;
     }
     if (IsLeftClick(click) && IsTutorialActive() && !mTutorial->AllowsClick()) {
-        RefuseClick();
+        RefuseClick(nullptr, RefusedClick::LeftButton);
         return;
     }
     if (PickUpHoveredItem(0)) {
@@ -196,14 +196,37 @@ void Board::PressEmptyHanded(int x, int y, int click)
             PlayGameSound(SOUND_PICKUP);
     }
     if (IsRightClick(click) && !AutoServeItem(nullptr, false) && mHeld)
-        RefuseClick();
+        RefuseClick(nullptr, RefusedClick::RightButton);
 }
 
 void Board::RefuseClick(const Station* refused)
 {
+    RefuseClick(refused, RefusedClick::Place);
+}
+
+void Board::RefuseClick(const Station* refused, RefusedClick kind)
+{
     PlayGameSound(SOUND_ERROR);
     if (IsTutorialActive())
-        mTutorial->OnClickRefused(refused);
+        mTutorial->OnClickRefused(refused, kind);
+}
+
+void Board::RefuseClickBesideItems()
+{
+    if (!IsTutorialActive() || mHeld)
+        return;
+    for (const RefHandle<Station>& station : mTargets) {
+        if (station.Get() == static_cast<Station*>(mBelt.Get()))
+            continue; // between the belt's items lies only the belt
+        std::vector<Item*> items;
+        station->GetItems(items);
+        const Rect r = station->GetRect();
+        const bool under = mMouseX >= r.mX && mMouseX < r.mX + r.mWidth && mMouseY >= r.mY && mMouseY < r.mY + r.mHeight;
+        if (under && !items.empty()) {
+            RefuseClick(station.Get(), RefusedClick::OffTheItem);
+            return;
+        }
+    }
 }
 
 // --- The hand ---
@@ -415,7 +438,7 @@ bool Board::DropOn(Station* target)
     RefHandle<Item> held = mHeld;
     RefHandle<Item> handBack;
     if (!target || !target->DropItem(held.Get(), false, &handBack)) {
-        RefuseClick();
+        RefuseClick(target, RefusedClick::NoPlace);
         return false;
     }
     SetHeldItem(handBack.Get());
@@ -441,7 +464,8 @@ bool Board::PickUpHoveredItem(int offset)
     RefHandle<Item> item = mHoveredItem;
     if (TakeHoveredItem(station.Get(), item.Get()))
         return true;
-    ClickStationsAt(offset);
+    if (!ClickStationsAt(offset) && !item)
+        RefuseClickBesideItems();
     return false;
 }
 
@@ -462,11 +486,12 @@ bool Board::TakeHoveredItem(Station* station, Item* item)
     return true;
 }
 
-void Board::ClickStationsAt(int offset)
+bool Board::ClickStationsAt(int offset)
 {
     for (size_t i = 0; i < mTargets.size(); ++i)
         if (mTargets[i]->HandleClick(mMouseX + offset * 40, mMouseY))
-            return;
+            return true;
+    return false;
 }
 
 // --- Right click ---
@@ -589,7 +614,7 @@ void Board::UseSamplePlate()
     if (!mHeld || mHeld->mType != kSamplePlate)
         return;
     if (IsTutorialActive() && !mTutorial->AllowsRightClick()) {
-        RefuseClick();
+        RefuseClick(nullptr, RefusedClick::RightButton);
         return;
     }
     if (!mTreatTray || !mTreatTray->ReturnTray(mHeld.Get()))

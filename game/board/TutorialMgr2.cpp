@@ -53,6 +53,11 @@ constexpr float kNudgePixels = 8.0f;
 constexpr int kRetryDelay = 30; // the thrown item falls in before the exercise goes back
 constexpr const char* kTrashName = "trash";
 constexpr const char* kWorkTableName = "workstation";
+constexpr const char* kCustomerName = "customer";
+constexpr const char* kBeltName = "belt";
+// The oven lesson uses the right oven; the left one refuses with a word on which one.
+constexpr const char* kLeftOvenName = "oven1";
+constexpr const char* kRightOvenName = "oven2";
 // The stations an exercise may leave items in, emptied when it starts again.
 constexpr const char* kExerciseStations[] = {"toaster", "oven1", "oven2", "workstation"};
 
@@ -332,27 +337,98 @@ int TutorialMgr2::GetBubbleNudge() const
     return static_cast<int>(std::lround(kNudgePixels * swing * static_cast<float>(mNudgeTicks) / kNudgeTicks));
 }
 
-void TutorialMgr2::OnClickRefused(const Station* refused)
+void TutorialMgr2::OnClickRefused(const Station* refused, RefusedClick kind)
 {
     // Only a bubble that stands open can show it: one not yet popped in or
     // already closing is about to give way to the next step's.
     if (!mBubble || mBubble->mAge < 0 || mBubble->mEndTime != 0)
         return;
+    // The place refused first (the belt that takes nothing back) knows best why: a second
+    // refusal of the same click, the board's, keeps its words.
+    if (mNudgeTicks == kNudgeTicks)
+        return;
     mNudgeTicks = kNudgeTicks;
     // A shake says "not that", the reason says why: the step's words follow it.
-    if (refused && mShownText > 0)
-        ShowBubble(mShownText, RefusalReason(*refused));
+    const int reason = RefusalReason(refused, kind);
+    if (reason < 0 || mShownText <= 0)
+        return;
+    ShowBubble(mShownText, reason);
+    KeepBubbleClearOfHand();
 }
 
-int TutorialMgr2::RefusalReason(const Station& refused) const
+int TutorialMgr2::RefusalReason(const Station* refused, RefusedClick kind) const
 {
-    if (refused.mName == kWorkTableName)
-        return StringId::kTutorialRefusedWorkTable;
-    // A step that serves by right click and names no customer wants the right button there.
-    const bool customerTargeted = std::find(mTargets.begin(), mTargets.end(), "customer") != mTargets.end();
-    if (refused.mName == "customer" && mAllowRightClick && !customerTargeted)
+    switch (kind) {
+    case RefusedClick::LeftButton:
         return StringId::kTutorialRefusedRightClick;
-    return StringId::kTutorialRefusedLater;
+    case RefusedClick::RightButton:
+        return mAllowRightClick ? StringId::kTutorialRefusedNoRightClickPlace : StringId::kTutorialRefusedLeftClick;
+    case RefusedClick::NoPlace:
+        if (refused && refused->mName == kBeltName)
+            return StringId::kTutorialRefusedBeltNoRoom; // its end, or too near the items there
+        return refused && refused->mName == kCustomerName ? StringId::kTutorialRefusedNotOrdered
+                                                          : StringId::kTutorialRefusedNoPlace;
+    case RefusedClick::OffTheItem:
+        if (IsExpectedSource(refused))
+            return StringId::kTutorialRefusedOffTheItem;
+        return refused ? PlaceReason(*refused, false) : -1;
+    case RefusedClick::Place:
+        break;
+    }
+    return refused ? PlaceReason(*refused, mBoard && mBoard->mHeld) : -1;
+}
+
+// The reason is true for the step: a place the lesson uses later "comes later", one it used
+// before and not again is "not there this time", one it never uses waits for the lesson's end.
+int TutorialMgr2::PlaceReason(const Station& refused, bool drop) const
+{
+    // A step that serves by right click and names no customer wants the right button there.
+    const bool customerTargeted = std::find(mTargets.begin(), mTargets.end(), kCustomerName) != mTargets.end();
+    if (refused.mName == kCustomerName && mAllowRightClick && !customerTargeted)
+        return StringId::kTutorialRefusedRightClick;
+    if (WantsOtherOven(refused.mName, drop))
+        return StringId::kTutorialRefusedOtherOven;
+    switch (FindTutorialUse(mStep, refused.mName, drop, mMachineName)) {
+    case TutorialUse::Later:
+        return StringId::kTutorialRefusedLater;
+    case TutorialUse::Now:
+    case TutorialUse::Earlier:
+        return StringId::kTutorialRefusedNotNow;
+    case TutorialUse::Never:
+        break;
+    }
+    return refused.mName == kWorkTableName ? StringId::kTutorialRefusedWorkTable
+                                           : StringId::kTutorialRefusedAfterLesson;
+}
+
+bool TutorialMgr2::WantsOtherOven(const std::string& name, bool drop) const
+{
+    if (name != kLeftOvenName)
+        return false;
+    const auto named = [this, drop](const char* wanted) {
+        return drop ? std::find(mTargets.begin(), mTargets.end(), wanted) != mTargets.end()
+                    : std::find(mSources.begin(), mSources.end(), wanted) != mSources.end();
+    };
+    return named(kRightOvenName) && !named(kLeftOvenName);
+}
+
+void TutorialMgr2::KeepBubbleClearOfHand()
+{
+    if (!mBubble || !mBoard)
+        return;
+    constexpr int kGap = 6;
+    constexpr int kPointerReach = 12;
+    Item* held = mBoard->mHeld.Get();
+    const Rect hand = held ? held->GetHitRect()
+                           : Rect(mBoard->mMouseX - kPointerReach, mBoard->mMouseY - kPointerReach, 2 * kPointerReach,
+                                  2 * kPointerReach);
+    BubbleText& b = *mBubble;
+    if (Rect(b.mX, b.mY, b.mWidth, b.mHeight).Intersection(hand).IsEmpty())
+        return;
+    int y = hand.mY - kGap - b.mHeight;
+    if (y < 0)
+        y = std::min(hand.mY + hand.mHeight + kGap, kBubbleBottom - b.mHeight);
+    b.SetPosition(b.mX, std::max(y, 0));
 }
 
 bool TutorialMgr2::IsIconShown() const
@@ -396,7 +472,7 @@ bool TutorialMgr2::AllowsItem(int type) const
     return type == mAllowedType || mAllowedType == ITEM_TYPE_NONE;
 }
 
-bool TutorialMgr2::IsExpectedTarget(Station* station) const
+bool TutorialMgr2::IsExpectedTarget(const Station* station) const
 {
     if (!station || IsPending())
         return false;
@@ -405,7 +481,7 @@ bool TutorialMgr2::IsExpectedTarget(Station* station) const
     return std::find(mTargets.begin(), mTargets.end(), station->mName) != mTargets.end();
 }
 
-bool TutorialMgr2::IsExpectedSource(Station* station) const
+bool TutorialMgr2::IsExpectedSource(const Station* station) const
 {
     return station && !IsPending() && std::find(mSources.begin(), mSources.end(), station->mName) != mSources.end();
 }
@@ -462,8 +538,8 @@ void TutorialMgr2::OnMachineLoaded(Station*)
 
 void TutorialMgr2::OnMachineDone(Station*)
 {
-    if (IsActive() && !IsPending())
-        (void)Advance(TRIGGER_DONE);
+    if (IsActive() && !IsPending() && !Advance(TRIGGER_DONE))
+        RefreshHeldBubble(); // a bubble that says the machine is at work says it is done
 }
 
 void TutorialMgr2::OnItemTrashed(Item* item)
@@ -527,6 +603,7 @@ void TutorialMgr2::RestartExercise()
 {
     // Pending first: the customers cleared away report leaving, and no step may take that.
     mRetrying = true;
+    mRetryReason = StringId::kTutorialRestarted;
     GoTo(FindTutorialRetryStep(mStep), kRetryDelay);
     Board& b = *mBoard;
     b.ClearSlots();
@@ -554,6 +631,7 @@ void TutorialMgr2::RetryExercise(Item* item)
     if (mBoard->mRobot)
         mBoard->mRobot->SetStartDelay(2);
     mRetrying = true;
+    mRetryReason = StringId::kTutorialRetried;
     GoTo(FindTutorialPickUpStep(mStep, mTakenAtStep), kRetryDelay);
 }
 
@@ -784,7 +862,8 @@ void TutorialMgr2::ApplyStep(const TutorialStep& row, bool again)
         bubble = row.mBubbleFor(*this);
     if (bubble > 0 && mBubble) {
         mBubble->mJustify = (f & STEP_LEFT_ALIGNED) ? -1 : 0;
-        ShowBubble(bubble);
+        // Back after a thrown item: the bubble says why the lesson went back.
+        ShowBubble(bubble, mRetrying ? mRetryReason : -1);
     }
     // Tips, customers and items come the first time only: an exercise that goes
     // back after a thrown item keeps the customers it has.

@@ -43,6 +43,15 @@ enum TutorialLesson {
     LESSON_ROBOT_UPGRADE = 2048,
 };
 
+/// What kind of click the board refused during a lesson, for the reason the bubble gives.
+enum class RefusedClick {
+    Place,       ///< a drop on or a take from a place the step does not name
+    LeftButton,  ///< a plain click where the step takes only the right button
+    RightButton, ///< a right click (or the space key) that served or placed nothing
+    NoPlace,     ///< a drop the place itself would not take (a customer who did not order it)
+    OffTheItem,  ///< an empty-handed click on a station beside the items it holds
+};
+
 class TutorialMgr2 {
 public:
     /// The step that ends whatever runs.
@@ -106,9 +115,9 @@ public:
     /// The belt may take the type (153: an item put on the belt).
     bool AllowsItem(int type) const;
     /// The step lets the held item be dropped on the station.
-    bool IsExpectedTarget(Station* station) const;
+    bool IsExpectedTarget(const Station* station) const;
     /// The step lets an item be taken from the station.
-    bool IsExpectedSource(Station* station) const;
+    bool IsExpectedSource(const Station* station) const;
 
     // --- Reports of the player's actions ---
     void OnHeldItemChanged();
@@ -126,10 +135,12 @@ public:
     /// The robot's banner flight ended.
     void OnRobotExit();
     /// The board refused a click the step does not want: the open bubble shakes
-    /// briefly, so the refusal shows with the sound off too. A drop on or take
-    /// from a station the step does not name puts the reason above the step's
-    /// words (RefusalReason).
-    void OnClickRefused(const Station* refused = nullptr);
+    /// briefly, so the refusal shows with the sound off too, and the reason
+    /// stands above the step's words (RefusalReason), the bubble kept clear of
+    /// the hand. `refused` is the place clicked, when there is one.
+    void OnClickRefused(const Station* refused = nullptr, RefusedClick kind = RefusedClick::Place);
+    /// The string that says why the step refused the click; -1 when none fits.
+    [[nodiscard]] int RefusalReason(const Station* refused, RefusedClick kind) const;
 
     // --- Used by the lesson script ---
     /// Enters a step; again: a re-entry that skips the one-time effects.
@@ -189,8 +200,8 @@ public:
     int mLastTipJustify = 0;
     int mLastTipText = -1;
     int mLastTipTitle = -1;
-    std::array<std::string, 3> mTargets;
-    std::array<std::string, 2> mSources;
+    std::array<std::string, 4> mTargets;
+    std::array<std::string, 3> mSources;
     int mAdvanceDelay = 0;
     bool mAdvanceOnDrop = false;
     bool mAdvanceOnTake = false;
@@ -222,6 +233,8 @@ public:
     std::string mFlashedName;
     /// The step's bubble string shown now (its variant is chosen when shown); 0: none.
     int mShownText = 0;
+    /// Said above the step's words when the exercise goes back after a thrown item.
+    int mRetryReason = -1;
 
 private:
     void ClearPermissions();
@@ -244,8 +257,12 @@ private:
     void ReleaseBubble();
     /// The station the lesson set blinking stops, unless the name is the station itself.
     void StopFlash(const std::string& unlessName);
-    /// The string that says why the step refused a drop on or a take from the station.
-    int RefusalReason(const Station& refused) const;
+    /// Why the step refuses a drop on (`drop`) or a take from the place.
+    int PlaceReason(const Station& refused, bool drop) const;
+    /// The step names the other oven, not this one, for the drop or the take.
+    bool WantsOtherOven(const std::string& name, bool drop) const;
+    /// Moves the bubble off the held item (or the pointer), whose picture would hide its words.
+    void KeepBubbleClearOfHand();
 
     std::list<int> mStepLog;
     /// Steps whose one-time effects ran in this lesson.

@@ -17,6 +17,8 @@
 #include "game/items/Item.h"
 #include "game/items/ItemTypes.h"
 #include "game/items/LunchDishes.h"
+#include "game/kitchen/ConveyorBelt.h"
+#include "game/kitchen/FillingStation.h"
 #include "game/kitchen/TipMeter.h"
 #include "game/kitchen/Toaster.h"
 #include "game/kitchen/TozzleTron.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace Kova {
 
@@ -119,6 +122,18 @@ void NewMachine(T& t)
     t.SpawnCustomer(Make(t.mOrderType).Get(), kCustomerDelay);
 }
 
+// "Pick up the next cup while the machine works": a player who waited finds the machine
+// done, and the bubble says so rather than of a machine still at work.
+int NextContainerBubble(const T& t)
+{
+    auto* machine =
+        dynamic_cast<FillingStation*>(t.GetBoard() ? t.GetBoard()->FindStationByName(t.mMachineName) : nullptr);
+    const bool done = machine && machine->GetProduct() && machine->IsDone();
+    if (t.mDrinkLesson)
+        return done ? StringId::kTutorialSodaNextDone : 1672;
+    return done ? StringId::kTutorialFriesNextDone : 1673;
+}
+
 void NewMachineTwoCustomers(T& t)
 {
     for (int i = 0; i < 2; ++i)
@@ -166,15 +181,20 @@ void QueueRaw(T& t)
     t.QueueType(t.mRawType);
 }
 
+// A dish on the plate: the plate with something on it.
+bool IsPlateDish(Item* item)
+{
+    if (!item || !item->IsComplex())
+        return false;
+    const auto& parts = static_cast<ComplexItem*>(item)->mParts;
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const RefHandle<Item>& part) { return part && part->mType == ITEM_PlateEntreeSmall; });
+}
+
 // The plate in the hand holds a toasted item.
 bool HoldsPlateDish(const T& t)
 {
-    Item* held = t.GetBoard() ? t.GetBoard()->mHeld.Get() : nullptr;
-    if (!held || !held->IsComplex())
-        return false;
-    const auto& parts = static_cast<ComplexItem*>(held)->mParts;
-    return std::any_of(parts.begin(), parts.end(),
-                       [](const RefHandle<Item>& part) { return part && part->mType == ITEM_PlateEntreeSmall; });
+    return IsPlateDish(t.GetBoard() ? t.GetBoard()->mHeld.Get() : nullptr);
 }
 
 // The second toasted item goes on the plate. A player who took the first one onto the
@@ -182,11 +202,35 @@ bool HoldsPlateDish(const T& t)
 // for the other item to go in, rather than for a toasted item that is not coming.
 int ToasterAddBubble(const T& t)
 {
+    Item* held = t.GetBoard() ? t.GetBoard()->mHeld.Get() : nullptr;
+    if (IsPlateDish(held) && static_cast<ComplexItem*>(held)->mParts.size() >= 3)
+        return 1720; // both toasted items are on: serve the plate
+    if (held && held->mType == t.mCookedType)
+        return 1762; // the toasted item in the hand goes on the plate with a click on it
     auto* toaster = dynamic_cast<Toaster*>(t.GetBoard() ? t.GetBoard()->FindStationByName("toaster") : nullptr);
     const bool plate = HoldsPlateDish(t);
     if (toaster && toaster->mEmptyCount < Toaster::kSlots)
         return plate ? 1718 : 1762; // take the toasted item; pick the plate up again for it
     return plate ? 1758 : 1760;     // put the plate down, then toast the other item
+}
+
+// A plate holding a toasted item lies on the work table or the belt.
+bool PlateDishPutDown(const T& t)
+{
+    Board* board = t.GetBoard();
+    std::vector<Item*> items;
+    if (Station* table = board ? board->FindStationByName("workstation") : nullptr)
+        table->GetItems(items);
+    if (board && board->mBelt)
+        board->mBelt->GetItems(items);
+    return std::any_of(items.begin(), items.end(), [](Item* item) { return IsPlateDish(item); });
+}
+
+// The last two-slice customer: the same help as at the first one once a plate holds a
+// toasted item (taken before the other raw item went in, the toaster is empty).
+int ToasterRestBubble(const T& t)
+{
+    return HoldsPlateDish(t) || PlateDishPutDown(t) ? ToasterAddBubble(t) : 1722;
 }
 
 void NewTwoSlices(T& t)
@@ -384,7 +428,8 @@ const TutorialStep kSteps[] = {
      .mTargets = "customer", .mAdvances = {Served(20, kServeDelay)}},
     {.mStep = 20, .mBubble = 1670, .mFriesBubble = 1671, .mFlags = PICK, .mSources = "belt", .mTargets = "@machine",
      .mBubbleDelay = 30, .mNew = NewMachineTwoCustomers, .mAdvances = {{{TRIGGER_LOADED, 21, 0}}}},
-    {.mStep = 21, .mBubble = 1672, .mFriesBubble = 1673, .mFlags = PICK, .mSources = "belt", .mAdvances = {Holding(22)}},
+    {.mStep = 21, .mBubble = 1672, .mFriesBubble = 1673, .mFlags = PICK, .mSources = "belt",
+     .mBubbleFor = NextContainerBubble, .mAdvances = {Holding(22)}},
     {.mStep = 22, .mBubble = 1674, .mFriesBubble = 1675, .mTargets = "@machine",
      .mAdvances = {{{TRIGGER_LOADED, 23, 0}}}},
     // A box that went into an empty machine (its stand-in, after the box before it was thrown
@@ -435,16 +480,22 @@ const TutorialStep kSteps[] = {
     // The plate from the belt takes the toasted slice at the toaster, and the other slice goes in
     // beside it: with only raw slices from the belt and no toaster, no dish could be held. A plate
     // picked up before the other slice went in goes back on the belt or waits on the work table.
-    {.mStep = 45, .mBubble = 1716, .mFlags = PICK | STEP_BELT_DROPS, .mSources = "belt|workstation",
-     .mTargets = "belt|toaster|workstation", .mNew = NewTwoSlicesSoon, .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}}}},
+    // The toasted slice may be clicked first and dropped on the plate, as step 41 taught; with both
+    // toasted by then the toaster hands out the two together, and the plate is full at once.
+    {.mStep = 45, .mBubble = 1716, .mFlags = PICK | STEP_BELT_DROPS, .mSources = "belt|workstation|toaster",
+     .mTargets = "belt|toaster|workstation", .mNew = NewTwoSlicesSoon,
+     .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}, {TRIGGER_DISH_EXACTLY_3, 47, 0}}}},
     // The plate moves on once it holds both toasted items. The work table keeps the plate while the
     // other raw item goes in, for a player who took the first toasted item before that.
-    {.mStep = 46, .mBubble = 1718, .mFlags = STEP_BELT_DROPS, .mSources = "belt|workstation",
+    {.mStep = 46, .mBubble = 1718, .mFlags = STEP_BELT_DROPS, .mSources = "belt|workstation|toaster",
      .mTargets = "toaster|workstation|belt", .mFlash = "toaster", .mBubbleFor = ToasterAddBubble,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_3, 47, 0}}}},
     {.mStep = 47, .mBubble = 1720, .mFlags = RC | ON_SERVE, .mTargets = "customer|belt", .mAdvanceDelay = 100},
-    {.mStep = 48, .mBubble = 1722, .mFlags = RC | ON_SERVE | PICK, .mSources = "toaster|belt",
-     .mTargets = "customer|toaster|belt", .mAdvanceDelay = 100},
+    // The second two-slice customer, with the first one's help: a plate that took its first slice
+    // before the other went in waits on the work table or the belt while the toaster is fed.
+    {.mStep = 48, .mBubble = 1722, .mFlags = RC | ON_SERVE | PICK | STEP_BELT_DROPS,
+     .mSources = "toaster|belt|workstation", .mTargets = "customer|toaster|belt|workstation", .mAdvanceDelay = 100,
+     .mBubbleFor = ToasterRestBubble},
     {.mStep = 49, .mBubble = 1724, .mFlags = LEFT | RAW | RC | STEP_NO_CLICK | ON_DROP | PICK, .mSources = "belt",
      .mTargets = "belt", .mAdvanceDelay = 100, .mBubbleDelay = 120, .mNew = NewLastSlice},
     {.mStep = 50, .mBubble = 1726, .mFlags = RC | ON_SERVE, .mSources = "toaster|belt",
@@ -548,6 +599,46 @@ int FindTutorialPickUpStep(int step, int taken)
         if (const TutorialStep* row = FindTutorialStep(back); row && (row->mFlags & STEP_PICK_UP))
             return back;
     return step;
+}
+
+namespace {
+
+// The first step of every lesson, and of the reminder banners after the last.
+constexpr int kLessonFirstSteps[] = {2, 16, 28, 38, 52, 57, 62, 72, 81};
+
+// The row names the place for the use.
+bool StepUses(const TutorialStep& row, const std::string& place, bool drop, const std::string& machine)
+{
+    if (drop && place == "belt" && (row.mFlags & STEP_BELT_DROPS))
+        return true;
+    const std::string names = std::string("|") + (drop ? row.mTargets : row.mSources) + "|";
+    const std::string named = "|" + place + "|";
+    return names.find(named) != std::string::npos ||
+           (!machine.empty() && place == machine && names.find("|@machine|") != std::string::npos);
+}
+
+} // namespace
+
+TutorialUse FindTutorialUse(int step, const std::string& place, bool drop, const std::string& machine)
+{
+    int first = 0, end = 0;
+    for (int start : kLessonFirstSteps) {
+        if (start > step) {
+            end = start;
+            break;
+        }
+        first = start;
+    }
+    TutorialUse use = TutorialUse::Never;
+    for (int other = first; other < end; ++other) {
+        const TutorialStep* row = FindTutorialStep(other);
+        if (!row || !StepUses(*row, place, drop, machine))
+            continue;
+        if (other > step)
+            return TutorialUse::Later;
+        use = other == step ? TutorialUse::Now : (use == TutorialUse::Now ? use : TutorialUse::Earlier);
+    }
+    return use;
 }
 
 const TutorialStep* FindTutorialStep(int step)

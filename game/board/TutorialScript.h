@@ -5,6 +5,7 @@
 // lesson on to which step.
 
 #include <array>
+#include <string>
 
 namespace Kova {
 
@@ -84,6 +85,15 @@ struct TutorialStep {
     void (*mNew)(TutorialMgr2&) = nullptr;
     std::array<TutorialAdvance, 2> mAdvances{};
 };
+
+/// When the lesson a step belongs to lets the player use a place (a station's name, "customer"):
+/// at a step after this one, at this step, only before it, or at none.
+enum class TutorialUse { Later, Now, Earlier, Never };
+
+/// When the lesson lets the held item go to the place (`drop`: a step's targets, and for the
+/// belt its belt-drop flag too) or lets an item be taken from it (a step's sources); "@machine"
+/// is the machine lesson's `machine`. A use later wins over one at the step itself.
+TutorialUse FindTutorialUse(int step, const std::string& place, bool drop, const std::string& machine);
 
 /// The row of a step; null for a step the script does not have.
 const TutorialStep* FindTutorialStep(int step);

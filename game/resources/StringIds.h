@@ -440,9 +440,29 @@ constexpr int kSaveUnlockedTitle = 1851;
 constexpr int kSaveUnlockedText = 1852;
 // A save file that is a link to a file that holds no save, left alone.
 constexpr int kSaveLinkKeptText = 1853;
+// More reasons: a right click where the step wants a plain click, a place used earlier in the
+// lesson and not again, a place no step of the lesson uses, the other oven, a customer who did
+// not order the item, a place that does not take it, a right click that finds no place, a click
+// beside the item on a station.
+constexpr int kTutorialRefusedLeftClick = 1854;
+constexpr int kTutorialRefusedNotNow = 1855;
+constexpr int kTutorialRefusedAfterLesson = 1856;
+constexpr int kTutorialRefusedOtherOven = 1857;
+constexpr int kTutorialRefusedNotOrdered = 1858;
+constexpr int kTutorialRefusedNoPlace = 1859;
+constexpr int kTutorialRefusedNoRightClickPlace = 1860;
+constexpr int kTutorialRefusedOffTheItem = 1861;
+// Why a lesson went back after a thrown item: the robot brings it again, or the order starts over.
+constexpr int kTutorialRetried = 1862;
+constexpr int kTutorialRestarted = 1863;
+// The machine lesson's "pick up the next one" with the machine already done: soda, fries.
+constexpr int kTutorialSodaNextDone = 1864;
+constexpr int kTutorialFriesNextDone = 1865;
+// Why the belt did not take an item the lesson let the player put on it: no room at that spot.
+constexpr int kTutorialRefusedBeltNoRoom = 1866;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1854;
+constexpr int kStringCount = 1867;
 
 } // namespace StringId
 } // namespace Kova

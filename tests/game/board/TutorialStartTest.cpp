@@ -260,10 +260,13 @@ TEST_F(TutorialStartTest, StepPermissions)
         {41, "toaster belt", "customer belt toaster trash", true, true, true, false},
         // The toaster takes the first of two raw items at once, as the lesson teaches.
         {43, "belt", "belt toaster trash", true, false, true, true},
-        // A plate picked up before the other raw item went in goes back on the belt or the work table.
-        {45, "belt workstation", "belt toaster workstation trash", true, false, true, false},
+        // A plate picked up before the other raw item went in goes back on the belt or the work table;
+        // the toasted item may be taken before the plate, as step 41 taught.
+        {45, "belt workstation toaster", "belt toaster workstation trash", true, false, true, false},
         // The work table keeps the plate while the other raw item goes in.
-        {46, "belt workstation", "toaster workstation belt trash", true, false, true, false},
+        {46, "belt workstation toaster", "toaster workstation belt trash", true, false, true, false},
+        // The second two-slice customer: the same ways out for a plate that took its first slice early.
+        {48, "toaster belt workstation", "customer toaster belt workstation trash", true, true, true, false},
         {49, "belt", "belt trash", false, true, false, true},
         {65, "", "trash", true, false, false, false},
         // "Hand out the last sample too": the customer takes it by a click, as at step 74.

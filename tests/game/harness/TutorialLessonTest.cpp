@@ -36,7 +36,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -1364,25 +1366,29 @@ struct RefusedCase {
 constexpr int kLater = StringId::kTutorialRefusedLater;
 
 const RefusedCase kRefusedCases[] = {
+    // The soda lesson never uses the fryer.
     {"DropOutsideTheTargets", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "fries", ITEM_TYPE_NONE, 1, true, true,
-     kLater},
+     StringId::kTutorialRefusedAfterLesson},
     // Step 25 wants the cola put back, not served: the customer refuses it.
     {"PutBackRefusesTheCustomer", 2, "levels/kitchen_lunch.xml", PlayMachineLessonToPutBack, "customer", ITEM_TYPE_NONE,
      1, true, true, kLater},
     {"TakeOutsideTheSources", 2, "levels/kitchen_lunch.xml", ReachSodaServe, "belt", ITEM_LargeDrinkCont, 1, true,
      true, kLater},
-    // The help says a click puts the held item on the work table: the lesson says why it does not yet.
-    {"WorkTableWaitsForTheLessonsEnd", 1, "levels/kitchen_breakfast.xml", ReachPlateHeld, "workstation",
-     ITEM_TYPE_NONE, 1, true, true, StringId::kTutorialRefusedWorkTable},
+    // The help says a click puts the held item on the work table: the lesson says why it does not
+    // yet. The first lesson teaches the table a few steps on; the soda lesson never uses it.
+    {"WorkTableComesLaterInTheFirstLesson", 1, "levels/kitchen_breakfast.xml", ReachPlateHeld, "workstation",
+     ITEM_TYPE_NONE, 1, true, true, kLater},
+    {"WorkTableWaitsForTheLessonsEnd", 2, "levels/kitchen_lunch.xml", ReachSodaHolding, "workstation", ITEM_TYPE_NONE,
+     1, true, true, StringId::kTutorialRefusedWorkTable},
     // The step's bubble has closed: the next one comes by itself.
     {"PendingStepRefusesATake", 2, "levels/kitchen_lunch.xml", ReachSodaPending, "belt", ITEM_LargeDrinkCont, 1, true,
      false},
     {"Step8RefusesALeftClickServe", 1, "levels/kitchen_breakfast.xml", ReachRightClickOnly, "customer", ITEM_TYPE_NONE,
      1, true, true, StringId::kTutorialRefusedRightClick},
     {"Step34RefusesAPlainClick", 4, "levels/kitchen_dinner.xml", ReachOvenNoClicks, "belt", ITEM_SteakRaw, 1, true,
-     true},
+     true, StringId::kTutorialRefusedRightClick},
     {"Step49RefusesAPlainClick", 6, "levels/kitchen_breakfast.xml", ReachToasterNoClicks, "belt", ITEM_WaffleRaw, 1,
-     true, true},
+     true, true, StringId::kTutorialRefusedRightClick},
     // Silent, as the belt simply does not offer the item; the bubble still shows it.
     {"BeltRefusesAnotherType", 4, "levels/kitchen_dinner.xml", ReachOvenRawOnly, "belt", ITEM_PlateEntreeSmall, 1,
      false, true, kLater},
@@ -1926,14 +1932,594 @@ TEST_F(TutorialLessonTest, BubblesNameTheItemToClickAndThePlaceThatTakesIt)
     EXPECT_EQ(takesFromStations, 14);
 }
 
+// --- Every step's answer to every click: taken, or refused with a reason true for the step ---
+
+// One click a player may make at a step: a drop of the held item on a place (or a right click
+// with it), or, with an empty hand, a click on an item a station holds or on the station
+// beside its items.
+struct AnswerProbe {
+    std::string mPlace; // the station's name ("customer" for a customer); empty: where the mouse is
+    int mButton = 1;    // 1 left, -1 right
+    Item* mItem = nullptr; // the item clicked, for a take
+    bool mBeside = false;  // on the station beside its items
+    std::optional<Point> mAt; // where a take or a click beside the items is pressed
+    Station* mStation = nullptr; // the place a drop went to (a customer: that customer)
+    std::string mAimedAt;        // the place a drop was aimed at
+};
+
+// The row names the place for the use: a drop among its targets (the belt also by its
+// belt-drop flag), a take among its sources.
+bool RowNames(const TutorialStep& row, const std::string& place, bool drop, const std::string& machine)
+{
+    if (drop && place == "belt" && (row.mFlags & STEP_BELT_DROPS))
+        return true;
+    for (std::string name : SplitNames(drop ? row.mTargets : row.mSources))
+        if ((name == "@machine" ? machine : name) == place)
+            return true;
+    return false;
+}
+
+// A step of the lesson from `from` to `to` names the place for the use.
+bool StepsName(int from, int to, const std::string& place, bool drop, const std::string& machine)
+{
+    for (int step = from; step <= to; ++step)
+        if (const TutorialStep* row = FindTutorialStep(step); row && RowNames(*row, place, drop, machine))
+            return true;
+    return false;
+}
+
+// What a refusal may say, and when each is true: the reason's string and its test.
+struct AnswerContext {
+    const LessonRun& mRun;
+    int mStep;
+    const AnswerProbe& mProbe;
+    Item* mHeld;
+    const TutorialMgr2& mTutorial;
+};
+
+bool ReasonHolds(int reason, const AnswerContext& c)
+{
+    const TutorialStep& row = *FindTutorialStep(c.mStep);
+    const std::string& place = c.mProbe.mPlace;
+    const std::string& machine = c.mTutorial.mMachineName;
+    const bool drop = c.mHeld != nullptr;
+    const int first = c.mRun.mLog.front(), last = c.mRun.mLog[c.mRun.mLog.size() - 2];
+    const bool later = StepsName(c.mStep + 1, last, place, drop, machine);
+    const bool now = RowNames(row, place, drop, machine);
+    const bool before = StepsName(first, c.mStep - 1, place, drop, machine);
+    const bool rightClicks = (row.mFlags & STEP_RIGHT_CLICK) != 0;
+    switch (reason) {
+    case StringId::kTutorialRefusedLater:
+        return later;
+    case StringId::kTutorialRefusedNotNow:
+        return !later && (now || before);
+    case StringId::kTutorialRefusedWorkTable:
+        return place == "workstation" && !later && !now && !before;
+    case StringId::kTutorialRefusedAfterLesson:
+        return place != "workstation" && !later && !now && !before;
+    case StringId::kTutorialRefusedOtherOven:
+        return place == "oven1" && RowNames(row, "oven2", drop, machine) && !now;
+    case StringId::kTutorialRefusedRightClick:
+        return (c.mProbe.mButton > 0 && (row.mFlags & STEP_NO_CLICK)) ||
+               (place == "customer" && rightClicks && !RowNames(row, "customer", true, machine));
+    case StringId::kTutorialRefusedLeftClick:
+        return c.mProbe.mButton < 0 && !rightClicks;
+    case StringId::kTutorialRefusedNoRightClickPlace:
+        return c.mProbe.mButton < 0 && rightClicks;
+    case StringId::kTutorialRefusedNotOrdered:
+        if (auto* customer = dynamic_cast<Customer*>(c.mProbe.mStation))
+            return drop && !customer->WantsItem(c.mHeld);
+        return false;
+    case StringId::kTutorialRefusedNoPlace:
+        return drop && place != "belt" && (place.empty() || now);
+    case StringId::kTutorialRefusedBeltNoRoom:
+        return drop && place == "belt" && now;
+    case StringId::kTutorialRefusedOffTheItem:
+        return c.mProbe.mBeside && !drop && now;
+    default:
+        return false;
+    }
+}
+
+const int kRefusalReasons[] = {
+    StringId::kTutorialRefusedWorkTable,      StringId::kTutorialRefusedLater,
+    StringId::kTutorialRefusedRightClick,     StringId::kTutorialRefusedLeftClick,
+    StringId::kTutorialRefusedNotNow,         StringId::kTutorialRefusedAfterLesson,
+    StringId::kTutorialRefusedOtherOven,      StringId::kTutorialRefusedNotOrdered,
+    StringId::kTutorialRefusedNoPlace,        StringId::kTutorialRefusedNoRightClickPlace,
+    StringId::kTutorialRefusedOffTheItem,     StringId::kTutorialRefusedBeltNoRoom,
+};
+
+// The reason the bubble's first line gives; -1 when it gives none.
+int ReasonShown(const std::string& text)
+{
+    for (int reason : kRefusalReasons)
+        if (text.rfind(GameStrings::Get(reason).ToNarrow() + "\n", 0) == 0)
+            return reason;
+    return -1;
+}
+
+// A probe took its click: the lesson was played on, and the next replay goes on from the next probe.
+struct ProbeTaken {};
+
+class TutorialAnswerTest : public TutorialLessonTest, public ::testing::WithParamInterface<LessonRun> {
+protected:
+    // What a refused click leaves as it was.
+    struct State {
+        Item* mHeld;
+        int mStep, mPending;
+        size_t mLog, mBelt;
+        int mAutoMove;
+        int mSamples; // on the held treat tray; -1: none held
+        bool operator==(const State&) const = default;
+    };
+    State Now()
+    {
+        const Board& b = *mHarness->mBoard;
+        const auto* tray = dynamic_cast<const SamplerItem*>(b.mHeld.Get());
+        return {b.mHeld.Get(),
+                Tutorial().GetStep(),
+                Tutorial().GetPendingStep(),
+                Tutorial().GetStepLog().size(),
+                b.mBelt->mItems.size(),
+                b.mAutoMoveTicks,
+                tray ? tray->mTreatCount : -1};
+    }
+
+    static AnswerProbe Drop(const std::string& place, int button)
+    {
+        AnswerProbe probe;
+        probe.mPlace = place;
+        probe.mButton = button;
+        return probe;
+    }
+    static AnswerProbe Take(const std::string& place, int button, Item* item, bool beside, std::optional<Point> at)
+    {
+        AnswerProbe probe = Drop(place, button);
+        probe.mItem = item;
+        probe.mBeside = beside;
+        probe.mAt = at;
+        return probe;
+    }
+    // The clicks a player can make now, in a fixed order.
+    std::vector<AnswerProbe> Probes()
+    {
+        Board& b = *mHarness->mBoard;
+        std::vector<AnswerProbe> probes;
+        if (b.mHeld) {
+            for (const char* name : {"trash", "workstation", "belt", "toaster", "oven1", "oven2", "cola", "fries",
+                                     "vanilla", "tipmeter", "samples"})
+                if (mPlayer->Named(name))
+                    probes.push_back(Drop(name, 1));
+            if (mPlayer->SeatedCustomer())
+                probes.push_back(Drop("customer", 1));
+            probes.push_back(Drop("", -1));
+            return probes;
+        }
+        for (const RefHandle<Station>& station : b.mTargets) {
+            if (station->mName == "customer")
+                continue;
+            for (Item* item : KovaTest::LessonPlayer::Offered(*station))
+                if (const std::optional<Point> at = item ? KovaTest::ClickPoint(*item) : std::nullopt)
+                    for (int button : {1, -1})
+                        probes.push_back(Take(station->mName, button, item, false, at));
+            if (station.Get() != b.mBelt.Get())
+                if (const std::optional<Point> at = BesideItems(*station))
+                    probes.push_back(Take(station->mName, 1, nullptr, true, at));
+        }
+        return probes;
+    }
+    // A point on the station where no item lies: the first of a few inside its edges.
+    std::optional<Point> BesideItems(Station& station)
+    {
+        std::vector<Item*> items;
+        station.GetItems(items);
+        const Rect r = station.GetRect();
+        if (items.empty() || r.IsEmpty())
+            return std::nullopt;
+        for (const Point p : {Point(r.mX + 4, r.mY + r.mHeight / 2), Point(r.mX + r.mWidth - 5, r.mY + r.mHeight / 2),
+                              Point(r.mX + r.mWidth / 2, r.mY + 4), Point(r.mX + r.mWidth / 2, r.mY + r.mHeight - 5)}) {
+            Board& b = *mHarness->mBoard;
+            const bool onItem = std::any_of(b.mTargets.begin(), b.mTargets.end(), [&](const RefHandle<Station>& s) {
+                return static_cast<bool>(s->TakeItemAt(p.mX, p.mY, true));
+            });
+            if (!onItem)
+                return p;
+        }
+        return std::nullopt;
+    }
+    // The station a drop at the mouse goes to: the nearest that takes the held item.
+    Station* DropPlace()
+    {
+        Board& b = *mHarness->mBoard;
+        Station* place = nullptr;
+        float best = 1e30f;
+        for (const RefHandle<Station>& station : b.mTargets) {
+            float distance = 0.0f;
+            if (station->CanAcceptItem(b.mHeld.Get(), &distance) && distance < best) {
+                best = distance;
+                place = station.Get();
+            }
+        }
+        return place;
+    }
+    // Makes the probe's click; the place it went to is noted in the probe.
+    void Make(AnswerProbe& probe)
+    {
+        Board& b = *mHarness->mBoard;
+        if (probe.mAt) {
+            // Pressed in the tick the pointer found the item: belt items move on.
+            if (!probe.mItem) {
+                mHarness->Send({0, KovaTest::InputEvent::Move, probe.mAt->mX, probe.mAt->mY, 0});
+                mHarness->Tick();
+            }
+            mHarness->Send({0, KovaTest::InputEvent::Down, probe.mAt->mX, probe.mAt->mY, probe.mButton});
+            mHarness->Send({0, KovaTest::InputEvent::Up, probe.mAt->mX, probe.mAt->mY, probe.mButton});
+            return;
+        }
+        if (probe.mButton < 0) {
+            mHarness->Press(b.mMouseX, b.mMouseY, -1);
+            return;
+        }
+        const FPoint p = probe.mPlace == "customer" ? mPlayer->SeatedCustomer()->GetDropPoint()
+                         : probe.mPlace == "belt"   ? b.mBelt->PositionAt(static_cast<float>(b.mBelt->PointCount() / 2))
+                                                    : mPlayer->Named(probe.mPlace)->GetDropPoint();
+        const int x = int(p.mX) - b.mGrabOffsetX, y = int(p.mY) - b.mGrabOffsetY;
+        mHarness->Send({0, KovaTest::InputEvent::Move, x, y, 0});
+        mHarness->Tick();
+        probe.mStation = DropPlace();
+        probe.mAimedAt = probe.mPlace;
+        probe.mPlace = probe.mStation ? probe.mStation->mName : std::string();
+        mHarness->Press(x, y, 1);
+    }
+    // The item is the one a click at the probe's point is on: the hover scan finds it there,
+    // or the belt holds it back from the lesson.
+    bool UnderPointer(const AnswerProbe& probe)
+    {
+        Board& b = *mHarness->mBoard;
+        mHarness->Send({0, KovaTest::InputEvent::Move, probe.mAt->mX, probe.mAt->mY, 0});
+        mHarness->Tick();
+        return b.mHoveredItem.Get() == probe.mItem ||
+               (probe.mPlace == "belt" && !b.mHoveredItem && !Tutorial().AllowsItem(probe.mItem->mType));
+    }
+    static std::string Describe(const AnswerProbe& probe, Item* held)
+    {
+        std::string text = probe.mButton < 0 ? "right click" : "click";
+        text += held ? " holding type " + std::to_string(held->mType) : " with an empty hand";
+        text += probe.mBeside ? " beside the items of " : probe.mItem ? " on an item of " : " on ";
+        text += probe.mPlace.empty() ? std::string("the floor") : probe.mPlace;
+        if (!probe.mAimedAt.empty() && probe.mAimedAt != probe.mPlace)
+            text += " (aimed at " + probe.mAimedAt + ")";
+        if (probe.mItem)
+            text += " (type " + std::to_string(probe.mItem->mType) + ")";
+        return text;
+    }
+    // Makes the step's probes from the next one not yet made; throws ProbeTaken when one is taken.
+    void ProbeStep(const LessonRun& run, int step)
+    {
+        const TutorialStep* row = FindTutorialStep(step);
+        if (!row || (!row->mBubble && !row->mBubbleFor))
+            return;
+        // The step's bubble stands open, as a player reads it before clicking.
+        if (!mPlayer->TickUntil(
+                [&] {
+                    const BubbleText* bubble = Tutorial().GetBubble();
+                    return bubble && bubble->mAge > 20 && !bubble->IsAnimating() && Tutorial().mClosingBubbles.empty();
+                },
+                400) ||
+            Tutorial().GetStep() != step || Tutorial().IsPending())
+            return;
+        std::vector<AnswerProbe> probes = Probes();
+        for (size_t& next = mNext[{step, -1}]; next < probes.size();) {
+            const int index = int(next);
+            if (Probe(run, step, probes[size_t(index)])) {
+                // An item taken into the hand at the step: every place and button with it, then
+                // the lesson is played again from its start.
+                if (mHarness->mBoard->mHeld && Tutorial().GetStep() == step && !Tutorial().IsPending())
+                    ProbeHolding(run, step, index);
+                next = size_t(index) + 1;
+                throw ProbeTaken{};
+            }
+            next = size_t(index) + 1;
+        }
+    }
+    // The probes with the item the step's probe `taken` put in the hand.
+    void ProbeHolding(const LessonRun& run, int step, int taken)
+    {
+        std::vector<AnswerProbe> probes = Probes();
+        for (size_t& next = mNext[{step, taken}]; next < probes.size();)
+            if (Probe(run, step, probes[next++]))
+                throw ProbeTaken{};
+    }
+    // Makes the click and checks a refusal's words; true when the click was taken.
+    bool Probe(const LessonRun& run, int step, AnswerProbe probe)
+    {
+        ++mMade;
+        // Each probe starts from the step's own words, the bubble standing still: a refusal
+        // shows by a new shake and its reason.
+        (void)mPlayer->TickUntil([&] { return Tutorial().mNudgeTicks == 0; }, 100);
+        Tutorial().ReshowStep();
+        if (probe.mItem && !UnderPointer(probe))
+            return false; // covered by another item, or not offered now (the tip jar not full)
+        Item* held = mHarness->mBoard->mHeld.Get();
+        const RefHandle<Item> keep(held);
+        const State before = Now();
+        const size_t errors = ErrorSounds();
+        Make(probe);
+        (void)mPlayer->TickUntil([&] { return mHarness->mBoard->mAutoMoveTicks <= 0; }, 60);
+        if (!(Now() == before)) {
+            ++mTaken;
+            return true;
+        }
+        const bool refused = ErrorSounds() > errors || Tutorial().mNudgeTicks > 0;
+        const BubbleText* bubble = Tutorial().GetBubble();
+        const std::string said = bubble ? bubble->mText : std::string();
+        const int reason = ReasonShown(said);
+        const std::string where = "step " + std::to_string(step) + ", " + Describe(probe, held) + ": ";
+        if (!refused) {
+            mWrong.push_back(where + "neither taken nor refused");
+        } else if (reason < 0) {
+            mWrong.push_back(where + "refused without a reason: \"" + said + "\"");
+        } else if (!ReasonHolds(reason, {run, step, probe, held, Tutorial()})) {
+            mWrong.push_back(where + "the reason is not true there: \"" + said + "\"");
+        }
+        return false;
+    }
+    // Per step, and per take made at it (-1: the step's own probes), the first probe not yet made.
+    std::map<std::pair<int, int>, size_t> mNext;
+    size_t mMade = 0, mTaken = 0;
+    std::vector<std::string> mWrong;
+};
+
+TEST_P(TutorialAnswerTest, EveryClickIsTakenOrRefusedWithATrueReason)
+{
+    const LessonRun& run = GetParam();
+    ScopedErrorSound sound;
+    bool finished = false;
+    for (int replay = 0; replay < 200 && !finished; ++replay) {
+        if (replay > 0) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NO_FATAL_FAILURE(StartRun(run));
+        mPlayer->mOnStepReady = [&](int step) { ProbeStep(run, step); };
+        try {
+            run.mPlay(*mPlayer, 0);
+            ASSERT_FALSE(HasFatalFailure()) << mPlayer->Describe();
+            finished = true;
+        } catch (const ProbeTaken&) {
+        }
+    }
+    EXPECT_TRUE(finished) << "the probes never let the lesson end";
+    if (run.mSeenBit) {
+        EXPECT_GT(mMade, 0u);
+    }
+    EXPECT_EQ(mWrong, std::vector<std::string>());
+    RecordProperty("clicks", std::to_string(mMade) + " made, " + std::to_string(mTaken) + " taken");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, TutorialAnswerTest, ::testing::ValuesIn(kLessonRuns), CaseName());
+
+// --- The refusals and ways out a newcomer met, each in its own case ---
+
+// Steps 39 to 47 of the toaster lesson: the last two-slice customer's step begins.
+void ReachToasterLastPlate(KovaTest::LessonPlayer& p)
+{
+    TutorialMgr2& t = p.Tutorial();
+    CookFirstItem(p, 39, "toaster");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    p.DropOnCustomer();
+    PlayToasterSwap(p, false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    PlayToasterFirstPlate(p);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(p.WaitForStep(48));
+}
+
+// At the last two-waffle customer a newcomer takes the first golden waffle onto the plate
+// before the other batter went in: the toaster is empty. The bubble says so, and the plate
+// waits where the player puts it (the work table or the belt) while the other batter toasts.
+struct LastPlateCase {
+    const char* mName;
+    const char* mPlace;  // where the one-waffle plate waits
+    bool mWaffleFirst;   // the second golden waffle is clicked first and dropped on the waiting plate
+};
+
+const LastPlateCase kLastPlateCases[] = {
+    {"WorkTable", "workstation", false},
+    {"Belt", "belt", false},
+    {"WorkTableWaffleFirst", "workstation", true},
+};
+
+class TutorialLastPlateTest : public TutorialLessonTest, public ::testing::WithParamInterface<LastPlateCase> {};
+
+TEST_P(TutorialLastPlateTest, AOneWafflePlateWaitsWhileTheOtherBatterToasts)
+{
+    const std::string place = GetParam().mPlace;
+    ScopedErrorSound sound;
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    ReachToasterLastPlate(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    ASSERT_NE(t.GetBubble(), nullptr);
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1758).ToNarrow()) << "the toaster is empty";
+    const size_t errors = ErrorSounds();
+    p.DropOn(place);
+    EXPECT_EQ(ErrorSounds(), errors) << place << " refused the plate";
+    ASSERT_FALSE(p.Holding(ITEM_TYPE_NONE)) << p.Describe();
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("toaster", t.mCookedType) != nullptr; }, 1000));
+    if (GetParam().mWaffleFirst) {
+        ASSERT_TRUE(p.Take("toaster", t.mCookedType)) << p.Describe();
+        ASSERT_NE(t.GetBubble(), nullptr);
+        EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1762).ToNarrow()) << "the waffle goes on the plate";
+        ASSERT_TRUE(p.DropOnItem(place, ITEM_Breakfast)) << p.Describe();
+        if (!p.Holding(ITEM_TYPE_NONE)) {
+            ASSERT_TRUE(p.Take(place, ITEM_Breakfast)) << p.Describe();
+        }
+    } else {
+        ASSERT_TRUE(p.Take(place, ITEM_Breakfast)) << p.Describe();
+        ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    }
+    ASSERT_NE(t.GetBubble(), nullptr);
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1720).ToNarrow()) << "the full plate is served";
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(49)) << p.Describe();
+    EXPECT_EQ(ErrorSounds(), errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toaster, TutorialLastPlateTest, ::testing::ValuesIn(kLastPlateCases), CaseName());
+
+// "Click the waffle in the toaster, put it on the plate and serve it", as step 41 taught: at the
+// two-waffle customer the golden waffle is taken first and dropped on the plate on the belt.
+TEST_F(TutorialLessonTest, TheGoldenWaffleIsTakenBeforeThePlateAsTaught)
+{
+    ScopedErrorSound sound;
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    ReachToasterSwap(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.WaitForStep(45)) << p.Describe();
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    const size_t errors = ErrorSounds();
+    for (int waffle = 0; waffle < 2; ++waffle) {
+        ASSERT_TRUE(p.Take("toaster", t.mCookedType)) << p.Describe();
+        ASSERT_TRUE(p.Holding(t.mCookedType)) << "the golden waffle is refused: " << p.Describe();
+        ASSERT_TRUE(p.DropOnItem("belt", waffle == 0 ? ITEM_PlateEntreeSmall : ITEM_Breakfast)) << p.Describe();
+        if (waffle == 0) {
+            // The plate with one waffle is back in the hand: down on the belt for the second.
+            ASSERT_TRUE(p.WaitForStep(46)) << p.Describe();
+            p.DropOn("belt");
+            ASSERT_FALSE(p.Holding(ITEM_TYPE_NONE)) << p.Describe();
+        }
+    }
+    ASSERT_TRUE(p.WaitForStep(47)) << p.Describe();
+    EXPECT_EQ(ErrorSounds(), errors);
+    p.DropOnCustomer();
+    PlayToasterLesson(p, 48);
+    ExpectLessonEnds(LESSON_TOASTER);
+}
+
+// Both waffles golden before either is taken: the one in the hand clicked on the other stacks
+// them, and dropped on the plate the stack fills it at once. The lesson goes on to serving it.
+TEST_F(TutorialLessonTest, BothGoldenWafflesTakenTogetherFillThePlate)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    ReachToasterSwap(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.WaitForStep(45)) << p.Describe();
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    auto* toaster = dynamic_cast<Toaster*>(p.Named("toaster"));
+    ASSERT_NE(toaster, nullptr);
+    ASSERT_TRUE(p.TickUntil([&] {
+        std::vector<Item*> golden;
+        toaster->GetItems(golden);
+        return golden.size() == 2;
+    }));
+    ASSERT_TRUE(p.Take("toaster", t.mCookedType)) << p.Describe();
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType)) << p.Describe();
+    ASSERT_TRUE(mHarness->mBoard->mHeld && mHarness->mBoard->mHeld->IsComplex()) << "a stack: " << p.Describe();
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall)) << p.Describe();
+    ASSERT_TRUE(p.WaitForStep(47)) << "a full plate at \"put the other batter in too\": " << p.Describe();
+    p.DropOnCustomer();
+    PlayToasterLesson(p, 48);
+    ExpectLessonEnds(LESSON_TOASTER);
+}
+
+// A thrown lesson item sends the exercise back; the bubble it goes back to says why, above
+// its words: the robot brings the item again, or the order starts over with its customer.
+TEST_F(TutorialLessonTest, AThrownItemSaysWhyTheLessonWentBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Fries"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    ASSERT_TRUE(p.WaitForStep(17));
+    ASSERT_TRUE(p.Take("belt", Tutorial().mContainerType));
+    ASSERT_TRUE(p.WaitForStep(18));
+    p.DropOn("trash");
+    ASSERT_TRUE(p.WaitForStep(17)) << p.Describe();
+    ASSERT_NE(Tutorial().GetBubble(), nullptr);
+    EXPECT_EQ(Tutorial().GetBubble()->mText,
+              GameStrings::Get(StringId::kTutorialRetried).ToNarrow() + "\n" + GameStrings::Get(1665).ToNarrow());
+
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    KovaTest::LessonPlayer& q = *mPlayer;
+    ASSERT_TRUE(q.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(q.WaitForStep(3));
+    q.DropOn("trash");
+    ASSERT_TRUE(q.WaitForStep(2)) << q.Describe();
+    ASSERT_TRUE(q.TickUntil([&] { return Tutorial().GetBubble() && Tutorial().GetBubble()->mAge > 0; }));
+    EXPECT_EQ(Tutorial().GetBubble()->mText,
+              GameStrings::Get(StringId::kTutorialRestarted).ToNarrow() + "\n" + GameStrings::Get(1649).ToNarrow());
+}
+
+// "Pick up the next cup while the machine works": a player who waits sees the bubble say the
+// cola is ready instead.
+TEST_F(TutorialLessonTest, TheNextCupBubbleSaysWhenTheColaIsDone)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Soda"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    ReachSodaServe(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.Take("cola", ITEM_LargeCola));
+    p.DropOnCustomer();
+    ASSERT_TRUE(p.WaitForStep(20));
+    ASSERT_TRUE(p.Take("belt", ITEM_LargeDrinkCont));
+    p.DropOn("cola");
+    ASSERT_TRUE(p.WaitForStep(21));
+    ASSERT_NE(Tutorial().GetBubble(), nullptr);
+    EXPECT_EQ(Tutorial().GetBubble()->mText, GameStrings::Get(1672).ToNarrow()) << "the machine works";
+    ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("cola", ITEM_LargeCola) != nullptr; }));
+    p.Tick(2);
+    ASSERT_NE(Tutorial().GetBubble(), nullptr);
+    EXPECT_EQ(Tutorial().GetBubble()->mText, GameStrings::Get(StringId::kTutorialSodaNextDone).ToNarrow());
+}
+
+// The raw chicken taken to the left oven: the bubble says the lesson uses the right one, and
+// opens clear of the chicken in the hand, whose picture would hide its words.
+TEST_F(TutorialLessonTest, TheLeftOvenSaysWhichOvenClearOfTheHand)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Chicken"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    ASSERT_TRUE(p.WaitForStep(29));
+    ASSERT_TRUE(p.Take("belt", ITEM_ChickenRaw));
+    ASSERT_TRUE(p.WaitForStep(30));
+    p.DropOn("oven1");
+    Board& board = *mHarness->mBoard;
+    ASSERT_TRUE(p.Holding(ITEM_ChickenRaw));
+    const BubbleText* bubble = Tutorial().GetBubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->mText, GameStrings::Get(StringId::kTutorialRefusedOtherOven).ToNarrow() + "\n" +
+                                 GameStrings::Get(Tutorial().VariantText(1688)).ToNarrow());
+    const Rect words(bubble->mX, bubble->mY, bubble->mWidth, bubble->mHeight);
+    EXPECT_TRUE(words.Intersection(board.mHeld->GetHitRect()).IsEmpty())
+        << "the chicken covers the bubble at " << bubble->mX << "," << bubble->mY;
+}
+
 // --- Re-entering the current step ---
 
 // What a re-entry must keep: the bubble, the permissions, and no second customer or item.
 struct StepState {
     int mStep, mPending;
     std::string mBubble;
-    std::array<std::string, 2> mSources;
-    std::array<std::string, 3> mTargets;
+    std::array<std::string, 3> mSources;
+    std::array<std::string, 4> mTargets;
     bool mRightClick, mClick;
     size_t mSeated, mWaiting, mQueued, mOnBelt;
     bool operator==(const StepState&) const = default;
