@@ -93,8 +93,9 @@ public:
     std::array<Point, kSigns> GetSignPositions() const;
     /// The page label's x for the current page.
     int GetPageLabelX(Graphics* g) const;
-    /// Whether the trophy page shows a starburst turning: OpenGL draws it
-    /// turned behind every earned trophy in sight, while the screen has focus.
+    /// Whether the starburst behind earned trophies turns: on the trophy tab
+    /// drawn through OpenGL while the screen has focus, on every page, so a
+    /// starburst first seen on a later page shows at the angle it has reached.
     bool StarburstTurning() const;
     /// x of a table row's rank "n)"; the two digits of the tenth start further left.
     int GetRankX(int row) const;

@@ -116,12 +116,7 @@ void FameScreen::SetTrophyPage(int page)
 
 bool FameScreen::StarburstTurning() const
 {
-    if (!mApp->Is3D() || sCurrentTab != kTrophyTab || !mApp->mHasFocus)
-        return false;
-    for (int slot = 0; slot < kSlots; ++slot)
-        if (mTrophies[size_t(slot)] && IsShownEarned(*mTrophies[size_t(slot)], slot))
-            return true;
-    return false;
+    return mApp->Is3D() && sCurrentTab == kTrophyTab && mApp->mHasFocus;
 }
 
 bool FameScreen::IsShownEarned(const TrophyInfo& trophy, int slot) const

@@ -3,6 +3,7 @@
 #include "KovaAppFramework/graphics/fonts/Font.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/TextBlock.h"
+#include "KovaAppFramework/graphics/Transform.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/resources/ResourceManager.h"
 #include "OruLib/TextUtil.h"
@@ -163,7 +164,9 @@ void DrawRobotIllustration(Graphics& g)
         const float h = float(image->GetHeight());
         const float cx = float(item.mX) * 0.7857f - float(offset.mX) + w / 2;
         const float cy = float(item.mY) * 0.7857f - float(offset.mY) + h / 2;
-        g.DrawImageStretched(image, int(cx - w * 0.375f), int(cy - h * 0.375f), int(w * 0.75f), int(h * 0.75f));
+        Transform2D quarterSmaller;
+        quarterSmaller.Scale(0.75f, 0.75f);
+        g.DrawImageTransform(image, quarterSmaller, cx, cy);
     }
 }
 

@@ -220,6 +220,8 @@ void TrophyDialog::PostShownTrophy()
         return;
     }
     SocialPost post;
+    // The post's five texts run body, two left empty, title, picture: the
+    // title is the fourth (mLink) and the body the first (mName).
     FormatShareTexts(trophy->mIndex, post.mLink, post.mName);
     post.mPicture = FormatNarrow("trophy_%03d.png", trophy->mIndex).c_str();
     SocialPostRequest(post);

@@ -14,6 +14,7 @@
 #include "game/screens/TrophyDialog.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
+#include "KovaAppFramework/render/NativeDisplay.h"
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/WidgetManager.h"
 #include "KovaAppFramework/widgets/controls/ListWidget.h"
@@ -585,6 +586,41 @@ TEST_F(FameScreenTest, UpdatesCalledIdleChangeNothingDrawn)
     }
     EXPECT_GT(changes, 20) << "the signs flicker";
     EXPECT_GT(idleUpdates, 4000) << "most updates at rest are idle: no starburst turns in software";
+}
+
+TEST_F(FameScreenTest, StarburstTurnsOnEveryTrophyPageThroughOpenGL)
+{
+    // The starburst's angle runs on while the trophy tab shows through OpenGL
+    // with focus, also on a page without an earned trophy, so a starburst
+    // first seen on the next page shows at the angle it has reached.
+    if (!Begin())
+        return;
+    FameScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(mApp->mDisplay, nullptr);
+    FameScreen::sDebugShowMode = 2; // no trophy shows as earned
+    struct Case
+    {
+        bool mIs3D;
+        int mTab;
+        bool mFocus;
+        bool mTurns;
+    };
+    const Case cases[] = {
+        {true, FameScreen::kTrophyTab, true, true},   {false, FameScreen::kTrophyTab, true, false},
+        {true, FameScreen::kAdventureTab, true, false}, {true, FameScreen::kTrophyTab, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        screen->SetTab(c.mTab, false);
+        mApp->mHasFocus = c.mFocus;
+        mApp->mDisplay->mIs3D = c.mIs3D;
+        const int ticks = screen->mStarburstTicks;
+        screen->Update();
+        mApp->mDisplay->mIs3D = false;
+        EXPECT_EQ(screen->mStarburstTicks - ticks, c.mTurns ? 1 : 0)
+            << "3D " << c.mIs3D << ", tab " << c.mTab << ", focus " << c.mFocus;
+    }
 }
 
 TEST_F(FameScreenTest, NoPartOfAnyPageIsDrawnOverAnother)
