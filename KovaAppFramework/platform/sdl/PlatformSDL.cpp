@@ -106,19 +106,6 @@ std::vector<std::string> ReadProcessArgs()
     return args;
 }
 
-/// One argument in the command-line text the application splits: double quotes
-/// cannot be represented and are dropped; a value with spaces is quoted.
-std::string QuoteArgument(std::string arg)
-{
-    std::erase(arg, '"');
-    if (arg.find(' ') == std::string::npos)
-        return arg;
-    size_t eq = arg.find('=');
-    if (eq == std::string::npos)
-        return '"' + arg + '"';
-    return arg.substr(0, eq + 1) + '"' + arg.substr(eq + 1) + '"';
-}
-
 struct ThreadStart {
     PlatformThreadProc mProcedure;
     void* mArgument;
@@ -206,18 +193,12 @@ PlatformSDL::~PlatformSDL()
 
 void PlatformSDL::SetCommandLineArgs(const std::vector<std::string>& args)
 {
-    mCommandLine.clear();
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (i == 0)
-            mCommandLine = '"' + QuoteArgument(args[0]) + '"';
-        else
-            mCommandLine += ' ' + QuoteArgument(args[i]);
-    }
+    mCommandLineArgs = args;
 }
 
-std::string PlatformSDL::GetCommandLine()
+std::vector<std::string> PlatformSDL::GetCommandLineArgs()
 {
-    return mCommandLine;
+    return mCommandLineArgs;
 }
 
 void PlatformSDL::Init()
