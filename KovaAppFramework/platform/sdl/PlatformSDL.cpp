@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <pwd.h>
@@ -56,6 +58,22 @@ std::string HomeFolder()
            buffer.size() < kLargestEntry)
         buffer.resize(buffer.size() * 2);
     return found && IsUsableHome(found->pw_dir) ? std::string(found->pw_dir) : std::string();
+}
+
+/// Why the save folder (its path ends in '/') is not there and cannot be made:
+/// the first thing a player without one must hear, before the lock and the
+/// saves each fail in turn and each blame themselves; empty when it is there.
+std::string SaveFolderMakingProblem(const std::string& folder)
+{
+    const std::filesystem::path path = std::filesystem::path(folder).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!error && std::filesystem::is_directory(path, error))
+        return {};
+    return "There is no folder to save the game in: " + folder + " cannot be made (" +
+           (error ? error.message() : std::string(std::strerror(ENOTDIR))) +
+           "), so nothing could be saved. Set HOME (or XDG_DATA_HOME) to a folder you can write in and start "
+           "the game again.";
 }
 
 /// The folder the program started in with a '/', or empty when it cannot be told.
@@ -207,6 +225,8 @@ void PlatformSDL::Init()
     Host().SetWindowFocused(true);
     Host().SetMousePresent();
     SetupFolders();
+    if (mSaveFolderProblem.empty())
+        mSaveFolderProblem = SaveFolderMakingProblem(GetUserDataFolder());
     // Without a save folder, or with another copy running on it, nothing there
     // is read or written: the application ends this copy.
     if (!mSaveFolderProblem.empty() || TakeSaveFolderLock() == SaveFolderLock::Result::HeldByAnother)
