@@ -459,6 +459,19 @@ TEST_F(Main, AReaderThatGoesAwayCostsNothing)
     EXPECT_TRUE(FileExists(saves + "/registry.bin"));
 }
 
+// A hang-up (the terminal the game was started from closed) ends the game
+// as a desktop's request to end does: with status 0, its settings saved.
+TEST_F(Main, AHangUpEndsTheGameAfterSaving)
+{
+    TempFolder scratch;
+    const std::string saves = scratch / "saves";
+    GameCopy game({{"KOVA_DATA_DIR", saves}}, scratch / "game.log");
+    ASSERT_TRUE(game.WaitForLine(kMainMenu)) << game.Output();
+    kill(game.Pid(), SIGHUP);
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+    EXPECT_TRUE(FileExists(saves + "/registry.bin"));
+}
+
 #ifndef KOVA_TEST_ASAN // the sanitizer's own reservations exceed any such limit
 // Limits the game cannot run under are said, and the game ends with status 1
 // before anything is lost: no thread to spare (each thread's stack would be

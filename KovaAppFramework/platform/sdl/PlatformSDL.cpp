@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,26 @@ std::string SaveFolderMakingProblem(const std::string& folder)
            (error ? error.message() : std::string(std::strerror(ENOTDIR))) +
            "), so nothing could be saved. Set HOME (or XDG_DATA_HOME) to a folder you can write in and start "
            "the game again.";
+}
+
+/// A hang-up (the terminal the game was started from closed) by default kills
+/// the game on the spot, losing what is saved only at the end: it is taken as
+/// the SIGTERM that SDL turns into a quit (or that ends the game outright
+/// while a box is up). A game started to ignore it (nohup) plays on.
+void HangUpAsTerm(int)
+{
+    raise(SIGTERM);
+}
+
+void EndOnHangUpAsOnTerm()
+{
+    struct sigaction hangUp = {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler == SIG_IGN)
+        return;
+    hangUp.sa_handler = HangUpAsTerm;
+    sigemptyset(&hangUp.sa_mask);
+    hangUp.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &hangUp, nullptr);
 }
 
 /// The folder the program started in with a '/', or empty when it cannot be told.
@@ -164,6 +185,7 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app), mStartFolder(StartFo
         mVideoStartError = NoScreenText();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    EndOnHangUpAsOnTerm();
     // Drivers without a window system (the dummy one) can only poll their queue every
     // millisecond while waiting: a plain sleep costs less there. The driver is fixed from here on.
     const char* driver = SDL_GetCurrentVideoDriver();
