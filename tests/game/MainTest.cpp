@@ -5,8 +5,10 @@
 // folder, a copy killed, no screen, no home folder, no sound device.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -358,17 +360,20 @@ TEST_F(Main, NoHomeIsToldAndNothingIsWrittenAtTheRoot)
 }
 
 // A home that names a folder the save folder cannot be made in: that there
-// is nowhere to save is the first and only thing said (not that the folder
-// cannot be locked, nor at the first save that it could not be written).
+// is nowhere to save, and why, is the first word (not that the folder cannot
+// be locked, nor only at the first save that a file could not be written);
+// the game plays on, as with any folder it cannot write in.
 TEST_F(Main, AHomeWhereNoFolderCanBeMadeIsToldFirst)
 {
     TempFolder scratch;
     const std::string plain = scratch.Write("plain", "a file, not a folder");
     GameCopy game({{"KOVA_DATA_DIR", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}, {"HOME", plain}},
                   scratch / "game.log");
-    EXPECT_EQ(game.WaitForExit(), 1) << game.Output();
+    ASSERT_TRUE(game.WaitForLine(kMainMenu)) << game.Output();
+    EXPECT_EQ(game.Stop(), 0) << game.Output();
     const std::string output = game.Output();
-    const std::string told = "There is no folder to save the game in: " + plain + "/.local/share/";
+    const std::string told = "There is no folder to save the game in: " + plain + "/.local/share/Kelvo/Pelmorra2/" +
+                             " cannot be made (" + std::strerror(ENOTDIR) + ")";
     EXPECT_NE(output.find(told), std::string::npos) << output;
     EXPECT_EQ(output.find(told), output.rfind(told)) << "said once: " << output;
     EXPECT_EQ(output.find("cannot be locked"), std::string::npos) << output;

@@ -61,9 +61,10 @@ std::string HomeFolder()
     return found && IsUsableHome(found->pw_dir) ? std::string(found->pw_dir) : std::string();
 }
 
-/// Why the save folder (its path ends in '/') is not there and cannot be made:
-/// the first thing a player without one must hear, before the lock and the
-/// saves each fail in turn and each blame themselves; empty when it is there.
+/// Why the save folder (its path ends in '/') is not there and cannot be made
+/// (made here when it can): the first thing a player without one must hear,
+/// before the lock and the saves each fail and blame themselves; empty when
+/// it is there.
 std::string SaveFolderMakingProblem(const std::string& folder)
 {
     const std::filesystem::path path = std::filesystem::path(folder).parent_path();
@@ -73,8 +74,8 @@ std::string SaveFolderMakingProblem(const std::string& folder)
         return {};
     return "There is no folder to save the game in: " + folder + " cannot be made (" +
            (error ? error.message() : std::string(std::strerror(ENOTDIR))) +
-           "), so nothing could be saved. Set HOME (or XDG_DATA_HOME) to a folder you can write in and start "
-           "the game again.";
+           "), so nothing can be saved in this run. Set HOME (or XDG_DATA_HOME) to a folder you can write in "
+           "and start the game again.";
 }
 
 /// A hang-up (the terminal the game was started from closed) by default kills
@@ -247,11 +248,15 @@ void PlatformSDL::Init()
     Host().SetWindowFocused(true);
     Host().SetMousePresent();
     SetupFolders();
-    if (mSaveFolderProblem.empty())
-        mSaveFolderProblem = SaveFolderMakingProblem(GetUserDataFolder());
     // Without a save folder, or with another copy running on it, nothing there
     // is read or written: the application ends this copy.
-    if (!mSaveFolderProblem.empty() || TakeSaveFolderLock() == SaveFolderLock::Result::HeldByAnother)
+    if (!mSaveFolderProblem.empty())
+        return;
+    // A save folder that cannot be made has nothing to lock either: the game
+    // runs on (each save then says it failed), and the first word is the real one.
+    if (const std::string missing = SaveFolderMakingProblem(GetUserDataFolder()); !missing.empty())
+        LogText("%s", missing.c_str());
+    else if (TakeSaveFolderLock() == SaveFolderLock::Result::HeldByAnother)
         return;
     (void)NoteIfFolderUnreadable(GetUserDataFolder());
     LoadRegistryFile(GetUserDataFolder() + "registry.bin");
