@@ -1,3 +1,3 @@
 kova_bench(belt SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/belt.cpp)
-target_compile_definitions(belt PRIVATE PELMORRA_DATA_DIR="${PELMORRA_DATA_DIR}")
+kova_text_definitions(belt PRIVATE "PELMORRA_DATA_DIR=${PELMORRA_DATA_DIR}")
 add_dependencies(belt game_data)

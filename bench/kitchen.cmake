@@ -1,3 +1,3 @@
 kova_bench(kitchen_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kitchen.cpp)
-target_compile_definitions(kitchen_bench PRIVATE PELMORRA_DATA_DIR="${PELMORRA_DATA_DIR}")
+kova_text_definitions(kitchen_bench PRIVATE "PELMORRA_DATA_DIR=${PELMORRA_DATA_DIR}")
 add_dependencies(kitchen_bench game_data)

@@ -1,3 +1,3 @@
 kova_bench(trophies SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/trophies.cpp ${PROJECT_SOURCE_DIR}/tools/itemsheet/ItemPictures.cpp
            LIBS datatable)
-target_compile_definitions(trophies PRIVATE KOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PELMORRA_DATA_DIR="${PELMORRA_DATA_DIR}")
+kova_text_definitions(trophies PRIVATE "KOVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "PELMORRA_DATA_DIR=${PELMORRA_DATA_DIR}")

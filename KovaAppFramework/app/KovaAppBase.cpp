@@ -262,6 +262,11 @@ void KovaAppBase::StartLoadingThread()
     mPlatform->SetThreadPriority(0, 3);
     mLoadingThreadStarted = true;
     mLoadingThread = mPlatform->CreateThread(&KovaAppBase::LoadingThreadEntry, this);
+    // Without it the loading screen would wait for ever.
+    if (!mLoadingThread)
+        Popup(DualString("The game could not start the thread that loads its data: the system refused it "
+                         "(too little memory or a limit on threads), so the game ends."),
+              true);
 }
 
 void KovaAppBase::HandleLoadingEnded()

@@ -193,6 +193,9 @@ public:
     virtual void ParseCommandLine();
     virtual void SplitCommandLine(const std::string& text);
     virtual void HandleCommandLineParam(const std::string& name, const std::string& value);
+    /// One of the process's arguments as one item: the name up to its first
+    /// '=', the value (every character, '=' and quotes too) after it.
+    void HandleCommandLineArg(const std::string& arg);
     /// Tells an option that cannot be used (with why, when there is more to
     /// say than its name) and ends the run with status 1: a usage error.
     void RefuseCommandLineParam(const std::string& param, const std::string& why = std::string());

@@ -51,8 +51,17 @@ void KovaAppBase::RefuseCommandLineParam(const std::string& param, const std::st
 
 void KovaAppBase::ParseCommandLine()
 {
-    std::string text = mPlatform->GetCommandLine();
     mCommandLineParsed = true;
+    // Where the process's own arguments are known, each is one item as it
+    // stands: split again from one text, a space, a quote or an '=' inside an
+    // argument (a game in "My Games", a demo named "a=b.dmo") would break it.
+    const std::vector<std::string> args = mPlatform->GetCommandLineArgs();
+    if (!args.empty()) {
+        for (size_t i = 1; i < args.size(); ++i)
+            HandleCommandLineArg(args[i]);
+        return;
+    }
+    std::string text = mPlatform->GetCommandLine();
     size_t rest = 0;
     if (!text.empty() && text[0] == '"') {
         size_t close = text.find('"', 1);
@@ -63,6 +72,18 @@ void KovaAppBase::ParseCommandLine()
     size_t space = text.find(' ', rest);
     if (space != std::string::npos)
         SplitCommandLine(text.substr(space + 1));
+}
+
+void KovaAppBase::HandleCommandLineArg(const std::string& arg)
+{
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const std::string value = equals == std::string::npos ? std::string() : arg.substr(equals + 1);
+    // An empty argument is no item; a value without a name cannot be taken.
+    if (!name.empty())
+        HandleCommandLineParam(name, value);
+    else if (!arg.empty())
+        RefuseCommandLineParam(arg);
 }
 
 void KovaAppBase::SplitCommandLine(const std::string& text)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace Kova {
 namespace {
@@ -62,7 +63,15 @@ bool AudioEngine::OpenDevice(std::mutex& lock)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    mFeeder = std::thread([this, &lock] { FeederLoop(lock); });
+    try {
+        mFeeder = std::thread([this, &lock] { FeederLoop(lock); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the game plays on without sound, as without a device.
+        SDL_CloseAudioDevice(mDevice);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mDevice = 0;
+        return false;
+    }
     SDL_PauseAudioDevice(mDevice, 0);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KovaAppFramework/platform/DisplayResult.h"
 #include "OruLib/DualString.h"
@@ -184,6 +185,9 @@ public:
     virtual std::string GetAppVersion() { return {}; }
     /// The whole command line, program name first.
     virtual std::string GetCommandLine() { return {}; }
+    /// The process's arguments as it got them, program name first; empty where
+    /// the platform has only the text of GetCommandLine.
+    virtual std::vector<std::string> GetCommandLineArgs() { return {}; }
     /// Id of the calling thread.
     virtual int GetCurrentThreadId() { return 0; }
     /// Starts a thread running procedure(argument); null on failure.

@@ -5,8 +5,10 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -137,6 +139,18 @@ void RunWorker(const DecodeAhead::Plan* plan)
         Decode(*entry);
 }
 
+/// Adds a worker running plan (none: only decoding); false when the system
+/// has no thread to spare, and the workers already there decode on alone.
+bool AddWorker(const std::shared_ptr<DecodeAhead::Plan>& plan)
+{
+    try {
+        gState.mWorkers.emplace_back([plan] { RunWorker(plan.get()); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 void StopAtExit()
 {
     DecodeAhead::Stop();
@@ -163,11 +177,10 @@ bool DecodeAhead::Start(Plan plan, int threads)
     // The plan lives as long as the first worker, which alone reads it.
     auto shared = std::make_shared<Plan>(std::move(plan));
     threads = std::clamp(threads, 1, kMaxThreads);
-    for (int i = 0; i < threads; ++i) {
-        if (i == 0)
-            gState.mWorkers.emplace_back([shared] { RunWorker(shared.get()); });
-        else
-            gState.mWorkers.emplace_back([] { RunWorker(nullptr); });
+    // Without the worker that plans nothing is decoded ahead: every load decodes for itself.
+    if (!AddWorker(shared))
+        return false;
+    for (int i = 1; i < threads && AddWorker(nullptr); ++i) {
     }
     gRunning = true;
     return true;
@@ -180,8 +193,8 @@ void DecodeAhead::Widen(int threads)
         return;
     const size_t wanted = static_cast<size_t>(std::clamp(threads, 1, kMaxThreads));
     std::lock_guard lock(gState.mMutex);
-    while (gState.mWorkers.size() < wanted)
-        gState.mWorkers.emplace_back([] { RunWorker(nullptr); });
+    while (gState.mWorkers.size() < wanted && AddWorker(nullptr)) {
+    }
 }
 
 void DecodeAhead::Stop()

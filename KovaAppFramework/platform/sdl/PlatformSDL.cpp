@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <pwd.h>
@@ -58,6 +61,43 @@ std::string HomeFolder()
     return found && IsUsableHome(found->pw_dir) ? std::string(found->pw_dir) : std::string();
 }
 
+/// Why the save folder (its path ends in '/') is not there and cannot be made
+/// (made here when it can): the first thing a player without one must hear,
+/// before the lock and the saves each fail and blame themselves; empty when
+/// it is there.
+std::string SaveFolderMakingProblem(const std::string& folder)
+{
+    const std::filesystem::path path = std::filesystem::path(folder).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!error && std::filesystem::is_directory(path, error))
+        return {};
+    return "There is no folder to save the game in: " + folder + " cannot be made (" +
+           (error ? error.message() : std::string(std::strerror(ENOTDIR))) +
+           "), so nothing can be saved in this run. Set HOME (or XDG_DATA_HOME) to a folder you can write in "
+           "and start the game again.";
+}
+
+/// A hang-up (the terminal the game was started from closed) by default kills
+/// the game on the spot, losing what is saved only at the end: it is taken as
+/// the SIGTERM that SDL turns into a quit (or that ends the game outright
+/// while a box is up). A game started to ignore it (nohup) plays on.
+void HangUpAsTerm(int)
+{
+    raise(SIGTERM);
+}
+
+void EndOnHangUpAsOnTerm()
+{
+    struct sigaction hangUp = {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler == SIG_IGN)
+        return;
+    hangUp.sa_handler = HangUpAsTerm;
+    sigemptyset(&hangUp.sa_mask);
+    hangUp.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &hangUp, nullptr);
+}
+
 /// The folder the program started in with a '/', or empty when it cannot be told.
 std::string StartFolder()
 {
@@ -106,19 +146,6 @@ std::vector<std::string> ReadProcessArgs()
     return args;
 }
 
-/// One argument in the command-line text the application splits: double quotes
-/// cannot be represented and are dropped; a value with spaces is quoted.
-std::string QuoteArgument(std::string arg)
-{
-    std::erase(arg, '"');
-    if (arg.find(' ') == std::string::npos)
-        return arg;
-    size_t eq = arg.find('=');
-    if (eq == std::string::npos)
-        return '"' + arg + '"';
-    return arg.substr(0, eq + 1) + '"' + arg.substr(eq + 1) + '"';
-}
-
 struct ThreadStart {
     PlatformThreadProc mProcedure;
     void* mArgument;
@@ -159,6 +186,7 @@ PlatformSDL::PlatformSDL(KovaAppBase* app) : Platform(app), mStartFolder(StartFo
         mVideoStartError = NoScreenText();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    EndOnHangUpAsOnTerm();
     // Drivers without a window system (the dummy one) can only poll their queue every
     // millisecond while waiting: a plain sleep costs less there. The driver is fixed from here on.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -206,18 +234,12 @@ PlatformSDL::~PlatformSDL()
 
 void PlatformSDL::SetCommandLineArgs(const std::vector<std::string>& args)
 {
-    mCommandLine.clear();
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (i == 0)
-            mCommandLine = '"' + QuoteArgument(args[0]) + '"';
-        else
-            mCommandLine += ' ' + QuoteArgument(args[i]);
-    }
+    mCommandLineArgs = args;
 }
 
-std::string PlatformSDL::GetCommandLine()
+std::vector<std::string> PlatformSDL::GetCommandLineArgs()
 {
-    return mCommandLine;
+    return mCommandLineArgs;
 }
 
 void PlatformSDL::Init()
@@ -228,7 +250,13 @@ void PlatformSDL::Init()
     SetupFolders();
     // Without a save folder, or with another copy running on it, nothing there
     // is read or written: the application ends this copy.
-    if (!mSaveFolderProblem.empty() || TakeSaveFolderLock() == SaveFolderLock::Result::HeldByAnother)
+    if (!mSaveFolderProblem.empty())
+        return;
+    // A save folder that cannot be made has nothing to lock either: the game
+    // runs on (each save then says it failed), and the first word is the real one.
+    if (const std::string missing = SaveFolderMakingProblem(GetUserDataFolder()); !missing.empty())
+        LogText("%s", missing.c_str());
+    else if (TakeSaveFolderLock() == SaveFolderLock::Result::HeldByAnother)
         return;
     (void)NoteIfFolderUnreadable(GetUserDataFolder());
     LoadRegistryFile(GetUserDataFolder() + "registry.bin");

@@ -63,7 +63,7 @@ public:
     std::string GetClipboardText() override;
     SysFont* CreateSysFont(const DualString& face, int size, bool bold, bool italic, bool underline) override;
     std::string GetAppVersion() override;
-    std::string GetCommandLine() override;
+    std::vector<std::string> GetCommandLineArgs() override;
     int GetCurrentThreadId() override;
     PlatformThread CreateThread(PlatformThreadProc procedure, void* argument) override;
     void WaitForThread(PlatformThread thread) override;
@@ -126,7 +126,7 @@ protected:
 private:
     /// The application's display (the application owns it).
     std::unique_ptr<SDLDisplay> mDisplay; ///< the one owner of the display; the application holds a view
-    std::string mCommandLine;
+    std::vector<std::string> mCommandLineArgs;
     std::string mAppDataFolder;
     /// The folder the program started in (ends in '/'; empty when it cannot be told).
     std::string mStartFolder;

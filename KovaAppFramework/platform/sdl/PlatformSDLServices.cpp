@@ -120,7 +120,8 @@ int PlatformSDL::MessageBox(const DualString& text, const DualString& title, int
         return MsgBoxResult_Cancel;
     // An error box is said on standard error too: a box can go unseen (a
     // game started from a terminal or a script that ends at once).
-    if (IsHeadless() || (buttons & 16) != 0)
+    const bool said = IsHeadless() || (buttons & 16) != 0;
+    if (said)
         std::fprintf(stderr, "%s: %s\n", title.ToUtf8().c_str(), text.ToUtf8().c_str());
     if (gMessageBoxHook)
         return gMessageBoxHook(text, title, buttons);
@@ -150,7 +151,8 @@ int PlatformSDL::MessageBox(const DualString& text, const DualString& title, int
     int pressed = -1;
     const TermEndsBox termEndsBox;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        std::fprintf(stderr, "%s: %s\n", titleText.c_str(), bodyText.c_str());
+        if (!said) // a box that cannot be shown is said once, where it can be read
+            std::fprintf(stderr, "%s: %s\n", titleText.c_str(), bodyText.c_str());
         return set.mResults[0];
     }
     return pressed > 0 ? pressed : MsgBoxResult_Cancel;

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <iterator>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 #include "KovaAppFramework/graphics/imagelib/DecodeAhead.h"
 #include "KovaAppFramework/graphics/imagelib/ImageLoader.h"
@@ -203,6 +206,55 @@ TEST_F(DecodeAheadTest, WideningAddsWorkersUpToTheCountAndKeepsOneList)
         EXPECT_FALSE(found) << request.mFileName << " is decoded and taken once";
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define KOVA_DECODE_AHEAD_LIMIT_TEST 1
+#elif defined(__has_feature)
+#if !__has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
+#define KOVA_DECODE_AHEAD_LIMIT_TEST 1
+#endif
+#endif
+#ifdef KOVA_DECODE_AHEAD_LIMIT_TEST // the sanitizer's own mappings need room a limit takes away
+/// The process's mapped memory in bytes (VmSize).
+rlim_t MappedBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmSize:") {
+            rlim_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+/// Limits the process to too little memory for a thread's stack, starts
+/// decoding ahead and loads a picture; ends with 0 when nothing started and the
+/// load decoded for itself (a load that waits for ever ends by the alarm).
+[[noreturn]] void LoadWithNoThreadToSpare()
+{
+    alarm(60);
+    const rlimit limit{MappedBytes() + (2u << 20), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(3);
+    const bool started = DecodeAhead::Start([] { return std::vector<ImageRequest>{ImageRequest("images/b")}; }, 2);
+    ImageRequest request("images/b");
+    const auto image = LoadImageFile(request);
+    std::_Exit(!started && image && image->mBits[0] == 0xFF556677u ? 0 : 1);
+}
+
+// With no thread to spare nothing is decoded ahead, and a load decodes for
+// itself rather than wait for a plan that no worker makes.
+TEST_F(DecodeAheadTest, NoThreadToSpareDecodesNothingAheadAndLoadsStillWork)
+{
+    // A process of its own, started afresh: one that made threads before keeps
+    // their stacks for the next ones, and those would need no new memory.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoadWithNoThreadToSpare(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 } // namespace
 } // namespace Kova
