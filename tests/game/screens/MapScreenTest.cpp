@@ -415,8 +415,9 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
 
 TEST_F(MapScreenTest, TheSceneryMovesOnEveryUpdate)
 {
-    // The clouds move on at every update, and the selected marker blinks on
-    // the update its counter reaches the next 30: each is drawn again then.
+    // The clouds move on at every update, the selected marker blinks on the
+    // update its counter reaches the next 30 and a sign goes dark or lights
+    // on the update its burst turns it: each is drawn again then.
     MapScreen* map = Begin(20);
     if (!map)
         return;
@@ -430,12 +431,35 @@ TEST_F(MapScreenTest, TheSceneryMovesOnEveryUpdate)
     // The blink counts from the selection, whatever the map's clock.
     map->mClock += 2;
     const Rect marker(map->mSelected->mX - 24, map->mSelected->mY - 24, 48, 48);
+    // A burst on every sign soon.
+    for (FlickerTimer& timer : map->mSignTimers)
+        timer.mWaitLeft = 3;
+    // The signs' top-left points, one per sign timer.
+    const Point signs[] = {{25, 37}, {125, 35}, {184, 38}, {441, 80}, {473, 80}, {494, 76}};
+    const auto darkSigns = [&] {
+        unsigned dark = 0;
+        for (size_t t = 0; t < map->mSignTimers.size(); ++t)
+            if (map->mSignTimers[t].mFlickerLeft > 0 && !map->mSignTimers[t].mOn)
+                dark |= 1u << t;
+        return dark;
+    };
     int blinks = 0;
+    int flickers = 0;
     for (int i = 0; i < 200; ++i) {
         EXPECT_EQ(map->GetIdleUpdates(), 0) << "the clouds move on at " << map->mClock;
         const bool wasOn = map->mBlinkOn;
+        const unsigned wasDark = darkSigns();
         ASSERT_TRUE(RunUpdates(*mApp, 1));
         const std::vector<Rect>& dirty = manager.GetDirtyRects();
+        const unsigned turned = darkSigns() ^ wasDark;
+        for (size_t t = 0; t < std::size(signs); ++t) {
+            if ((turned & (1u << t)) == 0)
+                continue;
+            ++flickers;
+            const Rect corner(signs[t].mX + 2, signs[t].mY + 2, 1, 1);
+            EXPECT_TRUE(std::any_of(dirty.begin(), dirty.end(), [&](const Rect& r) { return r.Intersection(corner) == corner; }))
+                << "sign " << t << " is drawn at once, clock " << map->mClock;
+        }
         EXPECT_TRUE(std::any_of(dirty.begin(), dirty.end(), [](const Rect& r) { return r.mY < 100; }))
             << "the clouds move on at " << map->mClock;
         EXPECT_EQ(map->mBlinkOn, map->mBlinkCounter / 30 % 2 == 1) << map->mBlinkCounter;
@@ -447,6 +471,7 @@ TEST_F(MapScreenTest, TheSceneryMovesOnEveryUpdate)
         (void)manager.DrawScreen();
     }
     EXPECT_GE(blinks, 6);
+    EXPECT_GT(flickers, 6);
 }
 
 TEST_F(MapScreenTest, TheDialogTakesClicksOnlyOnItsSolidOval)
