@@ -332,15 +332,9 @@ void MyApp::ShowCredits()
 {
     RemoveScreens();
     mCreditsScreen = AddScreen(*this, new CreditsScreen(this, mCreditsTitle), true, "credits");
-    if (mFromGameEnd)
-        return;
-    if (mMusicInterface)
-    {
-        mMusicInterface->SetSongVolume(kCreditsSong, 1.0);
-        mMusicInterface->StopAllMusic();
-        mMusicInterface->PlayMusic(kCreditsSong, 0, true);
-    }
-    mCurrentSong = kCreditsSong;
+    // Played once: when it ends, the playlist goes on with its next song.
+    if (!mFromGameEnd)
+        PlaySong(kCreditsSong, false);
 }
 
 void MyApp::ShowFameScreen()

@@ -27,11 +27,6 @@ double CloudPhase(int clock, double speed, double offset)
     return std::fmod(offset + clock * (speed * 0.5), kArcLength);
 }
 
-double CloudPlace(int clock, double speed, double offset)
-{
-    return std::floor(CloudPhase(clock, speed, offset));
-}
-
 Transform2D CloudTransform(double phase, int height, float dx, float dy)
 {
     Transform2D t;

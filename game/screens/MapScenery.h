@@ -16,9 +16,6 @@ namespace MapScenery {
 
 /// Where a cloud layer is at a clock value: 0..1200 along its arc.
 [[nodiscard]] double CloudPhase(int clock, double speed, double offset);
-/// Where a cloud layer is drawn at a clock value: its phase in whole pixels
-/// along the arc, so a cloud looks the same until it has moved a pixel on.
-[[nodiscard]] double CloudPlace(int clock, double speed, double offset);
 /// The transform that puts a cloud's centre on its arc of radius 3000 whose
 /// top is (400, height). A part of the cloud's picture centred (dx, dy) off
 /// the picture's centre is drawn in its place through CloudTransform(phase,

@@ -20,6 +20,7 @@
 #include "game/screens/MapScreen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 
@@ -234,7 +235,7 @@ bool MapScreen::DrawClosedBuilding(Graphics* g, int stage, int x, int y)
     if (picture)
         g->DrawImage(picture, x, y);
     DrawClosedSign(g, stage);
-    const int dustTicks = ShownDustTicks(0);
+    const int dustTicks = mDustTicks;
     if (!mDustOrder.empty() && mDustOrder.front() == stage && dustTicks < 200 && IMAGE_MAP_DUST && picture) {
         const int alpha = MapScenery::DustAlpha(dustTicks);
         const int cell = (dustTicks / 10) % std::max(IMAGE_MAP_DUST->GetCellCount(), 1);
@@ -346,7 +347,7 @@ void MapScreen::DrawClouds(Graphics* g)
         Image* image = *layer.mImage;
         if (!image)
             continue;
-        const double place = MapScenery::CloudPlace(SceneryClock(0, kSlowSceneryBeat), layer.mSpeed, layer.mOffset);
+        const double place = MapScenery::CloudPhase(mClock, layer.mSpeed, layer.mOffset);
         if (!mCloudParts[i].IsEmpty()) {
             Transform2D part = CloudPartTransform(layer, image, mCloudParts[i], place);
             g->DrawImageTransformFloat(image, part, 0.0f, 0.0f, mCloudParts[i]);
@@ -385,7 +386,7 @@ void MapScreen::DrawStages(Graphics* g)
 void MapScreen::DrawSign(Graphics* g, int timer, Image* image, int x, int y)
 {
     // A sign is dark in the dark moments of its flicker burst.
-    if (image && (mSignsDark & (1u << timer)) == 0)
+    if (image && (DarkSigns() & (1u << timer)) == 0)
         g->DrawImage(image, x, y);
 }
 
@@ -403,7 +404,7 @@ void MapScreen::DrawDiner(Graphics* g)
 
 void MapScreen::DrawBoardwalk(Graphics* g)
 {
-    const int clock = SceneryClock(0);
+    const int clock = mClock;
     if (DrawClosedBuilding(g, 2, 640, 245))
         return;
     DrawBuilding(g, 2, false);
@@ -413,7 +414,7 @@ void MapScreen::DrawBoardwalk(Graphics* g)
 
 void MapScreen::DrawSaloon(Graphics* g)
 {
-    const int clock = SceneryClock(0);
+    const int clock = mClock;
     if (DrawClosedBuilding(g, 3, 378, 156))
         return;
     DrawBuilding(g, 3, false);
@@ -439,7 +440,7 @@ void MapScreen::DrawSaloon(Graphics* g)
 
 void MapScreen::DrawCity(Graphics* g)
 {
-    const int clock = SceneryClock(0);
+    const int clock = mClock;
     if (DrawClosedBuilding(g, 4, 243, 181))
         return;
     DrawBuilding(g, 4, false);
@@ -456,7 +457,7 @@ void MapScreen::DrawCity(Graphics* g)
 
 void MapScreen::DrawCircus(Graphics* g)
 {
-    const int clock = SceneryClock(0);
+    const int clock = mClock;
     if (DrawClosedBuilding(g, 5, 309, 288))
         return;
     if (IsRevealing(5)) {
@@ -510,7 +511,7 @@ void MapScreen::DrawFish(Graphics* g, int time, int x, int y)
 
 void MapScreen::DrawSportsBar(Graphics* g)
 {
-    const int clock = SceneryClock(0);
+    const int clock = mClock;
     DrawWave(g, *mWaveAnimLong, clock % 420, 477, 390);
     if (!DrawClosedBuilding(g, 6, 183, 366)) {
         if (!IsRevealing(6) && IMAGE_MAP_FLAG_WHITE && IMAGE_MAP_FLAG_ORANGE) {
@@ -527,7 +528,7 @@ void MapScreen::DrawSportsBar(Graphics* g)
 
 void MapScreen::DrawBeachHut(Graphics* g)
 {
-    const int clock = SceneryClock(0);
+    const int clock = mClock;
     if (mOpenStages >= 2)
         DrawFish(g, (clock + 50) % 400, 700, 370);
     if (mOpenStages >= 7)
@@ -547,7 +548,7 @@ void MapScreen::DrawBeachHut(Graphics* g)
 
 void MapScreen::DrawPagoda(Graphics* g)
 {
-    const int clock = SceneryClock(0);
+    const int clock = mClock;
     DrawWave(g, *mWaveAnimShort, clock % 450, 267, 541);
     if (mOpenStages >= 8)
         DrawFish(g, (clock + 200) % 510, 470, 500);
@@ -573,7 +574,7 @@ void MapScreen::DrawLantern(Graphics* g, Image* image, int x, int y, int time, i
 
 void MapScreen::DrawBillboard(Graphics* g)
 {
-    const int clock = SceneryClock(0);
+    const int clock = mClock;
     if (IMAGE_MAP_BILLBOARD) {
         g->DrawImage(IMAGE_MAP_BILLBOARD, 11, 26);
         BuildingButton* button = GetBuildingButton(8);
@@ -677,12 +678,11 @@ uint64_t CellKey(bool drawn, int cell)
 
 std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
 {
-    const int clock = SceneryClock(ahead);
-    const int dustTicks = ShownDustTicks(ahead);
+    const int clock = mClock + ahead;
+    const int dustTicks = mDustTicks - ahead;
     std::vector<ChangeWatch::State> parts;
     parts.reserve(48);
-    const auto add = [&](uint64_t key, uint64_t exact, const Rect& box) { parts.push_back({key, exact, box}); };
-    const auto add1 = [&](uint64_t key, const Rect& box) { add(key, key, box); };
+    const auto add1 = [&](uint64_t key, const Rect& box) { parts.push_back({key, key, box}); };
     const auto cell = [&](bool drawn, int c, const Rect& box) { add1(CellKey(drawn, c), box); };
     const auto cellOf = [](Image* image, int n) { return image ? n % std::max(image->GetCellCount(), 1) : 0; };
     const bool open[kMapStages + 1] = {true,
@@ -695,8 +695,8 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
                                        mOpenStages >= 7 && !IsRevealing(7),
                                        mOpenStages >= 8 && !IsRevealing(8)};
 
-    // A cloud is drawn again when it reaches another whole pixel of its arc.
-    const int cloudClock = SceneryClock(ahead, kSlowSceneryBeat);
+    // A cloud moves a fraction of a pixel an update, and its filtered
+    // picture with it: drawn again on every update.
     int sun = 255;
     for (size_t i = 0; i < kCloudLayers; ++i) {
         const CloudLayer& layer = kClouds[i];
@@ -705,10 +705,10 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
             add1(0, Rect());
             continue;
         }
-        const double place = MapScenery::CloudPlace(cloudClock, layer.mSpeed, layer.mOffset);
+        const double place = MapScenery::CloudPhase(clock, layer.mSpeed, layer.mOffset);
         const Rect& drawn = mCloudParts[i];
         Transform2D part = CloudPartTransform(layer, image, drawn, place);
-        add1(uint64_t(place) + 1, drawn.IsEmpty() ? Rect() : TransformedBox(part, drawn.mWidth, drawn.mHeight));
+        add1(std::bit_cast<uint64_t>(place), drawn.IsEmpty() ? Rect() : TransformedBox(part, drawn.mWidth, drawn.mHeight));
         Transform2D whole = MapScenery::CloudTransform(place, layer.mHeight);
         sun = MapScenery::CoverSun(sun, whole, image->GetWidth(), image->GetHeight());
     }
@@ -727,7 +727,7 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
                   {2, &IMAGE_MAP_BILLBOARD_2, 184, 38},     {3, &IMAGE_MAP_DINER_TOZZLE, 441, 80},
                   {4, &IMAGE_MAP_DINER_VARNO, 473, 80},     {5, &IMAGE_MAP_DINER_2, 494, 76}};
     for (const auto& sign : kSigns)
-        cell(true, (mSignsDark & (1u << sign.mTimer)) != 0 ? 0 : 1, CellBox(*sign.mImage, sign.mX, sign.mY));
+        cell(true, (DarkSigns() & (1u << sign.mTimer)) != 0 ? 0 : 1, CellBox(*sign.mImage, sign.mX, sign.mY));
 
     // The dust over the closed building whose turn it is.
     const int dustStage = mDustOrder.empty() ? 0 : mDustOrder.front();
@@ -806,21 +806,17 @@ std::vector<ChangeWatch::State> MapScreen::SceneryAt(int ahead) const
     const int flame = cellOf(IMAGE_MAP_TIKI_FLAME, clock / 10);
     cell(open[7], flame, Join(CellBox(IMAGE_MAP_TIKI_FLAME, 694, 437), CellBox(IMAGE_MAP_TIKI_FLAME, 761, 423)));
 
-    // The pagoda's lanterns swing about their tops.
+    // The pagoda's lanterns swing about their tops, a little on every update.
     for (const LanternSpot& lantern : kLanterns) {
         Image* image = *lantern.mImage;
         const int time = clock + lantern.mDelay;
         const bool drawn = open[8] && image;
         Rect box;
-        uint64_t key = 0;
         if (drawn) {
             const int reach = int(std::ceil(std::hypot(image->GetCellWidth() / 2.0, image->GetCellHeight()))) + 2;
             box = Rect(lantern.mX - reach, lantern.mY - reach, 2 * reach, 2 * reach);
-            const int swing = int(std::lround(MapScenery::LanternAngle(time, lantern.mPeriod) * reach));
-            key = MixKey(uint64_t(MapScenery::LanternCell(time, image->GetCellCount(), lantern.mFrameTime)) + 1,
-                         uint64_t(swing));
         }
-        add(key, uint64_t(drawn ? time : 0), box);
+        cell(drawn, time, box);
     }
 
     // The billboard's chasing lights.

@@ -349,27 +349,12 @@ void MapScreen::UpdateDust()
 void MapScreen::UpdateBlink()
 {
     ++mBlinkCounter;
+    mBlinkOn = BlinkOnAt(0);
 }
 
 bool MapScreen::BlinkOnAt(int ahead) const
 {
-    // Negative before the selection's first step: off, as at its start.
-    return ((mBlinkCounter + ahead - SinceSceneryStep(ahead)) / kBlinkTicks) % 2 == 1;
-}
-
-int MapScreen::SceneryClock(int ahead, int beat) const
-{
-    return mClock + ahead - SinceSceneryStep(ahead, beat);
-}
-
-int MapScreen::SinceSceneryStep(int ahead, int beat) const
-{
-    return (mClock + ahead) % beat;
-}
-
-int MapScreen::ShownDustTicks(int ahead) const
-{
-    return mDustTicks - ahead + SinceSceneryStep(ahead, kSlowSceneryBeat);
+    return ((mBlinkCounter + ahead) / kBlinkTicks) % 2 == 1;
 }
 
 // A sign is dark while its timer's flicker is set, as the main menu's and the
@@ -385,12 +370,12 @@ unsigned MapScreen::DarkSigns() const
 
 int MapScreen::SignIdleUpdates() const
 {
-    // A burst's lights show at the scenery's steps; the tick that ends a
-    // wait starts a burst and its buzz.
-    const int untilStep = kSceneryBeat - 1 - SinceSceneryStep(0);
-    int idle = kIdleForever;
+    // A sign here is dark only in the off moments of a burst: the tick that
+    // ends a burst lights it whatever the timer shows.
+    int idle = LeastIdleUpdates(mSignTimers.data(), mSignTimers.size());
     for (const FlickerTimer& timer : mSignTimers)
-        idle = std::min(idle, timer.mFlickerLeft > 0 ? untilStep : timer.GetIdleUpdates());
+        if (timer.mFlickerLeft > 0)
+            idle = std::min(idle, timer.mFlickerLeft - 1);
     return idle;
 }
 
@@ -424,9 +409,6 @@ void MapScreen::Update()
     UpdateDust();
     UpdateBlink();
     mClock = std::max(mClock + 1, 0);
-    mBlinkOn = BlinkOnAt(0);
-    if (SinceSceneryStep(0) == 0)
-        mSignsDark = DarkSigns();
     if (mRevealTicks > 0) {
         if (--mRevealTicks == 0) {
             mDialog->UpdateButtons();

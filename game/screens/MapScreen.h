@@ -54,16 +54,6 @@ public:
     static constexpr int kFinishedLevel = 120;
     /// Updates a building takes to zoom into view.
     static constexpr int kRevealTicks = 50;
-    /// The living scenery moves on every fifth update only, all of it on the
-    /// same ones: the screen is drawn again at most 20 times a second. Every
-    /// cell time of the map is a multiple of it but the flags' and the
-    /// waves' quickest (8 and 4 updates).
-    static constexpr int kSceneryBeat = 5;
-    /// The clouds (with the sunbeam they cover) and the dust step on every
-    /// second beat only: a cloud moves about a pixel in it, the dust's cells
-    /// last as long, and a screen drawn again on each beat for them alone
-    /// costs far more than the pictures they move.
-    static constexpr int kSlowSceneryBeat = 2 * kSceneryBeat;
     /// The cloud layers crossing the sky.
     static constexpr size_t kCloudLayers = 10;
 
@@ -169,16 +159,6 @@ public:
     ChangeWatch mWatch;
     /// Coming updates that change no part of the scenery (-1: not yet known).
     int mSceneryStill = -1;
-    /// The signs dark at the scenery's last step (bit i: sign timer i).
-    unsigned mSignsDark = 0;
-
-    /// The clock the scenery shows that many updates ahead: the clock of its
-    /// last step (of the beat given).
-    [[nodiscard]] int SceneryClock(int ahead, int beat = kSceneryBeat) const;
-    /// Updates since the scenery's last step (of the beat given), that many updates ahead.
-    [[nodiscard]] int SinceSceneryStep(int ahead, int beat = kSceneryBeat) const;
-    /// The dust's countdown as shown that many updates ahead (as of the last step).
-    [[nodiscard]] int ShownDustTicks(int ahead) const;
 
 private:
     void MakeMarkers();

@@ -3,11 +3,11 @@
 
 #include "game/app/LoadingScreen.h"
 #include "game/app/TozzleProfile.h"
-#include "KovaAppFramework/audio/MusicInterface.h"
 #include "KovaAppFramework/widgets/profiles/ProfileMgr.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/levels/LevelParser.h"
 #include "game/resources/ResourceIds.h"
+#include "tests/game/app/RecordingMusic.h"
 #include "tests/game/app/StartAppSupport.h"
 
 #include <algorithm>
@@ -16,27 +16,8 @@
 namespace {
 
 using namespace Kova;
+using KovaTest::RecordingMusic;
 using KovaTest::StartApp;
-
-/// Plays nothing; notes what was asked and reports songs as loaded.
-class RecordingMusic : public MusicInterface {
-public:
-    void PlayMusic(int song, int offset, bool loop) override { mPlayed.push_back({song, offset, loop}); }
-    void StopAllMusic() override { ++mStops; }
-    bool IsLoaded(int song) override { return mLoaded.count(song) > 0; }
-    bool IsPlaying(int) override { return false; }
-    bool TakeMusicEndedFlag() override { return std::exchange(mEnded, false); }
-
-    struct Play {
-        int mSong;
-        int mOffset;
-        bool mLoop;
-    };
-    std::vector<Play> mPlayed;
-    std::set<int> mLoaded;
-    int mStops = 0;
-    bool mEnded = false;
-};
 
 /// An application with the recording player and the playlist statics reset.
 class PlaylistTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
 #include "OruLib/FileUtil.h"
 #include "tests/game/app/MenuTestSupport.h"
+#include "tests/game/app/RecordingMusic.h"
 #include "tests/game/screens/ScreenTestSupport.h"
 #include "tests/kova/graphics/GoldenPicture.h"
 
@@ -440,6 +441,28 @@ TEST_F(CreditsScreenTest, TheEndOfTheStoryOpensThemWithTheirSong)
     ASSERT_TRUE(RunUpdates(*mApp, kTransition));
     EXPECT_EQ(Credits(), nullptr);
     EXPECT_TRUE(mApp->mMapScreen || mApp->mStoryScreen);
+}
+
+TEST_F(CreditsScreenTest, TheirSongPlaysOnceAndThePlaylistFollows)
+{
+    if (!Begin())
+        return;
+    KovaTest::RecordingMusic music;
+    MusicInterface* real = std::exchange(mApp->mMusicInterface, &music);
+    mApp->mPlaylist = {11, 12};
+    mApp->mPlaylistPos = 0;
+    const bool shown = Show() != nullptr;
+    const int creditsSong = mApp->mCurrentSong;
+    music.mEnded = true;
+    mApp->UpdateMusic();
+    mApp->mMusicInterface = real;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(creditsSong, 10);
+    ASSERT_EQ(music.mPlayed.size(), 2u);
+    EXPECT_EQ(music.mPlayed[0].mSong, 10);
+    EXPECT_FALSE(music.mPlayed[0].mLoop) << "a looping song never ends";
+    EXPECT_EQ(music.mPlayed[1].mSong, 11);
+    EXPECT_EQ(mApp->mCurrentSong, 11);
 }
 
 TEST_F(CreditsScreenTest, LeavingKeepsTheStoryGroupsThatAreInUse)

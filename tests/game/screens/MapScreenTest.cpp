@@ -365,12 +365,9 @@ TEST_F(MapScreenTest, ASignIsDarkInTheMomentsItsFlickerIsSet)
             timer.mWaitLeft = 0;
             timer.mFlickerLeft = 20;
         }
-        // The update that ends here is a scenery step: it reads the signs.
-        map->mClock = MapScreen::kSceneryBeat - 1;
         map->Update();
-        ASSERT_EQ(map->mClock % MapScreen::kSceneryBeat, 0);
         for (size_t i = 0; i < map->mSignTimers.size(); ++i)
-            EXPECT_EQ((map->mSignsDark >> i) & 1u, map->mSignTimers[i].mOn ? 1u : 0u) << "sign " << i;
+            EXPECT_EQ((map->DarkSigns() >> i) & 1u, map->mSignTimers[i].mOn ? 1u : 0u) << "sign " << i;
     }
 }
 
@@ -379,8 +376,8 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
     MapScreen* map = Begin(kFinishedLevelForTest);
     if (!map)
         return;
-    // Everything, the clouds too, is drawn as it stands at the scenery's
-    // last step: the screen drawn part by part must be the whole frame.
+    // The screen drawn part by part must be the whole frame, the clouds that
+    // move a fraction of a pixel an update too.
     WidgetManager& manager = *mApp->mWidgetManager;
     KovaTest::OwnScreen screen(manager);
     manager.MarkTreeDirty();
@@ -404,17 +401,13 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
         for (Widget* widget : manager.mChildren)
             ASSERT_FALSE(widget->mVisible && widget->mDirty) << "drawn whole at update " << i;
         // The first update marks all it watches.
-        if (i > 0 && !manager.GetDirtyRects().empty()) {
+        if (i > 0 && !manager.GetDirtyRects().empty())
             ++drawn;
-            EXPECT_EQ(map->mClock % MapScreen::kSceneryBeat, 0)
-                << "the scenery moves on its steps only, not at " << map->mClock;
-        }
         for (const Rect& r : manager.GetDirtyRects())
             area += int64_t(r.mWidth) * r.mHeight;
         (void)manager.DrawScreen();
     }
-    EXPECT_GT(slept, 0) << "the loop may sleep between the scenery's steps";
-    EXPECT_LE(drawn, kUpdates / MapScreen::kSceneryBeat + 1) << "one drawing a step at most";
+    EXPECT_EQ(slept + drawn, kUpdates - 1) << "an update that draws nothing may be slept through";
     const auto whole = KovaTest::Screenshot(*mApp);
     // A picture blended in a narrower clip may take another row kernel,
     // which can round a channel one apart; nothing else may differ.
@@ -436,39 +429,68 @@ TEST_F(MapScreenTest, AtRestOnlyTheMovingSceneryIsDrawnAgain)
                 bottom = std::max(bottom, y + 1);
             }
     EXPECT_EQ(differing, 0) << "from " << left << "," << top << " to " << right << "," << bottom;
-    EXPECT_LT(area / kUpdates, 800 * 600 / 20) << "an update draws a few small parts";
+    EXPECT_LT(area / kUpdates, 800 * 600 / 4) << "an update draws the moving clouds and a few small parts";
 }
 
-TEST_F(MapScreenTest, TheCloudsAloneDoNotDrawTheScreenOnEveryBeat)
+TEST_F(MapScreenTest, TheSceneryMovesOnEveryUpdate)
 {
-    // With few stages open the clouds are most of what moves: they step on
-    // every second beat, so the beats between are drawn only for the rest.
-    for (const int level : {1, 20}) {
-        SCOPED_TRACE(level);
-        MapScreen* map = Begin(level);
-        if (!map)
-            return;
-        {
-            // The swap gives the screen back before the game it belongs to ends.
-            WidgetManager& manager = *mApp->mWidgetManager;
-            const KovaTest::OwnScreen screen(manager);
-            manager.MarkTreeDirty();
-            (void)manager.DrawScreen();
-            ASSERT_TRUE(RunUpdates(*mApp, 1));
-            (void)manager.DrawScreen();
-            constexpr int kSecondBeat = 2 * MapScreen::kSceneryBeat;
-            int onSlowBeat = 0, between = 0;
-            for (int i = 0; i < 2000; ++i) {
-                ASSERT_TRUE(RunUpdates(*mApp, 1));
-                if (!manager.GetDirtyRects().empty())
-                    ++(map->mClock % kSecondBeat == 0 ? onSlowBeat : between);
-                (void)manager.DrawScreen();
-            }
-            EXPECT_GT(onSlowBeat, 2000 / kSecondBeat * 9 / 10) << "the clouds move on";
-            EXPECT_LT(between, onSlowBeat * 3 / 4);
+    // The clouds move on at every update, the selected marker blinks on the
+    // update its counter reaches the next 30 and a sign goes dark or lights
+    // on the update its burst turns it: each is drawn again then.
+    MapScreen* map = Begin(20);
+    if (!map)
+        return;
+    WidgetManager& manager = *mApp->mWidgetManager;
+    const KovaTest::OwnScreen screen(manager);
+    manager.MarkTreeDirty();
+    (void)manager.DrawScreen();
+    ASSERT_TRUE(RunUpdates(*mApp, 1));
+    (void)manager.DrawScreen();
+    ASSERT_NE(map->mSelected, nullptr);
+    // The blink counts from the selection, whatever the map's clock.
+    map->mClock += 2;
+    const Rect marker(map->mSelected->mX - 24, map->mSelected->mY - 24, 48, 48);
+    // A burst on every sign soon.
+    for (FlickerTimer& timer : map->mSignTimers)
+        timer.mWaitLeft = 3;
+    // The signs' top-left points, one per sign timer.
+    const Point signs[] = {{25, 37}, {125, 35}, {184, 38}, {441, 80}, {473, 80}, {494, 76}};
+    const auto darkSigns = [&] {
+        unsigned dark = 0;
+        for (size_t t = 0; t < map->mSignTimers.size(); ++t)
+            if (map->mSignTimers[t].mFlickerLeft > 0 && !map->mSignTimers[t].mOn)
+                dark |= 1u << t;
+        return dark;
+    };
+    int blinks = 0;
+    int flickers = 0;
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(map->GetIdleUpdates(), 0) << "the clouds move on at " << map->mClock;
+        const bool wasOn = map->mBlinkOn;
+        const unsigned wasDark = darkSigns();
+        ASSERT_TRUE(RunUpdates(*mApp, 1));
+        const std::vector<Rect>& dirty = manager.GetDirtyRects();
+        const unsigned turned = darkSigns() ^ wasDark;
+        for (size_t t = 0; t < std::size(signs); ++t) {
+            if ((turned & (1u << t)) == 0)
+                continue;
+            ++flickers;
+            const Rect corner(signs[t].mX + 2, signs[t].mY + 2, 1, 1);
+            EXPECT_TRUE(std::any_of(dirty.begin(), dirty.end(), [&](const Rect& r) { return r.Intersection(corner) == corner; }))
+                << "sign " << t << " is drawn at once, clock " << map->mClock;
         }
-        TearDown();
+        EXPECT_TRUE(std::any_of(dirty.begin(), dirty.end(), [](const Rect& r) { return r.mY < 100; }))
+            << "the clouds move on at " << map->mClock;
+        EXPECT_EQ(map->mBlinkOn, map->mBlinkCounter / 30 % 2 == 1) << map->mBlinkCounter;
+        if (map->mBlinkOn != wasOn) {
+            ++blinks;
+            EXPECT_TRUE(std::any_of(dirty.begin(), dirty.end(), [&](const Rect& r) { return r.Intersection(marker) == marker; }))
+                << "the blink is drawn at once, counter " << map->mBlinkCounter;
+        }
+        (void)manager.DrawScreen();
     }
+    EXPECT_GE(blinks, 6);
+    EXPECT_GT(flickers, 6);
 }
 
 TEST_F(MapScreenTest, TheDialogTakesClicksOnlyOnItsSolidOval)
@@ -614,9 +636,6 @@ TEST_F(MapScreenTest, Screenshots)
     map->mClock = 0;
     for (FlickerTimer& timer : map->mSignTimers)
         timer.mFlickerLeft = 0;
-    // The signs that went dark at the last scenery step stay dark until the
-    // next; the flicker bursts come from a generator seeded by the clock.
-    map->mSignsDark = 0;
     map->mDustTicks = 500;
     // The dust's building is a random pick during the updates, and other
     // threads may draw from the same generator: the picture fixes its order.
