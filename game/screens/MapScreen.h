@@ -134,6 +134,8 @@ public:
     int mDustTicks = 0;
     int mDustRound = 0;
     std::array<FlickerTimer, 6> mSignTimers;
+    /// The signs in the dark moments of a burst, one bit per sign timer.
+    [[nodiscard]] unsigned DarkSigns() const;
     int mLevelIndexOffset = 0;
     int mStageOffset = 0;
     std::unique_ptr<MapDialog> mDialog;
@@ -177,8 +179,6 @@ private:
     [[nodiscard]] std::vector<ChangeWatch::State> SceneryAt(int ahead) const;
     /// Whether the selected marker shows its lit cell that many updates ahead.
     [[nodiscard]] bool BlinkOnAt(int ahead) const;
-    /// The signs in the dark moments of a burst, one bit per sign timer.
-    [[nodiscard]] unsigned DarkSigns() const;
     /// Coming updates in which no sign's light shows a change or starts a burst.
     [[nodiscard]] int SignIdleUpdates() const;
     [[nodiscard]] bool IsAnimating() const;
