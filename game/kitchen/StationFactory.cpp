@@ -163,11 +163,12 @@ RefHandle<Station> MakeDrinkMachine(int type)
     }
 
     // Cola and orange juice, orange soda and milk, lemon-lime and coffee stand on the same spots.
-    const DrinkSpot cola = {IMAGE_COLA_MACHINE_SHADOW, 443, 134, 504, 506, 529, 42, IMAGE_PLATFORM_COLA, 509, 99,
+    // Each shadow lies at the machine's foot, from its left edge under the saucer.
+    const DrinkSpot cola = {IMAGE_COLA_MACHINE_SHADOW, 506, 92, 504, 506, 529, 42, IMAGE_PLATFORM_COLA, 509, 99,
                             IMAGE_PLATFORMLIGHT_COLA, 512, 107, 530, 104};
-    const DrinkSpot orange = {IMAGE_ORANGE_MACHINE_SHADOW, 484, 120, 461, 459, 470, 39, IMAGE_PLATFORM_ORANGE, 448, 96,
+    const DrinkSpot orange = {IMAGE_ORANGE_MACHINE_SHADOW, 461, 92, 461, 459, 470, 39, IMAGE_PLATFORM_ORANGE, 448, 96,
                               IMAGE_PLATFORMLIGHT_ORANGE, 449, 104, 472, 101};
-    const DrinkSpot lime = {IMAGE_LEMONLIME_MACHINE_SHADOW, 566, 134, 533, 549, 583, 39, IMAGE_PLATFORM_LIME, 564, 96,
+    const DrinkSpot lime = {IMAGE_LEMONLIME_MACHINE_SHADOW, 551, 92, 533, 549, 583, 39, IMAGE_PLATFORM_LIME, 564, 96,
                             IMAGE_PLATFORMLIGHT_LIME, 572, 102, 585, 99};
     Image* back = nullptr;
     Image* front = nullptr;
@@ -303,9 +304,10 @@ RefHandle<Station> MakeIceCreamMachine(int type)
     m->AddRecipe(24, 2 * type + 75);
     m->AddParkingRecipe(ITEM_SundaeDish, 2 * type + 74, 2 * type + 75, kNone);
 
+    // Each shadow lies at the machine's foot, from its left edge under the saucer.
     if (type == 23) {
         if (gMachineShadows)
-            m->mShadow = Part(IMAGE_CHOCOLATE_MACHINE_SHADOW, 720, 22);
+            m->mShadow = Part(IMAGE_CHOCOLATE_MACHINE_SHADOW, 677, 127);
         m->mBackParts.push_back(Part(IMAGE_CHOCOLATE_MACHINE, 677, 35));
         m->mPlatform = Part(IMAGE_PLATFORM_CHOCOLATE, 675, 143, 3);
         m->mPourAnim = Part(IMAGE_STREAM_CHOCOLATE, 685, 73, 41, 20, 41, true);
@@ -314,7 +316,7 @@ RefHandle<Station> MakeIceCreamMachine(int type)
         SetHome(*m, 698, 150);
     } else if (type == 24) {
         if (gMachineShadows)
-            m->mShadow = Part(IMAGE_STRAWBERRY_MACHINE_SHADOW, 768, 165);
+            m->mShadow = Part(IMAGE_STRAWBERRY_MACHINE_SHADOW, 731, 128);
         m->mBackParts.push_back(Part(IMAGE_STRAWBERRY_MACHINE, 729, 36));
         m->mPlatform = Part(IMAGE_PLATFORM_STRAWBERRY, 737, 143, 3);
         m->mPourAnim = Part(IMAGE_STREAM_STRAWBERRY, 750, 74, 41, 20, 41, true);
@@ -323,7 +325,7 @@ RefHandle<Station> MakeIceCreamMachine(int type)
         SetHome(*m, 765, 150);
     } else {
         if (gMachineShadows)
-            m->mShadow = Part(IMAGE_VANILLA_MACHINE_SHADOW, 677, 32);
+            m->mShadow = Part(IMAGE_VANILLA_MACHINE_SHADOW, 638, 124);
         m->mBackParts.push_back(Part(IMAGE_VANILLA_MACHINE, 638, 32));
         m->mPlatform = Part(IMAGE_PLATFORM_VANILLA, 617, 136, 3);
         m->mPourAnim = Part(IMAGE_STREAM_VANILLA, 628, 66, 41, 20, 41, true);

@@ -489,4 +489,52 @@ TEST(DataCheckerKitchenTest, EveryPieceMeetingAnotherIsNamed)
     }
 }
 
+// A machine fails where a product it holds, done, lies on or next to its
+// label's words, or where its shadow lies apart from it: above it on the
+// wall, below its saucer, or beside it without reaching its foot. A shadow
+// meeting the body or the saucer and reaching below the body's bottom
+// passes, as does a product clear of the words.
+TEST(DataCheckerKitchenTest, MachineLabelsShowAndShadowsLieAtTheFoot)
+{
+    // A body at (10,0 20x30), its saucer at (8,28 24x6), its label's words at (14,20 12x4).
+    const DataCheck::ScreenBox body{10, 0, 20, 30}, saucer{8, 28, 24, 6}, label{14, 20, 12, 4};
+    struct Case {
+        const char* mWhat;
+        DataCheck::ScreenBox mShadow;
+        std::vector<DataCheck::PlacedItem> mProducts;
+        std::vector<std::string> mFailures;
+    };
+    const std::string shadowFails = " lies off the machine's foot: body (10,0 20x30), saucer (8,28 24x6)";
+    const Case cases[] = {
+        {"a shadow under the foot, a cup below the words", {12, 26, 24, 10}, {Shape("SmallCola", 15, 25, {"##"})}, {}},
+        {"a shadow down the body's right side", {20, 5, 14, 26}, {}, {}},
+        {"a cup over the words",
+         {12, 26, 24, 10},
+         {Shape("LargeCola", 15, 18, {"##", "##", "##"})},
+         {"levels/k.xml: cola label: (14,20 12x4) is covered by the waiting LargeCola (15,18 2x3)"}},
+        {"a cup a pixel under the words",
+         {12, 26, 24, 10},
+         {Shape("SmallCola", 15, 25, {"##"}), Shape("LargeCola", 15, 24, {"##"})},
+         {"levels/k.xml: cola label: (14,20 12x4) is covered by the waiting LargeCola (15,24 2x1)"}},
+        {"a shadow on the wall below the saucer", {12, 40, 24, 10},
+         {},
+         {"levels/k.xml: cola shadow: (12,40 24x10)" + shadowFails}},
+        {"a shadow up beside the top", {31, 0, 20, 10},
+         {},
+         {"levels/k.xml: cola shadow: (31,0 20x10)" + shadowFails}},
+        {"a shadow on the body's top, not at its foot", {25, -5, 20, 10},
+         {},
+         {"levels/k.xml: cola shadow: (25,-5 20x10)" + shadowFails}},
+    };
+    for (const Case& c : cases) {
+        DataCheck::KitchenLayout kitchen;
+        kitchen.mFile = "k.xml";
+        kitchen.mMachines.push_back({"cola", body, saucer, c.mShadow, {label}, c.mProducts});
+        DataTable::ResourceTable table;
+        DataCheck::DataChecker checker(table, ".");
+        checker.CheckKitchens({kitchen});
+        EXPECT_EQ(checker.Failures(), c.mFailures) << c.mWhat;
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace ArtGen {
 
@@ -51,19 +52,43 @@ Rgb InkOn(const Rgb& tint, const Rgb& plate)
     }
 }
 
+namespace {
+
+std::vector<LabelBox> gLabelBoxes;
+
+// One line of a label's words, its box noted in picture pixels.
+void PlateLine(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style)
+{
+    Label(cr, text, cx, cy, style);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    LabelPath(cr, text, cx, cy, style)(cr);
+    double x1, y1, x2, y2;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_new_path(cr);
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_user_to_device(cr, &x2, &y2);
+    cairo_restore(cr);
+    gLabelBoxes.push_back({std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)});
+}
+
+} // namespace
+
+std::vector<LabelBox> TakeLabelBoxes() { return std::exchange(gLabelBoxes, {}); }
+
 // The words on a label plate centred on (cx, cy) within width: one line, or
 // two when the label has two words (a long name on a narrow plate).
 void PlateWords(cairo_t* cr, const std::string& label, double cx, double cy, double width, double size, const Rgb& ink)
 {
     const size_t space = label.find(' ');
     if (space == std::string::npos) {
-        Label(cr, label, cx, cy, {FitSize(cr, label, size, width), true, ink, {}, 0, 0});
+        PlateLine(cr, label, cx, cy, {FitSize(cr, label, size, width), true, ink, {}, 0, 0});
         return;
     }
     const std::string top = label.substr(0, space), bottom = label.substr(space + 1);
     const double fit = std::min(FitSize(cr, top, size, width), FitSize(cr, bottom, size, width));
-    Label(cr, top, cx, cy - fit * 0.55, {fit, true, ink, {}, 0, 0});
-    Label(cr, bottom, cx, cy + fit * 0.55, {fit, true, ink, {}, 0, 0});
+    PlateLine(cr, top, cx, cy - fit * 0.55, {fit, true, ink, {}, 0, 0});
+    PlateLine(cr, bottom, cx, cy + fit * 0.55, {fit, true, ink, {}, 0, 0});
 }
 
 void Chrome(cairo_t* cr, const PathFn& p)
@@ -170,22 +195,24 @@ void Lamp(cairo_t* cr, const Recipe& r, const Cell& c)
 
 // A dispensing valve: a short chrome bracket with a push button and a spout
 // whose middle stands at spout= (the pour's column in the picture), so the
-// machine's own top shows around it.
+// machine's own top shows around it. The bracket's top stands at valve=
+// (a valve set low on the machine's face leaves its crown free for a name).
 void Nozzle(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb cap = r.Color("color", "D83A30");
     const double sx = std::clamp(r.Num("spout", c.w / 2), 11.0, c.w - 12);
-    auto arm = [=](cairo_t* q) { RoundRect(q, sx - 9, 4, 18, 11, 4); };
+    const double top = std::clamp(r.Num("valve", 4), 4.0, c.h * 0.92 - 14);
+    auto arm = [=](cairo_t* q) { RoundRect(q, sx - 9, top, 18, 11, 4); };
     Chrome(cr, arm);
     auto spout = [=](cairo_t* q) {
-        cairo_move_to(q, sx - 5, 14);
-        cairo_line_to(q, sx + 5, 14);
+        cairo_move_to(q, sx - 5, top + 10);
+        cairo_line_to(q, sx + 5, top + 10);
         cairo_line_to(q, sx + 3, c.h * 0.92);
         cairo_line_to(q, sx - 3, c.h * 0.92);
         cairo_close_path(q);
     };
     Chrome(cr, spout);
-    Body(cr, [=](cairo_t* q) { RoundRect(q, sx - 6, 2, 12, 7, 3); }, cap, FlatMachinePart());
+    Body(cr, [=](cairo_t* q) { RoundRect(q, sx - 6, top - 2, 12, 7, 3); }, cap, FlatMachinePart());
 }
 
 // A falling stream of liquid: it grows over the first cells and then ripples.

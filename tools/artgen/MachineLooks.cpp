@@ -80,7 +80,8 @@ void LookGrate(cairo_t* cr, double x, double y, double w)
     cairo_fill(cr);
 }
 
-// The cola fountain: a tall tower with an arched crown and a round badge.
+// The cola fountain: a tall tower with its name on the arched crown, over
+// the valve, where the tallest cup leaves it in sight.
 void LookFountain(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb body = r.Color("color", "8A2A1E"), liquid = r.Color("liquid", "4A2414");
@@ -103,8 +104,8 @@ void LookFountain(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_move_to(q, x0 + 5, 27);
         cairo_curve_to(q, x0 + 5, 7, x1 - 5, 7, x1 - 5, 27);
     }, Hex(0xFFFFFF), 2.5);
-    LookTank(cr, [=](cairo_t* q) { RoundRect(q, x0 + 6, 30, x1 - x0 - 12, 42, 5); }, liquid, 40, 8, r);
-    LookPlate(cr, r, x0 + 5, 76, x1 - x0 - 10, 12, body);
+    LookTank(cr, [=](cairo_t* q) { RoundRect(q, x0 + 6, 30, x1 - x0 - 12, 56, 5); }, liquid, 40, 8, r);
+    LookPlate(cr, r, x0 + 8, 10, x1 - x0 - 16, 11, body);
     LookGrate(cr, x0 + 4, b - 9, x1 - x0 - 8);
 }
 
@@ -177,7 +178,7 @@ void LookGlobe(cairo_t* cr, const Recipe& r, const Cell& c)
 void LookJuiceTank(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb body = r.Color("color", "F0A020"), liquid = r.Color("liquid", "FF9A1A");
-    const double x0 = 4, x1 = LookRight(c), b = LookBottom(c), mid = (x0 + x1) / 2;
+    const double x0 = 4, x1 = LookRight(c), b = LookBottom(c);
     auto stand = [=](cairo_t* q) { RoundRect(q, x0 + 7, 56, x1 - x0 - 14, b - 56, 5); };
     Body(cr, stand, body, MachineStyle());
     auto tank = [=](cairo_t* q) { RoundRect(q, x0, 10, x1 - x0, 50, 5); };
@@ -186,7 +187,8 @@ void LookJuiceTank(cairo_t* cr, const Recipe& r, const Cell& c)
         LookCitrusWheel(cr, x0 + 9 + i * (x1 - x0 - 18) / 2, 36 + (i % 2) * 10, 5.5, Hex(0xF08A10), Hex(0xFFC050));
     Shine(cr, tank, 0.4);
     Body(cr, [=](cairo_t* q) { RoundRect(q, x0 - 1, 4, x1 - x0 + 2, 8, 3); }, Hex(0xF4F4F0), FlatMachinePart());
-    LookPlate(cr, r, mid - 10, 66, 20, 13, body);
+    // The name on the tank's lower left, beside the pour and over the glass.
+    LookPlate(cr, r, x0 + 1, 44, 18, 13, body);
     LookGrate(cr, x0 + 10, b - 9, x1 - x0 - 20);
 }
 
@@ -208,16 +210,16 @@ void LookCarton(cairo_t* cr, const Recipe& r, const Cell& c)
     auto box = [=](cairo_t* q) { RoundRect(q, x0, 30, x1 - x0, b - 30, 3); };
     Body(cr, box, Hex(0xF4F6FA), MachineStyle());
     Body(cr, [=](cairo_t* q) { RoundRect(q, x0, b - 26, x1 - x0, 26, 3); }, blue, FlatMachinePart());
-    // A drop of milk over the name.
+    // A drop of milk over the name, both over the tallest glass.
     Body(cr, [=](cairo_t* q) {
-        cairo_move_to(q, mid, 35);
-        cairo_curve_to(q, mid + 3, 40, mid + 6, 43, mid + 6, 46);
-        cairo_curve_to(q, mid + 6, 50, mid - 6, 50, mid - 6, 46);
-        cairo_curve_to(q, mid - 6, 43, mid - 3, 40, mid, 35);
+        cairo_move_to(q, mid, 31);
+        cairo_curve_to(q, mid + 3, 36, mid + 6, 39, mid + 6, 42);
+        cairo_curve_to(q, mid + 6, 46, mid - 6, 46, mid - 6, 42);
+        cairo_curve_to(q, mid - 6, 39, mid - 3, 36, mid, 31);
     }, Shade(blue, 0.1), FlatMachinePart());
     const std::string label = LookLabel(r);
     if (!label.empty())
-        PlateWords(cr, label, mid, 60, x1 - x0 - 6, 10, InkOn(blue, Hex(0xF4F6FA)));
+        PlateWords(cr, label, mid, 51, x1 - x0 - 6, 10, InkOn(blue, Hex(0xF4F6FA)));
     LookGrate(cr, x0 + 3, b - 9, x1 - x0 - 6);
 }
 
@@ -245,14 +247,15 @@ void LookUrn(cairo_t* cr, const Recipe& r, const Cell& c)
     Body(cr, [=](cairo_t* q) { Ellipse(q, mid, 9, 4, 3.5); }, Hex(0x2A2A2A), FlatMachinePart());
     auto drum = [=](cairo_t* q) { RoundRect(q, x0, 22, x1 - x0, b - 36, 6); };
     Chrome(cr, drum);
-    LookTank(cr, [=](cairo_t* q) { RoundRect(q, x0 + 4, 28, 5, 30, 2.5); }, coffee, 36, 0, r);
-    // A nearly even band, so its cream words keep their contrast from top to bottom.
-    auto stripe = [=](cairo_t* q) { RoundRect(q, x0, 60, x1 - x0, 15, 2); };
+    LookTank(cr, [=](cairo_t* q) { RoundRect(q, x0 + 4, 26, 5, 16, 2.5); }, coffee, 31, 0, r);
+    // A nearly even band, so its cream words keep their contrast from top to
+    // bottom; it stands over the mug.
+    auto stripe = [=](cairo_t* q) { RoundRect(q, x0, 44, x1 - x0, 15, 2); };
     GradientFill(cr, stripe, Shade(band, 0.05), Shade(band, -0.15));
     Stroke(cr, stripe, Shade(band, -0.6), 1.5);
     const std::string label = LookLabel(r);
     if (!label.empty())
-        PlateWords(cr, label, mid, 67.5, x1 - x0 - 6, 10, Hex(0xFFF0D0)); // cream on the dark band
+        PlateWords(cr, label, mid, 51.5, x1 - x0 - 6, 10, Hex(0xFFF0D0)); // cream on the dark band
 }
 
 // The soft-serve machines share a cabinet with a drip grate; the top and the
@@ -309,7 +312,8 @@ void LookDomeServe(cairo_t* cr, const Recipe& r, const Cell& c)
     (void)c;
 }
 
-// Chocolate: a square brown machine under a wide hopper, a bar of chocolate on its front.
+// Chocolate: a square brown machine under a wide hopper that bears its name,
+// over the tallest sundae, a bar of chocolate on its front.
 void LookHopperServe(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb body = r.Color("color", "7A4A2A");
@@ -331,7 +335,7 @@ void LookHopperServe(cairo_t* cr, const Recipe& r, const Cell& c)
     for (int i = 0; i < 6; ++i)
         RoundRect(cr, bx + 1.5 + (i % 3) * 5.2, by + 1.5 + (i / 3) * 5.8, 4.2, 4.8, 1);
     cairo_fill(cr);
-    LookPlate(cr, r, x0 + 6, 70, x1 - x0 - 12, 13, body);
+    LookPlate(cr, r, x0 + 9, 15, x1 - x0 - 18, 13, body);
 }
 
 // A strawberry: red, seeded, with green leaves on top.
@@ -354,14 +358,15 @@ void LookStrawberry(cairo_t* cr, double cx, double top, double size)
              Hex(0x3A9A3A), FlatMachinePart());
 }
 
-// Strawberry: a rounded pink machine with a big strawberry on top.
+// Strawberry: a rounded pink machine with a big strawberry on top, its name
+// on a badge across the berry, above the tallest sundae and the knob.
 void LookBerryServe(cairo_t* cr, const Recipe& r, const Cell& c)
 {
     const Rgb body = r.Color("color", "F06A8A");
     const double x0 = 6, x1 = 52, b = LookBottom(c), mid = (x0 + x1) / 2;
     LookServeCabinet(cr, body, x0, 32, x1, b, 12);
     LookStrawberry(cr, mid, 6, 28);
-    LookPlate(cr, r, x0 + 6, 70, x1 - x0 - 12, 13, body);
+    LookPlate(cr, r, x0 + 8, 9, x1 - x0 - 16, 12, body);
     (void)c;
 }
 
@@ -453,7 +458,8 @@ void LookTomato(cairo_t* cr, const Recipe& r, const Cell& c)
             cairo_close_path(q);
         }, Hex(0x3A9A3A), FlatMachinePart());
     }
-    LookPlate(cr, r, cx - 21, cy - 2, 42, 13, red);
+    // The name high on the tomato, over the tallest dish.
+    LookPlate(cr, r, cx - 21, cy - 18, 42, 13, red);
 }
 
 // Syrup: a maple jug with a loop handle, under a pump.
@@ -524,7 +530,8 @@ void LookGravyBoat(cairo_t* cr, const Recipe& r, const Cell& c)
         cairo_curve_to(q, x1 - 2, rim + 14, x1 - 4, rim + 10, x1 - 3, rim + 6);
         cairo_close_path(q);
     }, gravy, FlatMachinePart());
-    LookPlate(cr, r, x0 + 5, foot + 4, x1 - x0 - 10, 14, warmer);
+    // The name on the warmer's left, beside the dish.
+    LookPlate(cr, r, x0 + 2, foot + 4, 36, 14, warmer);
 }
 
 // Whipped cream: an aerosol can with a domed shoulder; its nozzle tube
@@ -596,7 +603,8 @@ void LookJar(cairo_t* cr, const Recipe& r, const Cell& c)
     Body(cr, [=](cairo_t* q) { RoundRect(q, x0, 42, x1 - x0, 12, 4); }, lid, MachineStyle());
     Dice d(r.mId);
     Speckle(cr, cx, 88, (x1 - x0) * 0.38, 5, 10, 1, Shade(lid, -0.1), d);
-    LookPlate(cr, r, x0 + 8, 62, x1 - x0 - 16, 14, lid);
+    // The name on the pump's head: the tallest dish hides the jar.
+    LookPlate(cr, r, cx - 17, 2, 34, 12, lid);
 }
 
 struct LookStyle {

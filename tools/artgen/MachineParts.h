@@ -5,6 +5,7 @@
 #include "Kinds.h"
 
 #include <string>
+#include <vector>
 
 namespace ArtGen {
 
@@ -21,6 +22,14 @@ Rgb InkOn(const Rgb& tint, const Rgb& plate);
 // A label plate's words centred on (cx, cy) within width: one line, or two
 // when the label has two words.
 void PlateWords(cairo_t* cr, const std::string& label, double cx, double cy, double width, double size, const Rgb& ink);
+
+// Where a label's words lie in the picture, in picture pixels.
+struct LabelBox {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+// The boxes of the words PlateWords drew since the last call, which forgets
+// them: the data checker keeps the products a machine holds clear of them.
+std::vector<LabelBox> TakeLabelBoxes();
 
 // The drink, dessert, condiment and side machines that each have a shape of their own, by
 // the dispenser's style; false for a style that is not one of them.

@@ -1,5 +1,7 @@
 // artgen: draws the game's pictures from the picture rows of the resource
-// table into the build's data folder, or writes contact sheets of them.
+// table into the build's data folder, with a note of where the machine
+// pictures' label words lie (images/machines/labels.txt, for the data
+// checker), or writes contact sheets of them.
 //
 //   artgen --table data/resource_table.tsv --out <data folder> [--stamp FILE] [--only ID-or-path]
 //   artgen --compose out.png picture.png[:x:y] ...   (a screen preview: pictures drawn in order)
@@ -11,15 +13,21 @@
 
 #include "ArtTable.h"
 #include "Generator.h"
+#include "MachineParts.h"
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace {
+
+// Where the label boxes go, in the data folder (the data checker reads them;
+// the pak leaves them out).
+constexpr const char* kLabelFile = "images/machines/labels.txt";
 
 struct Args {
     std::string table, out, stamp, only, sheets, in;
@@ -84,9 +92,27 @@ int Compose(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
+// The label boxes the picture's drawing noted, one line each: "ID x y w h"
+// in whole picture pixels, rounded outwards. A picture drawn to fit its cells
+// is measured first, so its notes would be doubled: none has a label.
+std::string LabelLines(const ArtGen::Recipe& row)
+{
+    std::string lines;
+    for (const ArtGen::LabelBox& box : ArtGen::TakeLabelBoxes()) {
+        if (row.Has("fit"))
+            continue;
+        const int x0 = int(std::floor(box.x)), y0 = int(std::floor(box.y));
+        const int x1 = int(std::ceil(box.x + box.w)), y1 = int(std::ceil(box.y + box.h));
+        lines += row.mId + " " + std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1 - x0) + " " +
+                 std::to_string(y1 - y0) + "\n";
+    }
+    return lines;
+}
+
 int Generate(const Args& args, const std::vector<ArtGen::Recipe>& rows)
 {
     int made = 0;
+    std::string labels = "# The machine pictures' label words: id, x, y, width, height in picture pixels.\n";
     for (const ArtGen::Recipe& row : rows) {
         if (!args.only.empty() && row.mId != args.only && row.mPath != args.only)
             continue;
@@ -95,11 +121,18 @@ int Generate(const Args& args, const std::vector<ArtGen::Recipe>& rows)
             std::fprintf(stderr, "%s:%d: %s: %s\n", args.table.c_str(), row.mLine, row.mId.c_str(), row.mError.c_str());
             return 1;
         }
+        labels += LabelLines(row);
         if (!ArtGen::WriteIfChanged(args.out + "/" + row.mPath, png)) {
             std::fprintf(stderr, "artgen: cannot write %s/%s\n", args.out.c_str(), row.mPath.c_str());
             return 1;
         }
         ++made;
+    }
+    // Only a run over every row knows every label.
+    const std::vector<unsigned char> labelBytes(labels.begin(), labels.end());
+    if (args.only.empty() && !ArtGen::WriteIfChanged(args.out + "/" + kLabelFile, labelBytes)) {
+        std::fprintf(stderr, "artgen: cannot write %s/%s\n", args.out.c_str(), kLabelFile);
+        return 1;
     }
     if (!args.stamp.empty()) {
         std::ofstream stamp(args.stamp, std::ios::trunc);

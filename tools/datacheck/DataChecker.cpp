@@ -333,6 +333,7 @@ void DataChecker::CheckKitchens(const std::vector<KitchenLayout>& kitchens)
                          a.mBox.Describe() + " meets " + b.mStation + " " + b.mPiece + " " + b.mBox.Describe());
             }
         CheckOwnParts(kitchen);
+        CheckMachineFaces(kitchen);
         CheckBeltBand(kitchen);
         CheckTableDishes(kitchen);
         CheckWaitingDishes(kitchen);
@@ -399,6 +400,38 @@ void DataChecker::CheckOwnParts(const KitchenLayout& kitchen)
             Fail("levels/" + kitchen.mFile, piece.mStation + " " + piece.mPiece,
                  piece.mBox.Describe() + (piece.mPiece == "lights" ? " stand" : " stands") + " off its body " +
                      body->second.Describe());
+    }
+}
+
+namespace {
+
+// Whether the shadow lies at the machine's foot: it meets the body or its
+// saucer and reaches down past the body's bottom, not off on the wall
+// above, beside or below the machine.
+bool LiesAtFoot(const MachineFace& face)
+{
+    const ScreenBox& shadow = face.mShadow;
+    return (shadow.Meets(face.mBody) || shadow.Meets(face.mSaucer)) &&
+           shadow.mY + shadow.mH >= face.mBody.mY + face.mBody.mH;
+}
+
+} // namespace
+
+// A machine's label shows whatever the machine holds, and its shadow lies at
+// its foot.
+void DataChecker::CheckMachineFaces(const KitchenLayout& kitchen)
+{
+    for (const MachineFace& face : kitchen.mMachines) {
+        for (const ScreenBox& label : face.mLabels)
+            for (const PlacedItem& product : face.mProducts)
+                if (product.Touches(label))
+                    Fail("levels/" + kitchen.mFile, face.mStation + " label",
+                         label.Describe() + " is covered by the waiting " + product.mName + " " +
+                             product.mBox.Describe());
+        if (!face.mShadow.IsEmpty() && !face.mBody.IsEmpty() && !LiesAtFoot(face))
+            Fail("levels/" + kitchen.mFile, face.mStation + " shadow",
+                 face.mShadow.Describe() + " lies off the machine's foot: body " + face.mBody.Describe() + ", saucer " +
+                     face.mSaucer.Describe());
     }
 }
 

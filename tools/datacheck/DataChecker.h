@@ -127,6 +127,7 @@ private:
     void Fail(const std::string& file, const std::string& id, const std::string& why);
     void CheckWaitingDishes(const KitchenLayout& kitchen);
     void CheckOwnParts(const KitchenLayout& kitchen);
+    void CheckMachineFaces(const KitchenLayout& kitchen);
     void CheckBeltBand(const KitchenLayout& kitchen);
     void CheckTableDishes(const KitchenLayout& kitchen);
     void CheckBeltCoins(const KitchenLayout& kitchen);

@@ -33,10 +33,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace DataCheck {
 
@@ -48,8 +50,11 @@ constexpr int kBoardWidth = 800, kBoardHeight = 600;
 // A pixel a player sees as the picture's own: shadows, glows and soft rims stay below it.
 constexpr int kSolidAlpha = 200;
 
-// The solid pixels whatever `draw` paints on an empty board.
-std::vector<bool> SolidPixels(const std::function<void(Kova::Graphics&)>& draw)
+// A pixel a shadow visibly darkens.
+constexpr int kShadowAlpha = 40;
+
+// The pixels of at least `alpha` whatever `draw` paints on an empty board.
+std::vector<bool> SolidPixels(const std::function<void(Kova::Graphics&)>& draw, int alpha = kSolidAlpha)
 {
     Kova::MemoryImage canvas;
     canvas.Create(kBoardWidth, kBoardHeight);
@@ -60,7 +65,7 @@ std::vector<bool> SolidPixels(const std::function<void(Kova::Graphics&)>& draw)
     const uint32_t* bits = canvas.GetBits();
     std::vector<bool> solid(size_t(kBoardWidth) * kBoardHeight);
     for (size_t i = 0; i < solid.size(); ++i)
-        solid[i] = int(bits[i] >> 24) >= kSolidAlpha;
+        solid[i] = int(bits[i] >> 24) >= alpha;
     return solid;
 }
 
@@ -280,6 +285,78 @@ std::string ItemName(Kova::Item& item)
     return name;
 }
 
+// The label words of each machine picture by its id, from the picture generator's notes.
+using LabelBoxes = std::map<std::string, std::vector<ScreenBox>>;
+
+bool ReadLabelBoxes(const std::string& dataFolder, LabelBoxes& labels, std::string& error)
+{
+    std::ifstream in(dataFolder + "/" + kMachineLabelFile);
+    if (!in) {
+        error = std::string(kMachineLabelFile) + ": not found (the picture generator writes it)";
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string id;
+        ScreenBox box;
+        if (!(fields >> id >> box.mX >> box.mY >> box.mW >> box.mH) || box.IsEmpty()) {
+            error = std::string(kMachineLabelFile) + ":" + std::to_string(number) + ": needs ID x y w h";
+            return false;
+        }
+        labels[id].push_back(box);
+    }
+    return true;
+}
+
+// Every product the machine makes from a plain input, done, where a copy of
+// it standing where the layout put it holds it.
+std::vector<PlacedItem> DoneProducts(const Kova::FillingStation& machine)
+{
+    std::vector<PlacedItem> products;
+    for (const auto& [input, recipe] : machine.mRecipes) {
+        if (input >= Kova::ITEM_TYPE_NONE || recipe.mParking || recipe.mMatchByPrimaryType)
+            continue;
+        const RefHandle<Kova::Station> station = Kova::CreateStation(machine.mMachineType);
+        auto* copy = dynamic_cast<Kova::FillingStation*>(station.Get());
+        if (!copy)
+            continue;
+        copy->SetBasePosition(machine.mX, machine.mY);
+        copy->ApplyPositionChange();
+        RefHandle<Kova::Item> item(new Kova::Item(input));
+        item->SetXY(float(copy->mX), float(copy->mY));
+        if (!copy->DropItem(item.Get(), false, nullptr) || !copy->GetProduct())
+            continue;
+        for (int tick = 0; !copy->IsDone() && tick < 100000; ++tick)
+            copy->Update();
+        Kova::Item* product = copy->GetProduct();
+        products.push_back(SolidShape(ItemName(*product), [product](Kova::Graphics& g) { product->Draw(g); }));
+    }
+    return products;
+}
+
+// The machine's body, saucer, shadow, label words and products as the board draws them.
+void AddMachineFace(KitchenLayout& kitchen, const Kova::FillingStation& machine, const LabelBoxes& labels)
+{
+    MachineFace face;
+    face.mStation = StationName(machine);
+    for (const auto& part : machine.mBackParts) {
+        face.mBody = Union(face.mBody, PartBox(part.Get()));
+        for (const auto& [id, boxes] : labels)
+            if (part->mImage && Kova::ResourceIds::GetImageById(Kova::ResourceIds::IdFromName(id.c_str())) == part->mImage)
+                for (const ScreenBox& box : boxes)
+                    face.mLabels.push_back({part->mX + box.mX, part->mY + box.mY, box.mW, box.mH});
+    }
+    face.mSaucer = PartBox(machine.mPlatform.Get());
+    if (const Kova::ImageInfo* shadow = machine.mShadow.Get(); shadow && shadow->mImage)
+        face.mShadow = BoxOf(SolidPixels([shadow](Kova::Graphics& g) { shadow->Draw(g); }, kShadowAlpha));
+    if (!face.mLabels.empty())
+        face.mProducts = DoneProducts(machine);
+    kitchen.mMachines.push_back(std::move(face));
+}
+
 PlacedItem DishShape(Kova::Item& dish)
 {
     return SolidShape(ItemName(dish), [&dish](Kova::Graphics& g) { dish.DrawPlatformScaled(g); });
@@ -477,7 +554,7 @@ private:
 };
 
 bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::vector<RefHandle<Kova::Item>>& dishes,
-                  const std::set<int>& slotCounts, KitchenLayout& kitchen, std::string& error)
+                  const std::set<int>& slotCounts, const LabelBoxes& labels, KitchenLayout& kitchen, std::string& error)
 {
     Kova::LayoutParser parser(&board);
     bool loaded = false;
@@ -490,10 +567,14 @@ bool BuildKitchen(Kova::Board& board, const std::string& dataFolder, const std::
         return false;
     }
     // The robot's belt runs under the machines by design.
-    for (const RefHandle<Kova::Station>& station : board.mTargets)
-        if (station.Get() != static_cast<Kova::Station*>(board.mRobot.Get()) &&
-            station.Get() != static_cast<Kova::Station*>(board.mBelt.Get()))
-            AddStationPieces(kitchen, *station);
+    for (const RefHandle<Kova::Station>& station : board.mTargets) {
+        if (station.Get() == static_cast<Kova::Station*>(board.mRobot.Get()) ||
+            station.Get() == static_cast<Kova::Station*>(board.mBelt.Get()))
+            continue;
+        AddStationPieces(kitchen, *station);
+        if (const auto* machine = dynamic_cast<const Kova::FillingStation*>(station.Get()))
+            AddMachineFace(kitchen, *machine, labels);
+    }
     AddWaitingDishes(kitchen, board, dishes);
     if (board.mBelt)
         AddBeltBand(kitchen, *board.mBelt);
@@ -544,6 +625,9 @@ bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& data
     std::vector<RefHandle<Kova::Item>> dishes;
     if (!ReadEveryMenuDish(dataFolder, dishes, error))
         return false;
+    LabelBoxes labels;
+    if (!ReadLabelBoxes(dataFolder, labels, error))
+        return false;
     // The board makes its menu button from the dialog skin.
     const RefHandle<Kova::DialogSkin> savedSkin = Kova::gDialogSkin;
     Kova::gDialogSkin = new Kova::DialogSkinDef();
@@ -555,7 +639,7 @@ bool DrawKitchens(const DataTable::ResourceTable& table, const std::string& data
         for (const auto& [file, slotCounts] : layouts) {
             KitchenLayout kitchen;
             kitchen.mFile = file;
-            if (!BuildKitchen(*board, dataFolder, dishes, slotCounts, kitchen, error)) {
+            if (!BuildKitchen(*board, dataFolder, dishes, slotCounts, labels, kitchen, error)) {
                 ok = false;
                 break;
             }

@@ -103,10 +103,27 @@ struct PlacedItem {
 // Where an item stands while its power-up coins are drawn for the check.
 constexpr int kCoinItemX = 400, kCoinItemY = 300;
 
+// A machine as a player reads it, where the board draws it: its body (its
+// back pictures), its saucer, its shadow (every pixel it visibly darkens),
+// the words on its label and each product it makes, done.
+struct MachineFace {
+    std::string mStation;
+    ScreenBox mBody;
+    ScreenBox mSaucer;
+    ScreenBox mShadow;
+    std::vector<ScreenBox> mLabels;
+    std::vector<PlacedItem> mProducts;
+};
+
+// Where the picture generator notes the machine pictures' label words, in
+// the data folder: "ID x y w h" per line, in picture pixels.
+inline constexpr const char* kMachineLabelFile = "images/machines/labels.txt";
+
 struct KitchenLayout {
     std::string mFile; // below levels/
     std::string mMeal; // the meal whose dishes its work table builds
     std::vector<KitchenPiece> mPieces;
+    std::vector<MachineFace> mMachines;
     // Every menu dish at its largest, all its parts on, on the work table.
     std::vector<PlacedItem> mTableDishes;
     // Per place where items pack at the belt's end (the end's place first),
