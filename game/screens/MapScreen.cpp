@@ -370,8 +370,8 @@ unsigned MapScreen::DarkSigns() const
 
 int MapScreen::SignIdleUpdates() const
 {
-    // A sign here is dark only in the off moments of a burst: the tick that
-    // ends a burst lights it whatever the timer shows.
+    // A sign here is dark in the moments a burst sets its flicker: the tick
+    // that ends a burst lights it whatever the timer shows.
     int idle = LeastIdleUpdates(mSignTimers.data(), mSignTimers.size());
     for (const FlickerTimer& timer : mSignTimers)
         if (timer.mFlickerLeft > 0)

@@ -455,13 +455,7 @@ TEST_F(MapScreenTest, TheSceneryMovesOnEveryUpdate)
         timer.mWaitLeft = 3;
     // The signs' top-left points, one per sign timer.
     const Point signs[] = {{25, 37}, {125, 35}, {184, 38}, {441, 80}, {473, 80}, {494, 76}};
-    const auto darkSigns = [&] {
-        unsigned dark = 0;
-        for (size_t t = 0; t < map->mSignTimers.size(); ++t)
-            if (map->mSignTimers[t].mFlickerLeft > 0 && !map->mSignTimers[t].mOn)
-                dark |= 1u << t;
-        return dark;
-    };
+    const auto darkSigns = [&] { return map->DarkSigns(); };
     int blinks = 0;
     int flickers = 0;
     for (int i = 0; i < 200; ++i) {
