@@ -390,7 +390,8 @@ int TutorialMgr2::PlaceReason(const Station& refused, bool drop) const
         return StringId::kTutorialRefusedOtherOven;
     switch (FindTutorialUse(mStep, refused.mName, drop, mMachineName)) {
     case TutorialUse::Later:
-        return StringId::kTutorialRefusedLater;
+        return HoldsCookedAtOven(refused.mName, drop) ? StringId::kTutorialRefusedCooked
+                                                      : StringId::kTutorialRefusedLater;
     case TutorialUse::Now:
     case TutorialUse::Earlier:
         return StringId::kTutorialRefusedNotNow;
@@ -399,6 +400,13 @@ int TutorialMgr2::PlaceReason(const Station& refused, bool drop) const
     }
     return refused.mName == kWorkTableName ? StringId::kTutorialRefusedWorkTable
                                            : StringId::kTutorialRefusedAfterLesson;
+}
+
+// An oven's later use is for the raw item: the cooked one in the hand never goes back in.
+bool TutorialMgr2::HoldsCookedAtOven(const std::string& name, bool drop) const
+{
+    return drop && (name == kLeftOvenName || name == kRightOvenName) && mBoard && mBoard->mHeld &&
+           mBoard->mHeld->mType == mCookedType;
 }
 
 bool TutorialMgr2::WantsOtherOven(const std::string& name, bool drop) const

@@ -261,6 +261,8 @@ private:
     int PlaceReason(const Station& refused, bool drop) const;
     /// The step names the other oven, not this one, for the drop or the take.
     bool WantsOtherOven(const std::string& name, bool drop) const;
+    /// A drop on an oven of the lesson's cooked item, which a later step's raw item goes into.
+    bool HoldsCookedAtOven(const std::string& name, bool drop) const;
     /// Moves the bubble off the held item (or the pointer), whose picture would hide its words.
     void KeepBubbleClearOfHand();
 

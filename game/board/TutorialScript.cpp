@@ -209,9 +209,11 @@ int ToasterAddBubble(const T& t)
         return 1762; // the toasted item in the hand goes on the plate with a click on it
     auto* toaster = dynamic_cast<Toaster*>(t.GetBoard() ? t.GetBoard()->FindStationByName("toaster") : nullptr);
     const bool plate = HoldsPlateDish(t);
-    if (toaster && toaster->mEmptyCount < Toaster::kSlots)
+    if (toaster && toaster->mDoneCount > 0)
         return plate ? 1718 : 1762; // take the toasted item; pick the plate up again for it
-    return plate ? 1758 : 1760;     // put the plate down, then toast the other item
+    if (toaster && toaster->mEmptyCount < Toaster::kSlots) // the other item still toasts: wait for it
+        return plate ? StringId::kTutorialToastWaitAdd : StringId::kTutorialToastWaitAgain;
+    return plate ? 1758 : 1760; // put the plate down, then toast the other item
 }
 
 // A plate holding a toasted item lies on the work table or the belt.

@@ -460,9 +460,15 @@ constexpr int kTutorialSodaNextDone = 1864;
 constexpr int kTutorialFriesNextDone = 1865;
 // Why the belt did not take an item the lesson let the player put on it: no room at that spot.
 constexpr int kTutorialRefusedBeltNoRoom = 1866;
+// The toaster lesson's add-the-other-item bubbles while that item still toasts: with the plate
+// in the hand, and with the plate put down (each with its toast variant after it).
+constexpr int kTutorialToastWaitAdd = 1867;
+constexpr int kTutorialToastWaitAgain = 1869;
+// Why a lesson's oven refuses the cooked item in the hand, though a later step puts the raw one in.
+constexpr int kTutorialRefusedCooked = 1871;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1867;
+constexpr int kStringCount = 1872;
 
 } // namespace StringId
 } // namespace Kova

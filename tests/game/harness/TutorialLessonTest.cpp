@@ -1614,8 +1614,9 @@ TEST_F(TutorialLessonTest, ToasterLessonWaitsOnlyForWhatIsComing)
     ASSERT_TRUE(p.Take("belt", t.mRawType));
     p.DropOn("toaster");
     ASSERT_NE(t.GetBubble(), nullptr);
-    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1762).ToNarrow());
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(StringId::kTutorialToastWaitAgain).ToNarrow()) << "it toasts";
     ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("toaster", t.mCookedType) != nullptr; }, 1000));
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1762).ToNarrow()) << "it is golden";
     ASSERT_TRUE(p.Take("workstation", ITEM_Breakfast));
     ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
     ASSERT_TRUE(p.WaitForStep(47)) << p.Describe();
@@ -1940,6 +1941,7 @@ TEST_F(TutorialLessonTest, BubblesNameTheItemToClickAndThePlaceThatTakesIt)
 struct AnswerProbe {
     std::string mPlace; // the station's name ("customer" for a customer); empty: where the mouse is
     int mButton = 1;    // 1 left, -1 right
+    bool mSpace = false; // the right button's click made by the space key at the pointer
     Item* mItem = nullptr; // the item clicked, for a take
     bool mBeside = false;  // on the station beside its items
     std::optional<Point> mAt; // where a take or a click beside the items is pressed
@@ -1985,12 +1987,17 @@ bool ReasonHolds(int reason, const AnswerContext& c)
     const bool drop = c.mHeld != nullptr;
     const int first = c.mRun.mLog.front(), last = c.mRun.mLog[c.mRun.mLog.size() - 2];
     const bool later = StepsName(c.mStep + 1, last, place, drop, machine);
+    // An oven's later steps put the raw item in: the cooked one never goes back.
+    const bool cookedAtOven =
+        drop && (place == "oven1" || place == "oven2") && c.mHeld->mType == c.mTutorial.mCookedType;
     const bool now = RowNames(row, place, drop, machine);
     const bool before = StepsName(first, c.mStep - 1, place, drop, machine);
     const bool rightClicks = (row.mFlags & STEP_RIGHT_CLICK) != 0;
     switch (reason) {
     case StringId::kTutorialRefusedLater:
-        return later;
+        return later && !cookedAtOven;
+    case StringId::kTutorialRefusedCooked:
+        return later && cookedAtOven;
     case StringId::kTutorialRefusedNotNow:
         return !later && (now || before);
     case StringId::kTutorialRefusedWorkTable:
@@ -2028,6 +2035,7 @@ const int kRefusalReasons[] = {
     StringId::kTutorialRefusedOtherOven,      StringId::kTutorialRefusedNotOrdered,
     StringId::kTutorialRefusedNoPlace,        StringId::kTutorialRefusedNoRightClickPlace,
     StringId::kTutorialRefusedOffTheItem,     StringId::kTutorialRefusedBeltNoRoom,
+    StringId::kTutorialRefusedCooked,
 };
 
 // The reason the bubble's first line gives; -1 when it gives none.
@@ -2073,6 +2081,11 @@ protected:
         probe.mButton = button;
         return probe;
     }
+    static AnswerProbe Space(AnswerProbe probe)
+    {
+        probe.mSpace = true;
+        return probe;
+    }
     static AnswerProbe Take(const std::string& place, int button, Item* item, bool beside, std::optional<Point> at)
     {
         AnswerProbe probe = Drop(place, button);
@@ -2094,6 +2107,7 @@ protected:
             if (mPlayer->SeatedCustomer())
                 probes.push_back(Drop("customer", 1));
             probes.push_back(Drop("", -1));
+            probes.push_back(Space(Drop("", -1)));
             return probes;
         }
         for (const RefHandle<Station>& station : b.mTargets) {
@@ -2101,8 +2115,11 @@ protected:
                 continue;
             for (Item* item : KovaTest::LessonPlayer::Offered(*station))
                 if (const std::optional<Point> at = item ? KovaTest::ClickPoint(*item) : std::nullopt)
-                    for (int button : {1, -1})
+                    for (int button : {1, -1}) {
                         probes.push_back(Take(station->mName, button, item, false, at));
+                        if (button < 0)
+                            probes.push_back(Space(probes.back()));
+                    }
             if (station.Get() != b.mBelt.Get())
                 if (const std::optional<Point> at = BesideItems(*station))
                     probes.push_back(Take(station->mName, 1, nullptr, true, at));
@@ -2147,6 +2164,16 @@ protected:
     void Make(AnswerProbe& probe)
     {
         Board& b = *mHarness->mBoard;
+        if (probe.mSpace) {
+            // The pointer rests where the player aims: on the item for a take.
+            if (!probe.mAt) {
+                mHarness->Send({0, KovaTest::InputEvent::Move, b.mMouseX, b.mMouseY, 0});
+                mHarness->Tick();
+            }
+            mHarness->mApp.mWidgetManager->SetFocus(&b);
+            mHarness->mApp.mWidgetManager->KeyChar(' ');
+            return;
+        }
         if (probe.mAt) {
             // Pressed in the tick the pointer found the item: belt items move on.
             if (!probe.mItem) {
@@ -2184,7 +2211,7 @@ protected:
     }
     static std::string Describe(const AnswerProbe& probe, Item* held)
     {
-        std::string text = probe.mButton < 0 ? "right click" : "click";
+        std::string text = probe.mSpace ? "space key" : probe.mButton < 0 ? "right click" : "click";
         text += held ? " holding type " + std::to_string(held->mType) : " with an empty hand";
         text += probe.mBeside ? " beside the items of " : probe.mItem ? " on an item of " : " on ";
         text += probe.mPlace.empty() ? std::string("the floor") : probe.mPlace;
@@ -2510,6 +2537,52 @@ TEST_F(TutorialLessonTest, TheLeftOvenSaysWhichOvenClearOfTheHand)
     const Rect words(bubble->mX, bubble->mY, bubble->mWidth, bubble->mHeight);
     EXPECT_TRUE(words.Intersection(board.mHeld->GetHitRect()).IsEmpty())
         << "the chicken covers the bubble at " << bubble->mX << "," << bubble->mY;
+}
+
+// The cooked steak taken out of the oven goes on the plate: the oven a later step fills with
+// the next raw steak refuses it as cooked, not as "that comes later".
+TEST_F(TutorialLessonTest, TheOvenRefusesTheCookedItemAsCooked)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Steak"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    CookFirstItem(p, 29, "oven2");
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.Take("oven2", Tutorial().mCookedType));
+    ASSERT_TRUE(p.WaitForStep(32));
+    p.DropOn("oven2");
+    ASSERT_TRUE(p.Holding(Tutorial().mCookedType)) << p.Describe();
+    ASSERT_NE(Tutorial().GetBubble(), nullptr);
+    EXPECT_EQ(Tutorial().GetBubble()->mText, GameStrings::Get(StringId::kTutorialRefusedCooked).ToNarrow() + "\n" +
+                                                 GameStrings::Get(Tutorial().VariantText(1692)).ToNarrow());
+}
+
+// At the last two-waffle customer the plate holds one waffle and the other batter toasts: the
+// bubble asks to wait for it, the plate down or in the hand, and to add it once it is golden.
+TEST_F(TutorialLessonTest, TheAddBubbleWaitsForTheWaffleStillToasting)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    ReachToasterLastPlate(p);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    ASSERT_TRUE(p.Take("belt", ITEM_PlateEntreeSmall));
+    ASSERT_TRUE(p.DropOnItem("toaster", t.mCookedType));
+    p.DropOn("workstation");
+    ASSERT_TRUE(p.Take("belt", t.mRawType));
+    p.DropOn("toaster");
+    const auto said = [&] { return t.GetBubble() ? t.GetBubble()->mText : std::string(); };
+    const auto text = [&](int id) { return GameStrings::Get(t.VariantText(id)).ToNarrow(); };
+    ASSERT_EQ(p.ItemOn("toaster", t.mCookedType), nullptr) << "the batter still toasts";
+    EXPECT_EQ(said(), text(StringId::kTutorialToastWaitAgain)) << "the plate waits on the work table";
+    ASSERT_TRUE(p.Take("workstation", ITEM_Breakfast)) << p.Describe();
+    ASSERT_EQ(p.ItemOn("toaster", t.mCookedType), nullptr) << "the batter still toasts";
+    EXPECT_EQ(said(), text(StringId::kTutorialToastWaitAdd)) << "the plate in the hand";
+    ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("toaster", t.mCookedType) != nullptr; }, 1000));
+    EXPECT_EQ(said(), text(1718)) << "the waffle is golden";
+    p.DropOn("workstation");
+    EXPECT_EQ(said(), text(1762)) << "the plate down, the waffle golden";
 }
 
 // --- Re-entering the current step ---
