@@ -33,9 +33,10 @@ void Orders(HelpCanvas& c, const HelpPageArt& art)
     c.Customer(IMAGE_CUSTOMER_BIZCHICK, kBizchickHappy, 430, kFeet, 0.8f);
     int y = c.Text("Customers come up to the counter. The bubble over each one shows the order.", 210, 44, 180);
     y = c.Text("Make that dish or drink in the kitchen and give it to them.", 210, y + 6, 180);
-    // Every rating but Awful tips (Poor a little): the wait sets the tip, not a mood.
-    c.Text("Every order served pays its price and a tip: the shorter the wait, the bigger the tip. Awful service "
-           "gets none.",
+    // Every rating but Awful tips a share of the price (Poor a tenth, which rounds to nothing on a cheap
+    // order): the wait sets the tip, not a mood.
+    c.Text("Every order served pays its price and a tip: the shorter the wait, the bigger the tip. A long wait "
+           "tips nothing.",
            210, y + 6, 180, true);
 }
 
