@@ -63,6 +63,7 @@ void MyDialogSkinInst::Resize(int x, int y, int width, int height)
         mLastWidth = width;
         mLastHeight = height;
         PlaceSparkles();
+        KeepSparklesInTheMargins(width);
     }
     DialogSkinInst::Resize(x, y, width, height);
 }
@@ -78,19 +79,31 @@ void MyDialogSkinInst::PlaceSparkles()
     if (width - 160 <= 0 || height - 180 <= 0)
         return;
     const uint32_t range = static_cast<uint32_t>(height - 180);
-    for (int x : {60, width - 60}) {
+    for (int i = 0; i < 2; ++i) {
         DialogSparkle sparkle;
-        sparkle.mX = x;
         sparkle.mY = 100 + static_cast<int>(RandomNext() % range);
         sparkle.mCell = static_cast<int>(RandomNext() % 6);
         mSparkles.push_back(sparkle);
     }
     mSparklesEnabled = 0;
+    mSparklesInMargins = true;
+}
+
+// A dialog lays out its text and buttons for its real size, which often comes
+// after the size the sparkles were placed at: the margins follow every size,
+// where the body text, the buttons and the pictures never reach.
+void MyDialogSkinInst::KeepSparklesInTheMargins(int width)
+{
+    if (!mSparklesInMargins)
+        return;
+    for (size_t i = 0; i < mSparkles.size(); ++i)
+        mSparkles[i].mX = i % 2 == 0 ? kSparkleInset : width - kSparkleInset;
 }
 
 void MyDialogSkinInst::AddSparkle(int x, int y, int cell)
 {
     mSparklesEnabled = 0;
+    mSparklesInMargins = false;
     mSparkles.push_back(DialogSparkle{x, y, cell});
 }
 

@@ -28,15 +28,20 @@ class MyDialogSkinInst : public DialogSkinInst
 public:
     /// The dialog with this id shows neither sparkles nor robots.
     static constexpr int kPlainDialogId = 7;
+    /// The placed sparkles stand this far in from the dialog's sides, between
+    /// the frame and the content insets, clear of the body text and the buttons.
+    static constexpr int kSparkleInset = 28;
 
     explicit MyDialogSkinInst(SimpleDialog* dialog);
 
-    /// Places the sparkles at the first size that has room for them.
+    /// Places the sparkles at the first size that has room for them, and keeps
+    /// placed sparkles in the side margins of every later size.
     void Resize(int x, int y, int width, int height) override;
     /// The frame, the sparkles and the robots beside the title.
     void BeforeDraw(Graphics* g) override;
 
-    /// Empties the sparkles and places two at random, once, when the dialog is big enough.
+    /// Empties the sparkles and places two, once, when the dialog is big enough:
+    /// one in each side margin, at a random height.
     void PlaceSparkles();
     /// Adds a sparkle of its own; the random placement no longer runs.
     void AddSparkle(int x, int y, int cell);
@@ -48,11 +53,14 @@ public:
     SimpleDialog* mDialog;
     int mSparklesEnabled;   ///< random placement still due while above 0
     std::vector<DialogSparkle> mSparkles;
+    bool mSparklesInMargins = false; ///< the sparkles are the placed ones, kept in the side margins
     int mLastWidth;
     int mLastHeight;
     bool mBigTitleFont = false;  ///< the title was switched to the big menu font
 
 private:
+    /// Moves placed sparkles, left then right, into the side margins of this width.
+    void KeepSparklesInTheMargins(int width);
     void DrawRobots(Graphics* g);
 };
 

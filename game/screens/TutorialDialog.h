@@ -128,8 +128,6 @@ public:
     bool mIndexMode = false;
 
 private:
-    /// Moves the skin's sparkles into the side margins, off the rows and the index.
-    void KeepSparklesInTheMargins();
     void AddMachineItemRecipe(const ItemChoice& choice, int machineType);
     [[nodiscard]] bool AddMachineRecipe(const ItemChoice& choice);
     void AddCondimentRecipe(ItemType type);

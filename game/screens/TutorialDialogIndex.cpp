@@ -5,7 +5,6 @@
 
 #include "KovaAppFramework/resources/GameStrings.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
-#include "game/app/MyDialogSkin.h"
 #include "game/app/TozzleProfile.h"
 #include "game/levels/ItemChoiceMgr.h"
 #include "game/resources/StringIds.h"
@@ -18,8 +17,6 @@ namespace Kova {
 namespace {
 
 constexpr int kPagesTop = 105;
-/// The skin's sparkles stand this far in from the dialog's sides, between the frame and the content.
-constexpr int kSparkleInset = 28;
 
 } // namespace
 
@@ -147,21 +144,8 @@ void TutorialDialog::ShowRecipeAtPosition(int position)
 void TutorialDialog::Resize(int x, int y, int w, int h)
 {
     SimpleDialog::Resize(x, y, w, h);
-    KeepSparklesInTheMargins();
     if (mIndexMode)
         PlaceIndexWidgets();
-}
-
-// The skin places its sparkles, left then right, 60 px in from the sides of
-// the dialog's first size, where the index's ticks and the pictures of a row
-// stand: here they twinkle in the side margins, clear of every row, link and tick.
-void TutorialDialog::KeepSparklesInTheMargins()
-{
-    auto* inst = dynamic_cast<MyDialogSkinInst*>(mSkinInst.Get());
-    if (!inst)
-        return;
-    for (size_t i = 0; i < inst->mSparkles.size(); ++i)
-        inst->mSparkles[i].mX = i % 2 == 0 ? kSparkleInset : mWidth - kSparkleInset;
 }
 
 void TutorialDialog::PlaceIndexWidgets()

@@ -1,10 +1,13 @@
 // The game's dialogs: the options dialog's buttons, volume rows and layout
 // outside and inside a level, its stretch checkbox, its full-screen box that
 // follows Alt+Enter while it is open, its fixed sparkles, the player list's
-// size, the social-network wait dialog, and every dialog's texts and buttons in place.
+// size, the social-network wait dialog, every dialog's texts and buttons in
+// place, and every dialog's sparkles off its texts and buttons.
 
 #include "KovaAppFramework/app/SocialLogin.h"
+#include "KovaAppFramework/graphics/Image.h"
 #include "KovaAppFramework/resources/GameStrings.h"
+#include "KovaAppFramework/widgets/controls/Listbox.h"
 #include "KovaAppFramework/widgets/controls/SimpleCheckbox.h"
 #include "KovaAppFramework/widgets/controls/SimpleLabel.h"
 #include "KovaAppFramework/widgets/dialogs/DialogButton.h"
@@ -21,6 +24,10 @@
 #include "game/screens/JukeboxDialog.h"
 #include "game/screens/TrophyDialog.h"
 #include "game/screens/TutorialDialog.h"
+#include "game/resources/ResourceIds.h"
+#include "game/resources/StringIds.h"
+#include "OruLib/TextUtil.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/game/app/MenuTestSupport.h"
 
 namespace {
@@ -355,6 +362,103 @@ TEST_F(GameDialogsTest, EveryDialogKeepsItsTextsAndButtonsInPlace)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(OutOfPlace(*box), std::vector<std::string>()) << "message box " << buttons;
         mApp->KillDialog(40 + buttons);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The boxes a sparkle must stay off, in dialog coordinates: the title and
+// body text (drawn once, for its bottom), the dialog's own buttons, and the
+// visible buttons, labels, checkboxes and lists among its children.
+std::vector<Rect> TextAndButtonBoxes(Dialog& dialog)
+{
+    auto image = KovaTest::MakeSolidImage(dialog.mWidth, dialog.mHeight, 0xFF000000);
+    Graphics g(image.get());
+    dialog.Draw(&g);
+    const int top = dialog.mBackgroundInsets.mTop + dialog.mContentInsets.mTop;
+    const int left = dialog.mBackgroundInsets.mLeft + dialog.mContentInsets.mLeft;
+    const int right = dialog.mWidth - dialog.mBackgroundInsets.mRight - dialog.mContentInsets.mRight;
+    std::vector<Rect> boxes{Rect(left, top, right - left, dialog.mTextBottom - top)};
+    for (DialogButton* button : {dialog.mYesButton.get(), dialog.mNoButton.get()})
+        if (button && button->mVisible)
+            boxes.emplace_back(button->mX - dialog.mX, button->mY - dialog.mY, button->mWidth, button->mHeight);
+    for (Widget* child : dialog.mChildren) {
+        if (!child->mVisible)
+            continue;
+        if (auto* box = dynamic_cast<SimpleCheckbox*>(child); box && box->mFont)
+            boxes.emplace_back(child->mX, child->mY,
+                               box->mBoxWidth + box->mLabelGap + box->mFont->StringWidth(box->mLabel), child->mHeight);
+        else if (auto* label = dynamic_cast<SimpleLabel*>(child); label && label->mFont)
+            boxes.emplace_back(child->mX, child->mY, label->mFont->StringWidth(label->mText), child->mHeight);
+        else if (dynamic_cast<ButtonWidget*>(child) || dynamic_cast<Listbox*>(child))
+            boxes.push_back(child->GetRect());
+    }
+    return boxes;
+}
+
+// The sparkles of the dialog's skin on its texts or buttons: "" when none.
+std::string SparklesOnTextsAndButtons(Dialog& dialog)
+{
+    auto* simple = dynamic_cast<SimpleDialog*>(&dialog);
+    auto* skin = simple ? dynamic_cast<MyDialogSkinInst*>(simple->mSkinInst.Get()) : nullptr;
+    Image* sparkle = IMAGE_DIALOG_SPARKLE;
+    if (!skin || !sparkle)
+        return "no skin";
+    const int w = sparkle->GetCellWidth(), h = sparkle->GetCellHeight();
+    std::string covered;
+    for (const DialogSparkle& s : skin->mSparkles)
+        for (const Rect& box : TextAndButtonBoxes(dialog))
+            if (!box.Intersection(Rect(s.mX - w / 2, s.mY - h / 2, w, h)).IsEmpty())
+                covered += " sparkle (" + std::to_string(s.mX) + "," + std::to_string(s.mY) + ") on (" +
+                           std::to_string(box.mX) + "," + std::to_string(box.mY) + " " + std::to_string(box.mWidth) +
+                           "x" + std::to_string(box.mHeight) + ")";
+    return covered;
+}
+
+// Whatever the random draw, no dialog the game opens shows a sparkle on its
+// texts or buttons: the message boxes with a long text (the damaged save's
+// among them), the options in and out of a level, the player list, the
+// trophies, the recipe book's index and a recipe.
+TEST_F(GameDialogsTest, SparklesStayOffEveryDialogsTextsAndButtons)
+{
+    StartGame(20);
+    if (!mApp)
+        return;
+    FinishIntro();
+    const DualString damaged =
+        GameStrings::Format(StringId::kSaveDamagedText, DualString("players.dat"), DualString("line 3: a broken entry"));
+    const DualString longText("A long message, long enough to wrap over several lines of the dialog, so that its "
+                              "words run from the left side of the text to the right and down past the middle.");
+    TrophyMgr& trophies = *mApp->mTrophyMgr;
+    trophies.QueueSampleTrophies();
+    for (uint32_t seed : {1u, 2u, 3u, 4357u}) {
+        std::vector<std::pair<std::string, std::unique_ptr<Dialog>>> dialogs;
+        RandomSeed(seed);
+        for (int mode : {-1, int(LEVEL_MODE_ADVENTURE)})
+            dialogs.emplace_back("options " + std::to_string(mode),
+                                 std::make_unique<MySimpleOptionsDialog>(MySimpleOptionsDialog::kId, mode));
+        dialogs.emplace_back("player list", std::unique_ptr<Dialog>(mApp->mProfileMgr->MakeUserDialog()));
+        dialogs.emplace_back("new trophies", std::make_unique<TrophyDialog>(0, 0, &trophies, -1, -1));
+        dialogs.emplace_back("a trophy of the case", std::make_unique<TrophyDialog>(0, 0, &trophies, -1, 17));
+        auto recipes = std::make_unique<TutorialDialog>(false);
+        (void)recipes->ShowRecipeIndex(mProfile);
+        dialogs.emplace_back("recipe book", std::move(recipes));
+        for (auto& [name, dialog] : dialogs) {
+            ASSERT_NE(dialog, nullptr) << name;
+            dialog->Move((800 - dialog->mWidth) / 2, std::max(0, (600 - dialog->mHeight) / 2));
+            EXPECT_EQ(SparklesOnTextsAndButtons(*dialog), "") << name << " seed " << seed;
+        }
+        int id = 40;
+        for (const DualString& text : {damaged, longText})
+            for (int buttons : {FooterButton, YesNoButtons}) {
+                RandomSeed(seed);
+                Dialog* box = mApp->DoDialog(id, true, DualString("A Title"), text, DualString("Fine"), buttons);
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(SparklesOnTextsAndButtons(*box), "") << "message box " << id << " seed " << seed;
+                mApp->KillDialog(id++);
+            }
     }
 }
 

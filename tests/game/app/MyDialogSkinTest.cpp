@@ -1,7 +1,8 @@
 // The game's dialog skin: the sparkles placed once at the first size with
-// room for them, the dialog without decorations, the robots beside a title,
-// the title too wide for the screen, the button font under localisation, and
-// the layout of the skin's list box and scroll bar.
+// room for them and kept in the side margins of every size, the dialog
+// without decorations, the robots beside a title, the title too wide for the
+// screen, the button font under localisation, and the layout of the skin's
+// list box and scroll bar.
 
 #include "game/app/MyApp.h"
 #include "game/app/MyDialogSkin.h"
@@ -89,7 +90,8 @@ TEST_F(MyDialogSkinTest, SparklesArePlacedOnceAtTheFirstSizeWithRoom)
         int mHeight;
         size_t mSparkles;
     };
-    // At most 160 wide or 180 high there is no room; after that they stay put.
+    // At most 160 wide or 180 high there is no room; after that they keep
+    // their heights and pictures, and stand in the side margins of each size.
     const Step steps[] = {{160, 400, 0}, {400, 180, 0}, {161, 181, 2}, {600, 500, 2}, {100, 100, 2}};
     SimpleDialog dialog(1, false, DualString("Title"), DualString("Body"), DualString(), 3);
     std::vector<DialogSparkle> placed;
@@ -101,16 +103,15 @@ TEST_F(MyDialogSkinTest, SparklesArePlacedOnceAtTheFirstSizeWithRoom)
             continue;
         if (placed.empty()) {
             placed = sparkles;
-            EXPECT_EQ(placed[0].mX, 60);
-            EXPECT_EQ(placed[1].mX, 161 - 60);
             for (const DialogSparkle& s : placed) {
                 EXPECT_EQ(s.mY, 100);  // the range of heights is 1 pixel
                 EXPECT_GE(s.mCell, 0);
                 EXPECT_LT(s.mCell, 6);
             }
         }
+        EXPECT_EQ(sparkles[0].mX, MyDialogSkinInst::kSparkleInset) << step.mWidth;
+        EXPECT_EQ(sparkles[1].mX, step.mWidth - MyDialogSkinInst::kSparkleInset) << step.mWidth;
         for (size_t i = 0; i < placed.size(); ++i) {
-            EXPECT_EQ(sparkles[i].mX, placed[i].mX);
             EXPECT_EQ(sparkles[i].mY, placed[i].mY);
             EXPECT_EQ(sparkles[i].mCell, placed[i].mCell);
         }
