@@ -422,8 +422,8 @@ private:
     /// and says why (for a station the step does not name; with a kind, for that kind).
     void RefuseClick(const Station* refused = nullptr);
     void RefuseClick(const Station* refused, RefusedClick kind);
-    /// In a lesson, an empty-handed click that took nothing on a station holding items
-    /// is refused: the step's bubble says to click the item itself.
+    /// In a lesson, an empty-handed click that took nothing on a station is refused: the
+    /// step's bubble says to click the item itself, or that the station holds nothing to take.
     void RefuseClickBesideItems();
     /// The tutorial hears of the new hand and the red border stops.
     void OnHandChanged();

@@ -222,8 +222,9 @@ void Board::RefuseClickBesideItems()
         station->GetItems(items);
         const Rect r = station->GetRect();
         const bool under = mMouseX >= r.mX && mMouseX < r.mX + r.mWidth && mMouseY >= r.mY && mMouseY < r.mY + r.mHeight;
-        if (under && !items.empty()) {
-            RefuseClick(station.Get(), RefusedClick::OffTheItem);
+        if (under) {
+            // An empty place answers too: a silent click leaves the player guessing.
+            RefuseClick(station.Get(), items.empty() ? RefusedClick::Nothing : RefusedClick::OffTheItem);
             return;
         }
     }

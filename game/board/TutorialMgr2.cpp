@@ -372,6 +372,8 @@ int TutorialMgr2::RefusalReason(const Station* refused, RefusedClick kind) const
         if (IsExpectedSource(refused))
             return StringId::kTutorialRefusedOffTheItem;
         return refused ? PlaceReason(*refused, false) : -1;
+    case RefusedClick::Nothing:
+        return StringId::kTutorialRefusedNothingThere;
     case RefusedClick::Place:
         break;
     }

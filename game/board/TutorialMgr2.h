@@ -50,6 +50,7 @@ enum class RefusedClick {
     RightButton, ///< a right click (or the space key) that served or placed nothing
     NoPlace,     ///< a drop the place itself would not take (a customer who did not order it)
     OffTheItem,  ///< an empty-handed click on a station beside the items it holds
+    Nothing,     ///< an empty-handed click on a station that holds nothing to take
 };
 
 class TutorialMgr2 {

@@ -197,6 +197,14 @@ bool HoldsPlateDish(const T& t)
     return IsPlateDish(t.GetBoard() ? t.GetBoard()->mHeld.Get() : nullptr);
 }
 
+// "While it toasts, put the other batter in too": a player who waited finds the first item
+// golden already, and the bubble says so rather than of an item still toasting.
+int ToasterPlateBubble(const T& t)
+{
+    auto* toaster = dynamic_cast<Toaster*>(t.GetBoard() ? t.GetBoard()->FindStationByName("toaster") : nullptr);
+    return toaster && toaster->mDoneCount > 0 ? StringId::kTutorialToastPlateGolden : 1716;
+}
+
 // The second toasted item goes on the plate. A player who took the first one onto the
 // plate before the other raw item went in finds the toaster empty: the bubble then asks
 // for the other item to go in, rather than for a toasted item that is not coming.
@@ -485,7 +493,7 @@ const TutorialStep kSteps[] = {
     // The toasted slice may be clicked first and dropped on the plate, as step 41 taught; with both
     // toasted by then the toaster hands out the two together, and the plate is full at once.
     {.mStep = 45, .mBubble = 1716, .mFlags = PICK | STEP_BELT_DROPS, .mSources = "belt|workstation|toaster",
-     .mTargets = "belt|toaster|workstation", .mNew = NewTwoSlicesSoon,
+     .mTargets = "belt|toaster|workstation", .mBubbleFor = ToasterPlateBubble, .mNew = NewTwoSlicesSoon,
      .mAdvances = {{{TRIGGER_DISH_EXACTLY_2, 46, 0}, {TRIGGER_DISH_EXACTLY_3, 47, 0}}}},
     // The plate moves on once it holds both toasted items. The work table keeps the plate while the
     // other raw item goes in, for a player who took the first toasted item before that.

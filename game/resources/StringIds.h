@@ -466,9 +466,13 @@ constexpr int kTutorialToastWaitAdd = 1867;
 constexpr int kTutorialToastWaitAgain = 1869;
 // Why a lesson's oven refuses the cooked item in the hand, though a later step puts the raw one in.
 constexpr int kTutorialRefusedCooked = 1871;
+// Why a lesson answers an empty-handed click on a place that holds nothing to take.
+constexpr int kTutorialRefusedNothingThere = 1872;
+// The toaster lesson's "while it toasts" bubble once the first item is golden (toast variant after it).
+constexpr int kTutorialToastPlateGolden = 1873;
 
 // One past the last entry the game reads.
-constexpr int kStringCount = 1872;
+constexpr int kStringCount = 1875;
 
 } // namespace StringId
 } // namespace Kova

@@ -1944,6 +1944,7 @@ struct AnswerProbe {
     bool mSpace = false; // the right button's click made by the space key at the pointer
     Item* mItem = nullptr; // the item clicked, for a take
     bool mBeside = false;  // on the station beside its items
+    bool mEmpty = false;   // on a station that holds no item
     std::optional<Point> mAt; // where a take or a click beside the items is pressed
     Station* mStation = nullptr; // the place a drop went to (a customer: that customer)
     std::string mAimedAt;        // the place a drop was aimed at
@@ -2021,8 +2022,10 @@ bool ReasonHolds(int reason, const AnswerContext& c)
         return drop && place != "belt" && (place.empty() || now);
     case StringId::kTutorialRefusedBeltNoRoom:
         return drop && place == "belt" && now;
-    case StringId::kTutorialRefusedOffTheItem:
-        return c.mProbe.mBeside && !drop && now;
+    case StringId::kTutorialRefusedOffTheItem: // an empty station may get its item by the click
+        return (c.mProbe.mBeside || c.mProbe.mEmpty) && !drop && now;
+    case StringId::kTutorialRefusedNothingThere:
+        return c.mProbe.mEmpty && !drop;
     default:
         return false;
     }
@@ -2035,7 +2038,7 @@ const int kRefusalReasons[] = {
     StringId::kTutorialRefusedOtherOven,      StringId::kTutorialRefusedNotOrdered,
     StringId::kTutorialRefusedNoPlace,        StringId::kTutorialRefusedNoRightClickPlace,
     StringId::kTutorialRefusedOffTheItem,     StringId::kTutorialRefusedBeltNoRoom,
-    StringId::kTutorialRefusedCooked,
+    StringId::kTutorialRefusedCooked,         StringId::kTutorialRefusedNothingThere,
 };
 
 // The reason the bubble's first line gives; -1 when it gives none.
@@ -2120,23 +2123,28 @@ protected:
                         if (button < 0)
                             probes.push_back(Space(probes.back()));
                     }
-            if (station.Get() != b.mBelt.Get())
-                if (const std::optional<Point> at = BesideItems(*station))
-                    probes.push_back(Take(station->mName, 1, nullptr, true, at));
+            if (station.Get() == b.mBelt.Get())
+                continue;
+            std::vector<Item*> items;
+            station->GetItems(items);
+            if (const std::optional<Point> at = FreePoint(*station)) {
+                probes.push_back(Take(station->mName, 1, nullptr, !items.empty(), at));
+                probes.back().mEmpty = items.empty();
+            }
         }
         return probes;
     }
     // A point on the station where no item lies: the first of a few inside its edges.
-    std::optional<Point> BesideItems(Station& station)
+    std::optional<Point> FreePoint(Station& station)
     {
-        std::vector<Item*> items;
-        station.GetItems(items);
         const Rect r = station.GetRect();
-        if (items.empty() || r.IsEmpty())
+        if (r.IsEmpty())
             return std::nullopt;
         for (const Point p : {Point(r.mX + 4, r.mY + r.mHeight / 2), Point(r.mX + r.mWidth - 5, r.mY + r.mHeight / 2),
                               Point(r.mX + r.mWidth / 2, r.mY + 4), Point(r.mX + r.mWidth / 2, r.mY + r.mHeight - 5)}) {
             Board& b = *mHarness->mBoard;
+            if (p.mX < 0 || p.mY < 0 || p.mX >= b.mWidth || p.mY >= b.mHeight)
+                continue; // a station parked off the board until its level
             const bool onItem = std::any_of(b.mTargets.begin(), b.mTargets.end(), [&](const RefHandle<Station>& s) {
                 return static_cast<bool>(s->TakeItemAt(p.mX, p.mY, true));
             });
@@ -2213,7 +2221,7 @@ protected:
     {
         std::string text = probe.mSpace ? "space key" : probe.mButton < 0 ? "right click" : "click";
         text += held ? " holding type " + std::to_string(held->mType) : " with an empty hand";
-        text += probe.mBeside ? " beside the items of " : probe.mItem ? " on an item of " : " on ";
+        text += probe.mBeside ? " beside the items of " : probe.mItem ? " on an item of " : probe.mEmpty ? " on the empty " : " on ";
         text += probe.mPlace.empty() ? std::string("the floor") : probe.mPlace;
         if (!probe.mAimedAt.empty() && probe.mAimedAt != probe.mPlace)
             text += " (aimed at " + probe.mAimedAt + ")";
@@ -2494,6 +2502,31 @@ TEST_F(TutorialLessonTest, AThrownItemSaysWhyTheLessonWentBack)
     ASSERT_TRUE(q.TickUntil([&] { return Tutorial().GetBubble() && Tutorial().GetBubble()->mAge > 0; }));
     EXPECT_EQ(Tutorial().GetBubble()->mText,
               GameStrings::Get(StringId::kTutorialRestarted).ToNarrow() + "\n" + GameStrings::Get(1649).ToNarrow());
+}
+
+// "While it toasts, put the other batter in too": a player who waits sees the bubble say the
+// waffle is golden instead.
+TEST_F(TutorialLessonTest, TheWhileItToastsBubbleSaysWhenTheWaffleIsGolden)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLesson("Waffle"));
+    KovaTest::LessonPlayer& p = *mPlayer;
+    TutorialMgr2& t = Tutorial();
+    CookFirstItem(p, 39, "toaster");
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.Take("toaster", t.mCookedType));
+    ASSERT_TRUE(p.DropOnItem("belt", ITEM_PlateEntreeSmall));
+    p.DropOnCustomer();
+    PlayToasterSwap(p, false);
+    ASSERT_FALSE(HasFatalFailure()) << p.Describe();
+    ASSERT_TRUE(p.WaitForStep(45));
+    ASSERT_TRUE(p.TickUntil([&] { return t.GetBubble() && t.GetBubble()->mAge > 0; }));
+    if (!p.ItemOn("toaster", t.mCookedType)) {
+        EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(1716).ToNarrow()) << "the batter toasts";
+    }
+    ASSERT_TRUE(p.TickUntil([&] { return p.ItemOn("toaster", t.mCookedType) != nullptr; }));
+    p.Tick(2);
+    ASSERT_NE(t.GetBubble(), nullptr);
+    EXPECT_EQ(t.GetBubble()->mText, GameStrings::Get(StringId::kTutorialToastPlateGolden).ToNarrow());
 }
 
 // "Pick up the next cup while the machine works": a player who waits sees the bubble say the
