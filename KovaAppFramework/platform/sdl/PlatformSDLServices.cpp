@@ -7,7 +7,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <pthread.h>
@@ -90,24 +89,11 @@ ButtonSet ButtonsOfSet(int buttons)
     }
 }
 
-bool HasEnvText(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
 /// True when no real display can show a box (tests, CI, no X server).
 bool IsHeadless()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver) {
-        // Before the window's video has started (a second copy is told at once) a box can still
-        // be shown, unless a driver without a screen is asked for or no display is named.
-        driver = std::getenv("SDL_VIDEODRIVER");
-        if (!driver || !*driver)
-            return !HasEnvText("DISPLAY") && !HasEnvText("WAYLAND_DISPLAY");
-    }
-    return std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+    return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
 
 /// Decodes one UTF-8 sequence; an invalid one yields 0xFFFD and consumes one byte.
