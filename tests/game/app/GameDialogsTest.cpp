@@ -402,19 +402,7 @@ std::vector<Rect> TextAndButtonBoxes(Dialog& dialog)
 std::string SparklesOnTextsAndButtons(Dialog& dialog)
 {
     auto* simple = dynamic_cast<SimpleDialog*>(&dialog);
-    auto* skin = simple ? dynamic_cast<MyDialogSkinInst*>(simple->mSkinInst.Get()) : nullptr;
-    Image* sparkle = IMAGE_DIALOG_SPARKLE;
-    if (!skin || !sparkle)
-        return "no skin";
-    const int w = sparkle->GetCellWidth(), h = sparkle->GetCellHeight();
-    std::string covered;
-    for (const DialogSparkle& s : skin->mSparkles)
-        for (const Rect& box : TextAndButtonBoxes(dialog))
-            if (!box.Intersection(Rect(s.mX - w / 2, s.mY - h / 2, w, h)).IsEmpty())
-                covered += " sparkle (" + std::to_string(s.mX) + "," + std::to_string(s.mY) + ") on (" +
-                           std::to_string(box.mX) + "," + std::to_string(box.mY) + " " + std::to_string(box.mWidth) +
-                           "x" + std::to_string(box.mHeight) + ")";
-    return covered;
+    return simple ? KovaTest::SparklesOn(*simple, TextAndButtonBoxes(dialog)) : "no skin";
 }
 
 // Whatever the random draw, no dialog the game opens shows a sparkle on its

@@ -5,10 +5,13 @@
 // recorded, and screenshots are drawn in software.
 
 #include "game/app/GameQueries.h"
+#include "game/app/MyDialogSkin.h"
 #include "game/app/MainMenu.h"
 #include "game/app/TozzleProfile.h"
 #include "game/app/MyProfileMgr.h"
 #include "game/screens/MapScreen.h"
+#include "game/resources/ResourceIds.h"
+#include "KovaAppFramework/widgets/dialogs/SimpleDialog.h"
 #include "KovaAppFramework/app/AudioControl.h"
 #include "KovaAppFramework/graphics/Graphics.h"
 #include "KovaAppFramework/graphics/MemoryImage.h"
@@ -25,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <thread>
 #include <utility>
 
@@ -292,6 +296,24 @@ inline std::string MapReveal(Kova::MyApp& app)
     if (map->mRevealStage > 0)
         return std::to_string(map->mRevealStage);
     return app.mMapStage == 0 ? "-1" : "-100";
+}
+
+// The sparkles of a dialog's skin that lie on any of the boxes, named with the box: "" when none.
+inline std::string SparklesOn(Kova::SimpleDialog& dialog, const std::vector<Kova::Rect>& boxes)
+{
+    auto* skin = dynamic_cast<Kova::MyDialogSkinInst*>(dialog.mSkinInst.Get());
+    Kova::Image* sparkle = Kova::IMAGE_DIALOG_SPARKLE;
+    if (!skin || !sparkle)
+        return "no skin";
+    const int w = sparkle->GetCellWidth(), h = sparkle->GetCellHeight();
+    std::string covered;
+    for (const Kova::DialogSparkle& s : skin->mSparkles)
+        for (const Kova::Rect& box : boxes)
+            if (!box.Intersection(Kova::Rect(s.mX - w / 2, s.mY - h / 2, w, h)).IsEmpty())
+                covered += " sparkle (" + std::to_string(s.mX) + "," + std::to_string(s.mY) + ") on (" +
+                           std::to_string(box.mX) + "," + std::to_string(box.mY) + " " + std::to_string(box.mWidth) +
+                           "x" + std::to_string(box.mHeight) + ")";
+    return covered;
 }
 
 } // namespace KovaTest

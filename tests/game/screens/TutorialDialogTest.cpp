@@ -769,18 +769,7 @@ std::vector<Rect> ContentBoxes(TutorialDialog& dialog)
 // What of the page a sparkle of the dialog's skin covers: "" when none.
 std::string SparklesOnContent(TutorialDialog& dialog)
 {
-    auto* skin = dynamic_cast<MyDialogSkinInst*>(dialog.mSkinInst.Get());
-    Image* sparkle = IMAGE_DIALOG_SPARKLE;
-    if (!skin || !sparkle)
-        return "no skin";
-    const int w = sparkle->GetCellWidth(), h = sparkle->GetCellHeight();
-    std::string covered;
-    for (const DialogSparkle& s : skin->mSparkles)
-        for (const Rect& box : ContentBoxes(dialog))
-            if (!box.Intersection(Rect(s.mX - w / 2, s.mY - h / 2, w, h)).IsEmpty())
-                covered += " sparkle (" + std::to_string(s.mX) + "," + std::to_string(s.mY) + ") on (" +
-                           std::to_string(box.mX) + "," + std::to_string(box.mY) + ")";
-    return covered;
+    return KovaTest::SparklesOn(dialog, ContentBoxes(dialog));
 }
 
 // The skin's sparkles twinkle beside the content, never on a picture of a row,
